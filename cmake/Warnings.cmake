@@ -1,0 +1,17 @@
+# Our own targets build with warnings on; third-party code is compiled with its own flags.
+add_library(tarsel_warnings INTERFACE)
+target_compile_options(tarsel_warnings INTERFACE -Wall -Wextra)
+
+# Shared objects must not leave symbols for the host to resolve: a missing symbol fails the link.
+function(tarsel_hardened_module target version_script)
+  set_target_properties(${target} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--version-script=${version_script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
+endfunction()
+
+function(tarsel_add_gtest target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TARSEL_TEST=1")
+endfunction()
