@@ -1,12 +1,14 @@
 #include "stlutils/PathUtils.h"
 #include "stlutils/PlatformFolders.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 using namespace stlutils;
+using TestSupport::ScopedEnv;
 
 namespace {
 
@@ -14,32 +16,6 @@ struct PathCase
 {
     const char* input;
     const char* expected;
-};
-
-// Sets an environment variable for one scope and puts the previous value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName, mOld->c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
 };
 
 } // namespace
