@@ -4,7 +4,7 @@
 
 namespace Norvane {
 
-// Absolute path of the module file that holds this code, with "/./" pieces removed; empty
+// Absolute path of the module file that holds this code, with every "/./" reduced to "/"; empty
 // (and one line on standard error) when the loader cannot tell.
 std::string GetDyLibFullPath();
 

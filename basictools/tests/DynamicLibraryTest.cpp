@@ -95,7 +95,7 @@ TEST(ModulePathTest, PathsOfThisProgram)
     EXPECT_EQ(Norvane::GetHostFullPath(), resolved);
 }
 
-TEST(ModulePathTest, ImageNamesBecomeAbsoluteWithoutDotPieces)
+TEST(ModulePathTest, ImageNamesBecomeAbsoluteWithoutDotSegments)
 {
     using Norvane::Detail::ModulePathFromImageName;
     EXPECT_EQ(ModulePathFromImageName("/opt/./x/./lib.so"), "/opt/x/lib.so");
