@@ -1,0 +1,21 @@
+#pragma once
+
+#include "math/mapping/IPotardMapping.h"
+
+namespace Norvane::MappingTools {
+
+// Two straight lines: the first three quarters of the travel cover 0 to v, the last quarter v to 1.
+class PiecewiseLinearPotardMapping final : public IPotardMapping
+{
+public:
+    explicit PiecewiseLinearPotardMapping(float v) : mV(v) {}
+
+    float Map(float x) const override;
+    float Unmap(float y) const override;
+    float GetOrder() const override { return mV; }
+
+private:
+    float mV;
+};
+
+} // namespace Norvane::MappingTools

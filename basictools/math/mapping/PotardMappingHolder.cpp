@@ -1,0 +1,119 @@
+#include "math/mapping/PotardMappingHolder.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace Norvane::MappingTools {
+
+PotardMappingHolder::PotardMappingHolder()
+{
+    Refresh();
+}
+
+PotardMappingHolder::PotardMappingHolder(const PotardMappingHolder& other)
+{
+    CopyMapping(other);
+    mMin = other.mMin;
+    mMax = other.mMax;
+    mIntegerSettings = other.mIntegerSettings;
+    mReversed = other.mReversed;
+}
+
+PotardMappingHolder& PotardMappingHolder::operator=(const PotardMappingHolder& other)
+{
+    if (this != &other)
+    {
+        CopyMapping(other);
+        mMin = other.mMin;
+        mMax = other.mMax;
+        mIntegerSettings = other.mIntegerSettings;
+        mReversed = other.mReversed;
+    }
+    return *this;
+}
+
+PotardMappingHolder::PotardMappingHolder(PotardMappingHolder&& other) noexcept
+    : PotardMappingHolder(static_cast<const PotardMappingHolder&>(other))
+{
+    other.ResetToLinear();
+}
+
+PotardMappingHolder& PotardMappingHolder::operator=(PotardMappingHolder&& other) noexcept
+{
+    if (this != &other)
+    {
+        *this = static_cast<const PotardMappingHolder&>(other);
+        other.ResetToLinear();
+    }
+    return *this;
+}
+
+void PotardMappingHolder::CopyMapping(const PotardMappingHolder& other)
+{
+    // Value mappings copy their few floats; a table mapping is shared by pointer.
+    mStorage = other.mStorage;
+    Refresh();
+}
+
+void PotardMappingHolder::Build(const Storage& mapping, float min, float max, std::int32_t integerSetting)
+{
+    mStorage = mapping;
+    mMin = min;
+    mMax = max;
+    mIntegerSettings = {integerSetting, integerSetting};
+    mReversed = false;
+    Refresh();
+}
+
+void PotardMappingHolder::SetCustomMapping(const IPotardMappingCustom& mapping)
+{
+    mStorage = &mapping;
+    Refresh();
+}
+
+void PotardMappingHolder::SetRange(float min, float max)
+{
+    mMin = min;
+    mMax = max;
+}
+
+void PotardMappingHolder::Refresh()
+{
+    // The pointer must follow the storage: after a copy it points into this holder, not the other.
+    mCurrentMapping = std::visit(
+        [](const auto& held) -> const IPotardMapping* {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype(held)>>)
+                return held;
+            else
+                return &held;
+        },
+        mStorage);
+    mPlainValue = mCurrentMapping->ProducesPlainValue();
+}
+
+void PotardMappingHolder::ResetToLinear()
+{
+    mStorage = LinearPotardMapping{};
+    Refresh();
+}
+
+float PotardMappingHolder::NormalizedToPlain(float normalized) const
+{
+    const float t = std::clamp(mReversed ? 1.0f - normalized : normalized, 0.0f, 1.0f);
+    const float y = mCurrentMapping->Map(t);
+    return mPlainValue ? y : mMin + (mMax - mMin) * y;
+}
+
+float PotardMappingHolder::PlainToNormalized(float plain) const
+{
+    float u = plain;
+    if (!mPlainValue)
+    {
+        const float clamped = std::clamp(plain, std::min(mMin, mMax), std::max(mMin, mMax));
+        u = mMax == mMin ? 0.0f : (clamped - mMin) / (mMax - mMin);
+    }
+    const float w = mCurrentMapping->Unmap(u);
+    return std::clamp(mReversed ? 1.0f - w : w, 0.0f, 1.0f);
+}
+
+} // namespace Norvane::MappingTools
