@@ -1,0 +1,242 @@
+#include "TarselProcessor.h"
+
+#include "CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Norvane::Processor {
+
+static_assert(sizeof(float) * TarselProcessor::kStateFieldCount == 3400);
+
+std::unique_ptr<TarselProcessor> TarselProcessor::Create()
+{
+    auto processor = std::make_unique<TarselProcessor>();
+    if (processor->SetUpEngine() != 0)
+        return nullptr;
+    processor->FinishCreation();
+    return processor;
+}
+
+TarselProcessor::TarselProcessor()
+    : mInfo(std::make_unique<Info_V6>())
+{
+    mInfo->mInterfaceVersion = kInterfaceVersion;
+    mInfo->mLayoutA = 2;
+    mInfo->mLayoutD = 2;
+    mInfo->mBlockSize = kBlockLength;
+    mInfo->mMinSampleRate = 44100.0f;
+    mInfo->mMaxSampleRate = 96000.0f;
+    mInfoV6 = mInfo.get();
+}
+
+TarselProcessor::~TarselProcessor()
+{
+    // The engine object's buffers are released here once it exists; the logger goes with
+    // mLogUser after the engine, and the information record last.
+    mInfoV6 = nullptr;
+}
+
+int TarselProcessor::SetUpEngine()
+{
+    // The engine object's tables and buffers are built here, once, for 44100 Hz.
+    return 0;
+}
+
+void TarselProcessor::FinishCreation()
+{
+    const float defaultRate = kDefaultSampleRate;
+    SetSampleRate(&defaultRate);
+    mReady = true;
+    mTempo = 120.0;
+    mTransportRunning = 0;
+    mRenderInProgress = 0;
+}
+
+const Info* TarselProcessor::GetInfo()
+{
+    return mInfo.get();
+}
+
+bool TarselProcessor::SetSampleRate(const float* sampleRate)
+{
+    float rate = sampleRate ? *sampleRate : 0.0f;
+    if (rate == 0.0f || std::isnan(rate))
+    {
+        rate = kDefaultSampleRate;
+        CSingleton<CLog>::GetInstance().Log("dsp", CLog::Warning,
+                                            "You're trying to set sample rate to 0, which is not supported. We "
+                                            "automatically force sample rate to 44100");
+    }
+    mSampleRate = rate;
+    // Re-preparing the engine for the rate is dispatched from here once the command dispatcher exists.
+    return true;
+}
+
+bool TarselProcessor::SetState(const void*, std::int32_t)
+{
+    return false; // state transfer comes with the state block operations
+}
+
+bool TarselProcessor::GetState(void*, std::int32_t*)
+{
+    return false; // state transfer comes with the state block operations
+}
+
+bool TarselProcessor::GetParameter(std::int32_t, float*)
+{
+    return false; // read-back comes with the parameter values
+}
+
+bool TarselProcessor::SetParameter(std::int32_t, float)
+{
+    return false; // parameter application comes with the engine commands
+}
+
+bool TarselProcessor::GetDataParameter(std::int32_t, void*, std::int32_t* size)
+{
+    if (size)
+        *size = 0; // the tooltip data parameter comes with the parameter values
+    return false;
+}
+
+bool TarselProcessor::SetDataParameter(std::int32_t, const void*, std::int32_t*)
+{
+    return false; // the tooltip data parameter comes with the parameter values
+}
+
+bool TarselProcessor::GetParameterName(std::int32_t, ParameterNameRecord*)
+{
+    return false; // the names come with the parameter table
+}
+
+bool TarselProcessor::GetParameterNameAndId(std::int32_t index, std::int32_t* id, ParameterNameRecord* record)
+{
+    // Unlike the interface default, the id is written even when the name is not found.
+    if (id)
+        *id = index;
+    return GetParameterName(index, record);
+}
+
+std::int32_t TarselProcessor::GetNbParameters()
+{
+    return kParameterCount;
+}
+
+bool TarselProcessor::ProcessMidiEvent(const MidiWord*)
+{
+    return true; // notes and key pressure come with the note handling
+}
+
+bool TarselProcessor::OnInitialize()
+{
+    Reset();
+    LoadInitPatch();
+    return true;
+}
+
+bool TarselProcessor::GetOutputValues(ParameterChange**, std::int32_t*)
+{
+    return false; // readouts come with the parameter values
+}
+
+bool TarselProcessor::GetDataParameterChanges(DataParameterChange**, std::int32_t*)
+{
+    return false; // the tooltip change report comes with the parameter values
+}
+
+bool TarselProcessor::GetNotifications(void** buffer, std::int32_t* count)
+{
+    if (mNotificationCount == 0)
+        return false;
+    if (buffer)
+        *buffer = mNotificationBuffer;
+    if (count)
+        *count = mNotificationCount;
+    mNotificationCount = 0;
+    return true;
+}
+
+bool TarselProcessor::ProcessV6(NorvaneProcessData*)
+{
+    return false;
+}
+
+bool TarselProcessor::IsAsyncLoading()
+{
+    return false;
+}
+
+void TarselProcessor::ReservedSlot37()
+{
+}
+
+bool TarselProcessor::Process(NorvaneProcessData* data)
+{
+    Render(data->mSideChainInputs, data->mOutputs, data->mFrameCount, &data->mTransport);
+    return true;
+}
+
+void TarselProcessor::Render(float**, float** outputs, std::int32_t frameCount, const NorvaneTransport*)
+{
+    mRenderInProgress = 1;
+    const auto frames = static_cast<std::size_t>(std::max<std::int32_t>(frameCount, 0));
+    for (int channel = 0; channel < 2; ++channel)
+        if (outputs && outputs[channel])
+            std::fill_n(outputs[channel], frames, 0.0f);
+    // Tempo, transport edges and the engine block itself are rendered here once the block
+    // renderer exists.
+    mRenderInProgress = 0;
+}
+
+void TarselProcessor::Reset()
+{
+    // Silencing the voices and stopping the transport come with the state operations.
+}
+
+void TarselProcessor::LoadInitPatch()
+{
+    // The init-patch values come with the state operations.
+}
+
+void TarselProcessor::GetStateBlock(float** data, std::int32_t* size)
+{
+    if (data)
+        *data = mStateBlock.data();
+    if (size)
+        *size = static_cast<std::int32_t>(sizeof(mStateBlock));
+}
+
+void TarselProcessor::ApplyAllParameters()
+{
+    // Pushing the stored values into the modules comes with the parameter application.
+}
+
+void TarselProcessor::NoteOnOff(std::int32_t, std::int32_t, std::int32_t)
+{
+    // Note commands come with the note handling.
+}
+
+void TarselProcessor::PolyPressure(std::int32_t, std::int32_t)
+{
+    // Key pressure commands come with the note handling.
+}
+
+void TarselProcessor::TransportStart()
+{
+    // Transport gates come with the engine commands.
+}
+
+void TarselProcessor::TransportStop()
+{
+    // Transport gates come with the engine commands.
+}
+
+void TarselProcessor::ValueToText(std::int32_t, float)
+{
+    // Display texts come with the parameter texts; until then no parameter has one.
+    std::memset(mValueText, 0, sizeof(mValueText));
+}
+
+} // namespace Norvane::Processor

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "EngineLogUser.h"
+#include "ILegacyProcessor.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Norvane::Processor {
+
+// One complete engine instance as the host sees it. The host serialises every call on one
+// processor; the processor takes no lock and never allocates after creation.
+class TarselProcessor final : public ILegacyProcessor<0, 2, 44>
+{
+public:
+    static constexpr std::int32_t kParameterCount = 874;
+    static constexpr std::int32_t kBlockLength = 44;
+    static constexpr std::int32_t kInterfaceVersion = 9;
+    static constexpr std::size_t kStateFieldCount = 850;
+    static constexpr float kDefaultSampleRate = 44100.0f;
+
+    // Null when the engine could not be set up: a processor without its buffers must never render.
+    static std::unique_ptr<TarselProcessor> Create();
+
+    TarselProcessor(); // use Create
+    ~TarselProcessor() override;
+
+    const Info* GetInfo() override;
+    bool SetSampleRate(const float* sampleRate) override;
+    bool SetState(const void* data, std::int32_t size) override;
+    bool GetState(void* data, std::int32_t* size) override;
+    bool GetParameter(std::int32_t index, float* value) override;
+    bool SetParameter(std::int32_t index, float value) override;
+    bool GetDataParameter(std::int32_t index, void* data, std::int32_t* size) override;
+    bool SetDataParameter(std::int32_t index, const void* data, std::int32_t* size) override;
+    bool GetParameterName(std::int32_t index, ParameterNameRecord* record) override;
+    bool GetParameterNameAndId(std::int32_t index, std::int32_t* id, ParameterNameRecord* record) override;
+    std::int32_t GetNbParameters() override;
+    bool ProcessMidiEvent(const MidiWord* word) override;
+    bool OnInitialize() override;
+    bool GetOutputValues(ParameterChange** records, std::int32_t* count) override;
+    bool GetDataParameterChanges(DataParameterChange** records, std::int32_t* count) override;
+    bool GetNotifications(void** buffer, std::int32_t* count) override;
+    bool ProcessV6(NorvaneProcessData* data) override;
+    bool IsAsyncLoading() override;
+    void ReservedSlot37() override;
+    bool Process(NorvaneProcessData* data) override;
+
+    void Render(float** inputs, float** outputs, std::int32_t frameCount, const NorvaneTransport* transport) override;
+    void Reset() override;
+    void LoadInitPatch() override;
+    void GetStateBlock(float** data, std::int32_t* size) override;
+    void ApplyAllParameters() override;
+    void NoteOnOff(std::int32_t note, std::int32_t velocity, std::int32_t channel) override;
+    void PolyPressure(std::int32_t note, std::int32_t value) override;
+    void TransportStart() override;
+    void TransportStop() override;
+    void ValueToText(std::int32_t index, float value) override;
+
+    float GetSampleRate() const { return mSampleRate; }
+    bool IsReady() const { return mReady; }
+
+private:
+    // Non-zero when a module could not get its buffers.
+    int SetUpEngine();
+    void FinishCreation();
+
+    // First member: the logger must stay alive until everything below that may log is gone.
+    EngineLogUser mLogUser;
+    std::unique_ptr<Info_V6> mInfo;
+    float mSampleRate = kDefaultSampleRate;
+    bool mReady = false;
+    std::uint8_t mRenderDisabled = 0;
+    std::array<float, kStateFieldCount> mStateBlock{};
+    std::int64_t mRenderInProgress = 0;
+    double mTempo = 120.0;
+    std::int64_t mTransportRunning = 0;
+};
+
+} // namespace Norvane::Processor

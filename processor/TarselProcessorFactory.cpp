@@ -1,0 +1,42 @@
+#include "TarselProcessorFactory.h"
+
+#include "TarselProcessor.h"
+
+#include <cstring>
+#include <memory>
+
+namespace Norvane::Processor {
+namespace {
+
+void CopyText(char (&field)[256], const char* text)
+{
+    std::strncpy(field, text, sizeof(field) - 1);
+    field[sizeof(field) - 1] = '\0';
+}
+
+} // namespace
+
+TarselProcessorFactory::TarselProcessorFactory()
+{
+    CopyText(mVersion, "?.?.?");
+    CopyText(mVendor, "Norvane");
+    CopyText(mName, "Tarsel");
+}
+
+std::int32_t TarselProcessorFactory::GetInterfaceVersion()
+{
+    return TarselProcessor::kInterfaceVersion;
+}
+
+IProcessor* TarselProcessorFactory::CreateProcessor()
+{
+    // The host owns the processor from here and deletes it through its virtual destructor.
+    return TarselProcessor::Create().release();
+}
+
+} // namespace Norvane::Processor
+
+extern "C" Norvane::Processor::IProcessorFactory* GetProcessorFactory()
+{
+    return std::make_unique<Norvane::Processor::TarselProcessorFactory>().release();
+}
