@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace Tarsel::Dsp {
+namespace Norvane::Processor {
 
 const float* SineTable()
 {
@@ -16,4 +16,4 @@ const float* SineTable()
     return table.data();
 }
 
-} // namespace Tarsel::Dsp
+} // namespace Norvane::Processor

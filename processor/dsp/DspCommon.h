@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace Tarsel::Dsp {
+namespace Norvane::Processor {
 
 inline constexpr int kBlockLength = 44;
 inline constexpr int kHistoryLength = 12;
@@ -74,4 +74,4 @@ inline float LookupClamped(const float* table, int size, float lo, float hi, flo
     return table[index] + (table[index + 1] - table[index]) * frac;
 }
 
-} // namespace Tarsel::Dsp
+} // namespace Norvane::Processor
