@@ -1,9 +1,11 @@
 #include "ArithmeticExpression.h"
 
 #include "CException.h"
+#include "xml_tools.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -415,4 +417,31 @@ bool EitherContainsOther(const char* first, std::string_view second)
     if (firstView.empty() || second.empty())
         return true;
     return second.find(firstView) != std::string_view::npos || firstView.find(second) != std::string_view::npos;
+}
+
+bool ParseXmlBoolWithConstants(std::string_view text, std::string_view attributeName, std::string_view nodeName,
+                               const ConstantsHashMap& constants)
+{
+    std::string_view key = text;
+    if (text.size() >= 2 && text.starts_with("${") && text.ends_with("}"))
+        key = text.substr(2, text.size() - 3);
+
+    const auto found = constants.find(key);
+    if (found == constants.end())
+        return ParseXmlBool(text, nodeName, attributeName);
+
+    // Written as a whole number so that -0.3 reads as "0" and not "-0".
+    const double rounded = std::round(found->second);
+    std::string written;
+    if (std::fabs(rounded) < 1e18)
+    {
+        written = std::to_string(static_cast<long long>(rounded));
+    }
+    else
+    {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+        written = buffer;
+    }
+    return ParseXmlBool(written, nodeName, attributeName);
 }

@@ -66,6 +66,12 @@ private:
     std::uint64_t mPosition = 0;
 };
 
+// Reads a boolean attribute that may name a constant, bare or as "${name}": the constant's value
+// is rounded to a whole number and read like the text itself would be ("0"/"false", "1"/"true");
+// anything else throws the error of ParseXmlBool.
+bool ParseXmlBoolWithConstants(std::string_view text, std::string_view attributeName, std::string_view nodeName,
+                               const ConstantsHashMap& constants);
+
 // True when the first name is empty or occurs in the second, or the second is empty or occurs in
 // the first. A null first counts as empty.
 bool EitherContainsOther(const char* first, std::string_view second);

@@ -187,3 +187,42 @@ TEST(EitherContainsOther, ComparesBothWays)
                           Case{"GAIN", "gain", false}})
         EXPECT_EQ(EitherContainsOther(c.first, c.second), c.expected) << (c.first ? c.first : "null") << " " << c.second;
 }
+
+TEST(ParseXmlBoolWithConstants, ReadsConstantsAndPlainBooleans)
+{
+    const ConstantsHashMap constants{{"ON", 1.0}, {"OFF", 0.0}, {"HALF", 0.5}, {"NEG", -0.3}, {"true", 0.0}};
+    struct Case
+    {
+        std::string_view text;
+        bool expected;
+    };
+    for (const Case& c : {Case{"${ON}", true}, Case{"ON", true}, Case{"HALF", true}, Case{"${OFF}", false},
+                          Case{"NEG", false}, Case{"1", true}, Case{"false", false}, Case{"true", false}})
+        EXPECT_EQ(ParseXmlBoolWithConstants(c.text, "enabled", "knob", constants), c.expected) << c.text;
+}
+
+TEST(ParseXmlBoolWithConstants, OtherValuesRaiseTheBooleanError)
+{
+    const ConstantsHashMap constants{{"TWO", 2.0}, {"BIG", 1e20}};
+    struct Case
+    {
+        std::string_view text;
+        std::string shownValue;
+    };
+    for (const Case& c : {Case{"TWO", "2"}, Case{"${TWO}", "2"}, Case{"${ON}", "${ON}"}, Case{"yes", "yes"},
+                          Case{"BIG", "100000000000000000000"}})
+    {
+        try
+        {
+            ParseXmlBoolWithConstants(c.text, "enabled", "knob", constants);
+            ADD_FAILURE() << c.text << " did not throw";
+        }
+        catch (const Norvane::CException& e)
+        {
+            const std::string expected =
+                "Invalid argument for attribute enabled in node knob: required one of 0, false, 1, true instead of : " +
+                c.shownValue + "(";
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+}
