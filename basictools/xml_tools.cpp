@@ -1,0 +1,368 @@
+#include "xml_tools.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "XMLUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string_view NameOf(const rapidxml::xml_base<>* item)
+{
+    return {item->name(), item->name_size()};
+}
+
+std::string_view ValueOf(const rapidxml::xml_base<>* item)
+{
+    return {item->value(), item->value_size()};
+}
+
+// Copies text into the document's pool with a terminating zero, so the copy also works for
+// callers that read rapidxml names and values as zero-terminated texts.
+char* CopyToPool(rapidxml::xml_document<>* document, std::string_view text)
+{
+    char* copy = document->allocate_string(nullptr, text.size() + 1);
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void CopyChildren(rapidxml::xml_document<>* document, rapidxml::xml_node<>* target, const rapidxml::xml_node<>* source)
+{
+    for (const rapidxml::xml_node<>* child = source->first_node(); child; child = child->next_sibling())
+    {
+        if (child->type() == rapidxml::node_element)
+        {
+            CopyXmlNode(document, NameOf(child), target, child);
+            continue;
+        }
+        // Text, CDATA, comments and the like keep their kind: turning them into elements would
+        // produce elements without a name.
+        rapidxml::xml_node<>* copy = document->allocate_node(child->type());
+        copy->name(CopyToPool(document, NameOf(child)), child->name_size());
+        copy->value(CopyToPool(document, ValueOf(child)), child->value_size());
+        target->append_node(copy);
+    }
+}
+
+// Writes all of text to fd, resuming after short writes and interruptions.
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty())
+    {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Reading and parsing
+
+std::string ReadFileToString(const std::string& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return {};
+    // Only regular files have a meaningful size: a directory may report a huge one.
+    struct stat status
+    {
+    };
+    if (::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+        return {};
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return {};
+
+    std::string content(static_cast<std::size_t>(size), '\0');
+    const std::size_t read = std::fread(content.data(), 1, content.size(), file.get());
+    if (read < content.size())
+    {
+        if (std::feof(file.get()))
+            CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Unexpected end of file while reading: ",
+                                                path);
+        else
+            CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Error reading: ", path);
+    }
+    return content;
+}
+
+bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document, std::string& textBuffer, bool full)
+{
+    textBuffer = ReadFileToString(path);
+    if (textBuffer.empty())
+        return false;
+    try
+    {
+        if (full)
+            document.parse<rapidxml::parse_full>(textBuffer.data());
+        else
+            document.parse<rapidxml::parse_default>(textBuffer.data());
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        ThrowXmlParseError(error, textBuffer, path);
+    }
+    return true;
+}
+
+rapidxml::xml_node<>* LoadXmlRootNode(const std::string& path, rapidxml::xml_document<>& document,
+                                      std::string& textBuffer, bool full)
+{
+    if (!ParseXmlFile(path, document, textBuffer, full))
+        return nullptr;
+    return FindXmlChildElement(&document, "rootnode");
+}
+
+void ThrowXmlParseError(const rapidxml::parse_error& error, std::string_view textBuffer, std::string_view path)
+{
+    constexpr std::size_t MaxExcerpt = 100;
+    std::string excerpt;
+    const char* where = error.where<char>();
+    const char* const begin = textBuffer.data();
+    const char* const end = begin + textBuffer.size();
+    if (where >= begin && where < end)
+    {
+        for (const char* p = where; p != end && excerpt.size() < MaxExcerpt; ++p)
+        {
+            if (*p == '\0' || *p == '\n')
+                break;
+            excerpt += *p;
+            if (*p == '>')
+                break;
+        }
+    }
+    std::string message = "Failed to parse file: ";
+    message += path;
+    message += "\nwith message: \"";
+    message += error.what();
+    message += "\"\nat location: ";
+    message += excerpt;
+    NORVANE_THROW(message);
+}
+
+// ---- Checking and reading nodes and attributes
+
+void RequireXmlNode(const rapidxml::xml_node<>* node, const char* sourceFile, int line, std::string_view nodeName,
+                    std::string_view context)
+{
+    if (node)
+        return;
+    std::string message;
+    if (!context.empty())
+    {
+        message += context;
+        message += ": ";
+    }
+    message += "Node (";
+    message += nodeName;
+    message += ") required not defined ";
+    throw Norvane::CException(message, sourceFile, line);
+}
+
+bool ParseXmlBool(std::string_view value, std::string_view contextName, std::string_view attributeName)
+{
+    if (value == "0" || value == "false")
+        return false;
+    if (value == "1" || value == "true")
+        return true;
+    std::string message = "Invalid argument for attribute ";
+    message += attributeName;
+    message += " in node ";
+    message += contextName;
+    message += ": required one of 0, false, 1, true instead of : ";
+    message += value;
+    NORVANE_THROW(message);
+}
+
+bool GetXmlBoolAttribute(const rapidxml::xml_attribute<>* attribute, std::string_view lookedUpName)
+{
+    if (!attribute)
+        NORVANE_THROW("Attribute empty for node " + std::string(lookedUpName));
+    return ParseXmlBool(ValueOf(attribute), lookedUpName, NameOf(attribute));
+}
+
+std::string GetXmlAttributeString(const rapidxml::xml_node<>* node, std::string_view attributeName)
+{
+    const rapidxml::xml_attribute<>* attribute = FindXmlAttribute(node, attributeName);
+    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, attributeName, {});
+    return std::string(ValueOf(attribute));
+}
+
+bool ReadXmlVersion(const rapidxml::xml_node<>* node, int& major, int& minor, int& patch)
+{
+    const rapidxml::xml_attribute<>* attribute = FindXmlAttribute(node, "version");
+    XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, "version", {});
+    const std::string version(ValueOf(attribute));
+
+    const std::size_t firstDot = version.find('.');
+    if (firstDot == std::string::npos)
+        NORVANE_THROW("Version without . : " + version);
+    const std::size_t secondDot = version.find('.', firstDot + 1);
+    if (secondDot == std::string::npos)
+        NORVANE_THROW("Version without 2 . : " + version);
+
+    major = std::stoi(version.substr(0, firstDot));
+    minor = std::stoi(version.substr(firstDot + 1, secondDot - firstDot - 1));
+    patch = std::stoi(version.substr(secondDot + 1));
+    return true;
+}
+
+std::string GetPredefinedStyleName(const rapidxml::xml_node<>* node)
+{
+    if (!node)
+        return {};
+    const rapidxml::xml_attribute<>* attribute =
+        FindXmlAttribute(node, NameOf(node) == "predefined-style" ? "title" : "predefined-style");
+    return attribute ? std::string(ValueOf(attribute)) : std::string();
+}
+
+rapidxml::xml_attribute<>* FindXmlAttribute(const rapidxml::xml_node<>* node, std::string_view name)
+{
+    if (!node)
+        return nullptr;
+    for (rapidxml::xml_attribute<>* attribute = node->first_attribute(); attribute;
+         attribute = attribute->next_attribute())
+        if (NameOf(attribute) == name)
+            return attribute;
+    return nullptr;
+}
+
+rapidxml::xml_node<>* FindXmlChildElement(const rapidxml::xml_node<>* node, std::string_view name)
+{
+    if (!node)
+        return nullptr;
+    for (rapidxml::xml_node<>* child = node->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element && NameOf(child) == name)
+            return child;
+    return nullptr;
+}
+
+// ---- Building and copying
+
+rapidxml::xml_node<>* CreateXmlDocument(rapidxml::xml_document<>* document)
+{
+    if (!document)
+        return nullptr;
+    rapidxml::xml_node<>* declaration = document->allocate_node(rapidxml::node_declaration);
+    document->append_node(declaration);
+    AddXmlAttribute(document, declaration, "version", "1.0");
+    AddXmlAttribute(document, declaration, "encoding", "utf-8");
+    return AddXmlNode(document, "rootnode", document);
+}
+
+rapidxml::xml_node<>* AddXmlNode(rapidxml::xml_document<>* document, std::string_view name,
+                                 rapidxml::xml_node<>* parent)
+{
+    rapidxml::xml_node<>* node =
+        document->allocate_node(rapidxml::node_element, CopyToPool(document, name), nullptr, name.size());
+    if (parent)
+        parent->append_node(node);
+    return node;
+}
+
+void AddXmlAttribute(rapidxml::xml_document<>* document, rapidxml::xml_node<>* node, std::string_view name,
+                     std::string_view value)
+{
+    node->append_attribute(document->allocate_attribute(CopyToPool(document, name), CopyToPool(document, value),
+                                                        name.size(), value.size()));
+}
+
+rapidxml::xml_node<>* CopyXmlNode(rapidxml::xml_document<>* document, std::string_view name,
+                                  rapidxml::xml_node<>* parent, const rapidxml::xml_node<>* source)
+{
+    rapidxml::xml_node<>* copy = AddXmlNode(document, name, parent);
+    for (const rapidxml::xml_attribute<>* attribute = source->first_attribute(); attribute;
+         attribute = attribute->next_attribute())
+        AddXmlAttribute(document, copy, NameOf(attribute), ValueOf(attribute));
+    if (source->value_size() != 0)
+        copy->value(CopyToPool(document, ValueOf(source)), source->value_size());
+    CopyChildren(document, copy, source);
+    return copy;
+}
+
+// ---- Saving
+
+bool SaveXmlFile(const std::string& path, const rapidxml::xml_document<>* document)
+{
+    if (!document)
+        return false;
+    std::string text;
+    PrintXmlNode(text, document, 0, 0);
+    return WriteFileReplacing(path, text);
+}
+
+bool WriteFileReplacing(const std::string& path, std::string_view text)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // Writing through a link keeps the link; renaming over it would replace it by a plain file.
+    fs::path target = path;
+    if (fs::is_symlink(target, error))
+    {
+        target = fs::weakly_canonical(target, error);
+        if (error)
+            return false;
+    }
+
+    struct stat existing
+    {
+    };
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    if (targetExists && !S_ISREG(existing.st_mode))
+        return false;
+
+    // Unique within the process by the counter and across processes by the pid; O_EXCL refuses
+    // anything already there under that name.
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = WriteAll(fd, text);
+    // The replacement keeps the permissions of the file it replaces.
+    if (ok && targetExists)
+        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
