@@ -87,8 +87,10 @@ bool FindXmlNodeSpan(std::string_view text, const rapidxml::xml_node<>* element,
         return false;
 
     std::size_t close = NotFound;
-    if (const rapidxml::xml_node<>* lastChild = element->last_node())
+    // rapidxml's last child is only meaningful when there is a first one.
+    if (element->first_node())
     {
+        const rapidxml::xml_node<>* lastChild = element->last_node();
         std::size_t childBegin = 0;
         std::size_t childEnd = 0;
         if (!FindXmlNodeSpan(text, lastChild, open + 1, childBegin, childEnd))
