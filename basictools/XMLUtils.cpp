@@ -2,6 +2,11 @@
 
 #include "CException.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
 namespace XMLUtils {
 
 namespace {
@@ -34,7 +39,85 @@ rapidxml::xml_attribute<>* FirstMatching(rapidxml::xml_attribute<>* attribute, s
     return attribute;
 }
 
+rapidxml::xml_attribute<>* FindOnElementOrStyle(std::string_view name, const rapidxml::xml_node<>* element,
+                                                const rapidxml::xml_node<>* style)
+{
+    if (FoundAttribute found = FindAttribute(element, name))
+        return found.attribute;
+    return FindAttribute(style, name).attribute;
+}
+
+template <class T>
+std::string NumberText(double value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return std::to_string(value);
+    else
+    {
+        // Wider than any int, and never undefined for values outside the type's range.
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+}
+
+template <class T>
+T EvaluateAttribute(const rapidxml::xml_attribute<>* attribute, std::string_view name,
+                    const ConstantsHashMap& constants, T maximum, std::string_view context)
+{
+    const std::string_view text(attribute->value(), attribute->value_size());
+    double value = ArithmeticExpression(text).Evaluate(constants);
+    if constexpr (std::is_integral_v<T>)
+        value = std::trunc(value);
+
+    const std::string prefix = context.empty() ? std::string() : std::string(context) + ": ";
+    if (value > static_cast<double>(maximum))
+        NORVANE_THROW(prefix + "attribute " + std::string(name) + " too big: " + NumberText<T>(value) + " (max " +
+                      NumberText<T>(static_cast<double>(maximum)) + ")");
+    if constexpr (std::is_integral_v<T>)
+    {
+        // Converting a double outside the integer's range is undefined; refuse it instead.
+        constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+        if (!(value >= lowest))
+            NORVANE_THROW(prefix + "attribute " + std::string(name) + " out of range: " + NumberText<T>(value) +
+                          " (min " + NumberText<T>(lowest) + ")");
+    }
+    return static_cast<T>(value);
+}
+
 } // namespace
+
+template <class T>
+T GetAttributeValue(std::string_view name, const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
+                    const ConstantsHashMap& constants, T defaultValue, T maximum)
+{
+    const rapidxml::xml_attribute<>* attribute = FindOnElementOrStyle(name, element, style);
+    if (!attribute)
+        return defaultValue;
+    return EvaluateAttribute<T>(attribute, name, constants, maximum, {});
+}
+
+template <class T>
+T GetRequiredAttributeValue(std::string_view name, const rapidxml::xml_node<>* element,
+                            const rapidxml::xml_node<>* style, const ConstantsHashMap& constants, T maximum,
+                            std::string_view context)
+{
+    const rapidxml::xml_attribute<>* attribute = FindOnElementOrStyle(name, element, style);
+    CheckRequiredAttribute(attribute, __FILE__, __LINE__, name, context);
+    return EvaluateAttribute<T>(attribute, name, constants, maximum, context);
+}
+
+#define XMLUTILS_DEFINE_NUMERIC_READERS(T)                                                                     \
+    template T GetAttributeValue<T>(std::string_view, const rapidxml::xml_node<>*, const rapidxml::xml_node<>*, \
+                                    const ConstantsHashMap&, T, T);                                            \
+    template T GetRequiredAttributeValue<T>(std::string_view, const rapidxml::xml_node<>*,                     \
+                                            const rapidxml::xml_node<>*, const ConstantsHashMap&, T,           \
+                                            std::string_view);
+XMLUTILS_DEFINE_NUMERIC_READERS(int)
+XMLUTILS_DEFINE_NUMERIC_READERS(unsigned)
+XMLUTILS_DEFINE_NUMERIC_READERS(float)
+XMLUTILS_DEFINE_NUMERIC_READERS(double)
+#undef XMLUTILS_DEFINE_NUMERIC_READERS
 
 void CheckRequiredAttribute(const rapidxml::xml_attribute<>* attribute, const char* sourceFile, int line,
                             std::string_view name, std::string_view context)
@@ -85,12 +168,10 @@ std::string GetStringAttribute(const IConstantsContext& context, std::string_vie
                                const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
                                std::string_view defaultText)
 {
-    FoundAttribute found = FindAttribute(element, name);
-    if (!found)
-        found = FindAttribute(style, name);
-    if (!found)
+    const rapidxml::xml_attribute<>* attribute = FindOnElementOrStyle(name, element, style);
+    if (!attribute)
         return std::string(defaultText);
-    const std::string_view value(found.attribute->value(), found.attribute->value_size());
+    const std::string_view value(attribute->value(), attribute->value_size());
     if (context.UsesConstantReferences())
         return stlutils::ExpandConstants(value, context.GetStringConstants());
     return ResolveStringConstants(value, context.GetStringConstants());

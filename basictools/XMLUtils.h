@@ -3,6 +3,7 @@
 // Attribute readers shared by every description reader: required-attribute checks with uniform
 // texts, the two ways string constants are resolved, and typed reads with style fallback.
 
+#include "math/ArithmeticExpression.h"
 #include "stlutils/ExpandConstants.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -20,6 +21,8 @@ public:
     virtual ~IConstantsContext() = default;
 
     virtual const stlutils::StringConstants& GetStringConstants() const = 0;
+    // The variables of the arithmetic expressions that numeric attributes hold.
+    virtual const ConstantsHashMap& GetNumericConstants() const = 0;
     // True when the description uses "${NAME}" references (syntax version 2 and above); false
     // when whole names are substituted.
     virtual bool UsesConstantReferences() const = 0;
@@ -56,5 +59,35 @@ FoundAttribute FindAttribute(const rapidxml::xml_node<>* element, std::string_vi
 std::string GetStringAttribute(const IConstantsContext& context, std::string_view name,
                                const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
                                std::string_view defaultText);
+
+// Numeric attributes, T = int, unsigned, float or double. The attribute (element first, then
+// style) is evaluated as an arithmetic expression over constants; integer types truncate toward
+// zero. Absent: the default, unchecked. A value above maximum (equal passes) throws
+// "attribute <name> too big: <value> (max <maximum>)", numbers printed with six decimals for
+// floating types and as integers otherwise. An integer value below the type's range (or not a
+// number) throws "attribute <name> out of range: <value> (min <minimum>)". String constants are
+// not expanded. Expression errors are those of ArithmeticExpression.
+template <class T>
+T GetAttributeValue(std::string_view name, const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
+                    const ConstantsHashMap& constants, T defaultValue, T maximum);
+
+// As GetAttributeValue, but a missing attribute throws through CheckRequiredAttribute with the
+// context, and the range errors start with "<context>: " when the context is not empty.
+template <class T>
+T GetRequiredAttributeValue(std::string_view name, const rapidxml::xml_node<>* element,
+                            const rapidxml::xml_node<>* style, const ConstantsHashMap& constants, T maximum,
+                            std::string_view context);
+
+#define XMLUTILS_DECLARE_NUMERIC_READERS(T)                                                                    \
+    extern template T GetAttributeValue<T>(std::string_view, const rapidxml::xml_node<>*,                      \
+                                           const rapidxml::xml_node<>*, const ConstantsHashMap&, T, T);        \
+    extern template T GetRequiredAttributeValue<T>(std::string_view, const rapidxml::xml_node<>*,              \
+                                                   const rapidxml::xml_node<>*, const ConstantsHashMap&, T,    \
+                                                   std::string_view);
+XMLUTILS_DECLARE_NUMERIC_READERS(int)
+XMLUTILS_DECLARE_NUMERIC_READERS(unsigned)
+XMLUTILS_DECLARE_NUMERIC_READERS(float)
+XMLUTILS_DECLARE_NUMERIC_READERS(double)
+#undef XMLUTILS_DECLARE_NUMERIC_READERS
 
 } // namespace XMLUtils

@@ -6,9 +6,6 @@
 
 namespace {
 
-// rapidxml's print_no_indenting; its print header is not used, only the value is shared.
-constexpr int PrintNoIndenting = 0x1;
-
 std::string_view NameOf(const rapidxml::xml_base<>* item)
 {
     return {item->name(), item->name_size()};
@@ -37,7 +34,7 @@ void AppendCodePointReference(std::string& out, std::uint32_t codePoint)
 
 void AppendIndent(std::string& out, int flags, int indent)
 {
-    if (!(flags & PrintNoIndenting) && indent > 0)
+    if (!(flags & XmlPrintNoIndenting) && indent > 0)
         out.append(static_cast<std::size_t>(indent), '\t');
 }
 
@@ -85,7 +82,7 @@ void PrintElement(std::string& out, const rapidxml::xml_node<>* node, int flags,
         AppendEscapedXmlValue(out, ValueOf(child), 0);
     else
     {
-        if (!(flags & PrintNoIndenting))
+        if (!(flags & XmlPrintNoIndenting))
             out += '\n';
         PrintChildren(out, node, flags, indent + 1);
         AppendIndent(out, flags, indent);
@@ -129,6 +126,8 @@ void AppendEscapedXmlValue(std::string& out, std::string_view value, char quoteK
 
 void PrintXmlNode(std::string& out, const rapidxml::xml_node<>* node, int flags, int indent)
 {
+    if (!node)
+        return;
     switch (node->type())
     {
     case rapidxml::node_document:
@@ -174,7 +173,7 @@ void PrintXmlNode(std::string& out, const rapidxml::xml_node<>* node, int flags,
         out += "?>";
         break;
     }
-    if (!(flags & PrintNoIndenting))
+    if (!(flags & XmlPrintNoIndenting))
         out += '\n';
 }
 

@@ -13,8 +13,11 @@
 #include <string>
 #include <string_view>
 
+// rapidxml's print_no_indenting, whose header does not build with current compilers.
+inline constexpr int XmlPrintNoIndenting = 0x1;
+
 // Appends the print of node, starting at the given depth; flags as rapidxml's printer
-// (only rapidxml::print_no_indenting, value 1, has an effect). Every node ends with a line feed
+// (only XmlPrintNoIndenting has an effect). Every node ends with a line feed
 // unless indenting is off.
 void PrintXmlNode(std::string& out, const rapidxml::xml_node<>* node, int flags, int indent);
 
