@@ -1,5 +1,7 @@
 #include "XMLUtils.h"
 
+#include "stlutils/StringUtils.h"
+
 #include "CException.h"
 
 #include <cmath>
@@ -18,20 +20,6 @@ std::string_view NameOf(const rapidxml::xml_attribute<>* attribute)
 
 // Left to right; the search resumes behind each inserted value, so a value is never searched
 // again. An empty name matches nothing.
-bool ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
-{
-    if (from.empty())
-        return false;
-    bool replaced = false;
-    for (std::size_t position = text.find(from); position != std::string::npos;
-         position = text.find(from, position + to.size()))
-    {
-        text.replace(position, from.size(), to);
-        replaced = true;
-    }
-    return replaced;
-}
-
 rapidxml::xml_attribute<>* FirstMatching(rapidxml::xml_attribute<>* attribute, std::string_view name)
 {
     while (attribute && !name.empty() && NameOf(attribute) != name)
@@ -143,7 +131,7 @@ std::string ResolveStringConstants(std::string_view text, const stlutils::String
     std::string result(text);
     bool replaced = false;
     for (const auto& [name, value] : constants)
-        replaced |= ReplaceEvery(result, name, value);
+        replaced |= stlutils::ReplaceAll(result, name, value);
     if (replaced)
         if (const auto whole = constants.find(result); whole != constants.end())
             return whole->second;
