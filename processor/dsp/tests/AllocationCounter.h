@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 namespace Norvane::Processor::Testing {
 
-// Counts heap allocations (operator new in all forms, malloc, calloc, realloc) made by the
-// calling thread while an instance is alive. Instances do not nest.
+// Counts the heap allocations made by the calling thread while an instance is alive. Every form
+// of global operator new and the C allocation functions are replaced in this test binary, so an
+// allocation hidden inside a library call is seen as well.
 class AllocationCounter
 {
 public:
@@ -14,7 +15,11 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
-    std::int64_t Count() const;
+    // Allocations on this thread since construction.
+    std::size_t Count() const;
+
+private:
+    std::size_t mStart;
 };
 
 } // namespace Norvane::Processor::Testing

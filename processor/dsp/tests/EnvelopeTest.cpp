@@ -376,5 +376,5 @@ TEST(EnvelopeTest, ProcessAndUpdateDoNotAllocate)
     for (int b = 0; b < 300; ++b)
         Envelope::Process(*rig.mEnv);
     Envelope::SetSampleRate(*rig.mEnv, 96000);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Count(), 0u);
 }

@@ -297,5 +297,5 @@ TEST(VcaTest, ProcessDoesNotAllocate)
         Vca::Process(*rig.mVca);
     Vca::SetSampleRate(*rig.mVca, 96000);
     Vca::SetVolume(*rig.mVca, -3.0f, 1);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Count(), 0u);
 }
