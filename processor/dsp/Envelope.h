@@ -1,0 +1,113 @@
+#pragma once
+
+// The five-stage envelope generators (two amplifier envelopes, six auxiliary ones), each
+// polyphonic over 32 voices and driven per voice by a patched gate.
+
+#include "SignalPort.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Norvane::Processor {
+
+// The command record the engine core fills before Envelope::Setup and Envelope::Update.
+struct EnvelopeSettings
+{
+    std::int64_t mVoiceCount = 0;
+    std::int64_t mBlockLength = kModuleBlockLength;
+    std::int64_t mHistoryLength = kModuleHistoryLength;
+    float mAttackTime = 0.0f; // milliseconds
+    float mSlopeTime = 0.0f;
+    float mDecayTime = 0.0f;
+    float mReleaseTime = 0.0f;
+    float mSlopeLevel = 1.0f;
+    float mSustainLevel = 1.0f;
+    std::int64_t mLoop = 0;
+    std::int64_t mVoiceIndex = 0;
+    std::int64_t mRetrigger = 0;
+    std::int64_t mKind = 1; // 2 amplifier envelope, 1 auxiliary
+    std::int64_t mInfiniteRelease = 0;
+};
+
+struct Envelope
+{
+    // Stage codes; the voice allocator reads them too.
+    enum Stage : std::int64_t
+    {
+        StageRestart = 'A',
+        StageAttack = 'B',
+        StageSlope = 'J',
+        StageDecay = 'C',
+        StageSustain = 'D',
+        StageRelease = 'F',
+        StageFinished = 'H',
+        StageIdle = 'I',
+    };
+
+    static constexpr std::int64_t kSetupMessage = 52;
+    static constexpr std::int64_t kKindAmplifier = 2;
+    static constexpr std::int64_t kKindAuxiliary = 1;
+
+    float mRateKHz = 0.0f;
+    float mSampleRate = 0.0f;
+    float mSamplePeriod = 0.0f;
+    std::int64_t mVoiceCount = 0;
+    std::int64_t mBlockLength = 0;
+    std::int64_t mHistoryLength = 0;
+    std::int64_t mBufferLength = 0;
+    std::int64_t mLoop = 0;
+    std::int64_t mRetrigger = 0;
+
+    std::int64_t mState[kMaxVoices] = {};
+    std::int64_t mReleaseBlocks[kMaxVoices] = {};     // blocks in release without loop
+    std::int64_t mBlocksSinceGateOn[kMaxVoices] = {}; // read by the voice allocator
+    std::int64_t mVoiceLoop[kMaxVoices] = {};
+    std::int64_t mPreviousGate[kMaxVoices] = {};
+
+    float mRestartCoef = 0.0f;
+    float mAttackCoef = 0.0f;
+    float mHoldCoef = 0.0f;
+    float mDecayCoef = 0.0f;
+    float mSlopeCoef = 0.0f;
+    float mReleaseCoef = 0.0f;
+
+    float mMultiplier[kMaxVoices] = {};
+    float mLastOutput[kMaxVoices] = {};
+
+    std::int64_t mInfiniteRelease = 0;
+
+    float mFloor = 0.0f;
+    float mSustain = 0.0f;
+    float mSlopeLevel = 0.0f;
+    float mStageThreshold = 0.0f;
+    float mEndThreshold = 0.0f;
+    float mPeak = 0.0f;
+
+    std::int64_t mKind = 0;
+
+    float mAttackTime = 0.0f; // clamped, milliseconds
+    float mSlopeTime = 0.0f;
+    float mDecayTime = 0.0f;
+    float mReleaseTime = 0.0f;
+
+    std::int64_t mFollowVoice = 0;
+    ModuleActivity mActivity;
+
+    SignalPort mOut[kMaxVoices];
+    std::unique_ptr<float[]> mBuffer[kMaxVoices];
+    const SignalPort* mTrigger[kMaxVoices] = {};
+
+    static void Init(Envelope& envelope);
+    static int Setup(Envelope& envelope, const EnvelopeSettings& settings, std::int64_t message, int sampleRate);
+    static int Update(Envelope& envelope, const EnvelopeSettings& settings, std::int64_t message);
+    static void Process(Envelope& envelope);
+    static void Free(Envelope& envelope);
+
+    // The engine's prepare step at a sample-rate change: no allocation.
+    static void SetSampleRate(Envelope& envelope, int sampleRate);
+
+    // The once-only clearing the renderer performs while the envelope is inactive.
+    static void ClearInactive(Envelope& envelope);
+};
+
+} // namespace Norvane::Processor

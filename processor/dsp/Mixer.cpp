@@ -1,0 +1,318 @@
+#include "Mixer.h"
+
+#include "DspCommon.h"
+#include "ModuleMessages.h"
+#include "PortBuffers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::Processor {
+
+namespace Messages = ModuleMessages::Mixer;
+
+namespace {
+
+constexpr double kLog2Of100 = 6.643856189774724;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kClampLevel = 6.2831855f;
+
+void ComputeRateFields(Mixer& m, int sampleRate)
+{
+    m.mSampleRate = static_cast<float>(sampleRate);
+    m.mSampleSmooth = static_cast<float>(1.0 - std::exp(-1.0 / (0.0003 * sampleRate)));
+    m.mBlockSmooth = static_cast<float>(1.0 - std::exp(-static_cast<double>(m.mBlockLength) / (0.0003 * sampleRate)));
+}
+
+int ClampChannel(std::int64_t channel)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(channel, 0, kMixerChannels - 1));
+}
+
+void MakeBus(Mixer& m, int c, int v)
+{
+    m.mBusPort[v] = &m.mOut[c][v];
+    m.mBusSamples[v] = m.mOut[c][v].mSamples;
+    m.mOut[c][v].mBlockRate = 1;
+}
+
+bool ChannelInUse(const Mixer& m, int c)
+{
+    if (m.mChannelActive[c])
+        return true;
+    if (!m.mLinked[c])
+        return false;
+    for (int below = c - 1; below >= 0; --below)
+    {
+        if (m.mChannelActive[below])
+            return true;
+        if (!m.mLinked[below])
+            break; // the chain head was checked
+    }
+    return false;
+}
+
+void ClearVoice(Mixer& m, int c, int v)
+{
+    if (m.mClipOn[c])
+        SoftClipper::ClearVoice(m.mClipper[c], v);
+    PortBuffers::Zero(m.mOutBuffer[c][v].get(), m.mBufferLength);
+    m.mCurrentGain[c][v] = m.mGain[c];
+}
+
+float AmTarget(bool linear, float a, float depth, float gain)
+{
+    if (linear)
+        return (depth * 0.5f * a + 0.5f) * gain;
+    return static_cast<float>(std::exp2(a * depth * kLog2Of100)) * gain;
+}
+
+// Returns the final smoothed gain.
+float GainStage(const Mixer& m, int c, float g, const float* x, const float* am, bool amBlockRate, float* y)
+{
+    const std::int64_t block = m.mBlockLength;
+    const float k = m.mSampleSmooth;
+    const float depth = m.mAmDepth[c];
+    const bool linear = m.mLinearAm[c] != 0;
+    float target = m.mGain[c];
+    if (am && !amBlockRate)
+    {
+        for (std::int64_t j = 0; j < block; ++j)
+        {
+            g += (AmTarget(linear, am[j], depth, m.mGain[c]) - g) * k;
+            y[j] = g * x[j];
+        }
+        return g;
+    }
+    if (am)
+        target = AmTarget(linear, am[0], depth, m.mGain[c]);
+    if (std::fabs(g - target) > 0.0001f)
+    {
+        for (std::int64_t j = 0; j < block; ++j)
+        {
+            g += (target - g) * k;
+            y[j] = g * x[j];
+        }
+        return g;
+    }
+    for (std::int64_t j = 0; j < block; ++j)
+        y[j] = target * x[j];
+    return target;
+}
+
+void Limit(Mixer& m, int c, int v, float* y, bool inputBlockRate)
+{
+    if (m.mClipOn[c])
+    {
+        if (!inputBlockRate)
+            SoftClipper::Process(m.mClipper[c], y, m.mBlockLength, v);
+        return;
+    }
+    for (std::int64_t j = 0; j < m.mBlockLength; ++j)
+    {
+        const double value = y[j];
+        if (value > kTwoPi)
+            y[j] = kClampLevel;
+        else if (!(value >= -kTwoPi))
+            y[j] = -kClampLevel;
+    }
+}
+
+void ProcessVoice(Mixer& m, int c, int v)
+{
+    SignalPort& port = m.mOut[c][v];
+    float* buffer = m.mOutBuffer[c][v].get();
+    if (!m.mAllVoices && m.mVoiceState[c][v] != VoiceSounding)
+    {
+        port.mBlockRate = 1;
+        if (port.mSamples[1] != 0.0f)
+            ClearVoice(m, c, v);
+        return;
+    }
+    PortBuffers::ShiftHistory(buffer, m.mHistoryLength, m.mBlockLength);
+    float* y = port.mSamples;
+    const SignalPort* ownInput = m.mInput[c][v];
+    if (!ownInput)
+    {
+        PortBuffers::Zero(y, m.mBlockLength);
+        if (!m.mLinked[c])
+            MakeBus(m, c, v);
+        return;
+    }
+    port.mBlockRate = ownInput->mBlockRate;
+    const float* x = InputPortForVoice(m.mInput[c], v)->mSamples;
+    const SignalPort* ownAm = m.mAmIn[c][v];
+    const float* am = ownAm ? InputPortForVoice(m.mAmIn[c], v)->mSamples : nullptr;
+    const bool amBlockRate = ownAm && ownAm->mBlockRate;
+    const bool inputBlockRate = ownInput->mBlockRate != 0;
+
+    if (!m.mLinked[c])
+    {
+        MakeBus(m, c, v);
+        port.mBlockRate = ownInput->mBlockRate; // the bus is this port: keep the input's rate
+        m.mCurrentGain[c][v] = GainStage(m, c, m.mCurrentGain[c][v], x, am, amBlockRate, y);
+        Limit(m, c, v, y, inputBlockRate);
+        return;
+    }
+    SignalPort* bus = m.mBusPort[v];
+    if (bus && bus->mBlockRate == 1)
+        bus->mBlockRate = ownInput->mBlockRate;
+    m.mCurrentGain[c][v] = GainStage(m, c, m.mCurrentGain[c][v], x, am, amBlockRate, y);
+    Limit(m, c, v, y, inputBlockRate);
+    if (float* sum = m.mBusSamples[v])
+        for (std::int64_t j = 0; j < m.mBlockLength; ++j)
+            sum[j] += y[j];
+}
+
+} // namespace
+
+void Mixer::Init(Mixer& mixer)
+{
+    mixer = Mixer{};
+    AtanTable();
+}
+
+int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, int sampleRate)
+{
+    if (message == kSetupMessage)
+    {
+        m.mVoiceCount = PortBuffers::ClampVoiceCount(settings.mVoiceCount);
+        m.mBlockLength = PortBuffers::ClampBlockLength(settings.mBlockLength);
+        m.mHistoryLength = PortBuffers::ClampHistoryLength(settings.mHistoryLength);
+    }
+    else
+    {
+        m.mVoiceCount = 1;
+        m.mBlockLength = kModuleBlockLength;
+        m.mHistoryLength = kModuleHistoryLength;
+    }
+    m.mBufferLength = m.mBlockLength + m.mHistoryLength;
+    for (int c = 0; c < kMixerChannels; ++c)
+    {
+        for (int v = 0; v < kMaxVoices; ++v)
+        {
+            PortBuffers::SetUpSamplePort(m.mOut[c][v], m.mOutBuffer[c][v], m.mHistoryLength, m.mBlockLength, 0);
+            m.mInput[c][v] = nullptr;
+            m.mAmIn[c][v] = nullptr;
+            m.mVoiceState[c][v] = VoiceFinished;
+            m.mCurrentGain[c][v] = 1.0f;
+        }
+    }
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        m.mBusPort[v] = &m.mOut[kMixerChannels - 1][v];
+        m.mBusSamples[v] = m.mBusPort[v]->mSamples;
+    }
+    for (int c = 0; c < kMixerChannels; ++c)
+    {
+        m.mGain[c] = 1.0f;
+        m.mAmDepthTarget[c] = 1.0f;
+        m.mAmDepth[c] = 1.0f;
+        m.mLinked[c] = 0;
+        m.mClipOn[c] = 0;
+        m.mChannelActive[c] = 0;
+        m.mClearPending[c] = 1;
+        m.mLinearAm[c] = c >= kFirstLinearAmChannel ? 1 : 0;
+        SoftClipper::Setup(m.mClipper[c], sampleRate);
+    }
+    ComputeRateFields(m, sampleRate);
+    m.mAllVoices = 0;
+    return kModuleOk;
+}
+
+void Mixer::SetSampleRate(Mixer& m, int sampleRate)
+{
+    ComputeRateFields(m, sampleRate);
+}
+
+int Mixer::Update(Mixer& m, const MixerSettings& s, std::int64_t message)
+{
+    switch (message)
+    {
+    case Messages::VoiceCount:
+        m.mVoiceCount = PortBuffers::ClampVoiceCount(s.mVoiceCount);
+        break;
+    case Messages::VoiceState: {
+        const auto voice = std::clamp<std::int64_t>(s.mVoiceIndex, 0, std::max<std::int64_t>(m.mVoiceCount - 1, 0));
+        for (auto& states : m.mVoiceState)
+            states[voice] = s.mVoiceState;
+        break;
+    }
+    case Messages::ChannelGain: {
+        const int c = ClampChannel(s.mChannel);
+        if (s.mValue < -99.9f)
+            m.mGain[c] = 0.0f;
+        else
+        {
+            const auto gain = static_cast<float>(DecibelsToGain(s.mValue));
+            m.mGain[c] = s.mNegate ? -gain : gain;
+        }
+        m.mClipOn[c] = s.mClip;
+        break;
+    }
+    case Messages::ChannelAm:
+        m.mAmDepthTarget[ClampChannel(s.mChannel)] = 4.0f * s.mValue;
+        break;
+    case Messages::ChannelLink: {
+        const int c = ClampChannel(s.mChannel);
+        if (c != 0)
+            m.mLinked[c] = s.mLink;
+        break;
+    }
+    case Messages::SetMonophonic:
+        m.mAllVoices = 1;
+        break;
+    case Messages::ClearMonophonic:
+        m.mAllVoices = 0;
+        break;
+    default:
+        break;
+    }
+    return kModuleOk;
+}
+
+void Mixer::Process(Mixer& m)
+{
+    for (int c = 0; c < kMixerChannels; ++c)
+    {
+        if (!ChannelInUse(m, c))
+        {
+            if (m.mClearPending[c])
+            {
+                m.mClearPending[c] = 0;
+                for (int v = 0; v < m.mVoiceCount; ++v)
+                    ClearVoice(m, c, v);
+            }
+            for (int v = 0; v < m.mVoiceCount; ++v)
+                MakeBus(m, c, v);
+            continue;
+        }
+        m.mAmDepth[c] += (m.mAmDepthTarget[c] - m.mAmDepth[c]) * m.mBlockSmooth;
+        for (int v = 0; v < m.mVoiceCount; ++v)
+            ProcessVoice(m, c, v);
+    }
+}
+
+void Mixer::Free(Mixer& m)
+{
+    for (int c = 0; c < kMixerChannels; ++c)
+    {
+        for (int v = 0; v < kMaxVoices; ++v)
+        {
+            m.mOutBuffer[c][v].reset();
+            m.mOut[c][v].mSamples = nullptr;
+        }
+        SoftClipper::Free(m.mClipper[c]);
+    }
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        m.mBusPort[v] = nullptr;
+        m.mBusSamples[v] = nullptr;
+    }
+}
+
+void Mixer::ReleaseTable()
+{
+}
+
+} // namespace Norvane::Processor

@@ -1,0 +1,182 @@
+#include "Vca.h"
+
+#include "DspCommon.h"
+#include "PortBuffers.h"
+
+#include <cmath>
+
+namespace Norvane::Processor {
+
+namespace {
+
+constexpr double kLog2Of100 = 6.643856189774724;
+
+void ComputeRateFields(Vca& a, int sampleRate)
+{
+    a.mSampleRate = static_cast<float>(sampleRate);
+    const double rate = sampleRate;
+    a.mAmSmoothSample = static_cast<float>(1.0 - std::exp(-1.0 / (0.001 * rate)));
+    a.mAmSmoothBlock = static_cast<float>(1.0 - std::exp(-static_cast<double>(a.mBlockLength) / (0.001 * rate)));
+    a.mVolumeSmoothBlock = static_cast<float>(1.0 - std::exp(-static_cast<double>(a.mBlockLength) / (0.01 * rate)));
+    a.mDcCoef = static_cast<float>(std::exp2(-53.150849518197795 / rate));
+    a.mDcCoefRest = 1.0f - a.mDcCoef;
+}
+
+void FillGain(Vca& a, int v, float* gain)
+{
+    const std::int64_t block = a.mBlockLength;
+    const SignalPort* env = a.mEnvIn[v];
+    if (!env || !env->mSamples)
+    {
+        PortBuffers::Zero(gain, block);
+        return;
+    }
+    const float* envelope = env->mSamples;
+    if (!a.mAmIn[v])
+    {
+        std::copy(envelope, envelope + block, gain);
+        return;
+    }
+    const SignalPort* amPort = InputPortForVoice(a.mAmIn, v);
+    const float* am = amPort->mSamples;
+    if (a.mAmIn[v]->mBlockRate)
+    {
+        const float g = static_cast<float>(std::exp2(am[0] * a.mAmAmount * kLog2Of100));
+        a.mAmGain[v] += (g - a.mAmGain[v]) * a.mAmSmoothBlock;
+        for (std::int64_t j = 0; j < block; ++j)
+            gain[j] = envelope[j] * a.mAmGain[v];
+        return;
+    }
+    float smoothed = a.mAmGain[v];
+    for (std::int64_t j = 0; j < block; ++j)
+    {
+        const float g = static_cast<float>(std::exp2(am[j] * a.mAmAmount * kLog2Of100));
+        smoothed += (g - smoothed) * a.mAmSmoothSample;
+        gain[j] = smoothed * envelope[j];
+    }
+    a.mAmGain[v] = smoothed;
+}
+
+} // namespace
+
+void Vca::Init(Vca& vca)
+{
+    vca = Vca{};
+    AtanTable();
+}
+
+int Vca::Setup(Vca& a, const VcaSettings& settings, std::int64_t message, int sampleRate)
+{
+    if (message == kSetupMessage)
+    {
+        a.mVoiceCount = PortBuffers::ClampVoiceCount(settings.mVoiceCount);
+        a.mBlockLength = PortBuffers::ClampBlockLength(settings.mBlockLength);
+        a.mHistoryLength = PortBuffers::ClampHistoryLength(settings.mHistoryLength);
+    }
+    else
+    {
+        a.mVoiceCount = 1;
+        a.mBlockLength = kModuleBlockLength;
+        a.mHistoryLength = kModuleHistoryLength;
+    }
+    a.mBufferLength = a.mBlockLength + a.mHistoryLength;
+    a.mVolumeTarget = 0.0f;
+    a.mVolume = 0.0f;
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        PortBuffers::SetUpSamplePort(a.mOut[v], a.mOutBuffer[v], a.mHistoryLength, a.mBlockLength, 0);
+        a.mAudioIn[v] = nullptr;
+        a.mEnvIn[v] = nullptr;
+        a.mAmIn[v] = nullptr;
+        a.mAmGain[v] = 0.0f;
+        a.mDcState[v] = 0.0f;
+        a.mVoiceState[v] = VoiceFinished;
+    }
+    a.mGainBuffer = std::make_unique<float[]>(static_cast<std::size_t>(a.mBufferLength));
+    a.mActive = a.mClearPending = 0;
+    a.mAudioConnections = a.mOutputConnections = 0;
+    a.mAmAmount = 0.0f;
+    a.mAllVoices = 0;
+    a.mClipOn = 0;
+    ComputeRateFields(a, sampleRate);
+    SoftClipper::Setup(a.mClipper, sampleRate);
+    return kModuleOk;
+}
+
+void Vca::SetSampleRate(Vca& vca, int sampleRate)
+{
+    ComputeRateFields(vca, sampleRate);
+}
+
+void Vca::SetVolume(Vca& vca, float volumeDb, std::int64_t clipOn)
+{
+    vca.mVolumeTarget = static_cast<float>(DecibelsToGain(volumeDb));
+    vca.mClipOn = clipOn;
+}
+
+void Vca::Process(Vca& a)
+{
+    const std::int64_t history = a.mHistoryLength;
+    const std::int64_t block = a.mBlockLength;
+    if (!a.mActive)
+    {
+        if (a.mClearPending)
+        {
+            a.mClearPending = 0;
+            for (int v = 0; v < a.mVoiceCount; ++v)
+            {
+                PortBuffers::Zero(a.mOutBuffer[v].get(), a.mBufferLength);
+                if (a.mClipOn)
+                    SoftClipper::ClearVoice(a.mClipper, v);
+                a.mDcState[v] = 0.0f;
+            }
+        }
+        return;
+    }
+
+    a.mVolume += (a.mVolumeTarget - a.mVolume) * a.mVolumeSmoothBlock;
+    float* gain = a.mGainBuffer.get();
+    for (int v = 0; v < a.mVoiceCount; ++v)
+    {
+        if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
+        {
+            if (a.mClipOn)
+                SoftClipper::ClearVoice(a.mClipper, v);
+            a.mDcState[v] = 0.0f;
+            continue;
+        }
+        FillGain(a, v, gain);
+        float* buffer = a.mOutBuffer[v].get();
+        PortBuffers::ShiftHistory(buffer, history, block);
+        if (!a.mAudioIn[v])
+            continue;
+        const float* x = InputPortForVoice(a.mAudioIn, v)->mSamples;
+        float* out = buffer + history;
+        float dc = a.mDcState[v];
+        for (std::int64_t j = 0; j < block; ++j)
+        {
+            dc = a.mDcCoef * dc + a.mDcCoefRest * x[j];
+            out[j] = a.mVolume * gain[j] * (x[j] - dc);
+        }
+        a.mDcState[v] = dc;
+        if (a.mClipOn)
+            SoftClipper::Process(a.mClipper, out, block, v);
+    }
+}
+
+void Vca::Free(Vca& a)
+{
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        a.mOutBuffer[v].reset();
+        a.mOut[v].mSamples = nullptr;
+    }
+    a.mGainBuffer.reset();
+    SoftClipper::Free(a.mClipper);
+}
+
+void Vca::ReleaseTable()
+{
+}
+
+} // namespace Norvane::Processor
