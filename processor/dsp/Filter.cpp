@@ -228,8 +228,8 @@ BiquadCoefficients Filter::ComputeBiquad(const Filter& filter, const FilterVoice
 {
     const double pi = std::numbers::pi;
     // The pre-warped frequency is kept at 1 Hz or more.
-    const double k = std::max(static_cast<double>(filter.mTan.Lookup(static_cast<float>(pi * cutoff * filter.mInverseRate))),
-                              pi * filter.mInverseRate);
+    const float angle = static_cast<float>(pi * cutoff * filter.mInverseRate);
+    const double k = std::max(static_cast<double>(filter.mTan.Lookup(angle)), pi * filter.mInverseRate);
     const double invQ = InverseQ(q);
     switch (voice.mType)
     {
@@ -475,11 +475,15 @@ void ProcessCascade(Filter& filter, FilterVoice& voice, const SignalPort* modula
     }
 
     const bool banded = voice.mType != FilterCascadeHighPass;
-    const float spread = filter.mSpread + (modulationInput ? modulationInput->mSamples[0] * filter.mModulationAmount : 0.0f);
+    const float spread =
+        filter.mSpread + (modulationInput ? modulationInput->mSamples[0] * filter.mModulationAmount : 0.0f);
     const float up = filter.mExp3.Lookup(spread);
     const float down = filter.mExp3.Lookup(-spread);
     // The main cutoff is not limited above: the high-pass tames values past the limit itself.
-    auto cutoffFor = [&](float m) { return Limit(voice.mDriftTarget * ModulationFactor(filter, m), kMinCutoff, std::numeric_limits<float>::infinity()); };
+    constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    auto cutoffFor = [&](float m) {
+        return Limit(voice.mDriftTarget * ModulationFactor(filter, m), kMinCutoff, kUnlimited);
+    };
 
     float cutoff = cutoffFor(block.modulation[0]);
     if (restart && !banded)

@@ -190,7 +190,8 @@ void FormantFilter::DesignBand(FormantFilter& formant)
         formant.mDesigned = kBiquadWire;
         return;
     }
-    const double k = formant.mTan.Lookup(static_cast<float>(std::numbers::pi * formant.mDesignFrequency * formant.mInverseRate));
+    const float angle = static_cast<float>(std::numbers::pi * formant.mDesignFrequency * formant.mInverseRate);
+    const double k = formant.mTan.Lookup(angle);
     const double gain = DecibelsToGain(formant.mDesignGain);
     const bool cut = gain < 1.0;
     const double v = cut ? 1.0 / gain : gain;
