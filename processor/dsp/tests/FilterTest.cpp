@@ -195,6 +195,19 @@ TEST(FilterTest, LowPassIsThreeDecibelsDownAtItsCutoffAndLimitedAtTheTop)
     const auto b = limit.Run(noise2, 48400);
     for (std::size_t n = 44000; n < a.size(); ++n)
         ASSERT_NEAR(a[n], b[n], 1e-6f) << n;
+
+    // The ladder's limit is half of that at its doubled rate: any cutoff above 19845 Hz sounds alike.
+    FilterRig ladderHigh(44100);
+    FilterRig ladderLimit(44100);
+    ladderHigh.Set(FilterLadder, 50000.0f);
+    ladderLimit.Set(FilterLadder, 25000.0f);
+    auto noise3 = noise;
+    auto noise4 = noise;
+    const auto c = ladderHigh.Run(noise3, 48400);
+    const auto d = ladderLimit.Run(noise4, 48400);
+    EXPECT_FLOAT_EQ(ladderHigh.mFilter.mMaxCutoff * 0.5f, 9922.5f);
+    for (std::size_t n = 44000; n < c.size(); ++n)
+        ASSERT_NEAR(c[n], d[n], 1e-6f) << n;
 }
 
 // The one-pole stages as the cascade types define them, in closed form.
