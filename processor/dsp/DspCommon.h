@@ -3,6 +3,8 @@
 // Small rules that every module family shares: smoothing coefficients, decibel gains, the
 // logistic random source, table lookups and the one saturating float-to-index conversion.
 
+#include "SignalPort.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -10,7 +12,6 @@ namespace Norvane::Processor {
 
 inline constexpr int kBlockLength = 44;
 inline constexpr int kHistoryLength = 12;
-inline constexpr int kMaxVoices = 32;
 inline constexpr int kSineTableSize = 8192;
 
 // One-pole smoothing factor for a time constant in seconds, applied per sample.
