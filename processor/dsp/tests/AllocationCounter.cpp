@@ -1,9 +1,9 @@
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+// glibc's own entry points, so the replacements below can allocate without calling themselves.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -14,100 +14,115 @@ void __libc_free(void* pointer);
 
 namespace {
 
-std::atomic<int> gArmed{0};
-std::atomic<std::size_t> gCount{0};
+// A plain thread-local integer: no constructor, so touching it never allocates.
+thread_local std::size_t tAllocations = 0;
 
-inline void Note()
+void* AlignedAllocate(std::size_t size, std::size_t alignment)
 {
-    if (gArmed.load(std::memory_order_relaxed) > 0)
-        gCount.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+    return __libc_memalign(alignment, size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size)
+{
+    ++tAllocations;
+    return __libc_malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateOrThrow(std::size_t size)
 {
-    Note();
-    if (void* p = __libc_malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    void* pointer = Allocate(size);
+    if (!pointer)
+        throw std::bad_alloc();
+    return pointer;
 }
 
-void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment)
+void* AlignedAllocateOrThrow(std::size_t size, std::align_val_t alignment)
 {
-    Note();
-    if (void* p = __libc_memalign(static_cast<std::size_t>(alignment), size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    void* pointer = AlignedAllocate(size, static_cast<std::size_t>(alignment));
+    if (!pointer)
+        throw std::bad_alloc();
+    return pointer;
 }
 
 } // namespace
-
-namespace Norvane::Processor::Testing {
-
-AllocationCounter::AllocationCounter()
-{
-    gCount.store(0);
-    gArmed.fetch_add(1);
-}
-
-AllocationCounter::~AllocationCounter()
-{
-    gArmed.fetch_sub(1);
-}
-
-std::size_t AllocationCounter::Count() const
-{
-    return gCount.load();
-}
-
-} // namespace Norvane::Processor::Testing
 
 extern "C" {
 
 void* malloc(std::size_t size)
 {
-    Note();
+    ++tAllocations;
     return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size)
 {
-    Note();
+    ++tAllocations;
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* pointer, std::size_t size)
 {
-    Note();
+    ++tAllocations;
     return __libc_realloc(pointer, size);
 }
 
-void free(void* pointer)
+void* aligned_alloc(std::size_t alignment, std::size_t size)
 {
-    __libc_free(pointer);
+    ++tAllocations;
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** result, std::size_t alignment, std::size_t size)
+{
+    ++tAllocations;
+    void* pointer = __libc_memalign(alignment, size);
+    if (!pointer)
+        return 12; // ENOMEM
+    *result = pointer;
+    return 0;
 }
 
 } // extern "C"
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return AlignedAllocateOrThrow(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return AlignedAllocateOrThrow(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    Note();
-    return __libc_malloc(size ? size : 1);
+    return AlignedAllocate(size, static_cast<std::size_t>(alignment));
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    Note();
-    return __libc_malloc(size ? size : 1);
+    return AlignedAllocate(size, static_cast<std::size_t>(alignment));
 }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAlignedOrThrow(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAlignedOrThrow(size, alignment); }
 
 void operator delete(void* pointer) noexcept { __libc_free(pointer); }
 void operator delete[](void* pointer) noexcept { __libc_free(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { __libc_free(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { __libc_free(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { __libc_free(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { __libc_free(pointer); }
 void operator delete(void* pointer, std::align_val_t) noexcept { __libc_free(pointer); }
 void operator delete[](void* pointer, std::align_val_t) noexcept { __libc_free(pointer); }
 void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept { __libc_free(pointer); }
 void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept { __libc_free(pointer); }
+
+namespace Norvane::Processor::Testing {
+
+AllocationCounter::AllocationCounter()
+    : mStart(tAllocations)
+{
+}
+
+AllocationCounter::~AllocationCounter() = default;
+
+std::size_t AllocationCounter::Count() const
+{
+    return tAllocations - mStart;
+}
+
+} // namespace Norvane::Processor::Testing

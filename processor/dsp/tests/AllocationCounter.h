@@ -4,8 +4,9 @@
 
 namespace Norvane::Processor::Testing {
 
-// Counts heap allocations (operator new and malloc family, any thread) made while an instance
-// lives. The tests of the module families use it to prove that nothing after Setup allocates.
+// Counts the heap allocations made by the calling thread while an instance is alive. Every form
+// of global operator new and the C allocation functions are replaced in this test binary, so an
+// allocation hidden inside a library call is seen as well.
 class AllocationCounter
 {
 public:
@@ -14,7 +15,11 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
+    // Allocations on this thread since construction.
     std::size_t Count() const;
+
+private:
+    std::size_t mStart;
 };
 
 } // namespace Norvane::Processor::Testing
