@@ -70,7 +70,7 @@ TEST(BodeShifterTest, MovesASineByTheShiftOnUpperAndLowerOutputs)
         double shift;
         double input;
     } cases[] = {{100.0, 1000.0}, {-100.0, 1000.0}, {250.0, 3000.0}, {-37.0, 440.0}};
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
         for (const Case& c : cases)
         {
             Rig rig(rate);

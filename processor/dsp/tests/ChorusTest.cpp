@@ -13,7 +13,7 @@
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::AllocationCounter;
-using Norvane::Processor::Testing::kTestRates;
+using Norvane::Processor::Testing::kTestSampleRates;
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST_F(ChorusTest, EndlessRatesNeitherHangNorIndexWithNoNumbers)
 
 TEST_F(ChorusTest, DelayTimeIsTheSameAtEverySampleRate)
 {
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
     {
         EXPECT_EQ(Chorus::Prepare(mChorus, rate), static_cast<std::int64_t>(rate)) << rate;
         ChorusSettings s = Settings();

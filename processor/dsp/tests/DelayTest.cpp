@@ -11,7 +11,7 @@
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::AllocationCounter;
-using Norvane::Processor::Testing::kTestRates;
+using Norvane::Processor::Testing::kTestSampleRates;
 
 namespace {
 
@@ -185,7 +185,7 @@ TEST_F(DelayTest, FeedbackAndCrossRepeatOnBothSides)
 TEST_F(DelayTest, LongestTimeReadsTheOldestSampleTheLineHolds)
 {
     // At 3000 ms the read must not reach past the line: the echo comes back once, at the far end.
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
     {
         const std::int64_t length = Delay::Prepare(mDelay, rate);
         ASSERT_EQ(length, static_cast<std::int64_t>(rate * 3.0000002));

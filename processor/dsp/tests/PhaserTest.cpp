@@ -14,7 +14,7 @@
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::AllocationCounter;
 using Norvane::Processor::Testing::AmplitudeAt;
-using Norvane::Processor::Testing::kTestRates;
+using Norvane::Processor::Testing::kTestSampleRates;
 
 namespace {
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(PhaserTest, ResponseFollowsTheAllPassChain)
 {
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
         for (std::int64_t stages : {6, 12})
         {
             SetUpAt(rate);

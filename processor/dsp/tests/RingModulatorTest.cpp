@@ -82,7 +82,7 @@ TEST(RingModulatorTest, DepthZeroPassesTheInputEvenWhenOversampling)
 
 TEST(RingModulatorTest, FullDepthGivesThePureProductAtEveryRate)
 {
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
         for (std::int64_t oversampling : {0, 1})
         {
             Rig rig(rate);

@@ -79,7 +79,7 @@ TEST(SequencerTest, StepsAtTheTempoDivisions)
         std::int64_t division;
         double stepMs;
     } cases[] = {{120.0f, 2, 250.0}, {120.0f, -2, 1000.0}, {120.0f, 1, 500.0}, {90.0f, 4, 166.6667}, {140.0f, -3, 1285.714}};
-    for (double rate : kTestRates)
+    for (double rate : kTestSampleRates)
         for (const Case& c : cases)
         {
             Rig rig(rate);

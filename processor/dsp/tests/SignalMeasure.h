@@ -11,7 +11,7 @@
 
 namespace Norvane::Processor::Testing {
 
-inline constexpr double kTestRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
+inline constexpr double kTestSampleRates[] = {44100.0, 48000.0, 88200.0, 96000.0};
 
 // Amplitude of the component at frequency hz (single-bin DFT over the whole signal).
 inline double AmplitudeAt(const std::vector<float>& signal, double hz, double sampleRate)
