@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every place where this Linux build stands in for the folders and file names of the desktop
+// platform the product was designed for. Nothing outside this pair of files spells them out.
+namespace stlutils::Platform {
+
+// Shared libraries are ".so" files here.
+inline constexpr std::string_view kSharedLibraryExtension = ".so";
+
+// Folder of a bundle's binary, relative to the bundle: <bundle>/Contents/x86_64-linux/<name>.so.
+inline constexpr std::string_view kBundleBinaryFolder = "Contents/x86_64-linux";
+
+// Link that names the running executable.
+inline constexpr const char* kExecutableLink = "/proc/self/exe";
+
+// Environment variable that moves the system library folder (tests point it at a temporary tree).
+inline constexpr const char* kSystemRootVariable = "NORVANE_SYSTEM_ROOT";
+
+// The system library folder, ending with '/': "/usr/local/Library/" unless NORVANE_SYSTEM_ROOT is set.
+std::string SystemRootFolder();
+
+} // namespace stlutils::Platform
+
+namespace stlutils {
+
+// Well-known folders by number: 0 system library folder, 3 desktop, 4 downloads, 5 home,
+// 6 file-system root, 7 documents; 1 and 2 are empty. A leading '~' stands for $HOME when it is
+// set. Returns false, leaving folder untouched, for any other index.
+bool GetSpecialFolder(int index, std::string& folder);
+
+} // namespace stlutils

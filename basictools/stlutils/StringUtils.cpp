@@ -1,0 +1,199 @@
+#include "stlutils/StringUtils.h"
+
+#include "CLog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+
+namespace stlutils {
+
+bool ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return false;
+    bool replaced = false;
+    std::size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos)
+    {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+        replaced = true;
+    }
+    return replaced;
+}
+
+std::string ReplaceAllCopy(std::string text, std::string_view from, std::string_view to, bool& replaced)
+{
+    replaced = ReplaceAll(text, from, to);
+    return text;
+}
+
+namespace {
+
+template <class Token>
+void SplitInto(std::string_view text, std::vector<Token>& tokens, std::string_view delimiters, bool wholeDelimiter,
+               std::size_t maxCount)
+{
+    std::size_t count = 0;
+    auto add = [&](std::string_view token) {
+        tokens.emplace_back(token);
+        return ++count < maxCount;
+    };
+    if (maxCount == 0)
+        return;
+
+    if (wholeDelimiter)
+    {
+        if (delimiters.empty())
+        {
+            add(text);
+            return;
+        }
+        std::size_t start = text.starts_with(delimiters) ? delimiters.size() : 0;
+        for (;;)
+        {
+            const std::size_t next = text.find(delimiters, start);
+            if (next == std::string_view::npos)
+            {
+                add(text.substr(start));
+                return;
+            }
+            if (!add(text.substr(start, next - start)))
+                return;
+            start = next + delimiters.size();
+        }
+    }
+
+    std::size_t start = text.find_first_not_of(delimiters);
+    while (start != std::string_view::npos)
+    {
+        const std::size_t end = text.find_first_of(delimiters, start);
+        if (!add(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)))
+            return;
+        if (end == std::string_view::npos)
+            return;
+        start = text.find_first_not_of(delimiters, end);
+    }
+}
+
+unsigned char LowerByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::int64_t DigitRunValue(std::string_view run)
+{
+    std::int64_t value = 0;
+    for (char c : run)
+    {
+        const int digit = c - '0';
+        if (value > (INT64_MAX - digit) / 10)
+        {
+            CSingleton<CLog>::GetInstance().Log("common", CLog::Error,
+                                                "Conversion from string to Long Long Int reached out of range.");
+            return INT64_MAX;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+void SplitString(std::string_view text, std::vector<std::string>& tokens, std::string_view delimiters,
+                 bool wholeDelimiter, std::size_t maxCount)
+{
+    SplitInto(text, tokens, delimiters, wholeDelimiter, maxCount);
+}
+
+void SplitStringView(std::string_view text, std::vector<std::string_view>& tokens, std::string_view delimiters,
+                     bool wholeDelimiter, std::size_t maxCount)
+{
+    SplitInto(text, tokens, delimiters, wholeDelimiter, maxCount);
+}
+
+std::string TrimChars(std::string_view text, std::string_view chars)
+{
+    const std::size_t first = text.find_first_not_of(chars);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(chars);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Both names are read as a sequence of items: a whole run of digits is one item holding its
+// value, any other byte is one item holding its lower-cased value. Runs sort between the bytes
+// below '0' and those above '9', as their digits would. The sequences are compared item by item,
+// a proper prefix first; names that are still equal then put the one whose first differing run
+// has more leading zeros first ("a01" before "a1"). Comparing whole runs from their first digit
+// keeps this a strict weak ordering: comparing only the digits after a shared prefix would order
+// "11" < "90" < "100" < "11".
+bool NaturalLessNoCase(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int zerosTieBreak = 0; // < 0: a first, > 0: b first
+    while (i < a.size() && j < b.size())
+    {
+        if (IsDigit(a[i]) && IsDigit(b[j]))
+        {
+            const std::size_t aEnd = std::find_if_not(a.begin() + i, a.end(), IsDigit) - a.begin();
+            const std::size_t bEnd = std::find_if_not(b.begin() + j, b.end(), IsDigit) - b.begin();
+            const std::int64_t aValue = DigitRunValue(a.substr(i, aEnd - i));
+            const std::int64_t bValue = DigitRunValue(b.substr(j, bEnd - j));
+            if (aValue != bValue)
+                return aValue < bValue;
+            const std::size_t aLength = aEnd - i;
+            const std::size_t bLength = bEnd - j;
+            if (zerosTieBreak == 0 && aLength != bLength)
+                zerosTieBreak = aLength > bLength ? -1 : 1;
+            i = aEnd;
+            j = bEnd;
+            continue;
+        }
+        const unsigned char ca = LowerByte(a[i]);
+        const unsigned char cb = LowerByte(b[j]);
+        if (ca != cb)
+            return ca < cb;
+        ++i;
+        ++j;
+    }
+    const bool aDone = i == a.size();
+    const bool bDone = j == b.size();
+    if (aDone != bDone)
+        return aDone;
+    return zerosTieBreak < 0;
+}
+
+std::string SubstituteValues(std::string_view text, const std::map<std::string, double>& values,
+                             const std::vector<std::string>& excluded)
+{
+    std::string result(text);
+    std::ostringstream formatted;
+    for (const auto& [name, value] : values)
+    {
+        if (std::find(excluded.begin(), excluded.end(), name) != excluded.end())
+            continue;
+        formatted.str({});
+        formatted << value;
+        ReplaceAll(result, name, formatted.str());
+    }
+    return result;
+}
+
+bool IsFloatNumber(std::string_view text)
+{
+    std::istringstream stream{std::string(text)};
+    float value = 0.0f;
+    stream >> std::noskipws >> value;
+    return stream.rdstate() == std::ios_base::eofbit;
+}
+
+} // namespace stlutils

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers. Texts are UTF-8 byte strings handled byte by byte; case changes touch ASCII only.
+namespace stlutils {
+
+inline constexpr std::size_t kNoTokenLimit = std::numeric_limits<std::size_t>::max();
+
+// Replaces every occurrence of from by to, left to right, never searching inserted text again.
+// Returns true when something was replaced. An empty from replaces nothing.
+bool ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+std::string ReplaceAllCopy(std::string text, std::string_view from, std::string_view to, bool& replaced);
+
+// Appends the tokens of text to tokens (which is not cleared).
+// wholeDelimiter false: every character of delimiters separates; empty tokens are never produced.
+// wholeDelimiter true: delimiters is one separator text; one leading occurrence is skipped, empty
+// tokens between and after separators are kept, and an empty text gives one empty token.
+// At most maxCount tokens are appended; the rest of the text is dropped.
+void SplitString(std::string_view text, std::vector<std::string>& tokens, std::string_view delimiters,
+                 bool wholeDelimiter = false, std::size_t maxCount = kNoTokenLimit);
+// The same with views into text, which must outlive them.
+void SplitStringView(std::string_view text, std::vector<std::string_view>& tokens, std::string_view delimiters,
+                     bool wholeDelimiter = false, std::size_t maxCount = kNoTokenLimit);
+
+// Copy of text without any of chars at its start and end.
+std::string TrimChars(std::string_view text, std::string_view chars);
+
+// Sort predicate for names: case-insensitive, numbers inside names compared by value
+// ("item9" before "Item10"); a strict weak ordering.
+bool NaturalLessNoCase(std::string_view a, std::string_view b);
+
+// Copy of text where every name of values not listed in excluded is replaced by its value,
+// written as a default output stream writes a double. Names are handled in the map's order.
+std::string SubstituteValues(std::string_view text, const std::map<std::string, double>& values,
+                             const std::vector<std::string>& excluded);
+
+// True when the whole text is one float as stream extraction reads it, without leading blanks.
+bool IsFloatNumber(std::string_view text);
+
+} // namespace stlutils

@@ -1,0 +1,211 @@
+#include "CLog.h"
+#include "stlutils/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace stlutils;
+
+namespace {
+
+struct Recorder : CLog::Output
+{
+    std::vector<std::string> lines;
+    void Receive(const std::string& line) override { lines.push_back(line); }
+};
+
+// Switches the "common" category on and records its lines.
+class CommonLogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CSingleton<CLog>::DestroyInstance();
+        CLog& log = CSingleton<CLog>::GetInstance();
+        CLog::Settings settings;
+        settings.LogInRelease = true;
+        settings.LogOutputColors = false;
+        settings.mCategories = {{"common", CLog::Debug}};
+        {
+            std::lock_guard lock(log.GetMutex());
+            log.ReplaceSettings(std::move(settings));
+        }
+        log.SetOutput(&mRecorder);
+        mSavedCout = std::cout.rdbuf(mSink.rdbuf());
+    }
+    void TearDown() override
+    {
+        std::cout.rdbuf(mSavedCout);
+        CSingleton<CLog>::DestroyInstance();
+    }
+    bool Logged(const std::string& text) const
+    {
+        return std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+
+    Recorder mRecorder;
+    std::ostringstream mSink;
+    std::streambuf* mSavedCout = nullptr;
+};
+
+using Tokens = std::vector<std::string>;
+
+Tokens Split(std::string_view text, std::string_view delimiters, bool whole, std::size_t max = kNoTokenLimit)
+{
+    Tokens tokens;
+    SplitString(text, tokens, delimiters, whole, max);
+    std::vector<std::string_view> views;
+    SplitStringView(text, views, delimiters, whole, max);
+    EXPECT_EQ(Tokens(views.begin(), views.end()), tokens) << "views differ for " << text;
+    return tokens;
+}
+
+} // namespace
+
+TEST(StringUtilsTest, ReplaceAllNeverRescansInsertedText)
+{
+    std::string text = "aaa";
+    EXPECT_TRUE(ReplaceAll(text, "a", "aa"));
+    EXPECT_EQ(text, "aaaaaa");
+
+    text = "abc";
+    EXPECT_FALSE(ReplaceAll(text, "x", "y"));
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(ReplaceAll(text, "", "y"));
+    EXPECT_EQ(text, "abc");
+
+    bool replaced = true;
+    EXPECT_EQ(ReplaceAllCopy("/a/./b/./c", "/./", "/", replaced), "/a/b/c");
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReplaceAllCopy("abc", "x", "y", replaced), "abc");
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ReplaceAllCopy("say \"hi\"", "\"", "\"\"", replaced), "say \"\"hi\"\"");
+}
+
+TEST(StringUtilsTest, SplitCharacterSetMode)
+{
+    EXPECT_EQ(Split("a,,b,", ",", false), (Tokens{"a", "b"}));
+    EXPECT_EQ(Split("\tkey  value ", "\t ", false), (Tokens{"key", "value"}));
+    EXPECT_EQ(Split("", ",", false), Tokens{});
+    EXPECT_EQ(Split(",,,", ",", false), Tokens{});
+    EXPECT_EQ(Split("a b", "", false), Tokens{"a b"});
+    EXPECT_EQ(Split("a_b_c_d", "_", false, 2), (Tokens{"a", "b"}));
+
+    // The token list is appended to, not cleared.
+    Tokens tokens{"old"};
+    SplitString("x|y", tokens, "|");
+    EXPECT_EQ(tokens, (Tokens{"old", "x", "y"}));
+}
+
+TEST(StringUtilsTest, SplitWholeDelimiterModeKeepsEmptyTokens)
+{
+    EXPECT_EQ(Split("a\n\nb\n", "\n", true), (Tokens{"a", "", "b", ""}));
+    EXPECT_EQ(Split("\nx", "\n", true), Tokens{"x"});
+    EXPECT_EQ(Split("\n\nx", "\n", true), (Tokens{"", "x"}));
+    EXPECT_EQ(Split("", "\n", true), Tokens{""});
+    EXPECT_EQ(Split("a--b-c", "--", true), (Tokens{"a", "b-c"}));
+    EXPECT_EQ(Split("a\nb\nc", "\n", true, 2), (Tokens{"a", "b"}));
+    EXPECT_EQ(Split("a\nb", "", true), Tokens{"a\nb"});
+}
+
+TEST(StringUtilsTest, TrimChars)
+{
+    EXPECT_EQ(TrimChars("  x y  ", " "), "x y");
+    EXPECT_EQ(TrimChars("   ", " "), "");
+    EXPECT_EQ(TrimChars("", " "), "");
+    EXPECT_EQ(TrimChars(" x ", ""), " x ");
+    EXPECT_EQ(TrimChars("\t\"v\" \t", "\t \""), "v");
+}
+
+TEST(StringUtilsTest, NaturalOrderOfOrdinaryNames)
+{
+    EXPECT_TRUE(NaturalLessNoCase("Item9", "item10"));
+    EXPECT_FALSE(NaturalLessNoCase("item10", "Item9"));
+    EXPECT_FALSE(NaturalLessNoCase("b", "A"));
+    EXPECT_TRUE(NaturalLessNoCase("abc", "ABCD"));
+    EXPECT_TRUE(NaturalLessNoCase("", "a"));
+    EXPECT_FALSE(NaturalLessNoCase("a", ""));
+    EXPECT_TRUE(NaturalLessNoCase("a01", "a1"));
+    EXPECT_FALSE(NaturalLessNoCase("a1", "a01"));
+    for (const char* same : {"", "abc", "x10y"})
+        EXPECT_FALSE(NaturalLessNoCase(same, same)) << same;
+    EXPECT_FALSE(NaturalLessNoCase("ABC", "abc"));
+    EXPECT_FALSE(NaturalLessNoCase("abc", "ABC"));
+    // Whole numbers are compared, even when they share leading digits.
+    EXPECT_TRUE(NaturalLessNoCase("a19", "a100"));
+    EXPECT_TRUE(NaturalLessNoCase("file1b", "file10"));
+
+    std::vector<std::string> names = {"Pad 10", "pad 2", "Bass", "bass 1", "Pad 1", "Lead 03", "lead 3", "Zeta", "pad 2b"};
+    std::sort(names.begin(), names.end(), NaturalLessNoCase);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bass", "bass 1", "Lead 03", "lead 3", "Pad 1", "pad 2", "pad 2b",
+                                               "Pad 10", "Zeta"}));
+}
+
+TEST(StringUtilsTest, NaturalOrderIsStrictWeakOrdering)
+{
+    // Names that broke the ordering when only the digits after a shared prefix were compared,
+    // mixed with case, leading zeros, digits beside letters and bytes around '0'..'9'.
+    const std::vector<std::string> names = {
+        "",    "1",    "01",   "001", "10",   "11",   "90",   "100",  "a",   "A",    "a0",  "a00", "a1",
+        "a01", "a1b",  "a10",  "a2",  "a19",  "a100", "0a",   "010",  "x/1", "x:1",  "x 1", "x9",  "X10",
+        "ab",  "aB2",  "ab10", "é1",  "e1",   "a-1",  "a~1",  "00",   "0",   "a01b", "a1a", "9",   "b",
+    };
+    auto less = [](const std::string& x, const std::string& y) { return NaturalLessNoCase(x, y); };
+    auto equivalent = [&](const std::string& x, const std::string& y) { return !less(x, y) && !less(y, x); };
+    for (const auto& x : names)
+    {
+        EXPECT_FALSE(less(x, x)) << x;
+        for (const auto& y : names)
+        {
+            EXPECT_FALSE(less(x, y) && less(y, x)) << x << " / " << y;
+            for (const auto& z : names)
+            {
+                if (less(x, y) && less(y, z))
+                {
+                    EXPECT_TRUE(less(x, z)) << x << " < " << y << " < " << z;
+                }
+                if (equivalent(x, y) && equivalent(y, z))
+                {
+                    EXPECT_TRUE(equivalent(x, z)) << x << " ~ " << y << " ~ " << z;
+                }
+            }
+        }
+    }
+
+    std::vector<std::string> sorted = names;
+    std::mt19937 shuffler(7);
+    for (int round = 0; round < 20; ++round)
+    {
+        std::shuffle(sorted.begin(), sorted.end(), shuffler);
+        std::sort(sorted.begin(), sorted.end(), less);
+        for (std::size_t i = 0; i + 1 < sorted.size(); ++i)
+            ASSERT_FALSE(less(sorted[i + 1], sorted[i])) << sorted[i] << " / " << sorted[i + 1];
+    }
+}
+
+TEST_F(CommonLogTest, NaturalOrderLogsNumbersOutOfRange)
+{
+    EXPECT_TRUE(NaturalLessNoCase("n5", "n99999999999999999999"));
+    EXPECT_TRUE(Logged("Conversion from string to Long Long Int reached out of range."));
+    // Both clamp to the largest value, so only the rest of the names decides.
+    EXPECT_TRUE(NaturalLessNoCase("n99999999999999999999a", "n88888888888888888888b"));
+}
+
+TEST(StringUtilsTest, SubstituteValues)
+{
+    const std::map<std::string, double> values = {{"W", 100.0}, {"HALF", 0.5}, {"PXE", 3.0}, {"BIG", 1234567.0}};
+    EXPECT_EQ(SubstituteValues("x=W*HALF+PXE;y=BIG", values, {"PXE"}), "x=100*0.5+PXE;y=1.23457e+06");
+    EXPECT_EQ(SubstituteValues("none", values, {}), "none");
+}
+
+TEST(StringUtilsTest, IsFloatNumber)
+{
+    for (const char* yes : {"1.5", "-2e3", "0", ".5", "+7"})
+        EXPECT_TRUE(IsFloatNumber(yes)) << yes;
+    for (const char* no : {" 1", "1 ", "1.5x", "", "x", "-"})
+        EXPECT_FALSE(IsFloatNumber(no)) << no;
+}
