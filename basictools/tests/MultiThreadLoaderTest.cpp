@@ -76,11 +76,15 @@ protected:
         CSingleton<CLog>::DestroyInstance();
     }
 
-    // The registry lives as long as the process, so every test uses paths of its own.
-    static std::string UniquePath(const std::string& name)
+    // The registry lives as long as the process, so every run of a test uses paths of its own.
+    std::string UniquePath(const std::string& name) const
     {
-        return std::string("loader-test/") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + name;
+        return "loader-test/" + std::to_string(mRun) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" +
+               name;
     }
+
+    static inline int sRuns = 0;
+    const int mRun = ++sRuns;
 
     LineRecorder mRecorder;
 };
