@@ -1,6 +1,6 @@
 #pragma once
 
-// The piecewise-linear curves that bend normalised parameter values (0 … 1) into engine units. The
+// The curves of straight segments that bend normalised parameter values (0 … 1) into engine units. The
 // break points were set by ear; every constant is float32 and, unless a curve says otherwise, the
 // break points are compared on the float value.
 
