@@ -7,6 +7,7 @@
 #include "DisplayRule.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Norvane::Processor {
