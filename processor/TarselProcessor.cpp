@@ -1,6 +1,9 @@
 #include "TarselProcessor.h"
 
 #include "CLog.h"
+#include "ParameterIds.h"
+#include "ParameterTable.h"
+#include "ParameterTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +12,7 @@
 namespace Norvane::Processor {
 
 static_assert(sizeof(float) * TarselProcessor::kStateFieldCount == 3400);
+static_assert(TarselProcessor::kParameterCount == kParameterCount && TarselProcessor::kStateFieldCount == kStateFieldCount);
 
 std::unique_ptr<TarselProcessor> TarselProcessor::Create()
 {
@@ -106,9 +110,19 @@ bool TarselProcessor::SetDataParameter(std::int32_t, const void*, std::int32_t*)
     return false; // the tooltip data parameter comes with the parameter values
 }
 
-bool TarselProcessor::GetParameterName(std::int32_t, ParameterNameRecord*)
+bool TarselProcessor::GetParameterName(std::int32_t index, ParameterNameRecord* record)
 {
-    return false; // the names come with the parameter table
+    const char* name = ParameterName(index);
+    if (!name || !record)
+        return false;
+    std::memcpy(record->mName, name, std::strlen(name) + 1);
+    if (index == Param::TOOLTIP_TEXT)
+    {
+        // The one data parameter: the host learns the size of its content from the record.
+        record->mDataKind = 0;
+        record->mDataSize = static_cast<std::int64_t>(sizeof(mTooltipText));
+    }
+    return true;
 }
 
 bool TarselProcessor::GetParameterNameAndId(std::int32_t index, std::int32_t* id, ParameterNameRecord* record)
@@ -233,10 +247,10 @@ void TarselProcessor::TransportStop()
     // Transport gates come with the engine commands.
 }
 
-void TarselProcessor::ValueToText(std::int32_t, float)
+void TarselProcessor::ValueToText(std::int32_t index, float)
 {
-    // Display texts come with the parameter texts; until then no parameter has one.
-    std::memset(mValueText, 0, sizeof(mValueText));
+    // The text always shows the stored value, whatever value the caller passes.
+    WriteParameterText(index, mStateBlock.data(), mValueText, sizeof(mValueText));
 }
 
 } // namespace Norvane::Processor
