@@ -1,6 +1,7 @@
 #include "CLog.h"
 #include "Resources.h"
 
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,10 @@ std::string ReadFile(const std::string& path)
 class CLogConfigTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        mSavedCout = std::cout.rdbuf(mOut.rdbuf());
-        mTemp.MakeFolder("home/Desktop");
-    }
-    void TearDown() override
-    {
-        // Gives standard output back to the capture before it is restored.
-        CSingleton<CLog>::DestroyInstance();
-        std::cout.rdbuf(mSavedCout);
-        std::cout << std::right;
-    }
+    void SetUp() override { mTemp.MakeFolder("home/Desktop"); }
+    void TearDown() override { std::cout << std::right; }
 
-    CLog& Log() { return CSingleton<CLog>::GetInstance(); }
+    CLog& Log() { return mLogger.Log(); }
 
     void Read(const std::string& config, const std::string& output = "", bool verbose = false, bool reportMissing = true)
     {
@@ -45,18 +35,15 @@ protected:
         Log().ReadConfig(config, output, verbose, reportMissing);
     }
     std::string Config(const std::string& content) const { return mTemp.Write("log.conf", content); }
-    std::string TakeOut()
-    {
-        std::string text = mOut.str();
-        mOut.str({});
-        return text;
-    }
+    std::string TakeOut() { return mOut.Take(); }
     std::string Desktop() const { return (mTemp.Path() / "home/Desktop/").string(); }
 
     TempFolder mTemp;
     ScopedEnv mHome{"HOME", (mTemp.Path() / "home").c_str()};
-    std::ostringstream mOut;
-    std::streambuf* mSavedCout = nullptr;
+    TestSupport::StreamCapture mOut{std::cout};
+    // Declared after the capture: a logger writing into a file gives standard output back to the
+    // capture when it goes, so it must go first.
+    TestSupport::FreshLogger mLogger;
 };
 
 } // namespace
@@ -99,13 +86,7 @@ TEST_F(CLogConfigTest, KeysAreAppliedAndEchoed)
 
 TEST_F(CLogConfigTest, CommentsAndPerfLinesOnlyLeaveFreshSettings)
 {
-    {
-        CLog::Settings on;
-        on.LogInRelease = true;
-        on.mCategories = {{"gui", CLog::Debug}};
-        std::lock_guard lock(Log().GetMutex());
-        Log().ReplaceSettings(std::move(on));
-    }
+    TestSupport::SwitchLoggingOn({{"gui", CLog::Debug}});
     Read(Config("# only comments\n//PERF_LOGGER 1\nPERF_LOGGER 1\nPERF_HISTO two words here\n   \n"));
     EXPECT_EQ(TakeOut(), "");
     const CLog::Settings& settings = Log().GetSettings();
@@ -172,12 +153,7 @@ TEST_F(CLogConfigTest, VerboseReadingPrintsEverythingAndRedirectsIntoLogFile)
 
 TEST_F(CLogConfigTest, MissingConfigurationKeepsSettings)
 {
-    {
-        CLog::Settings on;
-        on.LogInRelease = true;
-        std::lock_guard lock(Log().GetMutex());
-        Log().ReplaceSettings(std::move(on));
-    }
+    TestSupport::SwitchLoggingOn({});
     const std::string missing = (mTemp.Path() / "none.conf").string();
     Read(missing, "", true, true);
     EXPECT_EQ(TakeOut(), "## Config File : " + missing + "\nConf file " + missing + " not found.\n## Final Output File : \n"

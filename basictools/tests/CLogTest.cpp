@@ -1,57 +1,37 @@
 #include "CLog.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <regex>
 #include <stdexcept>
 
+using TestSupport::LogFormat;
+using TestSupport::LogRecorder;
+using TestSupport::StreamCapture;
+
 namespace {
-
-// Captures what the logger writes to standard output.
-class CoutCapture
-{
-public:
-    CoutCapture() : mPrevious(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(mPrevious); }
-    std::string Text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mPrevious;
-};
-
-struct Recorder : CLog::Output
-{
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override { lines.push_back(line); }
-};
 
 class CLogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSingleton<CLog>::DestroyInstance(); }
-    void TearDown() override { CSingleton<CLog>::DestroyInstance(); }
+    CLog& Log() { return mLogger.Log(); }
 
-    CLog& Log() { return CSingleton<CLog>::GetInstance(); }
-
-    void SwitchOn(bool colours = true, bool csv = false, std::map<std::string, int, std::less<>> categories = {})
+    void SwitchOn(bool colours = true, bool csv = false, TestSupport::CategoryLevels categories = {})
     {
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.LogOutputColors = colours;
-        settings.CsvFormat = csv;
-        settings.mCategories = std::move(categories);
-        std::lock_guard lock(Log().GetMutex());
-        Log().ReplaceSettings(std::move(settings));
+        TestSupport::SwitchLoggingOn(std::move(categories), LogFormat{colours, csv});
     }
+
+    TestSupport::FreshLogger mLogger;
 };
 
 } // namespace
 
 TEST_F(CLogTest, FreshLoggerIsOffAndTouchesNoCategory)
 {
-    Recorder recorder;
+    LogRecorder recorder;
     Log().SetOutput(&recorder);
     for (int level = CLog::Debug; level <= CLog::Assert; ++level)
         EXPECT_FALSE(Log().IsEnabled("gui", level));
@@ -108,7 +88,7 @@ TEST_F(CLogTest, ConsoleColoursFollowLevel)
     for (const auto& c : cases)
     {
         SwitchOn(c.colours, false, {{"cat", CLog::Debug}});
-        CoutCapture capture;
+        StreamCapture capture(std::cout);
         ASSERT_TRUE(Log().Log("cat", c.level, "msg ", 42));
         const std::string out = capture.Text();
         EXPECT_EQ(out.substr(0, c.prefix.size()), c.prefix);
@@ -120,9 +100,9 @@ TEST_F(CLogTest, ConsoleColoursFollowLevel)
 TEST_F(CLogTest, ListenerReceivesExactlyTheWrittenLine)
 {
     SwitchOn(false, true, {{"cat", CLog::Debug}});
-    Recorder recorder;
+    LogRecorder recorder;
     Log().SetOutput(&recorder);
-    CoutCapture capture;
+    StreamCapture capture(std::cout);
     Log().Log("cat", CLog::Notice, "a", 'b', 3);
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_EQ(recorder.lines[0], capture.Text());
@@ -135,7 +115,7 @@ TEST_F(CLogTest, ListenerReceivesExactlyTheWrittenLine)
 TEST_F(CLogTest, LevelNamesAndRaiseIfExcept)
 {
     {
-        CoutCapture capture;
+        StreamCapture capture(std::cout);
         EXPECT_EQ(CLog::LevelFromName("except"), CLog::Except);
         EXPECT_EQ(CLog::LevelFromName("Error"), CLog::Error);
         EXPECT_EQ(capture.Text(), "Log level Error not existing.\n");
@@ -144,7 +124,7 @@ TEST_F(CLogTest, LevelNamesAndRaiseIfExcept)
     EXPECT_FALSE(Log().RaiseIfExcept("gui", "x > 0"));
 
     SwitchOn(false, false, {{"gui", CLog::Warning}});
-    CoutCapture capture;
+    StreamCapture capture(std::cout);
     try
     {
         Log().RaiseIfExcept("gui", "x > 0");
@@ -162,7 +142,7 @@ TEST_F(CLogTest, LevelNamesAndRaiseIfExcept)
 TEST_F(CLogTest, LocatedMacroPrefixesFileLineAndFunction)
 {
     SwitchOn(false, false, {{"cat", CLog::Debug}});
-    Recorder recorder;
+    LogRecorder recorder;
     Log().SetOutput(&recorder);
     NORVANE_LOG("cat", CLog::Info, "value ", 5);
     Log().SetOutput(nullptr);

@@ -3,11 +3,11 @@
 #include "CLog.h"
 #include "PerformanceManagerImpl.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <mutex>
-#include <sstream>
 
 using Norvane::CTiming;
 using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
@@ -30,37 +30,9 @@ private:
     std::int64_t mElapsedNs;
 };
 
-struct LineRecorder : CLog::Output
-{
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override { lines.push_back(line); }
-};
-
 class CTimingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        mSavedCout = std::cout.rdbuf(mCout.rdbuf());
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.LogOutputColors = false;
-        settings.mCategories = {{"timing", CLog::Notice}, {"gui", CLog::Debug}};
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(&mRecorder);
-    }
-    void TearDown() override
-    {
-        CSingleton<CLog>::GetInstance().SetOutput(nullptr);
-        CSingleton<CLog>::DestroyInstance();
-        std::cout.rdbuf(mSavedCout);
-    }
-
     // The message part of the only line written.
     std::string OnlyMessage() const
     {
@@ -72,9 +44,9 @@ protected:
         return line.substr(bar + 2);
     }
 
-    std::ostringstream mCout;
-    std::streambuf* mSavedCout = nullptr;
-    LineRecorder mRecorder;
+    TestSupport::StreamCapture mCout{std::cout};
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{{{"timing", CLog::Notice}, {"gui", CLog::Debug}}, &mRecorder};
 };
 
 } // namespace

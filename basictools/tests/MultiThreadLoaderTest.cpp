@@ -3,6 +3,8 @@
 #include "CException.h"
 #include "CLog.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,40 +44,9 @@ private:
     std::function<LoadStatus()> mParse;
 };
 
-struct LineRecorder : CLog::Output
-{
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override
-    {
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
-    }
-};
-
 class MultiThreadLoaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.LogOutputColors = false;
-        settings.mCategories = {{"description", CLog::Debug}};
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(&mRecorder);
-    }
-    void TearDown() override
-    {
-        CSingleton<CLog>::GetInstance().SetOutput(nullptr);
-        CSingleton<CLog>::DestroyInstance();
-    }
-
     // The registry lives as long as the process, so every run of a test uses paths of its own.
     std::string UniquePath(const std::string& name) const
     {
@@ -86,7 +57,8 @@ protected:
     static inline int sRuns = 0;
     const int mRun = ++sRuns;
 
-    LineRecorder mRecorder;
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{{{"description", CLog::Debug}}, &mRecorder};
 };
 
 bool EndsWith(const std::string& text, const std::string& tail)

@@ -1,6 +1,7 @@
 #include "CLog.h"
 #include "Resources.h"
 
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,38 +14,12 @@ using TestSupport::TempFolder;
 
 namespace {
 
-struct Recorder : CLog::Output
-{
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override { lines.push_back(line); }
-};
-
 // A module inside a plug-in bundle inside a working copy:
 // <tmp>/wc/build/Plugins/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so, with the system root
 // moved to <tmp>/System.
 class ResourcesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.mCategories = {{"description", CLog::Debug}};
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(&mRecorder);
-        mSavedCout = std::cout.rdbuf(mSink.rdbuf());
-    }
-    void TearDown() override
-    {
-        std::cout.rdbuf(mSavedCout);
-        CSingleton<CLog>::DestroyInstance();
-    }
-
     std::string T() const { return mTemp.Path().string(); }
     std::string Module() const { return T() + "/wc/build/Plugins/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so"; }
     std::string Bundle() const { return T() + "/wc/build/Plugins/Tarsel3.vst3"; }
@@ -65,9 +40,9 @@ protected:
 
     TempFolder mTemp;
     ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", (mTemp.Path() / "System").c_str()};
-    Recorder mRecorder;
-    std::ostringstream mSink;
-    std::streambuf* mSavedCout = nullptr;
+    TestSupport::StreamCapture mSink{std::cout};
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{{{"description", CLog::Debug}}, &mRecorder};
 };
 
 } // namespace

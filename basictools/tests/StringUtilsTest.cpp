@@ -1,6 +1,8 @@
 #include "CLog.h"
 #include "stlutils/StringUtils.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,36 +12,10 @@ using namespace stlutils;
 
 namespace {
 
-struct Recorder : CLog::Output
-{
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override { lines.push_back(line); }
-};
-
 // Switches the "common" category on and records its lines.
 class CommonLogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.LogOutputColors = false;
-        settings.mCategories = {{"common", CLog::Debug}};
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(&mRecorder);
-        mSavedCout = std::cout.rdbuf(mSink.rdbuf());
-    }
-    void TearDown() override
-    {
-        std::cout.rdbuf(mSavedCout);
-        CSingleton<CLog>::DestroyInstance();
-    }
     bool Logged(const std::string& text) const
     {
         return std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(), [&](const std::string& line) {
@@ -47,9 +23,9 @@ protected:
         });
     }
 
-    Recorder mRecorder;
-    std::ostringstream mSink;
-    std::streambuf* mSavedCout = nullptr;
+    TestSupport::StreamCapture mSink{std::cout};
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{{{"common", CLog::Debug}}, &mRecorder};
 };
 
 using Tokens = std::vector<std::string>;

@@ -108,6 +108,13 @@ public:
     StreamCapture(const StreamCapture&) = delete;
     StreamCapture& operator=(const StreamCapture&) = delete;
     std::string Text() const { return mBuffer.str(); }
+    // The text so far, leaving the capture empty for the next check.
+    std::string Take()
+    {
+        std::string text = mBuffer.str();
+        mBuffer.str({});
+        return text;
+    }
 
 private:
     std::ostream& mStream;

@@ -1,6 +1,8 @@
 #include "CLog.h"
 #include "stlutils/Version.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -9,34 +11,9 @@ using stlutils::Version;
 
 namespace {
 
-struct Recorder : CLog::Output
-{
-    std::vector<std::string> lines;
-    void Receive(const std::string& line) override { lines.push_back(line); }
-};
-
 class VersionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.mCategories = {{"common", CLog::Debug}};
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(&mRecorder);
-        mSavedCout = std::cout.rdbuf(mSink.rdbuf());
-    }
-    void TearDown() override
-    {
-        std::cout.rdbuf(mSavedCout);
-        CSingleton<CLog>::DestroyInstance();
-    }
     // The message part of each recorded line.
     std::vector<std::string> Messages() const
     {
@@ -46,9 +23,9 @@ protected:
         return messages;
     }
 
-    Recorder mRecorder;
-    std::ostringstream mSink;
-    std::streambuf* mSavedCout = nullptr;
+    TestSupport::StreamCapture mSink{std::cout};
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{{{"common", CLog::Debug}}, &mRecorder};
 };
 
 } // namespace

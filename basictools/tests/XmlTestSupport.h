@@ -5,6 +5,8 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "LogTestSupport.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,37 +14,17 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace XmlTestSupport {
 
-class ScratchFolder
+// A temporary folder that names files inside it.
+class ScratchFolder : public TestSupport::TempFolder
 {
 public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "xmltest.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
+    std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
 inline void WriteFile(const std::string& path, const std::string& content)
@@ -80,45 +62,33 @@ inline std::string ThrownMessage(const std::function<void()>& call)
 }
 
 // Switches the given categories on at debug level and records every line written.
-class LogCapture : public CLog::Output
+class LogCapture
 {
 public:
-    explicit LogCapture(std::vector<std::string> categories) : mSavedCout(std::cout.rdbuf(mCout.rdbuf()))
-    {
-        CSingleton<CLog>::DestroyInstance();
-        CLog& log = CSingleton<CLog>::GetInstance();
-        CLog::Settings settings;
-        settings.LogInRelease = true;
-        settings.LogOutputColors = false;
-        for (auto& category : categories)
-            settings.mCategories[category] = CLog::Debug;
-        {
-            std::lock_guard lock(log.GetMutex());
-            log.ReplaceSettings(std::move(settings));
-        }
-        log.SetOutput(this);
-    }
-    ~LogCapture() override
-    {
-        CSingleton<CLog>::DestroyInstance();
-        std::cout.rdbuf(mSavedCout);
-    }
+    explicit LogCapture(const std::vector<std::string>& categories) : mLogging(DebugLevels(categories), &mRecorder) {}
 
-    void Receive(const std::string& line) override { mLines.push_back(line); }
-    const std::vector<std::string>& Lines() const { return mLines; }
+    const std::vector<std::string>& Lines() const { return mRecorder.lines; }
     std::string All() const
     {
         std::string all;
-        for (const auto& line : mLines)
+        for (const auto& line : mRecorder.lines)
             all += line;
         return all;
     }
 
 private:
+    static TestSupport::CategoryLevels DebugLevels(const std::vector<std::string>& categories)
+    {
+        TestSupport::CategoryLevels levels;
+        for (const auto& category : categories)
+            levels[category] = CLog::Debug;
+        return levels;
+    }
+
     // The logger also prints every line; keep the test output clean.
-    std::ostringstream mCout;
-    std::streambuf* mSavedCout;
-    std::vector<std::string> mLines;
+    TestSupport::StreamCapture mCout{std::cout};
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging;
 };
 
 } // namespace XmlTestSupport

@@ -1,0 +1,80 @@
+#pragma once
+
+// Logger support shared by the tests: a line recorder, a fresh logger per test and a guard that
+// switches categories on. Standard output is captured with TempFolder.h's StreamCapture.
+
+#include "CLog.h"
+#include "TempFolder.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TestSupport {
+
+// The same map type as CLog::Settings::mCategories, so that it can be moved in.
+using CategoryLevels = std::map<std::string, int, std::less<>>;
+
+// Records every line the logger hands to its listener. Lines may come from worker threads; read
+// `lines` only once they are done.
+struct LogRecorder : CLog::Output
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void Receive(const std::string& line) override
+    {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    }
+};
+
+// Console shape of the lines; listeners get the same text whatever the colours.
+struct LogFormat
+{
+    bool colours = false;
+    bool csv = false;
+};
+
+// The logger is a process-wide singleton: each test starts from a fresh one and leaves none behind,
+// so settings and listeners never leak from one test into the next.
+class FreshLogger
+{
+public:
+    FreshLogger() { CSingleton<CLog>::DestroyInstance(); }
+    ~FreshLogger() { CSingleton<CLog>::DestroyInstance(); }
+    FreshLogger(const FreshLogger&) = delete;
+    FreshLogger& operator=(const FreshLogger&) = delete;
+
+    CLog& Log() const { return CSingleton<CLog>::GetInstance(); }
+};
+
+// Replaces the current logger's settings: logging on, with exactly these categories.
+inline void SwitchLoggingOn(CategoryLevels categories, LogFormat format = {})
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    CLog::Settings settings;
+    settings.LogInRelease = true;
+    settings.LogOutputColors = format.colours;
+    settings.CsvFormat = format.csv;
+    settings.mCategories = std::move(categories);
+    std::lock_guard lock(log.GetMutex());
+    log.ReplaceSettings(std::move(settings));
+}
+
+// A fresh logger with the given categories on for one scope, writing to listener when one is given.
+// A listener or a StreamCapture of std::cout must be declared before the guard: the logger may still
+// write to them, and restores standard output, until the guard is gone.
+class ScopedLogging : public FreshLogger
+{
+public:
+    explicit ScopedLogging(CategoryLevels categories, CLog::Output* listener = nullptr, LogFormat format = {})
+    {
+        SwitchLoggingOn(std::move(categories), format);
+        Log().SetOutput(listener);
+    }
+};
+
+} // namespace TestSupport
