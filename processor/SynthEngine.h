@@ -150,8 +150,10 @@ public:
     void ResetVoiceBuffers();
 
     // Patch routing. A cable value v selects source round(159 v - 1); values that name no source
-    // (v of 0, negative, above 1 or not a number) take the cable out.
-    void ApplyPatchCable(std::int64_t input, float value);
+    // (v of 0, negative, above 1 or not a number) give -1, no cable.
+    // ApplyPatchCable takes the source number as a float (-1 for none); numbers past the last
+    // source take the cable out.
+    void ApplyPatchCable(std::int64_t input, float sourceValue);
     int ConnectInput(std::int64_t source, std::int64_t input);
     void DisconnectInput(std::int64_t input);
     static std::int64_t SourceOfCableValue(float value);
@@ -312,6 +314,14 @@ public:
     std::int64_t mRestart = 0;
 
 private:
+    // The per-voice side of a cable. Engine-core sources, the envelopes and the inputs of the
+    // envelopes and amplifiers are served here.
+    const SignalPort* ClaimSource(std::int64_t source, int voice);
+    void ReleaseSource(std::int64_t source, int voice);
+    void AttachInput(std::int64_t input, const SignalPort* port, int voice);
+    void DetachInput(std::int64_t input, int voice);
+    SignalPort* EngineSourcePort(std::int64_t source, int voice, std::int64_t** claimCount);
+
     int SetUpModules();
     void BuildTables();
     void SetInitialState();
