@@ -37,15 +37,16 @@ TarselProcessor::TarselProcessor()
 
 TarselProcessor::~TarselProcessor()
 {
-    // The engine object's buffers are released here once it exists; the logger goes with
-    // mLogUser after the engine, and the information record last.
+    // The logger goes with mLogUser after the engine, and the information record last.
+    mEngine.Release();
     mInfoV6 = nullptr;
 }
 
 int TarselProcessor::SetUpEngine()
 {
-    // The engine object's tables and buffers are built here, once, for 44100 Hz.
-    return 0;
+    // Tables and buffers are built here, once, for 44100 Hz; a later rate only re-prepares them.
+    constexpr std::int64_t kChannelCount = 2;
+    return mEngine.Setup(kChannelCount);
 }
 
 void TarselProcessor::FinishCreation()
@@ -74,7 +75,8 @@ bool TarselProcessor::SetSampleRate(const float* sampleRate)
                                             "automatically force sample rate to 44100");
     }
     mSampleRate = rate;
-    // Re-preparing the engine for the rate is dispatched from here once the command dispatcher exists.
+    mCommand.mSampleRate = rate;
+    mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(EngineCommand::SampleRate));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "EngineLogUser.h"
 #include "ILegacyProcessor.h"
+#include "SynthEngine.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,8 @@ public:
 
     float GetSampleRate() const { return mSampleRate; }
     bool IsReady() const { return mReady; }
+    SynthEngine& Engine() { return mEngine; }
+    EngineCommandRecord& CommandRecord() { return mCommand; }
 
 private:
     // Non-zero when a module could not get its buffers.
@@ -68,6 +71,8 @@ private:
 
     // First member: the logger must stay alive until everything below that may log is gone.
     EngineLogUser mLogUser;
+    SynthEngine mEngine;
+    EngineCommandRecord mCommand;
     std::unique_ptr<Info_V6> mInfo;
     float mSampleRate = kDefaultSampleRate;
     bool mReady = false;

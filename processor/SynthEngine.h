@@ -1,0 +1,346 @@
+#pragma once
+
+// The whole synthesizer of one processor: every module instance at a fixed place inside one
+// object, so that rendering reaches each module directly and nothing is allocated after set-up.
+
+#include "EngineCommandRecord.h"
+#include "EngineSignals.h"
+
+#include "BodeShifter.h"
+#include "Chorus.h"
+#include "Delay.h"
+#include "Envelope.h"
+#include "EnvelopeFollower.h"
+#include "Filter.h"
+#include "FilterBank.h"
+#include "FormantFilter.h"
+#include "Lfo.h"
+#include "Mixer.h"
+#include "Phaser.h"
+#include "RingModulator.h"
+#include "SampleAndHold.h"
+#include "Sequencer.h"
+#include "TriggerDelay.h"
+#include "Vca.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Norvane::Processor {
+
+inline constexpr int kEngineFilters = 4;
+inline constexpr int kEngineEnvelopes = 8;
+inline constexpr int kEngineFollowers = 4;
+inline constexpr int kKeyboardFollowers = 4;
+inline constexpr int kNoteMemorySize = 31;
+inline constexpr int kPatchInputs = 207;
+inline constexpr int kPatchSources = 159;
+inline constexpr std::int64_t kLowestNote = 21;
+inline constexpr std::int64_t kHighestNote = 127;
+inline constexpr int kSemitoneTableCentre = 508;
+
+// Voice modes of the VoiceMode command.
+inline constexpr std::int64_t kVoiceModeMono = 0;
+inline constexpr std::int64_t kVoiceModeUnison = 1;
+inline constexpr std::int64_t kVoiceModePoly = 2;
+
+// Engine-side settings of one filter that its commands store and the renderer reads.
+struct FilterControl
+{
+    float mResonanceRaw = 0.0f;
+    float mResonance = 0.0f;
+    float mCutoffTarget = 1000.0f;
+    float mSmoothedCutoff = 10000.0f;
+    std::int64_t mType = 6;
+    float mGainDb = 0.0f;
+    std::int64_t mKeyboardChoice = 0;
+    std::int64_t mSequencerLink = 0;
+    float mBendFactor = 1.0f;
+    std::array<float, 2> mUnitFactors{1.0f, 1.0f};
+};
+
+// Engine-side settings of one oscillator.
+struct OscillatorControl
+{
+    std::int64_t mKeyboardChoice = 1;
+    float mWidth = 0.2f;
+    float mFactorA = 0.4f;
+    float mFactorB = 1.0f;
+    std::array<float, 2> mFurther{};
+    float mPitchRatio = 1.0f;
+    std::int64_t mLowRange = 0;
+    float mTuneFactor = 1.0f;
+    std::int64_t mSyncMode = 0;
+    std::int64_t mFollowsKeyboard = 1;
+    std::int64_t mSequencerLink = 0;
+    float mBendFactor = 1.0f;
+};
+
+// One keyboard follower: how a voice's note becomes its control value.
+struct KeyboardFollower
+{
+    std::int64_t mThreshold = 127;
+    std::int64_t mPivot = 60;
+    float mSlope = 0.0f;
+    std::array<float, 2> mCentreValues{64.0f, 64.0f};
+    std::int64_t mSourceMode = 1; // 1 glided pitch, 0 note number
+    std::int64_t mBendOn = 1;
+    float mBendPolarity = 1.0f;
+    std::int64_t mInterpolationOff = 0;
+};
+
+// What the commands store for one of the two amplifier chains.
+struct OutputChain
+{
+    float mLevelDb = 0.0f;
+    float mGain = 1.0f;
+    std::int64_t mClip = 0;
+    float mAmAmount = 0.0f;
+    std::array<float, 2> mPanTarget{};
+    std::array<float, 2> mPan{};
+    std::int64_t mFilterBankOn = 0;
+    std::int64_t mDelaySend = 0;
+    float mDelayDryGain = 1.0f;
+    std::int64_t mEffectSend = 0;
+};
+
+struct NoteMemoryEntry
+{
+    float mVelocity = 0.0f;
+    std::int64_t mNote = -1;
+};
+
+struct KeyRange
+{
+    std::int64_t mLow = 0;
+    std::int64_t mHigh = 0;
+};
+
+class SynthEngine
+{
+public:
+    SynthEngine();
+    ~SynthEngine();
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
+
+    // Allocates every table and buffer, for 44100 Hz; 0 on success, 1 when a module set-up failed
+    // (everything allocated so far is released again).
+    int Setup(std::int64_t channelCount);
+    // Frees what Setup allocated; safe on a partly set-up engine and when run twice.
+    void Release();
+    // New sample rate: rate constants of every module, every voice stopped, one silent block.
+    void Prepare(float sampleRate);
+    // One engine command; unknown ids are ignored. Always 0.
+    int Dispatch(EngineCommandRecord& record, std::uint64_t command);
+
+    // Gate operations on the gate signals (index into the ten gate signals).
+    void SetGate(int gate, bool on, int voice);
+    static void ClearGateEdges(SignalFamily& family);
+
+    // Voice allocation.
+    void NoteOnPoly(const EngineCommandRecord& record);
+    void NoteOnMono(const EngineCommandRecord& record);
+    void NoteOffPoly(const EngineCommandRecord& record);
+    void NoteOffMono(const EngineCommandRecord& record);
+    void SetVoiceCount(std::int64_t count);
+    void AllVoicesOff();
+    void AllNotesOffAndFlush();
+    void ResetVoiceBuffers();
+
+    // Patch routing. A cable value v selects source round(159 v - 1); values that name no source
+    // (v of 0, negative, above 1 or not a number) give -1, no cable.
+    // ApplyPatchCable takes the source number as a float (-1 for none); numbers past the last
+    // source take the cable out.
+    void ApplyPatchCable(std::int64_t input, float sourceValue);
+    int ConnectInput(std::int64_t source, std::int64_t input);
+    void DisconnectInput(std::int64_t input);
+    static std::int64_t SourceOfCableValue(float value);
+
+    SignalFamily& GateFamily(int gate) { return mFamilies[static_cast<std::size_t>(FamilyFirstGate + gate)]; }
+    const SignalFamily& GateFamily(int gate) const
+    {
+        return mFamilies[static_cast<std::size_t>(FamilyFirstGate + gate)];
+    }
+    float VelocityValue(std::int64_t velocity) const;
+    float SemitoneRatio(double position) const;
+
+    // 1. Engine header.
+    float mSamplesPerMs = 0.0f;
+    float mSampleRate = 0.0f;
+    float mInverseRate = 0.0f;
+    std::int64_t mBlockLength = 0;
+    std::int64_t mHistoryLength = 0;
+    std::int64_t mDoubleBlock = 0;
+    std::int64_t mHistoryPlusBlock = 0;
+    std::int64_t mChannelCount = 0;
+    std::int64_t mHold = 0;
+    std::array<float, 2> mDecayLevel{};
+    std::array<std::unique_ptr<float[]>, 2> mBus;
+    std::unique_ptr<float[]> mChain2Left;
+    std::unique_ptr<float[]> mChain2Right;
+    std::array<std::array<float*, kMaxVoices>, 2> mVcaOutputs{};
+
+    // Modules and their command records, in the engine's fixed order.
+    std::array<Filter, kEngineFilters> mFilters{};
+    FilterSettings mFilterSettings{};
+    EnvelopeSettings mEnvelopeSettings{};
+    std::array<Envelope, kEngineEnvelopes> mEnvelopes{};
+    std::array<Vca, 2> mVcas{};
+    VcaSettings mVcaSettings{};
+    Mixer mMixer{};
+    MixerSettings mMixerSettings{};
+    TriggerDelay mTriggerDelay{};
+    TriggerDelaySettings mTriggerDelaySettings{};
+    std::array<float, 2> mTriggerDelayTimes{};
+    std::array<std::int64_t, 2> mTriggerDelayWholeMs{};
+    std::array<Lfo, 2> mLfos{};
+    LfoSettings mLfoSettings{};
+    std::array<EnvelopeFollower, kEngineFollowers> mFollowers{};
+    FollowerSettings mFollowerSettings{};
+    FormantFilter mFormant{};
+    FormantSettings mFormantSettings{};
+    RingModulator mRing{};
+    RingModulatorSettings mRingSettings{};
+    BodeShifter mShifter{};
+    ShifterSettings mShifterSettings{};
+    std::array<SampleAndHold, 2> mSampleAndHolds{};
+    SampleAndHoldSettings mSampleAndHoldSettings{};
+    std::array<FilterBank, 2> mFilterBanks{};
+    FilterBankSettings mFilterBankSettings{};
+    std::array<Delay, 2> mDelays{};
+    DelaySettings mDelaySettings{};
+    std::array<Chorus, 2> mChoruses{};
+    ChorusSettings mChorusSettings{};
+    float mPhaserLevel = 1.0f;
+    std::array<Phaser, 2> mPhasers{};
+    PhaserSettings mPhaserSettings{};
+    Sequencer mSequencer{};
+    SequencerSettings mSequencerSettings{};
+    std::int64_t mSequencerLinkCount = 0;
+    std::array<std::int64_t, 2> mSequencerInUse{};
+
+    // Engine-side settings that commands store and the renderer reads.
+    std::array<FilterControl, kEngineFilters> mFilterControls{};
+    std::array<KeyboardFollower, kKeyboardFollowers> mKeyboardFollowers{};
+    std::array<OutputChain, 2> mChains{};
+    std::int64_t mOscillatorCount = 0;
+    float mMasterTune = 1.0f;
+    float mMasterGainTarget = 1.0f;
+    float mMasterGain = 1.0f;
+    std::int64_t mGlideOn = 0;
+    float mGlideRate = 1.0f;
+    float mOscillatorBendRatio = 1.0f;
+    float mFilterBendRange = 2.0f;
+    float mModWheelTarget = 0.0f;
+    float mModWheel = 0.0f;
+    std::array<float, 4> mPadTargets{};
+    std::array<float, 4> mPads{};
+    std::int64_t mEffectIsChorus = 0;
+    std::int64_t mTuningReference = 0;
+    float mReferencePhase = 0.0f;
+    float mBaseFrequency = 261.62f;
+    std::int64_t mGateVoice = 0;
+    std::int64_t mAllocationField = 2;
+    std::int64_t mUpdateIdleVoices = 0;
+    std::int64_t mVoicesReset = 0;
+    std::int64_t mReady = 0;
+
+    // Voice allocator.
+    std::int64_t mVoiceCount = 0;
+    std::int64_t mConfiguredVoiceCount = 0;
+    std::int64_t mReleaseReuseLimit = 0;
+    std::int64_t mPolyphonic = 0;
+    std::int64_t mUnison = 0;
+    std::int64_t mLegatoGlide = 0;
+    std::int64_t mRetriggerFlag = 0;
+    std::array<float, kMaxVoices> mVoiceVelocity{};
+    std::array<std::int64_t, kMaxVoices> mVoiceState{};
+    std::array<std::int64_t, kMaxVoices> mVoiceNote{};
+    std::array<std::int64_t, kMaxVoices> mKeyHeld{};
+    std::array<std::int64_t, kMaxVoices> mPitchJump{};
+    std::array<float, kMaxVoices> mGlidedPitch{};
+    std::array<std::array<float, kMaxVoices>, kKeyboardFollowers> mFollowPosition{};
+    std::array<NoteMemoryEntry, kNoteMemorySize> mNoteMemory{};
+    std::int64_t mNoteMemoryDepth = 0;
+    std::array<KeyRange, 4> mKeyRanges{};
+    std::array<float, kMaxVoices> mPressure{};
+    std::array<float, kMaxVoices> mPressureTarget{};
+
+    // Engine signals.
+    std::array<SignalFamily, FamilyCount> mFamilies{};
+    std::array<SingleSignal, SingleCount> mSingles{};
+
+    // Tables, smoothing constants and per-voice spread.
+    std::unique_ptr<float[]> mSine;
+    std::unique_ptr<float[]> mExp9;
+    std::unique_ptr<float[]> mExp3;
+    std::unique_ptr<float[]> mExp6;
+    std::unique_ptr<float[]> mPow10;
+    std::unique_ptr<float[]> mExp4;
+    std::unique_ptr<float[]> mSemitones;
+    std::unique_ptr<float[]> mTangent;
+    EngineTable mSineTable{};
+    EngineTable mExp9Table{};
+    EngineTable mExp3Table{};
+    EngineTable mExp6Table{};
+    EngineTable mPow10Table{};
+    EngineTable mExp4Table{};
+    EngineTable mTangentTable{};
+    std::array<float, 127> mVelocityScale{};
+    std::array<float, 25> mTranspositionRatios{};
+    std::array<float, 25> mFrequencyRatios{};
+    std::array<float, 48> mBendRatios{};
+    double mSemitoneStep = 0.0; // 2^(1/12)
+    float mControllerCoef = 0.0f;
+    float mPressureCoef = 0.0f;
+    float mPanCoef = 0.0f;
+    float mCutoffCoef = 0.0f;
+    float mDetectorCoef = 0.0f;
+    std::array<float, 3> mDecayThresholds{};
+    std::array<float, kMaxVoices> mDetune{};
+    std::array<float, kMaxVoices> mBus1Gain{};
+    std::array<float, kMaxVoices> mBus2Gain{};
+    double mSpreadState = 0.0;
+    double mSpreadFactor = 0.0;
+
+    // Patch routing.
+    std::array<std::int64_t, kPatchInputs> mSourceOfInput{};
+    std::array<std::int64_t, kPatchSources> mInputOfSource{};
+    std::int64_t mEngineClaims = 0;
+
+    // Restart marker for the renderer.
+    std::int64_t mRestart = 0;
+
+private:
+    // The per-voice side of a cable. Engine-core sources, the envelopes and the inputs of the
+    // envelopes and amplifiers are served here.
+    const SignalPort* ClaimSource(std::int64_t source, int voice);
+    void ReleaseSource(std::int64_t source, int voice);
+    void AttachInput(std::int64_t input, const SignalPort* port, int voice);
+    void DetachInput(std::int64_t input, int voice);
+    SignalPort* EngineSourcePort(std::int64_t source, int voice, std::int64_t** claimCount);
+
+    int SetUpModules();
+    void BuildTables();
+    void SetInitialState();
+    void SetUpSignals();
+    void ReleaseVoice(int voice);
+    void GateOnVoice(int voice, std::int64_t note);
+    void FillVelocityBuffer(int voice, float value);
+    bool KeyInRange(int range, std::int64_t note) const;
+    std::int64_t EnvelopeStage(int envelope, int voice) const;
+    void SetSequencerLink(std::int64_t& code, std::int64_t newCode);
+    void DispatchEnvelope(const EngineCommandRecord& record, int envelope, bool amplifier);
+    void DispatchOscillatorParams(EngineCommandRecord& record);
+    void DispatchVoiceMode(const EngineCommandRecord& record);
+    void DispatchPitchWheel(const EngineCommandRecord& record);
+    void DispatchAftertouch(const EngineCommandRecord& record);
+    void DispatchHold(const EngineCommandRecord& record);
+    void DispatchVoiceSpread(const EngineCommandRecord& record);
+    void ReleaseAllVoicesMono();
+    void SettleModules();
+};
+
+} // namespace Norvane::Processor

@@ -1,0 +1,133 @@
+#include "SynthEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace Norvane::Processor;
+
+namespace {
+
+constexpr std::int64_t kTriggerOfEnvelope3 = 138;
+constexpr std::int64_t kTriggerOfEnvelope4 = 139;
+constexpr std::int64_t kVca1Audio = 132;
+constexpr std::int64_t kKeyboardGateSource = 77;
+constexpr std::int64_t kEnvelope3Source = 51;
+
+class EnginePatchingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = std::make_unique<SynthEngine>();
+        ASSERT_EQ(engine->Setup(2), 0);
+    }
+
+    void Cable(std::int64_t input, float normalised)
+    {
+        engine->ApplyPatchCable(input, static_cast<float>(SynthEngine::SourceOfCableValue(normalised)));
+    }
+
+    std::unique_ptr<SynthEngine> engine;
+};
+
+} // namespace
+
+TEST(EnginePatchingValues, CableValuesNameTheirSources)
+{
+    struct Case
+    {
+        float value;
+        std::int64_t source;
+    };
+    for (const Case& c : {Case{0.0f, -1}, Case{1.0f / 159.0f, 0}, Case{1.0f, 158}, Case{78.0f / 159.0f, 77},
+                          Case{78.4f / 159.0f, 77}, Case{-0.5f, -1}, Case{1.0001f, -1}, Case{7.0f, -1},
+                          Case{std::numeric_limits<float>::quiet_NaN(), -1},
+                          Case{std::numeric_limits<float>::infinity(), -1}})
+        EXPECT_EQ(SynthEngine::SourceOfCableValue(c.value), c.source) << c.value;
+}
+
+TEST_F(EnginePatchingTest, AKeyboardGateCableTriggersAnEnvelopeOnEveryVoice)
+{
+    Cable(kTriggerOfEnvelope3, 78.0f / 159.0f);
+    EXPECT_EQ(engine->mSourceOfInput[kTriggerOfEnvelope3], kKeyboardGateSource);
+    EXPECT_EQ(engine->mInputOfSource[kKeyboardGateSource], kTriggerOfEnvelope3);
+    for (int v = 0; v < kMaxVoices; ++v)
+        EXPECT_EQ(engine->mEnvelopes[2].mTrigger[v], &engine->GateFamily(KeyboardGate).mPorts[static_cast<std::size_t>(v)]);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 32);
+    EXPECT_EQ(engine->mEngineClaims, 32);
+
+    Cable(kTriggerOfEnvelope3, 0.0f);
+    EXPECT_EQ(engine->mSourceOfInput[kTriggerOfEnvelope3], -1);
+    EXPECT_EQ(engine->mInputOfSource[kKeyboardGateSource], -1);
+    EXPECT_EQ(engine->mEnvelopes[2].mTrigger[5], nullptr);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 0);
+    EXPECT_EQ(engine->mEngineClaims, 0);
+}
+
+TEST_F(EnginePatchingTest, OneSourceTwoCablesAndReapplyingChangesNothing)
+{
+    Cable(kTriggerOfEnvelope3, 78.0f / 159.0f);
+    Cable(kTriggerOfEnvelope3, 78.0f / 159.0f);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 32);
+    Cable(kTriggerOfEnvelope4, 78.0f / 159.0f);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 64);
+    Cable(kTriggerOfEnvelope3, 0.0f);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 32);
+    Cable(kTriggerOfEnvelope4, 0.0f);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 0);
+}
+
+TEST_F(EnginePatchingTest, PatchingAnEnvelopeRunsItAndUnpatchingStopsIt)
+{
+    Cable(kTriggerOfEnvelope4, (kEnvelope3Source + 1) / 159.0f);
+    const ModuleActivity& a = engine->mEnvelopes[2].mActivity;
+    EXPECT_EQ(a.mActive, 1);
+    EXPECT_EQ(a.mConsumerCount, 32);
+    EXPECT_EQ(engine->mEnvelopes[3].mTrigger[7], &engine->mEnvelopes[2].mOut[7]);
+    // Moving the cable to another source releases the first one.
+    Cable(kTriggerOfEnvelope4, 78.0f / 159.0f);
+    EXPECT_EQ(a.mActive, 0);
+    EXPECT_EQ(a.mConsumerCount, 0);
+    EXPECT_EQ(a.mClearPending, 1) << "its outputs are cleared once";
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 32);
+}
+
+TEST_F(EnginePatchingTest, TheAmplifierInputClaimsItsEnvelope)
+{
+    Cable(kVca1Audio, (kEnvelope3Source + 1) / 159.0f);
+    EXPECT_EQ(engine->mVcas[0].mActive, 1);
+    EXPECT_EQ(engine->mVcas[0].mEnvIn[3], &engine->mEnvelopes[0].mOut[3]);
+    EXPECT_EQ(engine->mEnvelopes[0].mActivity.mActive, 1);
+    EXPECT_EQ(engine->mEnvelopes[0].mActivity.mConsumerCount, 32);
+
+    Cable(kVca1Audio, 0.0f);
+    EXPECT_EQ(engine->mVcas[0].mActive, 0);
+    EXPECT_EQ(engine->mEnvelopes[0].mActivity.mActive, 0);
+    EXPECT_EQ(engine->mEnvelopes[2].mActivity.mActive, 0);
+
+    // Envelope 1 feeding another input keeps running when the empty amplifier input is cleared.
+    Cable(kTriggerOfEnvelope3, 50.0f / 159.0f);
+    Cable(kVca1Audio, 0.0f);
+    EXPECT_EQ(engine->mEnvelopes[0].mActivity.mActive, 1);
+    EXPECT_EQ(engine->mEnvelopes[0].mActivity.mConsumerCount, 32);
+}
+
+TEST_F(EnginePatchingTest, SourceNumbersOutsideTheTableTakeTheCableOut)
+{
+    Cable(kTriggerOfEnvelope3, 78.0f / 159.0f);
+    for (float pre : {159.0f, 1e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    {
+        engine->ApplyPatchCable(kTriggerOfEnvelope3, 17.0f); // a cable in place
+        engine->ApplyPatchCable(kTriggerOfEnvelope3, pre);
+        EXPECT_EQ(engine->mSourceOfInput[kTriggerOfEnvelope3], -1) << pre;
+    }
+    for (auto entry : engine->mInputOfSource)
+        EXPECT_EQ(entry, -1);
+    // Inputs outside the numbering are ignored.
+    engine->ApplyPatchCable(-3, 77.0f);
+    engine->ApplyPatchCable(207, 77.0f);
+    EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 0);
+}
