@@ -13,8 +13,8 @@ void DelayLine::Configure(DelayLine& line, float maxDelayMs, double sampleRate, 
     const auto needed = static_cast<std::size_t>(2 * std::max(length, capacityLength));
     if (line.mSamples.size() < needed)
         line.mSamples.assign(needed, 0.0f);
-    else
-        std::fill(line.mSamples.begin(), line.mSamples.end(), 0.0f);
+    else // Only the part this rate uses is read, so only that part needs clearing.
+        std::fill_n(line.mSamples.begin(), 2 * length, 0.0f);
     line.mMaxDelayMs = maxDelayMs;
     line.mLength = length;
     line.mSize = 2 * length;
