@@ -59,6 +59,9 @@ public:
     template <class... Args>
     bool Log(std::string_view category, int level, const Args&... args)
     {
+        // The off test stays inline: most calls end here.
+        if (!mLogInRelease.load(std::memory_order_relaxed) && !mFileOutputActive.load(std::memory_order_relaxed))
+            return false;
         if (!IsEnabled(category, level))
             return false;
         std::ostringstream message;
