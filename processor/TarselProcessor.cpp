@@ -80,38 +80,6 @@ bool TarselProcessor::SetSampleRate(const float* sampleRate)
     return true;
 }
 
-bool TarselProcessor::SetState(const void*, std::int32_t)
-{
-    return false; // state transfer comes with the state block operations
-}
-
-bool TarselProcessor::GetState(void*, std::int32_t*)
-{
-    return false; // state transfer comes with the state block operations
-}
-
-bool TarselProcessor::GetParameter(std::int32_t, float*)
-{
-    return false; // read-back comes with the parameter values
-}
-
-bool TarselProcessor::SetParameter(std::int32_t, float)
-{
-    return false; // parameter application comes with the engine commands
-}
-
-bool TarselProcessor::GetDataParameter(std::int32_t, void*, std::int32_t* size)
-{
-    if (size)
-        *size = 0; // the tooltip data parameter comes with the parameter values
-    return false;
-}
-
-bool TarselProcessor::SetDataParameter(std::int32_t, const void*, std::int32_t*)
-{
-    return false; // the tooltip data parameter comes with the parameter values
-}
-
 bool TarselProcessor::GetParameterName(std::int32_t index, ParameterNameRecord* record)
 {
     const char* name = ParameterName(index);
@@ -150,16 +118,6 @@ bool TarselProcessor::OnInitialize()
     Reset();
     LoadInitPatch();
     return true;
-}
-
-bool TarselProcessor::GetOutputValues(ParameterChange**, std::int32_t*)
-{
-    return false; // readouts come with the parameter values
-}
-
-bool TarselProcessor::GetDataParameterChanges(DataParameterChange**, std::int32_t*)
-{
-    return false; // the tooltip change report comes with the parameter values
 }
 
 bool TarselProcessor::GetNotifications(void** buffer, std::int32_t* count)
@@ -206,27 +164,12 @@ void TarselProcessor::Render(float**, float** outputs, std::int32_t frameCount, 
     mRenderInProgress = 0;
 }
 
-void TarselProcessor::Reset()
-{
-    // Silencing the voices and stopping the transport come with the state operations.
-}
-
-void TarselProcessor::LoadInitPatch()
-{
-    // The init-patch values come with the state operations.
-}
-
 void TarselProcessor::GetStateBlock(float** data, std::int32_t* size)
 {
     if (data)
         *data = mStateBlock.data();
     if (size)
         *size = static_cast<std::int32_t>(sizeof(mStateBlock));
-}
-
-void TarselProcessor::ApplyAllParameters()
-{
-    // Pushing the stored values into the modules comes with the parameter application.
 }
 
 void TarselProcessor::NoteOnOff(std::int32_t, std::int32_t, std::int32_t)

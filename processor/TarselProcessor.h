@@ -2,6 +2,7 @@
 
 #include "EngineLogUser.h"
 #include "ILegacyProcessor.h"
+#include "OutputReadouts.h"
 #include "SynthEngine.h"
 
 #include <array>
@@ -69,6 +70,33 @@ private:
     int SetUpEngine();
     void FinishCreation();
 
+    // Parameter application: each handler stores its value and rebuilds its family's commands from
+    // the stored values of the whole family.
+    void Store(std::int32_t index, float value);
+    float Stored(std::int32_t index) const;
+    void Send(EngineCommand command);
+    void ApplyParameter(std::int32_t index, float value, float raw);
+    bool ApplyEnvelopeOrAmplifier(std::int32_t index, float value);
+    bool ApplyEngineControl(std::int32_t index, float value, float raw);
+    bool ApplyOscillatorOrVoice(std::int32_t index, float value, float raw);
+    bool ApplyFilterFamily(std::int32_t index, float value);
+    bool ApplyModulationSource(std::int32_t index, float value, float raw);
+    bool ApplyEffect(std::int32_t index, float value);
+    void SendEnvelope(int envelope);
+    void SendAmplifierLevel(int amplifier);
+    void SendOscillator(int oscillator);
+    void SendFilter(int filter);
+    void SendFilterBank();
+    void SendMixerChannel(int channel);
+    void SendLfo(int lfo);
+    void SendSequencerClock();
+    void SendSequencerStep(int step);
+    void SendDelays();
+    void SendVoiceDetune();
+    void PressSequencerButton(std::int32_t index, float raw);
+    void RefreshReadouts();
+    void WriteBackFormantBands();
+
     // First member: the logger must stay alive until everything below that may log is gone.
     EngineLogUser mLogUser;
     SynthEngine mEngine;
@@ -81,6 +109,11 @@ private:
     std::int64_t mRenderInProgress = 0;
     double mTempo = 120.0;
     std::int64_t mTransportRunning = 0;
+
+    // Beside the state block, never saved.
+    OutputReadoutCache mReadoutCache;
+    SequencerButtonLatches mButtonLatches;
+    RenderActivityFlags mRenderActivity;
 };
 
 } // namespace Norvane::Processor
