@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Norvane::Processor {
+
+// A band-limited unit step, oversampled by a number of sub-steps per sample: entry k is the
+// step's value k / substeps samples after the table start. One table per sample-rate range.
+struct BandLimitedStepTable
+{
+    std::int64_t mSubsteps = 0;          // S
+    std::int64_t mLength = 0;            // L, entries
+    std::int64_t mLengthInSamples = 0;   // L / S
+    std::int64_t mConfirmationDelay = 0; // N = (L / S) / 4
+    std::int64_t mCrossing = 0;          // index where the step passes 0.5
+    const float* mValues = nullptr;
+};
+
+// Up to 44100 Hz, up to 48000 Hz, above. Built once at first use and read-only afterwards.
+const BandLimitedStepTable& BandLimitedStepTableForRate(double sampleRate);
+
+// The three tables by index 0..2, for tests and benchmarks.
+const BandLimitedStepTable& BandLimitedStepTableByIndex(int index);
+
+} // namespace Norvane::Processor

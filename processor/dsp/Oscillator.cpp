@@ -1,0 +1,900 @@
+#include "Oscillator.h"
+
+#include "DspCommon.h"
+#include "ModuleMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Norvane::Processor {
+
+namespace Messages = ModuleMessages::Oscillator;
+
+namespace {
+
+constexpr std::int64_t kBlock = kModuleBlockLength;
+constexpr std::int64_t kMaxHistory = 9; // N + 1 for the longest confirmation delay
+constexpr std::int64_t kPortStride = kMaxHistory + kBlock;
+constexpr int kSamplePorts = 4;
+constexpr int kExpTableSize = 8192;
+
+float ClampFrequency(float f)
+{
+    if (!(f >= kOscillatorMinFrequency)) // NaN too
+        return kOscillatorMinFrequency;
+    return f > kOscillatorMaxFrequency ? kOscillatorMaxFrequency : f;
+}
+
+float ClampUnit(float value, float hi)
+{
+    if (!(value >= 0.0f))
+        return 0.0f;
+    return value > hi ? hi : value;
+}
+
+double LogisticClamped(double x, double rate, double low, double lowValue)
+{
+    x = LogisticStep(x, rate);
+    if (x < low)
+        return lowValue;
+    if (x > 0.9999999999999)
+        return 0.999999;
+    return x;
+}
+
+std::size_t RingIndex(int voice, std::int64_t slot)
+{
+    return static_cast<std::size_t>(voice) * kOscillatorRingLength + static_cast<std::size_t>(slot & kOscillatorRingMask);
+}
+
+float* PortBase(Oscillator& osc, int port, int voice)
+{
+    return osc.mPortSamples.data() + (static_cast<std::size_t>(port) * kMaxVoices + voice) * kPortStride;
+}
+
+std::int64_t* WordBase(Oscillator& osc, int port, int voice)
+{
+    const int wordPort = port - OscillatorSync;
+    return osc.mPortWords.data() + (static_cast<std::size_t>(wordPort) * kMaxVoices + voice) * kPortStride;
+}
+
+void PointPorts(Oscillator& osc)
+{
+    for (int port = 0; port < kOscillatorPortCount; ++port)
+        for (int v = 0; v < kMaxVoices; ++v)
+        {
+            SignalPort& p = osc.mPorts[port][v];
+            p.mHistoryLength = osc.mHistory;
+            p.mBlockLength = kBlock;
+            if (port < kSamplePorts)
+            {
+                p.mKind = SignalSamples;
+                p.mSamples = osc.mPortSamples.empty() ? nullptr : PortBase(osc, port, v) + osc.mHistory;
+            }
+            else
+            {
+                p.mKind = port == OscillatorSync ? SignalSyncMarkers : SignalGateWords;
+                p.mWords = osc.mPortWords.empty() ? nullptr : WordBase(osc, port, v) + osc.mHistory;
+            }
+        }
+}
+
+void ClearVoicePorts(Oscillator& osc, int v)
+{
+    if (osc.mPortSamples.empty())
+        return;
+    for (int port = 0; port < kSamplePorts; ++port)
+        std::fill_n(PortBase(osc, port, v), kPortStride, 0.0f);
+    std::fill_n(WordBase(osc, OscillatorSync, v), kPortStride, kNoSyncMarker);
+    std::fill_n(WordBase(osc, OscillatorPulseState, v), kPortStride, std::int64_t{0});
+}
+
+bool PortUsed(const Oscillator& osc, int port, int v)
+{
+    return osc.mPortUse[port][v] > 0;
+}
+
+void ResetVoice(Oscillator& osc, int v)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    s.mTriangleGain = 0.0f;
+    s.mLeakState = 0.0f;
+    s.mLowpass = 0.0f;
+    ClearVoicePorts(osc, v);
+    std::fill_n(osc.mRingRamp.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
+    std::fill_n(osc.mRingPulse.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
+    std::fill_n(osc.mRingTriangle.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
+    std::fill_n(osc.mRingSine.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
+    std::fill_n(osc.mRingMarkers.begin() + RingIndex(v, 0), kOscillatorRingLength, kNoSyncMarker);
+    s.mFrequency = 1.0f;
+    s.mInverseFrequency = 1.0f;
+    s.mPulseWidth = 0.0f;
+    s.mSyncCounter = 0;
+    s.mWidthChangePending = false;
+    s.mFrequencyChangePending = false;
+    s.mSinePhase = 0.0f;
+    s.mEdgeState = 0;
+    s.mStart = 1;
+    s.mClearPending = 0;
+}
+
+// Sums the connected inputs of one group into a buffer of history + block samples. Returns
+// whether any input was connected; an empty buffer is cleared once, when it last held data.
+bool SumInputs(const SignalPort* const* inputs[], const float* gains, int count, int voice, std::int64_t history,
+               bool firstOnly, float* sum, bool& hadData)
+{
+    bool any = false;
+    const std::int64_t begin = firstOnly ? 0 : -history;
+    for (int i = 0; i < count; ++i)
+    {
+        const SignalPort* port = InputPortForVoice(inputs[i], voice);
+        if (!port || !port->mSamples)
+            continue;
+        const float gain = gains[i];
+        const float* in = port->mSamples;
+        if (!any)
+            for (std::int64_t k = begin; k < kBlock; ++k)
+                sum[history + k] = in[k] * gain;
+        else
+            for (std::int64_t k = begin; k < kBlock; ++k)
+                sum[history + k] += in[k] * gain;
+        any = true;
+    }
+    if (!any && hadData)
+        std::fill_n(sum, history + kBlock, 0.0f);
+    hadData = any;
+    return any;
+}
+
+void GatherInputs(Oscillator& osc, int v)
+{
+    bool allBlockRate = true;
+    for (int i = 0; i < kOscillatorFmInputs; ++i)
+    {
+        const SignalPort* port = InputPortForVoice(osc.mFmInputs[i], v);
+        if (port && !port->mBlockRate)
+            allBlockRate = false;
+    }
+    osc.mAllBlockRate = allBlockRate;
+
+    const SignalPort* const* expInputs[] = {osc.mFmInputs[0], osc.mFmInputs[1], osc.mFmInputs[3], osc.mFmInputs[4]};
+    const float expGains[] = {osc.mFmGains[0], osc.mFmGains[1], osc.mFmGains[3], osc.mFmGains[4]};
+    SumInputs(expInputs, expGains, 4, v, osc.mHistory, allBlockRate, osc.mExpSum.data(), osc.mExpSumHasData);
+    const SignalPort* const* linearInputs[] = {osc.mFmInputs[2]};
+    SumInputs(linearInputs, &osc.mFmGains[2], 1, v, osc.mHistory, allBlockRate, osc.mLinearSum.data(),
+              osc.mLinearSumHasData);
+    const SignalPort* const* pwmInputs[] = {osc.mPwmInputs[0], osc.mPwmInputs[1]};
+    SumInputs(pwmInputs, osc.mPwmGains, 2, v, osc.mHistory, true, osc.mPwmSum.data(), osc.mPwmSumHasData);
+}
+
+struct Usage
+{
+    bool mSine = false;
+    bool mTriangle = false;
+    bool mEdgeWork = false;
+};
+
+struct StepInsertion
+{
+    double mRampStep = 0.0;
+    double mPulseStep = 0.0;
+    std::int64_t mSubtract = 0;
+    std::int64_t mTableOffset = 0;
+    std::int64_t mRewind = 0;
+};
+
+// Adds the band-limited step at slot p (the edge lies table-offset sub-steps before the table's
+// step), moves the naive levels across the step and steps the generator back so the samples after
+// the edge are generated again in the new state.
+void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    const std::int64_t S = osc.mSubsteps;
+    const std::int64_t L = osc.mTableLength;
+    const float* table = osc.mStepTable;
+    float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
+    float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
+    std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
+    const float rampStep = static_cast<float>(step.mRampStep);
+    const float pulseStep = static_cast<float>(step.mPulseStep);
+
+    s.mEdgePosition = slot;
+    s.mPosition -= step.mSubtract;
+    const std::int64_t i0 = s.mPosition + step.mTableOffset;
+    std::int64_t p = slot;
+    for (std::int64_t j = std::min(i0 - S, L - 1); j > 0; j -= S)
+    {
+        p = (p - 1) & kOscillatorRingMask;
+        ramp[p] += table[j] * rampStep;
+        pulse[p] += table[j] * pulseStep;
+    }
+    p = slot;
+    for (std::int64_t i = std::max<std::int64_t>(i0, 0); i < L; i += S)
+    {
+        ramp[p] += (table[i] - 1.0f) * rampStep;
+        pulse[p] += (table[i] - 1.0f) * pulseStep;
+        p = (p + 1) & kOscillatorRingMask;
+    }
+    s.mLevel += step.mRampStep;
+    s.mPulseLevel += pulseStep;
+    s.mEdgeState = 0;
+
+    for (std::int64_t r = 0; r < step.mRewind; ++r)
+    {
+        slot = (slot - 1) & kOscillatorRingMask;
+        s.mPosition -= S;
+        s.mLevel += s.mSlope;
+        ramp[slot] -= static_cast<float>(s.mLevel);
+        pulse[slot] -= s.mPulseLevel;
+        markers[slot] = s.mPosition;
+    }
+    k -= step.mRewind;
+
+    if (s.mPhase == 1 && s.mWidthChangePending)
+    {
+        s.mWidthChangePending = false;
+        s.mFrequencyChangePending = false;
+        s.mPulseWidth = s.mSmoothedWidth;
+        s.mInverseFrequency = 1.0f / s.mFrequency;
+        Oscillator::UpdateVoice(osc, v);
+    }
+    if (s.mFrequencyChangePending)
+    {
+        s.mFrequencyChangePending = false;
+        s.mInverseFrequency = 1.0f / s.mFrequency;
+        Oscillator::UpdateVoice(osc, v);
+    }
+}
+
+// Slight per-edge variation of the step heights at low pitch, as drifting analogue parts show.
+double LowPitchFactor(const Oscillator& osc, float frequency)
+{
+    if (osc.mLoRange)
+        return 1.0;
+    double k = 0.0;
+    if (frequency < 32.0f)
+        k = 0.006;
+    else if (frequency < 65.0f)
+        k = 0.003;
+    else if (frequency < 130.0f)
+        k = 0.002;
+    else if (frequency < 1000.0f)
+        k = 0.001;
+    else if (frequency < 1500.0f)
+        k = 0.0005;
+    return 1.0 - k * osc.mDriftA;
+}
+
+// Looks for a fresh cycle start of the master and fires a pending sync reset. Returns true when a
+// reset is to be inserted now (filled into step).
+bool SyncCheck(Oscillator& osc, int v, std::int64_t k, StepInsertion& step)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    const SignalPort* master = InputPortForVoice(osc.mSyncInputs, v);
+    if (!master || !master->mWords || k - 1 < -master->mHistoryLength)
+        return false;
+    const std::int64_t S = osc.mSubsteps;
+    const std::int64_t N = osc.mConfirmationDelay;
+    const std::int64_t m = master->mWords[k];
+
+    if (s.mSyncCounter > 0 && s.mEdgeState != 1)
+    {
+        const std::int64_t counter = ++s.mSyncCounter;
+        if (counter > N)
+        {
+            const std::int64_t offset = (m >= 0 && m <= (N + 1) * S) ? m : 0;
+            s.mSyncCounter = 0;
+            step.mPulseStep = s.mPhase == 0 ? 0.5 - s.mPulseLevel : 0.0;
+            step.mRampStep = 0.5 - s.mSyncLevel;
+            step.mSubtract = s.mPosition - offset;
+            step.mTableOffset = osc.mTableLength / 2;
+            step.mRewind = counter;
+            s.mPhase = 1;
+            return true;
+        }
+    }
+
+    const std::int64_t previous = master->mWords[k - 1];
+    const std::int64_t quarter =
+        static_cast<std::int64_t>(static_cast<double>(master->mPeriod) * 0.25 * static_cast<double>(S) * osc.mSampleRate + 0.5);
+    if (previous - m > quarter && m < quarter && m > -30 * S && s.mEdgeState != 1)
+    {
+        master->mWords[k - 1] = kNoSyncMarker; // consumed: a regenerated sample must not see it again
+        if (s.mSyncMode != 2 || static_cast<double>(s.mPosition) > 0.75 * static_cast<double>(s.mPeriod))
+        {
+            s.mEdgeState = 2;
+            s.mSyncCounter = 1;
+            s.mSyncLevel = static_cast<double>(m) / static_cast<double>(s.mPeriod - s.mHigh) + s.mLevel;
+        }
+    }
+    return false;
+}
+
+void GenerateBlock(Oscillator& osc, int v, const Usage& use)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+
+    osc.mDriftA = LogisticClamped(osc.mDriftA, 0.98, 1e-11, 1e-6);
+    osc.mDriftB = LogisticClamped(osc.mDriftB, 1.0, 1e-12, 1e-6);
+    osc.mDrift += (1.0f - 2.0f * static_cast<float>(osc.mDriftB) - osc.mDrift) * osc.mDriftCoefficient;
+    s.mBaseFrequency *= 1.0f + osc.mDrift * osc.mDriftAmount;
+
+    GatherInputs(osc, v);
+    const bool allBlockRate = osc.mAllBlockRate;
+    const std::int64_t history = osc.mHistory;
+    const std::int64_t S = osc.mSubsteps;
+    const std::int64_t N = osc.mConfirmationDelay;
+    const std::int64_t L = osc.mTableLength;
+    float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
+    float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
+    float* triangle = osc.mRingTriangle.data() + RingIndex(v, 0);
+    float* sine = osc.mRingSine.data() + RingIndex(v, 0);
+    std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
+    const bool syncConnected = InputPortForVoice(osc.mSyncInputs, v) != nullptr;
+    // A sync reset pending when its master was unpatched would otherwise block every later edge.
+    if (s.mEdgeState == 2 && !(s.mSyncMode > 0 && syncConnected))
+    {
+        s.mEdgeState = 0;
+        s.mSyncCounter = 0;
+    }
+
+    bool recompute = true;
+    for (std::int64_t k = 0; k < kBlock; ++k)
+    {
+        if (recompute)
+        {
+            const std::size_t at = static_cast<std::size_t>(allBlockRate ? history : history + k);
+            const float target = ClampUnit(osc.mPwmSum[static_cast<std::size_t>(history)] * 0.5f + s.mPulseWidthParameter, 0.95f);
+            s.mSmoothedWidth += (target - s.mSmoothedWidth) * osc.mWidthSmoothing;
+            if (s.mStart == 1 || std::fabs(target - s.mSmoothedWidth) <= 0.001f)
+            {
+                s.mSmoothedWidth = target;
+                recompute = false;
+            }
+            float frequency = s.mBaseFrequency;
+            if (osc.mExpSumHasData)
+                frequency *= Oscillator::ExpLookup(osc, osc.mExpSum[at]);
+            if (osc.mLinearSumHasData)
+                frequency += 10000.0f * osc.mLinearSum[at];
+            frequency = ClampFrequency(frequency);
+            if (!allBlockRate)
+                recompute = true;
+
+            if (s.mEdgeState == 0)
+            {
+                s.mSyncMode = s.mSyncModeParameter;
+                s.mWidthChangePending = false;
+                if (s.mSmoothedWidth != s.mPulseWidth)
+                {
+                    const double shape = std::pow(6.0, 0.5 - static_cast<double>(s.mSmoothedWidth));
+                    s.mTriangleTarget = static_cast<float>(4.0 * shape);
+                    s.mLeak = static_cast<float>(std::pow(10.0, -shape * frequency * osc.mInverseSampleRate));
+                    s.mWidthChangePending = true;
+                }
+                // A voice that starts always computes its period data, even at the previous frequency.
+                if (frequency != s.mFrequency || s.mStart == 1)
+                {
+                    s.mFrequency = frequency;
+                    s.mInverseFrequency = 1.0f / frequency;
+                    if (s.mStart == 1)
+                        s.mPulseWidth = s.mSmoothedWidth;
+                    Oscillator::UpdateVoice(osc, v);
+                }
+            }
+            else if (frequency != s.mFrequency)
+            {
+                s.mFrequency = frequency;
+                s.mFrequencyChangePending = true;
+                if (use.mSine)
+                {
+                    s.mInverseFrequency = 1.0f / frequency;
+                    if (s.mStart == 1)
+                        s.mPulseWidth = s.mSmoothedWidth;
+                    s.mSineIncrement = static_cast<float>(8192.0 * frequency * osc.mInverseSampleRate);
+                }
+            }
+        }
+
+        std::int64_t slot = s.mWritePosition;
+        const double lowLength = static_cast<double>(s.mPeriod - s.mHigh);
+        s.mPosition = static_cast<std::int64_t>(lowLength * (0.5 - s.mLevel) +
+                                                (s.mPhase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5));
+
+        if (use.mEdgeWork)
+        {
+            s.mPosition += S;
+            s.mLevel -= s.mSlope;
+            const double threshold = s.mPhase == 0 ? s.mLowThreshold : s.mHighThreshold;
+            StepInsertion step;
+            bool fire = s.mSyncMode > 0 && syncConnected && SyncCheck(osc, v, k, step);
+            if (!fire && s.mLevel <= threshold && s.mEdgeState != 2)
+            {
+                s.mEdgeState = 1;
+                if (s.mSyncCounter++ >= N)
+                {
+                    s.mSyncCounter = 0;
+                    step.mRewind = N + 1;
+                    fire = true;
+                    // Steps are taken toward the nominal levels, so that the small per-edge
+                    // variation of their heights cannot accumulate into a drifting offset.
+                    if (s.mPhase == 0)
+                    {
+                        s.mPhase = 1;
+                        step.mSubtract = s.mPeriod;
+                        step.mTableOffset = L / 2;
+                        step.mRampStep = 1.0;
+                        step.mPulseStep = 0.5 - s.mPulseLevel;
+                    }
+                    else
+                    {
+                        s.mPhase = 0;
+                        step.mSubtract = 0;
+                        step.mTableOffset = L / 2 - s.mHigh;
+                        step.mRampStep = s.mStepHeight;
+                        step.mPulseStep = -0.5 - s.mPulseLevel;
+                    }
+                    const double factor = LowPitchFactor(osc, s.mFrequency);
+                    step.mRampStep *= factor;
+                    step.mPulseStep *= factor;
+                }
+            }
+            if (fire)
+            {
+                std::int64_t rewound = slot;
+                InsertStep(osc, v, rewound, k, step);
+                slot = rewound;
+                s.mWritePosition = slot;
+            }
+        }
+
+        ramp[slot] += static_cast<float>(s.mLevel);
+        pulse[slot] += s.mPulseLevel;
+        markers[slot] = s.mPosition;
+
+        if (use.mTriangle && osc.mLoRange)
+        {
+            if (s.mPhase == 1)
+                s.mLoTriangle += s.mLoTriangleIncrement;
+            else
+                s.mLoTriangle = s.mLevel;
+            triangle[slot] = static_cast<float>(s.mLoTriangle);
+        }
+
+        if (use.mSine && (s.mEdgePosition < 0 || s.mEdgePosition == slot))
+        {
+            const float size = static_cast<float>(osc.mSineTableSize);
+            s.mSinePhase += s.mSineIncrement;
+            if (!(s.mSinePhase < size)) // wraps into [0, size): the table's last interval ends at size
+                s.mSinePhase = std::isfinite(s.mSinePhase) ? std::fmod(s.mSinePhase, size) : 0.0f;
+            const int index = SaturatingToInt(s.mSinePhase, 0, static_cast<int>(osc.mSineTableSize) - 1);
+            const float frac = s.mSinePhase - static_cast<float>(index);
+            sine[slot] = osc.mSineTable[index] + (osc.mSineTable[index + 1] - osc.mSineTable[index]) * frac;
+        }
+        if (s.mEdgePosition == slot)
+            s.mEdgePosition = -1;
+
+        s.mWritePosition = (slot + 1) & kOscillatorRingMask;
+    }
+}
+
+void CopyOut(Oscillator& osc, int v, const Usage& use)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    const std::int64_t read = osc.mReadPosition;
+    const std::int64_t history = osc.mHistory;
+    const std::size_t ring = RingIndex(v, 0);
+    auto shiftHistory = [history](auto* block) { std::copy(block + kBlock - history, block + kBlock, block - history); };
+
+    const bool pulseUsed = PortUsed(osc, OscillatorPulse, v);
+    const bool rampUsed = PortUsed(osc, OscillatorRamp, v);
+    const bool sineUsed = PortUsed(osc, OscillatorSine, v);
+    const bool triangleUsed = PortUsed(osc, OscillatorTriangle, v);
+
+    if (pulseUsed)
+    {
+        float* out = osc.mPorts[OscillatorPulse][v].mSamples;
+        shiftHistory(out);
+        for (std::int64_t k = 0; k < kBlock; ++k)
+            out[k] = osc.mRingPulse[ring + ((read + k) & kOscillatorRingMask)];
+    }
+    if (rampUsed)
+    {
+        float* out = osc.mPorts[OscillatorRamp][v].mSamples;
+        shiftHistory(out);
+        for (std::int64_t k = 0; k < kBlock; ++k)
+            out[k] = osc.mRingRamp[ring + ((read + k) & kOscillatorRingMask)];
+    }
+    if (sineUsed)
+    {
+        float* out = osc.mPorts[OscillatorSine][v].mSamples;
+        shiftHistory(out);
+        for (std::int64_t k = 0; k < kBlock; ++k)
+        {
+            out[k] = osc.mRingSine[ring + ((read + k) & kOscillatorRingMask)];
+            osc.mRingSine[ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask)] = 0.0f;
+        }
+    }
+    if (triangleUsed)
+    {
+        float* out = osc.mPorts[OscillatorTriangle][v].mSamples;
+        shiftHistory(out);
+        if (osc.mLoRange)
+        {
+            for (std::int64_t k = 0; k < kBlock; ++k)
+            {
+                if (std::fabs(1.0f - s.mTriangleGain) <= 0.0001f)
+                    s.mTriangleGain = 1.0f;
+                else
+                    s.mTriangleGain += (1.0f - s.mTriangleGain) * osc.mLoTriangleSmoothing;
+                out[k] = osc.mRingTriangle[ring + ((read + k) & kOscillatorRingMask)] * s.mTriangleGain;
+                osc.mRingTriangle[ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask)] = 0.0f;
+            }
+        }
+        else
+        {
+            for (std::int64_t k = 0; k < kBlock; ++k)
+            {
+                if (std::fabs(s.mTriangleTarget - s.mTriangleGain) <= 0.0001f)
+                    s.mTriangleGain = s.mTriangleTarget;
+                else
+                    s.mTriangleGain += (s.mTriangleTarget - s.mTriangleGain) * osc.mTriangleSmoothing;
+                const float x = osc.mRingPulse[ring + ((read + k) & kOscillatorRingMask)] * s.mTriangleGain;
+                s.mLowpass = (s.mLowpass - x) * s.mLowpassCoefficient + x;
+                const float e = (s.mLeakState - s.mLowpass) * s.mLeak;
+                s.mLeakState = e + s.mLowpass;
+                out[k] = -e;
+            }
+        }
+    }
+    if (PortUsed(osc, OscillatorSync, v))
+    {
+        SignalPort& port = osc.mPorts[OscillatorSync][v];
+        port.mFrequency = s.mFrequency;
+        port.mPeriod = s.mInverseFrequency;
+        shiftHistory(port.mWords);
+        for (std::int64_t k = 0; k < kBlock; ++k)
+            port.mWords[k] = osc.mRingMarkers[ring + ((read + k) & kOscillatorRingMask)];
+    }
+    if (PortUsed(osc, OscillatorPulseState, v))
+    {
+        bool positive = false;
+        for (std::int64_t k = 0; k < kBlock; ++k)
+            positive = positive || osc.mRingPulse[ring + ((read + k) & kOscillatorRingMask)] > 0.0f;
+        osc.mPorts[OscillatorPulseState][v].mWords[GateLevel] = positive && osc.mAllBlockRate ? 1 : 0;
+    }
+
+    // Rings A and B accumulate, so they are cleared behind the read position whenever the
+    // generator wrote them, whether or not their output is patched right now: an output patched
+    // later must not read what built up meanwhile.
+    if (use.mEdgeWork)
+        for (std::int64_t k = 0; k < kBlock; ++k)
+        {
+            const std::size_t behind = ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask);
+            osc.mRingRamp[behind] = 0.0f;
+            osc.mRingPulse[behind] = 0.0f;
+        }
+}
+
+void ComputeRates(Oscillator& osc, float sampleRate)
+{
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate))
+        sampleRate = 44100.0f;
+    osc.mSampleRate = sampleRate;
+    osc.mInverseSampleRate = 1.0 / sampleRate;
+    const BandLimitedStepTable& table = BandLimitedStepTableForRate(sampleRate);
+    osc.mSubsteps = table.mSubsteps;
+    osc.mStepTable = table.mValues;
+    osc.mTableLength = table.mLength;
+    osc.mConfirmationDelay = table.mConfirmationDelay;
+    osc.mHistory = table.mConfirmationDelay + 1;
+    osc.mSubstepsTimesRate = static_cast<double>(table.mSubsteps) * sampleRate;
+    osc.mWidthSmoothing = static_cast<float>(SmoothingPerSample(0.001, sampleRate));
+    osc.mTriangleSmoothing = static_cast<float>(SmoothingPerSample(0.0003, sampleRate));
+    osc.mLoTriangleSmoothing = static_cast<float>(SmoothingPerSample(0.002, sampleRate));
+    PointPorts(osc);
+}
+
+} // namespace
+
+float Oscillator::ExpLookup(const Oscillator& osc, float x)
+{
+    const float* table = osc.mExpTable;
+    const std::int64_t n = osc.mExpTableSize;
+    const float lo = osc.mExpTableLow;
+    const float hi = osc.mExpTableHigh;
+    if (!(x > lo))
+        return table[0];
+    if (x >= hi)
+        return table[n - 1];
+    const float span = hi - lo;
+    const float position = x * static_cast<float>(n) / span - static_cast<float>(n) * lo / span;
+    const int index = SaturatingToInt(position, 0, static_cast<int>(n) - 2);
+    const float frac = position - static_cast<float>(index);
+    return table[index] + (table[index + 1] - table[index]) * frac;
+}
+
+void Oscillator::Init(Oscillator& osc)
+{
+    osc = Oscillator{};
+    for (auto& ports : osc.mPorts)
+        for (auto& port : ports)
+            InitSignalPort(port);
+}
+
+int Oscillator::Setup(Oscillator& osc, const OscillatorSettings& settings, std::int64_t /*message*/, int sampleRate,
+                      std::int64_t seed)
+{
+    osc.mSeed = seed;
+    osc.mVoiceCount = std::clamp<std::int64_t>(settings.mVoiceCount, 0, kMaxVoices - 1);
+
+    if (settings.mSineTable && settings.mSineTableSize > 1)
+    {
+        osc.mSineTable = settings.mSineTable;
+        osc.mSineTableSize = settings.mSineTableSize;
+    }
+    else
+    {
+        osc.mSineTable = SineTable();
+        osc.mSineTableSize = kSineTableSize;
+    }
+    if (settings.mExpTable && settings.mExpTableSize > 1 && settings.mExpTableHigh > settings.mExpTableLow)
+    {
+        osc.mExpTable = settings.mExpTable;
+        osc.mExpTableSize = settings.mExpTableSize;
+        osc.mExpTableLow = settings.mExpTableLow;
+        osc.mExpTableHigh = settings.mExpTableHigh;
+    }
+    else
+    {
+        osc.mOwnExpTable.resize(kExpTableSize);
+        for (int i = 0; i < kExpTableSize; ++i)
+            osc.mOwnExpTable[static_cast<std::size_t>(i)] = static_cast<float>(std::exp2(i * 24.0 / kExpTableSize - 12.0));
+        osc.mExpTable = osc.mOwnExpTable.data();
+        osc.mExpTableSize = kExpTableSize;
+        osc.mExpTableLow = -3.0f;
+        osc.mExpTableHigh = 3.0f;
+    }
+
+    const std::size_t rings = static_cast<std::size_t>(kMaxVoices) * kOscillatorRingLength;
+    osc.mRingRamp.assign(rings, 0.0f);
+    osc.mRingPulse.assign(rings, 0.0f);
+    osc.mRingTriangle.assign(rings, 0.0f);
+    osc.mRingSine.assign(rings, 0.0f);
+    osc.mRingMarkers.assign(rings, kNoSyncMarker);
+    osc.mPortSamples.assign(static_cast<std::size_t>(kSamplePorts) * kMaxVoices * kPortStride, 0.0f);
+    osc.mPortWords.assign(static_cast<std::size_t>(2) * kMaxVoices * kPortStride, 0);
+    osc.mExpSum.assign(kPortStride, 0.0f);
+    osc.mLinearSum.assign(kPortStride, 0.0f);
+    osc.mPwmSum.assign(kPortStride, 0.0f);
+    osc.mExpSumHasData = osc.mLinearSumHasData = osc.mPwmSumHasData = false;
+
+    ComputeRates(osc, static_cast<float>(sampleRate));
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        std::fill_n(WordBase(osc, OscillatorSync, v), kPortStride, kNoSyncMarker);
+        SignalPort& sync = osc.mPorts[OscillatorSync][v];
+        sync.mFrequency = 10.0f;
+        sync.mPeriod = 0.1f;
+        osc.mVoices[v] = OscillatorVoice{};
+        const double shape = std::pow(6.0, 0.5 - 0.1);
+        osc.mVoices[v].mTriangleTarget = static_cast<float>(4.0 * shape);
+        osc.mVoices[v].mLeak = static_cast<float>(std::pow(10.0, -shape * osc.mInverseSampleRate));
+        for (auto& use : osc.mPortUse)
+            use[v] = 0;
+    }
+    std::fill(std::begin(osc.mFmGains), std::end(osc.mFmGains), 1.0f);
+    std::fill(std::begin(osc.mPwmGains), std::end(osc.mPwmGains), 1.0f);
+
+    osc.mRandomPhase = static_cast<double>(seed) * 0.1;
+    osc.mDriftA = static_cast<double>(seed) * 0.01;
+    osc.mDriftB = static_cast<double>(seed) * 0.2;
+    osc.mDrift = 0.0f;
+    osc.mDriftCoefficient = 2e-6f;
+    osc.mDriftAmount = 1.0f;
+    osc.mReadPosition = 0;
+    osc.mAlwaysRun = 0;
+    osc.mLoRange = 0;
+    osc.mActivity = ModuleActivity{};
+    return kModuleOk;
+}
+
+void Oscillator::SetSampleRate(Oscillator& osc, float sampleRate)
+{
+    ComputeRates(osc, sampleRate);
+}
+
+void Oscillator::UpdateVoice(Oscillator& osc, int voice)
+{
+    OscillatorVoice& s = osc.mVoices[voice];
+    const std::int64_t S = osc.mSubsteps;
+    // The period data is computed whatever is patched right now, so that an output patched
+    // later finds it current.
+    std::int64_t P = static_cast<std::int64_t>(static_cast<double>(s.mInverseFrequency) * osc.mSubstepsTimesRate + 0.5);
+    P = std::max<std::int64_t>(P, 4);
+    std::int64_t H = 0;
+    if (s.mPulseWidth != 0.5f)
+    {
+        H = static_cast<std::int64_t>(static_cast<double>(s.mPulseWidth) * static_cast<double>(P) + 0.5);
+        H = std::clamp<std::int64_t>(H, 0, P - 1);
+        s.mInverseLow = 1.0 / static_cast<double>(P - H);
+        s.mSlope = static_cast<double>(S) * s.mInverseLow;
+        s.mLowThreshold = s.mSlope / 2.0 - 0.5;
+        s.mStepHeight = static_cast<double>(H) * s.mInverseLow;
+        s.mHighThreshold = 0.5 - s.mStepHeight + s.mSlope / 2.0;
+    }
+    else
+    {
+        H = P / 2;
+        P = 2 * H;
+        s.mInverseLow = 1.0 / static_cast<double>(H);
+        s.mSlope = static_cast<double>(S) / static_cast<double>(H);
+        s.mLowThreshold = s.mSlope / 2.0 - 0.5;
+        s.mHighThreshold = s.mLowThreshold;
+        s.mStepHeight = 1.0;
+    }
+    s.mPeriod = P;
+    s.mHigh = H;
+    const double lp = static_cast<double>(s.mFrequency) * 0.5 * osc.mInverseSampleRate - 1.0;
+    s.mLowpassCoefficient = static_cast<float>(lp * lp);
+    s.mSineIncrement = static_cast<float>(8192.0 * s.mFrequency * osc.mInverseSampleRate);
+    s.mLoTriangleIncrement = H > 0 ? static_cast<double>(S) / static_cast<double>(H) : 0.0;
+
+    if (s.mStart == 1)
+    {
+        s.mClearPending = 1;
+        s.mStart = 0;
+        double r = LogisticStep(osc.mRandomPhase, 0.999);
+        if (r == 0.0)
+            r = 1e-6;
+        else if (r == 1.0)
+            r = 0.999999;
+        osc.mRandomPhase = r;
+        s.mLevel = 0.5 - r;
+        const double lowLength = static_cast<double>(P - H);
+        if (s.mLevel >= s.mHighThreshold)
+        {
+            s.mPhase = 1;
+            s.mPulseLevel = 0.5f;
+            s.mPosition = static_cast<std::int64_t>(lowLength * r + 0.5);
+            s.mLoTriangle = (1.0 / static_cast<double>(S)) * s.mLoTriangleIncrement * static_cast<double>(s.mPosition) - 0.5;
+        }
+        else
+        {
+            s.mPhase = 0;
+            s.mPulseLevel = -0.5f;
+            s.mPosition = static_cast<std::int64_t>(static_cast<double>(H) + 0.5 + lowLength * r);
+            s.mLoTriangle = s.mLevel;
+        }
+        s.mSinePhase = 0.0f;
+        s.mEdgePosition = -1;
+    }
+}
+
+void Oscillator::Process(Oscillator& osc)
+{
+    if (osc.mPortSamples.empty())
+        return;
+    if (!osc.mActivity.mActive)
+    {
+        if (osc.mActivity.mClearPending)
+        {
+            osc.mActivity.mClearPending = 0;
+            for (int v = 0; v < osc.mVoiceCount; ++v)
+                ClearVoicePorts(osc, v);
+        }
+        return;
+    }
+
+    for (int v = 0; v < osc.mVoiceCount; ++v)
+    {
+        OscillatorVoice& s = osc.mVoices[v];
+        bool anyUsed = false;
+        for (int port = 0; port < kOscillatorPortCount; ++port)
+            anyUsed = anyUsed || PortUsed(osc, port, v);
+        const bool runs = s.mState == VoiceSounding ? (anyUsed || osc.mAlwaysRun) : osc.mAlwaysRun != 0;
+        if (!runs)
+        {
+            if (s.mClearPending)
+                ResetVoice(osc, v);
+            continue;
+        }
+        if (s.mStart == 1)
+            s.mWritePosition = osc.mReadPosition;
+
+        Usage use;
+        use.mSine = PortUsed(osc, OscillatorSine, v);
+        use.mTriangle = PortUsed(osc, OscillatorTriangle, v);
+        use.mEdgeWork = use.mTriangle || PortUsed(osc, OscillatorRamp, v) || PortUsed(osc, OscillatorPulse, v) ||
+                        PortUsed(osc, OscillatorSync, v) || PortUsed(osc, OscillatorPulseState, v);
+
+        while (((s.mWritePosition - osc.mReadPosition) & kOscillatorRingMask) < kOscillatorLookAhead)
+            GenerateBlock(osc, v, use);
+        CopyOut(osc, v, use);
+    }
+    osc.mReadPosition = (osc.mReadPosition + kBlock) & kOscillatorRingMask;
+}
+
+int Oscillator::Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId)
+{
+    const auto voiceIndex = [&osc](std::int64_t index) {
+        return static_cast<int>(std::clamp<std::int64_t>(index, 0, std::max<std::int64_t>(osc.mVoiceCount - 1, 0)));
+    };
+    switch (messageId)
+    {
+    case Messages::Voice:
+    {
+        const int v = voiceIndex(settings.mVoiceIndex);
+        OscillatorVoice& s = osc.mVoices[v];
+        s.mState = settings.mVoiceState;
+        s.mBaseFrequency = settings.mBaseFrequency;
+        s.mPulseWidthParameter = ClampUnit(settings.mPulseWidth, 0.5f);
+        s.mSyncModeParameter = std::clamp<std::int64_t>(settings.mSyncMode, 0, 2);
+        for (int port = OscillatorRamp; port <= OscillatorSine; ++port)
+            osc.mPorts[port][v].mBlockRate = settings.mLoFlag == 1 ? 1 : 0;
+        break;
+    }
+    case Messages::LowRange:
+    {
+        const std::int64_t lo = settings.mLoRange ? 1 : 0;
+        if (lo != osc.mLoRange)
+            for (auto& s : osc.mVoices)
+                s.mTriangleGain = 0.0f;
+        osc.mLoRange = lo;
+        break;
+    }
+    case Messages::Drift:
+        osc.mDriftCoefficient = settings.mDriftCoefficient;
+        osc.mDriftAmount = settings.mDriftAmount;
+        break;
+    case Messages::FmAmounts:
+        std::copy(std::begin(settings.mGains), std::end(settings.mGains), std::begin(osc.mFmGains));
+        break;
+    case Messages::PwmAmounts:
+        osc.mPwmGains[0] = settings.mGains[0];
+        osc.mPwmGains[1] = settings.mGains[1];
+        break;
+    case Messages::FreeRunning:
+        for (int v = 0; v < osc.mVoiceCount; ++v)
+        {
+            if (settings.mMono == 1)
+                osc.mVoices[v].mState = VoiceFinished;
+            for (auto& ports : osc.mPorts)
+                ports[v].mShared = settings.mMono == 1 ? 1 : 0;
+        }
+        osc.mVoices[0].mState = settings.mMono == 1 ? VoiceSounding : VoiceFinished;
+        break;
+    case Messages::VoiceCount:
+        osc.mVoiceCount = std::clamp<std::int64_t>(settings.mVoiceCount, 0, kMaxVoices);
+        break;
+    case Messages::SetMonophonic:
+        osc.mAlwaysRun = 1;
+        break;
+    case Messages::ClearMonophonic:
+        osc.mAlwaysRun = 0;
+        break;
+    default:
+        break;
+    }
+    return kModuleOk;
+}
+
+void Oscillator::Free(Oscillator& osc)
+{
+    std::vector<float>().swap(osc.mRingRamp);
+    std::vector<float>().swap(osc.mRingPulse);
+    std::vector<float>().swap(osc.mRingTriangle);
+    std::vector<float>().swap(osc.mRingSine);
+    std::vector<std::int64_t>().swap(osc.mRingMarkers);
+    std::vector<float>().swap(osc.mPortSamples);
+    std::vector<std::int64_t>().swap(osc.mPortWords);
+    std::vector<float>().swap(osc.mExpSum);
+    std::vector<float>().swap(osc.mLinearSum);
+    std::vector<float>().swap(osc.mPwmSum);
+    std::vector<float>().swap(osc.mOwnExpTable);
+    osc.mExpTable = nullptr;
+    osc.mSineTable = nullptr;
+    PointPorts(osc);
+}
+
+} // namespace Norvane::Processor

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "BandLimitedStepTable.h"
+#include "SignalPort.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Norvane::Processor {
+
+// The oscillator family's command record, filled by the engine core before Setup and Update.
+struct OscillatorSettings
+{
+    std::int64_t mVoiceCount = 0;    // set-up, message 11
+    std::int64_t mVoiceIndex = 0;    // message 3
+    float mBaseFrequency = 0.0f;     // message 3, Hz
+    float mPulseWidth = 0.0f;        // message 3, 0 to 0.5
+    std::int64_t mVoiceState = 0;    // message 3, 16 sounding or 18 idle
+    std::int64_t mLoFlag = 0;        // message 3, 1: the voice's first four ports are block-rate
+    std::int64_t mMono = 0;          // message 9
+    std::int64_t mSyncMode = 0;      // message 3: 0 off, 1 every master cycle, 2 last quarter only
+    std::int64_t mLoRange = 0;       // message 5
+    float mDriftCoefficient = 0.0f;  // message 6
+    float mDriftAmount = 0.0f;       // message 6
+    float mGains[5] = {};            // message 7: FM 1 to 5; message 8: PWM 1 and 2 in the first two
+    std::int64_t mSineTableSize = 0; // set-up handover; 0 = none
+    const float* mSineTable = nullptr;
+    const float* mExpTable = nullptr; // set-up handover; null = none
+    std::int64_t mExpTableSize = 0;
+    float mExpTableLow = 0.0f;
+    float mExpTableHigh = 0.0f;
+};
+
+enum OscillatorPortIndex : int
+{
+    OscillatorRamp = 0,
+    OscillatorPulse = 1,
+    OscillatorTriangle = 2,
+    OscillatorSine = 3,
+    OscillatorSync = 4,
+    OscillatorPulseState = 5,
+};
+
+constexpr int kOscillatorPortCount = 6;
+constexpr int kOscillatorFmInputs = 5;
+constexpr int kOscillatorPwmInputs = 2;
+constexpr int kOscillatorRingLength = 256;
+constexpr int kOscillatorRingMask = kOscillatorRingLength - 1;
+constexpr std::int64_t kOscillatorLookAhead = 88;
+constexpr float kOscillatorMinFrequency = 0.0107f;
+constexpr float kOscillatorMaxFrequency = 20000.0f;
+
+struct OscillatorVoice
+{
+    std::int64_t mWritePosition = 0;
+    float mFrequency = 1.0f;
+    float mInverseFrequency = 1.0f;
+    float mPulseWidth = 0.1f; // in use
+    double mLevel = 0.0;      // the ramp's naive value
+    std::int64_t mPeriod = 0; // P, sub-steps
+    std::int64_t mHigh = 0;   // H, sub-steps
+    std::int64_t mPosition = 0;
+    double mSlope = 0.0;
+    double mInverseLow = 0.0;
+    double mLowThreshold = 0.0;
+    double mHighThreshold = 0.0;
+    double mStepHeight = 0.0;
+    float mPulseLevel = -0.5f;
+    int mPhase = 0; // 0 low part, 1 high part
+    int mStart = 1;
+    int mClearPending = 0;
+    std::int64_t mSyncCounter = 0;
+    int mEdgeState = 0; // 0 idle, 1 crossing awaiting confirmation, 2 sync reset pending
+    double mSyncLevel = 0.0;
+    bool mWidthChangePending = false;
+    bool mFrequencyChangePending = false;
+    std::int64_t mSyncModeParameter = 0;
+    std::int64_t mSyncMode = 0;
+    std::int64_t mEdgePosition = -1;
+    float mBaseFrequency = 1.0f;
+    float mPulseWidthParameter = 0.1f;
+    float mSmoothedWidth = 0.1f;
+    std::int64_t mState = VoiceFinished;
+
+    // Triangle
+    float mTriangleGain = 0.0f;
+    float mTriangleTarget = 0.0f;
+    float mLowpassCoefficient = 0.0f;
+    float mLowpass = 0.0f;
+    float mLeak = 0.0f;
+    float mLeakState = 0.0f;
+    double mLoTriangle = 0.0;
+    double mLoTriangleIncrement = 0.0;
+
+    // Sine
+    float mSinePhase = 0.0f;
+    float mSineIncrement = 2048.0f;
+};
+
+// One polyphonic oscillator: a record inside the engine object with the family's operations as
+// static functions. It generates two blocks ahead of the engine's read position, so that a
+// band-limited step can reach back into samples before the one where its edge was confirmed.
+struct Oscillator
+{
+    // Rates and the step table in use
+    float mSampleRate = 44100.0f;
+    double mInverseSampleRate = 1.0 / 44100.0;
+    std::int64_t mSubsteps = 512;
+    const float* mStepTable = nullptr;
+    std::int64_t mTableLength = 0;
+    std::int64_t mConfirmationDelay = 0; // N
+    std::int64_t mHistory = 1;           // N + 1
+    double mSubstepsTimesRate = 0.0;
+    std::int64_t mSeed = 0;
+
+    std::int64_t mVoiceCount = 0;
+    ModuleActivity mActivity;
+
+    SignalPort mPorts[kOscillatorPortCount][kMaxVoices];
+    std::int64_t mPortUse[kOscillatorPortCount][kMaxVoices] = {}; // kept by the routing matrix
+
+    const SignalPort* mFmInputs[kOscillatorFmInputs][kMaxVoices] = {};
+    const SignalPort* mPwmInputs[kOscillatorPwmInputs][kMaxVoices] = {};
+    const SignalPort* mSyncInputs[kMaxVoices] = {};
+    float mFmGains[kOscillatorFmInputs] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float mPwmGains[kOscillatorPwmInputs] = {1.0f, 1.0f};
+
+    // Rings per voice, kOscillatorRingLength slots each
+    std::vector<float> mRingRamp;
+    std::vector<float> mRingPulse;
+    std::vector<float> mRingTriangle;
+    std::vector<float> mRingSine;
+    std::vector<std::int64_t> mRingMarkers;
+    std::int64_t mReadPosition = 0;
+
+    // Port storage: history in front of each block
+    std::vector<float> mPortSamples;
+    std::vector<std::int64_t> mPortWords;
+
+    // Input sums: history plus a block
+    std::vector<float> mExpSum;
+    std::vector<float> mLinearSum;
+    std::vector<float> mPwmSum;
+    bool mExpSumHasData = false;
+    bool mLinearSumHasData = false;
+    bool mPwmSumHasData = false;
+    bool mAllBlockRate = true;
+
+    OscillatorVoice mVoices[kMaxVoices];
+
+    // Drift
+    double mRandomPhase = 0.0;
+    double mDriftA = 0.0;
+    double mDriftB = 0.0;
+    float mDrift = 0.0f;
+    float mDriftCoefficient = 2e-6f;
+    float mDriftAmount = 1.0f;
+
+    std::int64_t mLoRange = 0;
+    std::int64_t mAlwaysRun = 0;
+
+    float mWidthSmoothing = 0.0f;
+    float mTriangleSmoothing = 0.0f;
+    float mLoTriangleSmoothing = 0.0f;
+
+    // Lookup tables, borrowed from the engine core or owned
+    const float* mSineTable = nullptr;
+    std::int64_t mSineTableSize = 0;
+    const float* mExpTable = nullptr;
+    std::int64_t mExpTableSize = 0;
+    float mExpTableLow = -3.0f;
+    float mExpTableHigh = 3.0f;
+    std::vector<float> mOwnExpTable;
+
+    static void Init(Oscillator& osc);
+    static int Setup(Oscillator& osc, const OscillatorSettings& settings, std::int64_t message, int sampleRate,
+                     std::int64_t seed);
+    static void SetSampleRate(Oscillator& osc, float sampleRate);
+    static void Process(Oscillator& osc);
+    static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
+    static void UpdateVoice(Oscillator& osc, int voice);
+    static void Free(Oscillator& osc);
+
+    // The frequency-modulation table lookup, clamped at both ends (NaN gives the lowest entry).
+    static float ExpLookup(const Oscillator& osc, float x);
+};
+
+} // namespace Norvane::Processor

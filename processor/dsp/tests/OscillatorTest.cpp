@@ -1,0 +1,600 @@
+#include "AllocationCounter.h"
+#include "BandLimitedStepTable.h"
+#include "ModuleMessages.h"
+#include "Oscillator.h"
+#include "SignalMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+using namespace Norvane::Processor;
+using Norvane::Processor::Testing::TestSourcePort;
+using Norvane::Processor::Testing::ZeroCrossingFrequency;
+namespace Msg = Norvane::Processor::ModuleMessages::Oscillator;
+
+namespace {
+
+struct OscillatorRig
+{
+    std::unique_ptr<Oscillator> mOsc = std::make_unique<Oscillator>();
+    OscillatorSettings mSettings;
+
+    explicit OscillatorRig(double sampleRate, std::int64_t voices = 8, std::int64_t seed = 1)
+    {
+        Oscillator::Init(*mOsc);
+        mSettings.mVoiceCount = voices;
+        EXPECT_EQ(Oscillator::Setup(*mOsc, mSettings, ModuleMessages::SetupTag::Oscillator,
+                                    static_cast<int>(sampleRate), seed),
+                  0);
+        mOsc->mActivity.mActive = 1;
+        mSettings.mDriftCoefficient = 2e-6f;
+        mSettings.mDriftAmount = 0.0f; // pitch measurements without the slow drift
+        Oscillator::Update(*mOsc, mSettings, Msg::Drift);
+    }
+    ~OscillatorRig() { Oscillator::Free(*mOsc); }
+
+    void Note(int voice, float frequency, float width = 0.1f, std::int64_t syncMode = 0, std::int64_t state = VoiceSounding)
+    {
+        mSettings.mVoiceIndex = voice;
+        mSettings.mBaseFrequency = frequency;
+        mSettings.mPulseWidth = width;
+        mSettings.mVoiceState = state;
+        mSettings.mSyncMode = syncMode;
+        Oscillator::Update(*mOsc, mSettings, Msg::Voice);
+    }
+
+    void Use(int port, int voice) { ++mOsc->mPortUse[port][voice]; }
+
+    void Process(int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+            Oscillator::Process(*mOsc);
+    }
+
+    // Renders blocks and returns the samples of one port of one voice.
+    std::vector<float> Run(int port, int voice, int blocks)
+    {
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b)
+        {
+            Oscillator::Process(*mOsc);
+            const float* s = mOsc->mPorts[port][voice].mSamples;
+            out.insert(out.end(), s, s + kModuleBlockLength);
+        }
+        return out;
+    }
+};
+
+std::vector<float> Skip(std::vector<float> v, std::size_t n)
+{
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())));
+    return v;
+}
+
+// Number of rises larger than the threshold; a band-limited step spreads over a few samples, so
+// a rise is the sum of consecutive increases.
+int CountJumps(const std::vector<float>& ramp, float threshold)
+{
+    int jumps = 0;
+    float rise = 0.0f;
+    for (std::size_t i = 1; i < ramp.size(); ++i)
+    {
+        const float step = ramp[i] - ramp[i - 1];
+        if (step > 0.0f)
+            rise += step;
+        else
+        {
+            if (rise > threshold)
+                ++jumps;
+            rise = 0.0f;
+        }
+    }
+    return jumps;
+}
+
+// Energy outside narrow bands around the harmonics of f below Nyquist, relative to the total.
+double AliasingShare(const std::vector<float>& x, double f, double sampleRate)
+{
+    const std::size_t n = x.size();
+    double total = 0.0;
+    double outside = 0.0;
+    for (std::size_t bin = 1; bin < n / 2; ++bin)
+    {
+        std::complex<double> acc = 0.0;
+        const double w = 2.0 * M_PI * static_cast<double>(bin) / static_cast<double>(n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double win = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n));
+            acc += win * x[i] * std::polar(1.0, -w * static_cast<double>(i));
+        }
+        const double energy = std::norm(acc);
+        const double hz = static_cast<double>(bin) * sampleRate / static_cast<double>(n);
+        const double harmonic = std::round(hz / f);
+        const double binWidth = sampleRate / static_cast<double>(n);
+        total += energy;
+        if (harmonic < 1.0 || std::fabs(hz - harmonic * f) > 4.0 * binWidth)
+            outside += energy;
+    }
+    return outside / total;
+}
+
+} // namespace
+
+TEST(BandLimitedStepTableTest, TablesHaveTheStatedShape)
+{
+    struct Case
+    {
+        double rate;
+        std::int64_t substeps, length, samples, delay, crossing;
+    };
+    const Case cases[] = {
+        {44100.0, 512, 16384, 32, 8, 8299},
+        {48000.0, 1024, 34950, 34, 8, 16608},
+        {96000.0, 2048, 40400, 19, 4, 17231},
+    };
+    for (const Case& c : cases)
+    {
+        const BandLimitedStepTable& t = BandLimitedStepTableForRate(c.rate);
+        EXPECT_EQ(t.mSubsteps, c.substeps);
+        EXPECT_EQ(t.mLength, c.length);
+        EXPECT_EQ(t.mLengthInSamples, c.samples);
+        EXPECT_EQ(t.mConfirmationDelay, c.delay);
+        // The 0.5 crossing lies where the oscillator's table offsets expect it.
+        std::int64_t crossing = 0;
+        while (crossing < t.mLength && t.mValues[crossing] < 0.5f)
+            ++crossing;
+        EXPECT_NEAR(static_cast<double>(crossing), static_cast<double>(c.crossing), 2.0) << c.rate;
+        EXPECT_LT(std::fabs(t.mValues[0]), 1e-5f);
+        EXPECT_NEAR(t.mValues[t.mLength - 1], 1.0f, 0.02f);
+    }
+    EXPECT_EQ(&BandLimitedStepTableForRate(88200.0), &BandLimitedStepTableForRate(96000.0));
+    EXPECT_EQ(&BandLimitedStepTableForRate(32000.0), &BandLimitedStepTableForRate(44100.0));
+}
+
+TEST(BandLimitedStepTableTest, FirstTableMatchesTheKnownRows)
+{
+    const BandLimitedStepTable& t = BandLimitedStepTableByIndex(0);
+    EXPECT_NEAR(t.mValues[1000], 1.2187e-4, 5e-4);
+    EXPECT_NEAR(t.mValues[4096], -3.9035e-3, 2e-3);
+    EXPECT_NEAR(t.mValues[8192], 0.32743, 5e-3);
+    EXPECT_NEAR(t.mValues[16383], 1.00147, 5e-3);
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    for (std::int64_t i = 0; i < t.mLength; ++i)
+    {
+        if (t.mValues[i] < t.mValues[lowest])
+            lowest = i;
+        if (t.mValues[i] > t.mValues[highest])
+            highest = i;
+    }
+    EXPECT_NEAR(static_cast<double>(lowest), 7702.0, 10.0);
+    EXPECT_NEAR(static_cast<double>(highest), 8896.0, 10.0);
+    EXPECT_NEAR(t.mValues[lowest], -0.07515, 0.02);
+    EXPECT_NEAR(t.mValues[highest], 1.06834, 0.025);
+}
+
+TEST(OscillatorTest, MeasuresTheSetFrequencyAtEveryRate)
+{
+    for (double rate : Norvane::Processor::Testing::kTestRates)
+        for (float frequency : {55.0f, 440.0f, 3520.0f})
+        {
+            OscillatorRig rig(rate);
+            rig.Use(OscillatorSine, 0);
+            rig.Use(OscillatorRamp, 1);
+            rig.Note(0, frequency);
+            rig.Note(1, frequency, 0.0f);
+            const int blocks = static_cast<int>(rate / 44.0); // one second
+            std::vector<float> sine;
+            std::vector<float> ramp;
+            for (int b = 0; b < blocks; ++b)
+            {
+                Oscillator::Process(*rig.mOsc);
+                sine.insert(sine.end(), rig.mOsc->mPorts[OscillatorSine][0].mSamples,
+                            rig.mOsc->mPorts[OscillatorSine][0].mSamples + 44);
+                ramp.insert(ramp.end(), rig.mOsc->mPorts[OscillatorRamp][1].mSamples,
+                            rig.mOsc->mPorts[OscillatorRamp][1].mSamples + 44);
+            }
+            sine = Skip(sine, 200);
+            ramp = Skip(ramp, 200);
+            EXPECT_NEAR(ZeroCrossingFrequency(sine, rate), frequency, frequency * 1e-3) << rate;
+            // The ramp falls through zero once per period.
+            std::vector<float> falling(ramp.size());
+            for (std::size_t i = 0; i < ramp.size(); ++i)
+                falling[i] = -ramp[i];
+            EXPECT_NEAR(ZeroCrossingFrequency(falling, rate), frequency, frequency * 2e-3) << rate;
+            float peak = 0.0f;
+            for (float s : sine)
+                peak = std::max(peak, std::fabs(s));
+            EXPECT_NEAR(peak, 1.0f, 0.01f);
+        }
+}
+
+TEST(OscillatorTest, BandLimitedRampAliasesFarLessThanANaiveRamp)
+{
+    const double rate = 44100.0;
+    const float frequency = 4321.0f;
+    OscillatorRig rig(rate);
+    rig.Use(OscillatorRamp, 0);
+    rig.Note(0, frequency, 0.0f);
+    std::vector<float> ramp = Skip(rig.Run(OscillatorRamp, 0, 60), 400);
+    ramp.resize(2048);
+
+    std::vector<float> naive(ramp.size());
+    double phase = 0.0;
+    for (float& s : naive)
+    {
+        s = static_cast<float>(0.5 - phase);
+        phase += frequency / rate;
+        phase -= std::floor(phase);
+    }
+    const double bandLimited = AliasingShare(ramp, frequency, rate);
+    const double plain = AliasingShare(naive, frequency, rate);
+    EXPECT_LT(bandLimited, plain / 30.0) << bandLimited << " vs " << plain;
+}
+
+TEST(OscillatorTest, PulseWidthShapesThePulseAndTheRamp)
+{
+    const double rate = 44100.0;
+    const float frequency = 441.0f; // 100 samples per period
+    struct Case
+    {
+        float width;
+        double highShare;
+        int rampJumpsPerPeriod;
+    };
+    for (const Case& c : {Case{0.25f, 0.25, 2}, Case{0.5f, 0.5, 2}, Case{0.0f, 0.0, 1}, Case{0.4f, 0.4, 2}})
+    {
+        OscillatorRig rig(rate);
+        // The LO range keeps the step heights exact; otherwise they vary slightly at low pitch.
+        rig.mSettings.mLoRange = 1;
+        Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::LowRange);
+        rig.Use(OscillatorPulse, 0);
+        rig.Use(OscillatorRamp, 0);
+        rig.Note(0, frequency, c.width);
+        std::vector<float> pulse;
+        std::vector<float> ramp;
+        for (int b = 0; b < 110; ++b)
+        {
+            Oscillator::Process(*rig.mOsc);
+            pulse.insert(pulse.end(), rig.mOsc->mPorts[OscillatorPulse][0].mSamples,
+                         rig.mOsc->mPorts[OscillatorPulse][0].mSamples + 44);
+            ramp.insert(ramp.end(), rig.mOsc->mPorts[OscillatorRamp][0].mSamples,
+                        rig.mOsc->mPorts[OscillatorRamp][0].mSamples + 44);
+        }
+        pulse = Skip(pulse, 440);
+        ramp = Skip(ramp, 440);
+        pulse.resize(4400);
+        ramp.resize(4400);
+        double high = 0.0;
+        for (float s : pulse)
+            high += s + 0.5f;
+        EXPECT_NEAR(high / static_cast<double>(pulse.size()), c.highShare, 0.01) << c.width;
+        // Jumps of at least the step height: 1 at the period end, H/(P-H) at the end of the high part.
+        const float threshold = c.width == 0.0f ? 0.5f : std::min(0.5f, 0.5f * c.width / (1.0f - c.width));
+        EXPECT_NEAR(CountJumps(ramp, threshold), 44 * c.rampJumpsPerPeriod, 1) << c.width;
+        if (c.width == 0.0f)
+        {
+            for (float s : pulse)
+                ASSERT_NEAR(s, -0.5f, 1e-3f);
+        }
+    }
+}
+
+TEST(OscillatorTest, FrequencyIsHeldAtItsLimitsAlsoUnderModulation)
+{
+    struct Case
+    {
+        float base;
+        float expInput;
+        float linearInput;
+        float expected;
+    };
+    const Case cases[] = {
+        {1e6f, 0.0f, 0.0f, 20000.0f},   {0.001f, 0.0f, 0.0f, 0.0107f}, {1000.0f, 3.0f, 0.0f, 20000.0f},
+        {1000.0f, -3.0f, -1.0f, 0.0107f}, {100.0f, 1.0f, 0.0f, 1600.0f}, {100.0f, 0.0f, 0.01f, 200.0f},
+        {100.0f, NAN, 0.0f, 100.0f / 4096.0f}, // NaN reads the table's first entry
+    };
+    for (const Case& c : cases)
+    {
+        OscillatorRig rig(44100.0);
+        TestSourcePort fm1(44, 12);
+        TestSourcePort fm3(44, 12);
+        fm1.mPort.mBlockRate = 1;
+        fm3.mPort.mBlockRate = 1;
+        fm1.Fill(c.expInput);
+        fm3.Fill(c.linearInput);
+        for (int v = 0; v < kMaxVoices; ++v)
+        {
+            rig.mOsc->mFmInputs[0][v] = &fm1.mPort;
+            rig.mOsc->mFmInputs[2][v] = &fm3.mPort;
+        }
+        rig.Use(OscillatorSync, 0);
+        rig.Note(0, c.base);
+        rig.Process(3);
+        const SignalPort& sync = rig.mOsc->mPorts[OscillatorSync][0];
+        EXPECT_NEAR(sync.mFrequency, c.expected, c.expected * 1e-4) << c.base << " " << c.expInput;
+        EXPECT_NEAR(sync.mPeriod, 1.0f / c.expected, 1e-4f / c.expected);
+    }
+}
+
+TEST(OscillatorTest, OutputsFollowTheInputsOneBlockLater)
+{
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorSine, 0);
+    TestSourcePort fm1(44, 12);
+    fm1.mPort.mBlockRate = 1;
+    for (int v = 0; v < kMaxVoices; ++v)
+        rig.mOsc->mFmInputs[0][v] = &fm1.mPort;
+    rig.Note(0, 100.0f);
+    rig.Process(4);
+    // Largest change between neighbouring samples: about 2 pi f / rate for a unit sine.
+    const auto largestStep = [&rig] {
+        const float* s = rig.mOsc->mPorts[OscillatorSine][0].mSamples;
+        float largest = 0.0f;
+        for (int i = -1; i < 43; ++i)
+            largest = std::max(largest, std::fabs(s[i + 1] - s[i]));
+        return largest;
+    };
+    fm1.Fill(1.0f); // sixteen times the frequency
+    rig.Process(1);
+    EXPECT_LT(largestStep(), 0.015f); // this block was generated before the change
+    rig.Process(1);
+    EXPECT_GT(largestStep(), 0.2f);
+}
+
+TEST(OscillatorTest, HardSyncFollowsTheMasterAndTheLastQuarterModeSkipsEarlyMarkers)
+{
+    const double rate = 44100.0;
+    // Master at 100 Hz (441 samples), slave at 150 Hz: each master cycle meets the slave mid-period.
+    struct Case
+    {
+        std::int64_t mode;
+        bool periodicWithMaster;
+        double slaveFrequency;
+    };
+    for (const Case& c : {Case{1, true, 0.0}, Case{2, false, 150.0}, Case{0, false, 150.0}})
+    {
+        OscillatorRig master(rate, 8, 1);
+        OscillatorRig slave(rate, 8, 2);
+        master.Use(OscillatorSync, 0);
+        master.Note(0, 100.0f);
+        for (int v = 0; v < kMaxVoices; ++v)
+            slave.mOsc->mSyncInputs[v] = &master.mOsc->mPorts[OscillatorSync][v];
+        slave.Use(OscillatorRamp, 0);
+        slave.Note(0, 150.0f, 0.0f, c.mode);
+        std::vector<float> ramp;
+        for (int b = 0; b < 1002; ++b)
+        {
+            Oscillator::Process(*master.mOsc);
+            Oscillator::Process(*slave.mOsc);
+            const float* s = slave.mOsc->mPorts[OscillatorRamp][0].mSamples;
+            ramp.insert(ramp.end(), s, s + 44);
+        }
+        ramp = Skip(ramp, 2000);
+        double difference = 0.0;
+        for (std::size_t i = 0; i + 441 < ramp.size(); ++i)
+            difference += std::fabs(ramp[i] - ramp[i + 441]);
+        difference /= static_cast<double>(ramp.size() - 441);
+        if (c.periodicWithMaster)
+            EXPECT_LT(difference, 0.01) << c.mode;
+        else
+        {
+            EXPECT_GT(difference, 0.1) << c.mode;
+            std::vector<float> falling(ramp.size());
+            for (std::size_t i = 0; i < ramp.size(); ++i)
+                falling[i] = -ramp[i];
+            EXPECT_NEAR(ZeroCrossingFrequency(falling, rate), c.slaveFrequency, 0.5) << c.mode;
+        }
+    }
+}
+
+TEST(OscillatorTest, VoiceRunsOnlyWhenSoundingAndUsedOrAlwaysRunning)
+{
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorSine, 2);
+    rig.Note(2, 440.0f, 0.1f, 0, VoiceFinished);
+    std::vector<float> idle = rig.Run(OscillatorSine, 2, 10);
+    for (float s : idle)
+        ASSERT_EQ(s, 0.0f);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::SetMonophonic); // always-run on
+    std::vector<float> running = rig.Run(OscillatorSine, 2, 10);
+    EXPECT_GT(*std::max_element(running.begin(), running.end()), 0.9f);
+
+    // Always-run off: the voice is cleared once, markers back to none.
+    rig.Use(OscillatorSync, 2);
+    rig.Run(OscillatorSine, 2, 2);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::ClearMonophonic);
+    Oscillator::Process(*rig.mOsc);
+    const SignalPort& sine = rig.mOsc->mPorts[OscillatorSine][2];
+    const SignalPort& sync = rig.mOsc->mPorts[OscillatorSync][2];
+    for (std::int64_t i = -sine.mHistoryLength; i < 44; ++i)
+    {
+        ASSERT_EQ(sine.mSamples[i], 0.0f);
+        ASSERT_EQ(sync.mWords[i], kNoSyncMarker);
+    }
+    EXPECT_EQ(rig.mOsc->mVoices[2].mStart, 1);
+}
+
+TEST(OscillatorTest, MessagesSetCountsModesAndFlags)
+{
+    OscillatorRig rig(44100.0, 40);
+    EXPECT_EQ(rig.mOsc->mVoiceCount, 31);
+    rig.mSettings.mVoiceCount = 40;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::VoiceCount);
+    EXPECT_EQ(rig.mOsc->mVoiceCount, 32);
+    rig.mSettings.mVoiceCount = 4;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::VoiceCount);
+    EXPECT_EQ(rig.mOsc->mVoiceCount, 4);
+
+    // Note event: index clamped, width clamped, LO flag makes the first four ports block-rate.
+    rig.mSettings.mLoFlag = 1;
+    rig.Note(99, 200.0f, 0.9f);
+    EXPECT_EQ(rig.mOsc->mVoices[3].mState, VoiceSounding);
+    EXPECT_EQ(rig.mOsc->mVoices[3].mPulseWidthParameter, 0.5f);
+    for (int port = 0; port < kOscillatorPortCount; ++port)
+        EXPECT_EQ(rig.mOsc->mPorts[port][3].mBlockRate, port <= OscillatorSine ? 1 : 0);
+
+    rig.mSettings.mMono = 1;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FreeRunning);
+    EXPECT_EQ(rig.mOsc->mVoices[0].mState, VoiceSounding);
+    EXPECT_EQ(rig.mOsc->mVoices[3].mState, VoiceFinished);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorPulseState][3].mShared, 1);
+    rig.mSettings.mMono = 0;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FreeRunning);
+    EXPECT_EQ(rig.mOsc->mVoices[0].mState, VoiceFinished);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorRamp][3].mShared, 0);
+
+    rig.mSettings.mGains[0] = 0.25f;
+    rig.mSettings.mGains[1] = 0.5f;
+    rig.mSettings.mGains[4] = 2.0f;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FmAmounts);
+    EXPECT_EQ(rig.mOsc->mFmGains[4], 2.0f);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::PwmAmounts);
+    EXPECT_EQ(rig.mOsc->mPwmGains[1], 0.5f);
+
+    rig.mOsc->mVoices[1].mTriangleGain = 3.0f;
+    rig.mSettings.mLoRange = 1;
+    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::LowRange);
+    EXPECT_EQ(rig.mOsc->mVoices[1].mTriangleGain, 0.0f);
+
+    const Oscillator before = *rig.mOsc;
+    for (std::int64_t id : {0, 1, 2, 4, 10, 14, 99, -1})
+        EXPECT_EQ(Oscillator::Update(*rig.mOsc, rig.mSettings, id), 0);
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        EXPECT_EQ(before.mVoices[v].mState, rig.mOsc->mVoices[v].mState);
+        EXPECT_EQ(before.mVoices[v].mBaseFrequency, rig.mOsc->mVoices[v].mBaseFrequency);
+        EXPECT_EQ(before.mPorts[OscillatorRamp][v].mShared, rig.mOsc->mPorts[OscillatorRamp][v].mShared);
+    }
+    EXPECT_EQ(before.mVoiceCount, rig.mOsc->mVoiceCount);
+    EXPECT_EQ(before.mAlwaysRun, rig.mOsc->mAlwaysRun);
+    EXPECT_EQ(before.mLoRange, rig.mOsc->mLoRange);
+}
+
+TEST(OscillatorTest, InactiveModuleClearsItsPortsOnce)
+{
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorPulse, 0);
+    rig.Use(OscillatorSync, 0);
+    rig.Note(0, 300.0f);
+    rig.Run(OscillatorPulse, 0, 5);
+    rig.mOsc->mActivity.mActive = 0;
+    rig.mOsc->mActivity.mClearPending = 1;
+    Oscillator::Process(*rig.mOsc);
+    EXPECT_EQ(rig.mOsc->mActivity.mClearPending, 0);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorPulse][0].mSamples[10], 0.0f);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorSync][0].mWords[10], kNoSyncMarker);
+    rig.mOsc->mPorts[OscillatorPulse][0].mSamples[10] = 7.0f;
+    Oscillator::Process(*rig.mOsc);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorPulse][0].mSamples[10], 7.0f);
+}
+
+TEST(OscillatorTest, OutputPatchedLaterStartsClean)
+{
+    // Only the pulse is patched for a while; the ramp patched afterwards must be a clean ramp.
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorPulse, 0);
+    rig.Note(0, 441.0f, 0.0f);
+    rig.Run(OscillatorPulse, 0, 200);
+    rig.Use(OscillatorRamp, 0);
+    std::vector<float> ramp = rig.Run(OscillatorRamp, 0, 20);
+    for (float s : ramp)
+        ASSERT_LT(std::fabs(s), 0.6f);
+}
+
+TEST(OscillatorTest, PulseStaysCentredOverLongLowNotes)
+{
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorPulse, 0);
+    rig.Note(0, 30.0f, 0.5f);
+    const int blocks = 44100 / 44 * 120; // two minutes
+    double sum = 0.0;
+    std::size_t count = 0;
+    float lowest = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        Oscillator::Process(*rig.mOsc);
+        if (b < blocks - 1000)
+            continue;
+        for (int i = 0; i < 44; ++i)
+        {
+            const float s = rig.mOsc->mPorts[OscillatorPulse][0].mSamples[i];
+            sum += s;
+            lowest = std::min(lowest, s);
+            ++count;
+        }
+    }
+    EXPECT_NEAR(sum / static_cast<double>(count), 0.0, 0.01);
+    EXPECT_GT(lowest, -0.6f); // the step's own overshoot only
+}
+
+TEST(OscillatorTest, EveryRateRendersFiniteOutputAtTheLimits)
+{
+    for (double rate : Norvane::Processor::Testing::kTestRates)
+    {
+        OscillatorRig rig(rate);
+        for (int port = 0; port < kOscillatorPortCount; ++port)
+            rig.Use(port, 0);
+        rig.Note(0, 20000.0f, 0.95f);
+        std::vector<float> sine = rig.Run(OscillatorSine, 0, 50);
+        for (int port : {OscillatorRamp, OscillatorPulse, OscillatorTriangle, OscillatorSine})
+            for (int i = 0; i < 44; ++i)
+                ASSERT_TRUE(std::isfinite(rig.mOsc->mPorts[port][0].mSamples[i])) << rate;
+        for (float s : sine)
+            ASSERT_LE(std::fabs(s), 1.0f);
+    }
+}
+
+TEST(OscillatorTest, SampleRateChangeKeepsTheBuffersAndRetunes)
+{
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorSine, 0);
+    rig.Note(0, 1000.0f);
+    rig.Run(OscillatorSine, 0, 4);
+    const float* before = rig.mOsc->mRingSine.data();
+    Norvane::Processor::Testing::AllocationCounter counter;
+    Oscillator::SetSampleRate(*rig.mOsc, 96000.0f);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(rig.mOsc->mRingSine.data(), before);
+    EXPECT_EQ(rig.mOsc->mSubsteps, 2048);
+    EXPECT_EQ(rig.mOsc->mPorts[OscillatorSine][0].mHistoryLength, 5);
+    rig.Note(0, 1000.0f, 0.1f, 0, VoiceFinished);
+    rig.Run(OscillatorSine, 0, 1); // stops: cleared, restarts at the new rate
+    rig.Note(0, 1000.0f);
+    std::vector<float> sine = Skip(rig.Run(OscillatorSine, 0, 400), 200);
+    EXPECT_NEAR(ZeroCrossingFrequency(sine, 96000.0), 1000.0, 1.0);
+}
+
+TEST(OscillatorTest, ProcessAndUpdateNeverAllocate)
+{
+    OscillatorRig master(48000.0, 32, 3);
+    OscillatorRig rig(48000.0, 32, 4);
+    TestSourcePort fm(44, 12);
+    for (int i = 0; i < 44; ++i)
+        fm.mPort.mSamples[i] = 0.1f * static_cast<float>(i % 7);
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        rig.mOsc->mFmInputs[1][v] = &fm.mPort;
+        rig.mOsc->mSyncInputs[v] = &master.mOsc->mPorts[OscillatorSync][v];
+        master.Use(OscillatorSync, v);
+        master.Note(v, 110.0f + static_cast<float>(v));
+        for (int port = 0; port < kOscillatorPortCount; ++port)
+            rig.Use(port, v);
+    }
+    Norvane::Processor::Testing::AllocationCounter counter;
+    for (int v = 0; v < kMaxVoices; ++v)
+        rig.Note(v, 200.0f + 10.0f * static_cast<float>(v), 0.3f, 1 + v % 2);
+    for (int b = 0; b < 200; ++b)
+    {
+        Oscillator::Process(*master.mOsc);
+        Oscillator::Process(*rig.mOsc);
+    }
+    for (std::int64_t id = 0; id < 15; ++id)
+        Oscillator::Update(*rig.mOsc, rig.mSettings, id);
+    Oscillator::Process(*rig.mOsc);
+    EXPECT_EQ(counter.Count(), 0u);
+}
