@@ -130,7 +130,7 @@ TEST(NoiseGeneratorTest, FiltersAtTheirEndsAndInTheMiddle)
             ASSERT_FLOAT_EQ(high[n], input[n]);
     }
     // Half the rate: low-pass transparent, high-pass silent once the coefficients have moved.
-    for (double rate : Norvane::Processor::Testing::kTestRates)
+    for (double rate : Norvane::Processor::Testing::kTestSampleRates)
     {
         NoiseRig rig(rate);
         rig.Filters(static_cast<float>(rate / 2.0), static_cast<float>(rate / 2.0));

@@ -179,7 +179,7 @@ TEST(BandLimitedStepTableTest, FirstTableMatchesTheKnownRows)
 
 TEST(OscillatorTest, MeasuresTheSetFrequencyAtEveryRate)
 {
-    for (double rate : Norvane::Processor::Testing::kTestRates)
+    for (double rate : Norvane::Processor::Testing::kTestSampleRates)
         for (float frequency : {55.0f, 440.0f, 3520.0f})
         {
             OscillatorRig rig(rate);
@@ -534,7 +534,7 @@ TEST(OscillatorTest, PulseStaysCentredOverLongLowNotes)
 
 TEST(OscillatorTest, EveryRateRendersFiniteOutputAtTheLimits)
 {
-    for (double rate : Norvane::Processor::Testing::kTestRates)
+    for (double rate : Norvane::Processor::Testing::kTestSampleRates)
     {
         OscillatorRig rig(rate);
         for (int port = 0; port < kOscillatorPortCount; ++port)
