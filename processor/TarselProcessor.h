@@ -63,11 +63,16 @@ public:
     bool IsReady() const { return mReady; }
     SynthEngine& Engine() { return mEngine; }
     EngineCommandRecord& CommandRecord() { return mCommand; }
+    double StoredTempo() const { return mTempo; }
+    bool TransportRunning() const { return mTransportRunning != 0; }
 
 private:
     // Non-zero when a module could not get its buffers.
     int SetUpEngine();
     void FinishCreation();
+    // Tempo and transport edges of one block.
+    void FollowTransport(const NorvaneTransport& transport);
+    void SendTransportGates(std::int64_t first, std::int64_t second);
 
     // First member: the logger must stay alive until everything below that may log is gone.
     EngineLogUser mLogUser;
@@ -81,6 +86,10 @@ private:
     std::int64_t mRenderInProgress = 0;
     double mTempo = 120.0;
     std::int64_t mTransportRunning = 0;
+    // The engine always renders a whole block; the host's buffers may be shorter, so the block is
+    // rendered here and only the frames the host asked for are copied.
+    std::array<std::array<float, kBlockLength>, 2> mBlockInputs{};
+    std::array<std::array<float, kBlockLength>, 2> mBlockOutputs{};
 };
 
 } // namespace Norvane::Processor
