@@ -311,6 +311,8 @@ void SynthEngine::SetInitialState()
     mChains = {};
     mChains[0].mPanTarget = {1.0f, 1.0f};
     mChains[1].mPanTarget = {0.0f, 0.0f};
+    for (auto& chain : mChains)
+        chain.mPan = chain.mPanTarget; // nothing to glide from before the first block
 
     mVoiceCount = 16;
     mPolyphonic = 1;

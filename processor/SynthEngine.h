@@ -103,6 +103,9 @@ struct OutputChain
     std::int64_t mDelaySend = 0;
     float mDelayDryGain = 1.0f;
     std::int64_t mEffectSend = 0;
+    // Decay-gate detector of the chain's bus.
+    std::int64_t mWasLoud = 0;
+    std::int64_t mGateOn = 0;
 };
 
 struct NoteMemoryEntry
@@ -165,6 +168,14 @@ public:
     }
     float VelocityValue(std::int64_t velocity) const;
     float SemitoneRatio(double position) const;
+
+    // One engine block of 44 frames. Inputs may be null; outputs hold at least one block.
+    void Render(const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight);
+    // value times the frequency ratio of keyboard follower `choice` (1-4) for the voice; other
+    // choices give value unchanged.
+    float KeyFollowRatio(std::int64_t choice, int voice, float value) const;
+    // The decay-gate detector of output chain 0 or 1 over one block of its bus.
+    void DetectDecay(int chain, const float* bus);
 
     // 1. Engine header.
     float mSamplesPerMs = 0.0f;
@@ -312,6 +323,10 @@ public:
 
     // Restart marker for the renderer.
     std::int64_t mRestart = 0;
+    // Set when an audio input carried signal; read and cleared by the output readouts.
+    std::array<std::int64_t, 2> mInputActivity{};
+    // Control value (-1..1) of each keyboard follower per voice, beside its table position.
+    std::array<std::array<float, kMaxVoices>, kKeyboardFollowers> mFollowControl{};
 
 private:
     // The per-voice side of a cable. Engine-core sources, the envelopes and the inputs of the
@@ -341,6 +356,19 @@ private:
     void DispatchVoiceSpread(const EngineCommandRecord& record);
     void ReleaseAllVoicesMono();
     void SettleModules();
+
+    // The block renderer's steps.
+    struct RunFlags;
+    void RunEnvelope(int envelope);
+    void RenderControllerSignals(const float* inputLeft, const float* inputRight);
+    void RenderVoiceControl(int voice, const RunFlags& run);
+    void PropagateVoiceState(int voice, const RunFlags& run);
+    void GlidePitch(int voice);
+    void FollowKeyboard(int voice);
+    void ControlFilters(int voice, const RunFlags& run);
+    void RenderModules(const RunFlags& run);
+    void RenderOutputSection(float* outputLeft, float* outputRight);
+    void RenderChain(int chain, float* left, float* right);
 };
 
 } // namespace Norvane::Processor

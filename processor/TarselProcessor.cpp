@@ -1,6 +1,7 @@
 #include "TarselProcessor.h"
 
 #include "CLog.h"
+#include "DenormalGuard.h"
 #include "ParameterIds.h"
 #include "ParameterTable.h"
 #include "ParameterTexts.h"
@@ -108,9 +109,29 @@ std::int32_t TarselProcessor::GetNbParameters()
     return kParameterCount;
 }
 
-bool TarselProcessor::ProcessMidiEvent(const MidiWord*)
+bool TarselProcessor::ProcessMidiEvent(const MidiWord* word)
 {
-    return true; // notes and key pressure come with the note handling
+    if (!word)
+        return true;
+    const std::uint8_t status = MidiStatus(*word);
+    const std::int32_t data1 = MidiData1(*word) & 0x7F;
+    const std::int32_t data2 = MidiData2(*word);
+    const std::int32_t channel = status & 0x0F;
+    switch (status & 0xF0)
+    {
+    case 0x80:
+        NoteOnOff(data1, 0, channel);
+        break;
+    case 0x90:
+        NoteOnOff(data1, data2 & 0x7F, channel); // velocity 0 is a note-off
+        break;
+    case 0xA0:
+        PolyPressure(data1, static_cast<std::int8_t>(data2));
+        break;
+    default:
+        break; // controllers reach the engine as parameters through the host
+    }
+    return true;
 }
 
 bool TarselProcessor::OnInitialize()
@@ -152,16 +173,63 @@ bool TarselProcessor::Process(NorvaneProcessData* data)
     return true;
 }
 
-void TarselProcessor::Render(float**, float** outputs, std::int32_t frameCount, const NorvaneTransport*)
+void TarselProcessor::Render(float** inputs, float** outputs, std::int32_t frameCount,
+                             const NorvaneTransport* transport)
 {
+    if (mRenderInProgress != 0)
+        mEngine.AllNotesOffAndFlush(); // the previous block was abandoned: start from silence
     mRenderInProgress = 1;
+
     const auto frames = static_cast<std::size_t>(std::max<std::int32_t>(frameCount, 0));
-    for (int channel = 0; channel < 2; ++channel)
-        if (outputs && outputs[channel])
-            std::fill_n(outputs[channel], frames, 0.0f);
-    // Tempo, transport edges and the engine block itself are rendered here once the block
-    // renderer exists.
+    float* out[2] = {outputs ? outputs[0] : nullptr, outputs ? outputs[1] : nullptr};
+    for (float* channel : out)
+        if (channel)
+            std::fill_n(channel, frames, 0.0f);
+
+    if (mReady && mRenderDisabled == 0)
+    {
+        const DenormalGuard flushDenormals;
+        if (transport)
+            FollowTransport(*transport);
+
+        // Never read or write past the host's buffers: the block goes through the processor's own.
+        const std::size_t copied = std::min<std::size_t>(frames, kBlockLength);
+        const float* in[2] = {nullptr, nullptr};
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            if (!inputs || !inputs[c])
+                continue;
+            std::copy_n(inputs[c], copied, mBlockInputs[c].begin());
+            std::fill(mBlockInputs[c].begin() + static_cast<std::ptrdiff_t>(copied), mBlockInputs[c].end(), 0.0f);
+            in[c] = mBlockInputs[c].data();
+        }
+        mEngine.Render(in[0], in[1], mBlockOutputs[0].data(), mBlockOutputs[1].data());
+        for (std::size_t c = 0; c < 2; ++c)
+            if (out[c])
+                std::copy_n(mBlockOutputs[c].begin(), copied, out[c]);
+    }
     mRenderInProgress = 0;
+}
+
+void TarselProcessor::FollowTransport(const NorvaneTransport& transport)
+{
+    const double tempo = transport.mTempo;
+    if (tempo != mTempo)
+    {
+        mTempo = tempo > 350.0 ? 350.0 : (tempo >= 1.0 ? tempo : 1.0); // NaN too: 1.0
+        // The tempo-synchronised parameters read the stored tempo when they are applied.
+        for (const std::int32_t index :
+             {Param::DELAI_SYNC_TEMPO, Param::SYNC_TEMPO_LFO1, Param::SYNC_TEMPO_LFO2, Param::SYNC_TEMPO_SEQUENCEUR})
+        {
+            float value = 0.0f;
+            if (GetParameter(index, &value))
+                SetParameter(index, value);
+        }
+    }
+    if (mTransportRunning == 0 && transport.mPlaying != 0)
+        TransportStart();
+    else if (mTransportRunning == 1 && transport.mPlaying == 0)
+        TransportStop();
 }
 
 void TarselProcessor::GetStateBlock(float** data, std::int32_t* size)
@@ -172,24 +240,43 @@ void TarselProcessor::GetStateBlock(float** data, std::int32_t* size)
         *size = static_cast<std::int32_t>(sizeof(mStateBlock));
 }
 
-void TarselProcessor::NoteOnOff(std::int32_t, std::int32_t, std::int32_t)
+void TarselProcessor::NoteOnOff(std::int32_t note, std::int32_t velocity, std::int32_t)
 {
-    // Note commands come with the note handling.
+    mCommand.mNote = note;
+    mCommand.mVelocity = velocity;
+    mCommand.mMode = velocity != 0 ? kNoteOnEvent : kNoteOffEvent;
+    mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(EngineCommand::NoteEvent));
 }
 
-void TarselProcessor::PolyPressure(std::int32_t, std::int32_t)
+void TarselProcessor::PolyPressure(std::int32_t note, std::int32_t value)
 {
-    // Key pressure commands come with the note handling.
+    mCommand.mNote = note;
+    mCommand.mPressure = static_cast<float>(value) * (1.0f / 127.0f);
+    mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(EngineCommand::Aftertouch));
 }
 
 void TarselProcessor::TransportStart()
 {
-    // Transport gates come with the engine commands.
+    if (mTransportRunning != 0)
+        return;
+    SendTransportGates(1, 0);
+    mTransportRunning = 1;
 }
 
 void TarselProcessor::TransportStop()
 {
-    // Transport gates come with the engine commands.
+    if (mTransportRunning != 1)
+        return;
+    SendTransportGates(0, 1);
+    mTransportRunning = 0;
+}
+
+void TarselProcessor::SendTransportGates(std::int64_t first, std::int64_t second)
+{
+    mCommand.mMode = first;
+    mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(EngineCommand::TransportGate1));
+    mCommand.mMode = second;
+    mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(EngineCommand::TransportGate2));
 }
 
 void TarselProcessor::ValueToText(std::int32_t index, float)

@@ -64,11 +64,16 @@ public:
     bool IsReady() const { return mReady; }
     SynthEngine& Engine() { return mEngine; }
     EngineCommandRecord& CommandRecord() { return mCommand; }
+    double StoredTempo() const { return mTempo; }
+    bool TransportRunning() const { return mTransportRunning != 0; }
 
 private:
     // Non-zero when a module could not get its buffers.
     int SetUpEngine();
     void FinishCreation();
+    // Tempo and transport edges of one block.
+    void FollowTransport(const NorvaneTransport& transport);
+    void SendTransportGates(std::int64_t first, std::int64_t second);
 
     // Parameter application: each handler stores its value and rebuilds its family's commands from
     // the stored values of the whole family.
@@ -114,6 +119,10 @@ private:
     OutputReadoutCache mReadoutCache;
     SequencerButtonLatches mButtonLatches;
     RenderActivityFlags mRenderActivity;
+    // The engine always renders a whole block; the host's buffers may be shorter, so the block is
+    // rendered here and only the frames the host asked for are copied.
+    std::array<std::array<float, kBlockLength>, 2> mBlockInputs{};
+    std::array<std::array<float, kBlockLength>, 2> mBlockOutputs{};
 };
 
 } // namespace Norvane::Processor

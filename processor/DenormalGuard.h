@@ -1,0 +1,38 @@
+#pragma once
+
+// Flush-to-zero and denormals-are-zero for the duration of one render. Decaying feedback paths
+// would otherwise crawl through denormal numbers at many times the normal cost; the caller's
+// floating-point state is given back unchanged.
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace Norvane::Processor {
+
+class DenormalGuard
+{
+public:
+#if defined(__SSE__) || defined(__x86_64__)
+    static constexpr unsigned kFlushToZero = 0x8000u;
+    static constexpr unsigned kDenormalsAreZero = 0x0040u;
+
+    DenormalGuard()
+        : mSaved(_mm_getcsr())
+    {
+        _mm_setcsr(mSaved | kFlushToZero | kDenormalsAreZero);
+    }
+    ~DenormalGuard() { _mm_setcsr(mSaved); }
+
+private:
+    unsigned mSaved;
+#else
+    DenormalGuard() = default;
+#endif
+
+public:
+    DenormalGuard(const DenormalGuard&) = delete;
+    DenormalGuard& operator=(const DenormalGuard&) = delete;
+};
+
+} // namespace Norvane::Processor
