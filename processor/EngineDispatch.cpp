@@ -14,6 +14,21 @@ namespace {
 
 constexpr double kDecibelToLog2 = 0.166096405;
 
+// Octave factors of the oscillator range codes 0 to 5.
+constexpr float kRangeFactors[] = {1.0f / 1024.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
+
+// The oscillator a command names, kept inside the engine's oscillators.
+std::size_t OscillatorIndex(std::int64_t index, std::int64_t count)
+{
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, std::clamp<std::int64_t>(count, 1, kEngineOscillators) - 1));
+}
+
+// A table index from a 0..1 value: values from restored states or hosts may lie outside it.
+std::size_t RatioIndex(float value)
+{
+    return static_cast<std::size_t>(SaturatingToInt(24.0 * static_cast<double>(value), 0, 24));
+}
+
 float LevelGain(float dB)
 {
     return static_cast<float>(std::exp2(dB * kDecibelToLog2));
@@ -38,6 +53,37 @@ void SynthEngine::DispatchEnvelope(const EngineCommandRecord& record, int envelo
     s.mInfiniteRelease = record.mMode;
     for (auto& e : mEnvelopes)
         Envelope::Update(e, s, Messages::Envelope::InfiniteRelease);
+}
+
+void SynthEngine::DispatchOscillatorParams(EngineCommandRecord& record)
+{
+    const std::size_t i = OscillatorIndex(record.mIndex, mOscillatorCount);
+    OscillatorControl& c = mOscillatorControls[i];
+    Oscillator& osc = mOscillators[i];
+
+    c.mKeyboardChoice = record.mKeyboardChoice;
+    // NaN is no width: it becomes the narrowest rather than reaching the module.
+    record.mWidth = record.mWidth > 0.0f ? std::min(record.mWidth, 0.5f) : 0.0f;
+    c.mWidth = record.mWidth;
+
+    const auto& base = record.mChordRange == 0 ? mTranspositionRatios : mFrequencyRatios;
+    const float baseRatio = base[RatioIndex(record.mFrequency)];
+    c.mPitchRatio = baseRatio;
+    if (record.mRangeCode >= 0 && record.mRangeCode <= 5)
+    {
+        c.mPitchRatio = mTranspositionRatios[RatioIndex(record.mChord)] * baseRatio *
+                        kRangeFactors[static_cast<std::size_t>(record.mRangeCode)];
+        c.mLowRange = record.mRangeCode == 0 ? 1 : 0;
+        c.mTuneFactor = record.mTuneFactor;
+    }
+
+    c.mSyncMode = record.mSyncMode;
+    mOscillatorSettings.mLoRange = c.mLowRange;
+    Oscillator::Update(osc, mOscillatorSettings, Messages::Oscillator::LowRange);
+
+    c.mFollowsKeyboard = record.mFollowsKeyboard;
+    mOscillatorSettings.mMono = record.mFollowsKeyboard == 0 ? 1 : 0;
+    Oscillator::Update(osc, mOscillatorSettings, Messages::Oscillator::FreeRunning);
 }
 
 void SynthEngine::SetSequencerLink(std::int64_t& code, std::int64_t newCode)
@@ -89,6 +135,9 @@ void SynthEngine::DispatchVoiceMode(const EngineCommandRecord& record)
         mPolyphonic = poly ? 1 : 0;
         mUnison = mode == kVoiceModeUnison ? 1 : 0;
         mUpdateIdleVoices = poly ? 0 : 1;
+        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+            Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
+                               poly ? Messages::Oscillator::ClearMonophonic : Messages::Oscillator::SetMonophonic);
         mMixerSettings.mVoiceCount = mVoiceCount;
         Mixer::Update(mMixer, mMixerSettings, poly ? Messages::Mixer::ClearMonophonic : Messages::Mixer::SetMonophonic);
         for (auto& vca : mVcas)
@@ -111,6 +160,8 @@ void SynthEngine::DispatchPitchWheel(const EngineCommandRecord& record)
             return 1.0f;
         return std::pow(base, record.mPitchWheel * follower.mBendPolarity);
     };
+    for (auto& osc : mOscillatorControls)
+        osc.mBendFactor = bend(osc.mKeyboardChoice, mOscillatorBendRatio);
     for (auto& filter : mFilterControls)
         filter.mBendFactor = bend(filter.mKeyboardChoice, mFilterBendRange);
 }
@@ -191,6 +242,34 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
     case C::EnvelopeAux6Params:
         DispatchEnvelope(record, 2 + static_cast<int>(command - static_cast<std::uint64_t>(C::EnvelopeAux1Params)),
                          false);
+        break;
+    case C::OscillatorParams:
+        DispatchOscillatorParams(record);
+        break;
+    case C::OscillatorFmAmounts:
+        std::copy(std::begin(record.mAmounts), std::end(record.mAmounts), std::begin(mOscillatorSettings.mGains));
+        Oscillator::Update(mOscillators[OscillatorIndex(record.mIndex, mOscillatorCount)], mOscillatorSettings,
+                           Messages::Oscillator::FmAmounts);
+        break;
+    case C::OscillatorPwmAmounts:
+        mOscillatorSettings.mGains[0] = record.mAmounts[0];
+        mOscillatorSettings.mGains[1] = record.mAmounts[1];
+        Oscillator::Update(mOscillators[OscillatorIndex(record.mIndex, mOscillatorCount)], mOscillatorSettings,
+                           Messages::Oscillator::PwmAmounts);
+        break;
+    case C::OscillatorSequencerLink:
+        SetSequencerLink(mOscillatorControls[OscillatorIndex(record.mIndex, mOscillatorCount)].mSequencerLink,
+                         record.mSequencerLink);
+        break;
+    case C::OscillatorReset:
+        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+            Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
+                               Messages::Oscillator::ResetValue);
+        break;
+    case C::NoiseFilters:
+        mNoiseSettings.mLowPassFrequency = record.mNoiseLowPass;
+        mNoiseSettings.mHighPassFrequency = record.mNoiseHighPass;
+        NoiseGenerator::Update(mNoise, mNoiseSettings, NoiseGenerator::kFiltersMessage);
         break;
     case C::Filter1Params:
     case C::Filter2Params:
@@ -476,6 +555,11 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         DispatchVoiceSpread(record);
         break;
     case C::VoiceDrift:
+        mOscillatorSettings.mDriftCoefficient = 2e-6f;
+        mOscillatorSettings.mDriftAmount = 10.0f * record.mTuneFactor;
+        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+            Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
+                               Messages::Oscillator::Drift);
         mFilterSettings.mDriftSmoothing = 2e-6f;
         mFilterSettings.mDriftDepth = 10.0f * record.mTuneFactor;
         for (int f = 0; f < 3; ++f)

@@ -39,12 +39,15 @@ void SynthEngine::Prepare(float sampleRate)
 
     for (auto& filter : mFilters)
         Filter::SetSampleRate(filter, rate);
+    for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+        Oscillator::SetSampleRate(mOscillators[static_cast<std::size_t>(o)], fs);
     for (auto& envelope : mEnvelopes)
         Envelope::SetSampleRate(envelope, wholeRate);
     for (auto& vca : mVcas)
         Vca::SetSampleRate(vca, wholeRate);
     Mixer::SetSampleRate(mMixer, wholeRate);
     mTriggerDelay.mSampleRate = wholeRate;
+    NoiseGenerator::SetSampleRate(mNoise, fs);
     for (auto& follower : mFollowers)
         EnvelopeFollower::SetSampleRate(follower, wholeRate);
     RingModulator::SetSampleRate(mRing, fs);
@@ -89,6 +92,9 @@ void SynthEngine::Prepare(float sampleRate)
         mMixerSettings.mVoiceIndex = v;
         mMixerSettings.mVoiceState = VoiceFinished;
         Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::VoiceState);
+        mNoiseSettings.mVoiceIndex = v;
+        mNoiseSettings.mVoiceState = VoiceFinished;
+        NoiseGenerator::Update(mNoise, mNoiseSettings, NoiseGenerator::kVoiceStateMessage);
         mRing.mVoiceState[v] = VoiceFinished;
         mShifter.mVoiceState[v] = VoiceFinished;
         mFormantSettings.mIndex = v;
@@ -110,9 +116,27 @@ void SynthEngine::Prepare(float sampleRate)
         mFilterSettings.mVoiceState = VoiceFinished;
         for (auto& filter : mFilters)
             Filter::Update(filter, mFilterSettings, Messages::Filter::VoiceState);
+        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+            SendOscillatorVoice(mOscillators[static_cast<std::size_t>(o)], v, VoiceFinished);
     }
 
     SettleModules();
+}
+
+void SynthEngine::SendOscillatorVoice(Oscillator& osc, int voice, std::int64_t state)
+{
+    // The voice message carries the voice's pitch and width with its state: hand back what the
+    // voice holds, from the voice the module will address, so only the state changes.
+    const int v = static_cast<int>(std::clamp<std::int64_t>(voice, 0, std::max<std::int64_t>(osc.mVoiceCount - 1, 0)));
+    const OscillatorVoice& current = osc.mVoices[v];
+    OscillatorSettings& s = mOscillatorSettings;
+    s.mVoiceIndex = v;
+    s.mVoiceState = state;
+    s.mBaseFrequency = current.mBaseFrequency;
+    s.mPulseWidth = current.mPulseWidthParameter;
+    s.mSyncMode = current.mSyncModeParameter;
+    s.mLoFlag = osc.mPorts[OscillatorRamp][v].mBlockRate != 0 ? 1 : 0;
+    Oscillator::Update(osc, s, Messages::Oscillator::Voice);
 }
 
 void SynthEngine::SettleModules()
@@ -126,9 +150,12 @@ void SynthEngine::SettleModules()
         else
             Envelope::ClearInactive(envelope);
     }
+    for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+        Oscillator::Process(mOscillators[static_cast<std::size_t>(o)]);
     for (auto& filter : mFilters)
         Filter::ProcessVoices(filter);
     Mixer::Process(mMixer);
+    NoiseGenerator::Process(mNoise);
     for (auto& follower : mFollowers)
         EnvelopeFollower::Process(follower);
     const auto voices = static_cast<int>(std::clamp<std::int64_t>(mRing.mVoiceCount, 0, kMaxVoices));

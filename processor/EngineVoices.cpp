@@ -339,6 +339,10 @@ void SynthEngine::SetVoiceCount(std::int64_t count)
     mFilterSettings.mVoiceCount = count;
     for (auto& filter : mFilters)
         Filter::Update(filter, mFilterSettings, Messages::Filter::VoiceCount);
+    mOscillatorSettings.mVoiceCount = count;
+    for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+        Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
+                           Messages::Oscillator::VoiceCount);
     mEnvelopeSettings.mVoiceCount = count;
     for (auto& envelope : mEnvelopes)
         Envelope::Update(envelope, mEnvelopeSettings, Messages::Envelope::VoiceCount);
@@ -347,6 +351,8 @@ void SynthEngine::SetVoiceCount(std::int64_t count)
     mMixerSettings.mVoiceCount = count;
     Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::VoiceCount);
     mTriggerDelay.mVoiceCount = modules;
+    mNoiseSettings.mVoiceCount = modules;
+    NoiseGenerator::Update(mNoise, mNoiseSettings, NoiseGenerator::kSetupMessage);
     mFollowerSettings.mVoiceCount = modules;
     for (auto& follower : mFollowers)
         EnvelopeFollower::Update(follower, mFollowerSettings, EnvelopeFollower::kVoiceCountMessage);

@@ -18,9 +18,6 @@ constexpr float kTwoPiSingle = 6.2831855f;
 constexpr float kHalfPiSingle = 1.5707964f;
 constexpr int kSetupSampleRate = 44100;
 constexpr std::int64_t kSetupVoiceCount = 3;
-// History the oscillators' band-limited steps need at 44100 Hz; the engine adopts the oscillators'
-// figure once they report it.
-constexpr std::int64_t kEngineHistory = 9;
 
 // Exponential table entry i = 2^(i * step + offset), computed in double.
 std::unique_ptr<float[]> ExponentialTable(double step, double offset)
@@ -50,6 +47,9 @@ float PerSampleCoefficient(double samplesPerMs, double ms)
 
 SynthEngine::SynthEngine()
 {
+    for (auto& osc : mOscillators)
+        Oscillator::Init(osc);
+    mOscillatorSettings = OscillatorSettings{};
     for (auto& filter : mFilters)
         Filter::Init(filter);
     for (auto& envelope : mEnvelopes)
@@ -58,6 +58,8 @@ SynthEngine::SynthEngine()
         Vca::Init(vca);
     Mixer::Init(mMixer);
     TriggerDelay::Init(mTriggerDelay);
+    mNoiseSettings = NoiseSettings{};
+    NoiseGenerator::Init(mNoise);
     for (auto& lfo : mLfos)
         Lfo::Init(lfo);
     for (auto& follower : mFollowers)
@@ -79,6 +81,7 @@ SynthEngine::SynthEngine()
             InitSignalPort(port);
     for (auto& single : mSingles)
         InitSignalPort(single.mPort);
+    PlugBoard();
 }
 
 SynthEngine::~SynthEngine()
@@ -129,8 +132,21 @@ int SynthEngine::SetUpModules()
     int failures = 0;
     const std::int64_t voices = mVoiceCount;
 
-    mBlockLength = kBlockLength;
-    mHistoryLength = kEngineHistory;
+    // The oscillators come first: the engine's block and history are theirs, the history being
+    // what their band-limited steps reach back at the set-up rate.
+    mOscillatorSettings.mVoiceCount = voices;
+    mOscillatorSettings.mSineTable = mSineTable.mData;
+    mOscillatorSettings.mSineTableSize = mSineTable.mCount;
+    mOscillatorSettings.mExpTable = mExp4Table.mData;
+    mOscillatorSettings.mExpTableSize = mExp4Table.mCount;
+    mOscillatorSettings.mExpTableLow = mExp4Table.mLower;
+    mOscillatorSettings.mExpTableHigh = mExp4Table.mUpper;
+    for (std::int64_t o = 0; o < mOscillatorCount; ++o)
+        failures += Oscillator::Setup(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings, Tag::Oscillator,
+                                      kSetupSampleRate, o + 1) != kModuleOk;
+    const Oscillator& first = mOscillators[0];
+    mBlockLength = first.mPorts[0][0].mBlockLength > 0 ? first.mPorts[0][0].mBlockLength : kBlockLength;
+    mHistoryLength = first.mHistory;
     mDoubleBlock = 2 * mBlockLength;
     mHistoryPlusBlock = mHistoryLength + mBlockLength;
 
@@ -196,6 +212,11 @@ int SynthEngine::SetUpModules()
     mTriggerDelaySettings.mHistoryLength = mHistoryLength;
     failures += TriggerDelay::Setup(mTriggerDelay, mTriggerDelaySettings, Tag::TriggerDelay, kSetupSampleRate) !=
                 kModuleOk;
+
+    mNoiseSettings.mVoiceCount = voices;
+    mNoiseSettings.mBlockLength = mBlockLength;
+    mNoiseSettings.mHistoryLength = mHistoryLength;
+    failures += NoiseGenerator::Setup(mNoise, mNoiseSettings, Tag::NoiseGenerator, kSetupSampleRate) != kModuleOk;
 
     mRingSettings.mVoiceCount = voices;
     mRingSettings.mBlockLength = mBlockLength;
@@ -307,6 +328,7 @@ void SynthEngine::SetInitialState()
 
     mFilterControls = {};
     mFilterControls[0].mCutoffTarget = 10000.0f;
+    mOscillatorControls = {};
     mKeyboardFollowers = {};
     mChains = {};
     mChains[0].mPanTarget = {1.0f, 1.0f};
@@ -334,6 +356,7 @@ void SynthEngine::SetInitialState()
     mSourceOfInput.fill(-1);
     mInputOfSource.fill(-1);
     mEngineClaims = 0;
+    ResetBoard();
 
     const double k = mSamplesPerMs;
     mControllerCoef = PerSampleCoefficient(k, 0.1);
@@ -384,7 +407,7 @@ int SynthEngine::Setup(std::int64_t channelCount)
     mMasterGainTarget = mMasterGain = 1.0f;
     mVoiceCount = kSetupVoiceCount;
     mConfiguredVoiceCount = kSetupVoiceCount;
-    mOscillatorCount = 0;
+    mOscillatorCount = kEngineOscillators;
     mReleaseReuseLimit = 1;
     mSemitoneStep = std::exp2(1.0 / 12.0);
 
@@ -404,6 +427,9 @@ void SynthEngine::Release()
     mReady = 0;
     for (auto& filter : mFilters)
         Filter::Free(filter);
+    // All nine, whatever the count: Free is harmless on one that was never set up.
+    for (auto& osc : mOscillators)
+        Oscillator::Free(osc);
     for (auto& envelope : mEnvelopes)
         Envelope::Free(envelope);
     for (auto& vca : mVcas)
@@ -419,6 +445,7 @@ void SynthEngine::Release()
         SampleAndHold::ReleaseBuffers(sh);
     for (auto& follower : mFollowers)
         EnvelopeFollower::ReleaseBuffers(follower);
+    NoiseGenerator::Free(mNoise);
     for (auto& lfo : mLfos)
         Lfo::Free(lfo);
     for (auto& delay : mDelays)

@@ -16,6 +16,9 @@
 #include "FormantFilter.h"
 #include "Lfo.h"
 #include "Mixer.h"
+#include "NoiseGenerator.h"
+#include "Oscillator.h"
+#include "PatchRouting.h"
 #include "Phaser.h"
 #include "RingModulator.h"
 #include "SampleAndHold.h"
@@ -29,6 +32,7 @@
 
 namespace Norvane::Processor {
 
+inline constexpr int kEngineOscillators = 9;
 inline constexpr int kEngineFilters = 4;
 inline constexpr int kEngineEnvelopes = 8;
 inline constexpr int kEngineFollowers = 4;
@@ -194,6 +198,8 @@ public:
     std::array<std::array<float*, kMaxVoices>, 2> mVcaOutputs{};
 
     // Modules and their command records, in the engine's fixed order.
+    std::array<Oscillator, kEngineOscillators> mOscillators{};
+    OscillatorSettings mOscillatorSettings{};
     std::array<Filter, kEngineFilters> mFilters{};
     FilterSettings mFilterSettings{};
     EnvelopeSettings mEnvelopeSettings{};
@@ -206,6 +212,8 @@ public:
     TriggerDelaySettings mTriggerDelaySettings{};
     std::array<float, 2> mTriggerDelayTimes{};
     std::array<std::int64_t, 2> mTriggerDelayWholeMs{};
+    NoiseGenerator mNoise{};
+    NoiseSettings mNoiseSettings{};
     std::array<Lfo, 2> mLfos{};
     LfoSettings mLfoSettings{};
     std::array<EnvelopeFollower, kEngineFollowers> mFollowers{};
@@ -234,6 +242,7 @@ public:
 
     // Engine-side settings that commands store and the renderer reads.
     std::array<FilterControl, kEngineFilters> mFilterControls{};
+    std::array<OscillatorControl, kEngineOscillators> mOscillatorControls{};
     std::array<KeyboardFollower, kKeyboardFollowers> mKeyboardFollowers{};
     std::array<OutputChain, 2> mChains{};
     std::int64_t mOscillatorCount = 0;
@@ -320,6 +329,11 @@ public:
     std::array<std::int64_t, kPatchInputs> mSourceOfInput{};
     std::array<std::int64_t, kPatchSources> mInputOfSource{};
     std::int64_t mEngineClaims = 0;
+    // Every family's sources and inputs, registered once at construction; the counts the mixer
+    // channels and the frequency shifter do not keep themselves are kept here.
+    PatchRouting::Board mBoard{};
+    std::array<std::int64_t, kMixerChannels> mMixerChannelClaims{};
+    std::int64_t mShifterClaims = 0;
 
     // Restart marker for the renderer.
     std::int64_t mRestart = 0;
@@ -329,14 +343,11 @@ public:
     std::array<std::array<float, kMaxVoices>, kKeyboardFollowers> mFollowControl{};
 
 private:
-    // The per-voice side of a cable. Engine-core sources, the envelopes and the inputs of the
-    // envelopes and amplifiers are served here.
-    const SignalPort* ClaimSource(std::int64_t source, int voice);
-    void ReleaseSource(std::int64_t source, int voice);
-    void AttachInput(std::int64_t input, const SignalPort* port, int voice);
-    void DetachInput(std::int64_t input, int voice);
-    SignalPort* EngineSourcePort(std::int64_t source, int voice, std::int64_t** claimCount);
-
+    // The routing board: registration of every family, and the counts the engine derives from it.
+    void PlugBoard();
+    void ResetBoard();
+    void AfterCableChange(std::int64_t input, std::int64_t source, bool connected);
+    void SendOscillatorVoice(Oscillator& osc, int voice, std::int64_t state);
     int SetUpModules();
     void BuildTables();
     void SetInitialState();
