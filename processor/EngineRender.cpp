@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kSemitoneLast = 2 * kSemitoneTableCentre;
 constexpr float kTableCentre = static_cast<float>(kSemitoneTableCentre);
+// Oscillators that ignore the keyboard run from this frequency times their factors.
+constexpr float kFixedFrequency = 500.0f;
 
 bool Resting(std::int64_t stage)
 {
@@ -64,7 +66,8 @@ struct SynthEngine::RunFlags
     std::array<bool, 2> mSampleAndHold{};
     std::array<bool, kEngineFollowers> mFollower{};
     std::array<bool, 2> mLfo{};
-    // The oscillators' and the noise generator's run flags join here with their families.
+    std::array<bool, kEngineOscillators> mOscillator{};
+    bool mNoise = false;
 };
 
 float SynthEngine::KeyFollowRatio(std::int64_t choice, int voice, float value) const
@@ -131,7 +134,8 @@ void SynthEngine::PropagateVoiceState(int v, const RunFlags& run)
     mMixerSettings.mVoiceState = state;
     Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::VoiceState);
 
-    // The noise generator's voice state goes here, between the mixer and the formant filter.
+    if (run.mNoise)
+        mNoise.mVoiceState[ModuleSlot(mNoise.mVoiceCount, v)] = state;
 
     if (run.mFormant)
     {
@@ -237,8 +241,7 @@ void SynthEngine::ControlFilters(int v, const RunFlags& run)
         FilterControl& c = mFilterControls[f];
         c.mSmoothedCutoff += (c.mCutoffTarget - c.mSmoothedCutoff) * mCutoffCoef;
         float value = KeyFollowRatio(c.mKeyboardChoice, v, c.mSmoothedCutoff);
-        if (c.mSequencerLink >= 1 && c.mSequencerLink <= Sequencer::kValuePorts)
-            value *= mSequencer.mSemitoneRatio[c.mSequencerLink - 1];
+        value *= SequencerRowFactor(c.mSequencerLink);
         value *= c.mBendFactor * mMasterTune;
 
         FilterSettings& s = mFilterSettings;
@@ -251,6 +254,51 @@ void SynthEngine::ControlFilters(int v, const RunFlags& run)
         Filter::Update(mFilters[f], s, Messages::Filter::VoiceCutoff);
         s.mVoiceState = state;
         Filter::Update(mFilters[f], s, Messages::Filter::VoiceState);
+    }
+}
+
+float SynthEngine::SequencerRowFactor(std::int64_t row) const
+{
+    return row >= 1 && row <= Sequencer::kValuePorts ? mSequencer.mSemitoneRatio[row - 1] : 1.0f;
+}
+
+void SynthEngine::ControlFixedOscillators()
+{
+    OscillatorSettings& s = mOscillatorSettings;
+    for (std::int64_t i = 0; i < mOscillatorCount; ++i)
+    {
+        const OscillatorControl& c = mOscillatorControls[static_cast<std::size_t>(i)];
+        if (c.mFollowsKeyboard != 0)
+            continue;
+        s.mVoiceIndex = 0;
+        s.mBaseFrequency = c.mBendFactor * kFixedFrequency * c.mPitchRatio * c.mTuneFactor * mMasterTune;
+        s.mVoiceState = VoiceSounding;
+        s.mPulseWidth = c.mWidth;
+        s.mLoFlag = c.mLowRange;
+        s.mSyncMode = c.mSyncMode;
+        Oscillator::Update(mOscillators[static_cast<std::size_t>(i)], s, Messages::Oscillator::Voice);
+    }
+}
+
+void SynthEngine::ControlOscillators(int v, const RunFlags& run)
+{
+    const auto k = static_cast<std::size_t>(v);
+    OscillatorSettings& s = mOscillatorSettings;
+    for (std::int64_t i = 0; i < mOscillatorCount; ++i)
+    {
+        const auto o = static_cast<std::size_t>(i);
+        const OscillatorControl& c = mOscillatorControls[o];
+        if (!run.mOscillator[o] || c.mFollowsKeyboard != 1)
+            continue;
+        s.mVoiceIndex = v;
+        s.mBaseFrequency = mBaseFrequency * KeyFollowRatio(c.mKeyboardChoice, v, 1.0f) *
+                           SequencerRowFactor(c.mSequencerLink) * c.mBendFactor * c.mPitchRatio * c.mTuneFactor *
+                           mDetune[k] * mMasterTune;
+        s.mVoiceState = mVoiceState[k];
+        s.mPulseWidth = c.mWidth;
+        s.mLoFlag = c.mLowRange;
+        s.mSyncMode = c.mSyncMode;
+        Oscillator::Update(mOscillators[o], s, Messages::Oscillator::Voice);
     }
 }
 
@@ -294,21 +342,25 @@ void SynthEngine::RenderVoiceControl(int v, const RunFlags& run)
     GlidePitch(v);
     FollowKeyboard(v);
     ControlFilters(v, run);
-    // Keyboard-tracking oscillator control (frequency from the base frequency, follower ratio,
-    // sequencer row, bend, factors, detune and master tune, message 3) goes here with the
-    // oscillator family.
+    ControlOscillators(v, run);
 }
 
 void SynthEngine::RenderModules(const RunFlags& run)
 {
-    // Oscillators 1-9 (each while connected) are processed here, before the filters.
+    for (std::int64_t i = 0; i < mOscillatorCount; ++i)
+    {
+        Oscillator& osc = mOscillators[static_cast<std::size_t>(i)];
+        if (run.mOscillator[static_cast<std::size_t>(i)] || osc.mActivity.mClearPending)
+            Oscillator::Process(osc);
+    }
 
     for (auto& filter : mFilters)
         Filter::ProcessVoices(filter); // skips silent voices unless it plays all of them
 
     Mixer::Process(mMixer);
 
-    // The noise generator is processed here, before the formant filter.
+    if (run.mNoise || mNoise.mActivity.mClearPending)
+        NoiseGenerator::Process(mNoise);
     if (run.mFormant || mFormant.mActivity.mClearPending)
         FormantFilter::Process(mFormant);
 
@@ -350,6 +402,9 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
         return;
 
     RunFlags run;
+    for (std::size_t o = 0; o < mOscillators.size(); ++o)
+        run.mOscillator[o] = mOscillators[o].mActivity.mActive != 0;
+    run.mNoise = mNoise.mActivity.mActive != 0;
     for (std::size_t f = 0; f < mFilters.size(); ++f)
         run.mFilter[f] = mFilters[f].mActivity.mActive != 0;
     for (std::size_t a = 0; a < mVcas.size(); ++a)
@@ -373,8 +428,7 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
 
     RenderControllerSignals(inputLeft, inputRight);
 
-    // Fixed-frequency oscillators (follows-keyboard flag 0) get their one per-block frequency
-    // here, with the oscillator family.
+    ControlFixedOscillators();
 
     const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
     for (int v = 0; v < voices; ++v)

@@ -69,12 +69,11 @@ struct OscillatorControl
 {
     std::int64_t mKeyboardChoice = 1;
     float mWidth = 0.2f;
-    float mFactorA = 0.4f;
-    float mFactorB = 1.0f;
-    std::array<float, 2> mFurther{};
-    float mPitchRatio = 1.0f;
-    std::int64_t mLowRange = 0;
+    // The two frequency factors the renderer multiplies in: range and transposition, and tune.
+    float mPitchRatio = 0.4f;
     float mTuneFactor = 1.0f;
+    // Passed on with every voice message.
+    std::int64_t mLowRange = 0;
     std::int64_t mSyncMode = 0;
     std::int64_t mFollowsKeyboard = 1;
     std::int64_t mSequencerLink = 0;
@@ -377,6 +376,10 @@ private:
     void GlidePitch(int voice);
     void FollowKeyboard(int voice);
     void ControlFilters(int voice, const RunFlags& run);
+    void ControlFixedOscillators();
+    // The sequencer row output a row choice of 1-4 names; 1 for any other choice.
+    float SequencerRowFactor(std::int64_t row) const;
+    void ControlOscillators(int voice, const RunFlags& run);
     void RenderModules(const RunFlags& run);
     void RenderOutputSection(float* outputLeft, float* outputRight);
     void RenderChain(int chain, float* left, float* right);
