@@ -39,6 +39,14 @@ bool IsAmplifierInput(std::int64_t id)
     return id == kAmplifier1Input || id == kAmplifier2Input;
 }
 
+// Inputs that read gate words: envelope and trigger-delay triggers, the LFO triggers, the
+// sequencer's trigger inputs and the sample-and-hold triggers. They check the kind themselves.
+bool ReadsGateWords(std::int64_t id)
+{
+    return (id >= 136 && id <= 145) || id == 152 || id == 155 || (id >= 157 && id <= 170) || id == 180 ||
+           id == 183;
+}
+
 } // namespace
 
 void Init(Board& board)
@@ -86,6 +94,10 @@ void AttachInput(Board& board, std::int64_t inputId, const SignalPort* port, int
     if (!input.mReferences)
         return;
     if (input.mSyncMarkersOnly && port && port->mKind != SignalSyncMarkers)
+        port = nullptr;
+    // Every other input reads float samples, which gate and marker ports do not have: such a
+    // cable reads as no cable rather than through a null buffer.
+    if (port && !input.mSyncMarkersOnly && !ReadsGateWords(inputId) && !port->mSamples)
         port = nullptr;
     input.mReferences[voice] = port;
     if (IsAmplifierInput(inputId) && input.mAmplifierConnections)

@@ -29,9 +29,11 @@ struct RoutingRig
     SignalPort mEnvelopePorts[kMaxVoices];
     const SignalPort* mAmplifierEnvelope[kMaxVoices] = {};
     SignalPort mWheel;
+    float mWheelSamples[53] = {};
 
     RoutingRig()
     {
+        mWheel.mSamples = mWheelSamples + 9; // a float signal, like the engine's wheel
         Routing::Init(*mBoard);
         OscillatorSettings settings;
         settings.mVoiceCount = 8;
@@ -221,4 +223,20 @@ TEST(PatchRoutingTest, PatchedOscillatorRendersAndStopsWhenUnpatched)
     Oscillator::Process(*rig.mOsc1);
     EXPECT_EQ(rig.mOsc1->mPorts[OscillatorSine][0].mSamples[20], 0.0f);
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+TEST(PatchRoutingTest, SampleInputsRefusePortsWithoutSamples)
+{
+    RoutingRig rig;
+    // Oscillator 1's pulse-state output (a gate) into oscillator 2's FM1 and into the amplifier.
+    Routing::Connect(*rig.mBoard, 125, 8);
+    Routing::Connect(*rig.mBoard, 125, Routing::kAmplifier1Input);
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        ASSERT_EQ(rig.mOsc2->mFmInputs[0][v], nullptr);
+        ASSERT_EQ(rig.mAmplifierAudio[v], nullptr);
+    }
+    EXPECT_EQ(rig.mBoard->mSourceOfInput[8], 125) << "the cable itself is kept";
+    Routing::Disconnect(*rig.mBoard, 8);
+    EXPECT_EQ(rig.mBoard->mSourceOfInput[8], -1);
 }

@@ -285,3 +285,24 @@ TEST_F(EngineOscillatorRenderTest, SoundingOscillatorsAndNoiseAllocateNothing)
     }
     EXPECT_EQ(allocations, 0u);
 }
+
+TEST_F(EngineOscillatorRenderTest, EverySourceIntoEveryInputRendersSafely)
+{
+    // Gate and sync-marker outputs have no float samples; inputs that read samples must not read
+    // through them.
+    TrackKeyboard();
+    for (int o = 0; o < kEngineOscillators; ++o)
+        SetOscillator(o, 1);
+    for (int n = 0; n < 4; ++n)
+        Note(48 + 5 * n, 100);
+    for (int source = 0; source < kPatchSources; ++source)
+    {
+        for (std::int64_t input = 0; input < kPatchInputs; ++input)
+            engine->ApplyPatchCable(input, static_cast<float>(source));
+        RenderBlocks(2);
+        for (std::int64_t input = 0; input < kPatchInputs; ++input)
+            engine->ApplyPatchCable(input, -1.0f);
+        for (float x : left)
+            ASSERT_TRUE(std::isfinite(x)) << "source " << source;
+    }
+}
