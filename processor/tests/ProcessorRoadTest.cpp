@@ -277,21 +277,29 @@ TEST(EngineProcessor, ProcessorsComingAndGoingLeaveTheLoggerOfOthersAlone)
     auto survivor = MakeProcessor(*factory);
     ASSERT_NE(survivor, nullptr);
 
-    std::atomic<bool> stop{false};
+    // The survivor logs for as long as the other thread creates and destroys processors, so every
+    // destruction overlaps its logging; the churn is bounded by count, not by the survivor's pace.
+    constexpr int kChurnedProcessors = 40;
+    std::atomic<int> churned{0};
     std::thread churn([&] {
         auto ownFactory = library.MakeFactory();
-        while (!stop.load())
+        for (int i = 0; i < kChurnedProcessors; ++i)
         {
             auto transient = MakeProcessor(*ownFactory);
             const float zero = 0.0f;
             transient->SetSampleRate(&zero);
+            churned.fetch_add(1);
         }
     });
     const float zero = 0.0f;
-    for (int i = 0; i < 20000; ++i)
+    int calls = 0;
+    while (churned.load() < kChurnedProcessors)
+    {
         ASSERT_TRUE(survivor->SetSampleRate(&zero));
-    stop.store(true);
+        ++calls;
+    }
     churn.join();
+    EXPECT_GT(calls, 0);
 
     Block block(44);
     RunBlock(*survivor, block);
