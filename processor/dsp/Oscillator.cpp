@@ -339,11 +339,61 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
         s.mSyncCounter = 0;
     }
 
+    // The sample loop keeps the voice's running state in locals: written through the record, every
+    // ring store could alias it and each sample would wait on its own reloads. The record is brought
+    // up to date before every rarer path that reads or changes it (parameter update, sync check,
+    // edge confirmation, step insertion) and the locals are taken back afterwards.
+    double level = 0.0;
+    std::int64_t position = 0;
+    float pulseLevel = 0.0f;
+    std::int64_t writePosition = 0;
+    float sinePhase = 0.0f;
+    std::int64_t edgePosition = 0;
+    // Read-only in the common path; changed only by the rarer paths, after which load() runs.
+    double lowLength = 0.0;
+    double phaseOffset = 0.0;
+    int phase = 0;
+    double slope = 0.0;
+    double threshold = 0.0;
+    float sineIncrement = 0.0f;
+    bool syncCheck = false;
+    int edgeState = 0;
+    auto store = [&] {
+        s.mLevel = level;
+        s.mPosition = position;
+        s.mPulseLevel = pulseLevel;
+        s.mWritePosition = writePosition;
+        s.mSinePhase = sinePhase;
+        s.mEdgePosition = edgePosition;
+    };
+    auto load = [&] {
+        level = s.mLevel;
+        position = s.mPosition;
+        pulseLevel = s.mPulseLevel;
+        writePosition = s.mWritePosition;
+        sinePhase = s.mSinePhase;
+        edgePosition = s.mEdgePosition;
+        lowLength = static_cast<double>(s.mPeriod - s.mHigh);
+        phase = s.mPhase;
+        phaseOffset = phase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5;
+        slope = s.mSlope;
+        threshold = phase == 0 ? s.mLowThreshold : s.mHighThreshold;
+        sineIncrement = s.mSineIncrement;
+        syncCheck = s.mSyncMode > 0 && syncConnected;
+        edgeState = s.mEdgeState;
+    };
+    load();
+    const bool loTriangle = use.mTriangle && osc.mLoRange;
+    const float* sineTable = osc.mSineTable;
+    const float sineSize = static_cast<float>(osc.mSineTableSize);
+    const int sineLast = static_cast<int>(osc.mSineTableSize) - 1;
+
     bool recompute = true;
     for (std::int64_t k = 0; k < kBlock; ++k)
     {
         if (recompute)
         {
+            store();
             const std::size_t at = static_cast<std::size_t>(allBlockRate ? history : history + k);
             const float target = ClampUnit(osc.mPwmSum[static_cast<std::size_t>(history)] * 0.5f + s.mPulseWidthParameter, 0.95f);
             s.mSmoothedWidth += (target - s.mSmoothedWidth) * osc.mWidthSmoothing;
@@ -394,22 +444,27 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
                     s.mSineIncrement = static_cast<float>(8192.0 * frequency * osc.mInverseSampleRate);
                 }
             }
+            load();
         }
 
-        std::int64_t slot = s.mWritePosition;
-        const double lowLength = static_cast<double>(s.mPeriod - s.mHigh);
-        s.mPosition = static_cast<std::int64_t>(lowLength * (0.5 - s.mLevel) +
-                                                (s.mPhase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5));
+        std::int64_t slot = writePosition;
+        position = static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset);
 
         if (use.mEdgeWork)
         {
-            s.mPosition += S;
-            s.mLevel -= s.mSlope;
-            const double threshold = s.mPhase == 0 ? s.mLowThreshold : s.mHighThreshold;
+            position += S;
+            level -= slope;
             StepInsertion step;
-            bool fire = s.mSyncMode > 0 && syncConnected && SyncCheck(osc, v, k, step);
-            if (!fire && s.mLevel <= threshold && s.mEdgeState != 2)
+            bool fire = false;
+            if (syncCheck)
             {
+                store();
+                fire = SyncCheck(osc, v, k, step);
+                load();
+            }
+            if (!fire && level <= threshold && edgeState != 2)
+            {
+                store();
                 s.mEdgeState = 1;
                 if (s.mSyncCounter++ >= N)
                 {
@@ -424,7 +479,7 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
                         step.mSubtract = s.mPeriod;
                         step.mTableOffset = L / 2;
                         step.mRampStep = 1.0;
-                        step.mPulseStep = 0.5 - s.mPulseLevel;
+                        step.mPulseStep = 0.5 - pulseLevel;
                     }
                     else
                     {
@@ -432,50 +487,53 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
                         step.mSubtract = 0;
                         step.mTableOffset = L / 2 - s.mHigh;
                         step.mRampStep = s.mStepHeight;
-                        step.mPulseStep = -0.5 - s.mPulseLevel;
+                        step.mPulseStep = -0.5 - pulseLevel;
                     }
                     const double factor = LowPitchFactor(osc, s.mFrequency);
                     step.mRampStep *= factor;
                     step.mPulseStep *= factor;
                 }
+                load();
             }
             if (fire)
             {
+                store();
                 std::int64_t rewound = slot;
                 InsertStep(osc, v, rewound, k, step);
                 slot = rewound;
                 s.mWritePosition = slot;
+                load();
             }
         }
 
-        ramp[slot] += static_cast<float>(s.mLevel);
-        pulse[slot] += s.mPulseLevel;
-        markers[slot] = s.mPosition;
+        ramp[slot] += static_cast<float>(level);
+        pulse[slot] += pulseLevel;
+        markers[slot] = position;
 
-        if (use.mTriangle && osc.mLoRange)
+        if (loTriangle)
         {
-            if (s.mPhase == 1)
+            if (phase == 1)
                 s.mLoTriangle += s.mLoTriangleIncrement;
             else
-                s.mLoTriangle = s.mLevel;
+                s.mLoTriangle = level;
             triangle[slot] = static_cast<float>(s.mLoTriangle);
         }
 
-        if (use.mSine && (s.mEdgePosition < 0 || s.mEdgePosition == slot))
+        if (use.mSine && (edgePosition < 0 || edgePosition == slot))
         {
-            const float size = static_cast<float>(osc.mSineTableSize);
-            s.mSinePhase += s.mSineIncrement;
-            if (!(s.mSinePhase < size)) // wraps into [0, size): the table's last interval ends at size
-                s.mSinePhase = std::isfinite(s.mSinePhase) ? std::fmod(s.mSinePhase, size) : 0.0f;
-            const int index = SaturatingToInt(s.mSinePhase, 0, static_cast<int>(osc.mSineTableSize) - 1);
-            const float frac = s.mSinePhase - static_cast<float>(index);
-            sine[slot] = osc.mSineTable[index] + (osc.mSineTable[index + 1] - osc.mSineTable[index]) * frac;
+            sinePhase += sineIncrement;
+            if (!(sinePhase < sineSize)) // wraps into [0, size): the table's last interval ends at size
+                sinePhase = std::isfinite(sinePhase) ? std::fmod(sinePhase, sineSize) : 0.0f;
+            const int index = SaturatingToInt(sinePhase, 0, sineLast);
+            const float frac = sinePhase - static_cast<float>(index);
+            sine[slot] = sineTable[index] + (sineTable[index + 1] - sineTable[index]) * frac;
         }
-        if (s.mEdgePosition == slot)
-            s.mEdgePosition = -1;
+        if (edgePosition == slot)
+            edgePosition = -1;
 
-        s.mWritePosition = (slot + 1) & kOscillatorRingMask;
+        writePosition = (slot + 1) & kOscillatorRingMask;
     }
+    store();
 }
 
 void CopyOut(Oscillator& osc, int v, const Usage& use)
