@@ -11,7 +11,6 @@
 #include "math/mapping/InversePotardMapping.h"
 #include "math/mapping/LinearPotardMapping.h"
 #include "math/mapping/MixerTimeMapping.h"
-#include "math/mapping/PiecewiseLinearPotardMapping.h"
 #include "math/mapping/PolynomialPotardMapping.h"
 #include "math/mapping/ReversePotardMapping.h"
 #include "math/mapping/SemiToneToFreqMapping.h"

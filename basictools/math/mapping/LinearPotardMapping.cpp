@@ -1,4 +1,4 @@
-#include "math/mapping/PiecewiseLinearPotardMapping.h"
+#include "math/mapping/LinearPotardMapping.h"
 
 #include <algorithm>
 
