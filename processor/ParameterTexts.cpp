@@ -1,5 +1,7 @@
 #include "ParameterTexts.h"
 
+#include "ParameterConversions.h"
+
 #include "ParameterIds.h"
 #include "ParameterTable.h"
 #include "ValueCurves.h"
@@ -84,13 +86,7 @@ float ReleaseTimeMs(float x)
 
 float DelayTimeMs(float x)
 {
-    if (x < 0.1f)
-        return 1000.0f * x;
-    if (x < 0.2f)
-        return 4000.0f * x - 300.0f;
-    if (x < 0.7f)
-        return 1000.0f * x + 300.0f;
-    return 6666.6665f * x - 3666.6665f;
+    return LfoDelayCurve(x);
 }
 
 float FollowerTimeMs(float x)

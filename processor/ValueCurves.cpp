@@ -1,5 +1,7 @@
 #include "ValueCurves.h"
 
+#include "ParameterConversions.h"
+
 #include "dsp/DspCommon.h"
 
 #include <array>
@@ -88,11 +90,7 @@ float TempoDivisionCurve(float x)
 
 float EffectLevelDbCurve(float x)
 {
-    if (x < 0.05f)
-        return 400.0f * x - 100.0f;
-    if (x < 0.5f)
-        return 151.11111f * x - 87.555557f;
-    return 48.0f * x - 36.0f;
+    return LevelDbCurve(x);
 }
 
 float ModulationRateCurve(float x)
@@ -119,13 +117,7 @@ float ChorusDelayCurve(float x)
 
 float PhaserSweepCurve(float x)
 {
-    if (x < 0.05f)
-        return 400.0f * x + 20.0f;
-    if (x < 0.2f)
-        return 1066.6666f * x - 13.333332f;
-    if (x < 0.3f)
-        return 7999.9995f * x - 1399.9999f;
-    return 30064.287f * x - 8019.286f;
+    return CutoffCurve(x);
 }
 
 } // namespace Norvane::Processor
