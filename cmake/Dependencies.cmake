@@ -1,5 +1,6 @@
 # Every dependency comes from the system (Debian packages installed by scripts/install-deps.sh).
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
 find_package(tsl-robin-map REQUIRED)
