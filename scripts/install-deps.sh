@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache git clang libclang-rt-dev
   juce-modules-source fst-dev
   libboost-all-dev libpoco-dev libssl-dev zlib1g-dev libsqlite3-dev libsndfile1-dev libhunspell-dev
   nlohmann-json3-dev librapidxml-dev libmsgpack-cxx-dev libutfcpp-dev libmsgsl-dev libfftw3-dev robin-map-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything (benchmarks included) and runs every test.
+# Installs what is needed, builds everything (benchmarks included), runs every test, then gives each
+# fuzzer a bounded run (TARSEL_FUZZ_SECONDS, default 30; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +9,9 @@ build=${TARSEL_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)"
 # Tests run under a fresh home so that user folders never touch the real ones.
-export HOME="$(mktemp -d)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+fuzz_seconds=${TARSEL_FUZZ_SECONDS:-30}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  bash scripts/fuzz-smoke.sh "$fuzz_seconds"
+fi
