@@ -2,7 +2,29 @@
 
 namespace Norvane::WrapperLib::ReservedParameters {
 
+std::size_t HostParameterCount(const ReservedParameterContext& context)
+{
+    return context.mMainInstrument ? kMainHostCount : kHostCount;
+}
+
+void AddHostMidiChannelParams(ParameterDescriptors& /*owner*/) {}
+
 std::vector<ParameterDescriptor> MakeProgramChangeParameters(ParameterDescriptors& /*owner*/)
+{
+    return {};
+}
+
+std::vector<ParameterDescriptor> MakeBrowsingParameters(const ReservedParameterContext& /*context*/)
+{
+    return {};
+}
+
+std::vector<ParameterDescriptor> MakeMpeParameters(const ReservedParameterContext& /*context*/)
+{
+    return {};
+}
+
+std::vector<ParameterDescriptor> MakeMidiCcHelpers()
 {
     return {};
 }
@@ -12,6 +34,8 @@ std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& /*owne
 {
     return {};
 }
+
+void CompleteHostParameters(ParameterDescriptors& /*owner*/, const ReservedParameterContext& /*context*/) {}
 
 std::vector<ParameterDescriptor> MakeInternalParameters(ParameterDescriptors& /*owner*/,
                                                         const ReservedParameterContext& /*context*/)
