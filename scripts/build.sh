@@ -7,3 +7,7 @@ bash scripts/install-deps.sh
 build=${TARSEL_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)"
+
+# The main job: the engine played through the framework's hosting into a WAV file.
+"$build/tools/tarsel_play" --engine "$build/processor/libtarselProcessor.so" --out "$build/Tarsel3-demo.wav"
+echo "Demo written to $build/Tarsel3-demo.wav"

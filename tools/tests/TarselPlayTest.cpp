@@ -1,0 +1,97 @@
+// The play tool end to end: the real engine, loaded by path, renders a patched note sequence to WAV.
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Wav
+{
+    SF_INFO info{};
+    std::vector<float> samples;
+};
+
+bool ReadWav(const std::string& path, Wav& wav)
+{
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &wav.info);
+    if (!file)
+        return false;
+    wav.samples.resize(static_cast<std::size_t>(wav.info.frames * wav.info.channels));
+    sf_readf_float(file, wav.samples.data(), wav.info.frames);
+    sf_close(file);
+    return true;
+}
+
+int RunTool(const std::string& arguments)
+{
+    const std::string command = std::string("\"") + TARSEL_PLAY + "\" " + arguments + " > /dev/null";
+    return std::system(command.c_str());
+}
+
+} // namespace
+
+TEST(TarselPlay, RendersTheRealEngineToAWavOfTheAskedLengthWithSound)
+{
+    TestSupport::TempFolder folder;
+    const std::string out = (folder.Path() / "demo.wav").string();
+    ASSERT_EQ(RunTool(std::string("--engine \"") + TARSEL_PROCESSOR_LIBRARY + "\" --out \"" + out +
+                  "\" --seconds 2.5 --block 100"),
+              0);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(out, wav));
+    EXPECT_EQ(wav.info.samplerate, 48000);
+    EXPECT_EQ(wav.info.channels, 2);
+    EXPECT_EQ(wav.info.frames, 120000);
+    float peak = 0.0f;
+    double energy = 0.0;
+    for (float x : wav.samples)
+    {
+        peak = std::max(peak, std::fabs(x));
+        energy += double(x) * x;
+    }
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(std::sqrt(energy / double(wav.samples.size())), 0.01) << "more than a click";
+}
+
+TEST(TarselPlay, PlaysAStandardMidiFile)
+{
+    TestSupport::TempFolder folder;
+    // Format 0, 96 ticks per quarter: middle C for one quarter note at 120 bpm.
+    const std::string midi = folder.Write(
+        "c.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60"
+                             "MTrk\0\0\0\x0c"
+                             "\x00\x90\x3c\x64"
+                             "\x60\x80\x3c\x00"
+                             "\x00\xff\x2f\x00",
+                             14 + 8 + 12));
+    const std::string out = (folder.Path() / "c.wav").string();
+    ASSERT_EQ(RunTool(std::string("--out \"") + out + "\" --midi \"" + midi + "\" --seconds 1"), 0);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(out, wav));
+    EXPECT_EQ(wav.info.frames, 48000);
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float peak = 0.0f;
+        for (std::size_t i = from * 2; i < to * 2; ++i)
+            peak = std::max(peak, std::fabs(wav.samples[i]));
+        return peak;
+    };
+    EXPECT_GT(loudest(1000, 24000), 0.05f) << "the note sounds while held";
+}
+
+TEST(TarselPlay, RefusesUnknownOptionsAndMissingEngines)
+{
+    EXPECT_NE(RunTool("--bogus"), 0);
+    TestSupport::TempFolder folder;
+    EXPECT_NE(RunTool(std::string("--engine \"") + (folder.Path() / "none.so").string() + "\" --out \"" +
+                  (folder.Path() / "x.wav").string() + "\""),
+              0);
+}

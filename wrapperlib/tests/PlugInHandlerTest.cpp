@@ -1,0 +1,283 @@
+// The processor handler against small engine libraries and the real engine, all opened by path.
+
+#include "HostingTestSupport.h"
+
+#include "NorvaneProcessor/MultiPlugInHandler.h"
+
+#include "CException.h"
+#include "LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace HostingTest;
+using namespace Norvane::Processor;
+using TestSupport::LogRecorder;
+using TestSupport::ScopedLogging;
+
+namespace {
+
+bool Logged(LogRecorder& recorder, const std::string& text)
+{
+    std::lock_guard lock(recorder.mutex);
+    return std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+ParameterDescriptor Discrete(std::size_t items, std::vector<std::int32_t> values = {})
+{
+    static std::vector<std::unique_ptr<SItemList>> lists;
+    auto list = std::make_unique<SItemList>();
+    for (std::size_t i = 0; i < items; ++i)
+        list->mTexts.push_back("item" + std::to_string(i));
+    list->mAutomaticValues = values.empty();
+    list->mValues = std::move(values);
+    ParameterDescriptor descriptor;
+    descriptor.name = "Choice";
+    descriptor.mDiscrete = true;
+    descriptor.mItemList = list.get();
+    lists.push_back(std::move(list));
+    return descriptor;
+}
+
+} // namespace
+
+TEST(PlugInHandler, LoadingReportsMissingLibrariesAndEntries)
+{
+    LogRecorder recorder;
+    ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+    DynamicLibrary library;
+    const PlugInFactories none = PlugInHandler::LoadLibrary(library, "/nonexistent/libnothing.so");
+    EXPECT_FALSE(none.mProcessor);
+    EXPECT_TRUE(Logged(recorder, "Library not found - Path = /nonexistent/libnothing.so"));
+
+    const PlugInFactories noEntry = PlugInHandler::LoadLibrary(library, TARSEL_TEST_NO_FACTORY_ENGINE);
+    EXPECT_FALSE(noEntry.mProcessor);
+    EXPECT_FALSE(noEntry.mPreProcessor);
+    EXPECT_TRUE(Logged(recorder, "Factory Create Error : "));
+
+    // The same library object loads again after a failure, and a second library replaces the first.
+    PlugInFactories legacy = PlugInHandler::LoadLibrary(library, TARSEL_TEST_LEGACY_ENGINE);
+    ASSERT_TRUE(legacy.mProcessor);
+    EXPECT_STREQ(legacy.mProcessor->mName, "Legacy");
+    EXPECT_TRUE(Logged(recorder, " -- Name    : Legacy"));
+    legacy = {};
+    const PlugInFactories counter = PlugInHandler::LoadLibrary(library, TARSEL_TEST_COUNTER_ENGINE);
+    ASSERT_TRUE(counter.mProcessor);
+    EXPECT_FALSE(counter.mPreProcessor);
+}
+
+TEST(PlugInHandler, InitializeReadsTheParameterTableAndRefusesDuplicateNames)
+{
+    {
+        LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+        EXPECT_EQ(engine.handler->GetParamInfoMap(ProcessorTarget::Processor).size(), 4u);
+        EXPECT_EQ(engine.handler->FindParamId("Mode"), 2u);
+        EXPECT_EQ(engine.handler->GetInfo().mInterfaceVersion, 9);
+        EXPECT_EQ(engine.handler->GetInfo().mLayoutB, 1);
+        EXPECT_FLOAT_EQ(engine.handler->GetInfo().mMaxSampleRate, 96000.0f);
+    }
+    {
+        LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE, false);
+        engine.probe->mDuplicateName = true;
+        PlugInHandler handler("dup", 1, engine.factories.mProcessor.get(), nullptr);
+        EXPECT_THROW(handler.Initialize(), Norvane::CException);
+        EXPECT_FALSE(handler.IsInitialized());
+        engine.probe->mDuplicateName = false;
+    }
+    {
+        LogRecorder recorder;
+        ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+        LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE, false);
+        engine.probe->mDuplicateId = true;
+        PlugInHandler handler("dup", 1, engine.factories.mProcessor.get(), nullptr);
+        EXPECT_TRUE(handler.Initialize());
+        EXPECT_TRUE(Logged(recorder, "Duplicate param id: 0 for param: Level, idx: 3"));
+        EXPECT_EQ(handler.GetParamInfoMap(ProcessorTarget::Processor).size(), 3u);
+        engine.probe->mDuplicateId = false;
+    }
+}
+
+TEST(PlugInHandler, TerminateBeforeInitializeAndUninitialisedBlocksAreRefused)
+{
+    LogRecorder recorder;
+    ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE, false);
+    PlugInHandler handler("fresh", 1, engine.factories.mProcessor.get(), nullptr);
+    EXPECT_FALSE(handler.Terminate());
+    EXPECT_TRUE(Logged(recorder, "ERROR : Handler is not initialized, always call initialize first"));
+    HostBlock host(1, 2, 64);
+    EXPECT_FALSE(handler.Process(host.Begin(64)));
+    EXPECT_TRUE(std::all_of(host.Output(0), host.Output(0) + 64, [](float x) { return x == 0.0f; }))
+        << "nothing rendered: the host hears silence, not its own buffers";
+}
+
+TEST(PlugInHandler, DiscreteValuesScaleBothWays)
+{
+    struct Case
+    {
+        std::size_t items;
+        std::vector<std::int32_t> engineValues;
+        std::uint32_t engineCount;
+        float normalised;
+        float engine;
+    };
+    const Case cases[] = {
+        {3, {}, 0, 0.0f, 0.0f},   {3, {}, 0, 0.5f, 0.5f},   {3, {}, 0, 1.0f, 1.0f},  {3, {}, 3, 0.5f, 0.5f},
+        {3, {}, 5, 0.5f, 0.25f},  {3, {}, 5, 1.0f, 0.5f},   {4, {}, 0, 0.999f, 1.0f}, {4, {}, 0, 1.7f, 1.0f},
+        {4, {}, 0, -0.3f, 0.0f},  {1, {}, 0, 0.7f, 0.0f},   {3, {0, 4, 2}, 5, 0.5f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const ParameterDescriptor descriptor = Discrete(c.items, c.engineValues);
+        float engine = -1.0f;
+        EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(descriptor, c.engineCount, engine, c.normalised));
+        EXPECT_FLOAT_EQ(engine, c.engine) << c.items << " items, normalised " << c.normalised;
+    }
+    const ParameterDescriptor three = Discrete(3);
+    EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(three, 5, 0.25f), 0.5f);
+    EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(Discrete(1), 0, 0.0f), 0.0f);
+
+    LogRecorder recorder;
+    ScopedLogging logging({{"parameters", CLog::Debug}}, &recorder);
+    EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(Discrete(3, {0, 4, 2}), 5, 0.2f), 0.0f);
+    EXPECT_TRUE(Logged(recorder, "wrong value to map"));
+    ParameterDescriptor continuous;
+    float value = 0.0f;
+    EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(continuous, 7, value, 0.37f));
+    EXPECT_FLOAT_EQ(value, 0.37f);
+}
+
+TEST(PlugInHandler, SetUpBoundsTheEngineBlockSizeAndWritesItBack)
+{
+    LogRecorder recorder;
+    ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE, false);
+    float rate = 48000.0f;
+    engine.probe->mBlockSizeAnswer = 4096;
+    EXPECT_FALSE(engine.handler->SetUp(rate));
+    EXPECT_TRUE(Logged(recorder, "New buffer size (4096) is bigger than max allowed (4096)"));
+    engine.probe->mBlockSizeAnswer = 4095;
+    EXPECT_TRUE(engine.handler->SetUp(rate));
+    EXPECT_EQ(engine.handler->GetRebufferizer().GetBlockSize(), 4095);
+    auto* processor = static_cast<IProcessor_V9*>(engine.handler->GetProcessor());
+    EXPECT_EQ(processor->GetInfoV6()->mBlockSize, 4095) << "the engine sees the block size it is driven with";
+
+    EXPECT_FALSE(engine.handler->SetFixedBlockSize(4096u));
+    EXPECT_FALSE(engine.handler->GetRebufferizer().IsFixedBlockSizeOn());
+    EXPECT_TRUE(engine.handler->SetFixedBlockSize(256u));
+    EXPECT_TRUE(engine.handler->GetRebufferizer().IsFixedBlockSizeOn());
+    EXPECT_TRUE(engine.handler->SetFixedBlockSize(std::nullopt));
+    EXPECT_FALSE(engine.handler->GetRebufferizer().IsFixedBlockSizeOn());
+}
+
+TEST(PlugInHandler, EachEngineBlockRunsInItsFixedOrder)
+{
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    HostBlock host(1, 2, 512);
+    NorvaneProcessData& data = host.Begin(512);
+    host.Record().AddParameterPoint({1, 0, 0.5f});
+    host.Record().AddMidiEvent({MakeMidiWord(0x90, 60, 100), 10, 3});
+    ASSERT_TRUE(engine.handler->Process(data));
+    const std::string calls(engine.probe->mCalls, engine.probe->mCallCount);
+    std::string expected = "BSAMPO";
+    for (int block = 1; block < 11; ++block)
+        expected += "BAPO"; // a value passed whole with the first block is not sent again
+    expected += "DN";
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(PlugInHandler, EngineOutputsBeyondTheListsAreDroppedAndCounted)
+{
+    LogRecorder recorder;
+    ScopedLogging logging({}, &recorder);
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    engine.probe->mOutputValuesPerBlock = 5000;
+    engine.probe->mMidiOutputsPerHostBlock = 1100;
+    HostBlock host(1, 2, 44);
+    ASSERT_TRUE(engine.handler->Process(host.Begin(44)));
+    EXPECT_EQ(host.Data().mMidiOutputCount, 1024u);
+    EXPECT_TRUE(Logged(recorder, "Failed to push parameters from engine, queue is full. 904 packets lost."));
+    EXPECT_TRUE(Logged(recorder, "Failed to push Midi Output from engine, queue is full. 76 packets lost."));
+    ASSERT_TRUE(engine.handler->Process(host.Begin(44)));
+    EXPECT_EQ(host.Data().mOutputValueCount, 4096u) << "the values of the block before, one engine block late";
+}
+
+TEST(PlugInHandler, RefusedBlocksAndBadPointsNeverReachTheEngine)
+{
+    LogRecorder recorder;
+    ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    ASSERT_TRUE(engine.handler->SetFixedBlockSize(256u));
+    HostBlock host(1, 2, 256);
+    EXPECT_FALSE(engine.handler->Process(host.Begin(128)));
+    EXPECT_TRUE(Logged(recorder, "Standalone error: called setUpProcessing with a buffer size of 256, but called "
+                                 "process with a buffer size of 128."));
+    EXPECT_EQ(engine.probe->mCallCount, 0u);
+    EXPECT_TRUE(std::all_of(host.Output(0), host.Output(0) + 128, [](float x) { return x == 0.0f; }));
+
+    ASSERT_TRUE(engine.handler->SetFixedBlockSize(std::nullopt));
+    NorvaneProcessData& data = host.Begin(44);
+    host.Record().AddParameterPoint({-1, 0, 1.0f});
+    ASSERT_TRUE(engine.handler->Process(data));
+    EXPECT_TRUE(Logged(recorder, "Trying to send param id -1 to engine"));
+    EXPECT_EQ(engine.probe->mSetCount, 0u);
+}
+
+TEST(PlugInHandler, AnOlderInterfaceTakesTheWholeHostBlock)
+{
+    LoadedEngine engine(TARSEL_TEST_LEGACY_ENGINE);
+    EXPECT_EQ(engine.handler->GetInfo().mInterfaceVersion, 0);
+    HostBlock host(0, 2, 333);
+    ASSERT_TRUE(engine.handler->Process(host.Begin(333)));
+    EXPECT_EQ(engine.probe->mProcessCount, 1);
+    EXPECT_EQ(engine.probe->mLastFrameCount, 333);
+    EXPECT_EQ(host.Output(1)[332], 333.0f);
+}
+
+TEST(PlugInHandler, TheRealEngineLoadsByPathAndANoteSounds)
+{
+    LoadedEngine engine(TARSEL_PROCESSOR_LIBRARY);
+    PlugInHandler& handler = *engine.handler;
+    EXPECT_EQ(handler.GetInfo().mParameterNumber, 874);
+    EXPECT_EQ(handler.GetParamInfoMap(ProcessorTarget::Processor).size(), 874u);
+    EXPECT_EQ(handler.GetRebufferizer().GetBlockSize(), 44);
+
+    HostBlock host(0, 2, 100);
+    NorvaneProcessData& first = host.Begin(100);
+    for (std::int32_t i = 0; i < 874; ++i)
+    {
+        float value = 0.0f;
+        if (handler.GetParameter(static_cast<std::uint32_t>(i), value))
+            host.Record().AddParameterPoint({i, 0, value});
+    }
+    const auto set = [&](const char* name, float value) {
+        const auto id = handler.FindParamId(name);
+        ASSERT_TRUE(id) << name;
+        host.Record().AddParameterPoint({static_cast<std::int32_t>(*id), 0, value});
+    };
+    set("INPUT_VCA1", 3.0f / 159.0f);          // oscillator 1's sine
+    set("IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f); // the keyboard gate
+    set("VOLUME_VCA1", 0.75f);
+    ASSERT_TRUE(handler.Process(first));
+    float before = 0.0f;
+    for (int b = 0; b < 10; ++b)
+    {
+        ASSERT_TRUE(handler.Process(host.Begin(100)));
+        before = std::max(before, std::fabs(host.Output(0)[50]));
+    }
+    EXPECT_EQ(before, 0.0f);
+
+    NorvaneProcessData& note = host.Begin(100);
+    host.Record().AddMidiEvent({MakeMidiWord(0x90, 69, 100), 37, 3});
+    ASSERT_TRUE(handler.Process(note));
+    float peak = 0.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        ASSERT_TRUE(handler.Process(host.Begin(100)));
+        for (int i = 0; i < 100; ++i)
+            peak = std::max(peak, std::fabs(host.Output(0)[i]));
+    }
+    EXPECT_GT(peak, 0.1f);
+}
