@@ -172,7 +172,14 @@ public:
     std::array<SlotBusyFlag, 3> mFlags;
 };
 
-// The counter engine of the hosting tests, opened by path and serving instrument 77.
+#ifdef TARSEL_TEST_COUNTER_ENGINE
+inline constexpr const char* kDefaultEngine = TARSEL_TEST_COUNTER_ENGINE;
+#else
+inline constexpr const char* kDefaultEngine = TARSEL_PROCESSOR_LIBRARY;
+#endif
+
+// An engine library opened by path (the hosting tests' counter engine unless told), serving
+// instrument 77.
 struct CounterEngine
 {
     DynamicLibrary library;
@@ -180,11 +187,11 @@ struct CounterEngine
     std::unique_ptr<PrePlugInHandler> preProcessor;
     std::unique_ptr<PlugInHandler> handler;
 
-    explicit CounterEngine(InstrumentId instrument = kInstrument)
+    explicit CounterEngine(const char* path = kDefaultEngine, InstrumentId instrument = kInstrument)
     {
-        factories = PlugInHandler::LoadLibrary(library, TARSEL_TEST_COUNTER_ENGINE);
+        factories = PlugInHandler::LoadLibrary(library, path);
         if (!factories.mProcessor)
-            throw std::runtime_error("cannot load the counter engine");
+            throw std::runtime_error(std::string("cannot load ") + path);
         handler = PlugInHandler::CreateHandler("Counter", std::int32_t(instrument), factories, preProcessor, nullptr);
         float rate = 44100.0f;
         if (!handler->Initialize(false) || !handler->SetUp(rate))
