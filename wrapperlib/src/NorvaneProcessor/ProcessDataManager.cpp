@@ -1,0 +1,1415 @@
+#include "NorvaneProcessor/ProcessDataManager.h"
+
+#include "CLog.h"
+#include "NorvaneProcessor/DescriptorRoles.h"
+#include "NorvaneProcessor/IProcessingController.h"
+#include "NorvaneProcessor/IProcessorSlots.h"
+#include "NorvaneProcessor/OutputMidiQueues.h"
+#include "NorvaneProcessor/PlugInHandler.h"
+#include "NorvaneProcessor/ProcessDataWithBuffers.h"
+#include "NorvaneProcessor/SlotBusyFlag.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Processor::MidiData1;
+using Processor::MidiData2;
+using Processor::MidiStatus;
+using Processor::MidiWord;
+using Processor::NorvaneMidiEvent;
+
+constexpr std::uint32_t kMidiCcHelperControllers = 130;
+constexpr std::uint32_t kMidiCcHelperCount = 16 * kMidiCcHelperControllers;
+constexpr std::int32_t kMidiChannelReservedIndex = 5;
+constexpr std::int32_t kFirstNoteReservedIndex = 0;
+constexpr float kRelativeCentre = 0.503937f;
+constexpr std::int32_t kTimerPeriodMs = 20;
+constexpr int kTimerMessageBudget = 512;
+constexpr int kTimerValueBudget = 513;
+constexpr int kMaxLinkSteps = 16;
+constexpr std::uint8_t kPolyPressureController = 131;
+
+std::uint32_t SlotOfParam(ParamId id)
+{
+    return (id & ~kInternalParamBit) / kParamIdsPerSlot;
+}
+
+bool IsNoteOnOrOff(MidiWord word)
+{
+    const std::uint8_t status = MidiStatus(word) & 0xF0;
+    return status == 0x80 || status == 0x90;
+}
+
+bool IsSoundingNoteOn(MidiWord word)
+{
+    return (MidiStatus(word) & 0xF0) == 0x90 && MidiData2(word) > 0;
+}
+
+// A note-on velocity from a normalised value. A note-on never turns into a note-off: any
+// velocity above 0 sounds at least at 1.
+std::uint8_t NoteOnVelocity(float velocity)
+{
+    const int scaled = int(velocity * 127.0f);
+    return std::uint8_t(std::clamp(scaled, 1, 127));
+}
+
+Steinberg::Vst::LegacyMIDICCOutEvent MakeControllerOut(std::uint8_t controller, std::int16_t channel, std::uint8_t value,
+                                                       std::uint8_t value2)
+{
+    Steinberg::Vst::LegacyMIDICCOutEvent out{};
+    out.controlNumber = controller;
+    out.channel = Steinberg::int8(channel);
+    out.value = Steinberg::int8(value);
+    out.value2 = Steinberg::int8(value2);
+    return out;
+}
+
+NorvaneMidiEvent MakeEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int32_t offset)
+{
+    return NorvaneMidiEvent{Processor::MakeMidiWord(status, data1, data2), offset, 3};
+}
+
+} // namespace
+
+ProcessDataManager::ProcessDataManager()
+    : mQueues(std::make_unique<ProcessDataQueues>())
+{
+    for (auto& arena : mArenas)
+        arena = std::make_unique<OutputMessageArena>();
+    startTimer(kTimerPeriodMs);
+}
+
+ProcessDataManager::~ProcessDataManager()
+{
+    CSingleton<CLog>::GetInstance().Log("exit", CLog::Debug, "In : ", Norvane::Detail::SourceFileName(__FILE__), ':',
+                                        __LINE__, " [~ProcessDataManager] ");
+    stopTimer();
+    // No block runs any more: this thread is now the only reader of every ring, so it may empty
+    // the audio thread's rings itself and free the data copies still in them.
+    for (std::uint32_t slot = 0; slot < kQueueSlots; ++slot)
+    {
+        SlotQueues& queues = mQueues->mSlots[slot];
+        DataMessage message;
+        while (queues.mMessageInputQueue.Pop(message))
+            FreeDataMessageCopy(message.mData);
+        queues.mParamInputQueue.DiscardAll();
+        queues.mForwardedValues.DiscardAll();
+        queues.mUiNotes.DiscardAll();
+        queues.mHeldBackNotes.DiscardAll();
+        ClearQueues(slot, true);
+    }
+    CSingleton<CLog>::GetInstance().Log("exit", CLog::Debug, "Out : ", Norvane::Detail::SourceFileName(__FILE__),
+                                        ':', __LINE__, " [~ProcessDataManager] ");
+}
+
+void ProcessDataManager::SetUp(IProcessingController* controller, IProcessorSlots* processorSlots)
+{
+    if (controller == nullptr)
+        return;
+    if (mIsSetUp.load(std::memory_order_acquire))
+        NORVANE_LOG("internal", CLog::Error, "second call to this function processDataManager::SetUp should not happen");
+    mController = controller;
+    mOutputMidi = controller->GetOutputMidiManager();
+    mMidiChannelId = controller->GetReservedInternalParamId(0, kMidiChannelReservedIndex);
+    if (!mMidiChannelId)
+        NORVANE_LOG("internal", CLog::Error, "Couldn't find \"MIDI Channel\" reserved param.");
+    else
+        mMidiChannelValue.store(controller->GetParamValue(*mMidiChannelId).GetFloat(), std::memory_order_release);
+    mFirstNoteParam[0] = controller->GetReservedStateParamId(0, kFirstNoteReservedIndex);
+    mProcessorSlots = processorSlots;
+    mIsSetUp.store(true, std::memory_order_release);
+}
+
+void ProcessDataManager::InitSlotValues(std::uint32_t slot)
+{
+    if (mController == nullptr || slot >= kCachedSlots)
+        return;
+    if (slot == 0 && mOutputMidi != nullptr)
+        mOutputMidi->SendAllNotesOffOnAudioMidiOutputQueue();
+    const InstrumentId instrument = mController->GetSlotInstrumentId(slot);
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
+    if (descriptors == nullptr)
+        return;
+
+    CachedValues& cached = mCachedValues[slot];
+    cached.mVst.assign(descriptors->GetNbVstParams(), 0.0f);
+    cached.mInternal.assign(descriptors->GetNbInternalParams(), 0);
+    for (std::uint32_t index = 0; index < cached.mVst.size(); ++index)
+        cached.mVst[index] = mController->GetParamValue(slot * kParamIdsPerSlot + index).GetFloat();
+    for (std::uint32_t index = 0; index < cached.mInternal.size(); ++index)
+    {
+        const ParamValue value = mController->GetParamValue((slot * kParamIdsPerSlot + index) | kInternalParamBit);
+        if (value.GetLength() == 4)
+            std::memcpy(&cached.mInternal[index], value.GetData(), 4);
+    }
+    mAllSoundsOffId = GetParamIdFromName(instrument, "VST3_CtrlAllSoundsOff");
+    mAllNotesOffId = GetParamIdFromName(instrument, "VST3_CtrlAllNotesOff");
+    mFirstNoteParam[slot] = mController->GetReservedStateParamId(slot, kFirstNoteReservedIndex);
+    if (mMidiChannelId)
+        mMidiChannelValue.store(mController->GetParamValue(*mMidiChannelId).GetFloat(), std::memory_order_release);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cached values
+
+float ProcessDataManager::ReadCachedValue(ParamId id) const
+{
+    const std::uint32_t slot = SlotOfParam(id);
+    if (slot >= kCachedSlots)
+        return 0.0f;
+    const std::uint32_t index = ParamIndexOf(id);
+    const CachedValues& cached = mCachedValues[slot];
+    if (IsInternalParamId(id))
+        return index < cached.mInternal.size() ? std::bit_cast<float>(cached.mInternal[index]) : 0.0f;
+    return index < cached.mVst.size() ? cached.mVst[index] : 0.0f;
+}
+
+void ProcessDataManager::WriteCachedValue(ParamId id, float value)
+{
+    const std::uint32_t slot = SlotOfParam(id);
+    if (slot >= kCachedSlots)
+        return;
+    const std::uint32_t index = ParamIndexOf(id);
+    CachedValues& cached = mCachedValues[slot];
+    if (IsInternalParamId(id))
+    {
+        if (index < cached.mInternal.size())
+            cached.mInternal[index] = std::bit_cast<std::int32_t>(value);
+    }
+    else if (index < cached.mVst.size())
+    {
+        cached.mVst[index] = value;
+    }
+}
+
+void ProcessDataManager::UpdateMappedValues(ParamId id, float value)
+{
+    WriteCachedValue(id, value);
+    if (IMacroMappings* macros = mController != nullptr ? mController->GetParamMappingMgr() : nullptr)
+        macros->UpdateDependentValues(id, value, *this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input: record, audio, parameters
+
+bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                                 std::uint32_t slot, PlugInHandler* handler, bool withParameters)
+{
+    if (!mIsSetUp.load(std::memory_order_acquire))
+        NORVANE_LOG("message", CLog::Error, "you need to call setup first");
+    if (slot >= kQueueSlots)
+    {
+        NORVANE_LOG("process", CLog::Error,
+                    "This function be called from the audio thread, OR the audio thread ID is wrong which means "
+                    "another functions has been called from the wrong thread");
+        return false;
+    }
+
+    Processor::NorvaneProcessData& data = record.Data();
+    data.mMidiEventCount = 0;
+    data.mMidiOutputCount = 0;
+    data.mParameterPointCount = 0;
+    data.mOutputValueCount = 0;
+    data.mOutputMessageCount = 0;
+    data.mDataParameterChangeCount = 0;
+
+    SetUpAudio(host, record, handler);
+
+    bool result = true;
+    if (withParameters)
+    {
+        const bool offline = host.processMode == Steinberg::Vst::kOffline;
+        result = SetUpParams(host.inputParameterChanges, record, slot, handler, offline);
+    }
+
+    data.mMidiOutputCount = 0;
+    if (data.mSlotMidiOutputCount > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
+        NORVANE_LOG("midi", CLog::Error, "The engine requires ", data.mSlotMidiOutputCount,
+                    " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                    ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    if (data.mSlotMidiOutputs != nullptr)
+    {
+        const std::uint32_t lists = std::min(data.mSlotMidiOutputCount, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        for (std::uint32_t i = 0; i < lists; ++i)
+            data.mSlotMidiOutputs[i].mCount = 0;
+    }
+    return result;
+}
+
+void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                    PlugInHandler* handler)
+{
+    Processor::NorvaneProcessData& data = record.Data();
+    data.mFrameCount = host.numSamples;
+
+    // Connects up to two channels of a bus; a null first channel or a wider bus connects none.
+    const auto connect = [](const Steinberg::Vst::AudioBusBuffers& bus, float** pointers, const char* refusal,
+                            bool logNone) -> std::uint32_t {
+        const std::int32_t channels = bus.numChannels;
+        if (channels > 2 || (channels == 0 && logNone))
+        {
+            CSingleton<CLog>::GetInstance().Log("process", CLog::Info, refusal, channels);
+            return 0;
+        }
+        if (channels <= 0 || pointers == nullptr || bus.channelBuffers32 == nullptr ||
+            bus.channelBuffers32[0] == nullptr)
+            return 0;
+        for (std::int32_t c = 0; c < channels; ++c)
+            pointers[c] = bus.channelBuffers32[c];
+        return std::uint32_t(channels);
+    };
+
+    const bool hasOutput = host.numOutputs > 0 && host.outputs != nullptr;
+    const bool sideChainOnly = data.mInputChannelCount == 0 && data.mSideChainChannelCount > 0;
+    const Steinberg::Vst::AudioBusBuffers* mainInput = nullptr;
+    const Steinberg::Vst::AudioBusBuffers* auxInput = nullptr;
+    if (host.numInputs > 0 && host.inputs != nullptr)
+    {
+        if (sideChainOnly)
+        {
+            auxInput = &host.inputs[0];
+        }
+        else if (handler == nullptr || handler->GetInfo().mInterfaceVersion > 0)
+        {
+            mainInput = &host.inputs[0];
+            if (host.numInputs > 1)
+                auxInput = &host.inputs[1];
+        }
+    }
+
+    if (!hasOutput)
+    {
+        CSingleton<CLog>::GetInstance().Log("process", CLog::Info, "no output bus ...");
+        data.mOutputChannelCount = 0;
+        data.mInputChannelCount = 0;
+        data.mSideChainChannelCount = 0;
+    }
+    else
+    {
+        data.mOutputChannelCount = connect(host.outputs[0], data.mOutputs, "nb of channels not supported: ", true);
+        data.mInputChannelCount =
+            mainInput != nullptr ? std::int32_t(connect(*mainInput, data.mInputs, "nb of channels not supported: ", false))
+                                 : 0;
+        data.mSideChainChannelCount =
+            auxInput != nullptr ? connect(*auxInput, data.mSideChainInputs, "nb of aux channels not supported: ", false)
+                                : 0;
+    }
+
+    if (handler != nullptr)
+    {
+        data.mFeedbackChannels = handler->GetFeedbackChannels();
+        data.mFeedbackChannelCount = handler->GetInfo().mLayoutC;
+    }
+    else
+    {
+        data.mFeedbackChannels = nullptr;
+        data.mFeedbackChannelCount = 0;
+    }
+}
+
+void ProcessDataManager::PerformClearRequests(std::uint32_t slot, bool notes)
+{
+    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotClearRequest& request = mQueues->mClearRequests[slot];
+    if (notes)
+    {
+        queues.mUiNotes.DiscardUpTo(request.mUiNotesMark.load(std::memory_order_acquire));
+        queues.mHeldBackNotes.DiscardUpTo(request.mHeldBackMark.load(std::memory_order_acquire));
+        return;
+    }
+    queues.mParamInputQueue.DiscardUpTo(request.mParamInputMark.load(std::memory_order_acquire));
+    queues.mForwardedValues.DiscardUpTo(request.mForwardedMark.load(std::memory_order_acquire));
+    // Data copies are freed by the message thread: they go back through the returned ring, and
+    // whatever does not fit there waits for the next block.
+    const std::uint64_t mark = request.mMessageInputMark.load(std::memory_order_acquire);
+    while (queues.mMessageInputQueue.ReadCount() < mark && !queues.mReturnedDataMessages.IsFull())
+    {
+        DataMessage message;
+        if (!queues.mMessageInputQueue.Pop(message))
+            break;
+        queues.mReturnedDataMessages.Push(message);
+    }
+}
+
+bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler,
+                                         const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value,
+                                         const char* overflowText)
+{
+    Processor::NorvaneParameterPoint point;
+    if (!handler.CreateParameterPacket(descriptor, point, value))
+        return false;
+    point.mSampleOffset = sampleOffset;
+    if (!record.AddParameterPoint(point))
+    {
+        NORVANE_LOG("process", CLog::Error, overflowText, descriptor.name, " ignored");
+        return true;
+    }
+    if (descriptor.mSecondEngineIndex)
+    {
+        point.mIndex = *descriptor.mSecondEngineIndex;
+        if (!record.AddParameterPoint(point))
+            NORVANE_LOG("process", CLog::Error, overflowText, descriptor.name, " ignored");
+    }
+    return true;
+}
+
+void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler)
+{
+    SlotQueues& queues = mQueues->mSlots[slot];
+    Processor::NorvaneProcessData& data = record.Data();
+    const InstrumentId instrument =
+        handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : mController->GetSlotInstrumentId(slot);
+
+    while (ProcessDataWithBuffers::kMaxParameterPoints - data.mParameterPointCount > 1)
+    {
+        UiParamValue value;
+        if (!queues.mParamInputQueue.Pop(value))
+            break;
+        if (value.mInstrument != instrument)
+        {
+            CSingleton<CLog>::GetInstance().Log("message", CLog::Error,
+                                                " GUI pushed an internal parameter for the wrong instrument");
+            continue;
+        }
+        // The cached value follows the user interface too, so that relative controllers and
+        // takeover start from what the user set last.
+        WriteCachedValue(value.mId, value.mValue);
+        if (handler == nullptr)
+            continue;
+        const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(value.mId);
+        AddEnginePoints(record, *handler, descriptor, 0, value.mValue,
+                        "too many param messages in input, overflow, param ");
+    }
+
+    if (!queues.mParamInputQueue.IsEmpty())
+        return;
+    while (ProcessDataWithBuffers::kMaxParameterPoints - data.mParameterPointCount > 1)
+    {
+        ForwardedValue value;
+        if (!queues.mForwardedValues.Pop(value))
+            break;
+        WriteCachedValue(value.mId, value.mValue);
+        if (handler == nullptr)
+            continue;
+        const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(value.mId);
+        AddEnginePoints(record, *handler, descriptor, value.mSampleOffset, value.mValue,
+                        "too many param messages in input, overflow, param ");
+    }
+}
+
+bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
+                                     std::uint32_t slot, PlugInHandler* handler, bool offline)
+{
+    if (slot >= kQueueSlots || mController == nullptr)
+        return true;
+    PerformClearRequests(slot, false);
+
+    SlotQueues& queues = mQueues->mSlots[slot];
+    // Data copies taken now come back through the returned ring after the block; take no more
+    // than it can hold, so that the audio thread never has to free one itself.
+    const std::size_t returnRoom = SlotQueues::kDataMessages - queues.mReturnedDataMessages.Size();
+    const std::size_t dataBudget = std::min<std::size_t>(ProcessDataWithBuffers::kMaxDataParameterChanges, returnRoom);
+    for (std::size_t i = 0; i < dataBudget; ++i)
+    {
+        const DataMessage* message = queues.mMessageInputQueue.Front();
+        if (message == nullptr)
+            break;
+        if (!record.AddDataParameterChange({message->mEngineIndex, message->mSize, message->mData}))
+            break;
+        DataMessage taken;
+        queues.mMessageInputQueue.Pop(taken);
+    }
+
+    ReadUiValues(record, slot, handler);
+
+    bool result = true;
+    if (changes != nullptr)
+        ReadHostChanges(*changes, record, slot, handler, offline, result);
+    return result;
+}
+
+void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
+                                         std::uint32_t slot, PlugInHandler* handler, bool offline, bool& result)
+{
+    const Steinberg::int32 queueCount = changes.getParameterCount();
+    if (queueCount <= 0)
+        return;
+
+    const bool switchOn = mController->IsMidiControllerSwitchOn();
+    const InstrumentId slotInstrument =
+        handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : mController->GetSlotInstrumentId(slot);
+    const ParameterDescriptors* slotDescriptors = FindParameterDescriptors(slotInstrument);
+    std::optional<ParamId> firstHelper;
+    if (slotDescriptors != nullptr && slotDescriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
+        firstHelper = slot * kParamIdsPerSlot + slotDescriptors->mFirstMIDIHelper;
+    if (IMacroMappings* macros = mController->GetParamMappingMgr())
+        macros->ConsumeChangeFlag();
+
+    const std::uint32_t slotCount = mProcessorSlots != nullptr ? mProcessorSlots->GetSlotCount() : 0;
+    Processor::NorvaneProcessData& data = record.Data();
+
+    for (Steinberg::int32 q = 0; q < queueCount; ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(q);
+        if (queue == nullptr)
+            continue;
+        const Steinberg::int32 pointCount = queue->getPointCount();
+        if (pointCount <= 0)
+            continue;
+
+        ParamId target = queue->getParameterId();
+        bool viaHelper = false;
+        MidiCcAssignment assignment;
+        std::int32_t controller = 0;
+        std::int32_t channel = 0;
+        if (firstHelper && target >= *firstHelper && target < *firstHelper + kMidiCcHelperCount &&
+            mIsSetUp.load(std::memory_order_relaxed))
+        {
+            const std::uint32_t helper = target - *firstHelper;
+            channel = std::int32_t(helper / kMidiCcHelperControllers);
+            controller = std::int32_t(helper % kMidiCcHelperControllers);
+            assignment = mController->GetMidiAssignment(controller, channel);
+            if (!assignment.mFound || !assignment.mActive || switchOn || assignment.mTargetId < 0)
+                continue;
+            target = ParamId(assignment.mTargetId);
+            viaHelper = true;
+            if (offline && (assignment.mTakeoverMode == 1 || assignment.mTakeoverMode == 2))
+                assignment.mTakeoverMode = 0;
+        }
+
+        const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(target);
+        if (descriptor.name.empty())
+        {
+            CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "error paramid unknown");
+            result = false;
+            continue;
+        }
+        const bool notSent = descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted;
+        if (!notSent)
+        {
+            if (slot >= slotCount)
+            {
+                CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "invalid processor slot id");
+                if (descriptor.mProcessorIndex >= 0)
+                    continue;
+            }
+            else if (descriptor.mProcessorIndex >= 0 &&
+                     descriptor.mProcessorIndex != mProcessorSlots->GetSlotProcessorId(slot))
+            {
+                continue;
+            }
+            if (descriptor.mEngineIndex < 0)
+            {
+                NORVANE_LOG("process", CLog::Error, "can't forward parameter ", descriptor.name,
+                            " as it was not connected to a processor param");
+                result = false;
+                continue;
+            }
+        }
+        else if (slot != 0 && descriptor.mProcessorIndex < 0)
+        {
+            continue;
+        }
+
+        IMacroMappings* macros = mController->GetParamMappingMgr();
+        const bool isMacroSource =
+            macros != nullptr &&
+            ((DescriptorRoles::IsMacroSource(descriptor) && macros->IsMacroSource(target)) || viaHelper);
+        const bool forwarded = !(slot != 0 && !notSent && DescriptorRoles::KeepsPartSlotsFromForwarding(descriptor));
+
+        for (Steinberg::int32 p = 0; p < pointCount; ++p)
+        {
+            Steinberg::int32 offset = 0;
+            Steinberg::Vst::ParamValue point = 0.0;
+            if (queue->getPoint(p, offset, point) != Steinberg::kResultOk)
+            {
+                CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "error when reading event");
+                continue;
+            }
+            float value = float(point);
+            if (viaHelper)
+            {
+                const float range = assignment.mMaximum - assignment.mMinimum;
+                value = assignment.mMinimum + value * range;
+                if (assignment.mTakeoverMode == 3)
+                {
+                    float told = ReadCachedValue(target);
+                    mController->ApplyMidiTakeover(controller, channel, 3, told, value);
+                }
+                if (assignment.mRelative)
+                {
+                    value = (float(point) - kRelativeCentre) * range + ReadCachedValue(target);
+                    value = std::clamp(value, std::min(assignment.mMinimum, assignment.mMaximum),
+                                       std::max(assignment.mMinimum, assignment.mMaximum));
+                }
+                else if (assignment.mTakeoverMode != 3)
+                {
+                    float applied = ReadCachedValue(target);
+                    if (!mController->ApplyMidiTakeover(controller, channel, assignment.mTakeoverMode, applied, value))
+                        continue;
+                    value = applied;
+                }
+            }
+            if (slot == 0 && ((mAllNotesOffId && target == *mAllNotesOffId) ||
+                              (mAllSoundsOffId && target == *mAllSoundsOffId)))
+            {
+                ForwardParamValue(record, target, offset, slot, handler, 1.0f);
+                value = 0.0f;
+            }
+            if (forwarded)
+            {
+                ForwardParamValue(record, target, offset, slot, handler, value);
+                UpdateMappedValues(target, value);
+            }
+            if (isMacroSource)
+                SendMacroDestinations(record, slot, handler, target, value, offset, pointCount);
+        }
+        (void)data;
+    }
+}
+
+void ProcessDataManager::SendMacroDestinations(ProcessDataWithBuffers& record, std::uint32_t slot,
+                                               PlugInHandler* handler, ParamId source, float value,
+                                               std::int32_t sampleOffset, std::int32_t pointCount)
+{
+    IMacroMappings* macros = mController->GetParamMappingMgr();
+    const std::size_t found = std::min(macros->ComputeDestinations(source, value, mMacroDestinations),
+                                       mMacroDestinations.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < found; ++i)
+    {
+        const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(mMacroDestinations[i].mId);
+        const bool notSent = descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted;
+        if (SlotOfParam(mMacroDestinations[i].mId) == slot && notSent && descriptor.singleid < 0)
+            continue;
+        mMacroDestinations[kept++] = mMacroDestinations[i];
+    }
+    if (kept == 0)
+        return;
+    const std::size_t room = ProcessDataWithBuffers::kMaxParameterPoints - record.Data().mParameterPointCount;
+    if (room < std::size_t(pointCount) * kept)
+    {
+        CSingleton<CLog>::GetInstance().Log("process", CLog::Error,
+                                            "too many param messages in input, overflow, mappable param ",
+                                            mController->GetParamDescriptorById(source).name, " ignored");
+        return;
+    }
+    for (std::size_t i = 0; i < kept; ++i)
+    {
+        ParamId id = mMacroDestinations[i].mId;
+        float destinationValue = mMacroDestinations[i].mValue;
+        const ParameterDescriptor* descriptor = &mController->GetParamDescriptorById(id);
+        if (descriptor->mProcessorTarget == ProcessorTarget::NotTransmitted)
+        {
+            // A destination kept from the engine drives its linked parameter, inverted.
+            if (const auto linked = DescriptorRoles::LinkedParamId(*descriptor, id))
+            {
+                destinationValue = 1.0f - destinationValue;
+                id = *linked;
+                descriptor = &mController->GetParamDescriptorById(id);
+            }
+        }
+        WriteCachedValue(id, destinationValue);
+        if (handler != nullptr && SlotOfParam(id) == slot)
+            AddEnginePoints(record, *handler, *descriptor, sampleOffset, destinationValue,
+                            "too many param messages in input, overflow, param ");
+    }
+}
+
+void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, ParamId id, std::int32_t sampleOffset,
+                                           std::uint32_t slot, PlugInHandler* handler, float value)
+{
+    if (mProcessorSlots == nullptr)
+        return;
+    const std::uint32_t paramSlot = SlotOfParam(id);
+    if (paramSlot >= kQueueSlots || paramSlot >= mController->GetSlotCount())
+    {
+        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "out of range param id ", id,
+                                            ". Deduced slot id :", paramSlot);
+        return;
+    }
+
+    const ParameterDescriptor* descriptor = &mController->GetParamDescriptorById(id);
+    for (int step = 0; descriptor->mProcessorTarget == ProcessorTarget::NotTransmitted; ++step)
+    {
+        const auto linked = DescriptorRoles::LinkedParamId(*descriptor, id);
+        if (!linked || step >= kMaxLinkSteps)
+        {
+            if (!DescriptorRoles::ShowsUnsentValues(*descriptor))
+                return;
+            if (!PushOutputValue(paramSlot, {id, sampleOffset, value}))
+                CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
+                                                    "No more space available in the parameter output queue");
+            break;
+        }
+        id = *linked;
+        value = 1.0f - value;
+        descriptor = &mController->GetParamDescriptorById(id);
+    }
+
+    if (paramSlot == slot)
+    {
+        if (handler == nullptr)
+            return;
+        if (!AddEnginePoints(record, *handler, *descriptor, sampleOffset, value,
+                             "too many param messages in input, overflow, param "))
+            CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
+                                                "Failed to CreateParameterPacket for param : ", descriptor->name);
+        return;
+    }
+    mQueues->mSlots[paramSlot].mForwardedValues.Push({id, value, sampleOffset});
+}
+
+// ---------------------------------------------------------------------------------------------
+// MIDI input
+
+std::uint8_t ProcessDataManager::SelectedMidiChannel() const
+{
+    if (!mMidiChannelId)
+        return 0;
+    return std::uint8_t(std::clamp(int(mMidiChannelValue.load(std::memory_order_acquire) * 16.0f), 0, 16));
+}
+
+void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                   std::uint32_t slot, PlugInHandler* handler, std::int32_t& eventCode)
+{
+    if (slot >= kQueueSlots)
+        return;
+    PerformClearRequests(slot, true);
+    SlotQueues& queues = mQueues->mSlots[slot];
+
+    if (eventCode != kHoldAll)
+    {
+        // Only what was held back before this block is replayed; what is held back again now
+        // waits for a later block.
+        const std::uint64_t end = queues.mHeldBackNotes.WriteCount();
+        NorvaneMidiEvent event;
+        while (eventCode != kHoldAll && queues.mHeldBackNotes.ReadCount() < end && queues.mHeldBackNotes.Pop(event))
+            PushMidiEvent(slot, handler, record, event, eventCode, true);
+    }
+
+    OnBeforeMidiInput(slot, handler, host, record, eventCode);
+    if (eventCode != kHoldAll)
+    {
+        NorvaneMidiEvent event;
+        while (queues.mUiNotes.Pop(event))
+            PushMidiEvent(slot, handler, record, event, eventCode, true);
+    }
+
+    ReadHostEvents(host, record, slot, handler, eventCode);
+}
+
+void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                        std::uint32_t slot, PlugInHandler* handler, std::int32_t& eventCode)
+{
+    Steinberg::Vst::IEventList* events = host.inputEvents;
+    if (events == nullptr)
+        return;
+    CLog& log = CSingleton<CLog>::GetInstance();
+    const std::int32_t room = std::int32_t(ProcessDataWithBuffers::kMaxMidiEvents - record.Data().mMidiEventCount);
+    std::int32_t count = events->getEventCount();
+    if (count > room)
+    {
+        log.Log("process", CLog::Error, "too many midi messages in input, overflow, some message are ignored");
+        count = std::max(room, 0);
+    }
+    const std::uint8_t selected = SelectedMidiChannel();
+
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        Steinberg::Vst::Event event{};
+        if (events->getEvent(i, event) != Steinberg::kResultOk)
+        {
+            log.Log("process", CLog::Error, "error when reading event");
+            continue;
+        }
+        std::uint8_t status = 0;
+        std::int16_t channel = 0;
+        std::uint8_t data1 = 0;
+        std::uint8_t data2 = 0;
+        switch (event.type)
+        {
+        case Steinberg::Vst::Event::kNoteOnEvent:
+            channel = event.noteOn.channel;
+            status = std::uint8_t(0x90 | (channel & 0x0F));
+            data1 = std::uint8_t(event.noteOn.pitch & 0x7F);
+            data2 = NoteOnVelocity(event.noteOn.velocity);
+            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send note ON ", int(data1),
+                    " vel ", int(data2));
+            break;
+        case Steinberg::Vst::Event::kNoteOffEvent:
+            channel = event.noteOff.channel;
+            status = std::uint8_t(0x80 | (channel & 0x0F));
+            data1 = std::uint8_t(event.noteOff.pitch & 0x7F);
+            data2 = std::uint8_t(std::clamp(int(event.noteOff.velocity * 127.0f), 0, 127));
+            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send note OFF");
+            break;
+        case Steinberg::Vst::Event::kPolyPressureEvent:
+            channel = event.polyPressure.channel;
+            status = std::uint8_t(0xA0 | (channel & 0x0F));
+            data1 = std::uint8_t(event.polyPressure.pitch & 0x7F);
+            data2 = std::uint8_t(std::clamp(int(event.polyPressure.pressure * 127.0f), 0, 127));
+            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send PolyPressure ", int(data1),
+                    " vel ", int(data2));
+            break;
+        case Steinberg::Vst::Event::kDataEvent: {
+            const std::uint8_t first =
+                event.data.size > 0 && event.data.bytes != nullptr ? event.data.bytes[0] : std::uint8_t(0);
+            const char* text = "Receive Sysex Data : ignored";
+            switch (first & 0xF0)
+            {
+            case 0xA0: text = "Receive Polyphonic aftertouch event : ignored"; break;
+            case 0xB0: text = "Receive CC event : ignored"; break;
+            case 0xC0: text = "Receive Program change event : already processed in processor"; break;
+            case 0xD0: text = "Receive Channel Aftertouch event : ignored"; break;
+            case 0xE0: text = "Receive Pitchbend event : ignored"; break;
+            default:
+                if (first < 0xF0 && event.data.type != Steinberg::Vst::DataEvent::kMidiSysEx)
+                    text = "send data event not implemented";
+                break;
+            }
+            log.Log("midi", CLog::Notice, text);
+            continue;
+        }
+        default:
+            log.Log("midi", CLog::Info, Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                    " [SteinbergToNorvaneMIDIPacket] ", "This case is not handled here, steinberg event type is ",
+                    event.type);
+            continue;
+        }
+
+        if (mMidiChannelId)
+        {
+            log.Log("midi", CLog::Info, "Note on channel ", channel, " - selected channel = ", int(selected));
+            if (selected != 0 && selected != channel + 1)
+                continue;
+        }
+        PushMidiEvent(slot, handler, record, MakeEvent(status, data1, data2, event.sampleOffset), eventCode, true);
+    }
+}
+
+bool ProcessDataManager::PushMidiEvent(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
+                                       const NorvaneMidiEvent& event, std::int32_t& eventCode, bool fromQueueOrHost)
+{
+    if (slot >= kQueueSlots)
+        return false;
+    SlotQueues& queues = mQueues->mSlots[slot];
+    if (eventCode == kHoldAll)
+    {
+        if (fromQueueOrHost)
+            queues.mHeldBackNotes.Push({event.mMidiWord, 0, event.mLength});
+        return false;
+    }
+
+    const MidiWord word = event.mMidiWord;
+    if (IsNoteOnOrOff(word))
+    {
+        const std::uint8_t key = MidiData1(word) & 0x7F;
+        if (IsSoundingNoteOn(word))
+        {
+            if (!mHeldNotes[slot].test(key))
+                ++mHeldNoteCount[slot];
+            mHeldNotes[slot].set(key);
+        }
+        else if (mHeldNotes[slot].test(key))
+        {
+            mHeldNotes[slot].reset(key);
+            --mHeldNoteCount[slot];
+        }
+    }
+    else if (!AcceptMidiEvent(slot, handler, record, word, event.mSampleOffset, fromQueueOrHost))
+    {
+        return false;
+    }
+
+    if (slot != 0 && mController != nullptr && mController->GetSlotInstrumentId(slot) == 0 &&
+        !(mProcessorSlots != nullptr && mProcessorSlots->GetConfigurationValue()))
+        return false;
+
+    const bool soundingNoteOn = IsSoundingNoteOn(word);
+    const bool passes = !(soundingNoteOn && (eventCode == kHoldNextNoteOn || eventCode == kNoteOffsOnly)) &&
+                        !(eventCode == kNoteOffsOnly && !IsNoteOnOrOff(word));
+    if (passes)
+        record.AddMidiEvent(event);
+
+    if (eventCode == kHoldNextNoteOn && soundingNoteOn && fromQueueOrHost)
+    {
+        queues.mHeldBackNotes.Push({word, 0, event.mLength});
+        eventCode = kHoldAll;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output
+
+bool ProcessDataManager::PushOutputValue(std::uint32_t slot, const OutputValue& value)
+{
+    return mQueues->mSlots[slot].mParamOutputQueue.Push(value);
+}
+
+bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                                    std::uint32_t slot, PlugInHandler* handler, bool collect)
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    Processor::NorvaneProcessData& data = record.Data();
+    if (slot >= kQueueSlots)
+    {
+        log.Log("process", CLog::Error, "Wrong slot id in TearDownNorvaneProcessData: ", slot);
+        return false;
+    }
+
+    // The data copies the engine was given go back to be freed whatever else fails, or they
+    // would be lost when the record is next reset.
+    SlotQueues& queues = mQueues->mSlots[slot];
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < data.mDataParameterChangeCount; ++i)
+    {
+        const Processor::DataParameterChange& change = data.mDataParameterChanges[i];
+        const DataMessage message{change.mIndex, change.mSize, static_cast<std::byte*>(const_cast<void*>(change.mData))};
+        if (!queues.mReturnedDataMessages.Push(message))
+            data.mDataParameterChanges[kept++] = change;
+    }
+    data.mDataParameterChangeCount = kept;
+
+    const InstrumentId instrument = handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : 0;
+    if (FindParameterDescriptors(instrument) == nullptr)
+    {
+        log.Log("process", CLog::Error, "Wrong InstrumentId in TearDownNorvaneProcessData: ",
+                GetInstrumentName(instrument));
+        return false;
+    }
+
+    if (collect)
+    {
+        CollectOutputMessages(record, slot, instrument);
+        if (!mOutputOverflow[slot].load(std::memory_order_acquire))
+            CollectOutputValues(record, slot, *handler);
+
+        std::vector<std::unique_ptr<FeedbackStream>>& streams = mFeedbackStreams[slot];
+        if (data.mFeedbackChannelCount > 0)
+        {
+            if (std::size_t(data.mFeedbackChannelCount) > streams.size())
+            {
+                log.Log("param", CLog::Error, "Too many feedback streams in the engine");
+            }
+            else if (data.mFeedbackChannels != nullptr)
+            {
+                for (std::int32_t c = 0; c < data.mFeedbackChannelCount; ++c)
+                    if (streams[c] != nullptr && data.mFeedbackChannels[c] != nullptr)
+                        streams[c]->Write(data.mFeedbackChannels[c], std::size_t(std::max(data.mFrameCount, 0)));
+            }
+        }
+    }
+    data.mOutputMessageCount = 0;
+    data.mOutputValueCount = 0;
+
+    SendMidiToHost(record, host, slot);
+
+    if ((collect || slot == 0) && mFirstNoteParam[0] && mFirstNoteParam[slot])
+        PublishNoteDisplay(record, slot);
+
+    if (mOutputMidi != nullptr && mOutputMidi->HasPendingOutput())
+        mOutputMidi->WakeOutputThread();
+    return true;
+}
+
+void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, std::uint32_t slot,
+                                               InstrumentId instrument)
+{
+    Processor::NorvaneProcessData& data = record.Data();
+    if (data.mOutputMessageCount == 0 || data.mOutputMessages == nullptr)
+        return;
+    CLog& log = CSingleton<CLog>::GetInstance();
+    SlotQueues& queues = mQueues->mSlots[slot];
+    OutputMessageArena& arena = *mArenas[slot];
+    if (data.mOutputMessageCount > SlotQueues::kOutputMessages - queues.mMessageOutputQueue.Size())
+        log.Log("process", CLog::Error, "overflow too many output messages");
+    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+
+    for (std::uint32_t i = 0; i < data.mOutputMessageCount; ++i)
+    {
+        const Processor::DataParameterChange& message = data.mOutputMessages[i];
+        ParamId id = kNoParamId;
+        if (!GetParamIdFromEngineIndex(instrument, slot, message.mIndex, id) || id == kNoParamId)
+        {
+            log.Log("parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =",
+                    message.mIndex, ")");
+            continue;
+        }
+        // Checked before taking arena room: room taken for a message that is then dropped would
+        // break the order in which the message thread gives the room back.
+        if (queues.mMessageOutputQueue.IsFull())
+            continue;
+        const std::uint64_t size = std::uint64_t(std::max<std::int64_t>(message.mSize, 0));
+        std::byte* payload = arena.Take(size);
+        const bool fromArena = payload != nullptr;
+        if (!fromArena)
+        {
+            if (descriptors.GetDescriptor(id % kParamIdsPerSlot | (id & kInternalParamBit)).mCanLoseMessageFromProcessor)
+                continue;
+            payload = MakeDataMessageCopy(nullptr, size);
+        }
+        if (size > 0 && message.mData != nullptr)
+            std::memcpy(payload, message.mData, size);
+        queues.mMessageOutputQueue.Push({id, fromArena, std::int64_t(size), payload});
+    }
+}
+
+void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot,
+                                             PlugInHandler& handler)
+{
+    Processor::NorvaneProcessData& data = record.Data();
+    if (data.mOutputValueCount == 0 || data.mOutputValues == nullptr)
+        return;
+    CLog& log = CSingleton<CLog>::GetInstance();
+    const InstrumentId instrument = InstrumentId(handler.GetInstrumentId());
+    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+
+    for (std::uint32_t i = 0; i < data.mOutputValueCount; ++i)
+    {
+        const Processor::ParameterChange& change = data.mOutputValues[i];
+        ParamId id = kNoParamId;
+        if (!GetParamIdFromEngineIndex(instrument, slot, change.mIndex, id) || id == kNoParamId)
+        {
+            log.Log("parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =",
+                    change.mIndex, ")");
+            continue;
+        }
+        const ParameterDescriptor& descriptor =
+            descriptors.GetDescriptor(id % kParamIdsPerSlot | (id & kInternalParamBit));
+        std::uint32_t valueCount = 0;
+        if (descriptor.mProcessorTarget == ProcessorTarget::PreProcessor)
+            valueCount = handler.GetPreProcessorValueCount(std::uint32_t(change.mIndex));
+        else
+        {
+            const ParamInfoMap& infos = handler.GetParamInfoMap(descriptor.mProcessorTarget);
+            if (const auto found = infos.find(std::uint32_t(change.mIndex)); found != infos.end())
+                valueCount = found->second.mValueCount;
+        }
+        const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue);
+        const OutputValue output{id, std::int32_t(change.mSampleOffset), value};
+        if (!PushOutputValue(slot, output))
+        {
+            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+            mOutputOverflow[slot].store(true, std::memory_order_release);
+            break;
+        }
+        if (mOutputMidi != nullptr && DescriptorRoles::AsksForHardwareFeedback(descriptor))
+            mOutputMidi->AddParameterPacketOnAudioMidiOutputQueue({id, output.mSampleOffset, value, 0});
+    }
+}
+
+void ProcessDataManager::SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                        std::uint32_t slot)
+{
+    if (host.outputEvents == nullptr || !mMidiOutputEnabled || mMidiOutputMode == 0)
+        return;
+    OnBeforeMidiToHost(slot, record, host);
+    const SlotMidiOutput& settings = mSlotMidiOutput[slot];
+    if (mMidiOutputMode == 3 || (mMidiOutputMode == 1 && slot != 0) || settings.mSlotMode == 2)
+        return;
+
+    const Processor::NorvaneProcessData& data = record.Data();
+    const bool echoInput = mMidiOutputMode == 1 || settings.mSlotMode == 0;
+    const NorvaneMidiEvent* events = echoInput ? data.mMidiEvents : data.mMidiOutputEvents;
+    const std::uint32_t count = echoInput ? data.mMidiEventCount : data.mMidiOutputCount;
+    if (events == nullptr)
+        return;
+    const SlotMidiOutput& channelSource =
+        (slot != 0 && settings.mOverrideChannel) ? settings : mSlotMidiOutput[0];
+
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const MidiWord word = events[i].mMidiWord;
+        const std::uint8_t status = MidiStatus(word);
+        const std::uint8_t data1 = MidiData1(word);
+        const std::uint8_t data2 = MidiData2(word);
+        const std::int16_t channel =
+            channelSource.mOverrideChannel ? std::int16_t(channelSource.mChannel) : std::int16_t(status & 0x0F);
+
+        Steinberg::Vst::Event out{};
+        out.busIndex = 0;
+        out.sampleOffset = events[i].mSampleOffset;
+        switch (status & 0xF0)
+        {
+        case 0x90:
+            if (data2 > 0)
+            {
+                out.type = Steinberg::Vst::Event::kNoteOnEvent;
+                out.noteOn = {channel, std::int16_t(data1), 0.0f, float(data2) * (1.0f / 127.0f), 0, -1};
+                break;
+            }
+            [[fallthrough]];
+        case 0x80:
+            out.type = Steinberg::Vst::Event::kNoteOffEvent;
+            out.noteOff = {channel, std::int16_t(data1), float(data2) / 127.0f, -1, 0.0f};
+            break;
+        case 0xA0:
+            out.midiCCOut = MakeControllerOut(Steinberg::Vst::kCtrlPolyPressure, channel, data1, data2);
+            break;
+        case 0xB0:
+            out.midiCCOut = MakeControllerOut(data1, channel, data2, 0);
+            break;
+        case 0xD0:
+            out.midiCCOut = MakeControllerOut(Steinberg::Vst::kAfterTouch, channel, data1, 0);
+            break;
+        case 0xE0:
+            out.midiCCOut = MakeControllerOut(Steinberg::Vst::kPitchBend, channel, data1, data2);
+            break;
+        default:
+            continue;
+        }
+        if ((status & 0xF0) != 0x80 && (status & 0xF0) != 0x90)
+            out.type = Steinberg::Vst::Event::kLegacyMIDICCOutEvent;
+        host.outputEvents->addEvent(out);
+    }
+}
+
+void ProcessDataManager::PublishNoteDisplay(ProcessDataWithBuffers& record, std::uint32_t slot)
+{
+    for (NoteEntry& entry : mNoteTable)
+        entry = NoteEntry{};
+    const Processor::NorvaneProcessData& data = record.Data();
+    if (data.mMidiOutputEvents != nullptr)
+        CollectNoteEvents(slot, {data.mMidiOutputEvents, data.mMidiOutputCount});
+    if (data.mMidiEvents != nullptr)
+        CollectNoteEvents(slot, {data.mMidiEvents, data.mMidiEventCount});
+
+    CLog& log = CSingleton<CLog>::GetInstance();
+    for (const NoteEntry& entry : mNoteTable)
+    {
+        if (entry.mId < 0)
+            continue;
+        const ParamId id = ParamId(entry.mId);
+        if (!PushOutputValue(slot, {id, 0, entry.mValue}))
+            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+        if (slot != 0)
+        {
+            // The main keyboard shows the notes of the parts too.
+            const ParamId mirrored = id - *mFirstNoteParam[slot] + *mFirstNoteParam[0];
+            if (!PushOutputValue(slot, {mirrored, 0, entry.mValue}))
+                log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+        }
+    }
+}
+
+void ProcessDataManager::CollectNoteEvents(std::uint32_t slot, std::span<const NorvaneMidiEvent> events)
+{
+    if (slot >= kQueueSlots)
+        return;
+    if (!mPolyPressureLookedUp && mController != nullptr)
+    {
+        mPolyPressureLookedUp = true;
+        if (const ParameterDescriptors* descriptors = FindParameterDescriptors(mController->GetSlotInstrumentId(slot)))
+        {
+            const auto& groups = descriptors->GetMidiChannelGroups();
+            if (const auto found = groups.find(kPolyPressureController); found != groups.end() && !found->second.empty())
+                mPolyPressureId = slot * kParamIdsPerSlot + found->second.front();
+        }
+    }
+    const bool hardware = mOutputMidi != nullptr && mOutputMidi->IsActive();
+    for (const NorvaneMidiEvent& event : events)
+    {
+        const MidiWord word = event.mMidiWord;
+        const std::uint8_t key = MidiData1(word) & 0x7F;
+        const std::uint8_t velocity = MidiData2(word);
+        const std::uint8_t channel = MidiStatus(word) & 0x0F;
+        if (IsNoteOnOrOff(word))
+        {
+            if (!mFirstNoteParam[slot])
+                continue;
+            const bool on = IsSoundingNoteOn(word);
+            NoteEntry& entry = mNoteTable[key];
+            entry = {std::int64_t(*mFirstNoteParam[slot] + key), 0, on ? float(velocity) / 127.0f : 0.0f, channel};
+            if (hardware)
+            {
+                mOutputMidi->AddParameterPacketOnAudioMidiOutputQueue(
+                    {ParamId(entry.mId), 0, entry.mValue, std::int32_t(channel)});
+                if (mOutputMidi->GetProtocol() == 1)
+                    mOutputMidi->SendNote(key, on ? velocity : 0, on, slot, channel);
+            }
+        }
+        else if ((MidiStatus(word) & 0xF0) == 0xA0 && hardware && mPolyPressureId)
+        {
+            mOutputMidi->AddParameterPacketOnAudioMidiOutputQueue(
+                {*mPolyPressureId, 0, float(velocity) / 127.0f, std::int32_t(key)});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message thread
+
+void ProcessDataManager::ReleaseMessage(OutputMessageArena& arena, OutputMessage& message)
+{
+    if (message.mPayload == nullptr)
+        throw std::logic_error("invalid free");
+    if (message.mFromArena)
+        arena.Release(message.mPayload, std::uint64_t(message.mSize));
+    else
+        FreeDataMessageCopy(message.mPayload);
+    message = OutputMessage{};
+}
+
+bool ProcessDataManager::PushKeyboardNote(ParamId id, std::uint32_t slot, float value)
+{
+    const std::uint32_t key = id - *mFirstNoteParam[slot];
+    // A pressed key never turns into a release: any value above 0 plays at velocity 1 or more.
+    const std::uint8_t velocity = value > 0.0f ? NoteOnVelocity(value) : 0;
+    const std::uint8_t status = velocity != 0 ? 0x90 : 0x80;
+    const NorvaneMidiEvent event = MakeEvent(status, std::uint8_t(key), velocity, 0);
+    if (slot == 0)
+    {
+        for (SlotQueues& queues : mQueues->mSlots)
+            queues.mUiNotes.Push(event);
+    }
+    else
+    {
+        mQueues->mSlots[slot].mUiNotes.Push(event);
+    }
+    return true;
+}
+
+bool ProcessDataManager::SetEngineDirectly(std::uint32_t slot, const ParameterDescriptor& descriptor, ParamId id,
+                                           const void* bytes, std::uint64_t size)
+{
+    if (mProcessorSlots == nullptr)
+        return false;
+    // The host may start a block at any moment: hold the slot's record so that no block runs
+    // while this thread calls the engine.
+    ScopedSlotHold hold(mProcessorSlots->GetActiveBusyFlag(slot));
+    PlugInHandler* handler = mProcessorSlots->GetActiveHandler(slot);
+    if (handler == nullptr)
+        return false;
+    if (size == sizeof(float) && descriptor.mDefaultValue.IsFloat())
+    {
+        float value = 0.0f;
+        std::memcpy(&value, bytes, sizeof value);
+        Processor::NorvaneParameterPoint point;
+        if (!handler->CreateParameterPacket(descriptor, point, value))
+        {
+            CSingleton<CLog>::GetInstance().Log("message", CLog::Error, "PushParamDataToProcessorFromUIThread",
+                                                " CreateParamPacket failed for param ", descriptor.name);
+            return false;
+        }
+        (void)id;
+        return handler->SetParameter(descriptor, point.mValue);
+    }
+    std::int32_t byteSize = std::int32_t(size);
+    return handler->SetDataParameter(std::uint32_t(descriptor.mEngineIndex), bytes, byteSize);
+}
+
+bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size)
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (!mIsSetUp.load(std::memory_order_acquire))
+        log.Log("message", CLog::Error, "you need to call setup first to use the base processor ptr");
+    if (mController == nullptr)
+        return false;
+
+    const std::uint32_t slot = SlotOfParam(id);
+    const std::uint32_t slotCount = mController->GetSlotCount();
+    if (slot >= slotCount)
+    {
+        log.Log("internal", CLog::Error, "out of range slot id ", slot, " ", slotCount);
+        log.Log("internal", CLog::Error, "out of range param id ", id, "\n[LOG] ## ", "slot_id", " = ", slot);
+        return false;
+    }
+    const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(id);
+    if (descriptor.name.empty())
+    {
+        log.Log("internal", CLog::Error, "message could not be delivered because descriptor does not exist for param ");
+        return false;
+    }
+    if (mMidiChannelId && id == *mMidiChannelId && size == sizeof(float) && bytes != nullptr)
+    {
+        float value = 0.0f;
+        std::memcpy(&value, bytes, sizeof value);
+        mMidiChannelValue.store(value, std::memory_order_release);
+    }
+
+    if (descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted)
+    {
+        if (slot < kQueueSlots && mFirstNoteParam[slot] && id >= *mFirstNoteParam[slot] &&
+            id < *mFirstNoteParam[slot] + kKeys && size == sizeof(float) && bytes != nullptr)
+        {
+            float value = 0.0f;
+            std::memcpy(&value, bytes, sizeof value);
+            return PushKeyboardNote(id, slot, value);
+        }
+        log.Log("internal", CLog::Info, "this message is not handled yet for param ", descriptor.name);
+        return true;
+    }
+
+    const std::uint64_t declaredSize = descriptor.mDefaultValue.GetLength();
+    if (size > declaredSize && !descriptor.HasFlag(ParamFlags::VariableSize))
+    {
+        log.Log("internal", CLog::Error, "message and data size are not coherent for param ", descriptor.name);
+        return false;
+    }
+    if (slot >= kQueueSlots)
+    {
+        log.Log("process", CLog::Error, "Slot id not defined ", slot);
+        return false;
+    }
+
+    SlotQueues& queues = mQueues->mSlots[slot];
+    if (descriptor.mDefaultValue.IsFloat())
+    {
+        if (!mController->IsProcessingActive())
+            return SetEngineDirectly(slot, descriptor, id, bytes, size);
+        float value = 0.0f;
+        if (bytes != nullptr && size >= sizeof value)
+            std::memcpy(&value, bytes, sizeof value);
+        if (!queues.mParamInputQueue.Push({mController->GetSlotInstrumentId(slot), id, value}))
+        {
+            log.Log("message", CLog::Error, "PushParamDataToProcessorFromUIThread",
+                    " Push failed in mParamInputQueue for param ", descriptor.name);
+            return false;
+        }
+        return true;
+    }
+
+    log.Log("parameters", CLog::Info, "Controller::pushToProcessQueue Data (", descriptor.name, ")");
+    if (!mController->IsProcessingActive())
+        return SetEngineDirectly(slot, descriptor, id, bytes, size);
+    std::byte* copy = MakeDataMessageCopy(bytes, size);
+    NORVANE_LOG("message", CLog::Debug, " Push on message queue ", descriptor.name, " : data ");
+    if (!queues.mMessageInputQueue.Push({descriptor.mEngineIndex, std::int64_t(size), copy}))
+    {
+        FreeDataMessageCopy(copy);
+        log.Log("message", CLog::Error, "PushParamDataToProcessorFromUIThread",
+                " Push failed in mMessageInputQueue for param ", descriptor.name);
+        return false;
+    }
+    return true;
+}
+
+void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
+{
+    SlotQueues& queues = mQueues->mSlots[slot];
+    OutputMessageArena& arena = *mArenas[slot];
+    int budget = kTimerMessageBudget;
+    OutputMessage message;
+    while ((!deliver || budget >= 0) && queues.mMessageOutputQueue.Pop(message))
+    {
+        if (deliver)
+            --budget;
+        if (message.mFromArena && message.mPayload != arena.ExpectedPayload())
+            throw std::logic_error("forgot to free");
+        if (deliver && mController != nullptr)
+        {
+            ParamValue value;
+            value.SetData(message.mPayload, std::uint64_t(message.mSize));
+            mController->SetParamValueFromEngine(message.mId, value);
+        }
+        ReleaseMessage(arena, message);
+    }
+    if (deliver && budget < 0)
+        CSingleton<CLog>::GetInstance().Log("message", CLog::Error, "Condition failed  => ", "nb_messages_max >= 0",
+                                            "\nin file : ", Norvane::Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                            "\n", Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                                            " [timerCallback] ",
+                                            "too many messages pushed on mMessageOutputQueue by audioengine");
+}
+
+void ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
+{
+    SlotQueues& queues = mQueues->mSlots[slot];
+    DataMessage returned;
+    while (queues.mReturnedDataMessages.Pop(returned))
+        FreeDataMessageCopy(returned.mData);
+
+    DrainOutputMessages(slot, true);
+
+    int budget = kTimerValueBudget;
+    OutputValue value;
+    while (budget >= 0 && queues.mParamOutputQueue.Pop(value))
+    {
+        --budget;
+        mController->SetParamValueFromEngine(value.mId, ParamValue(value.mValue));
+    }
+    mOutputOverflow[slot].store(false, std::memory_order_release);
+}
+
+void ProcessDataManager::timerCallback()
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (!mIsSetUp.load(std::memory_order_acquire))
+        log.Log("message", CLog::Error, "you need to call setup first");
+    log.Log("message", CLog::Debug, "run ProcessDataManager::timerCallback");
+    if (mController == nullptr)
+        return;
+    for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
+    {
+        try
+        {
+            DrainSlotForTimer(slot);
+        }
+        catch (const std::exception&)
+        {
+            NORVANE_LOG("message", CLog::Error, "ProcessDataManager::timerCallback working quit unexpectedly");
+        }
+    }
+    if (mIsSetUp.load(std::memory_order_acquire))
+        mController->DeliverPendingEngineValues();
+}
+
+void ProcessDataManager::ClearQueues(std::uint32_t slot, bool includingNotes)
+{
+    if (slot >= kQueueSlots)
+        return;
+    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotClearRequest& request = mQueues->mClearRequests[slot];
+    request.mMessageInputMark.store(queues.mMessageInputQueue.WriteCount(), std::memory_order_release);
+    request.mParamInputMark.store(queues.mParamInputQueue.WriteCount(), std::memory_order_release);
+    request.mForwardedMark.store(queues.mForwardedValues.WriteCount(), std::memory_order_release);
+    if (includingNotes)
+    {
+        request.mUiNotesMark.store(queues.mUiNotes.WriteCount(), std::memory_order_release);
+        request.mHeldBackMark.store(queues.mHeldBackNotes.WriteCount(), std::memory_order_release);
+    }
+
+    DataMessage returned;
+    while (queues.mReturnedDataMessages.Pop(returned))
+        FreeDataMessageCopy(returned.mData);
+    DrainOutputMessages(slot, false);
+    queues.mParamOutputQueue.DiscardAll();
+}
+
+void ProcessDataManager::ResizeFeedbackStreams(std::uint32_t slot, std::size_t count)
+{
+    if (slot < kQueueSlots)
+        mFeedbackStreams[slot].resize(count);
+}
+
+void ProcessDataManager::CreateFeedbackStream(std::uint32_t slot, std::size_t index, std::size_t capacity)
+{
+    if (slot < kQueueSlots && index < mFeedbackStreams[slot].size())
+        mFeedbackStreams[slot][index] = std::make_unique<FeedbackStream>(capacity);
+}
+
+FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::size_t index)
+{
+    if (slot >= kQueueSlots || index >= mFeedbackStreams[slot].size())
+        return nullptr;
+    return mFeedbackStreams[slot][index].get();
+}
+
+} // namespace Norvane::WrapperLib

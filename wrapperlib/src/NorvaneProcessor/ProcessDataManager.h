@@ -1,0 +1,209 @@
+#pragma once
+
+#include "NorvaneProcessor/FeedbackStream.h"
+#include "NorvaneProcessor/IMacroMappings.h"
+#include "NorvaneProcessor/NorvaneProcessData.h"
+#include "NorvaneProcessor/OutputMessageArena.h"
+#include "NorvaneProcessor/ProcessDataQueues.h"
+#include "Params/ParamIds.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
+namespace Norvane::WrapperLib {
+
+class IProcessingController;
+class IProcessorSlots;
+class OutputMidiQueues;
+class PlugInHandler;
+class ProcessDataWithBuffers;
+struct ParameterDescriptor;
+
+// Turns one host block into the engine record of each processor slot (audio, parameter points,
+// values from the user interface, MIDI) and the engine's output back into host MIDI, values for
+// the user interface and hardware feedback. Owns every ring between the user interface and the
+// audio thread, and a 20 ms timer on the message thread that delivers engine output.
+//
+// Per host block and slot, on the thread that processes the slot: SetUpNorvaneProcessData,
+// SetUpMidi, the handler's Process, TearDownNorvaneProcessData.
+class ProcessDataManager : public juce::Timer, private ICachedParamValues
+{
+public:
+    static constexpr std::uint32_t kQueueSlots = 4;
+    static constexpr std::uint32_t kCachedSlots = 3;
+    static constexpr std::uint32_t kKeys = 128;
+
+    // Event codes of SetUpMidi, owned by the slot mixer.
+    enum EventCode : std::int32_t
+    {
+        kPassAll = 0,
+        kHoldNextNoteOn = 1,
+        kHoldAll = 2,
+        kNoteOffsOnly = 4,
+    };
+
+    // MIDI echoed to the host: what each slot sends and on which channel.
+    struct SlotMidiOutput
+    {
+        std::uint8_t mChannel = 0;
+        bool mOverrideChannel = false;
+        std::int32_t mSlotMode = 1; // 0 the MIDI the engine got, 1 the engine's MIDI output, 2 nothing
+    };
+
+    ProcessDataManager();
+    ~ProcessDataManager() override;
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    // Message thread.
+    void SetUp(IProcessingController* controller, IProcessorSlots* processorSlots);
+    // Message thread, whenever a slot's instrument is set up; the caller keeps the slot from
+    // being processed meanwhile.
+    void InitSlotValues(std::uint32_t slot);
+
+    // Audio side, in this order per block and slot.
+    bool SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
+                                 PlugInHandler* handler, bool withParameters);
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler* handler);
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
+                     PlugInHandler* handler, bool offline = false);
+    void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
+                   PlugInHandler* handler, std::int32_t& eventCode);
+    // True when a note-on was held back under kHoldNextNoteOn.
+    bool PushMidiEvent(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
+                       const Processor::NorvaneMidiEvent& event, std::int32_t& eventCode, bool fromQueueOrHost);
+    bool TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                    std::uint32_t slot, PlugInHandler* handler, bool collect);
+    void CollectNoteEvents(std::uint32_t slot, std::span<const Processor::NorvaneMidiEvent> events);
+
+    // Message thread: a parameter the engine receives changed on the user-interface side.
+    bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
+    void timerCallback() override;
+    // Message thread: empties the slot's rings. Rings the audio thread reads are emptied by the
+    // audio thread itself at the slot's next block, up to what was queued before this call.
+    void ClearQueues(std::uint32_t slot, bool includingNotes);
+    // Message thread: gives an output message's payload back. Throws std::logic_error.
+    static void ReleaseMessage(OutputMessageArena& arena, OutputMessage& message);
+
+    // Message thread, while the slot is not processed.
+    void ResizeFeedbackStreams(std::uint32_t slot, std::size_t count);
+    void CreateFeedbackStream(std::uint32_t slot, std::size_t index, std::size_t capacity);
+    FeedbackStream* GetFeedbackStream(std::uint32_t slot, std::size_t index);
+
+    // Notes held on a slot, as the last MIDI set-up of the slot left them.
+    std::uint32_t GetHeldNoteCount(std::uint32_t slot) const { return mHeldNoteCount[slot]; }
+    bool IsNoteHeld(std::uint32_t slot, std::uint32_t key) const { return mHeldNotes[slot].test(key); }
+
+    void SetMidiOutputEnabled(bool enabled) { mMidiOutputEnabled = enabled; }
+    void SetMidiOutputMode(std::int32_t mode) { mMidiOutputMode = mode; }
+    void SetSlotMidiOutput(std::uint32_t slot, const SlotMidiOutput& settings) { mSlotMidiOutput[slot] = settings; }
+
+    SlotQueues& GetSlotQueues(std::uint32_t slot) { return mQueues->mSlots[slot]; }
+    OutputMessageArena& GetArena(std::uint32_t slot) { return *mArenas[slot]; }
+    bool IsOutputOverflowing(std::uint32_t slot) const { return mOutputOverflow[slot].load(std::memory_order_acquire); }
+
+    // The slot's cached value of a parameter (0 when unknown); audio side.
+    float ReadCachedValue(ParamId id) const override;
+
+protected:
+    virtual void OnIdleHook() {}
+    virtual void OnBeforeMidiInput(std::uint32_t, PlugInHandler*, Steinberg::Vst::ProcessData&, ProcessDataWithBuffers&,
+                                   std::int32_t)
+    {
+    }
+    virtual void OnBeforeMidiToHost(std::uint32_t, ProcessDataWithBuffers&, Steinberg::Vst::ProcessData&) {}
+    // Asked for every event that is not a note on or off; true lets it into the engine.
+    virtual bool AcceptMidiEvent(std::uint32_t, PlugInHandler*, ProcessDataWithBuffers&, Processor::MidiWord,
+                                 std::int32_t, bool)
+    {
+        return true;
+    }
+
+private:
+    struct NoteEntry
+    {
+        std::int64_t mId = -1;
+        std::int32_t mSampleOffset = 0;
+        float mValue = 0.0f;
+        std::uint8_t mChannel = 0;
+    };
+
+    struct CachedValues
+    {
+        std::vector<float> mVst;
+        std::vector<std::int32_t> mInternal;
+    };
+
+    void WriteCachedValue(ParamId id, float value) override;
+    void UpdateMappedValues(ParamId id, float value);
+    void ForwardParamValue(ProcessDataWithBuffers& record, ParamId id, std::int32_t sampleOffset, std::uint32_t slot,
+                           PlugInHandler* handler, float value);
+    bool AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler, const ParameterDescriptor& descriptor,
+                         std::int32_t sampleOffset, float value, const char* overflowText);
+    void PerformClearRequests(std::uint32_t slot, bool notes);
+    void ReadUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler);
+    void ReadHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record, std::uint32_t slot,
+                         PlugInHandler* handler, bool offline, bool& result);
+    void SendMacroDestinations(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler,
+                               ParamId source, float value, std::int32_t sampleOffset, std::int32_t pointCount);
+    void ReadHostEvents(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
+                        PlugInHandler* handler, std::int32_t& eventCode);
+    void CollectOutputMessages(ProcessDataWithBuffers& record, std::uint32_t slot, InstrumentId instrument);
+    void CollectOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
+    void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
+    void PublishNoteDisplay(ProcessDataWithBuffers& record, std::uint32_t slot);
+    bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
+    void DrainSlotForTimer(std::uint32_t slot);
+    void DrainOutputMessages(std::uint32_t slot, bool deliver);
+    bool PushKeyboardNote(ParamId id, std::uint32_t slot, float value);
+    bool SetEngineDirectly(std::uint32_t slot, const ParameterDescriptor& descriptor, ParamId id, const void* bytes,
+                           std::uint64_t size);
+    std::uint8_t SelectedMidiChannel() const;
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::atomic<bool> mIsSetUp{false};
+    IProcessingController* mController = nullptr;
+    IProcessorSlots* mProcessorSlots = nullptr;
+    OutputMidiQueues* mOutputMidi = nullptr;
+
+    std::unique_ptr<ProcessDataQueues> mQueues;
+    std::array<std::unique_ptr<OutputMessageArena>, kQueueSlots> mArenas;
+    std::array<std::atomic<bool>, kQueueSlots> mOutputOverflow{};
+    std::array<std::vector<std::unique_ptr<FeedbackStream>>, kQueueSlots> mFeedbackStreams;
+
+    std::array<MacroDestination, IMacroMappings::kMaxDestinations> mMacroDestinations{};
+    std::array<CachedValues, kCachedSlots> mCachedValues;
+
+    std::optional<ParamId> mAllSoundsOffId;
+    std::optional<ParamId> mAllNotesOffId;
+    std::optional<ParamId> mMidiChannelId;
+    // The "MIDI Channel" selection as the message thread last set it, read by the audio thread.
+    std::atomic<float> mMidiChannelValue{0.0f};
+    std::array<std::optional<ParamId>, kQueueSlots> mFirstNoteParam;
+
+    bool mMidiOutputEnabled = true;
+    std::int32_t mMidiOutputMode = 2;
+    std::array<SlotMidiOutput, kQueueSlots> mSlotMidiOutput{};
+
+    std::array<std::bitset<kKeys>, kQueueSlots> mHeldNotes{};
+    std::array<std::uint32_t, kQueueSlots> mHeldNoteCount{};
+
+    std::array<NoteEntry, kKeys> mNoteTable{};
+    bool mPolyPressureLookedUp = false;
+    std::optional<ParamId> mPolyPressureId;
+};
+
+} // namespace Norvane::WrapperLib

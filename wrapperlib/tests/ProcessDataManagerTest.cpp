@@ -1,0 +1,539 @@
+#include "ProcessDataTestSupport.h"
+
+#include "AllocationCounter.h"
+#include "LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace ProcessDataTest;
+using Norvane::Processor::MakeMidiWord;
+using Norvane::Processor::NorvaneMidiEvent;
+
+namespace {
+
+std::vector<std::tuple<int, int, float>> Points(const ProcessDataWithBuffers& record)
+{
+    std::vector<std::tuple<int, int, float>> points;
+    const auto& data = record.Data();
+    for (std::uint32_t i = 0; i < data.mParameterPointCount; ++i)
+        points.emplace_back(data.mParameterPoints[i].mIndex, data.mParameterPoints[i].mSampleOffset,
+                            data.mParameterPoints[i].mValue);
+    return points;
+}
+
+std::vector<std::uint32_t> MidiWords(const ProcessDataWithBuffers& record)
+{
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t i = 0; i < record.Data().mMidiEventCount; ++i)
+        words.push_back(record.Data().mMidiEvents[i].mMidiWord);
+    return words;
+}
+
+std::vector<NorvaneMidiEvent> DrainUiNotes(ProcessDataManager& manager, std::uint32_t slot)
+{
+    std::vector<NorvaneMidiEvent> events;
+    NorvaneMidiEvent event;
+    while (manager.GetSlotQueues(slot).mUiNotes.Pop(event))
+        events.push_back(event);
+    return events;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Values from the user interface
+
+TEST(ProcessDataManager, UiValuesReachTheEngineAtTheNextBlockScaled)
+{
+    Rig rig;
+    EXPECT_TRUE(rig.PushFloat(kGain, 0.25f));
+    EXPECT_TRUE(rig.PushFloat(kMode, 0.9f)); // the last of three items
+    ASSERT_TRUE(rig.SetUpOnly());
+    EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 0, 0.25f}, {2, 0, 1.0f}}));
+    EXPECT_FLOAT_EQ(rig.manager.ReadCachedValue(kGain), 0.25f) << "the cached value follows the user interface";
+}
+
+TEST(ProcessDataManager, ValuesForAReplacedInstrumentAreDropped)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"message", CLog::Error}}, &recorder);
+    rig.controller.mInstruments[0] = kOtherInstrument; // pushed for 78, the engine still serves 77
+    EXPECT_TRUE(rig.PushFloat(kGain, 0.5f));
+    rig.SetUpOnly();
+    EXPECT_TRUE(Points(rig.record).empty());
+    EXPECT_TRUE(Contains(recorder.lines, " GUI pushed an internal parameter for the wrong instrument"));
+}
+
+TEST(ProcessDataManager, AFullValueQueueRefusesAndLogs)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"message", CLog::Error}}, &recorder);
+    for (std::size_t i = 0; i < SlotQueues::kParamValues; ++i)
+        ASSERT_TRUE(rig.PushFloat(kGain, 0.5f));
+    EXPECT_FALSE(rig.PushFloat(kGain, 0.5f));
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_NE(recorder.lines[0].find("PushParamDataToProcessorFromUIThread Push failed in mParamInputQueue for param Gain"),
+              std::string::npos);
+}
+
+TEST(ProcessDataManager, RefusedPushesSayWhy)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"internal", CLog::Error}}, &recorder);
+    EXPECT_FALSE(rig.PushFloat(3 * kParamIdsPerSlot + 1, 0.5f));
+    EXPECT_FALSE(rig.PushFloat(999, 0.5f));
+    const std::array<std::byte, 300> tooLong{};
+    EXPECT_FALSE(rig.manager.PushParamDataToProcessorFromUIThread(kText, tooLong.data(), tooLong.size()));
+    ASSERT_EQ(recorder.lines.size(), 4u);
+    EXPECT_NE(recorder.lines[0].find("out of range slot id 3"), std::string::npos);
+    EXPECT_NE(recorder.lines[1].find("out of range param id 3000001\n[LOG] ## slot_id = 3"), std::string::npos);
+    EXPECT_NE(recorder.lines[2].find("message could not be delivered because descriptor does not exist for param "),
+              std::string::npos);
+    EXPECT_NE(recorder.lines[3].find("message and data size are not coherent for param Text"), std::string::npos);
+}
+
+// While the host is not processing a value goes straight to the engine, but a block may start at
+// any moment: the push holds the slot's busy flag, so it waits for a block in progress and no
+// block starts while it calls the engine.
+TEST(ProcessDataManager, DirectEngineCallsWaitForTheBlockInProgress)
+{
+    Rig rig;
+    rig.controller.mProcessing = false;
+    SlotBusyFlag& flag = rig.slots.mFlags[0];
+    ASSERT_TRUE(flag.TryAcquireForAudio()); // a block is running
+
+    std::atomic<bool> done{false};
+    std::thread ui([&] {
+        rig.PushFloat(kOffset, 0.75f);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done.load()) << "the engine must not be called during the block";
+    flag.ReleaseFromAudio();
+    ui.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_TRUE(rig.manager.GetSlotQueues(0).mParamInputQueue.IsEmpty()) << "nothing queued";
+    float value = 0;
+    ASSERT_TRUE(rig.engine.handler->GetParameter(0, value));
+    EXPECT_FLOAT_EQ(value, 0.75f);
+    EXPECT_EQ(flag.State(), SlotBusyFlag::kFree);
+}
+
+TEST(ProcessDataManager, DataValuesTravelAsCopiesThatTheMessageThreadFrees)
+{
+    Rig rig;
+    std::array<std::byte, 256> text{};
+    std::memcpy(text.data(), "hello", 5);
+    ASSERT_TRUE(rig.manager.PushParamDataToProcessorFromUIThread(kText, text.data(), text.size()));
+    ASSERT_TRUE(rig.RunBlock());
+    EXPECT_EQ(rig.manager.GetSlotQueues(0).mReturnedDataMessages.Size(), 1u) << "back for freeing";
+    rig.manager.timerCallback();
+    EXPECT_TRUE(rig.manager.GetSlotQueues(0).mReturnedDataMessages.IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The on-screen keyboard
+
+TEST(ProcessDataManager, KeyboardKeysBecomeNotesOnEverySlotForTheMainKeyboard)
+{
+    Rig rig;
+    EXPECT_TRUE(rig.PushFloat(kFirstKey + 60, 100.0f / 127.0f));
+    EXPECT_TRUE(rig.PushFloat(kFirstKey + 60, 0.0f));
+    for (std::uint32_t slot = 0; slot < 4; ++slot)
+    {
+        const auto events = DrainUiNotes(rig.manager, slot);
+        ASSERT_EQ(events.size(), 2u) << "slot " << slot;
+        EXPECT_EQ(events[0].mMidiWord, MakeMidiWord(0x90, 60, 100));
+        EXPECT_EQ(events[1].mMidiWord, MakeMidiWord(0x80, 60, 0));
+    }
+}
+
+// A very soft touch used to come out as velocity 0, a note-off.
+TEST(ProcessDataManager, ASoftKeyOrHostNoteStillSounds)
+{
+    Rig rig;
+    EXPECT_TRUE(rig.PushFloat(kFirstKey + 10, 0.004f));
+    const auto events = DrainUiNotes(rig.manager, 0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].mMidiWord, MakeMidiWord(0x90, 10, 1));
+
+    rig.host.mInputEvents.NoteOn(5, 64, 0.003f);
+    rig.host.mInputEvents.NoteOn(6, 65, 1.0f);
+    rig.SetUpOnly();
+    EXPECT_EQ(MidiWords(rig.record), (std::vector<std::uint32_t>{MakeMidiWord(0x90, 64, 1), MakeMidiWord(0x90, 65, 127)}));
+    EXPECT_EQ(rig.manager.GetHeldNoteCount(0), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emptying a slot's queues
+
+// The message thread used to pop rings the audio thread reads, making two readers of one ring.
+// Now it only marks how far to empty them, and the audio thread does it at its next block.
+TEST(ProcessDataManager, ClearingLeavesTheAudioThreadTheOnlyReader)
+{
+    Rig rig;
+    rig.PushFloat(kGain, 0.1f);
+    rig.PushFloat(kFirstKey + 1, 1.0f);
+    const std::array<std::byte, 256> text{};
+    rig.manager.PushParamDataToProcessorFromUIThread(kText, text.data(), text.size());
+    SlotQueues& queues = rig.manager.GetSlotQueues(0);
+    const std::uint64_t readBefore = queues.mParamInputQueue.ReadCount();
+
+    rig.manager.ClearQueues(0, true);
+    EXPECT_EQ(queues.mParamInputQueue.ReadCount(), readBefore) << "the message thread does not read";
+    rig.PushFloat(kOffset, 0.2f); // after the clear: kept
+
+    ASSERT_TRUE(rig.SetUpOnly());
+    EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{0, 0, 0.2f}}));
+    EXPECT_EQ(rig.record.Data().mMidiEventCount, 0u);
+    EXPECT_EQ(rig.record.Data().mDataParameterChangeCount, 0u);
+    EXPECT_EQ(queues.mReturnedDataMessages.Size(), 1u) << "the dropped copy goes back to be freed";
+    rig.manager.timerCallback();
+    EXPECT_TRUE(queues.mReturnedDataMessages.IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host parameter changes
+
+TEST(ProcessDataManager, HostPointsLandAtTheirOffsets)
+{
+    Rig rig;
+    rig.host.mChanges.Add(kOffset, {{0, 0.1}, {100, 0.5}});
+    rig.host.mChanges.Add(kAllNotesOff, {{7, 1.0}});
+    ASSERT_TRUE(rig.SetUpOnly());
+    const auto points = Points(rig.record);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], std::make_tuple(0, 0, 0.1f));
+    EXPECT_EQ(points[1], std::make_tuple(0, 100, 0.5f));
+    EXPECT_EQ(points[2], std::make_tuple(0, 7, 1.0f)) << "all notes off first passes 1";
+    EXPECT_EQ(points[3], std::make_tuple(0, 7, 0.0f)) << "then its own value counts as 0";
+    EXPECT_FLOAT_EQ(rig.manager.ReadCachedValue(kOffset), 0.5f);
+}
+
+TEST(ProcessDataManager, UnknownOrUnreadableHostPointsAreReported)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
+    rig.host.mChanges.Add(5000, {{0, 0.5}}); // past the MIDI CC helpers
+    rig.host.mChanges.Add(kGain, {{0, 0.5}, {10, 0.6}}).MakeUnreadable(0);
+    EXPECT_FALSE(rig.SetUpOnly());
+    EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 10, 0.6f}}));
+    EXPECT_TRUE(Contains(recorder.lines, "error paramid unknown"));
+    EXPECT_TRUE(Contains(recorder.lines, "error when reading event"));
+}
+
+TEST(ProcessDataManager, MidiControllerHelpersDriveTheirAssignedTarget)
+{
+    Rig rig;
+    MidiCcAssignment assignment;
+    assignment.mTargetId = kGain;
+    assignment.mFound = true;
+    assignment.mActive = true;
+    assignment.mMinimum = 0.2f;
+    assignment.mMaximum = 0.6f;
+    rig.controller.mAssignments[{7, 2}] = assignment;
+    const ParamId helper = kFirstHelper + 2 * 130 + 7;
+
+    rig.host.mChanges.Add(helper, {{3, 0.5}});
+    rig.SetUpOnly();
+    ASSERT_EQ(Points(rig.record).size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<2>(Points(rig.record)[0]), 0.4f) << "scaled into the assignment's range";
+
+    // A relative controller at its centre leaves the target where it is.
+    rig.controller.mAssignments[{7, 2}].mRelative = true;
+    rig.host.ClearEvents();
+    rig.host.mChanges.Add(helper, {{0, 64.0 / 127.0}});
+    rig.SetUpOnly();
+    ASSERT_EQ(Points(rig.record).size(), 1u);
+    EXPECT_NEAR(std::get<2>(Points(rig.record)[0]), 0.4f, 1e-5f);
+
+    // While the controller switch is on, helpers are ignored.
+    rig.controller.mMidiSwitch = true;
+    rig.SetUpOnly();
+    EXPECT_TRUE(Points(rig.record).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// MIDI input
+
+TEST(ProcessDataManager, TheMidiChannelParameterLetsOneChannelIn)
+{
+    Rig rig;
+    rig.PushFloat(kMidiChannel, 2.0f / 16.0f);
+    rig.host.mInputEvents.NoteOn(0, 60, 0.5f, 0);
+    rig.host.mInputEvents.NoteOn(0, 61, 0.5f, 1);
+    rig.host.mInputEvents.NoteOn(0, 62, 0.5f, 2);
+    rig.SetUpOnly();
+    EXPECT_EQ(MidiWords(rig.record), (std::vector<std::uint32_t>{MakeMidiWord(0x91, 61, 63)}));
+}
+
+TEST(ProcessDataManager, HeldBackNotesReplayAtOffsetZero)
+{
+    Rig rig;
+    std::int32_t code = ProcessDataManager::kHoldNextNoteOn;
+    rig.host.mInputEvents.NoteOn(10, 60, 0.5f);
+    rig.host.mInputEvents.NoteOn(20, 62, 0.5f);
+    rig.host.mInputEvents.NoteOff(30, 60);
+    rig.RunBlock(0, code);
+    EXPECT_EQ(code, ProcessDataManager::kHoldAll);
+
+    rig.host.ClearEvents();
+    code = ProcessDataManager::kPassAll;
+    rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+    rig.manager.SetUpMidi(rig.host.mData, rig.record, 0, rig.engine.handler.get(), code);
+    const auto& data = rig.record.Data();
+    ASSERT_EQ(data.mMidiEventCount, 3u);
+    EXPECT_EQ(data.mMidiEvents[0].mMidiWord, MakeMidiWord(0x90, 60, 63));
+    EXPECT_EQ(data.mMidiEvents[1].mMidiWord, MakeMidiWord(0x90, 62, 63));
+    EXPECT_EQ(data.mMidiEvents[2].mMidiWord, MakeMidiWord(0x80, 60, 0));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(data.mMidiEvents[i].mSampleOffset, 0);
+    EXPECT_EQ(rig.manager.GetHeldNoteCount(0), 1u);
+}
+
+TEST(ProcessDataManager, NoteOffsOnlyLetsReleasesThrough)
+{
+    Rig rig;
+    std::int32_t code = ProcessDataManager::kNoteOffsOnly;
+    rig.host.mInputEvents.NoteOn(0, 60, 0.5f);
+    rig.host.mInputEvents.NoteOff(1, 60);
+    rig.host.mInputEvents.NoteOff(2, 70); // not held: the count stays
+    rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+    rig.manager.SetUpMidi(rig.host.mData, rig.record, 0, rig.engine.handler.get(), code);
+    EXPECT_EQ(MidiWords(rig.record), (std::vector<std::uint32_t>{MakeMidiWord(0x80, 60, 0), MakeMidiWord(0x80, 70, 0)}));
+    EXPECT_EQ(rig.manager.GetHeldNoteCount(0), 0u);
+}
+
+TEST(ProcessDataManager, TooManyHostEventsFillWhatIsLeftAndLogOnce)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
+    for (int i = 0; i < 10; ++i)
+        rig.PushFloat(kFirstKey + ParamId(i), 0.5f);
+    for (int i = 0; i < 3000; ++i)
+        rig.host.mInputEvents.NoteOff(i % 256, i % 128);
+    rig.SetUpOnly();
+    EXPECT_EQ(rig.record.Data().mMidiEventCount, 1024u);
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+                  return line.find("too many midi messages in input, overflow, some message are ignored") !=
+                         std::string::npos;
+              }),
+              1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine output
+
+TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &recorder);
+    auto tearDownWith = [&](int values) {
+        rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+        for (int i = 0; i < values; ++i)
+            rig.record.AddOutputValue({1, 0.0f, 0.5f});
+        return rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true);
+    };
+    ASSERT_TRUE(tearDownWith(4000));
+    ASSERT_TRUE(tearDownWith(1000));
+    EXPECT_EQ(rig.manager.GetSlotQueues(0).mParamOutputQueue.Size(), 4096u);
+    EXPECT_TRUE(rig.manager.IsOutputOverflowing(0));
+    ASSERT_TRUE(tearDownWith(10));
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+                  return line.find("No more space available in the parameter output queue") != std::string::npos;
+              }),
+              1);
+
+    rig.manager.timerCallback();
+    EXPECT_EQ(rig.controller.mReceived.size(), 514u) << "a tick delivers at most 514 values per slot";
+    EXPECT_FALSE(rig.manager.IsOutputOverflowing(0));
+    EXPECT_EQ(rig.controller.mReceived[0].first, kGain);
+    EXPECT_EQ(rig.controller.mDeliveries, 1);
+    ASSERT_TRUE(tearDownWith(1));
+    EXPECT_EQ(rig.manager.GetSlotQueues(0).mParamOutputQueue.Size(), 4096u - 514u + 1u);
+}
+
+TEST(ProcessDataManager, EngineValuesAreScaledBackAndEchoedToTheHardware)
+{
+    OutputMidiQueues hardware;
+    hardware.SetActive(true);
+    Rig rig;
+    rig.controller.mOutputMidi = &hardware;
+    rig.manager.SetUp(&rig.controller, &rig.slots); // the second call logs and takes the new manager
+    rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+    rig.record.AddOutputValue({2, 3.0f, 0.5f}); // "Mode": engine value 0.5 of 3 is the middle item
+    rig.record.AddOutputValue({3, 4.0f, 0.25f});
+    ASSERT_TRUE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true));
+    OutputValue value;
+    auto& queue = rig.manager.GetSlotQueues(0).mParamOutputQueue;
+    ASSERT_TRUE(queue.Pop(value));
+    EXPECT_EQ(value.mId, kMode);
+    EXPECT_FLOAT_EQ(value.mValue, 0.5f);
+    ASSERT_TRUE(queue.Pop(value));
+    EXPECT_EQ(value.mId, kLevel);
+    EXPECT_EQ(value.mSampleOffset, 4);
+    MidiParameterPacket packet;
+    ASSERT_TRUE(hardware.GetParameterQueue().Pop(packet)) << "Level asks for hardware feedback";
+    EXPECT_EQ(packet.mId, kLevel);
+    EXPECT_FALSE(hardware.GetParameterQueue().Pop(packet));
+}
+
+TEST(ProcessDataManager, OutputMessagesUseTheArenaOrTheHeapAndArriveOverTicks)
+{
+    Rig rig;
+    std::vector<std::byte> large(10000, std::byte{1});
+    std::vector<std::byte> small(100, std::byte{2});
+    rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+    std::vector<Norvane::Processor::DataParameterChange> messages(600, {10, 100, small.data()});
+    messages[0] = {10, 10000, large.data()};
+    rig.record.Data().mOutputMessages = messages.data();
+    rig.record.Data().mOutputMessageCount = 600;
+    ASSERT_TRUE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true));
+
+    auto& queue = rig.manager.GetSlotQueues(0).mMessageOutputQueue;
+    EXPECT_EQ(queue.Size(), 512u);
+    EXPECT_FALSE(queue.Front()->mFromArena) << "10000 bytes go to the heap";
+
+    rig.manager.timerCallback();
+    EXPECT_GE(rig.controller.mReceived.size(), 300u);
+    while (!queue.IsEmpty())
+        rig.manager.timerCallback();
+    ASSERT_EQ(rig.controller.mReceived.size(), 512u);
+    EXPECT_EQ(rig.controller.mReceived[0].second.GetLength(), 10000u);
+    EXPECT_EQ(rig.controller.mReceived[1].first, kText);
+    EXPECT_EQ(rig.controller.mReceived[1].second.GetData()[0], std::byte{2});
+}
+
+TEST(ProcessDataManager, AnArenaPayloadOutOfOrderEndsOnlyThatSlotsTick)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"message", CLog::Error}}, &recorder);
+    OutputMessageArena& arena = rig.manager.GetArena(0);
+    std::byte* first = arena.Take(10);
+    std::byte* second = arena.Take(10);
+    rig.manager.GetSlotQueues(0).mMessageOutputQueue.Push({kText, true, 10, second}); // the first one was lost
+    rig.manager.GetSlotQueues(1).mParamOutputQueue.Push({kParamIdsPerSlot + 1, 0, 0.5f});
+    rig.manager.timerCallback();
+    EXPECT_TRUE(Contains(recorder.lines, "ProcessDataManager::timerCallback working quit unexpectedly"));
+    ASSERT_EQ(rig.controller.mReceived.size(), 1u) << "slot 1 is still served";
+    EXPECT_EQ(rig.controller.mReceived[0].first, kParamIdsPerSlot + 1);
+    (void)first;
+
+    OutputMessage empty;
+    EXPECT_THROW(ProcessDataManager::ReleaseMessage(arena, empty), std::logic_error);
+}
+
+TEST(ProcessDataManager, EchoesTheEnginesMidiInputToTheHostOnTheOverrideChannel)
+{
+    Rig rig;
+    rig.manager.SetSlotMidiOutput(0, {5, true, 0});
+    rig.host.mInputEvents.NoteOn(12, 60, 1.0f, 0);
+    rig.host.mInputEvents.NoteOff(40, 60, 0.0f, 0);
+    ASSERT_TRUE(rig.RunBlock());
+    const auto& out = rig.host.mOutputEvents.Events();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Steinberg::Vst::Event::kNoteOnEvent);
+    EXPECT_EQ(out[0].noteOn.channel, 5);
+    EXPECT_EQ(out[0].sampleOffset, 12);
+    EXPECT_FLOAT_EQ(out[0].noteOn.velocity, 1.0f);
+    EXPECT_EQ(out[1].type, Steinberg::Vst::Event::kNoteOffEvent);
+    EXPECT_EQ(out[1].noteOff.channel, 5);
+}
+
+TEST(ProcessDataManager, APartsNotesLightBothKeyboards)
+{
+    Rig rig;
+    CounterEngine part;
+    rig.controller.mInstruments[1] = kInstrument;
+    rig.slots.mHandlers[1] = part.handler.get();
+    rig.manager.InitSlotValues(1);
+    rig.host.mInputEvents.NoteOn(0, 60, 1.0f);
+    ASSERT_TRUE(rig.RunBlock(1));
+    std::map<ParamId, float> shown;
+    OutputValue value;
+    while (rig.manager.GetSlotQueues(1).mParamOutputQueue.Pop(value))
+        shown[value.mId] = value.mValue;
+    EXPECT_EQ(shown, (std::map<ParamId, float>{{kParamIdsPerSlot + kFirstKey + 60, 1.0f}, {kFirstKey + 60, 1.0f}}));
+
+    rig.host.ClearEvents();
+    rig.host.mInputEvents.NoteOff(0, 60);
+    ASSERT_TRUE(rig.RunBlock(1));
+    shown.clear();
+    while (rig.manager.GetSlotQueues(1).mParamOutputQueue.Pop(value))
+        shown[value.mId] = value.mValue;
+    EXPECT_EQ(shown, (std::map<ParamId, float>{{kParamIdsPerSlot + kFirstKey + 60, 0.0f}, {kFirstKey + 60, 0.0f}}));
+}
+
+TEST(ProcessDataManager, BadSlotsAndInstrumentsAreRefusedButCopiesStillGoBack)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig;
+    TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
+    EXPECT_FALSE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 4, nullptr, true));
+    const std::array<std::byte, 256> text{};
+    rig.manager.PushParamDataToProcessorFromUIThread(kText, text.data(), text.size());
+    rig.SetUpOnly();
+    EXPECT_FALSE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, nullptr, true));
+    EXPECT_TRUE(Contains(recorder.lines, "Wrong slot id in TearDownNorvaneProcessData: 4"));
+    EXPECT_TRUE(Contains(recorder.lines, "Wrong InstrumentId in TearDownNorvaneProcessData: "));
+    EXPECT_EQ(rig.manager.GetSlotQueues(0).mReturnedDataMessages.Size(), 1u);
+}
+
+TEST(ProcessDataManager, SettingUpTheMainSlotSilencesAProtocolTwoController)
+{
+    OutputMidiQueues hardware;
+    hardware.SetActive(true);
+    hardware.SetProtocol(2);
+    Rig rig;
+    rig.controller.mOutputMidi = &hardware;
+    ProcessDataManager manager;
+    manager.SetUp(&rig.controller, &rig.slots);
+    manager.InitSlotValues(0);
+    std::uint32_t word = 0;
+    ASSERT_TRUE(hardware.GetNotesQueue().Pop(word));
+    EXPECT_EQ(word, 0x7BB0u);
+    ASSERT_TRUE(hardware.GetNotesQueue().Pop(word));
+    EXPECT_EQ(word, 0x7BB1u);
+    hardware.WaitForWork(); // woken: returns at once
+}
+
+// ---------------------------------------------------------------------------------------------
+// The audio path allocates nothing
+
+TEST(ProcessDataManager, ABusyBlockAllocatesNothing)
+{
+    Rig rig;
+    rig.manager.ResizeFeedbackStreams(0, 0);
+    for (int round = 0; round < 3; ++round)
+    {
+        rig.host.ClearEvents();
+        for (int i = 0; i < 20; ++i)
+            rig.PushFloat(kGain, float(i) / 20.0f);
+        rig.PushFloat(kFirstKey + 40, 0.5f);
+        rig.host.mChanges.Add(kOffset, {{0, 0.1}, {128, 0.2}, {255, 0.3}});
+        rig.host.mChanges.Add(kMode, {{10, 0.7}});
+        for (int i = 0; i < 32; ++i)
+            rig.host.mInputEvents.NoteOn(i * 8, 40 + i, 0.5f);
+        Norvane::Processor::Testing::AllocationCounter counter;
+        ASSERT_TRUE(rig.RunBlock());
+        EXPECT_EQ(counter.Count(), 0u) << "round " << round;
+        rig.manager.timerCallback();
+    }
+}
