@@ -1,0 +1,196 @@
+#include "Params/Preferences.h"
+
+#include "CLog.h"
+#include "Params/Base64.h"
+#include "XMLUtils.h"
+#include "stlutils/PathUtils.h"
+#include "xml_tools.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string_view>
+
+namespace Norvane::WrapperLib {
+namespace {
+
+constexpr std::string_view kFileLocation = "/tmp/plugin.pref.xml";
+
+void AddPreferenceNode(rapidxml::xml_document<>& document, std::string_view elementName, rapidxml::xml_node<>* parent,
+                       std::string_view nameAttribute, std::string_view name, std::string_view valueAttribute,
+                       std::string_view value)
+{
+    rapidxml::xml_node<>* element = AddXmlNode(&document, elementName, parent);
+    AddXmlAttribute(&document, element, nameAttribute, name);
+    AddXmlAttribute(&document, element, valueAttribute, value);
+}
+
+std::string AttributeText(const rapidxml::xml_attribute<>* attribute)
+{
+    return {attribute->value(), attribute->value_size()};
+}
+
+} // namespace
+
+void Preferences::SetPath(const std::string& folder)
+{
+    mFilePath = stlutils::GetParentFolder(folder);
+    mFilePath += kFileLocation;
+}
+
+bool Preferences::Load()
+{
+    mGuiStrings.clear();
+    mParams.clear();
+    mGuiValues.clear();
+    mDataParams.clear();
+    try
+    {
+        if (!std::ifstream(mFilePath).is_open())
+        {
+            NORVANE_LOG("gui", CLog::Notice, " xml pref file not found : ", mFilePath);
+            return false;
+        }
+
+        rapidxml::xml_document<> document;
+        std::string text;
+        const rapidxml::xml_node<>* root = nullptr;
+        if (ParseXmlFile(mFilePath, document, text, false))
+            root = FindXmlChildElement(&document, "rootnode");
+        if (!root)
+        {
+            NORVANE_LOG("gui", CLog::Error, " Error on opening preferences XML file : ", mFilePath);
+            return false;
+        }
+
+        for (const rapidxml::xml_node<>* element = root->first_node(); element; element = element->next_sibling())
+        {
+            if (element->type() != rapidxml::node_element)
+                continue;
+            const rapidxml::xml_attribute<>* nameAttribute = FindXmlAttribute(element, "name");
+            XMLUtils::CheckRequiredAttribute(nameAttribute, __FILE__, __LINE__, "name");
+            std::string name = AttributeText(nameAttribute);
+
+            if (const rapidxml::xml_attribute<>* data = FindXmlAttribute(element, "data"))
+            {
+                DataBytes bytes;
+                if (!DecodeBase64({data->value(), data->value_size()}, bytes))
+                    NORVANE_LOG("Preferences ", CLog::Error, " Error while reading preference (bad data for data pref ",
+                                name, ")");
+                mDataParams.emplace_back(std::move(name), std::move(bytes));
+                continue;
+            }
+
+            const rapidxml::xml_attribute<>* valueAttribute = FindXmlAttribute(element, "value");
+            XMLUtils::CheckRequiredAttribute(valueAttribute, __FILE__, __LINE__, "value");
+            const std::string_view elementName(element->name(), element->name_size());
+            if (elementName == "guiStr")
+            {
+                mGuiStrings[std::move(name)] = AttributeText(valueAttribute);
+                continue;
+            }
+            const auto value = static_cast<float>(std::atof(AttributeText(valueAttribute).c_str()));
+            if (elementName == "param")
+                mParams.emplace_back(std::move(name), value);
+            else if (elementName == "gui")
+                mGuiValues[std::move(name)] = value;
+        }
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "[XML] Error on parse preferences file ", mFilePath,
+                                            " : ", exception.what());
+    }
+    catch (...)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "[XML] Error on parse preferences file ", mFilePath);
+    }
+    return false;
+}
+
+bool Preferences::Save()
+{
+    try
+    {
+        rapidxml::xml_document<> document;
+        rapidxml::xml_node<>* root = CreateXmlDocument(&document);
+        if (!root)
+        {
+            NORVANE_LOG("gui", CLog::Error, " Error on opening XML document.");
+            return false;
+        }
+        for (const auto& [name, value] : mParams)
+            AddPreferenceNode(document, "param", root, "name", name, "value", std::to_string(value));
+        for (const auto& [name, value] : mGuiValues)
+            AddPreferenceNode(document, "gui", root, "name", name, "value", std::to_string(value));
+        for (const auto& [name, value] : mGuiStrings)
+            AddPreferenceNode(document, "guiStr", root, "name", name, "value", value);
+        for (const auto& [name, bytes] : mDataParams)
+            AddPreferenceNode(document, "param", root, "name", name, "data", EncodeBase64(bytes));
+
+        // A temporary sibling renamed over the file: a crash while saving never leaves half a file.
+        if (!SaveXmlFile(mFilePath, &document))
+        {
+            NORVANE_LOG("gui", CLog::Error, " Failed to save preferences on file ", mFilePath);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "[XML] Error on write preferences file ", mFilePath,
+                                            " : ", exception.what());
+    }
+    catch (...)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "[XML] Error on write preferences file ", mFilePath);
+    }
+    return false;
+}
+
+bool Preferences::GetValue(const std::string& key, std::string& value) const
+{
+    const auto found = mGuiStrings.find(key);
+    if (found == mGuiStrings.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+bool Preferences::GetGuiValue(const std::string& key, float& value) const
+{
+    const auto found = mGuiValues.find(key);
+    if (found == mGuiValues.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+void Preferences::SetParam(const std::string& name, float value)
+{
+    const auto found = std::find_if(mParams.begin(), mParams.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found != mParams.end())
+        found->second = value;
+    else
+        mParams.emplace_back(name, value);
+}
+
+void Preferences::SetDataParam(const std::string& name, const void* data, std::size_t length)
+{
+    DataBytes bytes(length);
+    if (data && length > 0)
+        std::memcpy(bytes.data(), data, length);
+    const auto found =
+        std::find_if(mDataParams.begin(), mDataParams.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found != mDataParams.end())
+        found->second = std::move(bytes);
+    else
+        mDataParams.emplace_back(name, std::move(bytes));
+}
+
+} // namespace Norvane::WrapperLib
