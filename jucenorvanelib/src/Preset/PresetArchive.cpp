@@ -442,7 +442,8 @@ std::map<std::string, std::string> ReadTextMap(ArchiveReader& in)
         in.Preamble(kTextPairClass);
         std::string key = in.Text();
         std::string value = in.Text();
-        map.emplace(std::move(key), std::move(value));
+        // Files are written in key order: the end hint makes each insert constant time.
+        map.emplace_hint(map.end(), std::move(key), std::move(value));
     }
     return map;
 }
@@ -611,7 +612,7 @@ void ReadPresetBody(ArchiveReader& in, PresetData& preset, bool identityOnly)
         in.Preamble(kFloatPairClass);
         std::string name = in.Text();
         const float value = in.Float();
-        preset.mParamValues.emplace(std::move(name), value);
+        preset.mParamValues.emplace_hint(preset.mParamValues.end(), std::move(name), value);
     }
     preset.mDataParamValues = ReadTextMap(in);
     if (version == 0)
