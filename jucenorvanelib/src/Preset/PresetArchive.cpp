@@ -309,7 +309,7 @@ std::string CharacteristicsText(const CharacteristicsMap& characteristics)
 
 std::vector<std::string> SplitDroppingEmpty(std::string_view text, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> segments;
     std::size_t start = 0;
     while (start <= text.size())
     {
@@ -317,17 +317,17 @@ std::vector<std::string> SplitDroppingEmpty(std::string_view text, char separato
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start)
-            pieces.emplace_back(text.substr(start, end - start));
+            segments.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return pieces;
+    return segments;
 }
 
 void ParseCharacteristics(std::string_view text, CharacteristicsMap& characteristics)
 {
-    for (const auto& piece : SplitDroppingEmpty(text, ';'))
+    for (const auto& segment : SplitDroppingEmpty(text, ';'))
     {
-        const auto tokens = SplitDroppingEmpty(piece, ',');
+        const auto tokens = SplitDroppingEmpty(segment, ',');
         if (tokens.empty())
             continue;
         characteristics[tokens[0]] = tokens.size() > 1 ? SplitDroppingEmpty(tokens[1], '|') : std::vector<std::string>{};
