@@ -1,0 +1,331 @@
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetFileChecks.h"
+#include "Preset/PresetTaxonomy.h"
+
+#include "LogTestSupport.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+using namespace Norvane::JuceNorvaneLib;
+namespace fs = std::filesystem;
+
+namespace {
+
+PresetData Lead(const std::string& name = "Lead", const std::string& bank = "Bank A")
+{
+    PresetData preset;
+    preset.mId.mName = name;
+    preset.mId.mBank = bank;
+    preset.mId.mInstrument = 2;
+    preset.mParamValues = {{"Cutoff", 0.25f}};
+    return preset;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool HasLine(const TestSupport::LogRecorder& log, const std::string& text)
+{
+    for (const auto& line : log.lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(PresetFile, WritesThroughMissingFoldersAndReadsBack)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &log);
+    const std::string path = folder.Slash() + "Tarsel3/User/Bank A/Lead";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, Lead()));
+    ASSERT_TRUE(PresetData::WritePresetFile(path, Lead()));
+    EXPECT_TRUE(HasLine(log, "Writing preset to a file that already exists.\"" + path + "\""));
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, PresetData::ReconcileWithPath));
+    EXPECT_TRUE(back == Lead());
+    EXPECT_EQ(back.mId.mVariationIdx, 0); // derived: this instrument has no variations
+    // No temporary sibling is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "Tarsel3/User/Bank A"), {}), 1);
+}
+
+TEST(PresetFile, AnEmptyPathWritesNothing)
+{
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &log);
+    EXPECT_FALSE(PresetData::WritePresetFile("", Lead()));
+    EXPECT_TRUE(HasLine(log, "Couldn't write preset file, empty path"));
+}
+
+TEST(PresetFile, ANotANumberValueStillReadsBackAsWritten)
+{
+    TestSupport::TempFolder folder;
+    PresetData preset = Lead();
+    preset.mParamValues["Broken"] = std::numeric_limits<float>::quiet_NaN();
+    const std::string path = folder.Slash() + "User/Bank A/Lead";
+    EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, 0));
+    EXPECT_EQ(back.mParamValues.at("Broken"), 0.f);
+}
+
+TEST(PresetFile, AFailedWriteLeavesThePreviousFile)
+{
+    TestSupport::TempFolder folder;
+    const std::string path = folder.Slash() + "User/Bank A/Lead";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, Lead()));
+    const std::string before = ReadAll(path);
+    fs::permissions(folder.Path() / "User/Bank A", fs::perms::owner_write, fs::perm_options::remove);
+    PresetData changed = Lead();
+    changed.mParamValues["Cutoff"] = 0.9f;
+    const bool written = PresetData::WritePresetFile(path, changed);
+    fs::permissions(folder.Path() / "User/Bank A", fs::perms::owner_write, fs::perm_options::add);
+    if (::geteuid() != 0) // root writes anyway
+    {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(path), before);
+    }
+}
+
+TEST(PresetFile, ReadFailuresLeaveTheRecordAsPassed)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &log);
+    PresetData record = Lead("Keep");
+    EXPECT_FALSE(PresetData::ReadPresetFile(folder.Slash() + "missing", record, 3));
+    EXPECT_TRUE(HasLine(log, "Could not read preset. File not found: \"" + folder.Slash() + "missing\""));
+    const std::string damaged = folder.Write("User/B/Damaged", "22 serialization::archive 10 0 7 0 7 8 Warm");
+    EXPECT_FALSE(PresetData::ReadPresetFile(damaged, record, 3));
+    EXPECT_TRUE(HasLine(log, "Invalid preset : could not read data \"\"" + damaged + "\"\" with error : "));
+    EXPECT_TRUE(record == Lead("Keep"));
+}
+
+TEST(PresetFile, ReconcilesNameAndBankWithThePath)
+{
+    TestSupport::TempFolder folder;
+    struct Case
+    {
+        const char* storedName;
+        const char* storedBank;
+        int playlist;
+        const char* expectedName;
+        const char* expectedBank;
+    };
+    const Case cases[] = {{"Lead", "Bank B", 0, "Lead", "Bank A"},
+                          {"Lead", "Bank B", 1, "Lead", "Bank B"},
+                          {"Old", "Bank A", 0, "Lead", "Bank A"}};
+    for (const Case& c : cases)
+    {
+        PresetData stored = Lead(c.storedName, c.storedBank);
+        stored.mId.mPlaylistPreset = c.playlist;
+        std::ostringstream text;
+        WritePresetDataArchive(text, stored);
+        const std::string path = folder.Write("User/Bank A/Lead", text.str());
+        PresetDataId id;
+        ASSERT_TRUE(ReadPresetId(path, id, 1));
+        EXPECT_EQ(id.mName, c.expectedName);
+        EXPECT_EQ(id.mBank, c.expectedBank);
+        PresetData onDisk;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, onDisk, 0));
+        EXPECT_EQ(onDisk.mId.mName, c.expectedName);
+        EXPECT_EQ(onDisk.mId.mBank, c.expectedBank);
+    }
+}
+
+TEST(PresetFile, FactoryFavouritesLiveInTheirSidecar)
+{
+    TestSupport::TempFolder folder;
+    PresetData preset = Lead("Bright", "Vintage Factory");
+    preset.mId.mIsFactory = true;
+    const std::string path = folder.Slash() + "Inst/Factory/Vintage Factory/Bright";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    EXPECT_EQ(GetFactoryFavoritePath(path), folder.Slash() + "FactoryEdit/Inst/Factory/Factory/Bright.info");
+
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetId(path, id, 0));
+    EXPECT_FALSE(id.mIsFavorite);
+    id.mIsFavorite = true;
+    ASSERT_TRUE(WriteFactoryPresetFavorite(path, id));
+    EXPECT_EQ(ReadAll(GetFactoryFavoritePath(path)), "22 serialization::archive 10 0 7 1\n");
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, 0));
+    EXPECT_TRUE(back.mId.mIsFavorite);
+}
+
+TEST(PresetFile, VariationIndexIsDerivedFromItsParameter)
+{
+    const std::pair<float, int> cases[] = {{0.f, 0}, {0.5f, 1}, {0.99f, 2}, {1.f, 2}, {-1.f, 0},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& [value, index] : cases)
+    {
+        PresetData preset;
+        preset.mId.mInstrument = 79; // three variations
+        preset.mParamValues["Variations"] = value;
+        DeriveVariationIndex(preset);
+        EXPECT_EQ(preset.mId.mVariationIdx, index) << value;
+    }
+    PresetData missing;
+    missing.mId.mInstrument = 54;
+    missing.mId.mVariationIdx = -1;
+    DeriveVariationIndex(missing);
+    EXPECT_EQ(missing.mId.mVariationIdx, 0);
+}
+
+TEST(PresetFile, HostPresetsTakeTheirPartInstrumentsFromTheChildren)
+{
+    PresetData host;
+    host.mId.mInstrument = 60;
+    host.mChildren.resize(1);
+    host.mChildren[0].mInstrument = 2;
+    host.mChildren[0].mInstrumentVersion = "3.1";
+    host.mChildren[0].mVariationIdx = -1;
+    PresetData::UpdatePartInstruments(host);
+    EXPECT_EQ(host.mId.mInstrumentPart1, 2);
+    EXPECT_EQ(host.mId.mInstVersionPart1, "3.1");
+    EXPECT_EQ(host.mId.mInstrumentPart1VariationIdx, 0);
+    EXPECT_EQ(host.mId.mInstrumentPart2, 0);
+    EXPECT_EQ(host.mId.mInstrumentPart2VariationIdx, -1);
+}
+
+TEST(PresetFile, SaveToFileNeedsNameAndBank)
+{
+    TestSupport::TempFolder folder;
+    EXPECT_FALSE(PresetData::SaveToFile(Lead("", "Bank"), folder.Slash()));
+    EXPECT_FALSE(PresetData::SaveToFileFromFullPath(Lead(), ""));
+    ASSERT_TRUE(PresetData::SaveToFile(Lead("Pad", "Mine"), folder.Path().string()));
+    EXPECT_TRUE(fs::exists(folder.Path() / "User/Mine/Pad"));
+    EXPECT_EQ(GetPresetFilePath(Lead("Pad", "Mine").mId, "R", false), "R/User/Mine/Pad");
+}
+
+TEST(PresetFile, SaveRules)
+{
+    PresetDataId valid;
+    valid.mName = "Lead";
+    valid.mSoundDesigner = "Me";
+    valid.mBank = "Mine";
+    valid.mType = "Lead";
+    struct Case
+    {
+        std::function<void(PresetDataId&)> change;
+        bool preview;
+        bool soundDesign;
+        std::string title;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[](PresetDataId&) {}, true, false, "Preview Mode", "Save is disabled on preview mode"},
+        {[](PresetDataId& i) { i.mName.clear(); }, false, false, "Missing information", "Preset's name is mandatory"},
+        {[](PresetDataId& i) { i.mSoundDesigner.clear(); }, false, false, "Missing information",
+         "Author's name is mandatory"},
+        {[](PresetDataId& i) { i.mBank.clear(); }, false, false, "Missing information", "Bank's name is mandatory"},
+        {[](PresetDataId& i) { i.mType.clear(); }, false, false, "Missing information", "Type's name is mandatory"},
+        {[](PresetDataId& i) { i.mBank = "FACTORY"; }, false, false, "Reserved bank name",
+         "FACTORY is a reserved bank name"},
+        {[](PresetDataId& i) { i.mBank = "FACTORY"; }, false, true, "", ""},
+        {[](PresetDataId& i) { i.mBank = ".hidden"; }, false, false, "Action canceled",
+         "This bank name cannot start or end with a dot."},
+        {[](PresetDataId& i) { i.mName = "Lead "; }, false, false, "Action canceled",
+         "This preset name cannot start or end with a space."},
+        {[](PresetDataId& i) { i.mName = "com1"; }, false, false, "Action canceled",
+         "This preset name cannot be used because it's reserved by the system."},
+    };
+    for (const Case& c : cases)
+    {
+        PresetDataId id = valid;
+        c.change(id);
+        const SaveCheckResult result = CheckCanSavePreset(id, c.preview, c.soundDesign);
+        EXPECT_EQ(result.ok, c.title.empty()) << c.message;
+        EXPECT_EQ(result.title, c.title);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+TEST(PresetFile, TemporaryPresetsStayInsideTheirFolder)
+{
+    EXPECT_EQ(GetTemporaryPresetPath("/p", "Bank", "Lead"), "/p/tmp/Bank/Lead");
+    EXPECT_EQ(GetTemporaryPresetPath("/p", "", "Lead"), "/p/tmp/Lead");
+    for (const auto& [bank, name] : {std::pair{"..", "Lead"}, {"Bank", ".."}, {"Bank", "."}, {"a/b", "Lead"},
+                                     {"Bank", "../x"}, {"Bank", "x\\y"}, {"Bank", ""}, {"Ba\nnk", "Lead"}})
+        EXPECT_EQ(GetTemporaryPresetPath("/p", bank, name), "") << bank << " " << name;
+
+    TestSupport::TempFolder folder;
+    EXPECT_FALSE(ClearTemporaryPresetFolder(folder.Path().string()));
+    folder.Write("tmp/Bank/Lead", "x");
+    {
+        TestSupport::ScopedWorkingFolder here(folder.Path());
+        EXPECT_FALSE(ClearTemporaryPresetFolder("./"));
+        EXPECT_TRUE(fs::exists(folder.Path() / "tmp/Bank/Lead"));
+    }
+    EXPECT_TRUE(ClearTemporaryPresetFolder(folder.Path().string()));
+    EXPECT_FALSE(fs::exists(folder.Path() / "tmp"));
+}
+
+TEST(PresetFileChecks, VariationIndexValidity)
+{
+    EXPECT_TRUE(IsVariationIndexValid(2, -1));
+    EXPECT_TRUE(IsVariationIndexValid(2, 99));
+    EXPECT_FALSE(IsVariationIndexValid(54, -1));
+    EXPECT_TRUE(IsVariationIndexValid(54, 1));
+    EXPECT_FALSE(IsVariationIndexValid(54, 2));
+
+    PresetData preset;
+    preset.mId.mInstrument = 79;
+    preset.mId.mVariationIdx = 1;
+    EXPECT_FALSE(PresetData::CheckVariationIndexFromParam(preset, 0)); // parameter missing
+    preset.mParamValues["Variations"] = 0.5f;
+    EXPECT_TRUE(PresetData::CheckVariationIndexFromParam(preset, 0));
+    preset.mParamValues["Variations"] = 1.f;
+    EXPECT_FALSE(PresetData::CheckVariationIndexFromParam(preset, 0));
+
+    PresetData host;
+    host.mId.mInstrument = 60;
+    host.mId.mMode = 1;
+    host.mId.mInstrumentPart1 = 54;
+    host.mId.mInstrumentPart2 = 2;
+    host.mId.mInstrumentPart1VariationIdx = 1;
+    host.mParamValues["_Slot1_Variations"] = 0.75f;
+    host.mChildren.resize(2);
+    EXPECT_FALSE(PresetData::CheckVariationIndexFromParam(host, 1)); // child says -1
+    host.mChildren[0].mVariationIdx = 1;
+    EXPECT_TRUE(PresetData::CheckVariationIndexFromParam(host, 1));
+    EXPECT_TRUE(PresetData::CheckVariationIndexFromParam(host, 2)); // no variations
+    EXPECT_TRUE(PresetData::CheckVariationIndexFromParam(host, 7));
+}
+
+TEST(PresetFileChecks, NameRules)
+{
+    PresetData preset;
+    preset.mId.mInstrument = 2;
+    preset.mId.mName = std::string(33, 'a');
+    ValidationReport report;
+    CheckPresetNameRules(preset, report, "ok", true);
+    EXPECT_EQ(report.Issues().at(32), std::vector<std::string>{preset.mId.mName +
+                                                               " (32 characters max for instrument Tarsel3)"});
+    preset.mId.mInstrument = 66;
+    ValidationReport shorter;
+    CheckPresetNameRules(preset, shorter, "ok", true);
+    EXPECT_NE(shorter.Issues().at(32).at(0).find(" (13 characters max"), std::string::npos);
+
+    preset.mId.mName = "Pad #1";
+    ValidationReport characters;
+    CheckPresetNameRules(preset, characters, "Pad #1", false);
+    EXPECT_EQ(characters.Issues().at(30), (std::vector<std::string>{"Pad #1 - [PDATA]", "Pad #1 - [DISK]"}));
+    EXPECT_EQ(characters.Issues().count(32), 0u);
+
+    preset.mId.mName = " Pad";
+    ValidationReport validity;
+    CheckPresetNameRules(preset, validity, "Pad", false);
+    EXPECT_EQ(validity.Issues().at(31), std::vector<std::string>{"This  name cannot start or end with a space."});
+}
