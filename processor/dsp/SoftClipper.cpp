@@ -82,31 +82,40 @@ constexpr int kInputHistory = 32; // inputs the interpolation reads before the n
 constexpr int kUpHistory = 64;    // up-sampled values the decimation reads before a sample's pair
 
 // odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
-// inputs before n, newest first. A group of eight samples keeps both sums in registers.
+// inputs before n, newest first. A group of eight samples keeps both sums in registers (named one
+// by one: an array of sums would live on the stack and every addition wait on a store).
 void Interpolate(const double* x, const double* h, double* odd, double* even)
 {
-    constexpr int kGroup = 4;
-    for (int g = 0; g < kChunk; g += kGroup * kLanes)
+    for (int g = 0; g < kChunk; g += 4 * kLanes)
     {
-        Lanes o[kGroup] = {};
-        Lanes e[kGroup] = {};
+        Lanes o0{}, o1{}, o2{}, o3{};
+        Lanes e0{}, e1{}, e2{}, e3{};
         for (int m = 0; m < 32; ++m)
         {
             const double ho = h[2 * m + 1];
             const double he = h[2 * m + 2];
             const double* previous = x + kInputHistory - 1 - m + g;
-            for (int j = 0; j < kGroup; ++j)
-            {
-                const Lanes p = LoadLanes(previous + j * kLanes);
-                o[j] += ho * p;
-                e[j] += he * p;
-            }
+            const Lanes p0 = LoadLanes(previous);
+            const Lanes p1 = LoadLanes(previous + kLanes);
+            const Lanes p2 = LoadLanes(previous + 2 * kLanes);
+            const Lanes p3 = LoadLanes(previous + 3 * kLanes);
+            o0 += ho * p0;
+            o1 += ho * p1;
+            o2 += ho * p2;
+            o3 += ho * p3;
+            e0 += he * p0;
+            e1 += he * p1;
+            e2 += he * p2;
+            e3 += he * p3;
         }
-        for (int j = 0; j < kGroup; ++j)
-        {
-            StoreLanes(odd + g + j * kLanes, o[j]);
-            StoreLanes(even + g + j * kLanes, e[j]);
-        }
+        StoreLanes(odd + g, o0);
+        StoreLanes(odd + g + kLanes, o1);
+        StoreLanes(odd + g + 2 * kLanes, o2);
+        StoreLanes(odd + g + 3 * kLanes, o3);
+        StoreLanes(even + g, e0);
+        StoreLanes(even + g + kLanes, e1);
+        StoreLanes(even + g + 2 * kLanes, e2);
+        StoreLanes(even + g + 3 * kLanes, e3);
     }
 }
 
@@ -114,19 +123,30 @@ void Interpolate(const double* x, const double* h, double* odd, double* even)
 // upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
 void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
-    constexpr int kGroup = 8;
-    for (int g = 0; g < kChunk; g += kGroup * kLanes)
+    for (int g = 0; g < kChunk; g += 8 * kLanes)
     {
-        Lanes s[kGroup] = {};
+        Lanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
         for (int k = 0; k < kTaps; ++k)
         {
             const double hk = h[k];
             const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
-            for (int j = 0; j < kGroup; ++j)
-                s[j] += hk * LoadLanes(source + j * kLanes);
+            s0 += hk * LoadLanes(source);
+            s1 += hk * LoadLanes(source + kLanes);
+            s2 += hk * LoadLanes(source + 2 * kLanes);
+            s3 += hk * LoadLanes(source + 3 * kLanes);
+            s4 += hk * LoadLanes(source + 4 * kLanes);
+            s5 += hk * LoadLanes(source + 5 * kLanes);
+            s6 += hk * LoadLanes(source + 6 * kLanes);
+            s7 += hk * LoadLanes(source + 7 * kLanes);
         }
-        for (int j = 0; j < kGroup; ++j)
-            StoreLanes(sum + g + j * kLanes, s[j]);
+        StoreLanes(sum + g, s0);
+        StoreLanes(sum + g + kLanes, s1);
+        StoreLanes(sum + g + 2 * kLanes, s2);
+        StoreLanes(sum + g + 3 * kLanes, s3);
+        StoreLanes(sum + g + 4 * kLanes, s4);
+        StoreLanes(sum + g + 5 * kLanes, s5);
+        StoreLanes(sum + g + 6 * kLanes, s6);
+        StoreLanes(sum + g + 7 * kLanes, s7);
     }
 }
 
