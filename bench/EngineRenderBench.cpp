@@ -1,10 +1,9 @@
 // The whole engine rendering one minute of audio through the processor's block entry: a one-voice
-// patch of two cables, and a heavy one with every oscillator sounding on sixteen voices.
-
-#include "TarselProcessor.h"
+// patch of two cables, and a heavy one with every oscillator sounding on sixteen voices and the
+// mixer's soft clipper working on per-sample signals.
 
 #include "AllocationCounter.h"
-#include "ParameterIds.h"
+#include "RenderPatches.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,99 +19,14 @@ using namespace Norvane::Processor;
 
 namespace {
 
-constexpr int kBlock = 44;
+using namespace Norvane::Processor::RenderPatches;
+
 constexpr double kRate = 44100.0;
 constexpr int kBlocks = static_cast<int>(60.0 * kRate / kBlock); // 60 s
-constexpr int kParameterCount = 874;
 
-float Cable(int source)
+std::unique_ptr<TarselProcessor> MinimumAtRate()
 {
-    return static_cast<float>(source + 1) / 159.0f;
-}
-
-std::unique_ptr<TarselProcessor> ReadyProcessor()
-{
-    auto processor = TarselProcessor::Create();
-    processor->Initialize(nullptr);
-    const auto rate = static_cast<float>(kRate);
-    processor->SetSampleRate(&rate);
-    for (std::int32_t i = 0; i < kParameterCount; ++i)
-    {
-        float value = 0.0f;
-        if (processor->GetParameter(i, &value))
-            processor->SetParameter(i, value);
-    }
-    processor->SetParameter(Param::VOLUME_VCA1, 0.75f);
-    processor->SetParameter(Param::IN_TRIGG_ADSR_VCA1, Cable(77)); // the keyboard gate
-    return processor;
-}
-
-void NoteOn(TarselProcessor& processor, int note)
-{
-    const MidiWord word = MakeMidiWord(0x90, static_cast<std::uint8_t>(note), 100);
-    processor.ProcessMidiEvent(&word);
-}
-
-// Oscillator 1's sine into VCA 1, one note.
-std::unique_ptr<TarselProcessor> MinimumPatch()
-{
-    auto processor = ReadyProcessor();
-    processor->SetParameter(Param::INPUT_VCA1, Cable(2));
-    NoteOn(*processor, 69);
-    return processor;
-}
-
-// Oscillators 1-4 through the four filters, oscillators 5-9 directly, all into the mixer with its
-// first nine channels summed and the four filtered ones soft-clipped, then VCA 1 with chorus and
-// delay; sixteen notes held.
-std::unique_ptr<TarselProcessor> HeavyPatch(bool chorus)
-{
-    auto processor = ReadyProcessor();
-    SynthEngine& engine = processor->Engine();
-    // Filter audio inputs (filter 4's has no cable parameter) and what feeds them: the ramp of
-    // oscillator 1, the pulse of 2, the ramp of 3 and the triangle of 4.
-    constexpr int kFilterAudio[] = {84, 89, 94, 99};
-    constexpr int kOscillatorOutputs[] = {0, 6, 10, 18};
-    for (int f = 0; f < 4; ++f)
-    {
-        engine.ApplyPatchCable(kFilterAudio[f], static_cast<float>(kOscillatorOutputs[f]));
-        engine.ApplyPatchCable(100 + f, static_cast<float>(45 + f)); // filter f into mixer channel f
-    }
-    for (int o = 4; o < 9; ++o)
-        engine.ApplyPatchCable(100 + o, static_cast<float>(5 * o + 2)); // sines of oscillators 5-9
-    for (int c = 1; c < 9; ++c)
-        processor->SetParameter(Param::LINK2_SUPERMIXE + c - 1, 0.0f); // these switches are on below 0.5
-    for (int c = 0; c < 4; ++c)
-        processor->SetParameter(Param::CLIP1_SUPERMIXE + c, 0.0f);
-    processor->SetParameter(Param::INPUT_VCA1, Cable(57)); // mixer output 1
-    processor->SetParameter(Param::CHORUS_PHASER_SELECT, chorus ? 0.0f : 1.0f); // below 0.5: chorus
-    processor->SetParameter(Param::CHORUS_VCA1, 0.0f); // both sends are on below 0.5
-    processor->SetParameter(Param::DELAI_VCA1, 0.0f);
-    processor->SetParameter(Param::CHOIX_NBR_POLYPHONIE, 12.0f / 13.0f); // sixteen voices
-    processor->SetParameter(Param::POLYPHONIE, 1.0f);                     // polyphonic
-    for (int n = 0; n < 16; ++n)
-        NoteOn(*processor, 40 + 2 * n);
-    return processor;
-}
-
-// Why a patch would not measure what it claims, or null.
-const char* CheckHeavy(const SynthEngine& engine, bool chorus)
-{
-    if ((engine.mEffectIsChorus != 0) != chorus)
-        return "the other modulation effect is chosen";
-    for (const Oscillator& osc : engine.mOscillators)
-        if (!osc.mActivity.mActive)
-            return "an oscillator is not connected";
-    for (const Filter& filter : engine.mFilters)
-        if (!filter.mActivity.mActive)
-            return "a filter is not connected";
-    if (std::count(engine.mVoiceState.begin(), engine.mVoiceState.end(), VoiceSounding) != 16)
-        return "sixteen voices are not sounding";
-    if (!engine.mChains[0].mEffectSend || !engine.mChains[0].mDelaySend)
-        return "the effect or the delay is off";
-    if (!engine.mMixer.mLinked[8] || !engine.mMixer.mClipOn[0] || engine.mMixer.mClipOn[4])
-        return "the mixer channels are not linked or clipped as planned";
-    return nullptr;
+    return MinimumPatch(static_cast<float>(kRate));
 }
 
 void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy, bool chorus = false)
@@ -163,17 +77,17 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
 
 void BM_EngineRenderMinimumPatch(benchmark::State& state)
 {
-    RenderMinute(state, MinimumPatch, false);
+    RenderMinute(state, MinimumAtRate, false);
 }
 
 std::unique_ptr<TarselProcessor> HeavyWithChorus()
 {
-    return HeavyPatch(true);
+    return HeavyPatch(static_cast<float>(kRate), true);
 }
 
 std::unique_ptr<TarselProcessor> HeavyWithPhaser()
 {
-    return HeavyPatch(false);
+    return HeavyPatch(static_cast<float>(kRate), false);
 }
 
 void BM_EngineRenderHeavyPatchChorus(benchmark::State& state)

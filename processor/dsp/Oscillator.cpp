@@ -447,6 +447,46 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
             load();
         }
 
+        // The common stretch: nothing to recompute, no sync to watch and no edge due. It runs on
+        // locals only and stops before the first sample that needs the full path below, which
+        // then takes that sample exactly as before.
+        if (!recompute && !syncCheck && !loTriangle)
+        {
+            std::int64_t j = k; // k itself is handed to the step insertion by reference
+            for (; j < kBlock; ++j)
+            {
+                const std::int64_t at = writePosition;
+                if (use.mEdgeWork)
+                {
+                    const double next = level - slope;
+                    if (next <= threshold && edgeState != 2)
+                        break;
+                    const std::int64_t mark =
+                        static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset) + S;
+                    level = next;
+                    position = mark;
+                    ramp[at] += static_cast<float>(level);
+                    pulse[at] += pulseLevel;
+                    markers[at] = position;
+                }
+                if (use.mSine && (edgePosition < 0 || edgePosition == at))
+                {
+                    sinePhase += sineIncrement;
+                    if (!(sinePhase < sineSize))
+                        sinePhase = std::isfinite(sinePhase) ? std::fmod(sinePhase, sineSize) : 0.0f;
+                    const int index = SaturatingToInt(sinePhase, 0, sineLast);
+                    const float frac = sinePhase - static_cast<float>(index);
+                    sine[at] = sineTable[index] + (sineTable[index + 1] - sineTable[index]) * frac;
+                }
+                if (edgePosition == at)
+                    edgePosition = -1;
+                writePosition = (at + 1) & kOscillatorRingMask;
+            }
+            k = j;
+            if (k == kBlock)
+                break;
+        }
+
         std::int64_t slot = writePosition;
         position = static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset);
 
@@ -506,9 +546,14 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
             }
         }
 
-        ramp[slot] += static_cast<float>(level);
-        pulse[slot] += pulseLevel;
-        markers[slot] = position;
+        // Without edge work nothing clears these rings behind the read position: writing them
+        // would pile up a constant that an output patched later plays back as a burst.
+        if (use.mEdgeWork)
+        {
+            ramp[slot] += static_cast<float>(level);
+            pulse[slot] += pulseLevel;
+            markers[slot] = position;
+        }
 
         if (loTriangle)
         {

@@ -3,8 +3,10 @@
 #include "DspCommon.h"
 #include "PortBuffers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Norvane::Processor {
 
@@ -37,7 +39,15 @@ constexpr std::array<double, kTaps> kTapsArray = [] {
     return h;
 }();
 
-float Saturate(const SoftClipper& c, const float* table, float value)
+// floor() without a call into the maths library on the baseline instruction set; exact for every
+// value the table position can take (|x| far below 2^31).
+inline float Floor(float x)
+{
+    const auto truncated = static_cast<float>(static_cast<int>(x));
+    return truncated > x ? truncated - 1.0f : truncated;
+}
+
+inline float Saturate(const SoftClipper& c, const float* table, float value)
 {
     if (value >= 10.0f)
         return c.mAtanHigh;
@@ -45,8 +55,169 @@ float Saturate(const SoftClipper& c, const float* table, float value)
         return c.mAtanLow;
     const float position = value * c.mTableScale + kTableCentre;
     const int index = SaturatingToInt(position, 0, kAtanTableSize - 2);
-    const float fraction = position - std::floor(position);
+    const float fraction = position - Floor(position);
     return table[index] + (table[index + 1] - table[index]) * fraction;
+}
+
+// Two sums side by side: one register of the baseline instruction set.
+using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+constexpr int kLanes = 2;
+
+inline Lanes LoadLanes(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(double* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Every sum of a chunk is computed, also past the samples in use, so that the lane groups need no
+// remainder. 48 lanes cover the engine's block of 44.
+constexpr int kChunk = 48;
+constexpr int kInputHistory = 32; // inputs the interpolation reads before the newest one
+constexpr int kUpHistory = 64;    // up-sampled values the decimation reads before a sample's pair
+
+// odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
+// inputs before n, newest first. A group of eight samples keeps both sums in registers (named one
+// by one: an array of sums would live on the stack and every addition wait on a store).
+void Interpolate(const double* x, const double* h, double* odd, double* even)
+{
+    for (int g = 0; g < kChunk; g += 4 * kLanes)
+    {
+        Lanes o0{}, o1{}, o2{}, o3{};
+        Lanes e0{}, e1{}, e2{}, e3{};
+        for (int m = 0; m < 32; ++m)
+        {
+            const double ho = h[2 * m + 1];
+            const double he = h[2 * m + 2];
+            const double* previous = x + kInputHistory - 1 - m + g;
+            const Lanes p0 = LoadLanes(previous);
+            const Lanes p1 = LoadLanes(previous + kLanes);
+            const Lanes p2 = LoadLanes(previous + 2 * kLanes);
+            const Lanes p3 = LoadLanes(previous + 3 * kLanes);
+            o0 += ho * p0;
+            o1 += ho * p1;
+            o2 += ho * p2;
+            o3 += ho * p3;
+            e0 += he * p0;
+            e1 += he * p1;
+            e2 += he * p2;
+            e3 += he * p3;
+        }
+        StoreLanes(odd + g, o0);
+        StoreLanes(odd + g + kLanes, o1);
+        StoreLanes(odd + g + 2 * kLanes, o2);
+        StoreLanes(odd + g + 3 * kLanes, o3);
+        StoreLanes(even + g, e0);
+        StoreLanes(even + g + kLanes, e1);
+        StoreLanes(even + g + 2 * kLanes, e2);
+        StoreLanes(even + g + 3 * kLanes, e3);
+    }
+}
+
+// sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
+// upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
+void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
+{
+    for (int g = 0; g < kChunk; g += 8 * kLanes)
+    {
+        Lanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        for (int k = 0; k < kTaps; ++k)
+        {
+            const double hk = h[k];
+            const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
+            s0 += hk * LoadLanes(source);
+            s1 += hk * LoadLanes(source + kLanes);
+            s2 += hk * LoadLanes(source + 2 * kLanes);
+            s3 += hk * LoadLanes(source + 3 * kLanes);
+            s4 += hk * LoadLanes(source + 4 * kLanes);
+            s5 += hk * LoadLanes(source + 5 * kLanes);
+            s6 += hk * LoadLanes(source + 6 * kLanes);
+            s7 += hk * LoadLanes(source + 7 * kLanes);
+        }
+        StoreLanes(sum + g, s0);
+        StoreLanes(sum + g + kLanes, s1);
+        StoreLanes(sum + g + 2 * kLanes, s2);
+        StoreLanes(sum + g + 3 * kLanes, s3);
+        StoreLanes(sum + g + 4 * kLanes, s4);
+        StoreLanes(sum + g + 5 * kLanes, s5);
+        StoreLanes(sum + g + 6 * kLanes, s6);
+        StoreLanes(sum + g + 7 * kLanes, s7);
+    }
+}
+
+void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
+{
+    float* in = c.mInputRing[voice].get();
+    float* up = c.mUpRing[voice].get();
+    if (!in || !up)
+        return;
+    const float* table = AtanTable();
+    const double* h = kTapsArray.data();
+    std::int64_t inWrite = c.mInWrite[voice];
+    std::int64_t inMirror = c.mInMirror[voice];
+    std::int64_t upWrite = c.mUpWrite[voice];
+    std::int64_t upMirror = c.mUpMirror[voice];
+
+    // The inputs in time order: the history below the write position (contiguous thanks to the
+    // mirrored writes), then this chunk.
+    double x[kInputHistory + kChunk] = {};
+    std::copy(in + inWrite - kInputHistory, in + inWrite, x);
+    std::copy(samples, samples + count, x + kInputHistory);
+    for (std::int64_t n = 0; n < count; ++n)
+    {
+        in[inWrite++] = samples[n];
+        in[inMirror++] = samples[n];
+        if (inWrite == SoftClipper::kRingLength)
+        {
+            inWrite = SoftClipper::kRingRestart;
+            inMirror = 0;
+        }
+    }
+
+    double odd[kChunk];
+    double even[kChunk];
+    Interpolate(x, h, odd, even);
+
+    double upEven[kUpHistory / 2 + kChunk] = {};
+    double upOdd[kUpHistory / 2 + kChunk] = {};
+    for (int i = 0; i < kUpHistory / 2; ++i)
+    {
+        upEven[i] = up[upWrite - kUpHistory + 2 * i];
+        upOdd[i] = up[upWrite - kUpHistory + 2 * i + 1];
+    }
+    for (std::int64_t n = 0; n < count; ++n)
+    {
+        const float first = Saturate(c, table, static_cast<float>(2.0 * odd[n]));
+        const float second = Saturate(c, table, static_cast<float>(2.0 * even[n]));
+        upEven[kUpHistory / 2 + n] = first;
+        upOdd[kUpHistory / 2 + n] = second;
+        up[upWrite] = first;
+        up[upWrite + 1] = second;
+        up[upMirror] = first;
+        up[upMirror + 1] = second;
+        upWrite += 2;
+        upMirror += 2;
+        if (upWrite == SoftClipper::kRingLength)
+        {
+            upWrite = SoftClipper::kRingRestart;
+            upMirror = 0;
+        }
+    }
+
+    double sum[kChunk];
+    Decimate(upEven, upOdd, h, sum);
+    for (std::int64_t n = 0; n < count; ++n)
+        samples[n] = static_cast<float>(sum[n]);
+
+    c.mInWrite[voice] = inWrite;
+    c.mInMirror[voice] = inMirror;
+    c.mUpWrite[voice] = upWrite;
+    c.mUpMirror[voice] = upMirror;
 }
 
 } // namespace
@@ -73,14 +244,14 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
     c.mFactor = 2;
     c.mTapsPerPhase = kHalf;
     c.mInputRingEnd = c.mUpRingEnd = kRingLength;
-    c.mInputRingRestart = c.mUpRingRestart = kRingRestart;
+    c.mInputRingRestart = c.mUpRingRestart = SoftClipper::kRingRestart;
     for (int v = 0; v < kMaxVoices; ++v)
     {
         c.mInputRing[v] = std::make_unique<float[]>(kRingLength);
         c.mUpRing[v] = std::make_unique<float[]>(kRingLength);
-        c.mUpWrite[v] = kRingRestart;
+        c.mUpWrite[v] = SoftClipper::kRingRestart;
         c.mUpMirror[v] = 0;
-        c.mInWrite[v] = kRingRestart;
+        c.mInWrite[v] = SoftClipper::kRingRestart;
         c.mInMirror[v] = 0;
     }
     const float* table = AtanTable();
@@ -91,63 +262,15 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
 
 void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
-    float* in = c.mInputRing[voice].get();
-    float* up = c.mUpRing[voice].get();
-    if (!in || !up)
-        return;
-    const float* table = AtanTable();
-    const double* h = kTapsArray.data();
-    std::int64_t inWrite = c.mInWrite[voice];
-    std::int64_t inMirror = c.mInMirror[voice];
-    std::int64_t upWrite = c.mUpWrite[voice];
-    std::int64_t upMirror = c.mUpMirror[voice];
-
-    for (std::int64_t n = 0; n < count; ++n)
+    // The two filters are run sample-major: each output's sum still adds its taps one by one in
+    // the order of the taps, but the sums of a whole chunk advance side by side, so that they fill
+    // the vector lanes instead of waiting on one long chain of additions per sample.
+    for (std::int64_t done = 0; done < count;)
     {
-        // The interpolation reads the 32 inputs before this one; they lie contiguously below
-        // the write position thanks to the mirrored writes.
-        const float* previous = in + inWrite - 1;
-        double odd = 0.0;
-        double even = 0.0;
-        for (int m = 0; m < 32; ++m)
-        {
-            odd += h[2 * m + 1] * previous[-m];
-            even += h[2 * m + 2] * previous[-m];
-        }
-
-        in[inWrite++] = samples[n];
-        in[inMirror++] = samples[n];
-        if (inWrite == kRingLength)
-        {
-            inWrite = kRingRestart;
-            inMirror = 0;
-        }
-
-        const float first = Saturate(c, table, static_cast<float>(2.0 * odd));
-        const float second = Saturate(c, table, static_cast<float>(2.0 * even));
-        up[upWrite] = first;
-        up[upWrite + 1] = second;
-        up[upMirror] = first;
-        up[upMirror + 1] = second;
-        const float* newest = up + upWrite + 1;
-        upWrite += 2;
-        upMirror += 2;
-        if (upWrite == kRingLength)
-        {
-            upWrite = kRingRestart;
-            upMirror = 0;
-        }
-
-        double sum = 0.0;
-        for (int k = 0; k < kTaps; ++k)
-            sum += h[k] * newest[-k];
-        samples[n] = static_cast<float>(sum);
+        const std::int64_t length = std::min<std::int64_t>(count - done, kChunk);
+        ProcessChunk(c, samples + done, length, voice);
+        done += length;
     }
-
-    c.mInWrite[voice] = inWrite;
-    c.mInMirror[voice] = inMirror;
-    c.mUpWrite[voice] = upWrite;
-    c.mUpMirror[voice] = upMirror;
 }
 
 void SoftClipper::ClearVoice(SoftClipper& c, int voice)

@@ -506,6 +506,21 @@ TEST(OscillatorTest, OutputPatchedLaterStartsClean)
         ASSERT_LT(std::fabs(s), 0.6f);
 }
 
+TEST(OscillatorTest, OutputPatchedAfterTheSineAloneStartsClean)
+{
+    // With only the sine patched no step is inserted; the ramp and pulse patched afterwards must
+    // not play back anything that piled up meanwhile.
+    OscillatorRig rig(44100.0);
+    rig.Use(OscillatorSine, 0);
+    rig.Note(0, 441.0f, 0.3f);
+    rig.Run(OscillatorSine, 0, 200);
+    rig.Use(OscillatorRamp, 0);
+    rig.Use(OscillatorPulse, 0);
+    for (const int port : {OscillatorRamp, OscillatorPulse})
+        for (float s : rig.Run(port, 0, 10))
+            ASSERT_LT(std::fabs(s), 0.6f) << port;
+}
+
 TEST(OscillatorTest, PulseStaysCentredOverLongLowNotes)
 {
     OscillatorRig rig(44100.0);

@@ -1,0 +1,128 @@
+// Bit-exact guard of the rendered sound: fixed patches rendered for a while at two rates, hashed
+// over the bits of every output sample. The constants were recorded from the renderer before its
+// speed work; a changed hash means the output changed, not merely got faster.
+
+#include "RenderPatches.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+using namespace Norvane::Processor;
+using namespace Norvane::Processor::RenderPatches;
+
+namespace {
+
+struct Fingerprint
+{
+    std::uint64_t mHash = 14695981039346656037ull; // FNV-1a over the sample bits, left then right
+    double mPeak = 0.0;
+    bool mFinite = true;
+
+    void Add(float sample)
+    {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(sample);
+        for (int b = 0; b < 4; ++b)
+        {
+            mHash ^= bits & 0xffu;
+            mHash *= 1099511628211ull;
+            bits >>= 8;
+        }
+        mFinite = mFinite && std::isfinite(sample);
+        mPeak = std::max(mPeak, static_cast<double>(std::fabs(sample)));
+    }
+};
+
+struct GoldenCase
+{
+    const char* mName;
+    float mRate;
+    double mSeconds;
+    std::function<std::unique_ptr<TarselProcessor>(float)> mPatch;
+    std::function<const char*(const SynthEngine&)> mCheck; // why the patch is not what it claims, or null
+    std::uint64_t mHash;
+};
+
+const char* CheckFilterTypes(const SynthEngine& engine, std::array<std::int64_t, 3> types)
+{
+    for (std::size_t f = 0; f < 3; ++f)
+        if (engine.mFilters[f].mVoices[0].mType != types[f])
+            return "a filter has another type than chosen";
+    if (!engine.mMixer.mClipOn[4] || engine.mMixer.mInput[4][0] == nullptr || engine.mMixer.mInput[4][0]->mBlockRate)
+        return "the clipped pulse channel is not a per-sample signal";
+    if (!engine.mOscillators[1].mSyncInputs[0] || !engine.mOscillators[2].mFmInputs[0][0])
+        return "sync or FM is not patched";
+    if (!engine.mNoise.mActivity.mActive)
+        return "the noise generator does not run";
+    return nullptr;
+}
+
+GoldenCase Variety(const char* name, float rate, std::array<FilterChoice, 3> choices,
+                   std::array<std::int64_t, 3> types, std::uint64_t hash)
+{
+    return {name, rate, 1.0, [choices](float r) { return VarietyPatch(r, choices); },
+            [types](const SynthEngine& engine) { return CheckFilterTypes(engine, types); }, hash};
+}
+
+GoldenCase Heavy(const char* name, float rate, bool chorus, std::uint64_t hash)
+{
+    return {name, rate, 1.0, [chorus](float r) { return HeavyPatch(r, chorus); },
+            [chorus](const SynthEngine& engine) { return CheckHeavy(engine, chorus); }, hash};
+}
+
+const std::array<std::int64_t, 3> kMultimodeA{FilterLowPass, FilterBandPass, FilterNotch};
+const std::array<std::int64_t, 3> kMultimodeB{FilterHighPass, FilterHighShelf, FilterLowShelf};
+const std::array<std::int64_t, 3> kBellAndLadders{FilterBell, FilterLadder, FilterCascadeHighPass};
+const std::array<std::int64_t, 3> kCascades{FilterCascadeBandReject, FilterCascadeBandPass, FilterLowPass};
+
+std::vector<GoldenCase> Cases()
+{
+    std::vector<GoldenCase> cases;
+    for (const float rate : {44100.0f, 96000.0f})
+    {
+        const bool low = rate < 50000.0f;
+        cases.push_back({"minimum", rate, 2.0, MinimumPatch, nullptr, low ? 0x2f9aedd5b48dd171ull : 0x798d739fdb185e85ull});
+        cases.push_back(Heavy("heavy with chorus", rate, true, low ? 0x9f3d1b499e04e04dull : 0x144a1f17ee6fb32eull));
+        cases.push_back(Heavy("heavy with phaser", rate, false, low ? 0xccc23eef9ce00adull : 0x6ad4c8ecd9443c26ull));
+        cases.push_back(Variety("low-pass, band-pass, notch", rate, {kLowPass, kBandPass, kNotch}, kMultimodeA,
+                                low ? 0xb2fde4a4e955f095ull : 0x386d98bf4509e531ull));
+        cases.push_back(Variety("high-pass and shelves", rate, {kHighPass, kHighShelf, kLowShelf}, kMultimodeB,
+                                low ? 0x1f3c04629efd102dull : 0xaa02032f64dcf6a9ull));
+        cases.push_back(Variety("bell and ladders", rate, {kBell, kLadder, kCascadeHighPass}, kBellAndLadders,
+                                low ? 0x73e6a4c24842af29ull : 0x18faf2acca7cf93dull));
+        cases.push_back(Variety("cascade bands", rate, {kCascadeBandReject, kCascadeBandPass, kLowPass}, kCascades,
+                                low ? 0x4912bd9f5fdcb97dull : 0xff34f5e01ec3f1d1ull));
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(GoldenOutput, FixedPatchesRenderTheRecordedSamples)
+{
+    for (const GoldenCase& c : Cases())
+    {
+        SCOPED_TRACE(std::string(c.mName) + " at " + std::to_string(static_cast<int>(c.mRate)) + " Hz");
+        auto processor = c.mPatch(c.mRate);
+        const int blocks = static_cast<int>(c.mSeconds * c.mRate / kBlock);
+        Fingerprint print;
+        RenderBlocks(*processor, 1, [&](float l, float r) {
+            print.Add(l);
+            print.Add(r);
+        });
+        if (c.mCheck)
+            if (const char* fault = c.mCheck(processor->Engine()))
+                ADD_FAILURE() << fault;
+        RenderBlocks(*processor, blocks - 1, [&](float l, float r) {
+            print.Add(l);
+            print.Add(r);
+        });
+        EXPECT_TRUE(print.mFinite);
+        EXPECT_GT(print.mPeak, 0.01);
+        EXPECT_EQ(print.mHash, c.mHash) << std::hex << "0x" << print.mHash;
+    }
+}
