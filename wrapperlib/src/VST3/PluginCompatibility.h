@@ -25,6 +25,7 @@ public:
     // 16 bytes as 32 upper-case hexadecimal digits.
     static std::string ClassIdText(const char (&id)[16]);
 
+    OBJ_METHODS(PluginCompatibility, Steinberg::FObject)
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override;
     Steinberg::uint32 PLUGIN_API release() override;
