@@ -1,0 +1,5 @@
+#include "IPluginCompatibility.h"
+
+namespace Steinberg {
+DEF_CLASS_IID(IPluginCompatibility)
+} // namespace Steinberg

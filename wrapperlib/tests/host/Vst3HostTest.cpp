@@ -1,0 +1,244 @@
+// Loads the built bundles from disk the way hosts do: through JUCE's VST3 hosting, and through
+// the module's raw entry points for what JUCE does not show (the compatibility class, the SDK
+// version strings, the entry/exit pairing).
+
+#include "VST3/IPluginCompatibility.h"
+#include "VST3/ProductInfo.h"
+
+#include "Resources.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace PI = Norvane::WrapperLib::ProductInfo;
+using namespace Steinberg;
+
+const std::string kBundle = TARSEL_BUNDLE;
+const std::string kHarnessBundle = TARSEL_HARNESS_BUNDLE;
+
+std::string ModuleFile(const std::string& bundle)
+{
+    const std::string stem = std::filesystem::path(bundle).stem().string();
+    return bundle + "/Contents/x86_64-linux/" + stem + ".so";
+}
+
+// A reference of the test's own on a module: keeps it mapped while the host opens and closes it.
+class LoadedModule
+{
+public:
+    explicit LoadedModule(const std::string& file) : mHandle(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        if (mHandle == nullptr)
+            ADD_FAILURE() << dlerror();
+    }
+    ~LoadedModule()
+    {
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    template <class Function>
+    Function* Get(const char* name) const
+    {
+        return reinterpret_cast<Function*>(dlsym(mHandle, name));
+    }
+    void* Handle() const { return mHandle; }
+
+private:
+    void* mHandle;
+};
+
+struct HarnessReport
+{
+    int moduleEntries = -1;
+    int liveEffects = -1;
+    int processedBlocks = -1;
+    int notesReceived = -1;
+    std::string events;
+};
+
+HarnessReport ReadHarness(const LoadedModule& module)
+{
+    using ReportFunction = void(int*, int*, int*, int*, char*, int);
+    auto* report = module.Get<ReportFunction>("TarselHarnessReport");
+    HarnessReport r;
+    if (report == nullptr)
+    {
+        ADD_FAILURE() << "no report function";
+        return r;
+    }
+    char events[1024];
+    report(&r.moduleEntries, &r.liveEffects, &r.processedBlocks, &r.notesReceived, events, sizeof events);
+    r.events = events;
+    return r;
+}
+
+std::string ToAscii(const char16* text)
+{
+    std::string out;
+    for (; *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+} // namespace
+
+TEST(Vst3Host, ScansCreatesPlaysAndReleasesTheInstrumentThenExitsTheModule)
+{
+    LoadedModule harness(ModuleFile(kHarnessBundle));
+    ASSERT_NE(harness.Handle(), nullptr);
+    EXPECT_EQ(ReadHarness(harness).moduleEntries, 0);
+    {
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, kHarnessBundle);
+
+        // Only the instrument is a plug-in type; the compatibility class is not.
+        ASSERT_EQ(found.size(), 1);
+        const juce::PluginDescription& description = *found[0];
+        EXPECT_EQ(description.name, PI::kName);
+        EXPECT_EQ(description.manufacturerName, PI::kVendor);
+        EXPECT_EQ(description.category, PI::kSubCategories);
+        EXPECT_EQ(description.version, PI::kVersion);
+        EXPECT_EQ(description.pluginFormatName, "VST3");
+        EXPECT_TRUE(description.isInstrument);
+        EXPECT_EQ(description.numInputChannels, 0);
+        EXPECT_EQ(description.numOutputChannels, 2);
+
+        // Scanning made one object and let it go again.
+        HarnessReport afterScan = ReadHarness(harness);
+        EXPECT_EQ(afterScan.moduleEntries, 1);
+        EXPECT_EQ(afterScan.liveEffects, 0);
+        EXPECT_EQ(afterScan.events, "create,initialize,terminate,destroy,");
+
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(description, 48000.0, 256, error);
+        ASSERT_NE(instance, nullptr) << error;
+        EXPECT_EQ(instance->getName(), PI::kName);
+        EXPECT_TRUE(instance->acceptsMidi());
+        EXPECT_EQ(ReadHarness(harness).liveEffects, 1);
+
+        instance->prepareToPlay(48000.0, 256);
+        juce::AudioBuffer<float> buffer(2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 10);
+        instance->processBlock(buffer, midi);
+        instance->releaseResources();
+        EXPECT_EQ(buffer.getSample(0, 0), 0.25f);
+        EXPECT_EQ(buffer.getSample(1, 255), 0.25f);
+        const HarnessReport played = ReadHarness(harness);
+        EXPECT_EQ(played.processedBlocks, 1);
+        EXPECT_EQ(played.notesReceived, 1);
+
+        instance.reset();
+        const HarnessReport released = ReadHarness(harness);
+        EXPECT_EQ(released.liveEffects, 0);
+        EXPECT_EQ(released.events, "create,initialize,terminate,destroy,create,initialize,terminate,destroy,");
+        // The host still holds the module until it shuts down.
+        EXPECT_EQ(released.moduleEntries, 1);
+    }
+    // Shutting the host down released its factory and paired the entry with one exit.
+    EXPECT_EQ(ReadHarness(harness).moduleEntries, 0);
+}
+
+TEST(Vst3Host, ProductBundleOffersTheFactoryAndTheCompatibilityRecord)
+{
+    LoadedModule module(ModuleFile(kBundle));
+    ASSERT_NE(module.Handle(), nullptr);
+    auto* entry = module.Get<bool(void*)>("ModuleEntry");
+    auto* exit = module.Get<bool()>("ModuleExit");
+    auto* getFactory = module.Get<IPluginFactory*()>("GetPluginFactory");
+    ASSERT_TRUE(entry && exit && getFactory);
+    // Nothing but the entry points is visible to the host.
+    EXPECT_EQ(module.Get<void>("_ZN7Norvane10WrapperLib17CreateAudioModuleEPv"), nullptr);
+
+    ASSERT_TRUE(entry(module.Handle()));
+    IPluginFactory* factory = getFactory();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(getFactory(), factory);
+    factory->release();
+
+    PFactoryInfo info;
+    ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
+    EXPECT_STREQ(info.vendor, PI::kVendor);
+    EXPECT_EQ(info.flags, PFactoryInfo::kUnicode);
+
+    IPluginFactory3* factory3 = nullptr;
+    ASSERT_EQ(factory->queryInterface(IPluginFactory3::iid, reinterpret_cast<void**>(&factory3)), kResultOk);
+    ASSERT_EQ(factory->countClasses(), 2);
+    const char* categories[] = {"Audio Module Class", "Plugin Compatibility Class"};
+    for (int32 i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        PClassInfo2 info2;
+        PClassInfoW infoW;
+        ASSERT_EQ(factory3->getClassInfo2(i, &info2), kResultOk);
+        ASSERT_EQ(factory3->getClassInfoUnicode(i, &infoW), kResultOk);
+        EXPECT_STREQ(info2.category, categories[i]);
+        EXPECT_STREQ(info2.name, PI::kName);
+        EXPECT_STREQ(info2.subCategories, PI::kSubCategories);
+        EXPECT_STREQ(info2.version, PI::kVersion);
+        EXPECT_STREQ(info2.sdkVersion, PI::kSdkVersion);
+        EXPECT_EQ(ToAscii(infoW.name), PI::kName);
+        EXPECT_EQ(ToAscii(infoW.sdkVersion), PI::kSdkVersion);
+    }
+    PClassInfo instrument;
+    PClassInfo compatibilityClass;
+    ASSERT_EQ(factory->getClassInfo(0, &instrument), kResultOk);
+    ASSERT_EQ(factory->getClassInfo(1, &compatibilityClass), kResultOk);
+    EXPECT_EQ(std::memcmp(instrument.cid, PI::kAudioModuleClassId.data(), 16), 0);
+    EXPECT_EQ(std::memcmp(compatibilityClass.cid, IPluginCompatibility_iid, 16), 0);
+    factory3->release();
+
+    IPluginCompatibility* compatibility = nullptr;
+    ASSERT_EQ(factory->createInstance(compatibilityClass.cid, IPluginCompatibility_iid,
+                                      reinterpret_cast<void**>(&compatibility)),
+              kResultOk);
+    auto* stream = new MemoryStream();
+    ASSERT_EQ(compatibility->getCompatibilityJSON(stream), kResultOk);
+    EXPECT_EQ(std::string(stream->getData(), static_cast<std::size_t>(stream->getSize())),
+              "[{\"New\": \"4E6F727654617273656C33496E737472\",\"Old\": [\"5653545452533374617273656C330000\"],},]");
+    stream->release();
+    compatibility->release();
+
+    EXPECT_EQ(factory->release(), 0u);
+    EXPECT_TRUE(exit());
+    EXPECT_FALSE(exit()); // one exit per entry
+}
+
+TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
+{
+    // The bundle's module looks up its files the way the plug-in object will: by its own path.
+    Norvane::Resources resources(ModuleFile(kBundle));
+    std::string description;
+    ASSERT_TRUE(resources.GetFilePath("Tarsel3.xml", description));
+    const std::filesystem::path resourcesFolder = std::filesystem::path(description).parent_path();
+    EXPECT_EQ(std::filesystem::canonical(resourcesFolder), std::filesystem::canonical(kBundle + "/Contents/Resources"));
+
+    // The description's processor element: libpath "..", libname "tarselProcessor", resolved from
+    // the resources folder the description was found in.
+    resources.SetResourcesFolder(resourcesFolder.string());
+    std::string engine;
+    ASSERT_TRUE(resources.GetFilePath("../libtarselProcessor.so", engine));
+    void* library = dlopen(engine.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "GetProcessorFactory"), nullptr);
+    dlclose(library);
+}
