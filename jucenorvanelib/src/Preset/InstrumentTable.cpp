@@ -1,0 +1,163 @@
+#include "Preset/InstrumentTable.h"
+
+#include <array>
+#include <set>
+
+namespace Norvane::JuceNorvaneLib {
+namespace {
+
+using Cat = InstrumentCategory;
+
+// Effect rows known to the preset code: the ids its type derivation and the variation table name.
+constexpr std::array<int, 28> kEffectIds = {20, 24, 29, 30, 31, 32, 33, 40, 41, 42, 43, 44, 45, 46,
+                                            47, 49, 54, 55, 56, 61, 63, 64, 79, 90, 95, 99, 100, 104};
+
+std::array<InstrumentInfo, kInstrumentCount> BuildTable()
+{
+    std::array<InstrumentInfo, kInstrumentCount> rows;
+    // Rows whose product names the preset code does not need carry a neutral name of their id,
+    // so that folders built from them stay distinct.
+    for (int id = 1; id < kInstrumentCount; ++id)
+    {
+        rows[id].name = "Instrument" + std::to_string(id);
+        rows[id].majorVersion = 1;
+        rows[id].codeName = "instrument" + std::to_string(id);
+        rows[id].slug = rows[id].codeName;
+    }
+    for (int id : kEffectIds)
+        rows[id].category = Cat::Effects;
+    rows[1] = {"Timbrehall", 4, "timbrehall", Cat::Other, " ", "timbrehall"};
+    rows[2] = {"Tarsel", 3, "tarsel", Cat::AnalogSynthesizers, "", "tarsel"};
+    rows[4].name = "Hallow";
+    rows[7].name = "Wendle";
+    rows[13].name = "Kestrum";
+    rows[26].name = "Ludra";
+    rows[50].category = Cat::NoCategory;
+    rows[60] = {"Timbrehall", 5, "timbrehall", Cat::Other, "", "timbrehall"};
+    return rows;
+}
+
+const std::array<InstrumentInfo, kInstrumentCount>& Table()
+{
+    static const auto table = BuildTable();
+    return table;
+}
+
+const std::set<std::int64_t> kVersionless = {15, 22, 48, 60, 66, 71, 77, 78, 82, 84, 86, 96, 101};
+
+std::map<std::uint32_t, VariationSet> BuildVariations()
+{
+    std::map<std::uint32_t, VariationSet> map;
+    map[0] = {"", {"Undefined"}, false};
+    map[26] = {"Voice1_Brevak_Voice_EditMode", {"Ludra", "Ludra", "Ludra"}, false};
+    for (std::uint32_t id : {20u, 29u, 30u, 33u, 40u, 41u, 42u, 44u, 45u, 46u, 54u, 55u, 56u, 61u, 63u, 64u})
+        map[id] = {"Variations", {"Stereo", "Mono"}, false};
+    for (std::uint32_t id : {79u, 90u, 99u})
+        map[id] = {"Variations", {"Stereo", "MonoToStereo", "Mono"}, false};
+    for (std::uint32_t id : {95u, 100u, 104u})
+        map[id] = {"Variations", {"Stereo", "MonoToStereo"}, false};
+    return map;
+}
+
+} // namespace
+
+const InstrumentInfo* FindInstrumentInfo(std::int64_t id)
+{
+    if (id < 0 || id >= kInstrumentCount)
+        return nullptr;
+    return &Table()[static_cast<std::size_t>(id)];
+}
+
+std::string GetInstrumentName(std::int64_t id, bool withVersion)
+{
+    const InstrumentInfo* info = FindInstrumentInfo(id);
+    if (!info || id == 0)
+        return {};
+    std::string name = info->name + info->nameSuffix;
+    if (withVersion && info->majorVersion >= 2 && !HasVersionlessName(id))
+        name += std::to_string(info->majorVersion);
+    return name;
+}
+
+bool HasVersionlessName(std::int64_t id)
+{
+    return kVersionless.count(id) != 0;
+}
+
+bool IsEffectInstrument(std::int64_t id)
+{
+    const InstrumentInfo* info = FindInstrumentInfo(id);
+    return info && info->category == InstrumentCategory::Effects;
+}
+
+PartNaming GetPartPrefixAndLabel(std::uint32_t part, std::int32_t kind)
+{
+    const std::string n = std::to_string(part);
+    switch (kind)
+    {
+    case 1:
+    case 50:
+    case 60:
+        if (part == 0)
+            return {};
+        return {"_Slot" + n + "_", "Part " + n};
+    case 4:
+        return {"Patch" + n + "_", "Patch " + std::to_string(std::uint64_t{part} + 1)};
+    case 7:
+        return {"PROG" + n + "_", part == 0 ? "Upper" : "Lower"};
+    case 13:
+    case 26:
+        return {"Voice" + n + "_", "Voice " + std::to_string(std::uint64_t{part} + 1)};
+    default:
+        return {};
+    }
+}
+
+std::pair<int, int> GetDefaultFxPair(std::int32_t kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return {0, 0};
+    case 9:
+    case 12:
+    case 23:
+    case 88:
+        return {6, 4};
+    case 11:
+    case 14:
+    case 18:
+    case 38:
+    case 57:
+    case 87:
+    case 98:
+    case 103:
+        return {4, 7};
+    case 13:
+    case 27:
+    case 36:
+        return {5, 4};
+    case 17:
+    case 59:
+        return {5, 6};
+    default:
+        return {5, 7};
+    }
+}
+
+const std::map<std::uint32_t, VariationSet>& GetInstrumentVariations()
+{
+    static const auto variations = BuildVariations();
+    return variations;
+}
+
+const VariationSet* FindInstrumentVariations(std::int64_t id)
+{
+    if (id < 0 || id > 0xFFFFFFFFll)
+        return nullptr;
+    const auto& map = GetInstrumentVariations();
+    const auto it = map.find(static_cast<std::uint32_t>(id));
+    return it == map.end() ? nullptr : &it->second;
+}
+
+} // namespace Norvane::JuceNorvaneLib

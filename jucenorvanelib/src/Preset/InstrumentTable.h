@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+// Instrument ids are stored in presets, the database and playlists; a row keeps its id forever.
+inline constexpr std::int32_t kInstrumentCount = 105;
+inline constexpr std::int32_t ThisInstrumentId = 2;
+inline constexpr std::int32_t TimbrehallId = 60;
+
+enum class InstrumentCategory : std::uint32_t
+{
+    NoCategory = 0,
+    AnalogSynthesizers = 1,
+    DigitalSynthesizers = 2,
+    Pianos = 3,
+    Organs = 4,
+    Vocals = 5,
+    Strings = 6,
+    Samplers = 7,
+    Other = 8,
+    Effects = 9,
+    Companion = 10,
+};
+
+struct InstrumentInfo
+{
+    std::string name;
+    std::uint32_t majorVersion = 0;
+    std::string codeName;
+    InstrumentCategory category = InstrumentCategory::NoCategory;
+    std::string nameSuffix;
+    std::string slug;
+};
+
+// The row of an id, or null for any id outside 0..104 (negative ids included): ids come from
+// files, so they are never used to index the table unchecked.
+const InstrumentInfo* FindInstrumentInfo(std::int64_t id);
+
+// Full name: display name and suffix, then the major version (2 or more, not versionless) when asked.
+// Empty for id 0 and ids without a row.
+std::string GetInstrumentName(std::int64_t id, bool withVersion);
+bool HasVersionlessName(std::int64_t id);
+bool IsEffectInstrument(std::int64_t id);
+
+struct PartNaming
+{
+    std::string prefix;
+    std::string label;
+};
+// Parameter-name prefix and display label of part `part` of an instrument of kind `kind`.
+PartNaming GetPartPrefixAndLabel(std::uint32_t part, std::int32_t kind);
+
+// First and second effect choice of a host preset whose first part plays `kind`.
+std::pair<int, int> GetDefaultFxPair(std::int32_t kind);
+
+struct VariationSet
+{
+    std::string parameterName;
+    std::vector<std::string> variationNames;
+    bool listedSeparately = false;
+};
+const std::map<std::uint32_t, VariationSet>& GetInstrumentVariations();
+// Null when the instrument has no variations (negative ids included).
+const VariationSet* FindInstrumentVariations(std::int64_t id);
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+// Identity and metadata of one preset: what the browser, the database, playlists and the
+// header-only file scan work with. Plain value type; members are read and written directly.
+class PresetDataId
+{
+public:
+    std::string mName;
+    std::string mBank;
+    std::int32_t mInstrument = 0;
+    std::string mSoundDesigner;
+    std::string mLegacyType = "Unknown";
+    // Never stored: the type a preset gets when its type is not recognised.
+    std::string mFallbackType = "Custom";
+    std::vector<std::string> mLegacyCharacteristics;
+    bool mIsFactory = false;
+    bool mIsFavorite = false;
+    std::string mComment;
+    std::uint64_t mTimestamp = 0;
+    std::string mInstrumentVersion;
+    std::int32_t mVariationIdx = -1;
+    std::uint8_t mByte1 = 0;
+    std::uint8_t mByte2 = 0;
+    std::uint8_t mByte3 = 0;
+    std::int32_t mMode = 0;
+    // Run-time values, never stored.
+    std::uint8_t mTransientFlag = 0;
+    std::string mTransientText;
+    std::uint16_t mTransientWord = 0;
+    std::vector<std::int32_t> mStoreProductIds;
+    std::string mExtraText;
+    // File form of the members below plus keys no member mirrors; the members are the authority.
+    std::map<std::string, std::string> mMetadata;
+    std::int32_t mPlaylistPreset = 0;
+    std::int32_t mHardwareVersion = -1;
+    std::int32_t mIsInitPreset = -1;
+    std::string mOriginalPackName;
+    std::string mOriginalPresetName;
+    bool mOriginalFactory = false;
+    std::int32_t mInstrumentPart1 = 0;
+    std::int32_t mInstrumentPart2 = 0;
+    std::int32_t mInstrumentPart1VariationIdx = -1;
+    std::int32_t mInstrumentPart2VariationIdx = -1;
+    std::string mTimbrehallVersionFirst;
+    std::string mTimbrehallVersionLast;
+    std::string mInstVersionPart1;
+    std::string mInstVersionPart2;
+    std::string mArtist;
+    std::string mSubtype;
+    std::string mType;
+    std::map<std::string, std::vector<std::string>> mCharacteristics;
+
+    // One-line debug text, appended to the error lines of the preset file operations.
+    std::string ToString() const;
+
+    // Keeps only the characteristics the taxonomy allows for the instrument's kind (content operations).
+    bool FilterCharacteristics();
+    // Takes the type whose subtype list holds mSubtype (content operations).
+    bool FixTypeFromSubtype();
+};
+
+// Same preset identity: name, author, bank, artist, type, subtype, instrument, favourite,
+// characteristics, comment, factory flag, timestamp, instrument version, option bytes and mode.
+bool operator==(const PresetDataId& a, const PresetDataId& b);
+
+using CharacteristicsMap = std::map<std::string, std::vector<std::string>>;
+bool CharacteristicsEqual(const CharacteristicsMap& a, const CharacteristicsMap& b);
+
+// One preset in memory: parameter values by name, data values by name, identity, and for a
+// multi-instrument preset the identities of the presets in its slots.
+class PresetData
+{
+public:
+    std::map<std::string, float> mParamValues;
+    // Byte strings; binary content allowed.
+    std::map<std::string, std::string> mDataParamValues;
+    PresetDataId mId;
+    std::vector<PresetDataId> mChildren;
+    std::vector<std::vector<PresetDataId>> mChildLists;
+
+    // Read flags of ReadPresetFile.
+    static constexpr unsigned ReconcileWithPath = 1;
+    static constexpr unsigned UpgradeOnRead = 2;
+
+    PresetData() = default;
+    // The save target of the browser: the chosen identity with the shape of the current preset on
+    // `slot`, no values. Throws std::out_of_range for a slot beyond the current children.
+    PresetData(const PresetDataId& chosen, const PresetData& current, std::uint32_t slot,
+               std::int32_t instrumentKind);
+
+    std::string ToString() const;
+
+    // Preset files. Write: written and read back identical. Read: false on any failure, the
+    // record untouched when the file cannot be opened or its archive is damaged.
+    static bool WritePresetFile(const std::string& path, const PresetData& preset);
+    static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags);
+    static void UpdatePartInstruments(PresetData& preset);
+    static bool SaveToFile(const PresetData& preset, const std::string& folder);
+    static bool SaveToFileFromFullPath(const PresetData& preset, const std::string& path);
+
+    // Makes the file's stored name (and bank) agree with its file and folder name, rewriting it.
+    static void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id);
+    static bool CheckVariationIndexFromParam(const PresetData& preset, int part);
+
+    // Brings a preset saved by an older release to the running conventions. Always true.
+    bool UpgradeToCurrentVersion();
+
+    // Content operations used by the file and upgrade code.
+    bool RemoveParameters(const std::vector<std::string>& valueNames, const std::vector<std::string>& dataNames);
+    std::int32_t GetInstrumentOnSlot(std::uint32_t slot) const;
+    std::vector<std::int32_t> GetInstruments() const;
+    std::string GetInstrumentVersionOnSlot(std::uint32_t slot) const;
+};
+
+bool operator==(const PresetData& a, const PresetData& b);
+
+// A PresetData whose file reading stops after the identity.
+class PresetDataParseHelper : public PresetData
+{
+};
+
+// The favourite flag of a factory preset, kept in a sidecar file.
+class PresetDataFactoryModified
+{
+public:
+    bool mIsFavorite = false;
+};
+
+// An additional file carried with an exchanged preset.
+class FileToImport
+{
+public:
+    // Relative path in the exchange archive; untrusted when read from one.
+    std::filesystem::path mArchivePath;
+    std::string mContent;
+};
+
+// root / "Factory" or "User" / bank / name.
+std::string GetPresetFilePath(const PresetDataId& id, const std::string& root, bool factory);
+
+} // namespace Norvane::JuceNorvaneLib

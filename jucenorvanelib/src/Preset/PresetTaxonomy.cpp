@@ -1,0 +1,198 @@
+#include "Preset/PresetTaxonomy.h"
+
+#include <algorithm>
+#include <cctype>
+#include <locale>
+#include <unordered_set>
+
+namespace Norvane::JuceNorvaneLib {
+namespace {
+
+SubtypesByType BuildInstrumentTypes()
+{
+    return {
+        {"Bass", {"Bass Line", "Hard Bass", "Plucked Bass", "Soft Bass", "Sub Bass"}},
+        {"Brass & Winds",
+         {"Brass Acoustic", "Brass Hybrid", "Brass Synth", "Winds Acoustic", "Winds Hybrid", "Winds Synth"}},
+        {"Keys",
+         {"Classic Synth Keys", "Lofi Keys", "Evolving Keys", "Percussive Keys", "Plucked Keys", "Bells", "Mallets"}},
+        {"Lead",
+         {"Solo Lead", "Poly Lead", "Big Lead", "Hard Lead", "Soft Lead", "Percussive Lead", "Plucked Lead",
+          "Dirty Lead", "Synced Lead"}},
+        {"Pad", {"Choir", "Atmosphere", "Classic Synth Pad", "Evolving Pad", "Bright Pad", "Strings Pad"}},
+        {"Drums",
+         {"Clap", "Cowbell", "Cymbal", "High Hat", "Kick", "Drum Kit", "Snare", "Tom", "Percussion", "Creative Drums",
+          "Drum Loop"}},
+        {"Sound Effects",
+         {"Ambient SFX", "Nature Sounds", "Soundtrack", "Noise", "Creative SFX", "Machines", "Hit", "Sweeps",
+          "Drone"}},
+        {"Sequence", {"Arpeggio", "Rhythmic Sequence", "Noise Sequence", "Melodic Sequence"}},
+        {"Strings", {"Bowed Strings", "Plucked Strings", "String Ensemble", "Guitar"}},
+        {"Piano", {"Acoustic Grand", "Acoustic Upright", "Hybrid", "Percussive"}},
+        {"Electric Piano", {"Clavinet", "Classic EP", "Creative EP", "Digital Piano"}},
+        {"Organ", {"Combo Organ", "Synth Organ", "Tonewheel Organ", "Pipe Organ"}},
+        {"Vocal", {"Real Choir", "Synth Choir", "Vocoder"}},
+        {"Template", {}},
+        {"Custom", {}},
+    };
+}
+
+SubtypesByType BuildEffectTypes()
+{
+    return {
+        {"EQ",
+         {"Classic EQ", "Dynamic EQ", "Graphical EQ", "Loudness Curve", "M/S EQ", "Resonant EQ", "Telephone FX",
+          "Tilt", "Vocal Presence"}},
+        {"Filter",
+         {"Bandpass", "Comb Filter", "Envelope Filter", "Formant", "High pass", "Low pass", "Modulated Filter",
+          "Multimode Filter", "Notch Filter", "Sequenced Filter", "Static Filter", "Wah FX"}},
+        {"Dynamics",
+         {"Clipper", "Compressor", "De-Esser", "Ducker", "Expander", "Gate", "Glue Comp", "Limiter",
+          "Multiband Comp", "Levelling", "Transient Shaper", "Wobble"}},
+        {"Reverb",
+         {"Ambience Reverb", "Chamber", "Church Reverb", "Early Reflections", "FX Reverb", "Gated Reverb", "Hall",
+          "IR Reverb", "Non Linear", "Plate", "Reverse Reverb", "Room", "Spring", "Studio Reverb"}},
+        {"Delay",
+         {"Analog Delay", "Creative Delay", "Digital Delay", "Doubler", "Looper", "M/S Delay", "Modulated Delay",
+          "Multi-tap Delay", "Ping-Pong Delay", "Slap Delay", "Tape Delay"}},
+        {"Modulation",
+         {"Chorus", "Flanger", "Rotator", "Panner", "Phaser", "Ring Mod", "Sequenced Modulation", "Tremolo",
+          "Vibrato", "Frequency Shifter"}},
+        {"Distortion",
+         {"Bass Amp", "Bitcrusher", "Cabinet & Speaker", "Feedback", "Fuzz", "Guitar Amp", "Multiband Distortion",
+          "Overdrive", "Preamp", "Saturation", "Tube Distortion", "Waveshaper"}},
+        {"Pitch",
+         {"Arpeggiator", "Pitch Shifter", "Doubler", "Granular", "Harmonizer", "MicroShift", "Pitch Correction",
+          "Octaver", "Unison/Spread", "Vocoder", "Tape Stop"}},
+        {"Utilities",
+         {"Audio Repair", "Dithering", "Gain", "Metering", "Noise Reduction", "Signal Generator", "Tuner",
+          "Modulator", "Phase Correction"}},
+        {"FX Chain", {"Bus Processing", "Channel Strip", "Mastering", "Mixing", "Multi FX"}},
+        {"Other",
+         {"Enhancer", "Exciter", "Imaging", "Mechanical", "Phase Shifter", "Spectral FX", "Sub Bass", "Surround",
+          "Tape", "Template", "Time Stretch", "Vinyl"}},
+        {"Rhythmic", {"Gated Rhythm", "Stutter", "Beat Repeat", "Groove & Swing", "Sequenced"}},
+        {"Transition", {"Sweeps", "Risers"}},
+        {"Texture", {"Crackles", "Ambiance", "Slow Movement", "Reverse"}},
+        {"Stereo", {"Enhancer", "Modulated Stereo"}},
+        {"Experimental", {"Glitches", "Sci-Fi"}},
+        {"Template", {}},
+        {"Custom", {}},
+    };
+}
+
+CharacteristicGroups BuildInstrumentGroups()
+{
+    return {
+        {"Characteristics",
+         {"Acoustic", "Additive", " Ad Libs", "Amp", "Analog", "Arpeggiated", "Chord", "Delay", "Digital",
+          "Distorted", "Dry", "Ensemble", "Evolving", "Filtered", "FM", "Gated", "Glide", "Glitch", "Granular",
+          "Hoover", "Hybrid", "Layered", "Leslie", "Long", "Multi/Split", "Natural", "Noise", "Phrases",
+          "Processed", "Random", "Reese", "Reverb", "Reversed", "Rise", "Sample-based", "Sequence/Loop", "Short",
+          "Slow Attack", "Solo", "Stab", "Synced", "Synth", "Transient", "Tribute", "Vibrato", "Wah"}},
+        {"Styles",
+         {"Acid", "Airy", "Atmospheric", "Bizarre", "Bright", "Classic", "Clean", "Complex", "Dark", "Deep",
+          "Dirty", "Funky", "Hard", "Harsh", "Huge", "Mellow", "Melodic", "Punchy", "Sad", "Sharp", "Simple",
+          "Soft", "Soundscape", "Thin", "Warm"}},
+        {"Genres",
+         {"60s",        "70s",          "80s",         "90s",        "Ambient",      "Bass Music",  "Berlin",
+          "Breakbeat",  "Chiptune",     "Cinematic",   "Classical",  "Disco",        "Detroit",     "Downtempo",
+          "Drum & Bass", "Dub/Reggae",  "Dubstep",     "Electro",    "Experimental", "Footwork",    "Funk",
+          "Fusion",     "Future Bass",  "Game Audio",  "Grime",      "Hard Techno",  "Heavy Metal", "Hip Hop/Trap",
+          "House",      "IDM",          "Industrial",  "Indie Dance", "Jazz/Blues",  "Jungle",      "Latin",
+          "Lofi",       "Minimal",      "Modern",      "Pop",        "Psytrance",    "Reggaeton",   "Rock",
+          "Soundtrack", "Soul/R&B",     "Synthwave",   "Techno",     "Trance",       "Trip Hop",    "Tropical House",
+          "UK Garage",  "World"}},
+    };
+}
+
+CharacteristicGroups BuildEffectGroups()
+{
+    return {
+        {"Characteristics",
+         {"Acoustic", "Bass", "Digital", "Distorted", "Drums", "Envelope Follower", "Evolving", "Feedback",
+          "Filtered", "Gated", "Guitar", "Keys", "LFO", "Long Release", "Mechanical", "Mono", "Noise", "Orchestral",
+          "Parallel", "Piano", "Plucks", "Random", "Resonant", "Reverse", "Rhythmic", "Rotating", "Sequenced",
+          "Short Tail", "Side Chain", "Solid State", "Sound Effects", "Synth", "Tempo-Synced", "Threshold",
+          "Transformer", "Transient", "Triggered", "Tube", "Vocals"}},
+        {"Styles",
+         {"Airy", "Atmospheric", "Bizarre", "Bright", "Chaotic", "Dark", "Dusty", "Fast", "Glitchy", "Harsh",
+          "Hissy", "Hypnotic", "Loud", "Lush", "Mellow", "Metallic", "Piercing", "Pulsating", "Sci-Fi", "Shimmer",
+          "Slammed", "Slow", "Subtle", "Thick", "Thin", "Warm", "Wide"}},
+        {"Genres",
+         {"60s",         "70s",           "80s",          "90s",           "Ambient",      "Bass Music",
+          "Berlin",      "Breakbeat",     "Chiptune",     "Cinematic",     "Classical",    "Detroit",
+          "Disco",       "Downtempo",     "Drum & Bass",  "Dub / Reggae",  "Dubstep",      "Electro",
+          "Experimental", "Footwork",     "Funk",         "Fusion",        "Future Bass",  "Game Audio",
+          "Grime",       "Hard Techno",   "Heavy Metal",  "Hip Hop / Trap", "House",       "IDM",
+          "Indie Dance", "Industrial",    "Jazz / Blues", "Jungle",        "Lofi",         "Minimal",
+          "Modern",      "Neo-Classical", "Pop",          "Psytrance",     "Reggaeton",    "Rock",
+          "Soul / R&B",  "Soundtrack",    "Synthwave",    "Techno",        "Trance",       "Trip Hop",
+          "Tropical House", "UK Garage",  "World"}},
+    };
+}
+
+const std::unordered_set<std::string> kReservedFileNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+
+} // namespace
+
+const SubtypesByType& GetSubtypesByTypeTable(bool effect)
+{
+    static const SubtypesByType instruments = BuildInstrumentTypes();
+    static const SubtypesByType effects = BuildEffectTypes();
+    return effect ? effects : instruments;
+}
+
+const CharacteristicGroups& GetCharacteristicGroups(bool effect)
+{
+    static const CharacteristicGroups instruments = BuildInstrumentGroups();
+    static const CharacteristicGroups effects = BuildEffectGroups();
+    return effect ? effects : instruments;
+}
+
+void AddCharacteristic(const std::string& name, const std::string& category,
+                       std::map<std::string, std::vector<std::string>>& characteristics)
+{
+    characteristics[category].push_back(name);
+}
+
+int CheckNameValidity(const std::string& name)
+{
+    if (name.empty())
+        return 1;
+    if (name.front() == ' ' || name.back() == ' ')
+        return 2;
+    if (name.front() == '.' || name.back() == '.')
+        return 3;
+    std::string upper = name;
+    const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
+    facet.toupper(upper.data(), upper.data() + upper.size());
+    if (kReservedFileNames.count(upper))
+        return 4;
+    return 0;
+}
+
+std::string GetNameValidityMessage(const std::string& kind, int code)
+{
+    switch (code)
+    {
+    case 0:
+        return {};
+    case 1:
+        return "This " + kind + " name cannot be empty.";
+    case 2:
+        return "This " + kind + " name cannot start or end with a space.";
+    case 3:
+        return "This " + kind + " name cannot start or end with a dot.";
+    case 4:
+        return "This " + kind + " name cannot be used because it's reserved by the system.";
+    case 5:
+        return "This " + kind + " already exists.";
+    default:
+        return "This " + kind + " name is not allowed.";
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib
