@@ -38,7 +38,7 @@ CLog& Log()
 // The folder of the bank images; throws when the maker's shared folder cannot be found.
 fs::path BankImageFolder()
 {
-    return fs::path(Resources::GetInstance().GetSharedFolder()) / "images/quillset8_images/packs";
+    return fs::path(Resources::GetInstance().GetPacksImagesFolder());
 }
 
 std::string Trim(const std::string& text)
