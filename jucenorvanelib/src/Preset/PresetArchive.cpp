@@ -663,6 +663,7 @@ PresetData& ReadPresetDataArchive(PresetData& preset, std::istream& in)
     PresetData result = preset;
     ArchiveReader reader(in);
     ReadPresetBody(reader, result, false);
+    result.mUpgradedSinceRead = false;
     preset = std::move(result);
     return preset;
 }

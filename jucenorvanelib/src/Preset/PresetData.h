@@ -93,6 +93,9 @@ public:
     PresetDataId mId;
     std::vector<PresetDataId> mChildren;
     std::vector<std::vector<PresetDataId>> mChildLists;
+    // Run-time mark, never stored: set by UpgradeToCurrentVersion, cleared by every archive read,
+    // so that the one upgrade rule that is not idempotent runs once per read.
+    bool mUpgradedSinceRead = false;
 
     // Read flags of ReadPresetFile.
     static constexpr unsigned ReconcileWithPath = 1;

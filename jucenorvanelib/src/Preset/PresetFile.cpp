@@ -1,0 +1,360 @@
+#include "Preset/PresetFile.h"
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFileChecks.h"
+#include "Preset/PresetTaxonomy.h"
+#include "Preset/PresetTypes.h"
+
+#include "CLog.h"
+#include "Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::JuceNorvaneLib {
+namespace {
+
+std::string SiblingTemporaryPath(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    const fs::path target(path);
+    return (target.parent_path() /
+            ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+        .string();
+}
+
+bool IsSafeComponent(const std::string& name)
+{
+    if (name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+} // namespace
+
+std::string GetPresetsRootFolder()
+{
+    auto& resources = CSingleton<Resources>::GetInstance();
+    const auto candidateA = [&resources] { return stlutils::GetParentFolder(resources.GetResourcesFolder()) + "/preset"; };
+    std::error_code error;
+    std::string result = candidateA();
+    if (!fs::exists(fs::symlink_status(result, error)))
+    {
+        const std::string candidateB = resources.GetProgramDataFolder() + "/Norvane/Presets";
+        if (fs::exists(fs::symlink_status(candidateB, error)))
+            result = candidateB;
+        else
+        {
+            result = candidateA();
+            if (!fs::exists(fs::symlink_status(result, error)))
+                fs::create_directories(result);
+        }
+    }
+    CSingleton<CLog>::GetInstance().Log("description", CLog::Info, "[CONF] Presets located on ", result);
+    return result;
+}
+
+void WritePresetArchiveFile(const std::string& path, PresetData& preset)
+{
+    const std::string temporary = SiblingTemporaryPath(path);
+    try
+    {
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            WritePresetDataArchive(out, preset);
+            out.close();
+            if (!out)
+                throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
+        }
+        fs::rename(temporary, path);
+    }
+    catch (...)
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+}
+
+bool PresetData::WritePresetFile(const std::string& path, const PresetData& preset)
+{
+    if (path.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file, empty path");
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error)))
+        NORVANE_LOG("preset", CLog::Info, "Writing preset to a file that already exists.", QuotedPath(path));
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::exists(parent))
+        fs::create_directories(parent);
+
+    // The written record is the sanitised one (non-finite values zeroed): the read-back is compared with it.
+    PresetData written = preset;
+    const std::string temporary = SiblingTemporaryPath(path);
+    try
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            NORVANE_LOG("preset", CLog::Error, "could not reopen preset for save for error checking permissions: ", path);
+        else
+            NORVANE_LOG("preset", CLog::Notice, "save preset to file : ", path);
+        WritePresetDataArchive(out, written);
+        out.close();
+        if (!out)
+            throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
+    }
+    catch (const std::exception& e)
+    {
+        fs::remove(temporary, error);
+        NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path), " with error : ", e.what());
+        return false;
+    }
+    catch (...)
+    {
+        fs::remove(temporary, error);
+        NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path));
+        return false;
+    }
+
+    bool same = false;
+    try
+    {
+        std::ifstream in(temporary, std::ios::binary);
+        if (!in)
+            NORVANE_LOG("preset", CLog::Error, "could not reopen preset after save for error checking: ", path);
+        PresetData reread;
+        ReadPresetDataArchive(reread, in);
+        same = reread == written;
+        if (!same)
+            NORVANE_LOG("preset", CLog::Error, "error while writing preset ", preset.mId.ToString());
+        else
+            fs::rename(temporary, path);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Failed to check for errors in file ", QuotedPath(path), " with error : ",
+                    e.what());
+        same = false;
+    }
+    catch (...)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Failed to check for errors in file ", QuotedPath(path));
+        same = false;
+    }
+    // A file that does not read back as written never replaces the previous one.
+    if (!same)
+        fs::remove(temporary, error);
+    return same;
+}
+
+void DeriveVariationIndex(PresetData& preset)
+{
+    PresetDataId& id = preset.mId;
+    id.mVariationIdx = 0;
+    const VariationSet* entry = FindInstrumentVariations(id.mInstrument);
+    if (entry)
+    {
+        const auto value = preset.mParamValues.find(entry->parameterName);
+        if (value == preset.mParamValues.end())
+            return;
+        const auto count = static_cast<std::int32_t>(entry->variationNames.size());
+        if (count >= 1)
+        {
+            const float product = static_cast<float>(count) * value->second;
+            // NaN and negative values select the first variation.
+            id.mVariationIdx = product >= static_cast<float>(count) ? count - 1
+                               : product >= 0.f                        ? static_cast<std::int32_t>(product)
+                                                                       : 0;
+        }
+    }
+    if (id.mInstrument == 7)
+        id.mMode = id.mVariationIdx != 0 ? 1 : 0;
+}
+
+void PresetData::UpdatePartInstruments(PresetData& preset)
+{
+    PresetDataId& id = preset.mId;
+    if (id.mInstrument != 1 && id.mInstrument != 50 && id.mInstrument != TimbrehallId)
+        return;
+    const auto part = [&preset](std::uint32_t slot, std::int32_t& instrument, std::int32_t& variation,
+                                std::string& version) {
+        if (slot <= preset.mChildren.size())
+        {
+            const PresetDataId& child = preset.mChildren[slot - 1];
+            instrument = child.mInstrument;
+            variation = std::max(0, child.mVariationIdx);
+            version = child.mInstrumentVersion;
+            return;
+        }
+        instrument = 0;
+        variation = -1;
+        version.clear();
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Cannot get instrument on slot ", slot, " - only ",
+                                            preset.mChildren.size(), " slots availables");
+    };
+    part(1, id.mInstrumentPart1, id.mInstrumentPart1VariationIdx, id.mInstVersionPart1);
+    part(2, id.mInstrumentPart2, id.mInstrumentPart2VariationIdx, id.mInstVersionPart2);
+}
+
+bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags)
+{
+    try
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Could not read preset. File not found: ", QuotedPath(path));
+            return false;
+        }
+        // Worked on a copy: a file that fails any step leaves the caller's record as it was.
+        PresetData result = preset;
+        ReadPresetDataArchive(result, in);
+        in.close();
+        if (flags & ReconcileWithPath)
+            CheckPresetDataAgainstFileSystem(path, result.mId);
+        if (result.mId.mIsFactory)
+            ReadFactoryPresetFavorite(path, result.mId);
+        if (result.mId.mVariationIdx == -1)
+            DeriveVariationIndex(result);
+        const PresetDataId& id = result.mId;
+        if ((id.mInstrument == 1 || id.mInstrument == 50 || id.mInstrument == TimbrehallId) &&
+            (id.mInstrumentPart1 == 0 || id.mInstVersionPart1.empty()) &&
+            (id.mInstrumentPart2 == 0 || id.mInstVersionPart2.empty()))
+            UpdatePartInstruments(result);
+        if (flags & UpgradeOnRead)
+            result.UpgradeToCurrentVersion();
+        preset = std::move(result);
+        NORVANE_LOG("preset", CLog::Info, "+ preset ", preset.mId.mName, " in bank ", preset.mId.mBank, " from file ",
+                    QuotedPath(path));
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path),
+                    "\" with error : ", e.what());
+    }
+    catch (...)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path), "\"");
+    }
+    return false;
+}
+
+bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
+{
+    if (preset.mId.mName.empty() || preset.mId.mBank.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "can not save a preset that has no pack nor preset name : ",
+                    preset.mId.ToString());
+        return false;
+    }
+    return WritePresetFile(GetPresetFilePath(preset.mId, folder, preset.mId.mIsFactory), preset);
+}
+
+bool PresetData::SaveToFileFromFullPath(const PresetData& preset, const std::string& path)
+{
+    if (preset.mId.mName.empty() || preset.mId.mBank.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "can not save a preset that has no pack nor preset name : ",
+                    preset.mId.ToString());
+        return false;
+    }
+    if (path.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "can not save a preset with an empty path");
+        return false;
+    }
+    return WritePresetFile(path, preset);
+}
+
+bool ReadPresetId(const std::string& path, PresetDataId& id, int flags)
+{
+    try
+    {
+        std::ifstream in(path, std::ios::binary);
+        id = ReadPresetDataIdArchive(in);
+        in.close();
+        if (flags & 1)
+            PresetData::CheckPresetDataAgainstFileSystem(path, id);
+        if (id.mIsFactory)
+            ReadFactoryPresetFavorite(path, id);
+        if (flags & 2)
+            NormalizePresetTypes(id);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path),
+                    "\" with error : ", e.what());
+    }
+    catch (...)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path), "\"");
+    }
+    return false;
+}
+
+std::string GetTemporaryPresetPath(const std::string& presetsFolder, const std::string& bank, const std::string& name)
+{
+    if (name.empty() || !IsSafeComponent(name) || (!bank.empty() && !IsSafeComponent(bank)))
+        return {};
+    std::string path = presetsFolder + "/" + kTemporaryPresetFolderName + "/";
+    if (!bank.empty())
+        path += bank + "/";
+    return path + name;
+}
+
+bool ClearTemporaryPresetFolder(const std::string& presetsFolder)
+{
+    const fs::path root(presetsFolder);
+    if (presetsFolder.empty() || !root.is_absolute())
+        return false;
+    const fs::path folder = root / kTemporaryPresetFolderName;
+    if (!fs::exists(fs::symlink_status(folder)))
+        return false;
+    return fs::remove_all(folder) > 0;
+}
+
+SaveCheckResult CheckCanSavePreset(const PresetDataId& id, bool previewMode, bool soundDesignModeEnabled)
+{
+    const auto refuse = [](std::string title, std::string message) {
+        return SaveCheckResult{false, std::move(title), std::move(message)};
+    };
+    if (previewMode)
+        return refuse("Preview Mode", "Save is disabled on preview mode");
+    if (id.mName.empty())
+        return refuse("Missing information", "Preset's name is mandatory");
+    if (id.mSoundDesigner.empty())
+        return refuse("Missing information", "Author's name is mandatory");
+    if (id.mBank.empty())
+        return refuse("Missing information", "Bank's name is mandatory");
+    if (id.mType.empty())
+        return refuse("Missing information", "Type's name is mandatory");
+    if (!soundDesignModeEnabled)
+    {
+        std::string lower = id.mBank;
+        const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
+        facet.tolower(lower.data(), lower.data() + lower.size());
+        if (lower == "factory")
+            return refuse("Reserved bank name", id.mBank + " is a reserved bank name");
+    }
+    if (const int code = CheckNameValidity(id.mBank))
+        return refuse("Action canceled", GetNameValidityMessage("bank", code));
+    if (const int code = CheckNameValidity(id.mName))
+        return refuse("Action canceled", GetNameValidityMessage("preset", code));
+    return {};
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,169 @@
+#include "Preset/PresetFileChecks.h"
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetTaxonomy.h"
+
+#include "CLog.h"
+#include "Resources.h"
+#include "SharedConstants.h"
+#include "stlutils/PathUtils.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::JuceNorvaneLib {
+
+void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id)
+{
+    const std::string fileName = stlutils::GetFileName(path);
+    const std::string parent = stlutils::GetParentFolder(path);
+    const std::string bank = parent.empty() ? std::string() : stlutils::GetFileName(parent);
+    if (id.mName == fileName && (id.mPlaylistPreset != 0 || id.mBank == bank))
+        return;
+
+    PresetData stored;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ReadPresetDataArchive(stored, in);
+    }
+    stored.mId.mName = fileName;
+    if (id.mPlaylistPreset == 0)
+        stored.mId.mBank = bank;
+    {
+        // Probe the target first so that an unwritable file keeps its contents and reports as before.
+        std::ofstream probe(path, std::ios::binary | std::ios::app);
+        if (!probe)
+        {
+            NORVANE_LOG("preset", CLog::Error, "could not reopen preset for save for error checking permissions: ",
+                        QuotedPath(path));
+            throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
+        }
+    }
+    CSingleton<CLog>::GetInstance().Log("preset", CLog::Notice, "save preset to file : ", QuotedPath(path));
+    WritePresetArchiveFile(path, stored);
+    id.mName = stored.mId.mName;
+    id.mBank = stored.mId.mBank;
+}
+
+std::string GetFactoryFavoritePath(const std::string& presetPath)
+{
+    const std::string file = stlutils::GetFileName(presetPath);
+    const std::string bankFolder = stlutils::GetParentFolder(presetPath);
+    const std::string kindFolder = stlutils::GetParentFolder(bankFolder);
+    const std::string instrumentFolder = stlutils::GetParentFolder(kindFolder);
+    const std::string root = stlutils::GetParentFolder(instrumentFolder);
+    std::string bank = stlutils::GetFileName(bankFolder);
+    if (bank == "Vintage Factory")
+        bank = "Factory";
+    return root + "/FactoryEdit/" + stlutils::GetFileName(instrumentFolder) + "/" + stlutils::GetFileName(kindFolder) +
+           "/" + bank + "/" + file + ".info";
+}
+
+void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id)
+{
+    std::ifstream in(GetFactoryFavoritePath(presetPath), std::ios::binary);
+    if (!in)
+        return;
+    id.mIsFavorite = ReadPresetDataFactoryModified(in).mIsFavorite;
+}
+
+bool WriteFactoryPresetFavorite(const std::string& presetPath, const PresetDataId& id)
+{
+    const std::string sidecar = GetFactoryFavoritePath(presetPath);
+    const fs::path folder = fs::path(sidecar).parent_path();
+    if (!fs::exists(folder))
+        fs::create_directories(folder);
+    std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);
+    WritePresetDataFactoryModified(out, PresetDataFactoryModified{id.mIsFavorite});
+    return true;
+}
+
+std::string GetDefaultPresetPath(const std::string& suffix)
+{
+    const std::string folder = stlutils::GetParentFolder(CSingleton<Resources>::GetInstance().GetResourcesFolder());
+    return folder + "/tmp/defaultpreset" + (IsEffectInstrument(ThisInstrumentId) ? suffix : std::string()) + ".pref";
+}
+
+bool IsVariationIndexValid(std::int32_t instrument, std::int32_t variationIndex)
+{
+    const VariationSet* entry = FindInstrumentVariations(instrument);
+    if (!entry)
+        return true;
+    if (variationIndex == -1)
+        return false;
+    return variationIndex >= 0 && static_cast<std::size_t>(variationIndex) < entry->variationNames.size();
+}
+
+bool PresetData::CheckVariationIndexFromParam(const PresetData& preset, int part)
+{
+    const PresetDataId& id = preset.mId;
+    const std::int32_t instrument = part == 1 ? id.mInstrumentPart1 : part == 2 ? id.mInstrumentPart2 : id.mInstrument;
+    const VariationSet* entry = FindInstrumentVariations(instrument);
+    if (GetInstrumentVariations().empty() || !entry || instrument == 0)
+        return true;
+    const std::string name = (part == 1 ? "_Slot1_" : part == 2 ? "_Slot2_" : "") + entry->parameterName;
+    const bool hostMulti = id.mMode == 1 && (id.mInstrument == TimbrehallId || id.mInstrument == 1);
+    const auto value = preset.mParamValues.find(name);
+    if (value == preset.mParamValues.end())
+    {
+        if (instrument != 26)
+            return false;
+        return !hostMulti || id.mInstrumentPart1 == 0 || id.mInstrumentPart2 == 0;
+    }
+    const auto count = static_cast<std::int32_t>(entry->variationNames.size());
+    std::int32_t selected = 0;
+    if (count != 0)
+    {
+        const float product = static_cast<float>(count) * value->second;
+        selected = product >= static_cast<float>(count) ? count - 1 : product >= 0.f ? static_cast<std::int32_t>(product) : 0;
+    }
+    switch (part)
+    {
+    case 0:
+        return id.mVariationIdx == selected && IsVariationIndexValid(instrument, selected);
+    case 1:
+    case 2:
+    {
+        const std::int32_t stored = part == 1 ? id.mInstrumentPart1VariationIdx : id.mInstrumentPart2VariationIdx;
+        if (stored != selected || !IsVariationIndexValid(instrument, selected))
+            return false;
+        if (hostMulti && id.mInstrumentPart1 != 0 && id.mInstrumentPart2 != 0)
+        {
+            const std::size_t child = static_cast<std::size_t>(part - 1);
+            return child < preset.mChildren.size() && preset.mChildren[child].mVariationIdx == selected;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool CheckPresetNameRules(const PresetData& preset, ValidationReport& report, const std::string& fileName,
+                          bool checkLength)
+{
+    const PresetDataId& id = preset.mId;
+    if (checkLength)
+    {
+        const std::size_t limit = id.mInstrument == 66 ? 13 : 32;
+        if (id.mName.size() > limit)
+            report.AddIssue(32, id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
+                                    GetInstrumentName(id.mInstrument, true) + ")");
+    }
+    if (const int code = CheckNameValidity(id.mName))
+        report.AddIssue(31, GetNameValidityMessage("", code));
+    const auto outsideAllowed = [](const std::string& text) {
+        return text.find_first_not_of(AllowedNameCharacters) != std::string::npos;
+    };
+    if (outsideAllowed(id.mName))
+        report.AddIssue(30, id.mName + " - [PDATA]");
+    if (outsideAllowed(fileName))
+        report.AddIssue(30, fileName + " - [DISK]");
+    return true;
+}
+
+} // namespace Norvane::JuceNorvaneLib
