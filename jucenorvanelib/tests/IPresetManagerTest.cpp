@@ -214,9 +214,9 @@ TEST_F(IPresetManagerTest, SaveChecksStopAtTheFirstFailingRule)
         PresetDataId id = MakePreset("Lead", "Mine").mId;
         c.edit(id);
         const SaveCheckResult result = Manager().CheckCanSave(id);
-        EXPECT_EQ(result.mOk, c.title.empty());
-        EXPECT_EQ(result.mTitle, c.title);
-        EXPECT_EQ(result.mMessage, c.message);
+        EXPECT_EQ(result.ok, c.title.empty());
+        EXPECT_EQ(result.title, c.title);
+        EXPECT_EQ(result.message, c.message);
     }
 }
 

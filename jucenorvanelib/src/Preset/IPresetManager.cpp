@@ -4,6 +4,7 @@
 #include "Preset/IUndoSystem.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetSlots.h"
 
@@ -131,7 +132,7 @@ void IPresetManager::SetCurrentPreset(const PresetData& preset, const std::strin
         const std::string folder = GetPresetsFolder() + "/" + GetInstrumentName(preset.mId.mInstrument, true);
         mCurrentPath = GetPresetFilePath(preset.mId, folder, preset.mId.mIsFactory);
         Log().Log("preset", CLog::Info, "SetCurrentPreset -> Got an empty path, set path to ",
-                  QuotePathForLog(mCurrentPath));
+                  QuotedPath(mCurrentPath));
     }
 
     if (slot == 0 || preset.mId.mMode == 0)

@@ -2,6 +2,7 @@
 
 #include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
+#include "Preset/PresetFile.h"
 #include "Preset/PresetLoader.h"
 
 #include <juce_events/juce_events.h>
@@ -55,14 +56,6 @@ struct SaveResult
 {
     std::string mPath;
     bool mOk = false;
-};
-
-// Whether a preset may be saved, and if not the popup's title and message.
-struct SaveCheckResult
-{
-    bool mOk = true;
-    std::string mTitle;
-    std::string mMessage;
 };
 
 // The widget library's preset manager: the current preset and its file, the focus shown by
@@ -256,6 +249,7 @@ public:
 private:
     friend class IPresetManagerMessageListener;
     void DeliverListenerMessage(int code);
+    bool WriteTemporaryFile(std::string& path, const std::string& bank, const PresetData& preset);
 };
 
 } // namespace Norvane::JuceNorvaneLib

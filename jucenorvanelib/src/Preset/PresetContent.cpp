@@ -49,18 +49,6 @@ std::string PartPrefix(const PresetData& preset, int part)
 
 } // namespace
 
-std::string QuotePathForLog(const std::string& path)
-{
-    std::string quoted = "\"";
-    for (const char c : path)
-    {
-        if (c == '"' || c == '&')
-            quoted += '&';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 SoundDesignModeFlags DetectSoundDesignModes()
 {
     const std::filesystem::path folder =

@@ -23,7 +23,4 @@ bool PresetFileExists(const IPresetManager& manager, const PresetDataId& id);
 // The preset the manager's browser database holds for the identity, read and upgraded.
 std::optional<PresetData> LoadPresetDataForId(const IPresetManager& manager, const PresetDataId& id);
 
-// A path inside a log line: between double quotes, '"' and '&' escaped with '&'.
-std::string QuotePathForLog(const std::string& path);
-
 } // namespace Norvane::JuceNorvaneLib
