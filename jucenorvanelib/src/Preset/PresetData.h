@@ -1,12 +1,20 @@
 #pragma once
 
+#include "stlutils/Version.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
+
+class FileToImport;
+struct FileToExport;
+struct ExportResult;
 
 // Identity and metadata of one preset: what the browser, the database, playlists and the
 // header-only file scan work with. Plain value type; members are read and written directly.
@@ -121,6 +129,31 @@ public:
     std::int32_t GetInstrumentOnSlot(std::uint32_t slot) const;
     std::vector<std::int32_t> GetInstruments() const;
     std::string GetInstrumentVersionOnSlot(std::uint32_t slot) const;
+
+    // Shapes of a preset: single, host multi (parts under "_SlotN_"), parts of one instrument.
+    bool ConvertPresetToTimbrehallSlot(std::uint32_t slot, std::int32_t mode);
+    bool RemoveSlot(std::uint32_t slot);
+    bool ConvertTimbrehallSlotToPluginSingle(std::uint32_t slot, bool keepNameAndBank);
+    bool ReplaceTimbrehallSlotWithPluginSingle(const PresetData& single, std::uint32_t slot);
+    void ConvertPresetChildXToChildY(int source, int destination);
+
+    // Content operations of the sound-design tools and the upgrade code.
+    stlutils::Version GetInstrumentVersionNumberOnSlot(int slot) const;
+    bool RemoveMacrosParameters(int part, bool keepAssigned, std::uint32_t macroIndex, bool oneMacroOnly);
+    bool SetDefaultMacroNames(std::uint32_t macroIndex, bool oneMacroOnly);
+    bool NormalizeMacroNames();
+    bool SetFxSelectorsFromSlot1();
+    bool RemoveReservedStateEntries();
+    bool UpdateVariationIndexFromParam(int which);
+
+    // Exchange archives. The export hook lists the files a preset takes along; the import hook
+    // places the files that came with a preset and names the folder they may be written in.
+    using ExportHook = std::function<void(PresetData&, std::vector<FileToExport>&)>;
+    using ImportHook = std::function<std::filesystem::path(PresetData&, std::vector<FileToImport>&)>;
+    static ExportResult Export(const std::string& path, std::vector<PresetData>& presets, const ExportHook& hook);
+    static void AddFilesToStream(std::iostream& entry, const std::vector<FileToExport>& files);
+    static bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                       const ImportHook& hook);
 };
 
 bool operator==(const PresetData& a, const PresetData& b);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CSingleton.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+
+// The parameters of the library when it runs without the plug-in: one record per registered id,
+// and one default record that answers for every other id.
+class BasicParametersDescriptors : public CSingleton<BasicParametersDescriptors>
+{
+public:
+    struct Descriptor
+    {
+        std::string mName;
+        std::string mShortName;
+        float mValue = 0.0f;
+        // The data block of a data parameter; none when the parameter holds no bytes.
+        std::optional<std::string> mData;
+        bool mHoldsData = false;
+        int mIntProperty = 0;
+    };
+
+    // The record of a registered id, or null.
+    Descriptor* Find(std::uint32_t id)
+    {
+        const auto found = mDescriptors.find(id);
+        return found == mDescriptors.end() ? nullptr : &found->second;
+    }
+    // The record of the id, or the default record.
+    const Descriptor& Get(std::uint32_t id)
+    {
+        const Descriptor* found = Find(id);
+        return found ? *found : mDefault;
+    }
+
+    std::map<std::uint32_t, Descriptor> mDescriptors;
+    Descriptor mDefault;
+};
+
+} // namespace Norvane::JuceNorvaneLib

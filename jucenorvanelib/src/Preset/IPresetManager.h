@@ -1,0 +1,255 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetExchange.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetLoader.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+class OutputHWManager;
+}
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace DeclarativeUI {
+class UIBuilder;
+}
+
+class IPresetManager;
+class IPresetParamWrapper;
+class IUndoSystem;
+class PresetBrowserController;
+
+// Receives the notifications of a preset manager on the message thread.
+class IPresetManagerMessageListener : public juce::MessageListener
+{
+public:
+    // A posted notification: its code.
+    class Message : public juce::Message
+    {
+    public:
+        explicit Message(int code) : mCode(code) {}
+        const int mCode;
+    };
+
+    explicit IPresetManagerMessageListener(IPresetManager& manager) : mManager(manager) {}
+    void handleMessage(const juce::Message& message) override;
+
+private:
+    IPresetManager& mManager;
+};
+
+// Result of a save: the file written, empty with ok false on failure.
+struct SaveResult
+{
+    std::string mPath;
+    bool mOk = false;
+};
+
+// The widget library's preset manager: the current preset and its file, the focus shown by
+// information panels, listeners told on the message thread, and everything that needs only these.
+// The plug-in derives its own manager and replaces most virtual operations.
+class IPresetManager
+{
+public:
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void OnPresetManagerChanged() = 0;
+        virtual void OnPresetLoaded() = 0;
+        virtual void OnPresetLoadingEnded() {}
+        virtual void OnFocusedPresetChanged(const PresetDataId& /*id*/, int /*slot*/, int /*childIndex*/) {}
+    };
+
+    // Notification codes.
+    static constexpr int kFocusedPresetChanged = 0;
+    static constexpr int kPresetLoaded = 1;
+    static constexpr int kPresetManagerChanged = 2;
+
+    explicit IPresetManager(std::unique_ptr<PresetLoader> loader);
+    IPresetManager(const IPresetManager&) = delete;
+    IPresetManager& operator=(const IPresetManager&) = delete;
+
+    // ---- virtual operations, in the order the plug-in's manager relies on ----
+    virtual ~IPresetManager();
+    virtual void* GetControllerObject() { return nullptr; }
+    // Shared, so that the library need not see the builder's definition to hand one over.
+    virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder();
+    virtual bool CanSave(const PresetData& preset);
+    virtual bool UpdateSignatureState(const PresetDataId& /*id*/) { return true; }
+    virtual bool VerifyPresetSignature() { return true; }
+    virtual bool IsBrowsingAllowed() { return true; }
+    virtual bool IsPreviewMode() { return false; }
+    virtual bool IsPresetChangePending() { return false; }
+    // Fixed parameter sets the plug-in's manager recognises by index.
+    virtual bool IsParamInFixedSet1(int /*paramIndex*/) { return false; }
+    virtual bool IsParamInFixedSet2(int /*paramIndex*/) { return false; }
+    virtual bool IsParamInFixedSet3(int /*paramIndex*/) { return false; }
+    virtual bool IsParamInFixedSet4(int /*paramIndex*/) { return false; }
+    virtual bool IsParamInFixedSet5(int /*paramIndex*/) { return false; }
+    virtual void ApplyTextSettings(const std::map<std::string, std::string>& /*settings*/, bool /*save*/) {}
+    virtual int HandleControllerRequest(int /*kind*/, const PresetData& /*preset*/, const std::string& /*text*/)
+    {
+        return 0;
+    }
+    virtual void OnPresetEdited() {}
+    virtual void OnPresetSelectionChanged() {}
+    virtual bool IsSoundDesignModeEnabled() { return false; }
+    virtual void SetSoundDesignModeEnabled(bool /*enabled*/) {}
+    virtual bool IsSoundDesignModeAvailable() { return false; }
+    virtual bool IsValidatorModeEnabled() { return false; }
+    virtual void RefreshHardwareDisplay() {}
+    virtual void SetTypeShortcutParam(double /*value*/) {}
+    virtual void SetPlaylistPositionParam(double /*value*/) {}
+    virtual void SendTextToHardware(const std::string& /*text*/) {}
+    virtual void SetBrowseStateParam(double /*value*/) {}
+    virtual double GetBrowseStateParam() { return 0.0; }
+    virtual bool IsRestoringState() { return false; }
+    virtual bool IsControllerBusy() { return false; }
+    virtual bool IsLoadingPreset() { return false; }
+    virtual bool IsEngineSwapInProgress() { return false; }
+    virtual void SetGuiRebuildPending(bool /*pending*/) {}
+    virtual void SetPresetLoadingParam(bool /*on*/, int /*slot*/) {}
+    virtual bool IsEditingPresetInfo() { return mEditingPresetInfo; }
+    virtual void SetEditingPresetInfo(bool editing) { mEditingPresetInfo = editing; }
+    virtual void UpdateMultiModeParam(int /*slot*/) {}
+    virtual bool IsSlotLoading() { return false; }
+    virtual void CancelPendingLoad();
+    virtual void SetCurrentPreset(const PresetData& preset, const std::string& path, int slot);
+    virtual void SetCurrentPresetFavorite(bool on);
+    virtual void ClearCurrentPresetComment();
+    virtual void FocusPresetOnSlot(int slotIndex, int childIndex);
+    virtual bool Load(const PresetData& preset, const PresetLoader::PresetToLoadInfo& info);
+    virtual bool Save(const PresetData& preset, int slot, bool makeCurrent);
+    virtual std::string GetPluginInstrumentName();
+    virtual bool ConvertSingleOnSlot1ToMulti();
+    virtual bool TurnMultiToSingle(int slot);
+    virtual void SetSelectedSlot(int slot) { mSelectedSlot = slot; }
+    virtual bool IsSlotEnabled() { return true; }
+    virtual bool CanLoadPresets() { return true; }
+    virtual bool IsHardwareConnected() { return false; }
+    virtual bool SetStateFromPresetData(const PresetData& /*preset*/) { return true; }
+    virtual PresetData GetDefaultPresetData() { return {}; }
+    virtual int GetSlotInstrument(int /*slot*/) { return 0; }
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool fillParts);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    virtual PresetData GetCurrentEditedPresetData();
+    virtual PresetData GetCurrentEditedPresetData(int slot);
+    virtual bool WriteCurrentEditedPresetToTemporaryFile(std::string& path);
+    virtual bool WriteSlotToTemporaryFile(std::string& path, int slot);
+    virtual bool WritePresetFileSlotToTemporaryFile(std::string& path, int slot, const std::string& source,
+                                                    bool keepName);
+    virtual bool WritePresetToTemporaryFile(std::string& path, const PresetData& preset);
+    virtual void OnDatabaseReady() {}
+    virtual bool IsPresetDatabaseReady() { return false; }
+    virtual bool IsHardwarePreset() { return false; }
+    virtual void OnBrowserOpened() {}
+    virtual double ConvertParamValue(const std::string& /*name*/, int /*slot*/, int /*part*/, double value)
+    {
+        return value;
+    }
+    virtual bool IsNksBrowserActive() { return false; }
+    virtual void OnNksBrowserOpened() {}
+    virtual void OnNksBrowserClosed() {}
+    virtual bool HasSysexSupport() { return false; }
+    virtual int GetProductInfo() { return 0; }
+    virtual void RefreshPresetViewer() {}
+    virtual WrapperLib::OutputHWManager* GetOutputHWManager() { return nullptr; }
+    virtual void OnHardwareConnectionChanged() {}
+    virtual int GetHardwareState() { return 0; }
+    virtual std::string GetMappedControlName(const std::string& name) { return name; }
+    virtual void AddFilesToExport(PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
+    // Receives the additional files of an imported preset (may change their paths and drop some) and
+    // answers the folder they go in. Nothing is written without a folder; the base names none.
+    virtual std::filesystem::path HandleImportedFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/,
+                                                      bool /*flag*/)
+    {
+        return {};
+    }
+    virtual std::string GetParamName(std::uint32_t paramId);
+    virtual std::string GetParamShortName(std::uint32_t paramId);
+    virtual std::vector<std::uint32_t> GetParamIds(int slot);
+    virtual std::pair<std::string, std::string> GetParamDisplayValue(const std::string& name, float value);
+    virtual std::string GetParamDisplayName(const std::string& name) { return name; }
+    virtual std::vector<std::uint32_t> GetPreparedParamIds(int slot);
+    virtual void OnSlotSettingsChanged() {}
+    virtual void OnEditorClosed() {}
+    virtual IUndoSystem* GetUndoSystem() { return nullptr; }
+    virtual void* GetControllerInterface() { return nullptr; }
+    virtual void BeginPresetChange(int /*kind*/) {}
+    virtual void EndPresetChange() {}
+    virtual void CancelPresetChange() {}
+
+    // ---- non-virtual operations ----
+    // Delivers a notification: at once on the message thread, posted to it from any other thread.
+    void PostListenerMessage(int code);
+    void NotifyPresetLoaded();
+    // Throws std::runtime_error when no browser controller is attached.
+    PresetBrowserController& GetPresetBrowserController() const;
+    void AssertPresetParamWrapper() const;
+    PresetData BuildCurrentPresetData(IPresetParamWrapper& wrapper, int slot, int part);
+    void SetCurrentPresetIdentity(const PresetDataId& id, int hostKind);
+    bool IsPresetVersionSupported(const PresetData& preset, int instrument);
+    void FocusCurrentPreset(int slot);
+    void LoadSingleIntoPart(const PresetDataId& id, int source, int destination);
+
+    // The identity being edited: the current one, or the part of a host preset the selected slot
+    // names; and the list of child identities that goes with it.
+    PresetDataId& GetEditedIdentity();
+    const PresetDataId& GetEditedIdentity() const;
+    std::vector<PresetDataId>& GetEditedList();
+
+    // Preset files (folder layout, saving, temporary files).
+    std::string GetPresetsFolder() const;
+    SaveCheckResult CheckCanSave(const PresetDataId& id);
+    SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
+                                                 bool refresh);
+    bool ClearTemporaryPresets();
+
+    // Exchange archives of presets and banks.
+    ExportResult Export(const std::string& path, std::vector<PresetData> presets);
+    bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed);
+    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool fromImport);
+
+    // ---- state; the library's own classes use it directly ----
+    std::string mBankImageName = "__Bank_Image";
+    std::set<IListener*> mListeners;
+    IPresetManagerMessageListener mMessageListener{*this};
+    std::string mPresetsRoot = "./";
+    std::unique_ptr<PresetBrowserController> mPresetBrowserController;
+    std::unique_ptr<PresetLoader> mPresetLoader;
+    PresetData mCurrentPreset;
+    bool mModified = false;
+    std::string mCurrentPath;
+    int mCurrentSlot = 0;
+    int mSelectedSlot = 0;
+    std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
+    bool mBatchSave = false;
+    PresetDataId mFocusedId;
+    int mFocusedSlot = 0;
+    int mFocusedChildIndex = -1;
+    bool mEditingPresetInfo = false;
+    std::string mResourcesFolder;
+    bool mReservedFlag1 = false;
+    bool mReservedFlag2 = false;
+
+private:
+    friend class IPresetManagerMessageListener;
+    void DeliverListenerMessage(int code);
+    bool WriteTemporaryFile(std::string& path, const std::string& bank, const PresetData& preset);
+};
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,140 @@
+// The preset manager's side of preset files: where they go, whether a preset may be saved, saving
+// with the database and lists kept up to date, and the temporary preset files of undo and transfers.
+
+#include "Preset/IPresetManager.h"
+
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetContent.h"
+#include "Preset/PresetSlots.h"
+#include "Preset/PresetTaxonomy.h"
+
+#include "CLog.h"
+#include "stlutils/PathUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <locale>
+
+namespace Norvane::JuceNorvaneLib {
+
+std::string IPresetManager::GetPresetsFolder() const
+{
+    if (mPresetBrowserController)
+        return stlutils::GetParentFolder(mPresetBrowserController->GetDatabasePath());
+    return GetPresetsRootFolder();
+}
+
+SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
+{
+    return CheckCanSavePreset(id, IsPreviewMode(), IsSoundDesignModeEnabled());
+}
+
+SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
+                                                             bool refresh)
+{
+    PresetData copy = preset;
+    const bool soundDesign = IsSoundDesignModeEnabled();
+    copy.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), false);
+    DeriveVariationIndex(copy);
+    PresetData::UpdatePartInstruments(copy);
+    if (!keepVersions)
+    {
+        AssertPresetParamWrapper();
+        UpdatePresetInstrumentVersions(*mPresetParamWrapper, copy);
+    }
+
+    std::string path;
+    if (copy.mId.mPlaylistPreset == 0)
+    {
+        const std::string folder = mPresetsRoot + "/" + GetInstrumentName(copy.mId.mInstrument, true);
+        if (!PresetData::SaveToFile(copy, folder))
+        {
+            NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
+            return {};
+        }
+        path = GetPresetFilePath(copy.mId, folder, soundDesign);
+    }
+    else
+    {
+        const std::string target =
+            mPresetBrowserController ? mPresetBrowserController->GetLivePlaylistCurrentPath() : std::string();
+        if (!PresetData::SaveToFileFromFullPath(copy, target))
+        {
+            NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
+            return {};
+        }
+        path = target;
+    }
+    if (mPresetBrowserController)
+        mPresetBrowserController->AddOrUpdatePreset(copy.mId, path, 0, true);
+
+    if (!mBatchSave && mPresetBrowserController)
+    {
+        mPresetBrowserController->UpdateSmartFilledControllers(false);
+        mPresetBrowserController->filterPresetList(true, refresh);
+    }
+    mBatchSave = false;
+    return {path, true};
+}
+
+bool IPresetManager::ClearTemporaryPresets()
+{
+    // Until the plug-in sets the presets root it is "./": whatever folder the host runs in.
+    if (!std::filesystem::path(mPresetsRoot).is_absolute())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Temporary presets not cleared: the presets root ",
+                    QuotedPath(mPresetsRoot), " is not set");
+        return false;
+    }
+    return ClearTemporaryPresetFolder(mPresetsRoot);
+}
+
+bool IPresetManager::WriteCurrentEditedPresetToTemporaryFile(std::string& path)
+{
+    AssertPresetParamWrapper();
+    const PresetData preset = BuildCurrentPresetData(*mPresetParamWrapper, 0, 0);
+    return WriteTemporaryFile(path, "", preset);
+}
+
+bool IPresetManager::WriteSlotToTemporaryFile(std::string& path, int slot)
+{
+    AssertPresetParamWrapper();
+    PresetData preset = BuildCurrentPresetData(*mPresetParamWrapper, slot, 0);
+    preset.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), false);
+    return WriteTemporaryFile(path, "", preset);
+}
+
+bool IPresetManager::WritePresetFileSlotToTemporaryFile(std::string& path, int slot, const std::string& source,
+                                                        bool keepName)
+{
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(source, preset, PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
+        return false;
+    preset.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), keepName);
+    return WriteTemporaryFile(path, preset.mId.mBank, preset);
+}
+
+bool IPresetManager::WritePresetToTemporaryFile(std::string& path, const PresetData& preset)
+{
+    return WriteTemporaryFile(path, preset.mId.mBank, preset);
+}
+
+bool IPresetManager::WriteTemporaryFile(std::string& path, const std::string& bank, const PresetData& preset)
+{
+    // Bank and name come from preset files: each must stay one component of the temporary folder.
+    const std::string target = GetTemporaryPresetPath(GetPresetsFolder(), bank, preset.mId.mName);
+    if (target.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Cannot write a temporary preset with this bank and name : ",
+                    preset.mId.ToString());
+        return false;
+    }
+    path = target;
+    return PresetData::WritePresetFile(path, preset);
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+
+class PresetData;
+class PresetDataId;
+
+// What the preset code asks of the preset browser controller: its database of preset files and its
+// lists. This base answers as a browser without a database does; the browser derives from it.
+class PresetBrowserController
+{
+public:
+    virtual ~PresetBrowserController() = default;
+
+    // Full path of the preset database file; its folder is the presets folder.
+    virtual std::string GetDatabasePath() const { return {}; }
+    // Adds or updates the row of a preset file; time 0 reads the file's last write time.
+    virtual bool AddOrUpdatePreset(const PresetDataId&, const std::string& /*path*/, std::int64_t /*time*/,
+                                   bool /*inTransaction*/)
+    {
+        return false;
+    }
+    virtual void UpdateSmartFilledControllers(bool /*all*/) {}
+    virtual void filterPresetList(bool, bool) {}
+    virtual void OnPresetLoaded(const PresetData&) {}
+    virtual void OnBeforeSave(PresetData&) {}
+    virtual bool IsBrowsingAllowed() const { return true; }
+    // The file the database holds for the preset with this name, instrument, bank and factory flag.
+    virtual std::string FindPresetPath(const PresetDataId&, bool /*onlyVisible*/) const { return {}; }
+    virtual bool PresetExists(const PresetDataId&, bool /*compareFactory*/) const { return false; }
+    virtual bool PresetNameExists(const std::string&) const { return false; }
+    virtual bool BankExists(const std::string&) const { return false; }
+    // File of the live playlist's current entry, empty when there is none to save to.
+    virtual std::string GetLivePlaylistCurrentPath() const { return {}; }
+};
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,454 @@
+#include "Preset/PresetExchange.h"
+
+#include "Preset/IPresetManager.h"
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetTaxonomy.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "Resources.h"
+#include "ZipFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib {
+
+// Brings an identity read from outside to the current type scheme (preset type normalisation).
+void NormalizePresetTypes(PresetDataId& id);
+
+namespace {
+
+namespace fs = std::filesystem;
+using WrapperLib::ZipFile;
+
+constexpr std::size_t kReadChunkSize = 8192;
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// The folder of the bank images; throws when the maker's shared folder cannot be found.
+fs::path BankImageFolder()
+{
+    return fs::path(Resources::GetInstance().GetPacksImagesFolder());
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    const auto first = std::find_if_not(text.begin(), text.end(), isSpace);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A path from an archive, kept only when it is relative and stays below the folder it is joined to.
+bool IsContainedRelativePath(const fs::path& path)
+{
+    if (path.empty() || path.has_root_name() || path.has_root_directory())
+        return false;
+    for (const fs::path& part : path)
+        if (part == "..")
+            return false;
+    const std::string text = path.string();
+    return text.find('\0') == std::string::npos;
+}
+
+// Whether the real location of folder (links resolved) lies inside root.
+bool StaysInside(const fs::path& folder, const fs::path& root)
+{
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(folder, error);
+    const fs::path realRoot = fs::weakly_canonical(root, error);
+    if (error)
+        return false;
+    auto rootPart = realRoot.begin();
+    auto part = real.begin();
+    for (; rootPart != realRoot.end(); ++rootPart, ++part)
+        if (part == real.end() || *part != *rootPart)
+            return false;
+    return true;
+}
+
+std::string EntryName(const PresetDataId& id)
+{
+    const InstrumentInfo* info = FindInstrumentInfo(id.mInstrument);
+    const std::string instrument = info ? info->name : std::string();
+    return (instrument.empty() ? std::string() : instrument + "/") + "User/" + id.mBank + "/" + id.mName;
+}
+
+// Writes the additional files of one imported preset under destination; false when one could not
+// be written, so that the preset is left out.
+bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& destination)
+{
+    for (const FileToImport& file : files)
+    {
+        const std::string path = file.mArchivePath.string();
+        if (destination.empty())
+        {
+            NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " has no destination folder");
+            continue;
+        }
+        if (!IsContainedRelativePath(file.mArchivePath))
+        {
+            NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " is not a path inside ",
+                        destination.string());
+            continue;
+        }
+        if (file.mArchivePath.parent_path().empty())
+        {
+            NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " has an empty parent directory");
+            continue;
+        }
+        const fs::path target = destination / file.mArchivePath;
+        const fs::path parent = target.parent_path();
+        if (!fs::exists(parent) && !fs::create_directories(parent))
+        {
+            NORVANE_LOG("preset", CLog::Error, "Additional file: could not creat folder for : ", path);
+            continue;
+        }
+        // A link inside the destination must not carry the file elsewhere.
+        if (!StaysInside(parent, destination) || fs::is_symlink(fs::symlink_status(target)))
+        {
+            NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " leads outside ", destination.string());
+            continue;
+        }
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import additional file: ", path);
+            return false;
+        }
+        out.write(file.mContent.data(), static_cast<std::streamsize>(file.mContent.size()));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string StripNumericSuffix(const std::string& name)
+{
+    const auto underscore = name.rfind('_');
+    if (underscore == std::string::npos || underscore + 1 == name.size())
+        return name;
+    for (std::size_t i = underscore + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return name;
+    return name.substr(0, underscore);
+}
+
+bool IsSafeImportedName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return CheckNameValidity(name) == 0;
+}
+
+void PresetData::AddFilesToStream(std::iostream& entry, const std::vector<FileToExport>& files)
+{
+    std::vector<FileToImport> read;
+    for (const FileToExport& file : files)
+    {
+        std::error_code error;
+        if (!fs::exists(file.mSourcePath, error))
+            NORVANE_LOG("preset", CLog::Error, "Couldn't find file to export: ", file.mSourcePath);
+        std::ifstream in(file.mSourcePath, std::ios::binary);
+        if (!in)
+            continue;
+        try
+        {
+            in.seekg(0, std::ios::end);
+            const std::streamoff length = in.tellg();
+            if (length < 0)
+                throw std::runtime_error("Failed to read file.");
+            in.seekg(0, std::ios::beg);
+            std::string content(static_cast<std::size_t>(length), '\0');
+            for (std::size_t done = 0; done < content.size();)
+            {
+                const std::size_t chunk = std::min(kReadChunkSize, content.size() - done);
+                in.read(content.data() + done, static_cast<std::streamsize>(chunk));
+                if (static_cast<std::size_t>(in.gcount()) < chunk)
+                    throw std::runtime_error("Failed to read file.");
+                done += chunk;
+            }
+            FileToImport imported;
+            imported.mArchivePath = file.mArchivePath;
+            imported.mContent = std::move(content);
+            read.push_back(std::move(imported));
+        }
+        catch (const std::runtime_error&)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Failed to read file for export: ", file.mSourcePath);
+        }
+    }
+    if (read.empty())
+        return;
+    entry.seekp(0, std::ios::end);
+    WriteFilesToImport(entry, read);
+}
+
+ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>& presets, const ExportHook& hook)
+{
+    if (fs::exists(fs::symlink_status(path)))
+    {
+        fs::remove(path);
+        NORVANE_LOG("preset", CLog::Error, "This file is already existing, delete it before exporting: ", path);
+    }
+    if (presets.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Cannot export an empty preset list", path);
+        return {false, "Cannot export an empty preset list"};
+    }
+
+    ZipFile zip;
+    for (PresetData& preset : presets)
+    {
+        if (preset.mId.mInstrument == TimbrehallId && preset.mId.mMode == 0)
+            preset.ConvertTimbrehallSlotToPluginSingle(1, false);
+        PresetDataId& id = preset.mId;
+        if (id.mIsFactory)
+        {
+            id.mOriginalFactory = true;
+            id.mOriginalPackName = id.mBank;
+            id.mOriginalPresetName = id.mName;
+            id.mIsFactory = false;
+        }
+        const std::string name = EntryName(id);
+        std::vector<FileToExport> files;
+        if (hook)
+            hook(preset, files);
+        std::stringstream entry;
+        WritePresetDataArchive(entry, preset);
+        AddFilesToStream(entry, files);
+        if (zip.AddFile(name, entry))
+            continue;
+        if (zip.GetEntries().count(name))
+        {
+            Log().Log("common", CLog::Warning, "This file ", name, " is already in the ZipFile");
+            continue;
+        }
+        NORVANE_LOG("preset", CLog::Error, "Preset ", name, " could not be exported in the zip");
+        return {false, "Cannot export preset " + id.mName};
+    }
+
+    const std::string imageName = presets.front().mId.mBank + ".png";
+    try
+    {
+        const fs::path imagePath = BankImageFolder() / imageName;
+        if (fs::exists(fs::symlink_status(imagePath)))
+        {
+            std::stringstream entry;
+            AddFilesToStream(entry, {FileToExport{imagePath.string(), imageName, {}}});
+            if (!zip.AddFile(imageName, entry))
+                NORVANE_LOG("preset", CLog::Error, "Bank image ", imageName, " could not be exported in the zip");
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Log().Log("preset", CLog::Debug, "No bank image found in path : ", imageName, ". error : ", error.what());
+    }
+
+    // A file that could not be created or written is a failed export, not a successful one.
+    try
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (out)
+            ZipFile::Write(out, zip);
+        out.close();
+        if (!out)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Could not write the archive ", path);
+            return {false, "Cannot write the archive " + path};
+        }
+    }
+    catch (const CException& error)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Could not write the archive ", path, " : ", error.what());
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        return {false, "Cannot write the archive " + path};
+    }
+    return {true, {}};
+}
+
+bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                        const ImportHook& hook)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+    {
+        NORVANE_LOG("preset", CLog::Error, "can only import regular files : ", path);
+        return false;
+    }
+    ZipFile zip;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ZipFile::Read(zip, in);
+    }
+
+    std::vector<PresetData> working = presets;
+    bool result = true;
+    for (const auto& [entryName, content] : zip.GetEntries())
+    {
+        try
+        {
+            std::istringstream in(content);
+            if (EndsWith(entryName, ".png"))
+            {
+                std::vector<FileToImport> files;
+                if (ReadFilesToImport(in, files) && !files.empty())
+                {
+                    std::ofstream image(BankImageFolder() / "__Bank_Image", std::ios::binary | std::ios::trunc);
+                    image.write(files.back().mContent.data(),
+                                static_cast<std::streamsize>(files.back().mContent.size()));
+                }
+                continue;
+            }
+
+            PresetData preset;
+            ReadPresetDataArchive(preset, in);
+            PresetDataId& id = preset.mId;
+            id.mPlaylistPreset = 0;
+            id.mBank = Trim(id.mBank).substr(0, kMaxBankNameLength);
+            id.mName = Trim(id.mName);
+            if (id.mBank.empty() || id.mName.empty())
+                continue;
+            // Bank and name become a folder and a file name when the preset is saved.
+            if (!IsSafeImportedName(id.mBank) || !IsSafeImportedName(id.mName))
+            {
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName,
+                            " With error : the bank or preset name cannot be used as a file name");
+                failed.push_back(id);
+                continue;
+            }
+
+            std::vector<FileToImport> files;
+            const std::streamoff position = in.tellg();
+            if (in.good() && position >= 0 && content.size() - static_cast<std::size_t>(position) > 1)
+                if (!ReadFilesToImport(in, files))
+                    result = false;
+
+            const fs::path destination = hook ? hook(preset, files) : fs::path();
+            if (!files.empty() && !WriteImportedFiles(files, destination))
+            {
+                failed.push_back(preset.mId);
+                continue;
+            }
+            NormalizePresetTypes(preset.mId);
+            working.push_back(std::move(preset));
+        }
+        catch (const std::exception& error)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", error.what());
+            result = false;
+        }
+        catch (...)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName);
+            result = false;
+        }
+    }
+    presets = std::move(working);
+    return result;
+}
+
+ExportResult IPresetManager::Export(const std::string& path, std::vector<PresetData> presets)
+{
+    if (mPresetParamWrapper)
+    {
+        mPresetParamWrapper->PrepareSave();
+        const auto current = std::find_if(presets.begin(), presets.end(), [this](const PresetData& preset) {
+            return preset.mId.mBank == mCurrentPreset.mId.mBank && preset.mId.mName == mCurrentPreset.mId.mName;
+        });
+        if (current != presets.end())
+            *current = BuildCurrentPresetData(*mPresetParamWrapper, 0, 0);
+    }
+    return PresetData::Export(path, presets, [this](PresetData& preset, std::vector<FileToExport>& files) {
+        AddFilesToExport(preset, files, false);
+    });
+}
+
+bool IPresetManager::Import(const std::string& path, std::vector<PresetData>& presets,
+                            std::vector<PresetDataId>& failed)
+{
+    const bool imported =
+        PresetData::Import(path, presets, failed, [this](PresetData& preset, std::vector<FileToImport>& files) {
+            return HandleImportedFiles(preset, files, false);
+        });
+    if (imported)
+        AddPresetsToDataBase(presets, true);
+    return imported;
+}
+
+void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool fromImport)
+{
+    if (presets.empty())
+        return;
+    PresetBrowserController* browser = mPresetBrowserController.get();
+    std::string bank = presets.front().mId.mBank;
+    if (browser && std::any_of(presets.begin(), presets.end(),
+                               [&](const PresetData& preset) { return browser->PresetExists(preset.mId, false); }))
+    {
+        const std::string base = StripNumericSuffix(bank);
+        for (int n = 1; browser->BankExists(bank); ++n)
+        {
+            const std::string suffix = "_" + std::to_string(n);
+            bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
+        }
+    }
+
+    try
+    {
+        // The image an import left under the hand-over name belongs to the bank chosen now.
+        const fs::path folder = BankImageFolder();
+        const fs::path pending = folder / mBankImageName;
+        if (fs::exists(fs::symlink_status(pending)))
+        {
+            if (!IsSafeImportedName(bank))
+                throw std::runtime_error("the bank name cannot be used as a file name");
+            fs::rename(pending, folder / (bank + ".png"));
+        }
+    }
+    catch (const std::exception& error)
+    {
+        NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", bank, ".png ", error.what());
+    }
+
+    for (PresetData& preset : presets)
+    {
+        preset.mId.mBank = bank;
+        if (browser && browser->PresetExists(preset.mId, true))
+        {
+            const std::string base = StripNumericSuffix(preset.mId.mName);
+            for (int n = 1; browser->PresetNameExists(preset.mId.mName); ++n)
+                preset.mId.mName = base + "_" + std::to_string(n);
+        }
+        preset.mId.mIsFactory = false;
+        mBatchSave = true;
+        if (!SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
+            NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", preset.mId.ToString());
+    }
+    mBatchSave = false;
+    if (browser)
+        browser->UpdateSmartFilledControllers(true);
+}
+
+} // namespace Norvane::JuceNorvaneLib

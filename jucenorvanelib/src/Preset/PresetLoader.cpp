@@ -1,0 +1,28 @@
+#include "Preset/PresetLoader.h"
+
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/PresetData.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+
+namespace Norvane::JuceNorvaneLib {
+
+bool PresetLoader::LoadPreset(const PresetData& preset, int slot, IPresetParamWrapper& wrapper, bool restoringState,
+                              int async)
+{
+    if (restoringState)
+        wrapper.SetStateRestoreMode();
+    else
+        wrapper.SetPresetLoadMode();
+    if (preset.mId.mBank.empty() || preset.mId.mName.empty())
+    {
+        NORVANE_LOG("preset", CLog::Error, "can not load a preset that has no bank nor preset name : ",
+                    preset.mId.ToString());
+        return false;
+    }
+    Performance::ScopedTimer timer("PresetLoader::LoadPreset", nullptr, CLog::Info);
+    return wrapper.ApplyPreset(preset, slot, async);
+}
+
+} // namespace Norvane::JuceNorvaneLib

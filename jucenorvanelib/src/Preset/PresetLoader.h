@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+
+class IPresetManager;
+class IPresetParamWrapper;
+class PresetData;
+
+// Applies presets to the parameters of a slot for its preset manager. The plug-in's loader runs
+// the work on a thread of its own; this one does it on the calling thread.
+class PresetLoader
+{
+public:
+    struct PresetToLoadInfo
+    {
+        std::string mPath;
+        int mSlot = 0;
+        int mAsync = 0;
+    };
+
+    explicit PresetLoader(IPresetManager& manager) : mPresetManager(manager) {}
+    virtual ~PresetLoader() = default;
+    PresetLoader(const PresetLoader&) = delete;
+    PresetLoader& operator=(const PresetLoader&) = delete;
+
+    // True when the preset was applied. restoringState picks the wrapper's mode.
+    virtual bool LoadPreset(const PresetData& preset, int slot, IPresetParamWrapper& wrapper, bool restoringState,
+                            int async);
+    // Drops a load that has not started yet; nothing is ever pending here.
+    virtual void CancelPendingLoad() {}
+
+protected:
+    IPresetManager& mPresetManager;
+};
+
+} // namespace Norvane::JuceNorvaneLib

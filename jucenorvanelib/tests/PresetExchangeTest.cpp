@@ -1,0 +1,262 @@
+#include "PresetManagerTestSupport.h"
+
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetExchange.h"
+
+#include "CException.h"
+#include "ZipFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Norvane::JuceNorvaneLib;
+using Norvane::WrapperLib::ZipFile;
+using TestSupport::ManagerFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes an archive of the given entries, each built by `build`.
+void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    ZipFile zip;
+    for (const auto& [name, content] : entries)
+    {
+        std::stringstream stream(content);
+        zip.AddFile(name, stream);
+    }
+    std::ofstream out(path, std::ios::binary);
+    ZipFile::Write(out, zip);
+}
+
+std::string PresetEntry(PresetData preset, const std::vector<FileToImport>& files = {})
+{
+    std::ostringstream out;
+    WritePresetDataArchive(out, preset);
+    if (!files.empty())
+        WriteFilesToImport(out, files);
+    return out.str();
+}
+
+// A manager whose import hook sends additional files into a folder of the test.
+class HookedManager : public IPresetManager
+{
+public:
+    using IPresetManager::IPresetManager;
+    fs::path mDestination;
+    std::vector<FileToExport> mExports;
+    void AddFilesToExport(PresetData&, std::vector<FileToExport>& files, bool) override { files = mExports; }
+    fs::path HandleImportedFiles(PresetData&, std::vector<FileToImport>&, bool) override { return mDestination; }
+};
+
+class PresetExchangeTest : public ::testing::Test, public ManagerFixture
+{
+protected:
+    PresetExchangeTest()
+    {
+        auto hooked = std::make_unique<HookedManager>(nullptr);
+        hooked->mPresetParamWrapper = std::make_unique<BasicPresetParamWrapper>(*hooked);
+        hooked->mPresetsRoot = mRoot;
+        auto browser = std::make_unique<TestSupport::MemoryBrowser>(mRoot);
+        mBrowser = browser.get();
+        hooked->mPresetBrowserController = std::move(browser);
+        mHooked = hooked.get();
+        mManager = std::move(hooked);
+    }
+    HookedManager* mHooked = nullptr;
+};
+
+TEST(StripNumericSuffix, OnlyAnUnderscoreAndDigitsAreStripped)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Bass_12", "Bass"}, {"A_1_2", "A_1"}, {"_7", ""},          {"Bass_", "Bass_"},
+        {"Bass_1a", "Bass_1a"}, {"Bass12", "Bass12"}, {"B_\xd9\xa1", "B_\xd9\xa1"},
+    };
+    for (const auto& [name, stripped] : cases)
+        EXPECT_EQ(StripNumericSuffix(name), stripped) << name;
+}
+
+TEST_F(PresetExchangeTest, AnExportedBankImportsBackIntoAnEmptyPresetsRoot)
+{
+    mFolder.Write("system/Norvane/Shared/images/quillset8_images/packs/Pads.png", "PNG bytes");
+    mFolder.Write("sample.wav", std::string("RIFF\0data", 9));
+    mHooked->mExports = {FileToExport{(mFolder.Path() / "sample.wav").string(), "Samples/sample.wav", ""}};
+    PresetData factory = MakePreset("Lead", "Pads");
+    factory.mId.mIsFactory = true;
+    const std::vector<PresetData> presets = {factory, MakePreset("Bass", "Pads")};
+
+    const std::string archive = (mFolder.Path() / "bank.zip").string();
+    const ExportResult exported = mManager->Export(archive, presets);
+    ASSERT_TRUE(exported.mOk) << exported.mMessage;
+
+    ZipFile zip;
+    {
+        std::ifstream in(archive, std::ios::binary);
+        ASSERT_TRUE(ZipFile::Read(zip, in));
+    }
+    ASSERT_EQ(zip.GetDirectory().size(), 3u);
+    EXPECT_EQ(zip.GetDirectory()[0].mName, "Tarsel/User/Pads/Lead");
+    EXPECT_EQ(zip.GetDirectory()[2].mName, "Pads.png");
+
+    // A second installation: no presets, no image yet.
+    fs::remove(mPacks + "/Pads.png");
+    mHooked->mDestination = mFolder.Path() / "imported";
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(mManager->Import(archive, imported, failed));
+    EXPECT_TRUE(failed.empty());
+    ASSERT_EQ(imported.size(), 2u);
+    // Entries come in name order.
+    EXPECT_EQ(imported[0].mId.mName, "Bass");
+    EXPECT_EQ(imported[1].mId.mName, "Lead");
+    EXPECT_FALSE(imported[1].mId.mIsFactory);
+    EXPECT_TRUE(imported[1].mId.mOriginalFactory);
+    EXPECT_EQ(imported[1].mId.mOriginalPackName, "Pads");
+
+    for (const char* name : {"Lead", "Bass"})
+    {
+        PresetData saved;
+        ASSERT_TRUE(PresetData::ReadPresetFile(mRoot + "/Tarsel3/User/Pads/" + name, saved, 0)) << name;
+        EXPECT_EQ(saved.mParamValues.at("Cutoff"), 0.75f);
+        EXPECT_EQ(saved.mDataParamValues.at("Wave"), "square");
+    }
+    EXPECT_EQ(ReadFile(mPacks + "/Pads.png"), "PNG bytes");
+    EXPECT_FALSE(fs::exists(mPacks + "/__Bank_Image"));
+    EXPECT_EQ(ReadFile(mFolder.Path() / "imported/Samples/sample.wav"), std::string("RIFF\0data", 9));
+    EXPECT_EQ(mBrowser->mListRefreshes, 1) << "one refresh after the whole list";
+}
+
+TEST_F(PresetExchangeTest, ExportFailuresAreReported)
+{
+    const std::string archive = (mFolder.Path() / "old.zip").string();
+    mFolder.Write("old.zip", "stale");
+    const ExportResult empty = mManager->Export(archive, {});
+    EXPECT_FALSE(empty.mOk);
+    EXPECT_EQ(empty.mMessage, "Cannot export an empty preset list");
+    EXPECT_FALSE(fs::exists(archive)) << "the stale file is removed first";
+    EXPECT_TRUE(Logged("This file is already existing, delete it before exporting: " + archive));
+
+    // A folder that does not exist: nothing is written, and that is a failure.
+    const ExportResult unwritable =
+        mManager->Export((mFolder.Path() / "missing/folder/x.zip").string(), {MakePreset("A", "B")});
+    EXPECT_FALSE(unwritable.mOk);
+
+    const ExportResult twice =
+        mManager->Export(archive, {MakePreset("Lead", "Pads"), MakePreset("Lead", "Pads")});
+    EXPECT_TRUE(twice.mOk);
+    EXPECT_TRUE(Logged("This file Tarsel/User/Pads/Lead is already in the ZipFile"));
+}
+
+TEST_F(PresetExchangeTest, ImportedPresetsGetAFreeBankAndFreeNames)
+{
+    // "Pads_3" holds Lead already and "Pads_1" exists: the suffix is stripped, so the import goes to
+    // Pads_2, and the second Lead, meeting the first there, becomes Lead_1.
+    mBrowser->AddOrUpdatePreset(MakePreset("Lead", "Pads_3").mId, mRoot + "/x/Lead", 0, false);
+    mBrowser->AddOrUpdatePreset(MakePreset("Other", "Pads_1").mId, mRoot + "/x/Other", 0, false);
+    PresetData fromOtherBank = MakePreset("Lead", "Keys");
+    std::vector<PresetData> presets = {MakePreset("Lead", "Pads_3"), fromOtherBank};
+    mManager->AddPresetsToDataBase(presets, true);
+
+    EXPECT_EQ(presets[0].mId.mBank, "Pads_2");
+    EXPECT_EQ(presets[1].mId.mBank, "Pads_2");
+    EXPECT_EQ(presets[0].mId.mName, "Lead");
+    EXPECT_EQ(presets[1].mId.mName, "Lead_1");
+    EXPECT_TRUE(fs::exists(mRoot + "/Tarsel3/User/Pads_2/Lead_1"));
+
+    // Long banks keep 24 characters with their suffix.
+    std::vector<PresetData> longBank = {MakePreset("Other", std::string(23, 'b'))};
+    mBrowser->AddOrUpdatePreset(longBank[0].mId, "p", 0, false);
+    mManager->AddPresetsToDataBase(longBank, true);
+    EXPECT_EQ(longBank[0].mId.mBank, std::string(22, 'b') + "_1");
+}
+
+TEST_F(PresetExchangeTest, UnsafeNamesAndPathsFromAnArchiveAreRefused)
+{
+    const std::string archive = (mFolder.Path() / "evil.zip").string();
+    PresetData traversal = MakePreset("../../../escape", "Pads");
+    PresetData bankTraversal = MakePreset("Fine", "..");
+    PresetData control = MakePreset("Bad\x01Name", "Pads");
+    PresetData separator = MakePreset("Fine", "a\\b");
+    PresetData blank = MakePreset("   ", "Pads");
+    PresetData good = MakePreset("Good", std::string(30, 'x'));
+    const std::vector<FileToImport> files = {
+        {"/etc/absolute", "a"}, {"../outside", "b"}, {"Samples/../../outside", "c"}, {"Samples/ok.wav", "ok"}};
+    WriteArchive(archive, {{"1", PresetEntry(traversal)},
+                           {"2", PresetEntry(bankTraversal)},
+                           {"3", PresetEntry(control)},
+                           {"4", PresetEntry(separator)},
+                           {"5", PresetEntry(blank)},
+                           {"6", PresetEntry(good, files)}});
+
+    mHooked->mDestination = mFolder.Path() / "dest";
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    EXPECT_TRUE(PresetData::Import(archive, imported, failed,
+                                   [&](PresetData&, std::vector<FileToImport>&) { return mHooked->mDestination; }));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].mId.mName, "Good");
+    EXPECT_EQ(imported[0].mId.mBank, std::string(24, 'x'));
+    EXPECT_EQ(failed.size(), 4u) << "the blank name is skipped silently";
+    EXPECT_EQ(ReadFile(mFolder.Path() / "dest/Samples/ok.wav"), "ok");
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "outside"));
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "dest/outside"));
+
+    // Without a destination folder no additional file is written at all.
+    fs::remove_all(mFolder.Path() / "dest");
+    imported.clear();
+    failed.clear();
+    EXPECT_TRUE(PresetData::Import(archive, imported, failed, {}));
+    EXPECT_EQ(imported.size(), 1u);
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "dest"));
+}
+
+TEST_F(PresetExchangeTest, ALinkInsideTheDestinationDoesNotLeadOutOfIt)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    fs::create_directories(destination);
+    fs::create_directory_symlink(mFolder.Path(), destination / "Samples");
+    const std::string archive = (mFolder.Path() / "link.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("Good", "Pads"), {{"Samples/planted", "x"}})}});
+
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    PresetData::Import(archive, imported, failed, [&](PresetData&, std::vector<FileToImport>&) { return destination; });
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "planted"));
+}
+
+TEST_F(PresetExchangeTest, DamagedArchivesAndEntries)
+{
+    std::vector<PresetData> imported = {MakePreset("Kept", "Mine")};
+    std::vector<PresetDataId> failed;
+    EXPECT_FALSE(mManager->Import((mFolder.Path() / "none.zip").string(), imported, failed));
+    EXPECT_TRUE(Logged("can only import regular files : "));
+
+    // A damaged archive is refused before anything is imported.
+    const std::string archive = (mFolder.Path() / "damaged.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("A", "B"))}});
+    std::string bytes = ReadFile(archive);
+    bytes[40] ^= 0x55;
+    std::ofstream(archive, std::ios::binary) << bytes;
+    EXPECT_THROW(mManager->Import(archive, imported, failed), Norvane::CException);
+    EXPECT_EQ(imported.size(), 1u);
+
+    // A damaged entry fails the import, the other entries still come in, nothing is saved.
+    WriteArchive(archive, {{"1", "22 serialization::archive 10 garbage"}, {"2", PresetEntry(MakePreset("A", "B"))}});
+    EXPECT_FALSE(mManager->Import(archive, imported, failed));
+    ASSERT_EQ(imported.size(), 2u);
+    EXPECT_EQ(imported[1].mId.mName, "A");
+    EXPECT_TRUE(Logged("Couldn't import file: 1 With error : "));
+    EXPECT_TRUE(mBrowser->mRows.empty());
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "ZipFile.h"
+
+#include "CException.h"
+#include "LogTestSupport.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using Norvane::CException;
+using Norvane::WrapperLib::ZipFile;
+
+namespace {
+
+// An archive made by Info-ZIP ("zip -0") with its usual extra fields: "Tarsel3/User/Pads/Lead" holding
+// "hello" and "empty" holding nothing.
+constexpr std::array<unsigned char, 337> kInfoZipArchive = {
+    0x50, 0x4b, 0x03, 0x04, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0xaf, 0x6d, 0xb1, 0x50, 0x86, 0xa6, 0x10, 0x36, 0x05,
+    0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x16, 0x00, 0x1c, 0x00, 0x54, 0x61, 0x72, 0x73, 0x65, 0x6c, 0x33, 0x2f,
+    0x55, 0x73, 0x65, 0x72, 0x2f, 0x50, 0x61, 0x64, 0x73, 0x2f, 0x4c, 0x65, 0x61, 0x64, 0x55, 0x54, 0x09, 0x00, 0x03,
+    0xfa, 0x3f, 0xc1, 0x5e, 0xfa, 0x3f, 0xc1, 0x5e, 0x75, 0x78, 0x0b, 0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x04,
+    0x00, 0x00, 0x00, 0x00, 0x68, 0x65, 0x6c, 0x6c, 0x6f, 0x50, 0x4b, 0x03, 0x04, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0xaf, 0x6d, 0xb1, 0x50, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x1c,
+    0x00, 0x65, 0x6d, 0x70, 0x74, 0x79, 0x55, 0x54, 0x09, 0x00, 0x03, 0xfa, 0x3f, 0xc1, 0x5e, 0xfa, 0x3f, 0xc1, 0x5e,
+    0x75, 0x78, 0x0b, 0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x50, 0x4b, 0x01, 0x02,
+    0x1e, 0x03, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0xaf, 0x6d, 0xb1, 0x50, 0x86, 0xa6, 0x10, 0x36, 0x05, 0x00, 0x00,
+    0x00, 0x05, 0x00, 0x00, 0x00, 0x16, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xa4, 0x81,
+    0x00, 0x00, 0x00, 0x00, 0x54, 0x61, 0x72, 0x73, 0x65, 0x6c, 0x33, 0x2f, 0x55, 0x73, 0x65, 0x72, 0x2f, 0x50, 0x61,
+    0x64, 0x73, 0x2f, 0x4c, 0x65, 0x61, 0x64, 0x55, 0x54, 0x05, 0x00, 0x03, 0xfa, 0x3f, 0xc1, 0x5e, 0x75, 0x78, 0x0b,
+    0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x50, 0x4b, 0x01, 0x02, 0x1e, 0x03, 0x0a,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0xaf, 0x6d, 0xb1, 0x50, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x05, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xa4, 0x81, 0x55, 0x00, 0x00,
+    0x00, 0x65, 0x6d, 0x70, 0x74, 0x79, 0x55, 0x54, 0x05, 0x00, 0x03, 0xfa, 0x3f, 0xc1, 0x5e, 0x75, 0x78, 0x0b, 0x00,
+    0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x50, 0x4b, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x02, 0x00, 0xa7, 0x00, 0x00, 0x00, 0x94, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+std::string InfoZipBytes()
+{
+    return std::string(reinterpret_cast<const char*>(kInfoZipArchive.data()), kInfoZipArchive.size());
+}
+
+bool Add(ZipFile& zip, const std::string& name, const std::string& content)
+{
+    std::stringstream stream(content);
+    return zip.AddFile(name, stream);
+}
+
+std::string Written(const ZipFile& zip)
+{
+    std::ostringstream out;
+    ZipFile::Write(out, zip);
+    return out.str();
+}
+
+bool ReadBytes(ZipFile& zip, const std::string& bytes)
+{
+    std::istringstream in(bytes);
+    return ZipFile::Read(zip, in);
+}
+
+void Put16(std::string& bytes, std::size_t at, unsigned value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    Put16(bytes, at, value & 0xFFFF);
+    Put16(bytes, at + 2, value >> 16);
+}
+
+// Two stored entries, added as "b" = "xy" then "a" = "": the layout of our archive, byte for byte.
+// Offsets: local "b" 0, local "a" 33, central "b" 64, central "a" 111, end record 158.
+std::string ExpectedTwoEntryArchive(const ZipFile::DirectoryRecord& b, const ZipFile::DirectoryRecord& a)
+{
+    using namespace std::string_literals;
+    std::string bytes =
+        // local header of "b": version 1.0, no flags, stored, time, date, CRC, sizes, name length, no extra
+        "PK\x03\x04\x0a\x00\x00\x00\x00\x00TTDD\x99\x28\xe6\x8f\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00"
+        "bxy"
+        "PK\x03\x04\x0a\x00\x00\x00\x00\x00TTDD\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00"
+        "a"
+        // central records: made by 2.0, needs 1.0, ..., local offsets 0 and 33
+        "PK\x01\x02\x14\x00\x0a\x00\x00\x00\x00\x00TTDD\x99\x28\xe6\x8f\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "b"
+        "PK\x01\x02\x14\x00\x0a\x00\x00\x00\x00\x00TTDD\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x21\x00\x00\x00"
+        "a"
+        // end record: 2 entries, directory of 94 bytes at 64, no comment
+        "PK\x05\x06\x00\x00\x00\x00\x02\x00\x02\x00\x5e\x00\x00\x00\x40\x00\x00\x00\x00\x00"s;
+    for (const auto& [at, record] : {std::pair{10, &b}, {43, &a}, {76, &b}, {123, &a}})
+    {
+        Put16(bytes, static_cast<std::size_t>(at), record->mDosTime);
+        Put16(bytes, static_cast<std::size_t>(at) + 2, record->mDosDate);
+    }
+    return bytes;
+}
+
+// A fresh logger recording warnings of "common", for each test.
+class ZipFileTest : public ::testing::Test
+{
+protected:
+    TestSupport::LogRecorder mLines;
+    TestSupport::ScopedLogging mLogging{{{"common", CLog::Debug}}, &mLines};
+
+    bool Logged(const std::string& text)
+    {
+        for (const std::string& line : mLines.lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ZipFileTest, WritesStoredEntriesInAddOrderByteForByte)
+{
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "b", "xy"));
+    ASSERT_TRUE(Add(zip, "a", ""));
+
+    ASSERT_EQ(zip.GetDirectory().size(), 2u);
+    EXPECT_EQ(zip.GetDirectory()[0].mName, "b");
+    EXPECT_EQ(zip.GetDirectory()[0].mCrc32, 0x8fe62899u);
+    EXPECT_EQ(zip.GetDirectory()[0].mSize, 2u);
+    // The map walks names in byte order, whatever the order of adding.
+    EXPECT_EQ(zip.GetEntries().begin()->first, "a");
+
+    EXPECT_EQ(Written(zip), ExpectedTwoEntryArchive(zip.GetDirectory()[0], zip.GetDirectory()[1]));
+}
+
+TEST_F(ZipFileTest, StampsEntriesWithTheLocalDateAndTimeInDosForm)
+{
+    const std::time_t before = std::time(nullptr);
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "x", "1"));
+    const std::time_t after = std::time(nullptr);
+
+    const ZipFile::DirectoryRecord& record = zip.GetDirectory()[0];
+    std::tm stamped{};
+    stamped.tm_year = (record.mDosDate >> 9) + 80;
+    stamped.tm_mon = ((record.mDosDate >> 5) & 0x0F) - 1;
+    stamped.tm_mday = record.mDosDate & 0x1F;
+    stamped.tm_hour = record.mDosTime >> 11;
+    stamped.tm_min = (record.mDosTime >> 5) & 0x3F;
+    stamped.tm_sec = (record.mDosTime & 0x1F) * 2;
+    stamped.tm_isdst = -1;
+    const std::time_t when = std::mktime(&stamped);
+    // Two-second resolution.
+    EXPECT_GE(when, before - 2);
+    EXPECT_LE(when, after);
+}
+
+TEST_F(ZipFileTest, AddFileRefusesATakenNameAndKeepsTheFirstBytes)
+{
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "Tarsel3/User/Pads/Lead", "first"));
+    EXPECT_FALSE(Add(zip, "Tarsel3/User/Pads/Lead", "second"));
+
+    EXPECT_TRUE(Logged("This file Tarsel3/User/Pads/Lead is already in the ZipFile"));
+    EXPECT_EQ(zip.GetEntries().at("Tarsel3/User/Pads/Lead"), "first");
+    EXPECT_EQ(zip.GetDirectory().size(), 1u);
+}
+
+TEST_F(ZipFileTest, AddFileReadsTheStreamFromItsBeginning)
+{
+    std::stringstream stream("whole content");
+    std::string consumed;
+    stream >> consumed;
+    ZipFile zip;
+    ASSERT_TRUE(zip.AddFile("e", stream));
+    EXPECT_EQ(zip.GetEntries().at("e"), "whole content");
+}
+
+TEST_F(ZipFileTest, ReadsAnArchiveOfAnotherToolWithExtraFields)
+{
+    ZipFile zip;
+    ASSERT_TRUE(ReadBytes(zip, InfoZipBytes()));
+
+    ASSERT_EQ(zip.GetEntries().size(), 2u);
+    EXPECT_EQ(zip.GetEntries().at("Tarsel3/User/Pads/Lead"), "hello");
+    EXPECT_EQ(zip.GetEntries().at("empty"), "");
+    ASSERT_EQ(zip.GetDirectory().size(), 2u);
+    EXPECT_EQ(zip.GetDirectory()[0].mName, "Tarsel3/User/Pads/Lead");
+    EXPECT_EQ(zip.GetDirectory()[0].mCrc32, 0x3610a686u);
+    EXPECT_EQ(zip.GetDirectory()[0].mDosDate, 0x50b1u);
+    EXPECT_EQ(zip.GetDirectory()[0].mDosTime, 0x6dafu);
+}
+
+TEST_F(ZipFileTest, WhatItWritesReadsBackWithBinaryContent)
+{
+    std::string binary;
+    for (int i = 0; i < 70000; ++i)
+        binary.push_back(static_cast<char>(i * 7));
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "User/Bank/bin", binary));
+    ASSERT_TRUE(Add(zip, "Bank.png", std::string("\0PNG\0", 5)));
+
+    ZipFile back;
+    ASSERT_TRUE(ReadBytes(back, Written(zip)));
+    EXPECT_EQ(back.GetEntries(), zip.GetEntries());
+    ASSERT_EQ(back.GetDirectory().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(back.GetDirectory()[i].mName, zip.GetDirectory()[i].mName);
+        EXPECT_EQ(back.GetDirectory()[i].mCrc32, zip.GetDirectory()[i].mCrc32);
+        EXPECT_EQ(back.GetDirectory()[i].mDosTime, zip.GetDirectory()[i].mDosTime);
+        EXPECT_EQ(back.GetDirectory()[i].mDosDate, zip.GetDirectory()[i].mDosDate);
+    }
+}
+
+TEST_F(ZipFileTest, AnotherToolAcceptsWhatItWrites)
+{
+    if (std::system("command -v unzip > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no unzip on this machine";
+    TestSupport::TempFolder folder;
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "Tarsel3/User/Pads/Lead", "preset bytes"));
+    ASSERT_TRUE(Add(zip, "Pads.png", "image"));
+    const std::string path = (folder.Path() / "out.zip").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        ZipFile::Write(out, zip);
+    }
+    EXPECT_EQ(std::system(("unzip -tq '" + path + "' > /dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("cd '" + folder.Path().string() + "' && unzip -q out.zip > /dev/null 2>&1").c_str()), 0);
+    std::ifstream lead(folder.Path() / "Tarsel3/User/Pads/Lead", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lead), {}), "preset bytes");
+}
+
+TEST_F(ZipFileTest, AStreamWithoutAnArchiveGivesFalseAndAnEmptyMap)
+{
+    for (const std::string& bytes : {std::string(), std::string("just some text, no archive here"),
+                                     std::string(21, 'P')})
+    {
+        ZipFile zip;
+        ASSERT_TRUE(Add(zip, "left over", "x"));
+        EXPECT_FALSE(ReadBytes(zip, bytes));
+        EXPECT_TRUE(zip.GetEntries().empty());
+        EXPECT_TRUE(zip.GetDirectory().empty());
+    }
+    EXPECT_TRUE(Logged("No zip archive found"));
+}
+
+// Each mutation damages one field of the Info-ZIP archive; every one must be refused whole.
+struct Damage
+{
+    const char* what;
+    std::function<void(std::string&)> apply;
+};
+
+TEST_F(ZipFileTest, RefusesEveryDamagedFieldWholeAndLeavesTheArchiveAsItWas)
+{
+    // Offsets in kInfoZipArchive: local "Lead" 0 (data at 80), local "empty" 85, central "Lead" 148,
+    // central "empty" 240, end record 315.
+    const std::vector<Damage> damages = {
+        {"a byte of the content, so the CRC fails", [](std::string& b) { b[80] ^= 1; }},
+        {"the central CRC", [](std::string& b) { b[148 + 16] ^= 1; }},
+        {"a size larger than the bytes present", [](std::string& b) {
+             Put32(b, 148 + 20, 0x7FFFFFF0);
+             Put32(b, 148 + 24, 0x7FFFFFF0);
+         }},
+        {"two different sizes", [](std::string& b) { Put32(b, 148 + 20, 4); }},
+        {"a local offset past the directory", [](std::string& b) { Put32(b, 148 + 42, 0xFFFFFF00); }},
+        {"a local offset that points at no header", [](std::string& b) { Put32(b, 148 + 42, 3); }},
+        {"a name length past the directory", [](std::string& b) { Put16(b, 240 + 28, 0xFFFF); }},
+        {"an entry count larger than the directory", [](std::string& b) {
+             Put16(b, 315 + 8, 0xFFFF);
+             Put16(b, 315 + 10, 0xFFFF);
+         }},
+        {"an entry count smaller than the directory", [](std::string& b) {
+             Put16(b, 315 + 8, 1);
+             Put16(b, 315 + 10, 1);
+         }},
+        {"the two counts disagree", [](std::string& b) { Put16(b, 315 + 8, 1); }},
+        {"a directory offset past the end", [](std::string& b) { Put32(b, 315 + 16, 0xFFFFFFF0); }},
+        {"a directory size that misses the end record", [](std::string& b) { Put32(b, 315 + 12, 10); }},
+        {"a comment length past the end", [](std::string& b) { Put16(b, 315 + 20, 5); }},
+        {"a deflated entry", [](std::string& b) {
+             Put16(b, 148 + 10, 8);
+             Put16(b, 8, 8);
+         }},
+        {"an encrypted entry", [](std::string& b) { Put16(b, 148 + 8, 1); }},
+        {"a local name that differs from the central one", [](std::string& b) { b[30] = 'X'; }},
+        {"the same name twice", [](std::string& b) {
+             // Both entries named "empty": rename "Lead" in place is impossible (other length), so point
+             // the first record at the second local header and name.
+             Put32(b, 148 + 42, 85);
+             Put16(b, 148 + 28, 5);
+             Put32(b, 148 + 16, 0);
+             Put32(b, 148 + 20, 0);
+             Put32(b, 148 + 24, 0);
+             Put16(b, 148 + 30, 0x18 + 17);
+             b.replace(148 + 46, 5, "empty");
+         }},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.what);
+        std::string bytes = InfoZipBytes();
+        damage.apply(bytes);
+        ZipFile zip;
+        ASSERT_TRUE(Add(zip, "kept", "k"));
+        EXPECT_THROW(ReadBytes(zip, bytes), CException);
+        EXPECT_EQ(zip.GetEntries().size(), 1u);
+        EXPECT_EQ(zip.GetEntries().count("kept"), 1u);
+        EXPECT_EQ(zip.GetDirectory().size(), 1u);
+    }
+}
+
+TEST_F(ZipFileTest, RefusesEntriesThatShareBytes)
+{
+    // Entry "a" carries inside its bytes a complete local header of "b"; pointing the directory record
+    // of "b" there would let each entry's bytes be counted twice.
+    ZipFile inner;
+    ASSERT_TRUE(Add(inner, "b", "xy"));
+    const std::string innerBytes = Written(inner).substr(0, 33);
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "a", innerBytes));
+    ASSERT_TRUE(Add(zip, "b", "xy"));
+    std::string bytes = Written(zip);
+    ZipFile back;
+    ASSERT_TRUE(ReadBytes(back, bytes));
+
+    // Central record of "b": after the two local entries (30 + 1 + 33, then 30 + 1 + 2) and the 47-byte
+    // record of "a". Its local header moves to offset 31, inside the bytes of "a".
+    const std::size_t centralB = 64 + 33 + 47;
+    Put32(bytes, centralB + 42, 31);
+    EXPECT_THROW(ReadBytes(back, bytes), CException);
+}
+
+TEST_F(ZipFileTest, EveryTruncationIsRefusedWhole)
+{
+    const std::string bytes = InfoZipBytes();
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        ZipFile zip;
+        try
+        {
+            EXPECT_FALSE(ReadBytes(zip, bytes.substr(0, length)));
+        }
+        catch (const CException&)
+        {
+        }
+        EXPECT_TRUE(zip.GetEntries().empty());
+    }
+}
+
+TEST_F(ZipFileTest, ACommentAfterTheEndRecordIsAccepted)
+{
+    std::string bytes = InfoZipBytes();
+    Put16(bytes, 315 + 20, 10);
+    bytes += "PK\x05\x06 traps";
+    ZipFile zip;
+    ASSERT_TRUE(ReadBytes(zip, bytes));
+    EXPECT_EQ(zip.GetEntries().at("Tarsel3/User/Pads/Lead"), "hello");
+}
+
+} // namespace
