@@ -2,6 +2,14 @@
 add_library(tarsel_warnings INTERFACE)
 target_compile_options(tarsel_warnings INTERFACE -Wall -Wextra)
 
+# A sanitizer for our own code only (e.g. -DTARSEL_SANITIZE=thread): third-party libraries keep their
+# normal flags, so their objects come from the compiler cache of the normal build.
+set(TARSEL_SANITIZE "" CACHE STRING "Sanitizer for the project's own targets (thread, address, ...)")
+if(TARSEL_SANITIZE)
+  target_compile_options(tarsel_warnings INTERFACE -fsanitize=${TARSEL_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(tarsel_warnings INTERFACE -fsanitize=${TARSEL_SANITIZE})
+endif()
+
 # Shared objects must not leave symbols for the host to resolve: a missing symbol fails the link.
 function(tarsel_hardened_module target version_script)
   set_target_properties(${target} PROPERTIES

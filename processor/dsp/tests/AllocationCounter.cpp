@@ -3,6 +3,15 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// A sanitizer owns the C allocation functions: only operator new is counted then, and it allocates
+// through the sanitizer's own functions.
+#define TARSEL_COUNT_C_ALLOCATIONS 0
+#else
+#define TARSEL_COUNT_C_ALLOCATIONS 1
+#endif
+
+#if TARSEL_COUNT_C_ALLOCATIONS
 // glibc's own entry points, so the replacements below can allocate without calling themselves.
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -11,6 +20,18 @@ void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* pointer);
 }
+#else
+namespace {
+void* __libc_malloc(std::size_t size) { return std::malloc(size); }
+void* __libc_memalign(std::size_t alignment, std::size_t size)
+{
+    void* pointer = nullptr;
+    return posix_memalign(&pointer, alignment < sizeof(void*) ? sizeof(void*) : alignment, size) == 0 ? pointer
+                                                                                                      : nullptr;
+}
+void __libc_free(void* pointer) { std::free(pointer); }
+} // namespace
+#endif
 
 namespace {
 
@@ -47,6 +68,7 @@ void* AlignedAllocateOrThrow(std::size_t size, std::align_val_t alignment)
 
 } // namespace
 
+#if TARSEL_COUNT_C_ALLOCATIONS
 extern "C" {
 
 void* malloc(std::size_t size)
@@ -84,6 +106,7 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size)
 }
 
 } // extern "C"
+#endif
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the framework's tests with ThreadSanitizer on the project's own code and runs the tests that
+# drive several threads at once (audio thread, user interface, timers, swaps); the whole binaries run,
+# so every test that starts a thread is checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
+targets=(wrapperlib_tests)
+[ -d jucenorvanelib/tests ] && cmake --build "$build" --target help | grep -q jucenorvanelib_tests && targets+=(jucenorvanelib_tests)
+cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
+
+filter=${TARSEL_TSAN_FILTER:-*}
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+for t in "${targets[@]}"; do
+  bin=$(find "$build" -name "$t" -type f -executable | head -1)
+  echo "== $t ($filter)"
+  HOME="$(mktemp -d)" "$bin" --gtest_filter="$filter"
+done
