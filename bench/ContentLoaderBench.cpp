@@ -96,9 +96,8 @@ std::string WriteDescription()
     return (folder / "main.xml").string();
 }
 
-void BM_ReadLargeDescription(benchmark::State& state)
+void ReadDescription(benchmark::State& state, const std::string& path)
 {
-    static const std::string path = WriteDescription();
     std::size_t parameters = 0;
     for (auto _ : state)
     {
@@ -117,6 +116,19 @@ void BM_ReadLargeDescription(benchmark::State& state)
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
     CSingleton<ProcessorDescriptors>::DestroyInstance();
 }
+
+void BM_ReadLargeDescription(benchmark::State& state)
+{
+    static const std::string path = WriteDescription();
+    ReadDescription(state, path);
+}
 BENCHMARK(BM_ReadLargeDescription)->Unit(benchmark::kMillisecond);
+
+// The instrument's own description as the plug-in reads it at start-up.
+void BM_ReadTarsel3Description(benchmark::State& state)
+{
+    ReadDescription(state, TARSEL_DESCRIPTION_FILE);
+}
+BENCHMARK(BM_ReadTarsel3Description)->Unit(benchmark::kMillisecond);
 
 } // namespace
