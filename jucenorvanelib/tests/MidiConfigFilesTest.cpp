@@ -376,5 +376,5 @@ TEST(MidiConfigFiles, ShippedFactoryConfigurationLoads)
     EXPECT_TRUE(manager.MidiConfigExists({"Empty", true}));
     EXPECT_EQ(log.All().find("Error"), std::string::npos) << log.All();
     manager.SelectConfigForController("Generic MIDI Controller");
-    EXPECT_EQ(manager.GetAssignment(74, 0, true).paramId, 40);
+    EXPECT_EQ(manager.GetAssignment(74, 0, true).paramId, 263); // filter 1 cutoff in the description's host order
 }
