@@ -1,0 +1,52 @@
+#pragma once
+
+#include <NorvaneProcessor/NorvaneProcessData.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+// An engine record that owns every list a host fills or collects, each of fixed capacity, so
+// that filling it on the audio thread never allocates. The record points into this object:
+// it can be neither copied nor moved.
+class ProcessDataWithBuffers
+{
+public:
+    static constexpr std::uint32_t kMaxParameterPoints = 16384;
+    static constexpr std::uint32_t kMaxDataParameterChanges = 4096;
+    static constexpr std::uint32_t kMaxMidiEvents = 1024;
+    static constexpr std::uint32_t kMaxSlotMidiOutputs = 4;
+    static constexpr std::uint32_t kMaxOutputValues = 4096;
+
+    ProcessDataWithBuffers();
+    ProcessDataWithBuffers(const ProcessDataWithBuffers&) = delete;
+    ProcessDataWithBuffers& operator=(const ProcessDataWithBuffers&) = delete;
+
+    Processor::NorvaneProcessData& Data() { return mData; }
+    const Processor::NorvaneProcessData& Data() const { return mData; }
+
+    // Appends within capacity; false when the list is full and the item was dropped.
+    bool AddParameterPoint(const Processor::NorvaneParameterPoint& point);
+    bool AddMidiEvent(const Processor::NorvaneMidiEvent& event);
+    bool AddMidiOutputEvent(const Processor::NorvaneMidiEvent& event);
+    bool AddSlotMidiOutputEvent(std::uint32_t slot, const Processor::NorvaneMidiEvent& event);
+    bool AddOutputValue(const Processor::ParameterChange& value);
+    bool AddDataParameterChange(const Processor::DataParameterChange& change);
+
+    // Empties every input and output list; channels, header and transport stay.
+    void ClearEvents();
+
+private:
+    Processor::NorvaneProcessData mData;
+    std::vector<Processor::NorvaneParameterPoint> mParameterPoints;
+    std::vector<Processor::DataParameterChange> mDataParameterChanges;
+    std::vector<Processor::NorvaneMidiEvent> mMidiInput;
+    std::vector<Processor::NorvaneMidiEvent> mMidiOutput;
+    std::array<std::vector<Processor::NorvaneMidiEvent>, kMaxSlotMidiOutputs> mSlotMidiStorage;
+    std::array<Processor::NorvaneMidiEventList, kMaxSlotMidiOutputs> mSlotMidiLists{};
+    std::vector<Processor::ParameterChange> mOutputValues;
+};
+
+} // namespace Norvane::WrapperLib
