@@ -80,6 +80,8 @@ public:
     void SetRange(float min, float max);
 
     std::array<std::int32_t, 2> GetIntegerSettings() const { return mIntegerSettings; }
+    // The display precision and the fine-tune precision, set apart from the mapping.
+    void SetIntegerSettings(const std::array<std::int32_t, 2>& settings) { mIntegerSettings = settings; }
 
     bool ProducesPlainValue() const { return mPlainValue; }
     bool IsReversed() const { return mReversed; }

@@ -132,6 +132,38 @@ void ParameterDescriptors::Index(const ParameterDescriptor& d, ParamId id)
         mStreamIds.insert(id);
 }
 
+void ParameterDescriptors::Unindex(const ParameterDescriptor& d, ParamId id)
+{
+    const auto dropRefs = [&d](DescriptorRefs& list) {
+        std::erase_if(list, [&d](const DescriptorRef& entry) { return entry.second == &d; });
+    };
+    const auto dropIds = [id](std::vector<ParamId>& list) { std::erase(list, id); };
+    dropRefs(mMapped);
+    dropRefs(mPrefFile);
+    std::erase(mVersioned, &d);
+    dropIds(mStateOnly);
+    dropIds(mUnsaved);
+    dropIds(mOptimizedLoad);
+    dropRefs(mEngineListeners);
+    for (SavingGroup* group : {&mInternalFloatGroup, &mInternalDataGroup, &mVstGroup})
+    {
+        dropRefs(group->mStateList);
+        dropRefs(group->mPresetList);
+    }
+    mStreamIds.erase(id);
+}
+
+bool ParameterDescriptors::UpdateFlags(ParamId id, std::uint64_t clear, std::uint64_t set)
+{
+    ParameterDescriptor* descriptor = FindMutable(id);
+    if (!descriptor)
+        return false;
+    Unindex(*descriptor, id);
+    descriptor->mFlags = (descriptor->mFlags & ~clear) | set;
+    Index(*descriptor, id);
+    return true;
+}
+
 SItemList& ParameterDescriptors::NewItemList()
 {
     return *mItemLists.emplace_back(std::make_unique<SItemList>());

@@ -52,6 +52,9 @@ public:
     void AddDescriptor(ParameterDescriptor&& descriptor, ParamId id);
     void RegisterName(const std::string& name, ParamId id);
     std::optional<ParamId> FindParamId(std::string_view name) const;
+    // Clears then sets flags of a stored descriptor and files it again in the index lists, so that
+    // the lists keep following the flags. False when the id is out of range.
+    bool UpdateFlags(ParamId id, std::uint64_t clear, std::uint64_t set);
 
     SItemList& NewItemList();
     void AddCustomMapping(const std::string& name, std::unique_ptr<MappingTools::IPotardMappingCustom> mapping);
@@ -97,6 +100,7 @@ private:
     template <class Descriptor>
     void Add(Descriptor&& descriptor, ParamId id);
     void Index(const ParameterDescriptor& stored, ParamId id);
+    void Unindex(const ParameterDescriptor& stored, ParamId id);
     ParameterDescriptor* FindMutable(ParamId id);
     static void MarkChannelController(ParameterDescriptor& descriptor);
 
