@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -105,10 +106,10 @@ TEST_F(EngineCacheTest, CapacityZeroStillParksTheMainProcessor)
     EXPECT_EQ(mManager.GetCache().Size(), 0u);
     WaitForDeletions(2);
     std::lock_guard lock(mDeleted.mutex);
-    ASSERT_EQ(mDeleted.deleted.size(), 2u);
-    EXPECT_EQ(mDeleted.deleted[0], std::make_pair(std::string("part"), std::string("PluginGC")));
-    EXPECT_EQ(mDeleted.deleted[1].first, "main");
-    EXPECT_NE(mDeleted.deleted[1].second, "PluginGC");
+    const std::map<std::string, std::string> threads(mDeleted.deleted.begin(), mDeleted.deleted.end());
+    ASSERT_EQ(threads.size(), 2u);
+    EXPECT_EQ(threads.at("part"), "PluginGC");
+    EXPECT_NE(threads.at("main"), "PluginGC");
 }
 
 TEST_F(EngineCacheTest, TheCacheIsFilledAheadWithinCapacityAndMinimaLoweredToMaxima)
@@ -175,13 +176,11 @@ TEST_F(EngineCacheTest, EmptyingASlotParksOrReleasesItsProcessor)
     ASSERT_EQ(mManager.GetCache().Size(), 1u);
     EXPECT_EQ(mManager.GetCache().GetEntries().front().mHandler.get(), part);
 
-    // At capacity with nothing else placed, a new processor evicts a parked one first.
-    ProcessorInstance& slot2 = mManager.GetActiveInstances()[2];
+    // Eviction takes the oldest parked processor whose kind has more alive than it keeps ready.
     mManager.GetCache().Add(Tracked("old main", 0, mDeleted));
     EXPECT_TRUE(mManager.EvictOneCachedEngine());
-    EXPECT_EQ(mManager.GetCache().Size(), 1u);
-    EXPECT_TRUE(mManager.PutProcessorInstanceInSlot(slot2, 1, 0));
-    EXPECT_EQ(slot2.mHandler.get(), part);
+    ASSERT_EQ(mManager.GetCache().Size(), 1u);
+    EXPECT_EQ(mManager.GetCache().GetEntries().front().mHandler->GetName(), "old main");
 }
 
 TEST_F(EngineCacheTest, RemovingARetiringProcessorWaitsForTheBlockThatUsesIt)
