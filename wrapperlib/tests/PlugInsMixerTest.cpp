@@ -16,11 +16,11 @@ class PlugInsMixerTest : public ::testing::Test
 {
 protected:
     // slots: 1 gives one processor description, 3 gives a main and a part processor.
-    void Start(std::uint32_t slots)
+    void Start(std::uint32_t slots, const char* engine = TARSEL_TEST_COUNTER_ENGINE)
     {
-        ManagerWorld::AddProcessor(TARSEL_TEST_COUNTER_ENGINE, "Main", true);
+        ManagerWorld::AddProcessor(engine, "Main", true);
         if (slots > 1)
-            ManagerWorld::AddProcessor(TARSEL_TEST_COUNTER_ENGINE, "Part", false);
+            ManagerWorld::AddProcessor(engine, "Part", false);
         ASSERT_TRUE(mManager.Init(&mController, nullptr));
         ASSERT_TRUE(mManager.LoadPlugInsFactories());
         for (std::uint32_t s = 1; s < mManager.GetSlotCount(); ++s)
@@ -140,7 +140,7 @@ TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudio)
 
 TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)
 {
-    Start(3);
+    Start(3, TARSEL_PROCESSOR_LIBRARY);
     mMixer->SetSlotThreads(true);
     mSwap.multiCore = true;
     for (std::int32_t frames : {16, 44, 100, 512, 4096})
@@ -154,10 +154,11 @@ TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)
 }
 
 // The audio thread, the "Slot B" thread, a user-interface pusher, an output timer and an engine
-// swapper at once; run under ThreadSanitizer in CI.
+// swapper at once; run under ThreadSanitizer in CI. The real engine: the test engines share one
+// probe between all their processors, which engines rendering on two threads would race on.
 TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsPushesAndTheTimer)
 {
-    Start(3);
+    Start(3, TARSEL_PROCESSOR_LIBRARY);
     mMixer->SetSlotThreads(true);
     mSwap.multiCore = true;
     std::atomic<bool> stop{false};
