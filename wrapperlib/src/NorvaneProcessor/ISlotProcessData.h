@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+
+#include <cstdint>
+
+namespace Steinberg::Vst {
+struct ProcessData;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
+namespace Norvane::WrapperLib {
+
+class PlugInHandler;
+class ProcessDataWithBuffers;
+
+// What the slot mixer asks of the engine process data of the slots: filling a lane's engine record
+// from the host block, its MIDI, collecting the engine's output, and the queue on which engine
+// values go back to the controller. All of it runs on the thread that renders the lane and must
+// neither lock nor allocate.
+class ISlotProcessData
+{
+public:
+    virtual ~ISlotProcessData() = default;
+
+    // Event codes of SetUpMidi.
+    static constexpr std::int32_t kPassAll = 0;
+    static constexpr std::int32_t kHoldNextNoteOn = 1;
+    static constexpr std::int32_t kHoldAll = 2;
+    static constexpr std::int32_t kRinging = 3;
+
+    virtual bool SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                         std::uint32_t slot, PlugInHandler* handler, bool withParameters) = 0;
+    virtual void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                            PlugInHandler* handler) = 0;
+    virtual bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
+                             std::uint32_t slot, PlugInHandler* handler) = 0;
+    // May change eventCode: a held-back note-on turns kHoldNextNoteOn into kHoldAll.
+    virtual void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
+                           PlugInHandler* handler, std::int32_t& eventCode) = 0;
+    virtual bool TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                            std::uint32_t slot, PlugInHandler* handler, bool collect) = 0;
+    virtual std::uint32_t GetHeldNoteCount(std::uint32_t slot) const = 0;
+    // Puts a value for the controller on the slot's parameter output queue; false when it is full.
+    virtual bool PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value) = 0;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,929 @@
+#include "NorvaneProcessor/PlugInsMixer.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "NorvaneProcessor/PlugInHandler.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "PerfMeasureSet.h"
+
+#include <NorvaneProcessor/IProcessor.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <immintrin.h>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Steinberg::Vst::ProcessContext;
+using Steinberg::Vst::ProcessData;
+
+CLog& Logger()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+enum Measure : std::uint32_t
+{
+    MeasureProcess = 0,
+    MeasureAudioWait = 7,
+    MeasureCallback = 8,
+};
+
+const std::vector<std::string>& MeasureNames()
+{
+    static const std::vector<std::string> names{"process",    "slot0",      "slot1",       "slot2",      "slot0'",
+                                                "slot1'",     "slot2'",     "audio wait",  "callback",   "slot1 wait",
+                                                "slot2 wait", "slot1 sleep", "slot2 sleep"};
+    return names;
+}
+
+std::int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsNoteOff(Processor::MidiWord word)
+{
+    const std::uint8_t status = Processor::MidiStatus(word) & 0xF0;
+    return status == 0x80 || (status == 0x90 && Processor::MidiData2(word) == 0);
+}
+
+
+} // namespace
+
+PlugInsMixer::PlugInsMixer(PlugInsManager& manager, ISlotProcessData& processData)
+    : mManager(manager)
+    , mProcessData(processData)
+    , mSilence(kMaxFrames, 0.0f)
+{
+    for (Stereo* buffer : {&mPartA, &mPartB, &mRetiringMain, &mScratchOutput})
+        for (auto& channel : *buffer)
+            channel.assign(kMaxFrames, 0.0f);
+    for (Lane& lane : mLanes)
+    {
+        lane.inputs.fill(mSilence.data());
+        lane.aux.fill(mSilence.data());
+    }
+    mMeasures = PerfLogger::CreateMeasureSet(MeasureNames(), PerfMeasureSet::Microseconds);
+}
+
+PlugInsMixer::~PlugInsMixer()
+{
+    SetSlotThreads(false);
+}
+
+// ---- threads and set-up ---------------------------------------------------------------------
+
+void PlugInsMixer::SetSlotThreads(bool on)
+{
+    const std::uint32_t slots = mManager.GetSlotCount();
+    Lane& laneB = mLanes[PartLaneB];
+    if (on && slots >= 2 && !mThreadsRunning)
+    {
+        mStop[1].store(false);
+        laneB.done.store(0);
+        mSlotThreads[1] = std::thread(&PlugInsMixer::SlotThreadMain, this, static_cast<std::uint32_t>(PartLaneB));
+        while (laneB.done.load(std::memory_order_acquire) != 1)
+            _mm_pause();
+    }
+    else if (!on && mThreadsRunning)
+    {
+        Lane& main = mLanes[MainLane];
+        if (main.active)
+        {
+            mManager.GetActiveBusy(0).ReleaseFromAudio();
+            main.active = false;
+        }
+        main.data->Data().mFrameCount = 0;
+        mMeasures->Stop(MeasureCallback);
+        if (slots >= 2)
+        {
+            mStop[1].store(true);
+            if (mSlotThreads[1].joinable())
+            {
+                laneB.done.store(0);
+                {
+                    std::lock_guard lock(*laneB.mutex);
+                }
+                laneB.wake.notify_one();
+                mSlotThreads[1].join();
+            }
+            laneB.inFlight = false;
+            for (std::uint32_t s = 1; s < SlotSwapState::kSlots; ++s)
+                mManager.GetActiveBusy(s).ReleaseFromAudio();
+            for (std::uint32_t s = 0; s < SlotSwapState::kSlots; ++s)
+                mManager.GetRetiringBusy(s).ReleaseFromAudio();
+            for (Lane& lane : mLanes)
+            {
+                lane.active = false;
+                lane.claimed = nullptr;
+            }
+        }
+    }
+    mThreadsRunning = on;
+}
+
+void PlugInsMixer::SlotThreadMain(std::uint32_t laneIndex)
+{
+    Lane& lane = mLanes[laneIndex];
+    // Real-time priority when the system grants it; without it the thread works as before.
+    sched_param parameters{};
+    int policy = 0;
+    if (pthread_getschedparam(pthread_self(), &policy, &parameters) == 0)
+    {
+        const int low = sched_get_priority_min(SCHED_RR);
+        const int high = sched_get_priority_max(SCHED_RR);
+        parameters.sched_priority = low + (high - low) * 9 / 10;
+        pthread_setschedparam(pthread_self(), SCHED_RR, &parameters);
+    }
+    pthread_setname_np(pthread_self(), laneIndex == PartLaneB ? "Slot B" : "Slot A");
+
+    std::atomic<bool>& stop = mStop[laneIndex == PartLaneB ? 1 : 0];
+    lane.done.store(1, std::memory_order_release);
+    while (true)
+    {
+        {
+            std::unique_lock lock(*lane.mutex);
+            lane.wake.wait(lock, [&] { return lane.done.load(std::memory_order_acquire) == 0 || stop.load(); });
+        }
+        if (stop.load())
+            break;
+        if (lane.active && lane.handler)
+        {
+            const std::int64_t start = NowNanoseconds();
+            RenderLane(lane, MeasureOf(lane));
+            const std::int64_t micros = (NowNanoseconds() - start) / 1000;
+            const auto& data = lane.data->Data();
+            lane.load = data.mFrameCount > 0 ? static_cast<float>(micros) * data.mHeader.mSampleRate /
+                                                   (static_cast<float>(data.mFrameCount) * 1'000'000.0f)
+                                             : 0.0f;
+        }
+        lane.done.store(1, std::memory_order_release);
+    }
+    lane.done.store(1, std::memory_order_release);
+}
+
+void PlugInsMixer::SetSampleRate(float sampleRate, std::optional<std::int32_t> fixedBlockSize)
+{
+    Logger().Log("init", CLog::Notice, "PlugInsMixer : set sample rate to ", std::to_string(sampleRate));
+    mSampleRate = sampleRate;
+    float rate = sampleRate;
+    std::optional<std::uint32_t> fixed;
+    if (fixedBlockSize && *fixedBlockSize > 0)
+        fixed = static_cast<std::uint32_t>(*fixedBlockSize);
+    mManager.SetSampleRate(rate, fixed);
+    mReadBackPeriod = static_cast<std::int32_t>(sampleRate * 0.03f);
+    mReadBackCounter = 0;
+}
+
+// ---- one host block ---------------------------------------------------------------------------
+
+bool PlugInsMixer::Process(ProcessData& host, SlotSwapState& swap)
+{
+    if (host.numSamples <= kMaxFrames)
+        return ProcessBlock(host, swap);
+
+    // A block longer than the mix buffers is rendered in parts. The host's events and parameter
+    // changes all go with the first part, with their own sample offsets.
+    Logger().Log("process", CLog::Warning, "PlugInsMixer : the requested buffer period is too high : ",
+                 host.numSamples, ", rendered in parts");
+    ProcessData part = host;
+    bool rendered = false;
+    for (std::int32_t offset = 0; offset < host.numSamples; offset += kMaxFrames)
+    {
+        part.numSamples = std::min(kMaxFrames, host.numSamples - offset);
+        const auto shift = [offset](Steinberg::Vst::AudioBusBuffers* buses, std::int32_t count,
+                                    std::array<Steinberg::Vst::AudioBusBuffers, kMaxBuses>& into,
+                                    std::array<std::array<float*, kMaxChannels>, kMaxBuses>& channels) {
+            const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, kMaxBuses));
+            for (std::size_t b = 0; b < n; ++b)
+            {
+                into[b] = buses[b];
+                const auto c = static_cast<std::size_t>(std::clamp<std::int32_t>(buses[b].numChannels, 0, kMaxChannels));
+                into[b].numChannels = static_cast<Steinberg::int32>(c);
+                for (std::size_t i = 0; i < c; ++i)
+                    channels[b][i] = buses[b].channelBuffers32[i] ? buses[b].channelBuffers32[i] + offset : nullptr;
+                into[b].channelBuffers32 = channels[b].data();
+            }
+            return static_cast<Steinberg::int32>(n);
+        };
+        part.numInputs = host.inputs ? shift(host.inputs, host.numInputs, mSplitInputs, mSplitInputChannels) : 0;
+        part.inputs = part.numInputs > 0 ? mSplitInputs.data() : nullptr;
+        part.numOutputs = host.outputs ? shift(host.outputs, host.numOutputs, mSplitOutputs, mSplitOutputChannels) : 0;
+        part.outputs = part.numOutputs > 0 ? mSplitOutputs.data() : nullptr;
+        if (offset > 0)
+        {
+            part.inputParameterChanges = nullptr;
+            part.inputEvents = nullptr;
+        }
+        rendered = ProcessBlock(part, swap) || rendered;
+    }
+    return rendered;
+}
+
+bool PlugInsMixer::ProcessBlock(ProcessData& host, SlotSwapState& swap)
+{
+    const std::int32_t frames = host.numSamples;
+    const std::uint32_t n = mSlotCount = mManager.GetSlotCount();
+    StatisticsStart(frames);
+    mHighestThreadLoad = 0.0f;
+    for (Lane& lane : mLanes)
+        if (&lane != &mLanes[PartLaneB] || !lane.inFlight)
+        {
+            lane.active = false;
+            lane.claimed = nullptr;
+        }
+    mPartEventCode.fill(0);
+
+    const bool offline = host.processMode == Steinberg::Vst::kOffline;
+    if (!offline || swap.hostKind == 4)
+    {
+        mReadBackCounter += frames;
+        if (mReadBackCounter > mReadBackPeriod)
+        {
+            mReadBackDue.fill(true);
+            while (mReadBackCounter > mReadBackPeriod && mReadBackPeriod > 0)
+                mReadBackCounter -= mReadBackPeriod;
+        }
+    }
+
+    if (mLanes[PartLaneB].inFlight)
+        CollectLateLaneB(host);
+    if (n >= 2)
+    {
+        for (auto& channel : mPartA)
+            std::fill_n(channel.begin(), frames, 0.0f);
+        if (!mLanes[PartLaneB].inFlight)
+            for (auto& channel : mPartB)
+                std::fill_n(channel.begin(), frames, 0.0f);
+    }
+
+    try
+    {
+        if (swap.state[0] == SlotSwapState::Loading || !mMainRenderedLastBlock)
+            IdleSlot(0, host, swap);
+        else
+            swap.ready[0] = true;
+        for (std::uint32_t s = 1; s < n && s < SlotSwapState::kSlots; ++s)
+        {
+            swap.ready[s] = true;
+            if (swap.state[s] == SlotSwapState::Loading)
+                IdleSlot(s, host, swap);
+        }
+
+        Lane& main = mLanes[MainLane];
+        Lane& retiringMain = mLanes[RetiringMainLane];
+        if (swap.state[0] != SlotSwapState::Loading && AcquireActive(0, main, swap))
+        {
+            PrepareLane(MainLane, host, swap);
+            SetUpLaneMidi(MainLane, host, swap);
+        }
+        if (swap.state[0] != SlotSwapState::Steady && AcquireRetiring(0, retiringMain, swap))
+        {
+            PrepareLane(RetiringMainLane, host, swap);
+            SetUpLaneMidi(RetiringMainLane, host, swap);
+        }
+
+        if (!main.active && !retiringMain.active)
+        {
+            // Nothing renders: the host must not play back whatever its buffers held.
+            ZeroHostOutputs(host, frames);
+            mMainRenderedLastBlock = false;
+            ReleaseAll();
+            StatisticsEnd(frames);
+            return false;
+        }
+
+        Lane& laneA = mLanes[PartLaneA];
+        Lane& laneB = mLanes[PartLaneB];
+        if (n >= 2)
+        {
+            const auto take = [&](Lane& lane, std::uint32_t slot, bool retiring) {
+                lane.slot = slot;
+                lane.retiring = retiring;
+                if (retiring ? AcquireRetiring(slot, lane, swap) : AcquireActive(slot, lane, swap))
+                {
+                    PrepareLane(static_cast<std::uint32_t>(&lane - mLanes.data()), host, swap);
+                    mPartEventCode[slot] = lane.eventCode;
+                }
+            };
+            if (swap.state[1] == SlotSwapState::Crossing)
+            {
+                if (!laneB.inFlight)
+                    take(laneB, 1, false);
+                take(laneA, 1, true);
+            }
+            else if (swap.state[2] == SlotSwapState::Crossing)
+            {
+                take(laneA, 2, false);
+                if (!laneB.inFlight)
+                    take(laneB, 2, true);
+            }
+            else
+            {
+                take(laneA, 1, swap.state[1] != SlotSwapState::Steady);
+                if (!laneB.inFlight)
+                    take(laneB, 2, swap.state[2] != SlotSwapState::Steady);
+            }
+            if (laneA.active)
+            {
+                SetUpLaneMidi(PartLaneA, host, swap);
+                RenderLane(laneA, MeasureOf(laneA));
+                FinishLane(laneA, host, swap);
+            }
+            if (laneB.active && !laneB.inFlight)
+            {
+                SetUpLaneMidi(PartLaneB, host, swap);
+                if (swap.multiCore && laneA.active && mThreadsRunning && mSlotThreads[1].joinable())
+                {
+                    if (HandOverLaneB(frames))
+                    {
+                        FinishLane(laneB, host, swap);
+                        mHighestThreadLoad = std::max(mHighestThreadLoad, laneB.load);
+                    }
+                }
+                else
+                {
+                    RenderLane(laneB, MeasureOf(laneB));
+                    FinishLane(laneB, host, swap);
+                }
+            }
+            if (swap.state[0] != SlotSwapState::Crossing && !laneB.inFlight)
+            {
+                const auto add = [frames](Stereo& into, const Stereo& from) {
+                    for (std::size_t c = 0; c < 2; ++c)
+                        for (std::int32_t i = 0; i < frames; ++i)
+                            into[c][static_cast<std::size_t>(i)] += from[c][static_cast<std::size_t>(i)];
+                };
+                if (swap.state[1] == SlotSwapState::Crossing)
+                    add(mPartA, mPartB);
+                else if (swap.state[2] == SlotSwapState::Crossing)
+                    add(mPartB, mPartA);
+            }
+        }
+
+        if (main.active)
+        {
+            RenderLane(main, MeasureOf(main));
+            FinishLane(main, host, swap);
+        }
+        else
+            ZeroHostOutputs(host, frames);
+        if (retiringMain.active)
+        {
+            RenderLane(retiringMain, MeasureOf(retiringMain));
+            FinishLane(retiringMain, host, swap);
+            if (swap.state[0] == SlotSwapState::Crossing && host.numOutputs > 0 && host.outputs)
+                for (std::int32_t c = 0; c < std::min<std::int32_t>(2, host.outputs[0].numChannels); ++c)
+                    if (float* out = host.outputs[0].channelBuffers32[c])
+                        for (std::int32_t i = 0; i < frames; ++i)
+                            out[i] += mRetiringMain[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
+        }
+        mMainRenderedLastBlock = main.active;
+
+        for (Lane* lane : {&main, &laneA, &laneB, &retiringMain})
+            if (lane->active && !lane->retiring && !lane->inFlight && lane->slot < SlotSwapState::kSlots &&
+                mReadBackDue[lane->slot] && mManager.ReadBackEngineValues(lane->slot))
+                mReadBackDue[lane->slot] = false;
+
+        if (swap.switchRequested)
+        {
+            for (std::int32_t& state : swap.state)
+                if (state == SlotSwapState::Loading)
+                    state = SlotSwapState::Crossing;
+            swap.switchRequested = false;
+        }
+        if (swap.fadeTriggerChanged == 1 && (swap.mode == 0 || EverySlotReady(swap)))
+        {
+            if (swap.state[0] != SlotSwapState::Steady)
+                StartFade(swap, 0, SlotSwapState::FastFade);
+            else
+                for (std::uint32_t s = 1; s < n && s < SlotSwapState::kSlots; ++s)
+                    if (swap.state[s] != SlotSwapState::Steady)
+                        StartFade(swap, s, SlotSwapState::FastFade);
+            swap.fadeTriggerChanged = 0;
+        }
+    }
+    catch (...)
+    {
+        ReleaseAll();
+        throw;
+    }
+    ReleaseAll();
+    StatisticsEnd(frames);
+    return true;
+}
+
+// ---- slots and lanes --------------------------------------------------------------------------
+
+bool PlugInsMixer::AcquireActive(std::uint32_t slot, Lane& lane, SlotSwapState& swap)
+{
+    lane.active = false;
+    lane.handler = nullptr;
+    lane.claimed = nullptr;
+    lane.slot = slot;
+    lane.retiring = false;
+    swap.loading[slot] = false;
+    SlotBusyFlag& flag = mManager.GetActiveBusy(slot);
+    const bool claimed = flag.TryAcquireForAudio();
+    swap.ready[slot] = claimed;
+    if (!claimed)
+        return false;
+    if (slot >= mManager.GetSlotCount())
+        Logger().Log("process", CLog::Error, "invalid processor slot id");
+    else
+    {
+        lane.handler = mManager.GetActiveInstances()[slot].mHandler.get();
+        lane.active = lane.handler != nullptr && lane.handler->IsInitialized();
+        if (lane.active)
+            swap.loading[slot] = lane.handler->UpdateAsyncLoadState();
+    }
+    if (!lane.active)
+        flag.ReleaseFromAudio();
+    else
+        lane.claimed = &flag;
+    return lane.active;
+}
+
+bool PlugInsMixer::AcquireRetiring(std::uint32_t slot, Lane& lane, SlotSwapState& swap)
+{
+    lane.active = false;
+    lane.handler = nullptr;
+    lane.claimed = nullptr;
+    lane.slot = slot;
+    lane.retiring = true;
+    SlotBusyFlag& flag = mManager.GetRetiringBusy(slot);
+    if (flag.TryAcquireForAudio())
+    {
+        if (slot >= mManager.GetSlotCount())
+            Logger().Log("process", CLog::Error, "invalid processor slot id");
+        else
+        {
+            lane.handler = mManager.GetRetiringInstances()[slot].mHandler.get();
+            lane.active = lane.handler != nullptr && lane.handler->IsInitialized();
+        }
+        if (lane.active)
+            lane.claimed = &flag;
+        else
+            flag.ReleaseFromAudio();
+    }
+    if (!lane.active)
+    {
+        if (slot == 0)
+        {
+            swap.fadeTriggerChanged = 0;
+            StartFade(swap, 0, SlotSwapState::FastFade);
+        }
+        else if (swap.mode == 0 || EverySlotReady(swap))
+        {
+            swap.fadeKind[slot] = SlotSwapState::FastFade;
+            swap.fadeGain[slot] = 0.0f;
+        }
+    }
+    return lane.active;
+}
+
+void PlugInsMixer::IdleSlot(std::uint32_t slot, ProcessData& host, SlotSwapState& swap)
+{
+    SlotBusyFlag& flag = mManager.GetActiveBusy(slot);
+    if (!flag.TryAcquireForAudio())
+    {
+        swap.ready[slot] = false;
+        swap.loading[slot] = false;
+        return;
+    }
+    PlugInHandler* handler = slot < mManager.GetSlotCount() ? mManager.GetActiveInstances()[slot].mHandler.get()
+                                                             : nullptr;
+    if (slot >= mManager.GetSlotCount())
+    {
+        Logger().Log("process", CLog::Error, "invalid processor slot id");
+        swap.loading[slot] = false;
+    }
+    else if (handler && handler->IsInitialized())
+    {
+        if (host.inputParameterChanges)
+        {
+            const bool watched = ApplyHostChangesToSlot(slot, *handler, host.inputParameterChanges);
+            swap.fadeTriggerChanged = swap.fadeTriggerChanged == 1 || watched ? 1 : 0;
+        }
+        if (handler->UpdateAsyncLoadState())
+        {
+            swap.loading[slot] = true;
+            swap.ready[slot] = !swap.waitForLoad;
+            if (handler->GetInfo().mInterfaceVersion >= 7)
+                static_cast<Processor::IProcessor_V7*>(handler->GetProcessor())->ReservedSlot37();
+        }
+        else
+        {
+            swap.loading[slot] = false;
+            swap.ready[slot] = true;
+        }
+    }
+    flag.ReleaseFromAudio();
+}
+
+bool PlugInsMixer::ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler,
+                                          Steinberg::Vst::IParameterChanges* changes)
+{
+    ProcessDataWithBuffers& record = slot == 0 ? *mLanes[MainLane].data : mSpare;
+    record.ClearEvents();
+    mProcessData.SetUpParams(changes, record, slot, &handler);
+    Processor::NorvaneProcessData& data = record.Data();
+    bool watched = false;
+    for (std::uint32_t i = 0; i < data.mParameterPointCount; ++i)
+        watched = handler.SendParameterPacket(data.mParameterPoints[i]) || watched;
+    for (std::uint32_t i = 0; i < data.mDataParameterChangeCount; ++i)
+    {
+        const Processor::DataParameterChange& change = data.mDataParameterChanges[i];
+        auto size = static_cast<std::int32_t>(change.mSize);
+        handler.SetDataParameter(static_cast<std::uint32_t>(change.mIndex), change.mData, size);
+    }
+    data.mParameterPointCount = 0;
+    data.mDataParameterChangeCount = 0;
+    return watched;
+}
+
+void PlugInsMixer::ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* changes)
+{
+    for (std::uint32_t slot = 0; slot < mManager.GetSlotCount(); ++slot)
+    {
+        SlotBusyFlag& flag = mManager.GetActiveBusy(slot);
+        if (!flag.TryAcquireForAudio())
+            continue;
+        PlugInHandler* handler = mManager.GetActiveInstances()[slot].mHandler.get();
+        if (handler && handler->IsInitialized())
+            ApplyHostChangesToSlot(slot, *handler, changes);
+        flag.ReleaseFromAudio();
+    }
+}
+
+bool PlugInsMixer::EverySlotReady(const SlotSwapState& swap) const
+{
+    for (std::uint32_t s = 0; s < std::min<std::uint32_t>(mSlotCount, SlotSwapState::kSlots); ++s)
+        if (!swap.ready[s])
+            return false;
+    return !mManager.GetActiveInstances().empty() && mManager.GetActiveInstances()[0].mHandler != nullptr;
+}
+
+void PlugInsMixer::StartFade(SlotSwapState& swap, std::uint32_t slot, std::int32_t kind) const
+{
+    std::int32_t& current = swap.fadeKind[slot];
+    if (kind == SlotSwapState::FastFade)
+    {
+        if (current == SlotSwapState::NoFade)
+            swap.fadeGain[slot] = 1.0f;
+        if (current != SlotSwapState::FastFade)
+            current = SlotSwapState::FastFade;
+    }
+    else if (current == SlotSwapState::NoFade)
+    {
+        swap.fadeGain[slot] = 1.0f;
+        current = kind;
+    }
+}
+
+void PlugInsMixer::PrepareLane(std::uint32_t laneIndex, ProcessData& host, SlotSwapState& swap)
+{
+    Lane& lane = mLanes[laneIndex];
+    const std::uint32_t slot = lane.slot;
+    PlugInHandler& handler = *lane.handler;
+    const Processor::Info_V6& info = handler.GetInfo();
+    const std::int32_t version = info.mInterfaceVersion;
+    Processor::NorvaneProcessData& data = lane.data->Data();
+    const std::int32_t frames = host.numSamples;
+
+    lane.inputs.fill(mSilence.data());
+    data.mOutputs = lane.outputs.data();
+    data.mOutputChannelCount = 2;
+    data.mInputs = lane.inputs.data();
+    data.mInputChannelCount = std::clamp<std::int32_t>(info.mLayoutB, 0, 4);
+    if (version >= 4)
+    {
+        data.mSideChainInputs = lane.aux.data();
+        data.mSideChainChannelCount = static_cast<std::uint32_t>(std::clamp<std::int32_t>(info.mLayoutD, 0, 2));
+    }
+    if (version >= 5)
+    {
+        if (info.mLayoutE > static_cast<std::int32_t>(ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+            Logger().Log("midi", CLog::Error, "The engine requires ", info.mLayoutE,
+                         " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                         ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        data.mSlotMidiOutputCount = static_cast<std::uint32_t>(
+            std::clamp<std::int32_t>(info.mLayoutE, 0, ProcessDataWithBuffers::kMaxSlotMidiOutputs));
+    }
+    data.mFrameCount = frames;
+
+    // Transport: without a context the previous values stay.
+    const bool recordTransport = version >= 3;
+    if (const ProcessContext* context = host.processContext)
+    {
+        const float rate = static_cast<float>(context->sampleRate);
+        const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
+        const float tempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+        if (recordTransport)
+        {
+            data.mTransport.mSampleRate = rate;
+            data.mTransport.mTempo = tempo;
+            data.mTransport.mPlaying = playing ? 1 : 0;
+            const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
+            data.mTransport.mPositionInQuarterNotes =
+                !playing || (tempoValid && musicValid)
+                    ? static_cast<float>(context->projectTimeMusic)
+                    : static_cast<float>(static_cast<double>(context->projectTimeSamples) * tempo / (rate * 60.0));
+        }
+        else
+        {
+            data.mHeader.mSampleRate = rate;
+            data.mHeader.mTempo = tempo;
+            data.mHeader.mPlaying = playing ? 1 : 0;
+        }
+    }
+    const std::int32_t offline = host.processMode == Steinberg::Vst::kOffline ? 1 : 0;
+    if (recordTransport)
+    {
+        data.mTransport.mOffline = offline;
+        data.mHeader.mOffline = offline;
+        data.mHeader.mSampleRate = data.mTransport.mSampleRate;
+        data.mHeader.mTempo = data.mTransport.mTempo;
+        data.mHeader.mPlaying = data.mTransport.mPlaying;
+    }
+    else
+        data.mHeader.mOffline = offline;
+
+    // Event code.
+    lane.eventCode = ISlotProcessData::kPassAll;
+    if (lane.retiring && swap.mode != 0 &&
+        (swap.state[slot] != SlotSwapState::Loading || EverySlotReady(swap)))
+    {
+        if (swap.mode == 1)
+            lane.eventCode = !EverySlotReady(swap) ? ISlotProcessData::kPassAll
+                             : swap.fadeKind[0] == 0 && swap.fadeKind[slot] == 0 ? ISlotProcessData::kHoldNextNoteOn
+                                                                                  : ISlotProcessData::kHoldAll;
+        else if (swap.mode == 2)
+            lane.eventCode = swap.state[slot] != SlotSwapState::Loading ? ISlotProcessData::kRinging
+                                                                       : ISlotProcessData::kHoldNextNoteOn;
+    }
+
+    const bool crossing = swap.state[slot] == SlotSwapState::Crossing;
+    if (!lane.retiring || !crossing)
+        mProcessData.SetUpNorvaneProcessData(host, *lane.data, slot, lane.handler, !lane.retiring);
+    else
+    {
+        lane.data->ClearEvents();
+        mProcessData.SetUpAudio(host, *lane.data, lane.handler);
+        for (std::uint32_t i = 0; i < data.mSlotMidiOutputCount && data.mSlotMidiOutputs; ++i)
+            data.mSlotMidiOutputs[i].mCount = 0;
+    }
+
+    // Outputs.
+    float** hostOutputs = host.numOutputs > 0 && host.outputs ? host.outputs[0].channelBuffers32 : nullptr;
+    const std::int32_t hostChannels = hostOutputs ? host.outputs[0].numChannels : 0;
+    const auto outputOf = [&](std::size_t c) -> float* {
+        switch (laneIndex)
+        {
+        case PartLaneA: return mPartA[c].data();
+        case PartLaneB: return mPartB[c].data();
+        case RetiringMainLane:
+            if (swap.state[0] == SlotSwapState::Crossing)
+                return mRetiringMain[c].data();
+            [[fallthrough]];
+        default:
+            return static_cast<std::int32_t>(c) < hostChannels && hostOutputs[c] ? hostOutputs[c]
+                                                                                 : mScratchOutput[c].data();
+        }
+    };
+    lane.outputs = {outputOf(0), outputOf(1)};
+
+    // Inputs of the main engine: the part engines' audio.
+    if (slot == 0 && mSlotCount >= 2)
+    {
+        // Never more than the engine takes: its re-buffering refuses a record with more.
+        data.mInputChannelCount = std::min(static_cast<std::int32_t>(2 * mSlotCount - 2), std::clamp<std::int32_t>(info.mLayoutB, 0, 4));
+        float* const partA[2] = {mPartA[0].data(), mPartA[1].data()};
+        float* const partB[2] = {mPartB[0].data(), mPartB[1].data()};
+        float* const silence[2] = {mSilence.data(), mSilence.data()};
+        const float* const* pair0 = partA;
+        const float* const* pair1 = partB;
+        const bool retiring = laneIndex == RetiringMainLane;
+        if (swap.mode != 0)
+        {
+            const auto& st = swap.state;
+            if (st[0] == 2 && st[1] == 2)
+                pair0 = retiring ? partA : partB, pair1 = silence;
+            else if (st[0] == 2 && st[2] == 2)
+                pair0 = silence, pair1 = retiring ? partB : partA;
+            else if (st[0] == 2 && st[1] == 1)
+                pair0 = retiring ? partA : silence, pair1 = retiring ? silence : partB;
+            else if (st[0] == 2)
+                pair0 = retiring ? silence : partA, pair1 = retiring ? partB : silence;
+            else if (st[1] == 2)
+                pair0 = partA, pair1 = silence;
+            else if (st[2] == 2)
+                pair0 = silence, pair1 = partB;
+        }
+        // While lane B is still out on its thread its buffer is not ours to read.
+        if (mLanes[PartLaneB].inFlight)
+        {
+            if (pair0 == partB)
+                pair0 = silence;
+            if (pair1 == partB)
+                pair1 = silence;
+        }
+        lane.inputs = {const_cast<float*>(pair0[0]), const_cast<float*>(pair0[1]), const_cast<float*>(pair1[0]),
+                       const_cast<float*>(pair1[1])};
+    }
+}
+
+void PlugInsMixer::SetUpLaneMidi(std::uint32_t laneIndex, ProcessData& host, SlotSwapState& swap)
+{
+    Lane& lane = mLanes[laneIndex];
+    const std::uint32_t slot = lane.slot;
+    const bool crossing = swap.state[slot] == SlotSwapState::Crossing;
+    std::int32_t& code = (slot == 0) ? lane.eventCode : mPartEventCode[slot];
+    const std::int32_t before = code;
+    if (!lane.retiring || !crossing)
+        mProcessData.SetUpMidi(host, *lane.data, slot, lane.handler, code);
+    else if (slot == 0)
+    {
+        // The retiring main engine only hears the notes end that it still holds.
+        const Processor::NorvaneProcessData& main = mLanes[MainLane].data->Data();
+        for (std::uint32_t i = 0; i < main.mMidiEventCount; ++i)
+        {
+            const Processor::NorvaneMidiEvent& event = main.mMidiEvents[i];
+            if (!IsNoteOff(event.mMidiWord))
+                continue;
+            lane.data->AddMidiEvent(event);
+            const std::uint32_t note = Processor::MidiData1(event.mMidiWord) & 0x7F;
+            std::uint64_t& bits = swap.heldNotes[note / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (note % 64);
+            if ((bits & bit) != 0)
+            {
+                bits &= ~bit;
+                --swap.heldNoteCount;
+            }
+        }
+    }
+    const bool relevant = slot == 0 || swap.state[slot] != SlotSwapState::Steady;
+    if (before == ISlotProcessData::kHoldNextNoteOn && code == ISlotProcessData::kHoldAll)
+    {
+        if (swap.mode == 2)
+            swap.switchRequested = true;
+        else if (swap.mode == 1 && relevant)
+        {
+            swap.fadeTriggerChanged = 0;
+            StartFade(swap, swap.state[0] != SlotSwapState::Steady ? 0 : slot, SlotSwapState::FastFade);
+        }
+    }
+    else if (swap.mode == 2 && code == ISlotProcessData::kRinging)
+    {
+        const std::int32_t held = lane.retiring && crossing
+                                      ? (slot == 0 ? swap.heldNoteCount : 0)
+                                      : static_cast<std::int32_t>(mProcessData.GetHeldNoteCount(slot));
+        if (held == 0 && (slot == 0 || swap.state[0] != SlotSwapState::Crossing))
+        {
+            swap.fadeTriggerChanged = 0;
+            StartFade(swap, slot, SlotSwapState::SlowFade);
+        }
+    }
+}
+
+void PlugInsMixer::RenderLane(Lane& lane, std::uint32_t measure)
+{
+    mMeasures->Start(measure);
+    const std::int64_t start = NowNanoseconds();
+    lane.handler->Process(lane.data->Data());
+    const std::int64_t duration = NowNanoseconds() - start;
+    mMeasures->Stop(measure);
+    const std::int64_t samples = static_cast<std::int64_t>(lane.handler->GetRebufferizer().GetBlocksRunInLastCall()) *
+                                 lane.handler->GetInfo().mBlockSize;
+    lane.cost = samples > 0 ? duration / samples : 0;
+}
+
+void PlugInsMixer::FinishLane(Lane& lane, ProcessData& host, const SlotSwapState& swap)
+{
+    mProcessData.TearDownNorvaneProcessData(*lane.data, host, lane.slot, lane.handler, !lane.retiring);
+    if (swap.mode != 0 && !lane.retiring)
+        return;
+    const std::int32_t kind = swap.fadeKind[lane.slot];
+    if (kind == SlotSwapState::NoFade)
+        return;
+    const float step = kind == SlotSwapState::FastFade ? swap.fastFadeStep : swap.slowFadeStep;
+    const float gain = swap.fadeGain[lane.slot];
+    const std::int32_t frames = lane.data->Data().mFrameCount;
+    for (float* channel : lane.outputs)
+    {
+        if (!channel)
+            continue;
+        if (gain <= 0.0f)
+            std::fill_n(channel, frames, 0.0f);
+        else
+            for (std::int32_t i = 0; i < frames; ++i)
+                channel[i] *= std::clamp(gain - static_cast<float>(i) * step, 0.0f, 1.0f);
+    }
+}
+
+bool PlugInsMixer::HandOverLaneB(std::int32_t frames)
+{
+    Lane& lane = mLanes[PartLaneB];
+    lane.done.store(0, std::memory_order_release);
+    {
+        std::lock_guard lock(*lane.mutex);
+    }
+    lane.wake.notify_one();
+    mMeasures->Start(MeasureAudioWait);
+    // Never longer than the block lasts in real time: past that the host's deadline is gone anyway.
+    const std::int64_t limit =
+        NowNanoseconds() + static_cast<std::int64_t>(static_cast<double>(frames) * 1e9 / std::max(mSampleRate, 1.0f));
+    bool done = false;
+    while (!(done = lane.done.load(std::memory_order_acquire) == 1))
+    {
+        _mm_pause();
+        if (NowNanoseconds() > limit)
+            break;
+    }
+    mMeasures->Stop(MeasureAudioWait);
+    if (!done)
+        lane.inFlight = true;
+    return done;
+}
+
+void PlugInsMixer::CollectLateLaneB(ProcessData& host)
+{
+    Lane& lane = mLanes[PartLaneB];
+    if (lane.done.load(std::memory_order_acquire) != 1)
+        return;
+    // Its output belonged to a block that is gone: the record is emptied without collecting.
+    mProcessData.TearDownNorvaneProcessData(*lane.data, host, lane.slot, lane.handler, false);
+    lane.inFlight = false;
+    lane.active = false;
+    if (lane.claimed)
+        lane.claimed->ReleaseFromAudio();
+    lane.claimed = nullptr;
+}
+
+void PlugInsMixer::ReleaseLane(Lane& lane)
+{
+    if (lane.inFlight)
+        return;
+    if (lane.claimed)
+        lane.claimed->ReleaseFromAudio();
+    lane.claimed = nullptr;
+}
+
+void PlugInsMixer::ReleaseAll()
+{
+    for (std::uint32_t index : {PartLaneA, PartLaneB, RetiringMainLane, MainLane})
+        ReleaseLane(mLanes[index]);
+}
+
+void PlugInsMixer::ZeroHostOutputs(ProcessData& host, std::int32_t frames) const
+{
+    if (!host.outputs)
+        return;
+    for (std::int32_t b = 0; b < host.numOutputs; ++b)
+        for (std::int32_t c = 0; c < host.outputs[b].numChannels; ++c)
+            if (float* channel = host.outputs[b].channelBuffers32 ? host.outputs[b].channelBuffers32[c] : nullptr)
+                std::fill_n(channel, frames, 0.0f);
+}
+
+// ---- statistics -------------------------------------------------------------------------------
+
+void PlugInsMixer::StatisticsStart(std::int32_t frames)
+{
+    if (frames != mBudgetFrames)
+    {
+        mBudgetFrames = frames;
+        const std::int64_t micros = static_cast<std::int64_t>(static_cast<double>(frames) * 1'000'000.0 /
+                                                              static_cast<double>(std::max(mSampleRate, 1.0f)));
+        for (std::uint32_t m = 0; m <= MeasureAudioWait; ++m)
+            mMeasures->SetReference(m, micros * 1000);
+    }
+    mMeasures->Stop(MeasureCallback);
+    mMeasures->Start(MeasureCallback);
+    mMeasures->Start(MeasureProcess);
+    mProcessStart = NowNanoseconds();
+}
+
+void PlugInsMixer::StatisticsEnd(std::int32_t frames)
+{
+    mMeasures->Stop(MeasureProcess);
+    const auto elapsed = static_cast<float>(NowNanoseconds() - mProcessStart);
+    float load = frames > 0 ? elapsed * 0.000000001f * mSampleRate / static_cast<float>(frames) : 0.0f;
+    load = std::max(load, mHighestThreadLoad);
+    mAverageLoad = 0.1f * load + 0.9f * mAverageLoad;
+    mAccumulatedFrames += static_cast<float>(frames);
+    if (mAccumulatedFrames >= mSampleRate * 0.5f)
+    {
+        mAccumulatedFrames = 0.0f;
+        mCpuValue = mAverageLoad;
+        if (mCpuParamId != kNoParamId && !mProcessData.PushParameterOutput(0, mCpuParamId, 0, mCpuValue))
+            Logger().Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+    }
+}
+
+} // namespace Norvane::WrapperLib

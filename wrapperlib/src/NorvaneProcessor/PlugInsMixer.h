@@ -1,0 +1,153 @@
+#pragma once
+
+#include "NorvaneProcessor/ISlotProcessData.h"
+#include "NorvaneProcessor/ProcessDataWithBuffers.h"
+#include "NorvaneProcessor/SlotSwapState.h"
+#include "Params/ParamIds.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+namespace Norvane {
+class PerfMeasureSet;
+}
+
+namespace Norvane::WrapperLib {
+
+class PlugInHandler;
+class PlugInsManager;
+class SlotBusyFlag;
+
+// Runs the engine processors of every slot for one host block: the main slot into the host's
+// outputs, the part slots into buffers that become the main engine's inputs, the engine a swap
+// retired faded out beside the new one. On the audio thread it never locks (but for waking the
+// "Slot B" thread), never allocates and never waits for another thread longer than one block:
+// an engine another thread is working on is skipped for the block.
+class PlugInsMixer
+{
+public:
+    static constexpr std::int32_t kMaxFrames = 4096;
+    static constexpr std::uint32_t kLanes = 4;
+    enum LaneIndex : std::uint32_t
+    {
+        MainLane = 0,
+        PartLaneA = 1,
+        PartLaneB = 2,
+        RetiringMainLane = 3
+    };
+
+    PlugInsMixer(PlugInsManager& manager, ISlotProcessData& processData);
+    ~PlugInsMixer();
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    // Audio thread, once per host block with samples and outputs. True when a main engine rendered.
+    bool Process(Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    // Audio thread, for a host block without audio that carries parameter changes.
+    void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+
+    // While the host does not process.
+    void SetSlotThreads(bool on);
+    void SetSampleRate(float sampleRate, std::optional<std::int32_t> fixedBlockSize);
+    void SetCpuParamId(ParamId id) { mCpuParamId = id; }
+
+    bool AreThreadsRunning() const { return mThreadsRunning; }
+    // The smoothed load last published, as a fraction of real time.
+    float GetCpuValue() const { return mCpuValue; }
+    std::int32_t GetReadBackPeriod() const { return mReadBackPeriod; }
+
+private:
+    struct Lane
+    {
+        std::uint32_t slot = 0;
+        bool retiring = false;
+        std::atomic<std::int32_t> done{0};
+        std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+        std::condition_variable wake;
+        bool active = false;
+        // Handed to the slot thread and not back yet: its buffers and flag stay untouched.
+        bool inFlight = false;
+        std::unique_ptr<ProcessDataWithBuffers> data = std::make_unique<ProcessDataWithBuffers>();
+        PlugInHandler* handler = nullptr;
+        SlotBusyFlag* claimed = nullptr;
+        std::int32_t eventCode = 0;
+        std::int64_t cost = 0;
+        float load = 0.0f;
+        std::array<float*, 2> outputs{};
+        std::array<float*, 4> inputs{};
+        std::array<float*, 2> aux{};
+    };
+    using Stereo = std::array<std::vector<float>, 2>;
+
+    bool ProcessBlock(Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    bool AcquireActive(std::uint32_t slot, Lane& lane, SlotSwapState& swap);
+    bool AcquireRetiring(std::uint32_t slot, Lane& lane, SlotSwapState& swap);
+    void IdleSlot(std::uint32_t slot, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    bool ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler, Steinberg::Vst::IParameterChanges* changes);
+    void PrepareLane(std::uint32_t laneIndex, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    void SetUpLaneMidi(std::uint32_t laneIndex, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    void RenderLane(Lane& lane, std::uint32_t measure);
+    void FinishLane(Lane& lane, Steinberg::Vst::ProcessData& host, const SlotSwapState& swap);
+    bool HandOverLaneB(std::int32_t frames);
+    void CollectLateLaneB(Steinberg::Vst::ProcessData& host);
+    void ReleaseLane(Lane& lane);
+    void ReleaseAll();
+    void StartFade(SlotSwapState& swap, std::uint32_t slot, std::int32_t kind) const;
+    bool EverySlotReady(const SlotSwapState& swap) const;
+    void ZeroHostOutputs(Steinberg::Vst::ProcessData& host, std::int32_t frames) const;
+    void StatisticsStart(std::int32_t frames);
+    void StatisticsEnd(std::int32_t frames);
+    void SlotThreadMain(std::uint32_t laneIndex);
+    static std::uint32_t MeasureOf(const Lane& lane) { return lane.slot + 3 * (lane.retiring ? 1 : 0) + 1; }
+
+    PlugInsManager& mManager;
+    ISlotProcessData& mProcessData;
+    ProcessDataWithBuffers mSpare;
+    Stereo mPartA;
+    Stereo mPartB;
+    Stereo mRetiringMain;
+    Stereo mScratchOutput;
+    std::vector<float> mSilence;
+    std::array<Lane, kLanes> mLanes;
+    std::uint32_t mSlotCount = 0;
+    std::array<std::int32_t, SlotSwapState::kSlots> mPartEventCode{};
+    bool mMainRenderedLastBlock = false;
+
+    float mSampleRate = 44100.0f;
+    std::int32_t mReadBackPeriod = 1320;
+    std::int32_t mReadBackCounter = 0;
+    std::array<bool, SlotSwapState::kSlots> mReadBackDue{};
+
+    bool mThreadsRunning = false;
+    std::array<std::atomic<bool>, 2> mStop{};
+    std::array<std::thread, 2> mSlotThreads;
+
+    // Statistics.
+    std::unique_ptr<PerfMeasureSet> mMeasures;
+    std::int32_t mBudgetFrames = 0;
+    std::int64_t mProcessStart = 0;
+    float mAverageLoad = 0.0f;
+    float mAccumulatedFrames = 0.0f;
+    float mHighestThreadLoad = 0.0f;
+    float mCpuValue = 0.0f;
+    ParamId mCpuParamId = kNoParamId;
+
+    // Split host blocks: the bus records of one part of a block above kMaxFrames.
+    static constexpr std::size_t kMaxBuses = 8;
+    static constexpr std::size_t kMaxChannels = 8;
+    std::array<std::array<float*, kMaxChannels>, kMaxBuses> mSplitInputChannels{};
+    std::array<std::array<float*, kMaxChannels>, kMaxBuses> mSplitOutputChannels{};
+    std::array<Steinberg::Vst::AudioBusBuffers, kMaxBuses> mSplitInputs{};
+    std::array<Steinberg::Vst::AudioBusBuffers, kMaxBuses> mSplitOutputs{};
+};
+
+} // namespace Norvane::WrapperLib

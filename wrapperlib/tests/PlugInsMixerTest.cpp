@@ -1,0 +1,217 @@
+#include "AllocationCounter.h"
+#include "ManagerTestSupport.h"
+#include "MixerTestSupport.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace ManagerTest;
+using namespace MixerTest;
+
+namespace {
+
+class PlugInsMixerTest : public ::testing::Test
+{
+protected:
+    // slots: 1 gives one processor description, 3 gives a main and a part processor.
+    void Start(std::uint32_t slots, const char* engine = TARSEL_TEST_COUNTER_ENGINE)
+    {
+        ManagerWorld::AddProcessor(engine, "Main", true);
+        if (slots > 1)
+            ManagerWorld::AddProcessor(engine, "Part", false);
+        ASSERT_TRUE(mManager.Init(&mController, nullptr));
+        ASSERT_TRUE(mManager.LoadPlugInsFactories());
+        for (std::uint32_t s = 1; s < mManager.GetSlotCount(); ++s)
+            ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.GetActiveInstances()[s], 1, 0));
+        mMixer = std::make_unique<PlugInsMixer>(mManager, mProcessData);
+        mMixer->SetSampleRate(48000.0f, std::nullopt);
+    }
+    void SetOffset(std::vector<ProcessorInstance>& list, std::uint32_t slot, float value)
+    {
+        list[slot].mHandler->GetProcessor()->SetParameter(0, value);
+    }
+
+    ManagerWorld mWorld;
+    TestSupport::FreshLogger mLogger;
+    TestController mController;
+    PlugInsManager mManager;
+    TestSlotProcessData mProcessData;
+    std::unique_ptr<PlugInsMixer> mMixer;
+    SlotSwapState mSwap;
+    HostAudio mHost{8192};
+};
+
+TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostOutputs)
+{
+    Start(1);
+    SetOffset(mManager.GetActiveInstances(), 0, 0.25f);
+    // Past the engine's block latency, then every block size.
+    ASSERT_TRUE(mMixer->Process(mHost.Begin(128), mSwap));
+    for (std::int32_t frames : {16, 100, 4096})
+    {
+        ASSERT_TRUE(mMixer->Process(mHost.Begin(frames), mSwap)) << frames;
+        EXPECT_EQ(mHost.Left()[static_cast<std::size_t>(frames - 1)], 0.25f) << frames;
+        EXPECT_EQ(mHost.Left()[static_cast<std::size_t>(frames)], 7.0f) << frames;
+    }
+}
+
+// Blocks longer than the mix buffers are rendered in parts instead of being dropped.
+TEST_F(PlugInsMixerTest, ABlockAboveTheLimitIsRenderedInParts)
+{
+    Start(1);
+    ASSERT_TRUE(mMixer->Process(mHost.Begin(5000), mSwap));
+    // The engine's second channel counts the frames it rendered: continuous over both parts, apart
+    // from the engine's block latency at the start.
+    const auto& right = mHost.Right();
+    for (std::size_t i = 100; i < 5000; ++i)
+        ASSERT_EQ(right[i], right[i - 1] + 1.0f) << i;
+}
+
+TEST_F(PlugInsMixerTest, WhenNothingRendersTheHostOutputsAreSilenced)
+{
+    Start(3);
+    ScopedSlotHold hold(&mManager.GetActiveBusy(0));
+    EXPECT_FALSE(mMixer->Process(mHost.Begin(64), mSwap));
+    for (std::size_t i = 0; i < 64; ++i)
+    {
+        ASSERT_EQ(mHost.Left()[i], 0.0f) << i;
+        ASSERT_EQ(mHost.Right()[i], 0.0f) << i;
+    }
+}
+
+TEST_F(PlugInsMixerTest, PartEnginesFeedTheMainEngineOnEitherThread)
+{
+    Start(3);
+    SetOffset(mManager.GetActiveInstances(), 0, 0.5f);
+    SetOffset(mManager.GetActiveInstances(), 1, 0.25f);
+    for (bool threads : {false, true})
+    {
+        mMixer->SetSlotThreads(threads);
+        mSwap.multiCore = threads;
+        EXPECT_EQ(mMixer->AreThreadsRunning(), threads);
+        for (int block = 0; block < 4; ++block)
+            ASSERT_TRUE(mMixer->Process(mHost.Begin(128), mSwap));
+        // The main engine's one input is the left channel of part A (slot 1).
+        EXPECT_EQ(mHost.Left()[127], 0.75f) << threads;
+    }
+    mMixer->SetSlotThreads(false);
+    EXPECT_FALSE(mMixer->AreThreadsRunning());
+}
+
+TEST_F(PlugInsMixerTest, ARetiringMainEngineIsFadedIntoTheOutput)
+{
+    Start(1);
+    SetOffset(mManager.GetActiveInstances(), 0, 0.5f);
+    ASSERT_TRUE(mManager.CreateProcessorInstance(mManager.GetRetiringInstances()[0], 0, kInstrument, false));
+    SetOffset(mManager.GetRetiringInstances(), 0, 0.25f);
+    mSwap.mode = 2;
+    mSwap.state[0] = SlotSwapState::Crossing;
+    mSwap.fadeKind[0] = SlotSwapState::SlowFade;
+    mSwap.fadeGain[0] = 1.0f;
+    mSwap.slowFadeStep = 0.001f;
+    ASSERT_TRUE(mMixer->Process(mHost.Begin(200), mSwap));
+    for (std::size_t i : {100u, 199u})
+        EXPECT_NEAR(mHost.Left()[i], 0.5f + 0.25f * (1.0f - 0.001f * static_cast<float>(i)), 1e-5f) << i;
+
+    mSwap.fadeGain[0] = 0.0f;
+    ASSERT_TRUE(mMixer->Process(mHost.Begin(200), mSwap));
+    EXPECT_EQ(mHost.Left()[10], 0.5f);
+
+    // In state loading, only the retiring engine renders.
+    mSwap.state[0] = SlotSwapState::Loading;
+    mSwap.fadeKind[0] = SlotSwapState::NoFade;
+    ASSERT_TRUE(mMixer->Process(mHost.Begin(200), mSwap));
+    EXPECT_EQ(mHost.Left()[10], 0.25f);
+}
+
+TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudio)
+{
+    Start(1);
+    mMixer->SetCpuParamId(1234);
+    const int blocks = 24000 / 500 + 1;
+    for (int block = 0; block < blocks; ++block)
+        mMixer->Process(mHost.Begin(500), mSwap);
+    EXPECT_EQ(mProcessData.mOutputs, 1);
+    EXPECT_EQ(mProcessData.mLastOutputId, 1234u);
+    EXPECT_GE(mProcessData.mLastOutput, 0.0f);
+}
+
+TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)
+{
+    Start(3, TARSEL_PROCESSOR_LIBRARY);
+    mMixer->SetSlotThreads(true);
+    mSwap.multiCore = true;
+    for (std::int32_t frames : {16, 44, 100, 512, 4096})
+        mMixer->Process(mHost.Begin(frames), mSwap);
+    Norvane::Processor::Testing::AllocationCounter counter;
+    for (int block = 0; block < 50; ++block)
+        for (std::int32_t frames : {16, 44, 100, 512, 4096})
+            mMixer->Process(mHost.Begin(frames), mSwap);
+    EXPECT_EQ(counter.Count(), 0u);
+    mMixer->SetSlotThreads(false);
+}
+
+// The audio thread, the "Slot B" thread, a user-interface pusher, an output timer and an engine
+// swapper at once; run under ThreadSanitizer in CI. The real engine: the test engines share one
+// probe between all their processors, which engines rendering on two threads would race on.
+TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsPushesAndTheTimer)
+{
+    Start(3, TARSEL_PROCESSOR_LIBRARY);
+    mMixer->SetSlotThreads(true);
+    mSwap.multiCore = true;
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+
+    std::thread audio([&] {
+        while (!stop)
+        {
+            mMixer->Process(mHost.Begin(256 + (blocks % 3) * 44), mSwap);
+            ++blocks;
+        }
+    });
+    std::thread pusher([&] {
+        float value = 0.0f;
+        while (!stop)
+            for (std::uint32_t s = 0; s < 3; ++s)
+            {
+                ScopedSlotHold hold(&mManager.GetActiveBusy(s));
+                if (PlugInHandler* handler = mManager.GetActiveInstances()[s].mHandler.get())
+                    handler->GetProcessor()->SetParameter(1, value += 0.001f);
+            }
+    });
+    std::thread timer([&] {
+        while (!stop)
+        {
+            mManager.SwapEngineValueLists();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::thread swapper([&] {
+        for (int round = 0; round < 20 && !stop; ++round)
+            for (std::uint32_t s = 1; s < 3; ++s)
+            {
+                ProcessorInstance& staging = mManager.GetStagingInstances()[s];
+                mManager.PutProcessorInstanceInSlot(staging, 1, 0);
+                {
+                    ScopedSlotHold active(&mManager.GetActiveBusy(s));
+                    ScopedSlotHold retiring(&mManager.GetRetiringBusy(s));
+                    std::swap(mManager.GetRetiringInstances()[s], mManager.GetActiveInstances()[s]);
+                    std::swap(mManager.GetActiveInstances()[s], staging);
+                }
+                mManager.RemoveProcessorFromSlot(s);
+            }
+    });
+    swapper.join();
+    stop = true;
+    audio.join();
+    pusher.join();
+    timer.join();
+    mMixer->SetSlotThreads(false);
+    EXPECT_GT(blocks.load(), 0);
+    for (std::uint32_t s = 0; s < 3; ++s)
+        EXPECT_EQ(mManager.GetActiveBusy(s).State(), SlotBusyFlag::kFree);
+}
+
+} // namespace
