@@ -1412,4 +1412,11 @@ FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::s
     return mFeedbackStreams[slot][index].get();
 }
 
+bool ProcessDataManager::PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value)
+{
+    if (slot >= kQueueSlots)
+        return false;
+    return mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value});
+}
+
 } // namespace Norvane::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/IMacroMappings.h"
+#include "NorvaneProcessor/ISlotProcessData.h"
 #include "NorvaneProcessor/NorvaneProcessData.h"
 #include "NorvaneProcessor/OutputMessageArena.h"
 #include "NorvaneProcessor/ProcessDataQueues.h"
@@ -39,7 +40,7 @@ struct ParameterDescriptor;
 //
 // Per host block and slot, on the thread that processes the slot: SetUpNorvaneProcessData,
 // SetUpMidi, the handler's Process, TearDownNorvaneProcessData.
-class ProcessDataManager : public juce::Timer, private ICachedParamValues
+class ProcessDataManager : public juce::Timer, public ISlotProcessData, private ICachedParamValues
 {
 public:
     static constexpr std::uint32_t kQueueSlots = 4;
@@ -76,17 +77,23 @@ public:
 
     // Audio side, in this order per block and slot.
     bool SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
-                                 PlugInHandler* handler, bool withParameters);
-    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler* handler);
+                                 PlugInHandler* handler, bool withParameters) override;
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler* handler) override;
     bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
-                     PlugInHandler* handler, bool offline = false);
+                     PlugInHandler* handler) override
+    {
+        return SetUpParams(changes, record, slot, handler, false);
+    }
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
+                     PlugInHandler* handler, bool offline);
     void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
-                   PlugInHandler* handler, std::int32_t& eventCode);
+                   PlugInHandler* handler, std::int32_t& eventCode) override;
     // True when a note-on was held back under kHoldNextNoteOn.
     bool PushMidiEvent(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
                        const Processor::NorvaneMidiEvent& event, std::int32_t& eventCode, bool fromQueueOrHost);
     bool TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
-                                    std::uint32_t slot, PlugInHandler* handler, bool collect);
+                                    std::uint32_t slot, PlugInHandler* handler, bool collect) override;
+    bool PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value) override;
     void CollectNoteEvents(std::uint32_t slot, std::span<const Processor::NorvaneMidiEvent> events);
 
     // Message thread: a parameter the engine receives changed on the user-interface side.
@@ -104,7 +111,7 @@ public:
     FeedbackStream* GetFeedbackStream(std::uint32_t slot, std::size_t index);
 
     // Notes held on a slot, as the last MIDI set-up of the slot left them.
-    std::uint32_t GetHeldNoteCount(std::uint32_t slot) const { return mHeldNoteCount[slot]; }
+    std::uint32_t GetHeldNoteCount(std::uint32_t slot) const override { return mHeldNoteCount[slot]; }
     bool IsNoteHeld(std::uint32_t slot, std::uint32_t key) const { return mHeldNotes[slot].test(key); }
 
     void SetMidiOutputEnabled(bool enabled) { mMidiOutputEnabled = enabled; }
