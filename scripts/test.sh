@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything (benchmarks included), runs every test, then gives each
-# fuzzer a bounded run (TARSEL_FUZZ_SECONDS, default 30; 0 skips them).
+# Installs what is needed, builds everything (benchmarks included), runs every test, runs the
+# framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a
+# bounded run (TARSEL_FUZZ_SECONDS, default 30; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)"
 # Tests run under a fresh home so that user folders never touch the real ones.
 HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+if [ "${TARSEL_TSAN:-1}" != 0 ]; then
+  bash scripts/tsan-smoke.sh
+fi
 
 fuzz_seconds=${TARSEL_FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" -gt 0 ]; then
