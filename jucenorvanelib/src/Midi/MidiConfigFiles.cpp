@@ -127,6 +127,40 @@ void AppendChain(std::vector<MidiAssignmentConfig>& list, rapidxml::xml_node<>* 
         MidiConfigManager::GetMidiConfigsFromXmlDocument(list, root->first_node(), resolver);
 }
 
+// Builds a configuration document with fill(document, root) and writes it to path through a sibling
+// temporary file; every failure is logged and answered with false.
+template <typename Fill>
+bool WriteConfigDocument(const std::string& path, Fill&& fill)
+{
+    try
+    {
+        rapidxml::xml_document<> document;
+        rapidxml::xml_node<>* root = CreateXmlDocument(&document);
+        if (!root)
+        {
+            NORVANE_LOG("midi", CLog::Error, " Error on opening XML document.");
+            return false;
+        }
+        fill(document, root);
+        if (!SaveXmlFile(path, &document))
+        {
+            NORVANE_LOG("midi", CLog::Error, " Failed to save midi config pref on file ", path);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& exception)
+    {
+        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path, " : ",
+                     exception.what());
+    }
+    catch (...)
+    {
+        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path);
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Locations
@@ -580,17 +614,9 @@ void MidiConfigManager::WriteMidiConfigNode(rapidxml::xml_document<>* document, 
 
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool controllerForm)
 {
-    try
-    {
+    return WriteConfigDocument(path, [&](rapidxml::xml_document<>& document, rapidxml::xml_node<>* root) {
         if (controllerForm)
             StoreCurrentMidiConfig(true);
-        rapidxml::xml_document<> document;
-        rapidxml::xml_node<>* root = CreateXmlDocument(&document);
-        if (!root)
-        {
-            NORVANE_LOG("midi", CLog::Error, " Error on opening XML document.");
-            return false;
-        }
         AddXmlAttribute(&document, root, "version", "2");
         if (!controllerForm)
         {
@@ -610,23 +636,7 @@ bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool controller
         for (const MidiAssignmentConfig& config : controllerForm ? mFallbackConfigs : mConfigs)
             if (controllerForm || !config.factory)
                 WriteMidiConfigNode(&document, root, config, controllerForm);
-        if (!SaveXmlFile(path, &document))
-        {
-            NORVANE_LOG("midi", CLog::Error, " Failed to save midi config pref on file ", path);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& exception)
-    {
-        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path, " : ",
-                     exception.what());
-    }
-    catch (...)
-    {
-        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path);
-    }
-    return false;
+    });
 }
 
 bool MidiConfigManager::SaveUserMIDIConfigs()
@@ -663,36 +673,12 @@ bool MidiConfigManager::SaveMidiConfigAs(MidiAssignmentConfig& config, bool fact
 
 bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& path, const std::string& name)
 {
-    try
-    {
-        rapidxml::xml_document<> document;
-        rapidxml::xml_node<>* root = CreateXmlDocument(&document);
-        if (!root)
-        {
-            NORVANE_LOG("midi", CLog::Error, " Error on opening XML document.");
-            return false;
-        }
+    return WriteConfigDocument(path, [&](rapidxml::xml_document<>& document, rapidxml::xml_node<>* root) {
         MidiAssignmentConfig copy = mCurrentConfig;
         copy.SetName(name);
         copy.factory = false;
         WriteMidiConfigNode(&document, root, copy, false);
-        if (!SaveXmlFile(path, &document))
-        {
-            NORVANE_LOG("midi", CLog::Error, " Failed to save midi config pref on file ", path);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& exception)
-    {
-        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path, " : ",
-                     exception.what());
-    }
-    catch (...)
-    {
-        Logger().Log("description", CLog::Error, "[XML] Error on write midi config file ", path);
-    }
-    return false;
+    });
 }
 
 std::string MidiConfigManager::GetCurrentMidiConfigAsXml()
