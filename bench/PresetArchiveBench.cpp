@@ -37,12 +37,17 @@ void BM_WritePresetArchive(benchmark::State& state)
 }
 BENCHMARK(BM_WritePresetArchive)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadPresetArchive(benchmark::State& state)
+std::string TypicalArchiveText()
 {
     PresetData preset = TypicalPreset();
     std::ostringstream out;
     WritePresetDataArchive(out, preset);
-    const std::string text = out.str();
+    return out.str();
+}
+
+void BM_ReadPresetArchive(benchmark::State& state)
+{
+    const std::string text = TypicalArchiveText();
     for (auto _ : state)
     {
         std::istringstream in(text);
@@ -56,10 +61,7 @@ BENCHMARK(BM_ReadPresetArchive)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPresetIdentityOnly(benchmark::State& state)
 {
-    PresetData preset = TypicalPreset();
-    std::ostringstream out;
-    WritePresetDataArchive(out, preset);
-    const std::string text = out.str();
+    const std::string text = TypicalArchiveText();
     for (auto _ : state)
     {
         std::istringstream in(text);
