@@ -698,10 +698,8 @@ def item_lines(texts, values, indent):
 def default_of(entry, init):
     kind = entry.kind
     if isinstance(kind, Discrete):
-        position = kind.position(init)
-        if kind.values is not None:
-            return kind.values.index(position)
-        return position
+        # position() already answers the item that the stored engine value selects.
+        return kind.position(init)
     return init
 
 

@@ -142,3 +142,38 @@ TEST_F(Tarsel3DescriptionRead, FactoryMidiConfigurationTargetsTheParametersItMea
 }
 
 } // namespace
+
+namespace {
+
+// A fresh instrument must start as the engine's own init patch: the engine's start value of each
+// parameter, read back into the host's scale, is the description's default (the same item of a
+// discrete parameter; a continuous one within its mapping's sampling).
+TEST_F(Tarsel3DescriptionRead, DefaultsAreTheEnginesInitPatch)
+{
+    LoadedEngine engine(TARSEL_PROCESSOR_LIBRARY);
+    std::string differing;
+    for (const auto& [id, descriptor] : EngineBound())
+    {
+        if (descriptor->mDefaultValue.IsData())
+            continue;
+        const auto engineId = engine.handler->FindParamId(descriptor->processor_paramname);
+        ASSERT_TRUE(engineId);
+        float start = 0.0f;
+        ASSERT_TRUE(engine.handler->GetParameter(*engineId, start));
+        const std::uint32_t count = engine.handler->GetParamInfoMap(ProcessorTarget::Processor).at(*engineId).mValueCount;
+        const float host = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, count, start);
+        const float expected = descriptor->mDefaultValue.GetFloat();
+        bool same = std::abs(host - expected) < 0.01f;
+        if (descriptor->mDiscrete && descriptor->mItemList)
+        {
+            const float steps = static_cast<float>(descriptor->mItemList->mTexts.size() - 1);
+            same = std::lround(host * steps) == std::lround(expected * steps);
+        }
+        if (!same)
+            differing += descriptor->name + ": engine starts at " + std::to_string(start) + " = " + std::to_string(host) +
+                         ", default " + std::to_string(expected) + "\n";
+    }
+    EXPECT_TRUE(differing.empty()) << differing;
+}
+
+} // namespace
