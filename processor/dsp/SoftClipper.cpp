@@ -59,18 +59,22 @@ inline float Saturate(const SoftClipper& c, const float* table, float value)
     return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
-// Two sums side by side: one register of the baseline instruction set.
-using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
-constexpr int kLanes = 2;
+// Each output's sum adds its taps one by one in the order of the taps; only how many sums advance
+// side by side in one register differs between the instruction sets, so both give the same bits.
+// No fused multiply-add is enabled for the wide version: it would round differently.
+using Lanes2 = double __attribute__((vector_size(2 * sizeof(double))));
+using Lanes4 = double __attribute__((vector_size(4 * sizeof(double))));
 
-inline Lanes LoadLanes(const double* p)
+// By reference, not by value: a wide vector passed by value changes the calling convention of
+// the baseline build.
+template <typename V>
+[[gnu::always_inline]] inline void LoadLanes(V& v, const double* p)
 {
-    Lanes v;
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-inline void StoreLanes(double* p, Lanes v)
+template <typename V>
+[[gnu::always_inline]] inline void StoreLanes(double* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -82,23 +86,27 @@ constexpr int kInputHistory = 32; // inputs the interpolation reads before the n
 constexpr int kUpHistory = 64;    // up-sampled values the decimation reads before a sample's pair
 
 // odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
-// inputs before n, newest first. A group of eight samples keeps both sums in registers (named one
-// by one: an array of sums would live on the stack and every addition wait on a store).
-void Interpolate(const double* x, const double* h, double* odd, double* even)
+// inputs before n, newest first. A group of samples keeps both sums in registers (named one by
+// one: an array of sums would live on the stack and every addition wait on a store).
+template <typename V>
+[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even)
 {
-    for (int g = 0; g < kChunk; g += 4 * kLanes)
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    static_assert(kChunk % (4 * lanes) == 0);
+    for (int g = 0; g < kChunk; g += 4 * lanes)
     {
-        Lanes o0{}, o1{}, o2{}, o3{};
-        Lanes e0{}, e1{}, e2{}, e3{};
+        V o0{}, o1{}, o2{}, o3{};
+        V e0{}, e1{}, e2{}, e3{};
         for (int m = 0; m < 32; ++m)
         {
             const double ho = h[2 * m + 1];
             const double he = h[2 * m + 2];
             const double* previous = x + kInputHistory - 1 - m + g;
-            const Lanes p0 = LoadLanes(previous);
-            const Lanes p1 = LoadLanes(previous + kLanes);
-            const Lanes p2 = LoadLanes(previous + 2 * kLanes);
-            const Lanes p3 = LoadLanes(previous + 3 * kLanes);
+            V p0, p1, p2, p3;
+            LoadLanes(p0, previous);
+            LoadLanes(p1, previous + lanes);
+            LoadLanes(p2, previous + 2 * lanes);
+            LoadLanes(p3, previous + 3 * lanes);
             o0 += ho * p0;
             o1 += ho * p1;
             o2 += ho * p2;
@@ -109,45 +117,109 @@ void Interpolate(const double* x, const double* h, double* odd, double* even)
             e3 += he * p3;
         }
         StoreLanes(odd + g, o0);
-        StoreLanes(odd + g + kLanes, o1);
-        StoreLanes(odd + g + 2 * kLanes, o2);
-        StoreLanes(odd + g + 3 * kLanes, o3);
+        StoreLanes(odd + g + lanes, o1);
+        StoreLanes(odd + g + 2 * lanes, o2);
+        StoreLanes(odd + g + 3 * lanes, o3);
         StoreLanes(even + g, e0);
-        StoreLanes(even + g + kLanes, e1);
-        StoreLanes(even + g + 2 * kLanes, e2);
-        StoreLanes(even + g + 3 * kLanes, e3);
+        StoreLanes(even + g + lanes, e1);
+        StoreLanes(even + g + 2 * lanes, e2);
+        StoreLanes(even + g + 3 * lanes, e3);
     }
 }
 
 // sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
 // upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
-void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
+// Groups of 48 / lanes / 2 registers: eight on the baseline, six wide ones (of sixteen).
+template <typename V, int Accumulators>
+[[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
-    for (int g = 0; g < kChunk; g += 8 * kLanes)
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    static_assert(kChunk % (Accumulators * lanes) == 0);
+    static_assert(Accumulators == 6 || Accumulators == 8);
+    for (int g = 0; g < kChunk; g += Accumulators * lanes)
     {
-        Lanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        // Named registers again; the last two are left out of the wide version.
+        V s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
         for (int k = 0; k < kTaps; ++k)
         {
             const double hk = h[k];
             const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
-            s0 += hk * LoadLanes(source);
-            s1 += hk * LoadLanes(source + kLanes);
-            s2 += hk * LoadLanes(source + 2 * kLanes);
-            s3 += hk * LoadLanes(source + 3 * kLanes);
-            s4 += hk * LoadLanes(source + 4 * kLanes);
-            s5 += hk * LoadLanes(source + 5 * kLanes);
-            s6 += hk * LoadLanes(source + 6 * kLanes);
-            s7 += hk * LoadLanes(source + 7 * kLanes);
+            V v0, v1, v2, v3, v4, v5;
+            LoadLanes(v0, source);
+            LoadLanes(v1, source + lanes);
+            LoadLanes(v2, source + 2 * lanes);
+            LoadLanes(v3, source + 3 * lanes);
+            LoadLanes(v4, source + 4 * lanes);
+            LoadLanes(v5, source + 5 * lanes);
+            s0 += hk * v0;
+            s1 += hk * v1;
+            s2 += hk * v2;
+            s3 += hk * v3;
+            s4 += hk * v4;
+            s5 += hk * v5;
+            if constexpr (Accumulators == 8)
+            {
+                V v6, v7;
+                LoadLanes(v6, source + 6 * lanes);
+                LoadLanes(v7, source + 7 * lanes);
+                s6 += hk * v6;
+                s7 += hk * v7;
+            }
         }
         StoreLanes(sum + g, s0);
-        StoreLanes(sum + g + kLanes, s1);
-        StoreLanes(sum + g + 2 * kLanes, s2);
-        StoreLanes(sum + g + 3 * kLanes, s3);
-        StoreLanes(sum + g + 4 * kLanes, s4);
-        StoreLanes(sum + g + 5 * kLanes, s5);
-        StoreLanes(sum + g + 6 * kLanes, s6);
-        StoreLanes(sum + g + 7 * kLanes, s7);
+        StoreLanes(sum + g + lanes, s1);
+        StoreLanes(sum + g + 2 * lanes, s2);
+        StoreLanes(sum + g + 3 * lanes, s3);
+        StoreLanes(sum + g + 4 * lanes, s4);
+        StoreLanes(sum + g + 5 * lanes, s5);
+        if constexpr (Accumulators == 8)
+        {
+            StoreLanes(sum + g + 6 * lanes, s6);
+            StoreLanes(sum + g + 7 * lanes, s7);
+        }
     }
+}
+
+void InterpolateBaseline(const double* x, const double* h, double* odd, double* even)
+{
+    InterpolateLanes<Lanes2>(x, h, odd, even);
+}
+
+void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, double* sum)
+{
+    DecimateLanes<Lanes2, 8>(upEven, upOdd, h, sum);
+}
+
+[[gnu::target("avx2")]] void InterpolateWide(const double* x, const double* h, double* odd, double* even)
+{
+    InterpolateLanes<Lanes4>(x, h, odd, even);
+}
+
+[[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
+{
+    DecimateLanes<Lanes4, 6>(upEven, upOdd, h, sum);
+}
+
+// Chosen once when the library loads, so the audio thread never meets a guarded first use.
+const bool kWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+void Interpolate(const double* x, const double* h, double* odd, double* even)
+{
+    if (kWide)
+        InterpolateWide(x, h, odd, even);
+    else
+        InterpolateBaseline(x, h, odd, even);
+}
+
+void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
+{
+    if (kWide)
+        DecimateWide(upEven, upOdd, h, sum);
+    else
+        DecimateBaseline(upEven, upOdd, h, sum);
 }
 
 void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
