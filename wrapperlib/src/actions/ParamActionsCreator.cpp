@@ -41,6 +41,8 @@ SlotActions ParamActionsCreator::CreateAndAddAllParamActions(const std::string& 
     {
         if (!context.mController)
             NORVANE_THROW("no controller to build the parameter actions for");
+        if (!context.mParamNameToId)
+            context.mParamNameToId = context.mController->GetFunParamNameToId(context.mSlot);
         if (!context.mProcessorNameToId)
             context.mProcessorNameToId = [](const std::string& name) -> std::optional<std::int32_t> {
                 const ProcessorDescriptor* descriptor =
