@@ -5,7 +5,10 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
+
 #include <array>
+#include <sstream>
 
 namespace Norvane::WrapperLib {
 
@@ -13,6 +16,24 @@ namespace {
 
 // The soname of the library as the system installs it.
 constexpr const char* kLibraryName = "libsndfile.so.1";
+
+// libsndfile opens a file whose audio stops short of what its header announces, and plays the
+// part that is there. Its log of the header tells: "data : <announced> (should be <present>)"
+// (WAV; "SSND" for AIFF).
+bool AnnouncesMoreAudioThanPresent(const std::string& log)
+{
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("data :", 0) != 0 && line.rfind("SSND :", 0) != 0)
+            continue;
+        unsigned long long announced = 0;
+        unsigned long long present = 0;
+        if (std::sscanf(line.c_str() + 6, " %llu (should be %llu)", &announced, &present) == 2 && present < announced)
+            return true;
+    }
+    return false;
+}
 
 class Sndfile
 {
@@ -29,11 +50,12 @@ public:
         mClose = Bind<decltype(&sf_close)>("sf_close");
         mReadFloat = Bind<decltype(&sf_readf_float)>("sf_readf_float");
         mStrError = Bind<decltype(&sf_strerror)>("sf_strerror");
+        mCommand = Bind<decltype(&sf_command)>("sf_command");
         if (!IsAvailable())
             NORVANE_LOG("parameters", CLog::Warning, "[SampleFileReader] libsndfile lacks an expected function");
     }
 
-    bool IsAvailable() const { return mOpen && mClose && mReadFloat && mStrError; }
+    bool IsAvailable() const { return mOpen && mClose && mReadFloat && mStrError && mCommand; }
 
     SampleFileCheck Check(const std::string& path) const
     {
@@ -51,6 +73,15 @@ public:
         check.mFrames = info.frames;
         check.mChannels = info.channels;
         check.mSampleRate = info.samplerate;
+        std::array<char, 4096> log{};
+        mCommand(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size() - 1));
+        if (AnnouncesMoreAudioThanPresent(log.data()))
+        {
+            check.mResult = SampleFileCheck::Result::Unreadable;
+            check.mError = "audio data shorter than its header announces";
+            mClose(file);
+            return check;
+        }
         if (info.channels <= 0 || info.frames <= 0)
         {
             check.mResult = SampleFileCheck::Result::Unreadable;
@@ -88,6 +119,7 @@ private:
     decltype(&sf_close) mClose = nullptr;
     decltype(&sf_readf_float) mReadFloat = nullptr;
     decltype(&sf_strerror) mStrError = nullptr;
+    decltype(&sf_command) mCommand = nullptr;
 };
 
 const Sndfile& Library()
