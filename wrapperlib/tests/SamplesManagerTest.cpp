@@ -238,7 +238,9 @@ TEST_F(SamplesManagerTest, SampleChangesAreCheckedAsAudioAndReported)
     for (const auto& change : mController.mChanges)
     {
         if (change.id == kPath)
+        {
             EXPECT_EQ(change.origin, manager->GetOriginId());
+        }
     }
 }
 
