@@ -1,5 +1,7 @@
 #include "PerfLogger.h"
 
+#include <sstream>
+
 #include "ModulePath.h"
 #include "PerfMeasureSet.h"
 #include "Resources.h"
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <sstream>
 
 namespace Norvane {
 
@@ -326,7 +329,11 @@ void PerfLogger::PrintRound(std::ostream& out)
     for (const PerfMeasureSet* set : mSets)
     {
         std::lock_guard lock(set->mMutex);
-        const bool printed = set->PrintStatistics(out, old, width, mColour);
+        std::ostringstream lines;
+        const bool printed = set->PrintStatistics(lines, old, width, mColour);
+        if (printed && !set->mName.empty())
+            out << set->mName << "\n";
+        out << lines.str();
         if (set->mHistogramOn)
             anyHistogram = set->DrawHistogram(out, old) || anyHistogram;
         else

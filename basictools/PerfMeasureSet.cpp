@@ -158,6 +158,18 @@ void PerfMeasureSet::Record(std::uint32_t index, std::int64_t value)
     measure.mAccumulated = 0;
 }
 
+void PerfMeasureSet::SetName(std::string name)
+{
+    std::lock_guard lock(mMutex);
+    mName = std::move(name);
+}
+
+std::string PerfMeasureSet::GetName() const
+{
+    std::lock_guard lock(mMutex);
+    return mName;
+}
+
 void PerfMeasureSet::SetReference(std::uint32_t index, std::int64_t reference)
 {
     Measure& measure = mMeasures[index];

@@ -48,6 +48,11 @@ public:
 
     std::size_t GetMeasureCount() const { return mMeasures.size(); }
 
+    // The heading of the set's lines in a report; the reporting thread reads it, so it is
+    // replaced under the set's mutex (never on the audio thread).
+    void SetName(std::string name);
+    std::string GetName() const;
+
 private:
     friend class PerfLogger;
 
@@ -105,6 +110,7 @@ private:
     std::atomic<std::int32_t>* mCurrentBuffer;
     std::array<std::vector<Statistics>, 2> mStatistics;
     std::vector<Measure> mMeasures;
+    std::string mName;
     mutable std::mutex mMutex;
     double mMicrosecondsPerTick = 0.0;
     bool mEnabled;

@@ -49,7 +49,7 @@ public:
         return true;
     }
     std::uint32_t GetHeldNoteCount(std::uint32_t) const override { return 0; }
-    bool PushParameterOutput(std::uint32_t, ParamId, std::int32_t, float) override { return true; }
+    bool AddParameterPacketOnOutputQueue(std::uint32_t, ParamId, std::int32_t, float) override { return true; }
 };
 
 class NoController : public IParametersModifier

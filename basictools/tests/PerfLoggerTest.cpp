@@ -354,6 +354,22 @@ TEST_F(PerfLoggerTest, RoundPrintsDurationAndLoadLinesOfEveryNonEmptyMeasure)
     EXPECT_EQ(mOut.Take(), "");
 }
 
+TEST_F(PerfLoggerTest, ANamedSetHeadsItsLinesWithItsName)
+{
+    PerfLogger& logger = ManualLogger({{"PERF_LOGGER", "1"}});
+    auto named = PerfLogger::CreateMeasureSet({"process"}, PerfMeasureSet::Nanoseconds);
+    named->SetName("process@48000");
+    EXPECT_EQ(named->GetName(), "process@48000");
+    named->Record(0, 42);
+    logger.RunRound();
+    EXPECT_EQ(mOut.Take(), "process@48000\nprocess| Avg: 42ns, Min: 42ns, Max: 42ns, N: 1.\n\n");
+
+    // A set with nothing to show prints no heading either.
+    named->SetName("process@44100");
+    logger.RunRound();
+    EXPECT_EQ(mOut.Take(), "");
+}
+
 TEST_F(PerfLoggerTest, LoadColourFollowsTheMaximum)
 {
     PerfLogger& logger = ManualLogger({{"PERF_LOGGER", "1"}});

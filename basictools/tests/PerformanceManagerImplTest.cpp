@@ -62,3 +62,79 @@ TEST(PerformanceManagerImpl, ConcurrentAddsAreAllCounted)
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(recorder.FindValue("own" + std::to_string(t))->mCount, 1000);
 }
+
+TEST(PerformanceManagerImpl, AudioStatisticsAreTakenOnlyWhileRecordingAudio)
+{
+    PerformanceManagerImpl recorder;
+    EXPECT_FALSE(recorder.IsRecordingAudio());
+    recorder.StartRecording(false);
+    EXPECT_FALSE(recorder.IsRecordingAudio());
+    recorder.StartRecording(true);
+    EXPECT_TRUE(recorder.IsRecordingAudio());
+    recorder.StopRecording();
+    EXPECT_FALSE(recorder.IsRecordingAudio());
+}
+
+TEST(PerformanceManagerImpl, AudioStatisticsQueueHoldsItsCapacityAndReportsUnderTheirNames)
+{
+    using Norvane::JuceNorvaneLib::Performance::AudioStatistics;
+    PerformanceManagerImpl recorder;
+    AudioStatistics record;
+    record.mTotalTimeMs = 0.5f;
+    record.mMainSlotUsPerSample = 0.25f;
+    record.mSlotAUsPerSample = 0.125f;
+    record.mSlotBUsPerSample = 0.0625f;
+    for (std::size_t i = 0; i < PerformanceManagerImpl::kAudioQueueCapacity; ++i)
+    {
+        record.mNumSamples = static_cast<std::uint16_t>(i);
+        ASSERT_TRUE(recorder.PushAudioStatistics(record)) << i;
+    }
+    EXPECT_FALSE(recorder.PushAudioStatistics(record));
+
+    EXPECT_EQ(recorder.ReportAudioStatistics(), PerformanceManagerImpl::kAudioQueueCapacity);
+    struct Expected
+    {
+        const char* name;
+        std::array<char, 2> unit;
+        float value;
+    };
+    for (const Expected& e : {Expected{"AudioProcessing:total time", {'m', 's'}, 0.5f},
+                              Expected{"AudioProcessing:NumSamples", {'c', 'o'}, 4095.0f},
+                              Expected{"AudioProcessing:MainSlot", {'u', 's'}, 0.25f},
+                              Expected{"AudioProcessing:SlotA", {'u', 's'}, 0.125f},
+                              Expected{"AudioProcessing:SlotB", {'u', 's'}, 0.0625f}})
+    {
+        SCOPED_TRACE(e.name);
+        const auto point = recorder.FindValue(e.name);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(point->mUnit, e.unit);
+        EXPECT_EQ(point->mValue, e.value);
+        EXPECT_EQ(point->mCount, PerformanceManagerImpl::kAudioQueueCapacity);
+    }
+    // Room again once reported.
+    EXPECT_TRUE(recorder.PushAudioStatistics(record));
+    EXPECT_EQ(recorder.ReportAudioStatistics(), 1u);
+    EXPECT_EQ(recorder.ReportAudioStatistics(), 0u);
+}
+
+TEST(PerformanceManagerImpl, AudioStatisticsPassBetweenTwoThreadsIntact)
+{
+    using Norvane::JuceNorvaneLib::Performance::AudioStatistics;
+    PerformanceManagerImpl recorder;
+    constexpr int kRecords = 20000;
+    std::thread producer([&] {
+        AudioStatistics record;
+        for (int i = 1; i <= kRecords;)
+        {
+            record.mTotalTimeMs = static_cast<float>(i);
+            if (recorder.PushAudioStatistics(record))
+                ++i;
+        }
+    });
+    std::size_t taken = 0;
+    while (taken < kRecords)
+        taken += recorder.ReportAudioStatistics();
+    producer.join();
+    EXPECT_EQ(taken, static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(recorder.FindValue("AudioProcessing:total time")->mValue, static_cast<float>(kRecords));
+}

@@ -56,7 +56,8 @@ public:
         return true;
     }
     std::uint32_t GetHeldNoteCount(std::uint32_t) const override { return 0; }
-    bool PushParameterOutput(std::uint32_t, Norvane::WrapperLib::ParamId id, std::int32_t, float value) override
+    bool AddParameterPacketOnOutputQueue(std::uint32_t, Norvane::WrapperLib::ParamId id, std::int32_t,
+                                         float value) override
     {
         mLastOutputId = id;
         mLastOutput = value;

@@ -2,6 +2,8 @@
 #include "ManagerTestSupport.h"
 #include "MixerTestSupport.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
+#include "PerformanceManagerImpl.h"
+#include "ProcessDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,86 @@ TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudio)
     EXPECT_EQ(mProcessData.mOutputs, 1);
     EXPECT_EQ(mProcessData.mLastOutputId, 1234u);
     EXPECT_GE(mProcessData.mLastOutput, 0.0f);
+}
+
+TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)
+{
+    using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
+    Start(3);
+    PerformanceManagerImpl recorder;
+    mMixer->SetPerformanceManager(&recorder);
+    mMixer->Process(mHost.Begin(128), mSwap);
+    recorder.StartRecording(false);
+    mMixer->Process(mHost.Begin(128), mSwap);
+    EXPECT_EQ(recorder.ReportAudioStatistics(), 0u);
+
+    recorder.StartRecording(true);
+    for (std::int32_t frames : {128, 100})
+        mMixer->Process(mHost.Begin(frames), mSwap);
+    EXPECT_EQ(recorder.ReportAudioStatistics(), 2u);
+    EXPECT_EQ(recorder.FindValue("AudioProcessing:NumSamples")->mValue, 100.0f);
+    EXPECT_GT(recorder.FindValue("AudioProcessing:total time")->mValue, 0.0f);
+    // Both engines rendered: slot 0 on the main lane, slot 1 on part lane A, slot 2 on part lane B.
+    for (const char* lane : {"AudioProcessing:MainSlot", "AudioProcessing:SlotA", "AudioProcessing:SlotB"})
+        EXPECT_GE(recorder.FindValue(lane)->mValue, 0.0f) << lane;
+
+    recorder.StopRecording();
+    mMixer->Process(mHost.Begin(128), mSwap);
+    EXPECT_EQ(recorder.ReportAudioStatistics(), 0u);
+}
+
+// The warning is given once for the process, whichever instance meets the full queue.
+TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
+{
+    using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
+    TestSupport::LogRecorder lines;
+    TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
+    Start(1);
+    PerformanceManagerImpl recorder;
+    recorder.StartRecording(true);
+    mMixer->SetPerformanceManager(&recorder);
+    for (std::size_t block = 0; block < PerformanceManagerImpl::kAudioQueueCapacity + 3; ++block)
+        mMixer->Process(mHost.Begin(16), mSwap);
+    PlugInsMixer second(mManager, mProcessData);
+    second.SetPerformanceManager(&recorder);
+    for (int block = 0; block < 3; ++block)
+        second.Process(mHost.Begin(16), mSwap);
+    EXPECT_EQ(recorder.ReportAudioStatistics(), PerformanceManagerImpl::kAudioQueueCapacity);
+    logging.Log().SetOutput(nullptr);
+    const auto warnings = std::count_if(lines.lines.begin(), lines.lines.end(), [](const std::string& line) {
+        return line.find("PlugInsMixer: Statistics queue is full.") != std::string::npos;
+    });
+    EXPECT_EQ(warnings, 1);
+}
+
+// The published CPU load travels with engine values; a full queue drops it with the process data's
+// own overflow line.
+TEST_F(PlugInsMixerTest, ACpuValueMeetingAFullOutputQueueIsDroppedAndLogged)
+{
+    TestSupport::LogRecorder lines;
+    TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &lines);
+    Start(1);
+    ProcessDataTest::TestController controller;
+    ProcessDataManager processData;
+    processData.SetUp(&controller, &mManager);
+    PlugInsMixer mixer(mManager, processData);
+    mixer.SetSampleRate(48000.0f, std::nullopt);
+    mixer.SetCpuParamId(1234);
+    std::size_t queued = 0;
+    while (processData.AddParameterPacketOnOutputQueue(0, 1, 0, 0.0f))
+        ++queued;
+    EXPECT_EQ(queued, 4096u);
+    lines.lines.clear();
+    for (int block = 0; block < 24000 / 500 + 1; ++block)
+        mixer.Process(mHost.Begin(500), mSwap);
+    logging.Log().SetOutput(nullptr);
+    // The engine's own values meet the full queue too, each block; the CPU value once.
+    const std::string cpuLine = " [AddParameterPacketOnOutputQueue] No more space available in the parameter output queue";
+    std::vector<std::string> cpuLines;
+    std::copy_if(lines.lines.begin(), lines.lines.end(), std::back_inserter(cpuLines),
+                 [&](const std::string& line) { return line.find(cpuLine) != std::string::npos; });
+    ASSERT_EQ(cpuLines.size(), 1u) << (lines.lines.empty() ? "" : lines.lines[0]);
+    EXPECT_NE(cpuLines[0].find("ProcessDataManager.cpp:"), std::string::npos) << cpuLines[0];
 }
 
 TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)

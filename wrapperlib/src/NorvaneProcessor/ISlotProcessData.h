@@ -41,8 +41,10 @@ public:
     virtual bool TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                             std::uint32_t slot, PlugInHandler* handler, bool collect) = 0;
     virtual std::uint32_t GetHeldNoteCount(std::uint32_t slot) const = 0;
-    // Puts a value for the controller on the slot's parameter output queue; false when it is full.
-    virtual bool PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value) = 0;
+    // Puts a value for the controller on the slot's parameter output queue. A full queue drops the
+    // value, logs it and gives false.
+    virtual bool AddParameterPacketOnOutputQueue(std::uint32_t slot, ParamId id, std::int32_t sampleOffset,
+                                                 float value) = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -2,6 +2,8 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "IPerformanceManager.h"
+#include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "PerfMeasureSet.h"
@@ -45,6 +47,10 @@ std::int64_t NowNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// One warning for every instance of the process: a recorder that cannot keep up would
+// otherwise flood the log from every audio thread.
+std::atomic<bool> gStatisticsQueueFullWarned{false};
 
 bool IsNoteOff(Processor::MidiWord word)
 {
@@ -176,6 +182,7 @@ void PlugInsMixer::SetSampleRate(float sampleRate, std::optional<std::int32_t> f
     if (fixedBlockSize && *fixedBlockSize > 0)
         fixed = static_cast<std::uint32_t>(*fixedBlockSize);
     mManager.SetSampleRate(rate, fixed);
+    mMeasures->SetName("process@" + std::to_string(static_cast<std::int64_t>(sampleRate)));
     mReadBackPeriod = static_cast<std::int32_t>(sampleRate * 0.03f);
     mReadBackCounter = 0;
 }
@@ -238,6 +245,7 @@ bool PlugInsMixer::ProcessBlock(ProcessData& host, SlotSwapState& swap)
             lane.claimed = nullptr;
         }
     mPartEventCode.fill(0);
+    UpdateTransportLatch(host);
 
     const bool offline = host.processMode == Steinberg::Vst::kOffline;
     if (!offline || swap.hostKind == 4)
@@ -294,7 +302,7 @@ bool PlugInsMixer::ProcessBlock(ProcessData& host, SlotSwapState& swap)
             ZeroHostOutputs(host, frames);
             mMainRenderedLastBlock = false;
             ReleaseAll();
-            StatisticsEnd(frames);
+            StatisticsEnd(host);
             return false;
         }
 
@@ -414,7 +422,7 @@ bool PlugInsMixer::ProcessBlock(ProcessData& host, SlotSwapState& swap)
         throw;
     }
     ReleaseAll();
-    StatisticsEnd(frames);
+    StatisticsEnd(host);
     return true;
 }
 
@@ -660,10 +668,15 @@ void PlugInsMixer::PrepareLane(std::uint32_t laneIndex, ProcessData& host, SlotS
     if (lane.retiring && swap.mode != 0 &&
         (swap.state[slot] != SlotSwapState::Loading || EverySlotReady(swap)))
     {
-        if (swap.mode == 1)
+        // "auto" holds back like "switch at first note" while the new engine waits, and lets the
+        // old one ring like "play both" once both render.
+        const bool loading = swap.state[slot] == SlotSwapState::Loading;
+        if (swap.mode == 1 || (swap.mode == 3 && loading))
             lane.eventCode = !EverySlotReady(swap) ? ISlotProcessData::kPassAll
                              : swap.fadeKind[0] == 0 && swap.fadeKind[slot] == 0 ? ISlotProcessData::kHoldNextNoteOn
                                                                                   : ISlotProcessData::kHoldAll;
+        else if (swap.mode == 3)
+            lane.eventCode = ISlotProcessData::kRinging;
         else if (swap.mode == 2)
             lane.eventCode = swap.state[slot] != SlotSwapState::Loading ? ISlotProcessData::kRinging
                                                                        : ISlotProcessData::kHoldNextNoteOn;
@@ -746,6 +759,8 @@ void PlugInsMixer::SetUpLaneMidi(std::uint32_t laneIndex, ProcessData& host, Slo
     const bool crossing = swap.state[slot] == SlotSwapState::Crossing;
     std::int32_t& code = (slot == 0) ? lane.eventCode : mPartEventCode[slot];
     const std::int32_t before = code;
+    // Notes the slot's engine holds as the block starts, before the one that may be held back.
+    const std::uint32_t heldBefore = swap.mode == 3 ? mProcessData.GetHeldNoteCount(slot) : 0;
     if (!lane.retiring || !crossing)
         mProcessData.SetUpMidi(host, *lane.data, slot, lane.handler, code);
     else if (slot == 0)
@@ -771,15 +786,14 @@ void PlugInsMixer::SetUpLaneMidi(std::uint32_t laneIndex, ProcessData& host, Slo
     const bool relevant = slot == 0 || swap.state[slot] != SlotSwapState::Steady;
     if (before == ISlotProcessData::kHoldNextNoteOn && code == ISlotProcessData::kHoldAll)
     {
-        if (swap.mode == 2)
+        // "auto": a note played while the old engine still holds notes lets those ring on beside
+        // the new engine; a note played into silence switches at once.
+        if (swap.mode == 2 || (swap.mode == 3 && heldBefore > 0))
             swap.switchRequested = true;
-        else if (swap.mode == 1 && relevant)
-        {
-            swap.fadeTriggerChanged = 0;
-            StartFade(swap, swap.state[0] != SlotSwapState::Steady ? 0 : slot, SlotSwapState::FastFade);
-        }
+        else if ((swap.mode == 1 || swap.mode == 3) && relevant)
+            StartSwitchFade(swap, slot);
     }
-    else if (swap.mode == 2 && code == ISlotProcessData::kRinging)
+    else if ((swap.mode == 2 || swap.mode == 3) && code == ISlotProcessData::kRinging)
     {
         const std::int32_t held = lane.retiring && crossing
                                       ? (slot == 0 ? swap.heldNoteCount : 0)
@@ -790,6 +804,12 @@ void PlugInsMixer::SetUpLaneMidi(std::uint32_t laneIndex, ProcessData& host, Slo
             StartFade(swap, slot, SlotSwapState::SlowFade);
         }
     }
+}
+
+void PlugInsMixer::StartSwitchFade(SlotSwapState& swap, std::uint32_t slot) const
+{
+    swap.fadeTriggerChanged = 0;
+    StartFade(swap, swap.state[0] != SlotSwapState::Steady ? 0 : slot, SlotSwapState::FastFade);
 }
 
 void PlugInsMixer::RenderLane(Lane& lane, std::uint32_t measure)
@@ -909,10 +929,24 @@ void PlugInsMixer::StatisticsStart(std::int32_t frames)
     mProcessStart = NowNanoseconds();
 }
 
-void PlugInsMixer::StatisticsEnd(std::int32_t frames)
+void PlugInsMixer::UpdateTransportLatch(const ProcessData& host)
 {
+    if (mMidiLearn == nullptr)
+        return;
+    const bool offline = host.processMode == Steinberg::Vst::kOffline;
+    // Without a context (and online) the transport is unknown: the latch keeps its state.
+    if (!offline && host.processContext == nullptr)
+        return;
+    mMidiLearn->UpdateTakeoverForTransport(offline ||
+                                           (host.processContext->state & ProcessContext::kPlaying) != 0);
+}
+
+void PlugInsMixer::StatisticsEnd(const ProcessData& host)
+{
+    const std::int32_t frames = host.numSamples;
     mMeasures->Stop(MeasureProcess);
-    const auto elapsed = static_cast<float>(NowNanoseconds() - mProcessStart);
+    const std::int64_t elapsedNanoseconds = NowNanoseconds() - mProcessStart;
+    const auto elapsed = static_cast<float>(elapsedNanoseconds);
     float load = frames > 0 ? elapsed * 0.000000001f * mSampleRate / static_cast<float>(frames) : 0.0f;
     load = std::max(load, mHighestThreadLoad);
     mAverageLoad = 0.1f * load + 0.9f * mAverageLoad;
@@ -921,9 +955,28 @@ void PlugInsMixer::StatisticsEnd(std::int32_t frames)
     {
         mAccumulatedFrames = 0.0f;
         mCpuValue = mAverageLoad;
-        if (mCpuParamId != kNoParamId && !mProcessData.PushParameterOutput(0, mCpuParamId, 0, mCpuValue))
-            Logger().Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+        // A full queue drops the value; the process data logs it.
+        if (mCpuParamId != kNoParamId)
+            mProcessData.AddParameterPacketOnOutputQueue(0, mCpuParamId, 0, mCpuValue);
     }
+
+    if (mRecorder == nullptr || !mRecorder->IsRecordingAudio())
+        return;
+    const auto costOf = [this](std::uint32_t index) {
+        const Lane& lane = mLanes[index];
+        return lane.active && !lane.inFlight ? static_cast<float>(lane.cost) * 0.001f : 0.0f;
+    };
+    JuceNorvaneLib::Performance::AudioStatistics record;
+    record.mTotalTimeMs = static_cast<float>(elapsedNanoseconds) * 0.000001f;
+    record.mMainSlotUsPerSample = costOf(MainLane);
+    record.mSlotAUsPerSample = costOf(PartLaneA);
+    record.mSlotBUsPerSample = costOf(PartLaneB);
+    record.mRetiringMainUsPerSample = costOf(RetiringMainLane);
+    record.mNumSamples = static_cast<std::uint16_t>(frames & 0xFFFF);
+    record.mInputBusCount = static_cast<std::uint16_t>(host.numInputs & 0xFFFF);
+    record.mSampleRate = mSampleRate;
+    if (!mRecorder->PushAudioStatistics(record) && !gStatisticsQueueFullWarned.exchange(true, std::memory_order_relaxed))
+        Logger().Log("process", CLog::Warning, "PlugInsMixer: Statistics queue is full.");
 }
 
 } // namespace Norvane::WrapperLib

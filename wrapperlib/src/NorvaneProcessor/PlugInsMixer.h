@@ -20,12 +20,16 @@
 namespace Norvane {
 class PerfMeasureSet;
 }
+namespace Norvane::JuceNorvaneLib::Performance {
+class IPerformanceManager;
+}
 
 namespace Norvane::WrapperLib {
 
 class PlugInHandler;
 class PlugInsManager;
 class SlotBusyFlag;
+class IMidiTakeoverReset;
 
 // Runs the engine processors of every slot for one host block: the main slot into the host's
 // outputs, the part slots into buffers that become the main engine's inputs, the engine a swap
@@ -59,6 +63,10 @@ public:
     void SetSlotThreads(bool on);
     void SetSampleRate(float sampleRate, std::optional<std::int32_t> fixedBlockSize);
     void SetCpuParamId(ParamId id) { mCpuParamId = id; }
+    // Not owned; none (the default) records no per-block statistics.
+    void SetPerformanceManager(JuceNorvaneLib::Performance::IPerformanceManager* recorder) { mRecorder = recorder; }
+    // Not owned; the controller's MIDI-learn manager, told of every start of playback.
+    void SetMidiTakeoverReset(IMidiTakeoverReset* midiLearn) { mMidiLearn = midiLearn; }
 
     bool AreThreadsRunning() const { return mThreadsRunning; }
     // The smoothed load last published, as a fraction of real time.
@@ -105,7 +113,9 @@ private:
     bool EverySlotReady(const SlotSwapState& swap) const;
     void ZeroHostOutputs(Steinberg::Vst::ProcessData& host, std::int32_t frames) const;
     void StatisticsStart(std::int32_t frames);
-    void StatisticsEnd(std::int32_t frames);
+    void StatisticsEnd(const Steinberg::Vst::ProcessData& host);
+    void UpdateTransportLatch(const Steinberg::Vst::ProcessData& host);
+    void StartSwitchFade(SlotSwapState& swap, std::uint32_t slot) const;
     void SlotThreadMain(std::uint32_t laneIndex);
     static std::uint32_t MeasureOf(const Lane& lane) { return lane.slot + 3 * (lane.retiring ? 1 : 0) + 1; }
 
@@ -140,6 +150,9 @@ private:
     float mHighestThreadLoad = 0.0f;
     float mCpuValue = 0.0f;
     ParamId mCpuParamId = kNoParamId;
+    JuceNorvaneLib::Performance::IPerformanceManager* mRecorder = nullptr;
+
+    IMidiTakeoverReset* mMidiLearn = nullptr;
 
     // Split host blocks: the bus records of one part of a block above kMaxFrames.
     static constexpr std::size_t kMaxBuses = 8;

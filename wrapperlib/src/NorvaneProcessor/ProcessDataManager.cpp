@@ -1412,11 +1412,15 @@ FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::s
     return mFeedbackStreams[slot][index].get();
 }
 
-bool ProcessDataManager::PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value)
+bool ProcessDataManager::AddParameterPacketOnOutputQueue(std::uint32_t slot, ParamId id, std::int32_t sampleOffset,
+                                                         float value)
 {
     if (slot >= kQueueSlots)
         return false;
-    return mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value});
+    if (mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value}))
+        return true;
+    NORVANE_LOG("parameters", CLog::Error, "No more space available in the parameter output queue");
+    return false;
 }
 
 } // namespace Norvane::WrapperLib

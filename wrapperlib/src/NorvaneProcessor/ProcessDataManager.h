@@ -93,7 +93,8 @@ public:
                        const Processor::NorvaneMidiEvent& event, std::int32_t& eventCode, bool fromQueueOrHost);
     bool TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                     std::uint32_t slot, PlugInHandler* handler, bool collect) override;
-    bool PushParameterOutput(std::uint32_t slot, ParamId id, std::int32_t sampleOffset, float value) override;
+    bool AddParameterPacketOnOutputQueue(std::uint32_t slot, ParamId id, std::int32_t sampleOffset,
+                                         float value) override;
     void CollectNoteEvents(std::uint32_t slot, std::span<const Processor::NorvaneMidiEvent> events);
 
     // Message thread: a parameter the engine receives changed on the user-interface side.
