@@ -387,7 +387,9 @@ TEST(PresetLocations, PresetsRootBesideTheResourcesThenInProgramData)
         EXPECT_EQ(root, locations.Path(c.expected)) << c.what;
         EXPECT_TRUE(fs::exists(root)) << c.what;
         if (std::string(c.expected) != "app/preset")
+        {
             EXPECT_EQ(fs::exists(locations.Path("app/preset")), c.besideExists) << c.what << ": nothing else is made";
+        }
         bool logged = false;
         for (const std::string& line : locations.mLines.lines)
             logged = logged || line.find("[CONF] Presets located on " + root) != std::string::npos;
