@@ -68,3 +68,122 @@ TEST(PresetDataId, ToStringOfAnIdWithoutRowHasNoName)
         EXPECT_NE(preset.ToString().find(" i :  -1"), std::string::npos) << id;
     }
 }
+
+namespace {
+
+PresetDataId Identity(const std::string& name, std::int32_t instrument, std::int32_t mode = 0)
+{
+    PresetDataId id;
+    id.mName = name;
+    id.mBank = "Bank " + name;
+    id.mInstrument = instrument;
+    id.mMode = mode;
+    return id;
+}
+
+PresetData CurrentPreset(std::int32_t mode, std::size_t children)
+{
+    PresetData current;
+    current.mId = Identity("Current", TimbrehallId, mode);
+    current.mId.mTransientWord = 9;
+    current.mParamValues["_Slot1_Cutoff"] = 0.3f;
+    current.mDataParamValues["_Slot1_Wave"] = "saw";
+    for (std::size_t i = 0; i < children; ++i)
+    {
+        current.mChildren.push_back(Identity("Part " + std::to_string(i + 1), 7, 1));
+        current.mChildLists.push_back({Identity("Entry " + std::to_string(i + 1), 7)});
+    }
+    return current;
+}
+
+} // namespace
+
+TEST(PresetDataSlotTarget, SavingOnAPartOfAMultiReplacesOnlyThatPart)
+{
+    const PresetData current = CurrentPreset(1, 2);
+    PresetDataId chosen = Identity("Chosen", 7);
+    chosen.mTransientWord = 5;
+    const PresetData target(chosen, current, 2, ThisInstrumentId);
+
+    PresetDataId expectedId = current.mId;
+    expectedId.mTransientWord = 0;
+    EXPECT_EQ(target.mId, expectedId);
+    EXPECT_EQ(target.mId.mName, "Current");
+    EXPECT_EQ(target.mId.mTransientWord, 0);
+    ASSERT_EQ(target.mChildren.size(), 2u);
+    EXPECT_EQ(target.mChildren[0], current.mChildren[0]);
+    EXPECT_EQ(target.mChildren[1].mName, "Chosen");
+    EXPECT_EQ(target.mChildLists, current.mChildLists);
+    EXPECT_TRUE(target.mParamValues.empty() && target.mDataParamValues.empty()) << "no values are copied";
+}
+
+TEST(PresetDataSlotTarget, SavingOnPartOneOfASingleMakesAHostPreset)
+{
+    PresetData current = CurrentPreset(0, 2);
+    current.mId.mInstrument = 7;
+    PresetDataId chosen = Identity("Chosen", 7);
+    chosen.mInstrumentVersion = "1.4.0";
+    chosen.mTimbrehallVersionLast = "2.9.1";
+    const PresetData target(chosen, current, 1, ThisInstrumentId);
+
+    EXPECT_EQ(target.mId.mName, "Chosen");
+    EXPECT_EQ(target.mId.mInstrument, TimbrehallId);
+    EXPECT_EQ(target.mId.mMode, 0);
+    EXPECT_EQ(target.mId.mInstrumentPart1, 7);
+    EXPECT_EQ(target.mId.mInstVersionPart1, "1.4.0");
+    EXPECT_EQ(target.mId.mInstrumentVersion, "2.9.1");
+    EXPECT_EQ(target.mChildren[0].mName, "Chosen");
+    EXPECT_EQ(target.mChildren[1].mName, "Part 2");
+}
+
+TEST(PresetDataSlotTarget, SlotZeroShapesTheChildrenByInstrumentKind)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t kind;
+        std::int32_t chosenMode;
+        std::size_t currentChildren;
+        std::int32_t mode;
+        std::size_t children;
+        bool childrenRewritten;
+    };
+    const Case cases[] = {
+        {"kind 26 becomes a ten-part multi", 26, 0, 2, 1, 10, true},
+        {"kind 13 in multi mode has twelve parts", 13, 1, 2, 1, 12, true},
+        {"kind 13 in single mode keeps its children", 13, 0, 3, 0, 3, true},
+        {"the host keeps its children as they are", TimbrehallId, 1, 3, 1, 2, false},
+        {"kinds 1, 7 and 50 have two parts", 50, 1, 0, 1, 2, true},
+        {"this instrument has no parts", ThisInstrumentId, 1, 3, 1, 3, false},
+        {"kinds above the host are left alone", 70, 1, 3, 1, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        const PresetData current = CurrentPreset(1, c.currentChildren);
+        const PresetData target(Identity("Chosen", 3, c.chosenMode), current, 0, c.kind);
+        EXPECT_EQ(target.mId.mName, "Chosen") << c.what;
+        EXPECT_EQ(target.mId.mInstrument, c.kind) << c.what;
+        EXPECT_EQ(target.mId.mMode, c.mode) << c.what;
+        ASSERT_EQ(target.mChildren.size(), c.children) << c.what;
+        for (std::size_t i = 0; i < target.mChildren.size(); ++i)
+        {
+            const PresetDataId& child = target.mChildren[i];
+            if (c.childrenRewritten)
+            {
+                EXPECT_EQ(child.mMode, 0) << c.what;
+                EXPECT_EQ(child.mInstrument, c.kind) << c.what;
+            }
+            else
+                EXPECT_EQ(child, current.mChildren[i]) << c.what;
+        }
+        EXPECT_EQ(target.mChildLists.size(), c.currentChildren) << c.what << ": child lists are copied unchanged";
+        EXPECT_TRUE(target.mParamValues.empty()) << c.what;
+    }
+}
+
+TEST(PresetDataSlotTarget, APartBeyondTheChildrenIsOutOfRange)
+{
+    const PresetData current = CurrentPreset(1, 2);
+    EXPECT_THROW(PresetData(Identity("Chosen", 7), current, 3, ThisInstrumentId), std::out_of_range);
+    EXPECT_THROW(PresetData(Identity("Chosen", 7), CurrentPreset(0, 0), 1, ThisInstrumentId), std::out_of_range);
+}

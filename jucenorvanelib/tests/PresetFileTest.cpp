@@ -6,6 +6,8 @@
 #include "LogTestSupport.h"
 #include "TempFolder.h"
 
+#include "Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -328,4 +330,82 @@ TEST(PresetFileChecks, NameRules)
     ValidationReport validity;
     CheckPresetNameRules(preset, validity, "Pad", false);
     EXPECT_EQ(validity.Issues().at(31), std::vector<std::string>{"This  name cannot start or end with a space."});
+}
+
+namespace {
+
+// A fresh resources finder whose program-data folder is <temp>/system and, when asked, whose
+// resources folder is <temp>/app/Resources.
+class PresetLocations
+{
+public:
+    explicit PresetLocations(bool withResources)
+    {
+        Norvane::Resources::DestroyInstance();
+        mFolder.MakeFolder("system");
+        if (withResources)
+            Norvane::Resources::GetInstance().SetResourcesFolder(mFolder.MakeFolder("app/Resources"));
+    }
+    ~PresetLocations() { Norvane::Resources::DestroyInstance(); }
+
+    std::string Path(const std::string& relative) const { return (mFolder.Path() / relative).string(); }
+
+    TestSupport::LogRecorder mLines;
+    TestSupport::ScopedLogging mLogging{{{"description", CLog::Info}}, &mLines};
+    TestSupport::TempFolder mFolder;
+    TestSupport::ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", (mFolder.Path() / "system").c_str()};
+};
+
+} // namespace
+
+TEST(PresetLocations, PresetsRootBesideTheResourcesThenInProgramData)
+{
+    struct Case
+    {
+        const char* what;
+        bool withResources;
+        bool besideExists;
+        bool programDataExists;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"beside the resources first", true, true, true, "app/preset"},
+        {"then the program-data folder", true, false, true, "system/Norvane/Presets"},
+        {"else the folder beside the resources is made", true, false, false, "app/preset"},
+        {"no resources folder: program data only", false, false, true, "system/Norvane/Presets"},
+        {"no resources folder: program data is made", false, false, false, "system/Norvane/Presets"},
+    };
+    for (const Case& c : cases)
+    {
+        PresetLocations locations(c.withResources);
+        if (c.besideExists)
+            locations.mFolder.Write("app/preset", "any kind of entry counts");
+        if (c.programDataExists)
+            locations.mFolder.MakeFolder("system/Norvane/Presets");
+
+        const std::string root = GetPresetsRootFolder();
+        EXPECT_EQ(root, locations.Path(c.expected)) << c.what;
+        EXPECT_TRUE(fs::exists(root)) << c.what;
+        if (std::string(c.expected) != "app/preset")
+        {
+            EXPECT_EQ(fs::exists(locations.Path("app/preset")), c.besideExists) << c.what << ": nothing else is made";
+        }
+        bool logged = false;
+        for (const std::string& line : locations.mLines.lines)
+            logged = logged || line.find("[CONF] Presets located on " + root) != std::string::npos;
+        EXPECT_TRUE(logged) << c.what;
+    }
+}
+
+TEST(PresetLocations, DefaultPresetBesideTheResourcesAndNowhereWithoutThem)
+{
+    {
+        PresetLocations locations(true);
+        EXPECT_EQ(GetDefaultPresetPath("_fx"), locations.Path("app/tmp/defaultpreset.pref"))
+            << "the suffix is for effect products only";
+    }
+    {
+        PresetLocations locations(false);
+        EXPECT_EQ(GetDefaultPresetPath("_fx"), "") << "never the system's shared /tmp";
+    }
 }

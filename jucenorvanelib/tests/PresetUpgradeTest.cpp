@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <initializer_list>
+
 using namespace Norvane::JuceNorvaneLib;
 
 namespace {
@@ -289,4 +292,164 @@ TEST(PresetTypes, Normalisation)
     EXPECT_EQ(factory.mLegacyCharacteristics, (std::vector<std::string>{"Dark", "Soundscape", "Vintage Factory"}));
     EXPECT_EQ(factory.mCharacteristics,
               (CharacteristicsMap{{"Styles", {"Dark", "Soundscape"}}, {"Characteristics", {}}}));
+}
+
+TEST(PresetFixups, FactoryRepairsAsWholeValueMapsBeforeAndAfter)
+{
+    const float k4of13 = std::bit_cast<float>(0x3E9D89D9u);
+    const float k5of14 = 0.35714287f;
+    const auto sources8 = [](Values v) {
+        for (const char* name : {"VCF Modulation Source", "VCO1 Modulation Source", "VCO2 Modulation Source"})
+            v.try_emplace(name, 0.f);
+        for (int k = 1; k <= 8; ++k)
+            v.try_emplace("Modulation " + std::to_string(k) + " Source", 0.f);
+        return v;
+    };
+    const auto generator5 = [k5of14](Values v) {
+        const std::string p = "ModEnvelope_5_FunctionGenerator_";
+        for (const auto& [name, value] :
+             std::initializer_list<std::pair<const char*, float>>{{"Destination", k5of14}, {"Amount", 0.5f},
+                                                                  {"RateSynced", 0.4f}, {"RateUnSynced", 0.4f},
+                                                                  {"Mode", 1.f}, {"PointX1", 0.f}, {"PointY1", 0.5f},
+                                                                  {"PointX2", 0.25f}, {"PointY2", 1.f},
+                                                                  {"PointX3", 0.75f}, {"PointY3", 0.f},
+                                                                  {"PointX4", 1.f}, {"PointY4", 0.5f},
+                                                                  {"LastActivePointIndex", 0.2f}})
+            v[p + name] = value;
+        for (int n = 1; n <= 4; ++n)
+            v.try_emplace("ModEnvelope_" + std::to_string(n) + "_FunctionGenerator_Destination", 0.f);
+        return v;
+    };
+    const auto voices26 = [](int busy) {
+        Values v;
+        for (int n = 1; n <= 10; ++n)
+        {
+            const std::string voice = "Voice" + std::to_string(n) + "_Brevak_Voice_";
+            if (n == busy)
+            {
+                v[voice + "VibratoToFilter"] = 0.2f;
+                continue;
+            }
+            v[voice + "VibratoToFilter"] = 0.f;
+            v[voice + "VibratoToLevel"] = 0.f;
+            v[voice + "VibratoSpeed"] = 0.62f;
+        }
+        return v;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::int32_t instrument;
+        Values before;
+        Values after;
+    };
+    const Case cases[] = {
+        {"11: both effects off clear their settings", 11, {{"Tremolo Depth", 0.7f}, {"Vibrato Rate", 0.9f}},
+         {{"Tremolo On/Off", 0.f},
+          {"Tremolo Depth", 0.f},
+          {"Tremolo Rate", 0.f},
+          {"Vibrato On/Off", 0.f},
+          {"Vibrato Depth", 0.f},
+          {"Vibrato Rate", 0.f}}},
+        {"11: a tremolo in use is kept", 11,
+         {{"Tremolo On/Off", 1.f}, {"Tremolo Depth", 0.7f}, {"Vibrato On/Off", 0.f}, {"Vibrato Depth", 0.4f}},
+         {{"Tremolo On/Off", 1.f},
+          {"Tremolo Depth", 0.7f},
+          {"Vibrato On/Off", 0.f},
+          {"Vibrato Depth", 0.f},
+          {"Vibrato Rate", 0.f}}},
+        {"38: no upper chorus, no chorus type", 38, {{"Organ Chorus Type", 0.5f}},
+         {{"Chorus Upper", 0.f}, {"Organ Chorus Type", 0.f}}},
+        {"38: upper chorus on", 38, {{"Chorus Upper", 1.f}, {"Organ Chorus Type", 0.5f}},
+         {{"Chorus Upper", 1.f}, {"Organ Chorus Type", 0.5f}}},
+        {"14: tremolo off, envelope on", 14,
+         {{"Tremolo Rate", 0.3f}, {"Tremolo Ratio", 0.4f}, {"AR Env On/Off", 1.f}, {"AR Env Attack", 0.2f}},
+         {{"Tremolo On/Off", 0.f},
+          {"Tremolo Rate", 0.f},
+          {"Tremolo Ratio", 0.f},
+          {"AR Env On/Off", 1.f},
+          {"AR Env Attack", 0.2f}}},
+        {"14: tremolo on, envelope off", 14, {{"Tremolo On/Off", 1.f}, {"AR Env Release", 0.6f}},
+         {{"Tremolo On/Off", 1.f}, {"AR Env On/Off", 0.f}, {"AR Env Attack", 0.f}, {"AR Env Release", 0.f}}},
+        {"13: no vibrato anywhere switches the voice's on", 13, {},
+         {{"Vibrato_Amp", 0.f},
+          {"Voice1_Osc1_Vibrato", 1.f},
+          {"Voice1_Osc2_Vibrato", 1.f},
+          {"Voice1_Filter_Vibrato", 1.f}}},
+        {"13: the test stops at the first vibrato in use", 13, {{"Voice1_Osc2_Vibrato", 0.3f}},
+         {{"Vibrato_Amp", 0.f}, {"Voice1_Osc1_Vibrato", 0.f}, {"Voice1_Osc2_Vibrato", 0.3f}}},
+        {"13: amp vibrato in use", 13, {{"Vibrato_Amp", 0.5f}}, {{"Vibrato_Amp", 0.5f}}},
+        {"26: every idle voice gets a vibrato speed", 26, {{"Voice4_Brevak_Voice_VibratoToFilter", 0.2f}},
+         voices26(4)},
+        {"26: a voice with a speed keeps it", 26, {{"Voice1_Brevak_Voice_VibratoSpeed", 0.4f}},
+         [&] {
+             Values v = voices26(0);
+             v["Voice1_Brevak_Voice_VibratoSpeed"] = 0.4f;
+             return v;
+         }()},
+        {"12: resonator mode 0", 12, {{"Resonator Gain 2", 0.7f}},
+         {{"Resonator Mode", 0.f},
+          {"Resonator Cutoff 1", 0.83f},
+          {"Resonator Cutoff 2", 0.83f},
+          {"Resonator Cutoff 3", 0.83f},
+          {"Resonator Gain 1", 1.f},
+          {"Resonator Gain 2", 0.f},
+          {"Resonator Gain 3", 0.f}}},
+        {"12: another resonator mode", 12, {{"Resonator Mode", 0.5f}}, {{"Resonator Mode", 0.5f}}},
+        {"15: both partials unmodulated", 15, {},
+         {{"Partial Modulation 1", 0.f},
+          {"Index Envelope Sustain 1", 1.f},
+          {"Partial Modulation 2", 0.f},
+          {"Index Envelope Sustain 2", 1.f}}},
+        {"15: modulated partial or sustain in use", 15,
+         {{"Partial Modulation 1", 0.2f}, {"Index Envelope Sustain 2", 0.4f}},
+         {{"Partial Modulation 1", 0.2f}, {"Partial Modulation 2", 0.f}, {"Index Envelope Sustain 2", 0.4f}}},
+        {"27: no destination at all: shape and envelopes on", 27, {},
+         [&] {
+             Values v = generator5({});
+             v["Loomharp_ModEnvelopes_OnOff"] = 1.f;
+             return v;
+         }()},
+        {"27: another generator in use: shape only", 27, {{"ModEnvelope_2_FunctionGenerator_Destination", 0.3f}},
+         generator5({{"ModEnvelope_2_FunctionGenerator_Destination", 0.3f}})},
+        {"27: generator 5 in use", 27, {{"ModEnvelope_5_FunctionGenerator_Destination", 0.2f}},
+         {{"ModEnvelope_1_FunctionGenerator_Destination", 0.f},
+          {"ModEnvelope_2_FunctionGenerator_Destination", 0.f},
+          {"ModEnvelope_3_FunctionGenerator_Destination", 0.f},
+          {"ModEnvelope_4_FunctionGenerator_Destination", 0.f},
+          {"ModEnvelope_5_FunctionGenerator_Destination", 0.2f}}},
+        {"8: the first free route gets the filter modulation", 8, {{"Modulation 1 Source", 0.25f}},
+         sources8({{"Modulation 1 Source", 0.25f},
+                   {"Modulation 2 Source", 1.f},
+                   {"Modulation 2 Amount", 0.5f},
+                   {"Modulation 2 Destination", k4of13}})},
+        {"8: a source at 1 already", 8, {{"VCO2 Modulation Source", 1.f}},
+         sources8({{"VCO2 Modulation Source", 1.f}})},
+        {"8: the route is there", 8, {{"Modulation 3 Source", 0.875f}, {"Modulation 3 Destination", k4of13}},
+         sources8({{"Modulation 3 Source", 0.875f}, {"Modulation 3 Destination", k4of13}})},
+        {"8: no source is 0", 8,
+         [] {
+             Values v;
+             for (int k = 1; k <= 8; ++k)
+                 v["Modulation " + std::to_string(k) + " Source"] = 0.25f;
+             return v;
+         }(),
+         sources8([] {
+             Values v;
+             for (int k = 1; k <= 8; ++k)
+                 v["Modulation " + std::to_string(k) + " Source"] = 0.25f;
+             return v;
+         }())},
+    };
+    for (const Case& c : cases)
+    {
+        PresetData factory = Preset(c.instrument, "9.0.0", true, c.before);
+        ApplyFactoryContentRules(factory, c.instrument);
+        EXPECT_EQ(factory.mParamValues, c.after) << c.what;
+
+        PresetData user = Preset(c.instrument, "9.0.0", false, c.before);
+        ApplyFactoryContentRules(user, c.instrument);
+        EXPECT_EQ(user.mParamValues, c.before) << c.what << " (user preset)";
+    }
 }

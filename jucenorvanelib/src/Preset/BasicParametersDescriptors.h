@@ -1,13 +1,20 @@
 #pragma once
 
 #include "CSingleton.h"
+#include "math/mapping/PotardMappingHolder.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
+
+namespace DeclarativeUI {
+class ISmartComponentListener;
+}
 
 // The parameters of the library when it runs without the plug-in: one record per registered id,
 // and one default record that answers for every other id.
@@ -23,6 +30,17 @@ public:
         std::optional<std::string> mData;
         bool mHoldsData = false;
         int mIntProperty = 0;
+        std::vector<std::string> mValueNames;
+        bool mStepped = false;
+        // The parameter may be reset to its default value.
+        bool mResettable = false;
+        float mDefaultValue = 0.0f;
+        std::string mDescription;
+        std::string mUnit;
+        // Inversion, range and whether the mapping already gives plain values live in the holder.
+        MappingTools::PotardMappingHolder mMapping;
+        // The widgets bound to the parameter; each is kept once.
+        std::set<DeclarativeUI::ISmartComponentListener*> mListeners;
     };
 
     // The record of a registered id, or null.

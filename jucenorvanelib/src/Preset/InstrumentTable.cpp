@@ -8,15 +8,42 @@ namespace {
 
 using Cat = InstrumentCategory;
 
-// Effect rows known to the preset code: the ids its type derivation and the variation table name.
+// Effect rows named by the preset type derivation and the variation table; the shipped table has
+// 37 effect rows, the other nine are not known here.
 constexpr std::array<int, 28> kEffectIds = {20, 24, 29, 30, 31, 32, 33, 40, 41, 42, 43, 44, 45, 46,
                                             47, 49, 54, 55, 56, 61, 63, 64, 79, 90, 95, 99, 100, 104};
+// Rows whose presets the type derivation treats as organs and as pianos (electric, acoustic,
+// clavinet).
+constexpr std::array<int, 4> kOrganIds = {11, 14, 18, 38};
+constexpr std::array<int, 5> kPianoIds = {9, 16, 17, 23, 28};
+
+struct NamedRow
+{
+    int id;
+    const char* name;
+};
+// Rows named by their product word where their behaviour is specified (fix-up and guideline
+// rules, bank lists, part naming).
+constexpr NamedRow kNamedRows[] = {
+    {3, "Corvel"},  {4, "Hallow"},    {5, "Quennet"}, {6, "Sirrow"},     {7, "Wendle"},
+    {8, "Dravel"},  {12, "Belmire"},  {13, "Kestrum"}, {14, "Varlo"},     {22, "Chromatia"},
+    {25, "Orrin"},  {26, "Ludra"},    {28, "Ostrel"}, {48, "Ironvoice"}, {51, "Zember"},
+    {66, "Sparrowbox"},
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::array<InstrumentInfo, kInstrumentCount> BuildTable()
 {
     std::array<InstrumentInfo, kInstrumentCount> rows;
-    // Rows whose product names the preset code does not need carry a neutral name of their id,
-    // so that folders built from them stay distinct.
+    // Rows whose product names no text gives carry a neutral name of their id, so that folders
+    // built from them stay distinct.
     for (int id = 1; id < kInstrumentCount; ++id)
     {
         rows[id].name = "Instrument" + std::to_string(id);
@@ -24,15 +51,24 @@ std::array<InstrumentInfo, kInstrumentCount> BuildTable()
         rows[id].codeName = "instrument" + std::to_string(id);
         rows[id].slug = rows[id].codeName;
     }
+    for (const NamedRow& row : kNamedRows)
+    {
+        rows[row.id].name = row.name;
+        rows[row.id].codeName = Lower(row.name);
+        rows[row.id].slug = rows[row.id].codeName;
+    }
     for (int id : kEffectIds)
         rows[id].category = Cat::Effects;
+    for (int id : kOrganIds)
+        rows[id].category = Cat::Organs;
+    for (int id : kPianoIds)
+        rows[id].category = Cat::Pianos;
+    // The sampler with three edit modes.
+    rows[26].category = Cat::Samplers;
     rows[1] = {"Timbrehall", 4, "timbrehall", Cat::Other, " ", "timbrehall"};
     rows[2] = {"Tarsel", 3, "tarsel", Cat::AnalogSynthesizers, "", "tarsel"};
-    rows[4].name = "Hallow";
-    rows[7].name = "Wendle";
-    rows[13].name = "Kestrum";
-    rows[26].name = "Ludra";
     rows[50].category = Cat::NoCategory;
+    // The fifth version's name suffix (a blank and a capital letter) is not known here.
     rows[60] = {"Timbrehall", 5, "timbrehall", Cat::Other, "", "timbrehall"};
     return rows;
 }

@@ -45,21 +45,24 @@ bool IsSafeComponent(const std::string& name)
 std::string GetPresetsRootFolder()
 {
     auto& resources = CSingleton<Resources>::GetInstance();
-    const auto candidateA = [&resources] { return stlutils::GetParentFolder(resources.GetResourcesFolder()) + "/preset"; };
+    const std::string resourcesFolder = resources.GetResourcesFolder();
+    const std::string candidateB = resources.GetProgramDataFolder() + "/Norvane/Presets";
     std::error_code error;
-    std::string result = candidateA();
-    if (!fs::exists(fs::symlink_status(result, error)))
+    std::string result;
+    if (resourcesFolder.empty())
     {
-        const std::string candidateB = resources.GetProgramDataFolder() + "/Norvane/Presets";
-        if (fs::exists(fs::symlink_status(candidateB, error)))
-            result = candidateB;
-        else
-        {
-            result = candidateA();
-            if (!fs::exists(fs::symlink_status(result, error)))
-                fs::create_directories(result);
-        }
+        // Without a resources folder the folder beside it would be "/preset" at the root of the
+        // file system: the program-data presets folder is the only candidate left.
+        result = candidateB;
     }
+    else
+    {
+        result = stlutils::GetParentFolder(resourcesFolder) + "/preset";
+        if (!fs::exists(fs::symlink_status(result, error)) && fs::exists(fs::symlink_status(candidateB, error)))
+            result = candidateB;
+    }
+    if (!fs::exists(fs::symlink_status(result, error)))
+        fs::create_directories(result);
     CSingleton<CLog>::GetInstance().Log("description", CLog::Info, "[CONF] Presets located on ", result);
     return result;
 }

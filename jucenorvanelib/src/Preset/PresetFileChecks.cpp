@@ -84,7 +84,12 @@ bool WriteFactoryPresetFavorite(const std::string& presetPath, const PresetDataI
 
 std::string GetDefaultPresetPath(const std::string& suffix)
 {
-    const std::string folder = stlutils::GetParentFolder(CSingleton<Resources>::GetInstance().GetResourcesFolder());
+    const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    // Without a resources folder the path would name the system's shared "/tmp", where anybody
+    // may have put a file: no default preset then.
+    if (resources.empty())
+        return {};
+    const std::string folder = stlutils::GetParentFolder(resources);
     return folder + "/tmp/defaultpreset" + (IsEffectInstrument(ThisInstrumentId) ? suffix : std::string()) + ".pref";
 }
 

@@ -16,6 +16,7 @@ void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id);
 bool WriteFactoryPresetFavorite(const std::string& presetPath, const PresetDataId& id);
 
 // Beside the resources folder: "tmp/defaultpreset", the suffix for an effect product, ".pref".
+// Empty while the resources folder is not set.
 std::string GetDefaultPresetPath(const std::string& suffix);
 
 bool IsVariationIndexValid(std::int32_t instrument, std::int32_t variationIndex);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "math/mapping/PotardMappingHolder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+// The widget-side listener of a component; a parameter controller only keeps it registered.
+class ISmartComponentListener;
+
+// Binds one widget to one parameter: the widget reads the value, its texts and its description,
+// edits it and takes part in MIDI learn through this interface. The operations keep this order:
+// implementations elsewhere are matched to it slot by slot.
+class IParameterController
+{
+public:
+    // A data value's bytes as the controller holds them; null with size 0 when there are none.
+    struct DataView
+    {
+        const void* mData = nullptr;
+        std::uint32_t mSize = 0;
+    };
+
+    explicit IParameterController(std::uint32_t paramId) : mParamId(paramId) {}
+    virtual ~IParameterController() = default;
+    IParameterController(const IParameterController&) = delete;
+    IParameterController& operator=(const IParameterController&) = delete;
+
+    virtual float GetValue() const = 0;
+    virtual DataView GetDataValue() const = 0;
+    // The bytes up to the first zero byte.
+    virtual std::string GetDataText() const = 0;
+    virtual bool HasName() const = 0;
+    virtual bool IsDiscrete() const = 0;
+    virtual int GetNbDiscreteValues() const = 0;
+    virtual int GetDiscreteIndex() const = 0;
+    virtual float GetPlainValue() const = 0;
+    // The parameter has a default that a double-click may reset it to.
+    virtual bool HasDefaultValue() const = 0;
+    virtual float GetDefaultValue() const = 0;
+    virtual std::uint32_t GetPlugInsBinding() const = 0;
+    virtual const std::string& GetName() const = 0;
+    virtual std::string GetParamText() const = 0;
+    virtual std::string GetLeadingText() const = 0;
+    virtual std::string GetValueText() const = 0;
+    virtual const std::string& GetDescription() const = 0;
+    virtual std::string GetUnitText() const = 0;
+    virtual const std::vector<std::string>& GetValueNames() const = 0;
+    virtual const MappingTools::PotardMappingHolder& GetValueMapping() const = 0;
+    virtual bool IsMidiAssignable() const = 0;
+    virtual bool IsMacroMapped() const = 0;
+    virtual bool IsMacroAssignable() const = 0;
+    virtual bool IsTransferAssignable() const = 0;
+    // Presets and the plug-in state carry the parameter.
+    virtual bool IsSavedParam() const = 0;
+    virtual bool IsBypassParam() const = 0;
+    virtual bool IsDataParameter() const = 0;
+    virtual std::uint32_t GetDataSize() const = 0;
+    // A data parameter holding a file path.
+    virtual bool IsPathParam() const = 0;
+    virtual bool HasAuxiliaryFlag() const = 0;
+    virtual bool BeginEdit() = 0;
+    virtual bool EndEdit() = 0;
+    // (true, true) unselects, (false, true) selects; true when the click was taken.
+    virtual bool SelectForAssignment(bool first, bool second) = 0;
+    virtual void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) = 0;
+    virtual void SetValueFromGui(bool refresh, float value) = 0;
+    virtual bool IsSelectedForMidiAssignment() const = 0;
+    virtual void ClearMidiCCSelection() = 0;
+    virtual bool IsControllerBusy() const = 0;
+    virtual bool QueryPresetManager() = 0;
+
+    // The bound parameter; rewritten when the binding is retargeted.
+    std::uint32_t mParamId;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
