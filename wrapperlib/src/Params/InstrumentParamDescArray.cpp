@@ -1,5 +1,7 @@
 #include "Params/InstrumentParamDescArray.h"
 
+#include "Preset/InstrumentTable.h"
+
 #include "CLog.h"
 
 #include <fstream>
@@ -108,8 +110,7 @@ bool DumpParameterDescriptors(const std::string& path, InstrumentId instrument)
 
 std::string GetInstrumentName(InstrumentId instrument)
 {
-    // The instrument table lives with the preset taxonomy; until it is linked here the id stands in.
-    return std::to_string(instrument);
+    return JuceNorvaneLib::GetInstrumentName(static_cast<std::int64_t>(instrument), true);
 }
 
 } // namespace Norvane::WrapperLib
