@@ -1,0 +1,279 @@
+#include "Preset/AsyncPresetLoader.h"
+
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/IPresetController.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+thread_local bool tIsLoaderThread = false;
+
+constexpr auto kPoll = std::chrono::milliseconds(5);
+
+} // namespace
+
+AsyncPresetLoader::AsyncPresetLoader(PresetManager& manager) : PresetLoader(manager), mManager(manager)
+{
+    Start("AsyncPresetLoader");
+    mStarted.store(true);
+}
+
+AsyncPresetLoader::~AsyncPresetLoader()
+{
+    Stop();
+}
+
+bool AsyncPresetLoader::IsLoaderThread()
+{
+    return tIsLoaderThread;
+}
+
+bool AsyncPresetLoader::UsesLoadingSet() const
+{
+    return tIsLoaderThread && mTargetSet.load() == 1;
+}
+
+std::size_t AsyncPresetLoader::GetQueuedCount() const
+{
+    std::lock_guard lock(mQueueMutex);
+    return (mTail + kRingPlaces - mHead) % kRingPlaces;
+}
+
+bool AsyncPresetLoader::Enqueue(const PresetLoadRequest& request)
+{
+    {
+        std::lock_guard lock(mQueueMutex);
+        const std::size_t next = (mTail + 1) % kRingPlaces;
+        if (next == mHead)
+        {
+            NORVANE_LOG("preset", CLog::Warning, "Preset load request dropped, the queue is full: ",
+                        JuceNorvaneLib::QuotedPath(request.mPath));
+            return false;
+        }
+        mRing[mTail] = request;
+        mTail = next;
+    }
+    Notify();
+    return true;
+}
+
+bool AsyncPresetLoader::TakeNewest(PresetLoadRequest& request)
+{
+    std::lock_guard lock(mQueueMutex);
+    if (mHead == mTail)
+        return false;
+    // Requests queued behind each other are superseded by the last one: only it is loaded.
+    request = mRing[(mTail + kRingPlaces - 1) % kRingPlaces];
+    mHead = mTail;
+    // Busy from the moment the queue is empty: a synchronous load that clears the queue under the
+    // same lock sees either the request still queued or the worker busy with it.
+    mBusy.store(true);
+    return true;
+}
+
+bool AsyncPresetLoader::HasNewerRequest() const
+{
+    std::lock_guard lock(mQueueMutex);
+    return mHead != mTail;
+}
+
+bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
+{
+    if (request.mAsync != 0)
+    {
+        if (mStopping.load())
+            return false;
+        return Enqueue(request);
+    }
+    // A synchronous load takes over: queued requests are dropped and a load under way on the
+    // worker gives way. The wait runs the manager's message-thread work, which a worker load may be
+    // waiting for.
+    {
+        std::lock_guard lock(mQueueMutex);
+        mHead = mTail;
+    }
+    mDropRequested.store(true);
+    while (mBusy.load() && !mStopping.load())
+    {
+        mManager.RunPendingMessageThreadWork();
+        std::this_thread::sleep_for(kPoll);
+    }
+    mDropRequested.store(false);
+
+    JuceNorvaneLib::PresetData preset;
+    if (InitPresetToLoad(request, preset, true) != kPrepared)
+        return false;
+    return LoadPreparedPreset(mCurrentRequest, preset);
+}
+
+void AsyncPresetLoader::Execute()
+{
+    tIsLoaderThread = true;
+    PresetLoadRequest request;
+    while (!mStopping.load() && TakeNewest(request))
+    {
+        SetAsyncState(true);
+        JuceNorvaneLib::PresetData preset;
+        int status = InitPresetToLoad(request, preset, false);
+        if (status == kPrepared && !LoadPreparedPreset(mCurrentRequest, preset))
+            status = kNotLoadable;
+        SetAsyncState(false);
+        mBusy.store(false);
+        // A load that gave way to a newer request or to a synchronous one is not a failure.
+        const bool superseded = HasNewerRequest() || mDropRequested.load() || mStopping.load();
+        if (status == kPrepared || !superseded)
+            ReportStatus(status);
+    }
+}
+
+void AsyncPresetLoader::SetAsyncState(bool on)
+{
+    mCurrentAsync.store(on ? 1 : 0);
+    mTargetSet.store(on ? 1 : 0);
+    mState.store(on ? 1 : 0);
+}
+
+void AsyncPresetLoader::Stop()
+{
+    mStopping.store(true);
+    {
+        std::lock_guard lock(mQueueMutex);
+        mHead = mTail;
+    }
+    WorkerThread::Stop();
+}
+
+void AsyncPresetLoader::ResetForStateRestore()
+{
+    mLoadInProgress.store(false);
+    mBusy.store(false);
+    std::lock_guard lock(mQueueMutex);
+    mCurrentRequest.mPath.clear();
+}
+
+void AsyncPresetLoader::SetStatusListener(std::function<void(int)> listener)
+{
+    std::lock_guard lock(mListenerMutex);
+    mStatusListener = std::move(listener);
+}
+
+void AsyncPresetLoader::ReportStatus(int status)
+{
+    std::function<void(int)> listener;
+    {
+        std::lock_guard lock(mListenerMutex);
+        listener = mStatusListener;
+    }
+    if (!listener)
+        return;
+    juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (!messageManager || messageManager->isThisTheMessageThread())
+        listener(status);
+    else
+        juce::MessageManager::callAsync([listener, status] { listener(status); });
+}
+
+int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
+                                        bool notify)
+{
+    mLoadInProgress.store(false);
+    {
+        std::lock_guard lock(mQueueMutex);
+        mCurrentRequest = request;
+    }
+    mLoadInProgress.store(true);
+    if (notify)
+        mManager.PrepareLoadUndo(request.mSlot < 0 ? 0u : static_cast<unsigned>(request.mSlot));
+
+    std::error_code error;
+    const bool exists = !request.mPath.empty() && std::filesystem::exists(request.mPath, error);
+    if (!exists)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Error preset file does not exist at path: ",
+                    JuceNorvaneLib::QuotedPath(request.mPath));
+        return kFileMissing;
+    }
+    if (!JuceNorvaneLib::PresetData::ReadPresetFile(request.mPath, preset, request.mReadOptions))
+    {
+        preset = JuceNorvaneLib::PresetData();
+        NORVANE_LOG("preset", CLog::Error, "Error could not read preset file");
+        return kNotLoadable;
+    }
+    mManager.UpdateSignatureStateOf(preset);
+    preset.UpgradeToCurrentVersion();
+    if (request.mSlot >= 1)
+        preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
+    return kPrepared;
+}
+
+bool AsyncPresetLoader::LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
+{
+    if (preset.mId.mName.empty() || preset.mId.mBank.empty())
+        return false;
+    if (request.mSlot == 0 && request.mPath.empty())
+        return false;
+    const bool ok = mManager.Load(preset, request);
+    mLoadInProgress.store(false);
+    if (request.mAsync != 0)
+        return ok;
+    if (ok && request.mNotifyListeners)
+    {
+        mManager.mModified = true;
+        mManager.NotifyPresetLoaded();
+    }
+    if (ok && mManager.mPresetBrowserController)
+        mManager.mPresetBrowserController->OnPresetLoaded(preset);
+    return ok;
+}
+
+int AsyncPresetLoader::LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,
+                                 JuceNorvaneLib::IPresetParamWrapper& wrapper)
+{
+    const std::string name =
+        "Load '" + preset.mId.mName + "' Step 1 " + (request.mAsync != 0 ? "Async" : "Sync");
+    JuceNorvaneLib::Performance::ScopedTimer timer(name.c_str(), nullptr, CLog::Info);
+
+    const auto superseded = [this] {
+        return mStopping.load() || (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load()));
+    };
+    if (superseded())
+        return kStepSkipped;
+
+    if (IPresetController* controller = mManager.GetController())
+    {
+        // The instrument of each slot the preset fills is in place before its values are written.
+        const auto slot = static_cast<std::uint32_t>(request.mSlot < 0 ? 0 : request.mSlot);
+        if (slot == 0)
+        {
+            controller->SetSlotInstrument(0, static_cast<InstrumentId>(preset.mId.mInstrument));
+            for (std::uint32_t part = 1; part <= preset.mChildren.size() && part <= 2; ++part)
+                controller->SetSlotInstrument(part, static_cast<InstrumentId>(preset.mChildren[part - 1].mInstrument));
+        }
+        else
+        {
+            const std::int32_t instrument =
+                slot <= preset.mChildren.size() ? preset.mChildren[slot - 1].mInstrument : preset.mId.mInstrument;
+            controller->SetSlotInstrument(slot, static_cast<InstrumentId>(instrument));
+        }
+    }
+    const bool restoring = mManager.IsRestoringState();
+    const bool applied = LoadPreset(preset, request.mSlot, wrapper, restoring, request.mAsync);
+    if (superseded())
+        return kStepSkipped;
+    return applied ? kStepLoaded : kStepFailed;
+}
+
+} // namespace Norvane::WrapperLib

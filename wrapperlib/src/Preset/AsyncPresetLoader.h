@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetLoader.h"
+#include "WorkerThread.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetParamWrapper;
+}
+
+namespace Norvane::WrapperLib {
+
+class PresetManager;
+
+// One load request with the options the loader's preparation reads besides path, slot and async.
+struct PresetLoadRequest : JuceNorvaneLib::PresetLoader::PresetToLoadInfo
+{
+    std::int32_t mInstrumentId = 0;
+    // Handed to PresetData::ReadPresetFile.
+    unsigned mReadOptions = JuceNorvaneLib::PresetData::ReconcileWithPath;
+    // After a synchronous load: mark the current preset modified and tell the listeners.
+    bool mNotifyListeners = false;
+};
+
+// The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
+// "AsyncPresetLoader", which prepares and applies them one at a time; a synchronous request runs
+// on the calling thread once the worker has dropped what was queued.
+class AsyncPresetLoader : public JuceNorvaneLib::PresetLoader, public Norvane::WorkerThread<AsyncPresetLoader>
+{
+public:
+    // Ring of 11 places: one stays free to tell a full ring from an empty one.
+    static constexpr std::size_t kRingPlaces = 11;
+    static constexpr std::size_t kMaxQueued = kRingPlaces - 1;
+
+    // Status codes of a preparation, reported to the status listener.
+    static constexpr int kPrepared = 0;
+    static constexpr int kFileMissing = 1;
+    static constexpr int kNotLoadable = 2;
+
+    // Results of LoadStep1.
+    static constexpr int kStepLoaded = 0;
+    static constexpr int kStepFailed = 1;
+    static constexpr int kStepSkipped = 2;
+
+    explicit AsyncPresetLoader(PresetManager& manager);
+    ~AsyncPresetLoader() override;
+
+    // Queues an asynchronous request (false when the ring is full: the request is dropped), or
+    // loads a synchronous one at once on this thread.
+    bool Load(const PresetLoadRequest& request);
+    // The first step of the manager's load: the preset's values into the slot's parameters.
+    // kStepLoaded, kStepFailed, or kStepSkipped when stopped or superseded by a newer request.
+    int LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,
+                  JuceNorvaneLib::IPresetParamWrapper& wrapper);
+    // Stops and joins the worker; queued requests are dropped, a wait on the engine gives up.
+    void Stop();
+    bool IsLoading() const { return mBusy.load(); }
+    bool IsBusy() const { return IsLoading(); }
+
+    // The preparation of a request: reads, checks and upgrades the preset into `preset`.
+    int InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, bool notify);
+    // Hands a prepared preset to the manager's load.
+    bool LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
+
+    // The worker's body.
+    void Execute();
+
+    // Whether the calling thread is a loader's worker thread.
+    static bool IsLoaderThread();
+    // Whether reads and writes of the calling thread go to the loading parameter set: the loader's
+    // thread while it applies an asynchronous request.
+    bool UsesLoadingSet() const;
+
+    // 0 idle, 1 while a request is prepared and applied on the worker.
+    int GetState() const { return mState.load(); }
+    // 0 live, 1 loading.
+    int GetTargetSet() const { return mTargetSet.load(); }
+    // The async flag of the request being handled.
+    int GetCurrentRequestAsync() const { return mCurrentAsync.load(); }
+    bool IsLoadInProgress() const { return mLoadInProgress.load(); }
+    void ClearLoadInProgress() { mLoadInProgress.store(false); }
+    std::size_t GetQueuedCount() const;
+
+    // Where the preparation status of a worker request goes (the browser's toolbar): on the message
+    // thread when a message loop exists, at once otherwise.
+    void SetStatusListener(std::function<void(int)> listener);
+    // Resets the flags a state restore must not inherit from an interrupted load.
+    void ResetForStateRestore();
+
+private:
+    bool Enqueue(const PresetLoadRequest& request);
+    bool TakeNewest(PresetLoadRequest& request);
+    bool HasNewerRequest() const;
+    void ReportStatus(int status);
+    void SetAsyncState(bool on);
+
+    PresetManager& mManager;
+    mutable std::mutex mQueueMutex;
+    std::array<PresetLoadRequest, kRingPlaces> mRing;
+    std::size_t mHead = 0;
+    std::size_t mTail = 0;
+    std::atomic<bool> mDropRequested{false};
+    std::atomic<bool> mStopping{false};
+    std::atomic<bool> mStarted{false};
+
+    std::atomic<bool> mBusy{false};
+    std::atomic<int> mState{0};
+    std::atomic<int> mTargetSet{0};
+    std::atomic<int> mCurrentAsync{0};
+    std::atomic<bool> mLoadInProgress{false};
+    PresetLoadRequest mCurrentRequest;
+
+    std::mutex mListenerMutex;
+    std::function<void(int)> mStatusListener;
+};
+
+} // namespace Norvane::WrapperLib

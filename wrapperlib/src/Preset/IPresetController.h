@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IUndoSystem;
+class PresetData;
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::WrapperLib {
+
+// What the preset manager, its loader and its parameter bridge ask of the plug-in controller.
+//
+// Every slot has two parameter sets: the live one the instrument plays and the loading one a
+// preset is prepared in. Value reads and writes go to the loading set when they run on the preset
+// loader's thread during an asynchronous load (AsyncPresetLoader::UsesLoadingSet), to the live
+// set otherwise; the controller makes that choice, the callers never name a set.
+class IPresetController
+{
+public:
+    virtual ~IPresetController() = default;
+
+    // ---- parameter values of the set in force for the calling thread ----
+    virtual std::optional<ParamValue> GetParamValue(ParamId id) const = 0;
+    // False when the slot has no such parameter or refuses the value; nothing changes then.
+    virtual bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) = 0;
+    // Message thread: a write of the live set (reserved parameters of the manager).
+    virtual void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) = 0;
+    // The id of a parameter of the slot by name, in the set in force for the calling thread.
+    virtual std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const = 0;
+    // The slot's reserved multi-mode parameter, none when the slot has none.
+    virtual std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const = 0;
+
+    // ---- instruments and the two sets of a slot ----
+    virtual InstrumentId GetSlotInstrument(std::uint32_t slot) const = 0;
+    // Makes the slot ready for a preset of that instrument before its values are written.
+    virtual void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) = 0;
+    // Message thread, second step of a load: the loading set becomes the live one.
+    virtual void SwapSlotSets(std::uint32_t slot) = 0;
+    // Message thread, after the swap: the loading set catches up with the new live one.
+    virtual void SyncLoadingSetAfterLoad(std::uint32_t slot) = 0;
+    // A load given up after its first step: the loading set goes back to the live values.
+    virtual void DiscardLoadingSet(std::uint32_t slot) = 0;
+    // Macro mappings of the slot after its values changed (0: the whole preset).
+    virtual void ReloadMappings(std::uint32_t slot) = 0;
+
+    // ---- controller states ----
+    virtual bool IsRestoringState() const = 0;
+    virtual bool IsApplyingPresetData() const = 0;
+    virtual bool IsLoadingStartupPreset() const = 0;
+    virtual bool IsSlotLoading() const = 0;
+    virtual void SetPresetLoadingFlag(bool on) = 0;
+    virtual bool GetPresetLoadingFlag() const = 0;
+    virtual void SetPreviewMode(bool on) = 0;
+    virtual bool IsPreviewMode() const = 0;
+
+    // ---- undo ----
+    virtual JuceNorvaneLib::IUndoSystem* GetUndoSystem() = 0;
+    virtual void BeginPresetChange(int kind) = 0;
+    virtual void EndPresetChange() = 0;
+    virtual void CancelPresetChange() = 0;
+    virtual void PrepareLoadUndo(std::uint32_t slot) = 0;
+
+    // ---- state restore from preset data ----
+    virtual bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) = 0;
+
+    // ---- per-slot settings (an ordered map key -> text per slot) ----
+    virtual std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const = 0;
+    virtual void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value,
+                                bool save) = 0;
+};
+
+} // namespace Norvane::WrapperLib

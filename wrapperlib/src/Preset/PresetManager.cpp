@@ -1,0 +1,472 @@
+#include "Preset/PresetManager.h"
+
+#include "Preset/IPresetController.h"
+#include "Preset/IUndoSystem.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetContent.h"
+#include "Preset/PresetParamWrapper.h"
+
+#include "CLog.h"
+#include "Resources.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(5);
+
+std::uint32_t SlotIndex(int slot)
+{
+    return slot < 0 ? 0u : static_cast<std::uint32_t>(slot);
+}
+
+std::filesystem::path MarkerFolder()
+{
+    return std::filesystem::path(Resources::GetInstance().GetProgramDataFolder()) / "Norvane";
+}
+
+} // namespace
+
+PresetManager::PresetManager(IPresetController* controller)
+    : IPresetManager(nullptr)
+    , mController(controller)
+{
+    const JuceNorvaneLib::SoundDesignModeFlags modes = JuceNorvaneLib::DetectSoundDesignModes();
+    mSoundDesignAvailable = modes.mAvailable;
+    mSoundDesignEnabled = modes.mEnabled;
+    mValidatorMode = modes.mValidator;
+    mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this);
+    if (!mResourcesFolder.empty())
+        mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
+}
+
+PresetManager::~PresetManager()
+{
+    // The worker uses this manager: it goes first.
+    Terminate();
+}
+
+PresetParamWrapper& PresetManager::GetParamWrapper()
+{
+    return static_cast<PresetParamWrapper&>(*mPresetParamWrapper);
+}
+
+void PresetManager::Terminate()
+{
+    mAbort.store(true);
+    if (mPresetLoader)
+        GetLoader().Stop();
+}
+
+int PresetManager::GetStateCode() const
+{
+    return static_cast<const AsyncPresetLoader&>(*mPresetLoader).GetState();
+}
+
+bool PresetManager::IsLoadInProgress() const
+{
+    return static_cast<const AsyncPresetLoader&>(*mPresetLoader).IsLoadInProgress();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+bool PresetManager::RequestLoad(const PresetLoadRequest& request)
+{
+    return GetLoader().Load(request);
+}
+
+void PresetManager::LoadPresetFile(const PresetFileLoadRequest& request)
+{
+    PresetLoadRequest converted;
+    converted.mPath = request.mPath;
+    converted.mSlot = 0;
+    converted.mInstrumentId = request.mInstrumentId;
+    converted.mAsync = request.mAsync ? 1 : 0;
+    GetLoader().Load(converted);
+}
+
+bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
+{
+    AssertPresetParamWrapper();
+    AsyncPresetLoader& loader = GetLoader();
+    // On the loader thread the values go to the slot's loading set and reach the instrument when
+    // the message thread swaps the sets; anywhere else they go live at once.
+    const bool staged = AsyncPresetLoader::IsLoaderThread() && loader.UsesLoadingSet();
+    SetPresetLoadingParam(true, info.mSlot);
+    if (!staged)
+        BeginPresetChange(0);
+
+    int step1 = AsyncPresetLoader::kStepFailed;
+    if (!IsPresetVersionSupported(preset, preset.mId.mInstrument))
+        NORVANE_LOG("preset", CLog::Error, "Preset version not supported by the installed instruments: ",
+                    preset.mId.ToString());
+    else
+        step1 = loader.LoadStep1(preset, info, *mPresetParamWrapper);
+
+    bool loaded = false;
+    const auto step2 = [&] {
+        if (step1 != AsyncPresetLoader::kStepLoaded)
+        {
+            if (staged && mController)
+                mController->DiscardLoadingSet(SlotIndex(info.mSlot));
+            if (!staged)
+                CancelPresetChange();
+            if (step1 == AsyncPresetLoader::kStepFailed)
+                NORVANE_LOG("preset", CLog::Error, "Preset '", preset.mId.mName,
+                            "' could not be loaded, the previous preset stays loaded");
+            SetPresetLoadingParam(false, info.mSlot);
+            return;
+        }
+        if (staged)
+            BeginPresetChange(0);
+        loaded = LoadStep2(preset, info);
+    };
+    if (staged)
+        RunOnMessageThreadAndWait(step2);
+    else
+        step2();
+    return loaded;
+}
+
+bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& info)
+{
+    const std::uint32_t slot = SlotIndex(info.mSlot);
+    if (mController)
+    {
+        if (AsyncPresetLoader::IsLoaderThread() || info.mAsync != 0)
+            mController->SwapSlotSets(slot);
+        mController->SyncLoadingSetAfterLoad(slot);
+        mController->ReloadMappings(slot);
+    }
+    SetCurrentPreset(preset, info.mPath, info.mSlot);
+    EndPresetChange();
+    NotifyPresetLoaded();
+    SetPresetLoadingParam(false, info.mSlot);
+    return true;
+}
+
+void PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)
+{
+    juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (!messageManager || messageManager->isThisTheMessageThread())
+    {
+        work();
+        return;
+    }
+    {
+        std::lock_guard lock(mPendingMutex);
+        mPendingWork = work;
+        mPendingRunning = false;
+        mPendingDone = false;
+    }
+    mWorkListener.postMessage(new juce::Message());
+    // The wait gives up when the plug-in terminates, unless the work has already started.
+    for (;;)
+    {
+        {
+            std::lock_guard lock(mPendingMutex);
+            if (mPendingDone)
+                return;
+            if (mAbort.load() && !mPendingRunning)
+            {
+                mPendingWork = nullptr;
+                return;
+            }
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void PresetManager::RunPendingMessageThreadWork()
+{
+    std::function<void()> work;
+    {
+        std::lock_guard lock(mPendingMutex);
+        if (!mPendingWork)
+            return;
+        work = std::move(mPendingWork);
+        mPendingWork = nullptr;
+        mPendingRunning = true;
+    }
+    work();
+    std::lock_guard lock(mPendingMutex);
+    mPendingRunning = false;
+    mPendingDone = true;
+}
+
+void PresetManager::SetPresetLoadingParam(bool on, int slot)
+{
+    if (!mController)
+        return;
+    const bool wasOn = mController->GetPresetLoadingFlag();
+    mController->SetPresetLoadingFlag(on);
+    if (slot == 0 && !mController->IsRestoringState())
+    {
+        if (const std::optional<ParamId> id = mController->FindParamId(0, "PresetLoading"))
+        {
+            const float value = on ? 1.0f : 0.0f;
+            CSingleton<CLog>::GetInstance().Log("audio_engine", CLog::Notice, "[Controller] set param PresetLoading to ",
+                                                value);
+            mController->SetParamValue(PresetParamWrapper::kPresetOrigin, *id, ParamValue(value));
+        }
+    }
+    if (wasOn && !on)
+    {
+        const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
+        for (IListener* listener : listeners)
+            if (mListeners.count(listener))
+                listener->OnPresetLoadingEnded();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// State queries
+
+bool PresetManager::IsRestoringState()
+{
+    return mController && mController->IsRestoringState();
+}
+
+bool PresetManager::IsControllerBusy()
+{
+    return mController && (mController->GetPresetLoadingFlag() || mController->IsApplyingPresetData());
+}
+
+bool PresetManager::IsLoadingPreset()
+{
+    return mController && mController->IsLoadingStartupPreset();
+}
+
+bool PresetManager::IsSlotLoading()
+{
+    return mController && mController->IsSlotLoading();
+}
+
+bool PresetManager::IsPreviewMode()
+{
+    return mController && mController->IsPreviewMode();
+}
+
+bool PresetManager::IsPresetBeingApplied() const
+{
+    return mController && mController->GetPresetLoadingFlag();
+}
+
+bool PresetManager::IsCurrentPresetMulti() const
+{
+    const PresetDataId& id = mCurrentPreset.mId;
+    return id.mMode == 1 && (id.mInstrument == 1 || id.mInstrument == 60) && id.mInstrumentPart1 != 0 &&
+           id.mInstrumentPart2 != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signature
+
+void PresetManager::SetSignatureKeyFile(const std::string& path)
+{
+    mSignatureVerifier.LoadKeyFile(path);
+}
+
+bool PresetManager::VerifyPresetSignature()
+{
+    return mSignatureVerifier.Verify(mCurrentPreset);
+}
+
+bool PresetManager::UpdateSignatureState(const PresetDataId& /*id*/)
+{
+    return UpdateSignatureStateOf(mCurrentPreset);
+}
+
+bool PresetManager::UpdateSignatureStateOf(const PresetData& preset)
+{
+    const bool verified = mSignatureVerifier.Verify(preset);
+    mSignatureFailed.store(!verified);
+    if (!verified)
+        NORVANE_LOG("preset", CLog::Warning, "Hardware preset not verified, preview mode: ", preset.mId.ToString());
+    if (mController && mController->IsPreviewMode() == verified)
+        mController->SetPreviewMode(!verified);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single and multi
+
+bool PresetManager::ConvertSingleOnSlot1ToMulti()
+{
+    if (IsLoadInProgress())
+    {
+        NORVANE_LOG("preset", CLog::Warning, "Cannot convert to multi during a preset load");
+        return false;
+    }
+    IPresetManager::ConvertSingleOnSlot1ToMulti();
+    GetLoader().ClearLoadInProgress();
+    return true;
+}
+
+bool PresetManager::TurnMultiToSingle(int slot)
+{
+    if (IsLoadInProgress())
+    {
+        NORVANE_LOG("preset", CLog::Warning, "Cannot come back to single during a preset load");
+        return false;
+    }
+    IPresetManager::TurnMultiToSingle(slot);
+    GetLoader().ClearLoadInProgress();
+    return true;
+}
+
+void PresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool fillParts)
+{
+    if (IsLoadInProgress())
+    {
+        NORVANE_LOG("preset", CLog::Warning, "Cannot convert to multi during a preset load");
+        return;
+    }
+    IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(fillParts);
+    UpdateMultiModeParam(mSelectedSlot);
+}
+
+void PresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
+{
+    if (IsLoadInProgress())
+    {
+        NORVANE_LOG("preset", CLog::Warning, "Cannot come back to single during a preset load");
+        return;
+    }
+    IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle();
+}
+
+void PresetManager::UpdateMultiModeParam(int slot)
+{
+    if (!mController || slot < 0)
+        return;
+    const std::optional<ParamId> id = mController->GetMultiModeParamId(SlotIndex(slot));
+    if (!id)
+        return;
+    std::int32_t mode = mCurrentPreset.mId.mMode;
+    if (slot > 0)
+    {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        mode = index < mCurrentPreset.mChildren.size() ? mCurrentPreset.mChildren[index].mMode : 0;
+    }
+    mController->SetParamValue(PresetParamWrapper::kPresetOrigin, *id, ParamValue(mode == 1 ? 1.0f : 0.0f));
+}
+
+void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string& path, int slot)
+{
+    IPresetManager::SetCurrentPreset(preset, path, slot);
+    UpdateMultiModeParam(slot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits and undo
+
+bool PresetManager::MarkPresetModified(ParamId /*id*/, int /*slot*/, int /*presetGroup*/)
+{
+    if (mModified)
+        return false;
+    mModified = true;
+    PostListenerMessage(kPresetLoaded);
+    return true;
+}
+
+JuceNorvaneLib::IUndoSystem* PresetManager::GetUndoSystem()
+{
+    return mController ? mController->GetUndoSystem() : nullptr;
+}
+
+void PresetManager::BeginPresetChange(int kind)
+{
+    JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();
+    if (!mController || mPresetChangeOpen || (undo && undo->IsBusy()))
+        return;
+    mPresetChangeOpen = true;
+    mUndoWasEnabled = undo && undo->IsEnabled();
+    if (undo)
+        undo->SetEnabled(false);
+    mController->BeginPresetChange(kind);
+}
+
+void PresetManager::EndPresetChange()
+{
+    if (!mController || !mPresetChangeOpen)
+        return;
+    mPresetChangeOpen = false;
+    if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
+        undo->SetEnabled(mUndoWasEnabled);
+    mController->EndPresetChange();
+}
+
+void PresetManager::CancelPresetChange()
+{
+    if (!mController || !mPresetChangeOpen)
+        return;
+    mPresetChangeOpen = false;
+    if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
+        undo->SetEnabled(mUndoWasEnabled);
+    mController->CancelPresetChange();
+}
+
+void PresetManager::PrepareLoadUndo(unsigned slot)
+{
+    if (mController)
+        mController->PrepareLoadUndo(slot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and modes
+
+bool PresetManager::GetSlotSetting(const std::string& key, std::string& value, int slot) const
+{
+    if (!mController)
+        return false;
+    const std::optional<std::string> found = mController->GetSlotSetting(SlotIndex(slot), key);
+    if (!found)
+        return false;
+    value = *found;
+    return true;
+}
+
+void PresetManager::SetSlotSetting(const std::string& key, const std::string& value, bool save, int slot)
+{
+    if (mController)
+        mController->SetSlotSetting(SlotIndex(slot), key, value, save);
+}
+
+void PresetManager::SetSoundDesignModeEnabled(bool enabled)
+{
+    mSoundDesignEnabled = enabled;
+    const std::filesystem::path folder = MarkerFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::ofstream marker(folder / "sounddesignmode.txt", std::ios::binary | std::ios::trunc);
+    marker << (enabled ? "1" : "0");
+    if (marker)
+        mSoundDesignAvailable = true;
+}
+
+bool PresetManager::SetStateFromPresetData(const PresetData& preset)
+{
+    return mController ? mController->SetStateFromPresetData(preset, true) : true;
+}
+
+bool PresetManager::ApplyPresetData(const PresetData& preset)
+{
+    return mController && mController->SetStateFromPresetData(preset, true);
+}
+
+JuceNorvaneLib::PresetData PresetManager::GetCurrentPresetData()
+{
+    if (!mController)
+        return {};
+    return GetCurrentEditedPresetData(0);
+}
+
+} // namespace Norvane::WrapperLib

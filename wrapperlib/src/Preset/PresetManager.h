@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Preset/AsyncPresetLoader.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetSignature.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class IPresetController;
+class PresetParamWrapper;
+
+// A load of a preset file as the browser asks for it.
+struct PresetFileLoadRequest
+{
+    std::string mPath;
+    std::int32_t mPlaylistEntry = -1;
+    std::int32_t mInstrumentId = 0;
+    std::uint32_t mFlags = 0;
+    std::uint8_t mReserved = 0;
+    bool mAsync = false;
+};
+
+// The plug-in's preset manager: applies presets to the running instrument in two steps (the
+// values into the slot's parameters, on the loader thread for asynchronous loads; then, on the
+// message thread, the prepared set goes live, the preset becomes current and listeners are told),
+// and answers the widget library's questions with the controller's state.
+class PresetManager : public JuceNorvaneLib::IPresetManager
+{
+public:
+    using PresetData = JuceNorvaneLib::PresetData;
+    using PresetDataId = JuceNorvaneLib::PresetDataId;
+    using PresetToLoadInfo = JuceNorvaneLib::PresetLoader::PresetToLoadInfo;
+
+    // The controller may be attached later; until then the manager answers as one without a
+    // controller does. The in-house mode markers are read now.
+    explicit PresetManager(IPresetController* controller);
+    ~PresetManager() override;
+
+    void AttachController(IPresetController* controller) { mController = controller; }
+    IPresetController* GetController() const { return mController; }
+    AsyncPresetLoader& GetLoader() { return static_cast<AsyncPresetLoader&>(*mPresetLoader); }
+    PresetParamWrapper& GetParamWrapper();
+
+    // ---- loading ----
+    // Both steps of a load; false leaves the previous preset in force (and logs why).
+    bool Load(const PresetData& preset, const PresetToLoadInfo& info) override;
+    // The loader's entry: queued for the worker (async) or loaded at once.
+    bool RequestLoad(const PresetLoadRequest& request);
+    // The browser's file load; nothing is returned.
+    void LoadPresetFile(const PresetFileLoadRequest& request);
+    // Runs on the message thread the second step a loader thread waits for; the loader's
+    // synchronous wait calls it so that a message thread that waits never blocks the worker.
+    void RunPendingMessageThreadWork();
+    // The controller's terminate: aborts waits on the engine and stops the loader thread.
+    void Terminate();
+    bool IsAborting() const { return mAbort.load(); }
+    // 0 idle, 1 while the loader prepares a preset.
+    int GetStateCode() const;
+
+    void SetPresetLoadingParam(bool on, int slot) override;
+    void SetPresetLoading(bool on, int slot) { SetPresetLoadingParam(on, slot); }
+
+    // ---- state queries ----
+    bool IsRestoringState() override;
+    bool IsControllerBusy() override;
+    bool IsLoadingPreset() override;
+    bool IsSlotLoading() override;
+    bool IsPreviewMode() override;
+    // True while a preset is being applied (the controller's preset-loading flag).
+    bool IsPresetBeingApplied() const;
+    bool IsCurrentPresetMulti() const;
+    // Whether the current preset failed its signature check.
+    bool HasFailedSignature() const { return mSignatureFailed.load(); }
+
+    // ---- hardware-preset signature ----
+    // The check of the current preset.
+    bool VerifyPresetSignature() override;
+    bool UpdateSignatureState(const PresetDataId& id) override;
+    // The signature state from a whole preset (the loader's preparation).
+    bool UpdateSignatureStateOf(const PresetData& preset);
+    // The public key of the check: a PEM file, a setting of the installation. Without one,
+    // hardware presets count as unverified.
+    void SetSignatureKeyFile(const std::string& path);
+
+    // ---- single and multi ----
+    bool ConvertSingleOnSlot1ToMulti() override;
+    bool TurnMultiToSingle(int slot) override;
+    void ConvertCurrentEditedPresetFromSingleToMulti(bool fillParts) override;
+    void ConvertCurrentEditedPresetFromMultiToSingle() override;
+    void UpdateMultiModeParam(int slot) override;
+    void SetCurrentPreset(const PresetData& preset, const std::string& path, int slot) override;
+
+    // ---- edits ----
+    // An edit of a parameter (kNoParamId for none) of a slot: the current preset is modified.
+    bool MarkPresetModified(ParamId id, int slot, int presetGroup);
+    bool IsModified() const { return mModified; }
+
+    // ---- undo ----
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
+    void BeginPresetChange(int kind) override;
+    void EndPresetChange() override;
+    void CancelPresetChange() override;
+    // The "before" state of an undoable preset load.
+    void PrepareLoadUndo(unsigned slot);
+    void BeginPresetLoadUndo(int part) { PrepareLoadUndo(static_cast<unsigned>(part)); }
+
+    // ---- per-slot settings ----
+    bool GetSlotSetting(const std::string& key, std::string& value, int slot) const;
+    void SetSlotSetting(const std::string& key, const std::string& value, bool save, int slot);
+    bool GetSetting(const std::string& key, std::string& value, int slot) const
+    {
+        return GetSlotSetting(key, value, slot);
+    }
+    void SetSetting(const std::string& key, const std::string& value, bool save, int slot)
+    {
+        SetSlotSetting(key, value, save, slot);
+    }
+
+    // ---- in-house modes (marker files of the maker's program-data folder) ----
+    bool IsSoundDesignModeEnabled() override { return mSoundDesignEnabled; }
+    void SetSoundDesignModeEnabled(bool enabled) override;
+    bool IsSoundDesignModeAvailable() override { return mSoundDesignAvailable; }
+    bool IsValidatorModeEnabled() override { return mValidatorMode; }
+    bool IsSoundDesignModeOn() { return IsSoundDesignModeEnabled(); }
+    bool IsSoundDesignMode() { return IsSoundDesignModeEnabled(); }
+    bool IsFullSoundDesignMode() { return IsSoundDesignModeEnabled(); }
+    void SetSoundDesignMode(bool enabled) { SetSoundDesignModeEnabled(enabled); }
+    bool IsValidatorMode() { return IsValidatorModeEnabled(); }
+
+    // ---- whole-state application ----
+    bool SetStateFromPresetData(const PresetData& preset) override;
+    // False without a controller; otherwise the controller's state restore from the preset.
+    bool ApplyPresetData(const PresetData& preset);
+    // The preset as the running instrument holds it; a default record without a controller.
+    PresetData GetCurrentPresetData();
+
+private:
+    bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
+    void RunOnMessageThreadAndWait(const std::function<void()>& work);
+    bool IsLoadInProgress() const;
+
+    // Runs the pending message-thread work when its message arrives; messages to a destroyed
+    // listener are dropped by the message loop.
+    class WorkListener : public juce::MessageListener
+    {
+    public:
+        explicit WorkListener(PresetManager& manager) : mManager(manager) {}
+        void handleMessage(const juce::Message&) override { mManager.RunPendingMessageThreadWork(); }
+
+    private:
+        PresetManager& mManager;
+    };
+
+    IPresetController* mController = nullptr;
+    std::atomic<bool> mAbort{false};
+
+    std::mutex mPendingMutex;
+    std::function<void()> mPendingWork;
+    bool mPendingRunning = false;
+    bool mPendingDone = false;
+    WorkListener mWorkListener{*this};
+
+    PresetSignatureVerifier mSignatureVerifier;
+    std::atomic<bool> mSignatureFailed{false};
+
+    bool mSoundDesignAvailable = false;
+    bool mSoundDesignEnabled = false;
+    bool mValidatorMode = false;
+
+    bool mPresetChangeOpen = false;
+    bool mUndoWasEnabled = false;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "Preset/IPresetParamWrapper.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+class IPresetController;
+class PresetManager;
+struct ParameterDescriptor;
+
+// The bridge between preset records and the plug-in's parameters: which parameters a transfer
+// touches (by their description flags), under which name a record holds each value, and the
+// writes through the controller.
+class PresetParamWrapper : public JuceNorvaneLib::IPresetParamWrapper
+{
+public:
+    // Origin of the values a preset or a state restore writes: like the undo system's, never
+    // recorded as an edit of its own.
+    static constexpr std::int32_t kPresetOrigin = 2;
+    // The version text of this release for this instrument.
+    static constexpr const char* kProductVersion = "3.13.4.6366";
+    static constexpr InstrumentId kThisInstrument = 2;
+
+    explicit PresetParamWrapper(PresetManager& manager);
+
+    void SetStateRestoreMode() override;
+    void SetPresetLoadMode() override;
+    void SetUndoMode() override;
+    void PrepareSave() override;
+    void SetPartTransferMode() override;
+    void PrepareApply(int slot) override;
+
+    void FillPresetData(JuceNorvaneLib::PresetData& preset, int slot, int part) override;
+    void AdaptParamBeforeApply(JuceNorvaneLib::PresetData& preset, std::uint32_t paramId, int flag) override;
+    int ApplySlotData(JuceNorvaneLib::PresetData& preset, int slot, int flag) override;
+    void ApplyParam(const JuceNorvaneLib::PresetData& preset, std::uint32_t paramId, int part) override;
+    void StoreParam(JuceNorvaneLib::PresetData& preset, std::uint32_t paramId, int part) override;
+    std::string GetParamName(std::uint32_t paramId) override;
+    std::string GetParamShortName(std::uint32_t paramId) override;
+    int GetParamPart(std::uint32_t paramId) override;
+    std::vector<std::uint32_t> GetParamIds(int slot, int part) override;
+    // All values of the slot or none: a value the controller refuses (or one that is not a
+    // number) stops the apply. Written to the live set, the values already written are put back;
+    // written to the loading set (async 1 on the loader thread), the manager discards that set.
+    bool ApplyPreset(const JuceNorvaneLib::PresetData& preset, int slot, int async) override;
+    std::string GetInstrumentVersion(std::int32_t instrument) override;
+
+    // The description flags a parameter must carry to take part in a transfer.
+    void SetParamFilter(std::uint64_t flags) { mFilter = flags; }
+    std::uint64_t GetParamFilter() const { return mFilter; }
+    int GetTransferMode() const { return mTransferMode; }
+
+    // The value the record holds for the parameter (its default when it holds none); none when
+    // the parameter is unknown.
+    std::optional<ParamValue> ValueFromRecord(const JuceNorvaneLib::PresetData& preset, ParamId id) const;
+
+private:
+    IPresetController* Controller() const;
+    const ParameterDescriptor* FindDescriptor(ParamId id) const;
+    std::string RecordName(ParamId id) const;
+    bool ApplyOne(const JuceNorvaneLib::PresetData& preset, ParamId id);
+
+    PresetManager& mManager;
+    std::uint64_t mFilter;
+    int mTransferMode = 0;
+};
+
+} // namespace Norvane::WrapperLib
