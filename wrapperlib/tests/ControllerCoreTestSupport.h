@@ -15,13 +15,33 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+namespace juce {
+// The system queue's one-message pump of the Linux message loop.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace ControllerCoreTestSupport {
+
+// Runs messages of the GUI toolkit's queue on this thread until done answers true; false on timeout.
+inline bool PumpMessagesUntil(const std::function<bool()>& done, int milliseconds = 2000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        juce::dispatchNextMessageOnSystemQueue(true);
+    }
+    return true;
+}
 
 using namespace Norvane::WrapperLib;
 
