@@ -1,6 +1,6 @@
 #pragma once
 
-// A small real controller for the pieces that call the plug-in object: parameter objects made
+// A small real controller for the code that calls the plug-in object: parameter objects made
 // from descriptions read by a real ContentLoader, values stored in them, edits recorded in order.
 
 #include "NorvaneProcessor/ContentLoader.h"

@@ -37,7 +37,7 @@ private:
     IControllerCore& mController;
 };
 
-// A piece of controller work posted to the controller's message listener from another thread;
+// Controller work posted to the controller's message listener from another thread;
 // the toolkit's queue owns it until it is delivered or dropped.
 class PostMessageToMessageQueue final : public juce::Message
 {

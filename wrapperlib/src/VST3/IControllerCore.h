@@ -16,7 +16,7 @@ class BaseParameter;
 struct ParameterDescriptor;
 
 // What the undo system, the parameter objects and the controller callbacks ask of the plug-in
-// object. The controller implements it; the pieces here hold it without owning it.
+// object. The controller implements it; its users hold it without owning it.
 class IControllerCore
 {
 public:
