@@ -33,6 +33,12 @@ public:
     virtual bool PresetExists(const PresetDataId&, bool /*compareFactory*/) const { return false; }
     virtual bool PresetNameExists(const std::string&) const { return false; }
     virtual bool BankExists(const std::string&) const { return false; }
+    // Loads the preset file at path as the current preset; nothing without a path. A browser
+    // without a database has no preset manager to load into.
+    virtual void LoadPresetFromPath(int /*slot*/, int /*child*/, const std::string& /*path*/, int /*kind*/,
+                                    bool /*asCurrent*/)
+    {
+    }
     // File of the live playlist's current entry, empty when there is none to save to.
     virtual std::string GetLivePlaylistCurrentPath() const { return {}; }
 };

@@ -1,0 +1,83 @@
+#include "VST3/VstParam.h"
+
+#include <pluginterfaces/base/ustring.h>
+
+#include <algorithm>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+void CopyTitle(const std::string& text, Steinberg::Vst::String128 target)
+{
+    constexpr std::size_t kCapacity = sizeof(Steinberg::Vst::String128) / sizeof(Steinberg::Vst::TChar);
+    const std::size_t length = std::min(text.size(), kCapacity - 1);
+    for (std::size_t i = 0; i < length; ++i)
+        target[i] = static_cast<Steinberg::Vst::TChar>(static_cast<unsigned char>(text[i]));
+    target[length] = 0;
+}
+
+} // namespace
+
+VstParam::VstParam(ParamId id, const std::string& name, const std::string& units, std::uint32_t hostFlags,
+                   float defaultValue, const SItemList* valueList, const MappingTools::PotardMappingHolder& mapping,
+                   IParamListenerRegistry* registry)
+    : BaseParameter(id, name, units, valueList, defaultValue, registry)
+    , mMapping(mapping)
+{
+    info.id = id;
+    CopyTitle(name, info.title);
+    CopyTitle(name, info.shortTitle);
+    CopyTitle(units, info.units);
+    const std::uint32_t items = GetValueCount();
+    info.stepCount = items < 2 ? 0 : static_cast<Steinberg::int32>(items - 1);
+    info.defaultNormalizedValue = defaultValue;
+    info.unitId = Steinberg::Vst::kRootUnitId;
+    info.flags = static_cast<Steinberg::int32>(hostFlags);
+    valueNormalized = defaultValue;
+}
+
+// The host-side copy takes the information, value and precision; FObject's copy starts its own
+// reference count at 1.
+VstParam::VstParam(const VstParam& other)
+    : Steinberg::Vst::Parameter(other)
+    , BaseParameter(other)
+    , mMapping(other.mMapping)
+{
+}
+
+VstParam& VstParam::operator=(const VstParam& other)
+{
+    if (this == &other)
+        return *this;
+    info = other.info;
+    valueNormalized = other.valueNormalized;
+    precision = other.precision;
+    BaseParameter::operator=(other);
+    mMapping = other.mMapping;
+    return *this;
+}
+
+VstParam::~VstParam() = default;
+
+void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
+{
+    const float normalized = value.GetFloat();
+    // Changes from the host (origins 0 and 1) already are the host's value: no notification back.
+    if (origin < 2)
+        valueNormalized = normalized;
+    else
+        setNormalized(normalized);
+}
+
+std::string GetHostDisplayText(const Steinberg::Vst::Parameter& parameter, double normalized)
+{
+    Steinberg::Vst::String128 text{};
+    parameter.toString(normalized, text);
+    std::string narrow;
+    for (std::size_t i = 0; i < 127 && text[i] != 0; ++i)
+        narrow.push_back(static_cast<char>(static_cast<std::uint16_t>(text[i]) & 0xFF));
+    return narrow;
+}
+
+} // namespace Norvane::WrapperLib

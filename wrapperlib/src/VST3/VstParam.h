@@ -1,0 +1,43 @@
+#pragma once
+
+#include "VST3/BaseParameter.h"
+#include "math/mapping/PotardMappingHolder.h"
+
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// A parameter the host sees: the host-side parameter (information and normalized value), the
+// plug-in's own parameter state and the knob mapping that turns the normalized value into the
+// parameter's unit. Kept by value in the controller's arrays, so it is copyable; a copy is a new
+// host object with a reference count of 1, whatever the source's.
+class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
+{
+public:
+    // The host title keeps at most 127 characters; the step count is the number of named values
+    // minus 1 (0 with fewer than 2); the unit is the root unit.
+    VstParam(ParamId id, const std::string& name, const std::string& units, std::uint32_t hostFlags,
+             float defaultValue, const SItemList* valueList, const MappingTools::PotardMappingHolder& mapping,
+             IParamListenerRegistry* registry);
+    VstParam(const VstParam& other);
+    VstParam& operator=(const VstParam& other);
+    ~VstParam() override;
+
+    const MappingTools::PotardMappingHolder& GetMapping() const { return mMapping; }
+    void SetMapping(const MappingTools::PotardMappingHolder& mapping) { mMapping = mapping; }
+
+protected:
+    void ApplyValue(const ParamValue& value, std::int32_t origin) override;
+
+private:
+    MappingTools::PotardMappingHolder mMapping;
+};
+
+// The host's display text of a normalized value, narrowed to 8-bit characters by keeping the low
+// byte of each 16-bit unit.
+std::string GetHostDisplayText(const Steinberg::Vst::Parameter& parameter, double normalized);
+
+} // namespace Norvane::WrapperLib
