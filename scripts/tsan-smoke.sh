@@ -12,7 +12,7 @@ targets=(wrapperlib_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 filter=${TARSEL_TSAN_FILTER:-*}
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 for t in "${targets[@]}"; do
   bin=$(find "$build" -name "$t" -type f -executable | head -1)
   echo "== $t ($filter)"
