@@ -1,6 +1,7 @@
 #include "DescriptionTestSupport.h"
 
 #include "NorvaneProcessor/AudioSampleReference.h"
+#include "SampleBrowser/ISamplesManager.h"
 
 #include <gmock/gmock.h>
 
@@ -114,6 +115,40 @@ TEST_F(ParamValueKindsTest, AudioSampleParameters)
     EXPECT_EQ(std::memcmp(object.mDefaultValue.GetData(), bytes.data(), bytes.size()), 0);
     EXPECT_TRUE(Param("Path").HasFlag(ParamFlags::IsAudioSamplePath));
     EXPECT_EQ(Param("Path").mDefaultValue.GetLength(), 260u);
+}
+
+TEST_F(ParamValueKindsTest, AudioSampleDefaultsAreStoredAsTheSamplesManagerStoresSamples)
+{
+    using Norvane::JuceNorvaneLib::ISamplesManager;
+    const std::string longPath(300, 'p');
+    ASSERT_EQ(Read(Description("", "<param name=\"Given\" is_audio_sample_object=\"1\" transmittedtoprocessor=\"0\" "
+                                   "default_sample_path=\"kits/kick.wav\"/>"
+                                   "<param name=\"None\" is_audio_sample_object=\"1\" transmittedtoprocessor=\"0\"/>"
+                                   "<param name=\"Long\" is_audio_sample_object=\"1\" transmittedtoprocessor=\"0\" "
+                                   "default_sample_path=\"" + longPath + "\"/>")),
+              Norvane::MultiThreadLoader::Loaded);
+    const auto stored = [&](const std::string& name) {
+        const ParamValue& value = Param(name).mDefaultValue;
+        return std::string(reinterpret_cast<const char*>(value.GetData()), static_cast<std::size_t>(value.GetLength()));
+    };
+    struct Case
+    {
+        const char* name;
+        ISamplesManager::AudioSample expected;
+    };
+    for (const Case& c : {Case{"Given", ISamplesManager::AudioSample("kits/kick.wav", 0, -1)},
+                          Case{"None", ISamplesManager::AudioSample("", -1, -1)},
+                          Case{"Long", ISamplesManager::AudioSample(longPath.substr(0, 255), 0, -1)}})
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stored(c.name), ISamplesManager::SerializeAudioSample(c.expected));
+        const ISamplesManager::AudioSample read = ISamplesManager::DeserializeAudioSample(stored(c.name));
+        EXPECT_TRUE(read == c.expected);
+        EXPECT_EQ(read.mTag, c.expected.mTag);
+        EXPECT_EQ(read.mFolderIndex, c.expected.mFolderIndex);
+    }
+    EXPECT_EQ(ISamplesManager::DeserializeAudioSample(stored("Given")).Path(), "kits/kick.wav");
+    EXPECT_EQ(ISamplesManager::DeserializeAudioSample(stored("Long")).Path().size(), 255u);
 }
 
 TEST_F(ParamValueKindsTest, Refusals)

@@ -29,20 +29,28 @@ using namespace Norvane::WrapperLib;
 
 inline constexpr InstrumentId kInstrument = 2;
 
+// Value lists of the browsing and hardware parameters the preset manager writes.
+inline const SItemList kFiveItems{{"a", "b", "c", "d", "e"}, {0, 1, 2, 3, 4}, true};
+inline const SItemList kThreeItems{{"x", "y", "z"}, {0, 1, 2}, true};
+
 // Host-visible "Cutoff", "Resonance", "Drive"; internal "Wave" (data), "Volatile" (not saved in
-// presets), "PresetLoading" and "MultiMode" (framework parameters).
+// presets), "PresetLoading" and "MultiMode" (framework parameters); then the browsing and hardware
+// parameters of the framework, saved nowhere.
 inline void RegisterTestInstrument()
 {
     CSingleton<InstrumentParamDescArray>::DestroyInstance();
     RegisterInstrument(kInstrument);
     ParameterDescriptors& descriptors = GetParameterDescriptors(kInstrument);
-    const auto add = [&](const std::string& name, ParamId id, ParamValue defaultValue, std::uint64_t flags) {
+    const auto add = [&](const std::string& name, ParamId id, ParamValue defaultValue, std::uint64_t flags,
+                         const SItemList* items = nullptr) {
         ParameterDescriptor descriptor;
         descriptor.name = name;
         descriptor.display_name = name;
         descriptor.short_display_name = name.substr(0, 3);
         descriptor.mDefaultValue = std::move(defaultValue);
         descriptor.mFlags = flags;
+        descriptor.mItemList = items;
+        descriptor.mDiscrete = items != nullptr;
         descriptors.AddDescriptor(std::move(descriptor), id);
     };
     add("Cutoff", 0, ParamValue(0.5f), ParamFlags::Default);
@@ -54,6 +62,10 @@ inline void RegisterTestInstrument()
     add("Volatile", kInternalParamBit | 1, ParamValue(0.3f), ParamFlags::SavedInState);
     add("PresetLoading", kInternalParamBit | 2, ParamValue(0.0f), 0);
     add("MultiMode", kInternalParamBit | 3, ParamValue(0.0f), 0);
+    add("Active Filter Preset", 3, ParamValue(0.0f), 0);
+    add("Active Filter Category", 4, ParamValue(0.0f), 0, &kFiveItems);
+    add("Hardware TonedeckMk2 Filter Display", kInternalParamBit | 4, ParamValue(0.0f), 0, &kThreeItems);
+    add("Hardware TonedeckMk2 Filter Mode", kInternalParamBit | 5, ParamValue(0.0f), 0);
 }
 
 inline constexpr ParamId kCutoff = 0;
@@ -63,6 +75,10 @@ inline constexpr ParamId kWave = kInternalParamBit | 0;
 inline constexpr ParamId kVolatile = kInternalParamBit | 1;
 inline constexpr ParamId kPresetLoading = kInternalParamBit | 2;
 inline constexpr ParamId kMultiMode = kInternalParamBit | 3;
+inline constexpr ParamId kBrowseState = 3;
+inline constexpr ParamId kBrowsePosition = 4;
+inline constexpr ParamId kFilterDisplay = kInternalParamBit | 4;
+inline constexpr ParamId kFilterMode = kInternalParamBit | 5;
 
 class ValueStoreController : public IPresetController
 {

@@ -6,6 +6,8 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetParamWrapper.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
 
 #include "LogTestSupport.h"
 #include "Resources.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <limits>
 #include <thread>
 
@@ -32,6 +35,7 @@ using namespace PresetTestSupport;
 using namespace TestSupport;
 using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::GetInstrumentName;
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
@@ -360,6 +364,250 @@ TEST_F(PresetManagerTest, MissingOrUnreadableFilesAreReportedWithTheirStatus)
     EXPECT_TRUE(Logged("Error preset file does not exist at path: "));
     EXPECT_TRUE(Logged("Error could not read preset file"));
     EXPECT_EQ(mController->mSwaps, 0);
+}
+
+// A multi preset: the host instrument on slot 0 (this one by default, so that slot 0 has values too)
+// and two parts of this instrument, each part's values under "_SlotN_".
+PresetData MakeMultiPreset(const std::string& name, float part2Resonance, std::int32_t host = 2)
+{
+    PresetData preset = MakePreset(name, 0.2f, 0.25f, "main");
+    preset.mId.mInstrument = host;
+    preset.mId.mMode = 1;
+    preset.mChildren.assign(2, {});
+    for (std::uint32_t part = 1; part <= 2; ++part)
+    {
+        Norvane::JuceNorvaneLib::PresetDataId& child = preset.mChildren[part - 1];
+        child.mName = name + " part " + std::to_string(part);
+        child.mBank = "Bank";
+        child.mInstrument = 2;
+        preset.mParamValues[MakeSlotParamName(part, "Cutoff")] = 0.3f + 0.1f * static_cast<float>(part);
+        preset.mDataParamValues[MakeSlotParamName(part, "Wave")] = "part" + std::to_string(part);
+    }
+    preset.mId.mInstrumentPart1 = 2;
+    preset.mId.mInstrumentPart2 = 2;
+    preset.mParamValues[MakeSlotParamName(2, "Resonance")] = part2Resonance;
+    return preset;
+}
+
+TEST_F(PresetManagerTest, MultiPresetFillsEveryPartSlotOrNone)
+{
+    const std::string good = Write(MakeMultiPreset("Multi", 0.6f));
+    // The last value written, in part 2, is refused: slot 0 and part 1 must not keep theirs.
+    const std::string bad = Write(MakeMultiPreset("Broken", 1.5f));
+    for (const bool async : {false, true})
+    {
+        SCOPED_TRACE(async ? "async" : "sync");
+        ValueStoreController controller;
+        std::unique_ptr<PresetManager> manager = MakeManager(controller);
+        ASSERT_TRUE(manager->RequestLoad(Request(good, async)));
+        ASSERT_TRUE(PumpUntil([&] { return manager->mCurrentPreset.mId.mName == "Multi"; }));
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(kCutoff)), 0.2f);
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(MakeSlotParamId(kCutoff, 1))), 0.4f);
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(MakeSlotParamId(kCutoff, 2))), 0.5f);
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(MakeSlotParamId(kResonance, 2))), 0.6f);
+        EXPECT_EQ(Data(controller.LiveValue(MakeSlotParamId(kWave, 1))), "part1");
+        EXPECT_EQ(Data(controller.LiveValue(MakeSlotParamId(kWave, 2))), "part2");
+        EXPECT_EQ(controller.mSwaps, async ? 3 : 0);
+
+        ASSERT_TRUE(PumpUntil([&] { return !manager->GetLoader().IsLoading(); }));
+        // The first load's own report may still be on its way: only this load's counts.
+        std::vector<int> statuses;
+        manager->GetLoader().SetStatusListener([&](int status) {
+            if (status != AsyncPresetLoader::kPrepared)
+                statuses.push_back(status);
+        });
+        const bool accepted = manager->RequestLoad(Request(bad, async));
+        if (async)
+            ASSERT_TRUE(PumpUntil([&] { return statuses == std::vector<int>{AsyncPresetLoader::kNotLoadable}; }));
+        else
+            EXPECT_FALSE(accepted);
+        EXPECT_EQ(manager->mCurrentPreset.mId.mName, "Multi");
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(kCutoff)), 0.2f);
+        EXPECT_FLOAT_EQ(Float(controller.LiveValue(MakeSlotParamId(kCutoff, 1))), 0.4f);
+        EXPECT_EQ(Data(controller.LiveValue(MakeSlotParamId(kWave, 2))), "part2");
+        EXPECT_EQ(controller.mDiscards, async ? 3 : 0);
+    }
+}
+
+TEST_F(PresetManagerTest, BrowsingAndHardwareParametersTakeNormalisedIndices)
+{
+    struct Case
+    {
+        std::function<void(PresetManager&)> write;
+        ParamId id;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {[](PresetManager& m) { m.SetHardwareFilterDisplay(0.0f); }, kFilterDisplay, 0.0f},
+        {[](PresetManager& m) { m.SetHardwareFilterDisplay(1.0f); }, kFilterDisplay, 0.5f},
+        {[](PresetManager& m) { m.SetHardwareFilterDisplay(2.0f); }, kFilterDisplay, 1.0f},
+        {[](PresetManager& m) { m.SetHardwareFilterMode(0.25f); }, kFilterMode, 0.25f},
+        {[](PresetManager& m) { m.SetPlaylistPosition(3.0f); }, kBrowsePosition, 0.75f},
+        {[](PresetManager& m) { m.SetTypeShortcutParam(1.0); }, kBrowsePosition, 0.25f},
+        // A position past the list stays a normalised value.
+        {[](PresetManager& m) { m.SetPlaylistPosition(9.0f); }, kBrowsePosition, 1.0f},
+        {[](PresetManager& m) { m.SetBrowseStateParam(1.0); }, kBrowseState, 1.0f},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index)
+    {
+        SCOPED_TRACE(index);
+        cases[index].write(*mManager);
+        EXPECT_FLOAT_EQ(Float(mController->LiveValue(cases[index].id)), cases[index].expected);
+    }
+    EXPECT_DOUBLE_EQ(mManager->GetBrowseStateParam(), 1.0);
+    mManager->SetBrowseStateParam(0.0);
+    EXPECT_DOUBLE_EQ(mManager->GetBrowseStateParam(), 0.0);
+
+    // Without a controller there is nothing to write to.
+    PresetManager detached(nullptr);
+    detached.SetHardwareFilterDisplay(1.0f);
+    detached.SetPlaylistPosition(2.0f);
+    EXPECT_DOUBLE_EQ(detached.GetBrowseStateParam(), 0.0);
+}
+
+struct OpenTimeRecorder : Norvane::JuceNorvaneLib::PresetBrowserController
+{
+    void UpdateTimeLastOpen(const std::string& path) override { paths.push_back(path); }
+    std::vector<std::string> paths;
+};
+
+TEST_F(PresetManagerTest, PreparationRefusesWhatTheInstrumentCannotLoad)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(PresetData&)> edit;
+        std::set<std::uint32_t> forbidden;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"forbidden own instrument", [](PresetData&) {}, {2},
+         "Error preset includes forbidden instrument: Tarsel"},
+        {"forbidden part instrument",
+         [](PresetData& p) {
+             p.mChildren.assign(2, {});
+             p.mChildren[0].mInstrument = 7;
+             p.mChildren[1].mInstrument = 2;
+         },
+         {7}, "Error preset includes forbidden instrument: Tarsel, " + GetInstrumentName(7, false) + ", Tarsel"},
+        {"newer major version", [](PresetData& p) { p.mId.mInstrumentVersion = "10.2"; }, {},
+         "Error instrument preset version mismatch: 10 > 3"},
+        {"version that is not a number", [](PresetData& p) { p.mId.mInstrumentVersion = "v3.1"; }, {},
+         "Error while checking if the current plugin's version is compatible with the preset's versionstoi"},
+        {"instrument outside the table", [](PresetData& p) {
+             p.mId.mInstrument = 200;
+             p.mId.mInstrumentVersion = "1.0";
+         },
+         {}, "Error instrument preset version mismatch: 1 > 0"},
+    };
+    std::vector<int> statuses;
+    mManager->GetLoader().SetStatusListener([&](int status) { statuses.push_back(status); });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        statuses.clear();
+        mLines.lines.clear();
+        PresetData preset = MakePreset(std::string("Refused ") + c.label, 0.9f, 0.9f, "x");
+        c.edit(preset);
+        mManager->GetLoader().SetForbiddenInstruments(c.forbidden);
+        ASSERT_TRUE(mManager->RequestLoad(Request(Write(preset), true)));
+        ASSERT_TRUE(PumpUntil([&] { return !statuses.empty(); }));
+        EXPECT_EQ(statuses, std::vector<int>{AsyncPresetLoader::kNotLoadable});
+        EXPECT_TRUE(Logged(c.message)) << c.message;
+        EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.5f);
+    }
+    EXPECT_EQ(mController->mSwaps, 0);
+
+    // A version without a point is not compared; the load goes through.
+    mManager->GetLoader().SetForbiddenInstruments({7});
+    PresetData plain = MakePreset("Plain", 0.9f, 0.9f, "x");
+    plain.mId.mInstrumentVersion = "3";
+    ASSERT_TRUE(mManager->RequestLoad(Request(Write(plain), false)));
+    EXPECT_EQ(mManager->mCurrentPreset.mId.mName, "Plain");
+}
+
+TEST_F(PresetManagerTest, PlaylistPresetOfTheHostLoadsItsFirstPartIntoThisInstrument)
+{
+    const auto playlist = [](std::int32_t partInstrument) {
+        PresetData preset = MakePreset("Playlist", 0.5f, 0.5f, "host");
+        preset.mId.mInstrument = 60;
+        preset.mId.mMode = 1;
+        preset.mId.mPlaylistPreset = 1;
+        preset.mId.mInstrumentPart1 = partInstrument;
+        preset.mChildren.assign(1, {});
+        preset.mChildren[0].mName = "Inner";
+        preset.mChildren[0].mBank = "Bank";
+        preset.mChildren[0].mInstrument = partInstrument;
+        preset.mParamValues = {{MakeSlotParamName(1, "Cutoff"), 0.35f}};
+        preset.mDataParamValues = {{MakeSlotParamName(1, "Wave"), "inner"}};
+        return preset;
+    };
+    std::vector<int> statuses;
+    mManager->GetLoader().SetStatusListener([&](int status) { statuses.push_back(status); });
+    PresetLoadRequest request = Request(Write(playlist(2)), true);
+    request.mInstrumentId = 2;
+    ASSERT_TRUE(mManager->RequestLoad(request));
+    ASSERT_TRUE(PumpUntil([&] { return !statuses.empty(); }));
+    EXPECT_EQ(statuses, std::vector<int>{AsyncPresetLoader::kPrepared});
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Logged("Loading a playlist Timbrehall preset into a single product: automatic conversion done"));
+    EXPECT_EQ(mManager->mCurrentPreset.mId.mInstrument, 2);
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.35f);
+    EXPECT_EQ(Data(mController->LiveValue(kWave)), "inner");
+
+    statuses.clear();
+    PresetData other = playlist(7);
+    other.mId.mName = "Other";
+    request = Request(Write(other), true);
+    request.mInstrumentId = 2;
+    ASSERT_TRUE(mManager->RequestLoad(request));
+    ASSERT_TRUE(PumpUntil([&] { return !statuses.empty(); }));
+    EXPECT_EQ(statuses, std::vector<int>{AsyncPresetLoader::kNotLoadable});
+    EXPECT_TRUE(Logged("Preset converted coming from instrument " + GetInstrumentName(7, false)));
+    EXPECT_EQ(Data(mController->LiveValue(kWave)), "inner");
+}
+
+TEST_F(PresetManagerTest, PartRequestWithoutAFileEmptiesThatPartOfTheCurrentPreset)
+{
+    PresetData multi = MakeMultiPreset("", 0.6f, 60);
+    mManager->SetCurrentPreset(multi, "", 0);
+    mManager->mCurrentPreset.mId.mName.clear();
+    PresetLoadRequest request = Request("", false);
+    request.mSlot = 2;
+    PresetData prepared;
+    ASSERT_EQ(mManager->GetLoader().InitPresetToLoad(request, prepared, false), AsyncPresetLoader::kPrepared);
+    EXPECT_EQ(prepared.mId.mName, "Tmp");
+    EXPECT_EQ(prepared.mId.mInstrumentPart2, 0);
+    EXPECT_EQ(prepared.mChildren.at(0).mInstrument, 2);
+
+    ASSERT_TRUE(mManager->RequestLoad(request));
+    const PresetData& current = mManager->mCurrentPreset;
+    EXPECT_EQ(current.mId.mInstrumentPart2, 0);
+    ASSERT_EQ(current.mChildren.size(), 2u);
+    EXPECT_EQ(current.mChildren[1].mInstrument, 0);
+    EXPECT_EQ(current.mChildren[0].mInstrument, 2);
+    EXPECT_EQ(current.mParamValues.count(MakeSlotParamName(2, "Resonance")), 0u);
+    EXPECT_EQ(mController->GetSlotInstrument(2), 0u);
+}
+
+TEST_F(PresetManagerTest, WholeLoadsRecordTheirOpeningUnlessPreviewed)
+{
+    auto browser = std::make_unique<OpenTimeRecorder>();
+    OpenTimeRecorder& recorder = *browser;
+    mManager->mPresetBrowserController = std::move(browser);
+    const std::string plain = Write(MakePreset("Opened", 0.4f, 0.4f, "x"));
+    PresetData hardware = MakePreset("Hardware", 0.4f, 0.4f, "x");
+    hardware.mId.mHardwareVersion = 1;
+    const std::string unverified = Write(hardware);
+
+    ASSERT_TRUE(mManager->RequestLoad(Request(plain, false)));
+    // Without a key a hardware preset is shown in preview: no trace in the database.
+    ASSERT_TRUE(mManager->RequestLoad(Request(unverified, false)));
+    EXPECT_TRUE(mManager->IsPreviewMode());
+    PresetLoadRequest part = Request(plain, false);
+    part.mSlot = 1;
+    mManager->RequestLoad(part);
+    EXPECT_EQ(recorder.paths, std::vector<std::string>{plain});
 }
 
 } // namespace

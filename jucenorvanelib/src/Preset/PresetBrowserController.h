@@ -26,6 +26,8 @@ public:
     virtual void UpdateSmartFilledControllers(bool /*all*/) {}
     virtual void filterPresetList(bool, bool) {}
     virtual void OnPresetLoaded(const PresetData&) {}
+    // Stores the current time as the last opening of the preset file at path in the database.
+    virtual void UpdateTimeLastOpen(const std::string& /*path*/) {}
     virtual void OnBeforeSave(PresetData&) {}
     virtual bool IsBrowsingAllowed() const { return true; }
     // The file the database holds for the preset with this name, instrument, bank and factory flag.

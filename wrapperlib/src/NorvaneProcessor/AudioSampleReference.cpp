@@ -1,26 +1,16 @@
 #include "NorvaneProcessor/AudioSampleReference.h"
 
+#include "SampleBrowser/ISamplesManager.h"
+
 namespace Norvane::WrapperLib {
-
-namespace {
-
-void AppendLittleEndian(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>((value >> shift) & 0xFFu));
-}
-
-} // namespace
 
 std::string SerializeAudioSampleReference(const AudioSampleReference& reference)
 {
-    const std::string path = reference.mPath.substr(0, AudioSampleReference::kMaxPathLength);
-    std::string bytes;
-    AppendLittleEndian(bytes, static_cast<std::uint32_t>(path.size()));
-    bytes += path;
-    AppendLittleEndian(bytes, static_cast<std::uint32_t>(reference.mFirst));
-    AppendLittleEndian(bytes, static_cast<std::uint32_t>(reference.mSecond));
-    return bytes;
+    // One stored form for every sample value: the samples manager reads defaults as it reads the
+    // values it wrote itself.
+    using Sample = JuceNorvaneLib::ISamplesManager::AudioSample;
+    return JuceNorvaneLib::ISamplesManager::SerializeAudioSample(
+        Sample(reference.mPath, reference.mFirst, reference.mSecond));
 }
 
 } // namespace Norvane::WrapperLib

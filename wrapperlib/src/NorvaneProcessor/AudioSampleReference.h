@@ -5,7 +5,7 @@
 
 namespace Norvane::WrapperLib {
 
-// The default value of an audio sample parameter: the sample it starts with. The sample browser
+// The default value of an audio sample parameter: the sample it starts with. The samples manager
 // owns how such a reference is stored; the description reader only fills it and asks for the bytes.
 struct AudioSampleReference
 {
@@ -17,8 +17,8 @@ struct AudioSampleReference
     static constexpr std::size_t kMaxPathLength = 255;
 };
 
-// The stored form of a reference: the path's length (32 bits), its bytes, then the two integers,
-// all little-endian.
+// The stored form of a reference: the samples manager's stored sample, with the path (cut to
+// kMaxPathLength), the first integer as its tag and the second as its folder index.
 std::string SerializeAudioSampleReference(const AudioSampleReference& reference);
 
 } // namespace Norvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "Preset/IPresetController.h"
 #include "Preset/PresetArchive.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
@@ -13,7 +14,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -200,6 +203,16 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
 
     std::error_code error;
     const bool exists = !request.mPath.empty() && std::filesystem::exists(request.mPath, error);
+    if (request.mSlot >= 1 && !exists)
+    {
+        // A part request without a file empties that part of the current preset.
+        preset = mManager.mCurrentPreset;
+        if (preset.mId.mName.empty())
+            preset.mId.mName = "Tmp";
+        preset.mId.mMode = 1;
+        preset.RemoveSlot(static_cast<std::uint32_t>(request.mSlot));
+        return kPrepared;
+    }
     if (!exists)
     {
         NORVANE_LOG("preset", CLog::Error, "Error preset file does not exist at path: ",
@@ -212,11 +225,111 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
         NORVANE_LOG("preset", CLog::Error, "Error could not read preset file");
         return kNotLoadable;
     }
+    return CheckReadPreset(request, preset);
+}
+
+int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
+{
+    if (const std::optional<std::string> names = FindForbiddenInstruments(preset))
+    {
+        NORVANE_LOG("preset", CLog::Error, "Error preset includes forbidden instrument: ", *names);
+        return kNotLoadable;
+    }
+
+    const std::string& version = preset.mId.mInstrumentVersion;
+    if (const std::size_t point = version.find('.'); point != std::string::npos)
+    {
+        int major = 0;
+        try
+        {
+            major = std::stoi(version.substr(0, point));
+        }
+        catch (const std::exception& exception)
+        {
+            preset = JuceNorvaneLib::PresetData();
+            NORVANE_LOG("preset", CLog::Error,
+                        "Error while checking if the current plugin's version is compatible with the preset's version",
+                        exception.what());
+            return kNotLoadable;
+        }
+        const JuceNorvaneLib::InstrumentInfo* info = JuceNorvaneLib::FindInstrumentInfo(preset.mId.mInstrument);
+        const std::int64_t max = info ? static_cast<std::int64_t>(info->majorVersion) : 0;
+        if (major > max)
+        {
+            preset = JuceNorvaneLib::PresetData();
+            NORVANE_LOG("preset", CLog::Error, "Error instrument preset version mismatch: ", major, " > ", max);
+            return kNotLoadable;
+        }
+    }
+
+    if (preset.mId.mPlaylistPreset != 0 && !IsMultiInstrumentHost(request.mInstrumentId) &&
+        IsMultiInstrumentHost(preset.mId.mInstrument))
+    {
+        NORVANE_LOG("preset", CLog::Warning,
+                    "Loading a playlist Timbrehall preset into a single product: automatic conversion done");
+        preset.ConvertTimbrehallSlotToPluginSingle(1, false);
+        if (preset.mId.mInstrument != request.mInstrumentId)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Preset converted coming from instrument ",
+                        JuceNorvaneLib::GetInstrumentName(preset.mId.mInstrument, false));
+            return kNotLoadable;
+        }
+    }
+
     mManager.UpdateSignatureStateOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
+    {
         preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
+        return kPrepared;
+    }
+    if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
+    {
+        preset.ConvertPresetToTimbrehallSlot(1, 0);
+        preset.SetFxSelectorsFromSlot1();
+    }
+    // A preset shown in preview leaves no trace in the database.
+    if (mManager.IsPreviewMode())
+        return kPrepared;
+    if (mManager.mPresetBrowserController)
+        mManager.mPresetBrowserController->UpdateTimeLastOpen(request.mPath);
     return kPrepared;
+}
+
+bool AsyncPresetLoader::IsMultiInstrumentHost(std::int64_t instrument)
+{
+    return instrument == 1 || instrument == 50 || instrument == 60;
+}
+
+void AsyncPresetLoader::SetForbiddenInstruments(std::set<std::uint32_t> instruments)
+{
+    std::lock_guard lock(mForbiddenMutex);
+    mForbiddenInstruments = std::move(instruments);
+}
+
+std::set<std::uint32_t> AsyncPresetLoader::GetForbiddenInstruments() const
+{
+    std::lock_guard lock(mForbiddenMutex);
+    return mForbiddenInstruments;
+}
+
+std::optional<std::string> AsyncPresetLoader::FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const
+{
+    std::vector<std::int32_t> instruments{preset.mId.mInstrument};
+    for (const JuceNorvaneLib::PresetDataId& child : preset.mChildren)
+        instruments.push_back(child.mInstrument);
+    bool forbidden = false;
+    {
+        std::lock_guard lock(mForbiddenMutex);
+        for (const std::int32_t instrument : instruments)
+            forbidden = forbidden || (instrument >= 0 && mForbiddenInstruments.count(static_cast<std::uint32_t>(instrument)));
+    }
+    if (!forbidden)
+        return std::nullopt;
+    std::string names;
+    for (std::size_t index = 0; index < instruments.size(); ++index)
+        names += (index == 0 ? "" : ", ") + JuceNorvaneLib::GetInstrumentName(instruments[index], false);
+    return names;
 }
 
 bool AsyncPresetLoader::LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)

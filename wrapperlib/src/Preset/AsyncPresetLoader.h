@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetParamWrapper;
@@ -94,7 +97,19 @@ public:
     // Resets the flags a state restore must not inherit from an interrupted load.
     void ResetForStateRestore();
 
+    // Instruments whose presets are refused, by the loader and by the controller's state restore.
+    void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
+    std::set<std::uint32_t> GetForbiddenInstruments() const;
+    // The names of the preset's instruments (its own, then each part's) when one of them is
+    // forbidden; none otherwise.
+    std::optional<std::string> FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const;
+
+    // Instruments whose presets hold part slots.
+    static bool IsMultiInstrumentHost(std::int64_t instrument);
+
 private:
+    // The checks and conversions of a read preset before it may be loaded; kPrepared or why not.
+    int CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
@@ -119,6 +134,9 @@ private:
 
     std::mutex mListenerMutex;
     std::function<void(int)> mStatusListener;
+
+    mutable std::mutex mForbiddenMutex;
+    std::set<std::uint32_t> mForbiddenInstruments;
 };
 
 } // namespace Norvane::WrapperLib

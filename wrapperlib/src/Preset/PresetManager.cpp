@@ -1,5 +1,7 @@
 #include "Preset/PresetManager.h"
 
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptors.h"
 #include "Preset/IPresetController.h"
 #include "Preset/IUndoSystem.h"
 #include "Preset/PresetBrowserController.h"
@@ -9,6 +11,7 @@
 #include "CLog.h"
 #include "Resources.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +118,8 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
         if (step1 != AsyncPresetLoader::kStepLoaded)
         {
             if (staged && mController)
-                mController->DiscardLoadingSet(SlotIndex(info.mSlot));
+                for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
+                    mController->DiscardLoadingSet(slot);
             if (!staged)
                 CancelPresetChange();
             if (step1 == AsyncPresetLoader::kStepFailed)
@@ -137,13 +141,17 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
 
 bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& info)
 {
-    const std::uint32_t slot = SlotIndex(info.mSlot);
     if (mController)
     {
-        if (AsyncPresetLoader::IsLoaderThread() || info.mAsync != 0)
-            mController->SwapSlotSets(slot);
-        mController->SyncLoadingSetAfterLoad(slot);
-        mController->ReloadMappings(slot);
+        // Every slot the preset wrote goes live together, the parts of a multi preset with slot 0.
+        const bool staged = AsyncPresetLoader::IsLoaderThread() || info.mAsync != 0;
+        for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
+        {
+            if (staged)
+                mController->SwapSlotSets(slot);
+            mController->SyncLoadingSetAfterLoad(slot);
+        }
+        mController->ReloadMappings(SlotIndex(info.mSlot));
     }
     SetCurrentPreset(preset, info.mPath, info.mSlot);
     EndPresetChange();
@@ -363,6 +371,83 @@ void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string
 {
     IPresetManager::SetCurrentPreset(preset, path, slot);
     UpdateMultiModeParam(slot);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reserved parameters
+
+namespace {
+
+// Entries 11 and 12 of the reserved host parameters of a slot.
+constexpr const char* kBrowseStateParam = "Active Filter Preset";
+constexpr const char* kBrowsePositionParam = "Active Filter Category";
+constexpr const char* kFilterDisplayParam = "Hardware TonedeckMk2 Filter Display";
+constexpr const char* kFilterModeParam = "Hardware TonedeckMk2 Filter Mode";
+
+} // namespace
+
+void PresetManager::WriteReserved(const char* name, float value)
+{
+    if (!mController)
+        return;
+    if (const std::optional<ParamId> id = mController->FindParamId(0, name))
+        mController->SetParamValue(PresetParamWrapper::kPresetOrigin, *id, ParamValue(value));
+}
+
+void PresetManager::WriteReservedIndex(const char* name, double index)
+{
+    if (!mController)
+        return;
+    const std::optional<ParamId> id = mController->FindParamId(0, name);
+    if (!id)
+        return;
+    std::size_t items = 0;
+    if (const ParameterDescriptors* descriptors = FindParameterDescriptors(mController->GetSlotInstrument(0)))
+    {
+        const ParamId local = (*id & kInternalParamBit) | ParamIndexOf(*id);
+        const std::size_t count =
+            IsInternalParamId(local) ? descriptors->GetNbInternalParams() : descriptors->GetNbVstParams();
+        if (ParamIndexOf(local) < count)
+            if (const SItemList* list = descriptors->GetDescriptor(local).mItemList)
+                items = list->mTexts.size();
+    }
+    // An index past the list (a stale playlist row) still gives a normalised value.
+    const double value = items > 1 ? std::clamp(index / static_cast<double>(items - 1), 0.0, 1.0) : 0.0;
+    mController->SetParamValue(PresetParamWrapper::kPresetOrigin, *id, ParamValue(static_cast<float>(value)));
+}
+
+void PresetManager::SetHardwareFilterDisplay(float item)
+{
+    WriteReservedIndex(kFilterDisplayParam, item);
+}
+
+void PresetManager::SetHardwareFilterMode(float value)
+{
+    WriteReserved(kFilterModeParam, value);
+}
+
+void PresetManager::SetPlaylistPositionParam(double index)
+{
+    WriteReservedIndex(kBrowsePositionParam, index);
+}
+
+void PresetManager::SetTypeShortcutParam(double index)
+{
+    WriteReservedIndex(kBrowsePositionParam, index);
+}
+
+void PresetManager::SetBrowseStateParam(double value)
+{
+    WriteReserved(kBrowseStateParam, static_cast<float>(value));
+}
+
+double PresetManager::GetBrowseStateParam()
+{
+    if (!mController)
+        return 0.0;
+    const std::optional<ParamId> id = mController->FindParamId(0, kBrowseStateParam);
+    const std::optional<ParamValue> value = id ? mController->GetParamValue(*id) : std::nullopt;
+    return value && value->IsFloat() ? value->GetFloat() : 0.0;
 }
 
 // ---------------------------------------------------------------------------------------------

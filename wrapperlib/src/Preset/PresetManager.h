@@ -97,6 +97,19 @@ public:
     void UpdateMultiModeParam(int slot) override;
     void SetCurrentPreset(const PresetData& preset, const std::string& path, int slot) override;
 
+    // ---- reserved parameters of slot 0 written for the browser and the hardware ----
+    // "Hardware TonedeckMk2 Filter Display" to item / (items - 1), 0 with a single item.
+    void SetHardwareFilterDisplay(float item);
+    // "Hardware TonedeckMk2 Filter Mode" to the value as given.
+    void SetHardwareFilterMode(float value);
+    // Reserved host parameter 12 to the index normalised over its value list.
+    void SetPlaylistPositionParam(double index) override;
+    void SetPlaylistPosition(float index) { SetPlaylistPositionParam(index); }
+    void SetTypeShortcutParam(double index) override;
+    // Reserved host parameter 11 to the value as given.
+    void SetBrowseStateParam(double value) override;
+    double GetBrowseStateParam() override;
+
     // ---- edits ----
     // An edit of a parameter (kNoParamId for none) of a slot: the current preset is modified.
     bool MarkPresetModified(ParamId id, int slot, int presetGroup);
@@ -142,6 +155,11 @@ public:
     PresetData GetCurrentPresetData();
 
 private:
+    // Writes a reserved parameter of slot 0, when the instrument has it, with the preset origin.
+    void WriteReserved(const char* name, float value);
+    // Writes index / (items - 1) of the parameter's value list (0 with one item or none).
+    void WriteReservedIndex(const char* name, double index);
+
     bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
     void RunOnMessageThreadAndWait(const std::function<void()>& work);
     bool IsLoadInProgress() const;

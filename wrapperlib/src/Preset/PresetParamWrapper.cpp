@@ -25,6 +25,9 @@ ParamId SlotZeroId(ParamId id)
     return (id & kInternalParamBit) | ParamIndexOf(id);
 }
 
+// Part slots of a multi preset.
+constexpr std::uint32_t kPartSlots = 2;
+
 // Transfer modes of the bridge.
 constexpr int kModeValues = 0;
 constexpr int kModeValuesAndFlags = 2;
@@ -214,6 +217,18 @@ std::vector<std::uint32_t> PresetParamWrapper::GetParamIds(int slot, int /*part*
     return ids;
 }
 
+std::vector<std::uint32_t> PresetParamWrapper::SlotsTakingPart(const JuceNorvaneLib::PresetData& preset, int slot)
+{
+    if (slot < 0)
+        return {};
+    if (slot > 0)
+        return {static_cast<std::uint32_t>(slot)};
+    std::vector<std::uint32_t> slots{0};
+    for (std::uint32_t part = 1; part <= preset.mChildren.size() && part <= kPartSlots; ++part)
+        slots.push_back(part);
+    return slots;
+}
+
 bool PresetParamWrapper::ApplyPreset(const JuceNorvaneLib::PresetData& preset, int slot, int /*async*/)
 {
     IPresetController* controller = Controller();
@@ -223,20 +238,23 @@ bool PresetParamWrapper::ApplyPreset(const JuceNorvaneLib::PresetData& preset, i
     // half-applied preset never stays in force.
     const bool live = !mManager.GetLoader().UsesLoadingSet();
     std::vector<std::pair<ParamId, ParamValue>> previous;
-    for (const ParamId id : GetParamIds(slot, 0))
+    for (const std::uint32_t target : SlotsTakingPart(preset, slot))
     {
-        const ParameterDescriptor* descriptor = FindDescriptor(id);
-        if (!descriptor || descriptor->HasFlag(ParamFlags::IgnoreOnLoad))
-            continue;
-        std::optional<ParamValue> before = live ? controller->GetParamValue(id) : std::nullopt;
-        if (!ApplyOne(preset, id))
+        for (const ParamId id : GetParamIds(static_cast<int>(target), 0))
         {
-            for (auto entry = previous.rbegin(); entry != previous.rend(); ++entry)
-                controller->TryApplyValueToParam(kPresetOrigin, entry->first, entry->second);
-            return false;
+            const ParameterDescriptor* descriptor = FindDescriptor(id);
+            if (!descriptor || descriptor->HasFlag(ParamFlags::IgnoreOnLoad))
+                continue;
+            std::optional<ParamValue> before = live ? controller->GetParamValue(id) : std::nullopt;
+            if (!ApplyOne(preset, id))
+            {
+                for (auto entry = previous.rbegin(); entry != previous.rend(); ++entry)
+                    controller->TryApplyValueToParam(kPresetOrigin, entry->first, entry->second);
+                return false;
+            }
+            if (before)
+                previous.emplace_back(id, std::move(*before));
         }
-        if (before)
-            previous.emplace_back(id, std::move(*before));
     }
     return true;
 }

@@ -52,6 +52,10 @@ public:
     bool ApplyPreset(const JuceNorvaneLib::PresetData& preset, int slot, int async) override;
     std::string GetInstrumentVersion(std::int32_t instrument) override;
 
+    // The slots a load of the preset on `slot` writes: a part slot alone; for slot 0, slot 0 and
+    // every part slot the preset has (an empty part empties its slot).
+    static std::vector<std::uint32_t> SlotsTakingPart(const JuceNorvaneLib::PresetData& preset, int slot);
+
     // The description flags a parameter must carry to take part in a transfer.
     void SetParamFilter(std::uint64_t flags) { mFilter = flags; }
     std::uint64_t GetParamFilter() const { return mFilter; }

@@ -1,5 +1,7 @@
 #include "VST3/BaseParameter.h"
 
+#include "Params/ParamListenerRegistry.h"
+
 namespace Norvane::WrapperLib {
 
 namespace {
@@ -40,6 +42,16 @@ void BaseParameter::StoreValue(const ParamValue& value, std::int32_t origin)
     mValue = value;
     mLastOrigin = origin;
     ApplyValue(mValue, origin);
+}
+
+ParamListenerSet& BaseParameter::AddListener(ParamListenerTable& table, ParamId id)
+{
+    return table.MapOf(id)[id];
+}
+
+void BaseParameter::RemoveListener(ParamListenerRegistry& registry, ParamId id, IParamListener& listener)
+{
+    registry.RemoveListener(id, listener);
 }
 
 void InternalParam::ApplyValue(const ParamValue&, std::int32_t)

@@ -5,11 +5,16 @@
 #include "Params/SItemList.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 
 namespace Norvane::WrapperLib {
 
+class IParamListener;
 class IParamListenerRegistry;
+class ParamListenerRegistry;
+struct ParamListenerTable;
 
 // What the rest of the plug-in sees of one parameter of one slot.
 class ParamInterface
@@ -64,6 +69,12 @@ public:
     void SetChanged(bool changed) { mChanged = changed; }
     bool HasPendingChange() const { return mPendingChange; }
     void SetPendingChange(bool pending) { mPendingChange = pending; }
+
+    // The listener set of id in its slot's listener table, created when missing.
+    static std::set<IParamListener*, std::less<>>& AddListener(ParamListenerTable& table, ParamId id);
+    // Removes the listener from the listeners of id and id from the listener's watched ids; nothing
+    // while the registry is held; a warning when the listener is not there.
+    static void RemoveListener(ParamListenerRegistry& registry, ParamId id, IParamListener& listener);
 
 protected:
     // Called after a new value was stored, with that value and the origin of the change.
