@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Macros/AudioMappingTables.h"
+#include "Macros/DefaultDestinations.h"
 #include "Macros/IMappingController.h"
 #include "Macros/MappingPage.h"
 #include "Macros/MappingRecords.h"
@@ -92,6 +93,16 @@ public:
                                   const ParamValue& value);
     void RebaseMacroRanges(const MappingList& mappings, std::int32_t destination, float base,
                            const ParamValue& value);
+
+    // --- default destinations
+    ResolvedDestination ResolveDefaultParam(const DefaultParam& record, InstrumentId instrument,
+                                            std::uint32_t slot) const;
+    static float EvaluateFormula(const std::string& text, const FormulaVariables& variables, float defaultValue);
+    bool InsertCurveMidPoint(const MappingCurve& curve, float x, float y);
+    // Sets the destination value, curve and range of element j of a macro group that now drives
+    // destination; nothing for destination -1.
+    void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
+                             const MacroEnvelopeSpec& spec);
 
     // --- IParamListener
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
