@@ -18,7 +18,10 @@ using namespace Norvane::WrapperLib;
 class ScopedResources
 {
 public:
-    explicit ScopedResources(const std::string& folder) { CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(folder); }
+    explicit ScopedResources(const std::string& folder)
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(folder);
+    }
     ~ScopedResources() { CSingleton<Norvane::Resources>::DestroyInstance(); }
 };
 
@@ -33,7 +36,8 @@ class MacroManagerTest : public DescriptionTestSupport::DescriptionTest
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Read(MacroDescription("", "<param name=\"Knob_Map\" is_mapping_param=\"1\" mappable_param=\"Knob\"/>")),
+        const std::string knobMap = "<param name=\"Knob_Map\" is_mapping_param=\"1\" mappable_param=\"Knob\"/>";
+        ASSERT_EQ(Read(MacroDescription("", knobMap)),
                   Norvane::MultiThreadLoader::Loaded);
         mResourcesFolder.Write("mapping.pref.xml", kMirrorConfig);
         mController = std::make_unique<MacroTestController>(DescriptionTestSupport::kInstrument, mSlots);
@@ -55,8 +59,14 @@ protected:
         mManager->SetCachesDirty();
     }
 
-    MappingGroup& Group(int macro) { return mManager->mPages[0].mGroups.at("Macro" + std::to_string(macro) + "_Mapped"); }
-    static std::string SlotPrefix(int macro, int slot) { return "Macro" + std::to_string(macro) + "_" + std::to_string(slot) + "_"; }
+    MappingGroup& Group(int macro)
+    {
+        return mManager->mPages[0].mGroups.at("Macro" + std::to_string(macro) + "_Mapped");
+    }
+    static std::string SlotPrefix(int macro, int slot)
+    {
+        return "Macro" + std::to_string(macro) + "_" + std::to_string(slot) + "_";
+    }
 
     // Amount 1, range 0..1, straight curve.
     void ResetSlot(int macro, int slot)
@@ -75,7 +85,10 @@ protected:
 
     struct RecordingPresetManager : IMappingPresetManager
     {
-        void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override { mMarked.push_back({id, slot}); }
+        void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override
+        {
+            mMarked.push_back({id, slot});
+        }
         std::vector<std::pair<std::int32_t, std::uint32_t>> mMarked;
     };
 
