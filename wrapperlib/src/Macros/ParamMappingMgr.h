@@ -102,7 +102,7 @@ public:
     // Sets the destination value, curve and range of element j of a macro group that now drives
     // destination; nothing for destination -1.
     void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
-                             const MacroEnvelopeSpec& spec);
+                             const MacroEnvelopeSpec& shape);
 
     // --- IParamListener
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
