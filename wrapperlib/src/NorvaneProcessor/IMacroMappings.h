@@ -29,15 +29,18 @@ protected:
 class IMacroMappings
 {
 public:
-    static constexpr std::size_t kMaxDestinations = 36;
+    // A source drives at most this many destinations, chains of sources included.
+    static constexpr std::size_t kMaxDestinations = 108;
 
     virtual ~IMacroMappings() = default;
 
     // True once after the mappings changed; the audio side then forgets what it derived from them.
     virtual bool ConsumeChangeFlag() = 0;
     virtual bool IsMacroSource(ParamId id) const = 0;
-    // The destinations of a source at value, at most kMaxDestinations; returns how many.
-    virtual std::size_t ComputeDestinations(ParamId source, float value, std::span<MacroDestination> out) = 0;
+    // The destinations of a source at value, at most kMaxDestinations; returns how many. values, when
+    // given, holds the block's current values of the other sources.
+    virtual std::size_t ComputeDestinations(ParamId source, float value, const ICachedParamValues* values,
+                                            std::span<MacroDestination> out) = 0;
     // After id took value: writes the effective values of what depends on it.
     virtual void UpdateDependentValues(ParamId id, float value, ICachedParamValues& values) = 0;
 };

@@ -587,7 +587,7 @@ void ProcessDataManager::SendMacroDestinations(ProcessDataWithBuffers& record, s
                                                std::int32_t sampleOffset, std::int32_t pointCount)
 {
     IMacroMappings* macros = mController->GetParamMappingMgr();
-    const std::size_t found = std::min(macros->ComputeDestinations(source, value, mMacroDestinations),
+    const std::size_t found = std::min(macros->ComputeDestinations(source, value, this, mMacroDestinations),
                                        mMacroDestinations.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < found; ++i)

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "Macros/AudioMappingTables.h"
+#include "Macros/DefaultDestinations.h"
+#include "Macros/IMappingController.h"
+#include "Macros/MappingPage.h"
+#include "Macros/MappingRecords.h"
+#include "Macros/ParamMappingInstrumentData.h"
+#include "Macros/SnapshotExchange.h"
+#include "NorvaneProcessor/IMacroMappings.h"
+#include "Params/ParamListener.h"
+
+#include <boost/container/static_vector.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rapidxml {
+template <class Ch>
+class xml_node;
+}
+
+namespace Norvane::WrapperLib {
+
+class InstrumentParamDescProxy;
+
+// The macros and mapped controls of one plug-in instance: the mapping configuration, the mapping
+// pages of the three slots, the base values of the mapped destinations, and what the audio thread
+// reads to turn a source's movement into the values of its destinations. Lives in the controller;
+// everything but the IMacroMappings operations runs on the message thread.
+class ParamMappingMgr : public IParamListener, public IMacroMappings
+{
+public:
+    static constexpr std::size_t kSlotCount = 3;
+    static constexpr std::size_t kMaxMappingsPerDestination = 36;
+    static constexpr std::size_t kMaxDestinationsPerSource = kMaxDestinations;
+
+    using MappingList = boost::container::static_vector<MappingEntry, kMaxMappingsPerDestination>;
+
+    // Reserved parameters the manager watches, by table index.
+    static constexpr std::int32_t kControllerTabSelect1 = 3;
+    static constexpr std::int32_t kMapAssignModeOn = 12;
+    static constexpr std::int32_t kMapControllerTab = 13;
+    static constexpr std::int32_t kMacroEdited = 14;
+    static constexpr std::int32_t kCurrentMapAssignTarget = 15;
+    static constexpr std::int32_t kSplitPointMode = 40;
+    static constexpr std::int32_t kMidiAssign = 2;
+    static constexpr std::int32_t kMidiControllerName = 8;
+
+    ParamMappingMgr(IMappingController& controller, const InstrumentParamDescProxy* descProxy);
+    ~ParamMappingMgr() override;
+
+    // --- life cycle
+    bool Initialize(IMappingPresetManager* presetManager, InstrumentId instrument);
+    bool InitMacroParameters(MappingPage& page, std::uint32_t slot, InstrumentId instrument,
+                             std::size_t expectedCount);
+    void InitMappableParameters(MappingPage& page, std::uint32_t slot, InstrumentId instrument,
+                                const std::deque<MappedParam>& families);
+    bool ClearSlot(std::uint32_t slot, bool unbindMacroDestinations);
+    void Detach();
+    // Exchanges the staged page of the slot with its live page.
+    void SwapStagedPage(std::uint32_t slot);
+
+    // --- configuration
+    bool LoadConfig();
+    bool LoadMappedParams(const rapidxml::xml_node<char>& element, const std::string& prefix, std::int32_t index);
+
+    // --- queries (message thread; the mapping tables are the live pages)
+    bool GetMappedDestination(std::uint32_t source, std::int32_t& outDestination, std::uint64_t n) const;
+    bool GetMirrorTarget(std::uint32_t source, std::int32_t& outDestination) const;
+    bool ResolveMappedDestination(std::uint32_t source, const MappingSource& entry, std::int32_t& outDestination,
+                                  std::uint64_t n) const;
+    bool GetMappedDestinationByName(const std::string& name, std::int32_t& outDestination, std::uint64_t n,
+                                    std::uint32_t slot) const;
+    bool FindSourceByParamName(const MappingPage& page, const std::string& name, std::int32_t slotA,
+                               std::int32_t slotB, std::uint32_t& outSource) const;
+    // Appends; capped at kMaxMappingsPerDestination.
+    void GetMappingsToDestination(std::int32_t destination, MappingList& out) const;
+    float ComputeMappingContribution(const MappingEntry& entry, std::int32_t destination) const;
+    void CollectMappingSources(std::set<std::uint32_t>& out) const;
+
+    // --- base values and refresh
+    void SetDestinationBaseValue(std::int32_t origin, std::int32_t destination, const ParamValue& baseValue);
+    void ApplySourceValue(std::uint32_t source, const ParamValue& value);
+    void ResetMappingEntryParams(const MappingEntry& entry);
+    std::vector<std::uint32_t> GetSourcesOfDestination(std::uint32_t id) const;
+    void SyncMirrorsOfDestination(const MappingList& mappings, std::int32_t destination, const ParamValue& base,
+                                  const ParamValue& value);
+    void RebaseMacroRanges(const MappingList& mappings, std::int32_t destination, float base,
+                           const ParamValue& value);
+
+    // --- default destinations
+    ResolvedDestination ResolveDefaultParam(const DefaultParam& record, InstrumentId instrument,
+                                            std::uint32_t slot) const;
+    static float EvaluateFormula(const std::string& text, const FormulaVariables& variables, float defaultValue);
+    bool InsertCurveMidPoint(const MappingCurve& curve, float x, float y);
+    // Sets the destination value, curve and range of element j of a macro group that now drives
+    // destination; nothing for destination -1.
+    void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
+                             const MacroEnvelopeSpec& shape);
+
+    // --- IParamListener
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+
+    // --- IMacroMappings: any thread, the audio thread included
+    bool ConsumeChangeFlag() override;
+    bool IsMacroSource(ParamId id) const override;
+    std::size_t ComputeDestinations(ParamId source, float value, const ICachedParamValues* values,
+                                    std::span<MacroDestination> out) override;
+    void UpdateDependentValues(ParamId id, float value, ICachedParamValues& values) override;
+
+    // Raises the change flag and hands the audio thread tables built from the live pages. Every
+    // change of the mapping tables (stored destinations, groups, pages) ends with it.
+    void SetCachesDirty();
+    // Hands the audio thread the current base values; every change of mBaseValues ends with it.
+    void PublishBaseValues();
+    // Mappings the audio tables could not hold since the last call (reported by the tables' build).
+    std::uint64_t TakeDroppedMappingCount() { return mDroppedMappings.exchange(0); }
+
+    // --- element and attribute names of the mapping file
+    const std::string mTagBlock = "block";
+    const std::string mTagNbBlock = "nbblock";
+    const std::string mTagParam = "param";
+    const std::string mTagInstrument = "instrument";
+    const std::string mTagSlot = "slot";
+    const std::string mTagDefaultMappingMacro = "defaultmappingmacro";
+    const std::string mTagDestSlot = "dest_slot";
+    const std::string mTagPrefixSlot = "prefix_slot";
+    const std::string mTagCurrent = "current";
+    const std::string mTagAny = "any";
+    const std::string mTagDefaultMapping = "default_mapping";
+    const std::string mTagId = "id";
+    const std::string mTagDest = "dest";
+    const std::string mTagParamMapping = "param_mapping";
+    const std::string mTagMappedTo = "mapped_to";
+    const std::string mTagName = "name";
+    const std::string mTagSelectable = "selectable";
+
+    IMappingController* mController;
+    IMappingPresetManager* mPresetManager = nullptr;
+    const InstrumentParamDescProxy* mParamDescProxy;
+    std::vector<std::string> mMidiControllerNames;
+    // A deque: sources point at their family, and families are only ever appended.
+    std::deque<MappedParam> mMappedParams;
+    IMacroPanelView* mMacroPanel = nullptr;
+    bool mAssignModeOn = false;
+    std::int32_t mLastAssignedSource = -1;
+    std::uint32_t mCurrentPage = 0;
+    std::uint32_t mEditedPart = 0;
+    std::uint32_t mCurrentSlot = 0;
+    bool mHardwareSelectionPending = false;
+    bool mReloadingForController = false;
+    bool mIgnorePageChanges = false;
+    bool mLoadingMappings = false;
+    bool mMappingsEnabled = false;
+    bool mReloadBlocked = false;
+    bool mReloading = false;
+    BaseValueList mBaseValues;
+    std::array<MappingPage, kSlotCount> mPages;
+    std::array<MappingPage, kSlotCount> mStagedPages;
+    DefaultMacroGroups mDefaultMacroGroups;
+    InstrumentDataArray mInstrumentData;
+    bool mModified = false;
+    std::atomic<bool> mCachesDirty{false};
+    bool mBothPartButtonsHeld = false;
+    bool mButtonComboUsed = false;
+    std::vector<std::int32_t> mHeldButtons;
+
+private:
+    std::vector<ParamId> WatchedReservedParams() const;
+    bool IsValidSlotOf(std::int32_t id, std::uint32_t& outSlot) const;
+    bool IsMacroSourceParam(std::uint32_t id) const;
+    void ReadDefaultMacrosOfInstrumentCopies();
+    void CheckLayoutControllerNames() const;
+    AudioMappingTables BuildAudioTables();
+    void PropagateOnAudioThread(const AudioMappingTables& tables, const BaseValueList& bases,
+                                const ICachedParamValues* values, std::uint32_t source, float value,
+                                std::span<MacroDestination> out, std::size_t& count, int depth) const;
+
+    SnapshotExchange<AudioMappingTables> mAudioTables;
+    SnapshotExchange<BaseValueList> mAudioBaseValues;
+    mutable std::atomic<std::uint64_t> mDroppedMappings{0};
+};
+
+} // namespace Norvane::WrapperLib
