@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -225,6 +226,15 @@ public:
         return 0;
     }
     bool IsEffectInstrument(InstrumentId) const override { return false; }
+    void SetMidiAssignMode(bool on) override { mMidiAssignMode = on; }
+    void SetMidiAssignSelectedParamId(std::int32_t id, bool) override { mMidiAssignSelected = id; }
+    void OnMapAssignModeChanged(bool) override {}
+    void RecordParameterUndoChange(std::int32_t, ParamId id, const ParamValue&, bool) override
+    {
+        mUndoRecorded.push_back(id);
+    }
+    bool HasFallbackMidiAssignment(ParamId id) const override { return mFallbackAssigned.contains(id); }
+    std::int32_t GetPresetGroup(ParamId) const override { return -1; }
 
     // --- IParamListenerRegistry
     void RemoveListener(ParamId id, IParamListener& listener) override
@@ -241,6 +251,10 @@ public:
     std::map<ParamId, float> mMirrored;
     std::map<std::int32_t, ParamId> mReservedInternal;
     std::int32_t mEditedId = -1;
+    bool mMidiAssignMode = false;
+    std::int32_t mMidiAssignSelected = -1;
+    std::vector<ParamId> mUndoRecorded;
+    std::set<ParamId> mFallbackAssigned;
 
 private:
     struct Param
@@ -382,6 +396,12 @@ protected:
     struct RecordingPresetManager : IMappingPresetManager
     {
         void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override { mMarked.push_back({id, slot}); }
+        IMappingUndoSystem* GetUndoSystem() override { return nullptr; }
+        bool IsControllerBusy() const override { return false; }
+        bool IsPartSlotAvailable(std::uint32_t) const override { return false; }
+        const MappingPresetView* GetCurrentPreset() const override { return nullptr; }
+        IMappingBrowserController* GetPresetBrowserController() override { return nullptr; }
+        void RefreshHardwareMappingPage() override {}
         std::vector<std::pair<std::int32_t, std::uint32_t>> mMarked;
     };
 
