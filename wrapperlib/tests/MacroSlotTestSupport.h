@@ -26,7 +26,9 @@ inline std::string SlotDescription()
     vst += "<param name=\"Knob\" mappable=\"1\" mapping_param=\"__Mapped__0\" nb_mapping=\"1\"/>"
            "<param name=\"Cutoff\"/><param name=\"Reso\"/><param name=\"Drive\"/>"
            "<param name=\"Switch\"><item text=\"Off\"/><item text=\"On\"/></param>";
-    std::string internal = "<param name=\"Macro Edited\"><item text=\"M1\"/><item text=\"M2\"/></param>";
+    std::string internal = "<param name=\"Macro Edited\"><item text=\"M1\"/><item text=\"M2\"/></param>"
+                           "<param name=\"MapAssignModeOn\"/><param name=\"MapControllerTab\"/>"
+                           "<param name=\"CurrentMapAssignTargetParamId\"/><param name=\"SplitPointMode\"/>";
     const auto role = [](const std::string& name, const std::string& attribute, const std::string& macro, int slot,
                          const std::string& body = "") {
         return "<param name=\"" + name + "\" " + attribute + "=\"1\" mappable_param=\"" + macro +
@@ -172,9 +174,18 @@ protected:
         mPresetManager.mPreset.mMainInstrument = std::int32_t(DescriptionTestSupport::kInstrument);
     }
 
+    // The controller, with the reserved parameters of the mapping modes in place.
     std::unique_ptr<MacroTestController> MakeInstance()
     {
-        return std::make_unique<MacroTestController>(DescriptionTestSupport::kInstrument, kSlots);
+        auto controller = std::make_unique<MacroTestController>(DescriptionTestSupport::kInstrument, kSlots);
+        const ParameterDescriptors& descriptors = GetParameterDescriptors(DescriptionTestSupport::kInstrument);
+        for (const auto& [index, name] : {std::pair{ParamMappingMgr::kMapAssignModeOn, "MapAssignModeOn"},
+                                          std::pair{ParamMappingMgr::kMapControllerTab, "MapControllerTab"},
+                                          std::pair{ParamMappingMgr::kCurrentMapAssignTarget,
+                                                    "CurrentMapAssignTargetParamId"},
+                                          std::pair{ParamMappingMgr::kSplitPointMode, "SplitPointMode"}})
+            controller->mReservedInternal[index] = descriptors.FindParamId(name).value();
+        return controller;
     }
 
     // Initialisation as the controller runs it: read the configuration, build slot 0, swap it in.
