@@ -77,6 +77,7 @@ void ParamMappingMgr::AssignToEditedMacro(std::uint32_t destination)
             const std::int32_t value = StoredIndexOf(it->second.mMappedParamIds[freeSlot]);
             it->second.mDestinationIds[freeSlot] =
                 value == -1 ? -1 : value + std::int32_t(mCurrentPage * kParamIdsPerSlot);
+            SetCachesDirty();
         }
     }
 }

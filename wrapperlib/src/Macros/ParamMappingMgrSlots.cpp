@@ -421,6 +421,8 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
     }
 
     DecorateSelectors(page);
+    // A preset load writes the stored destinations silently: the audio side rebuilds from the page.
+    SetCachesDirty();
 }
 
 std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, MappingGroup& group, std::size_t j,
