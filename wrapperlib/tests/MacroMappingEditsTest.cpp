@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -334,6 +335,104 @@ TEST_F(MacroMappingEditsTest, RangeChangesMoveAmountAndOffset)
     setRange("Macro1_1_Min", 0.3f);
     EXPECT_FLOAT_EQ(mController->Get("Macro1_1_Min"), 0.0f);
     EXPECT_FLOAT_EQ(mController->Get("Macro1_1_Max"), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace MacroSlotTestSupport;
+
+class MacroHardwareAndLinksTest : public MacroSlotTest
+{
+protected:
+    void Press(int button, float value, std::int32_t origin = 2)
+    {
+        ParamValue written(value);
+        mController->SetParamValue(origin, Id("ControllerTabSelect1") + ParamId(button), written);
+    }
+    std::size_t TabWrites() const
+    {
+        return std::size_t(std::count_if(mController->mWrites.begin(), mController->mWrites.end(),
+                                         [&](const auto& w) { return w.id == Id("MapControllerTab") && w.origin == 2; }));
+    }
+};
+
+TEST_F(MacroHardwareAndLinksTest, TabButtonsHoldSplitModeAndAskTheBrowserForThePage)
+{
+    mController->Set("MapControllerTab", 0.0f);
+    Press(1, 1.0f);
+    EXPECT_TRUE(mManager->mPages[1].mTabButtonHeld);
+    EXPECT_FLOAT_EQ(mController->Get("SplitPointMode"), 1.0f);
+    Press(1, 0.0f);
+    EXPECT_FALSE(mManager->mPages[1].mTabButtonHeld);
+    EXPECT_FLOAT_EQ(mController->Get("SplitPointMode"), 0.0f);
+    // This system's browser never allows a hardware page change: the page stays, written back.
+    EXPECT_EQ(mManager->mCurrentPage, 0u);
+    EXPECT_FALSE(mManager->mHardwareSelectionPending);
+    EXPECT_EQ(TabWrites(), 2u);
+
+    // Both part buttons together select nothing and clear the combination on the last release.
+    Press(1, 1.0f);
+    Press(2, 1.0f);
+    EXPECT_TRUE(mManager->mBothPartButtonsHeld);
+    Press(1, 0.0f);
+    EXPECT_TRUE(mManager->mBothPartButtonsHeld);
+    Press(2, 0.0f);
+    EXPECT_FALSE(mManager->mBothPartButtonsHeld);
+
+    // A release of a button that was not held writes nothing.
+    const std::size_t before = TabWrites();
+    Press(2, 0.0f);
+    EXPECT_EQ(TabWrites(), before);
+
+    mManager->mAssignModeOn = true;
+    Press(0, 1.0f);
+    EXPECT_FALSE(mManager->mPages[0].mTabButtonHeld);
+    EXPECT_EQ(TabWrites(), before + 1) << "refused, and the page written back all the same";
+}
+
+TEST_F(MacroHardwareAndLinksTest, ForwardingAMirrorReachesItsTargetInsideAHostEdit)
+{
+    mManager->SetMappedParameterModel(Id("Knob"), Id("Reso"), -1);
+    mController->mEdits.clear();
+    mManager->ForwardMirroredValue(13, Id("Knob"), ParamValue(0.6f));
+    EXPECT_FLOAT_EQ(mController->Get("Reso"), 0.6f);
+    EXPECT_EQ(mController->mEdits, (std::vector<std::string>{"begin 11 " + std::to_string(Id("Reso")),
+                                                             "end 11 " + std::to_string(Id("Reso"))}));
+    EXPECT_EQ(mController->mUndoRecorded, (std::vector<ParamId>{Id("Reso")}));
+}
+
+TEST_F(MacroHardwareAndLinksTest, LinkedParametersFollowOnlyWhileTheirConditionHolds)
+{
+    mController->Set("Drive", 0.0f);
+    mController->Set("Cutoff", 0.1f);
+    for (const std::int32_t origin : {0, 1, 4})
+    {
+        mManager->ApplyLinkedParams(origin, Id("Reso"));
+        EXPECT_FLOAT_EQ(mController->Get("Drive"), 0.0f) << origin;
+    }
+    mManager->ApplyLinkedParams(2, Id("Reso"));
+    EXPECT_FLOAT_EQ(mController->Get("Drive"), 0.25f);
+    EXPECT_FLOAT_EQ(mController->Get("Cutoff"), 0.75f);
+
+    mController->Set("Cutoff", 0.1f);
+    mManager->ApplyLinkedParams(2, Id("Reso"));
+    EXPECT_FLOAT_EQ(mController->Get("Cutoff"), 0.1f) << "Drive is no longer 0: neither link fires";
+}
+
+TEST_F(MacroHardwareAndLinksTest, APartReloadOfAnEmptyPartShowsTheOtherPart)
+{
+    MappingPresetView& preset = mPresetManager.mPreset;
+    preset.mMainInstrument = 60;
+    preset.mMultiState = 1;
+    preset.mPart1Instrument = 2;
+    preset.mPartInstruments = {2, 0};
+    mManager->ReloadMappings(2);
+    EXPECT_EQ(mManager->mCurrentPage, 1u);
+    EXPECT_EQ(mPresetManager.mBrowser.mReloadedPages, (std::vector<std::uint32_t>{1}));
+    EXPECT_NEAR(mController->Get("MapControllerTab"), 0.33333334f, 1e-7f);
 }
 
 } // namespace

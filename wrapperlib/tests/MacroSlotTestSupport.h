@@ -28,7 +28,9 @@ inline std::string SlotDescription()
            "<param name=\"Switch\"><item text=\"Off\"/><item text=\"On\"/></param>";
     std::string internal = "<param name=\"Macro Edited\"><item text=\"M1\"/><item text=\"M2\"/></param>"
                            "<param name=\"MapAssignModeOn\"/><param name=\"MapControllerTab\"/>"
-                           "<param name=\"CurrentMapAssignTargetParamId\"/><param name=\"SplitPointMode\"/>";
+                           "<param name=\"CurrentMapAssignTargetParamId\"/><param name=\"SplitPointMode\"/>"
+                           "<param name=\"ControllerTabSelect1\"/><param name=\"ControllerTabSelect2\"/>"
+                           "<param name=\"ControllerTabSelect3\"/>";
     const auto role = [](const std::string& name, const std::string& attribute, const std::string& macro, int slot,
                          const std::string& body = "") {
         return "<param name=\"" + name + "\" " + attribute + "=\"1\" mappable_param=\"" + macro +
@@ -59,8 +61,11 @@ inline std::string SlotDescription()
     return DescriptionTestSupport::Description(vst, internal);
 }
 
-inline const std::string kSlotConfig = "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\">"
-                                       "<dest name=\"Drive\"/></param></rootnode>";
+inline const std::string kSlotConfig =
+    "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Drive\"/></param>"
+    "<param name=\"Links\" dest_slot=\"current\"><instrument name=\"Tarsel3\"><dest name=\"Cutoff\"/>"
+    "<link name=\"Reso\" linked_param=\"Drive\" linked_value=\"0.25\" linked_if_value=\"0.0\" "
+    "linked_param2=\"Cutoff\" linked_value2=\"0.75\"/></instrument></param></rootnode>";
 
 // An undo history of lambda changes: undo runs the second callback of the newest change.
 class TestUndoSystem : public IMappingUndoSystem
@@ -183,7 +188,8 @@ protected:
                                           std::pair{ParamMappingMgr::kMapControllerTab, "MapControllerTab"},
                                           std::pair{ParamMappingMgr::kCurrentMapAssignTarget,
                                                     "CurrentMapAssignTargetParamId"},
-                                          std::pair{ParamMappingMgr::kSplitPointMode, "SplitPointMode"}})
+                                          std::pair{ParamMappingMgr::kSplitPointMode, "SplitPointMode"},
+                                          std::pair{ParamMappingMgr::kControllerTabSelect1, "ControllerTabSelect1"}})
             controller->mReservedInternal[index] = descriptors.FindParamId(name).value();
         return controller;
     }
