@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -209,6 +210,7 @@ public:
         return MakeSlotParamId(found->second, slot);
     }
     std::optional<ParamId> GetReservedVstParamId(std::int32_t, std::uint32_t) const override { return std::nullopt; }
+    bool HoldsAudioSample(ParamId id) const override { return mSamples.contains(id); }
     void MirrorPresetValue(ParamId id, float value) override { mMirrored[id] = value; }
     std::string GetInstrumentName(InstrumentId instrument, bool withVersion) const override
     {
@@ -249,6 +251,7 @@ public:
     std::vector<std::string> mEdits;
     std::map<ParamId, std::string> mNames;
     std::map<ParamId, float> mMirrored;
+    std::set<ParamId> mSamples;
     std::map<std::int32_t, ParamId> mReservedInternal;
     std::int32_t mEditedId = -1;
     bool mMidiAssignMode = false;

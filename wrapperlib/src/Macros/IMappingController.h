@@ -112,6 +112,9 @@ public:
     virtual std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const = 0;
     virtual std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const = 0;
 
+    // Whether the data parameter holds an audio sample with a path.
+    virtual bool HoldsAudioSample(ParamId id) const = 0;
+
     // The host-state mirror of a preset value.
     virtual void MirrorPresetValue(ParamId id, float value) = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Macros/AudioMappingTables.h"
+#include "Macros/DefaultDestinations.h"
 #include "Macros/IMappingController.h"
 #include "Macros/MappingPage.h"
 #include "Macros/MappingRecords.h"
@@ -95,16 +96,15 @@ public:
     void RebaseMacroRanges(const MappingList& mappings, std::int32_t destination, float base,
                            const ParamValue& value);
 
-    // --- default destinations (conditions, formulas, macro-slot initialisation)
-    struct ResolvedDestination
-    {
-        std::string mName;
-        MacroEnvelopeSpec mShape;
-    };
-    ResolvedDestination ResolveDefaultParam(const DefaultParam& param, std::uint32_t instrument, std::uint32_t slot);
+    // --- default destinations
+    ResolvedDestination ResolveDefaultParam(const DefaultParam& record, InstrumentId instrument,
+                                            std::uint32_t slot) const;
+    static float EvaluateFormula(const std::string& text, const FormulaVariables& variables, float defaultValue);
     bool InsertCurveMidPoint(const MappingCurve& curve, float x, float y);
+    // Sets the destination value, curve and range of element j of a macro group that now drives
+    // destination; nothing for destination -1.
     void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
-                             const ResolvedDestination& spec, std::int32_t macroIndex);
+                             const MacroEnvelopeSpec& spec);
 
     // --- mapped-parameter models
     // One mapping slot's place in its group.

@@ -278,7 +278,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                 {
                     d = -1;
                     const ResolvedDestination resolved =
-                        ResolveDefaultParam(defaults[j], std::uint32_t(page.mInstrumentIndex), mCurrentSlot);
+                        ResolveDefaultParam(defaults[j], InstrumentId(page.mInstrumentIndex), mCurrentSlot);
                     if (resolved.mName.empty())
                     {
                         SetCachesDirty();
@@ -455,7 +455,7 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
     std::string macroText = macro ? macro->mName : std::string();
     ResolvedDestination resolved;
     if (macro && j < macro->mDests.size())
-        resolved = ResolveDefaultParam(macro->mDests[j], std::uint32_t(page.mInstrumentIndex), mCurrentSlot);
+        resolved = ResolveDefaultParam(macro->mDests[j], InstrumentId(page.mInstrumentIndex), mCurrentSlot);
 
     const std::size_t macroPosition = std::size_t(family.mIndex);
     if (resolved.mName.empty())
@@ -500,7 +500,13 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
     }
 
     if (d != -1)
-        InitializeMacroSlot(group, j, d, resolved, family.mIndex);
+    {
+        InitializeMacroSlot(group, j, d, resolved.mShape);
+        AlignMacroWithDestination(family.mIndex, std::int32_t(j));
+        // The preset mirror holds the macro where the alignment left it.
+        if (j < group.mSourceIds.size())
+            mController->MirrorPresetValue(group.mSourceIds[j], ReadParamFloat(std::int32_t(group.mSourceIds[j])));
+    }
     return d;
 }
 
