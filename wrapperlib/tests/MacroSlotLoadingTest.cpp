@@ -331,3 +331,58 @@ TEST_F(MacroSlotLoadingTest, ReloadOfAWholePresetLeavesTheFlagsAndPageAsFound)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace MacroSlotTestSupport;
+
+class MacroDefaultMacrosTest : public MacroSlotTest
+{
+protected:
+    std::string Text(const std::string& name) const
+    {
+        const ParamValue& value = mController->GetParamValue(Id(name));
+        return std::string(reinterpret_cast<const char*>(value.GetData()), std::size_t(value.GetLength()));
+    }
+};
+
+TEST_F(MacroDefaultMacrosTest, DefaultMacrosTakeTheirDestinationsRangesAndNames)
+{
+    mController->Set("Cutoff", 0.3f);
+    mController->Set("Macro2", 0.6f);
+    ParamValue stored = StoredIndex(std::int32_t(Id("Drive")));
+    mController->SetParamValue(1, Id("Macro2_Mapped1"), stored);
+
+    mManager->LoadCurrentSlot(2, false, true, false, 0);
+
+    EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
+    EXPECT_EQ(Stored("Macro1_Mapped2"), std::int32_t(Id("Reso")));
+    EXPECT_FLOAT_EQ(mController->Get("Macro1_0_Min"), 0.1f);
+    EXPECT_FLOAT_EQ(mController->Get("Macro1_0_Max"), 0.8f) << "the formula reads the current value";
+    EXPECT_FLOAT_EQ(mController->Get("Macro1_0_Value"), 0.3f);
+    EXPECT_EQ(Text("Macro1Name"), "Bright");
+    EXPECT_EQ(mController->ListenerCount(Id("Reso")), 1u);
+
+    // The second macro has no default: its slots are emptied, its value and name reset.
+    EXPECT_EQ(Stored("Macro2_Mapped1"), -1);
+    EXPECT_FLOAT_EQ(mController->Get("Macro2"), 0.0f);
+    EXPECT_EQ(Text("Macro2Name"), "");
+}
+
+TEST_F(MacroDefaultMacrosTest, ADefaultDestinationTakenFromAnotherMacroIsLogged)
+{
+    ParamValue stored = StoredIndex(std::int32_t(Id("Cutoff")));
+    mController->SetParamValue(1, Id("Macro2_Mapped2"), stored);
+
+    // Only the first macro loads its defaults; the second keeps what it stored, until the check.
+    mManager->LoadCurrentSlot(2, false, false, false, 0, 0);
+
+    EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
+    EXPECT_EQ(Stored("Macro2_Mapped2"), -1);
+    EXPECT_NE(mMacroLog.All().find("Safety handling of parameters shared between multiple macros - should never happen"),
+              std::string::npos);
+    EXPECT_EQ(mManager->mCurrentSlot, 0u);
+}
+
+} // namespace

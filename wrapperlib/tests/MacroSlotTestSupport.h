@@ -61,8 +61,11 @@ inline std::string SlotDescription()
     return DescriptionTestSupport::Description(vst, internal);
 }
 
+// The default macro comes first: a later reader of the same instrument's data keeps the links.
 inline const std::string kSlotConfig =
-    "<rootnode><param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Drive\"/></param>"
+    "<rootnode><defaultmappingmacro name=\"Defaults\"><macro name=\"Bright\"><dest name=\"Cutoff\" "
+    "min=\"0.1\" max=\"_CUR_ + 0.5\"/><dest name=\"Reso\"/></macro></defaultmappingmacro>"
+    "<param name=\"__Mapped__\" dest_slot=\"current\"><dest name=\"Drive\"/></param>"
     "<param name=\"Links\" dest_slot=\"current\"><instrument name=\"Tarsel3\"><dest name=\"Cutoff\"/>"
     "<link name=\"Reso\" linked_param=\"Drive\" linked_value=\"0.25\" linked_if_value=\"0.0\" "
     "linked_param2=\"Cutoff\" linked_value2=\"0.75\"/></instrument></param></rootnode>";
