@@ -363,7 +363,9 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
                 break;
             }
         }
-        WriteParamFloat(8, std::int32_t(macro), m);
+        // No segment reaches the value: the macro stays where it is rather than leave 0..1.
+        if (m != -1.0f)
+            WriteParamFloat(8, std::int32_t(macro), m);
     }
     SetDestinationBaseValue(2, destination, ParamValue(m0));
 }

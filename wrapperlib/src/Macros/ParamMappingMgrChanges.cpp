@@ -308,9 +308,9 @@ std::int32_t ParamMappingMgr::SelectSource(std::uint32_t id, bool publish)
     else
     {
         std::uint32_t slot = 0;
-        const auto it = IsValidSlotOf(std::int32_t(id), slot) ? mPages[slot].mSources.find(id)
-                                                               : mPages[0].mSources.end();
-        if (!IsValidSlotOf(std::int32_t(id), slot) || it == mPages[slot].mSources.end())
+        const bool validSlot = IsValidSlotOf(std::int32_t(id), slot);
+        const auto it = validSlot ? mPages[slot].mSources.find(id) : mPages[0].mSources.end();
+        if (!validSlot || it == mPages[slot].mSources.end())
         {
             mLastAssignedSource = -1;
         }
