@@ -93,8 +93,10 @@ TEST_F(MacroConfigTest, FileErrors)
         {Root("<param name=\"P\" dest_slot=\"any\"><dest name=\"A\"/><slot id=\"0\"><dest name=\"B\"/></slot></param>"),
          "Load mapped parameter failed on file : "},
         {Root("<param name=\"P\" dest_slot=\"any\"/>"), "Load mapped parameter failed on file : "},
-        {Root("<param name=\"P\" dest_slot=\"any\"><slot id=\"0\"/></param>"), "Load mapped parameter failed on file : "},
-        {Root("<param name=\"P\" dest_slot=\"any\"><dest name=\"A\"><layout name=\"Nope\" param=\"K\"/></dest></param>"),
+        {Root("<param name=\"P\" dest_slot=\"any\"><slot id=\"0\"/></param>"),
+         "Load mapped parameter failed on file : "},
+        {Root("<param name=\"P\" dest_slot=\"any\"><dest name=\"A\"><layout name=\"Nope\" param=\"K\"/></dest>"
+              "</param>"),
          "Midi Controller name Nope used in mapping.pref.xml not existing in controllers.pref.xml"},
     };
     for (const auto& [xml, error] : cases)

@@ -31,20 +31,23 @@ TEST_F(MacroDefaultsTest, ConditionsPickTheDestination)
         DestCondition condition;
         std::string expected;
     };
-    const auto with = [](DestCondition c, float DestCondition::*field, float value) {
+    const auto with = [](DestCondition c, float DestCondition::* field, float value) {
         c.*field = value;
         return c;
+    };
+    const auto onSwitch = [&](float DestCondition::* field, float value) {
+        return with(When("Switch", "Yes"), field, value);
     };
     DestCondition elseCondition = with(When("Switch", "On"), &DestCondition::mValue, 1.0f);
     elseCondition.mElseParam = "Otherwise";
     const std::vector<Case> cases = {
         {"always", 0.0f, When("1", "Always"), "Always"},
         {"\"01\" is a parameter name, missing here: the search ends", 0.0f, When("01", "Never"), "Own"},
-        {"discrete index of 1.0 is the last", 1.0f, with(When("Switch", "Yes"), &DestCondition::mDiscreteValue, 1.0f), "Yes"},
-        {"discrete index of 0.49", 0.49f, with(When("Switch", "Yes"), &DestCondition::mDiscreteValue, 1.0f), "Later"},
-        {"not discrete", 0.49f, with(When("Switch", "Yes"), &DestCondition::mNotDiscreteValue, 1.0f), "Yes"},
-        {"greater or equal", 0.5f, with(When("Switch", "Yes"), &DestCondition::mGreaterThan, 0.5f), "Yes"},
-        {"less or equal", 0.5f, with(When("Switch", "Yes"), &DestCondition::mLessThan, 0.5f), "Yes"},
+        {"discrete index of 1.0 is the last", 1.0f, onSwitch(&DestCondition::mDiscreteValue, 1), "Yes"},
+        {"discrete index of 0.49", 0.49f, onSwitch(&DestCondition::mDiscreteValue, 1), "Later"},
+        {"not discrete", 0.49f, onSwitch(&DestCondition::mNotDiscreteValue, 1.0f), "Yes"},
+        {"greater or equal", 0.5f, onSwitch(&DestCondition::mGreaterThan, 0.5f), "Yes"},
+        {"less or equal", 0.5f, onSwitch(&DestCondition::mLessThan, 0.5f), "Yes"},
         {"no test holds", 0.5f, When("Switch", "Yes"), "Yes"},
         {"else ends the search", 0.0f, elseCondition, "Otherwise"},
     };

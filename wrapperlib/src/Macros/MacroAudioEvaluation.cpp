@@ -28,9 +28,10 @@ public:
         for (const BaseValue& pair : mLocal)
             if (pair.mId == id)
                 return pair.mValue;
-        for (const BaseValue& pair : mPublished)
-            if (pair.mId == id)
-                return pair.mValue;
+        const auto found = std::lower_bound(mPublished.begin(), mPublished.end(), id,
+                                            [](const BaseValue& pair, std::int32_t key) { return pair.mId < key; });
+        if (found != mPublished.end() && found->mId == id)
+            return found->mValue;
         Set(id, defaultValue);
         return defaultValue;
     }
@@ -47,6 +48,7 @@ public:
     }
 
 private:
+    // Sorted by id, one pair per id.
     const BaseValueList& mPublished;
     LocalBaseValues mLocal;
 };
@@ -61,7 +63,14 @@ void ParamMappingMgr::SetCachesDirty()
 
 void ParamMappingMgr::PublishBaseValues()
 {
-    mAudioBaseValues.Publish(mBaseValues);
+    // The audio thread searches them by id; the first pair of an id is the one that counts.
+    BaseValueList sorted = mBaseValues;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const BaseValue& a, const BaseValue& b) { return a.mId < b.mId; });
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                             [](const BaseValue& a, const BaseValue& b) { return a.mId == b.mId; }),
+                 sorted.end());
+    mAudioBaseValues.Publish(std::move(sorted));
 }
 
 AudioMappingTables ParamMappingMgr::BuildAudioTables()

@@ -124,7 +124,8 @@ void ParamMappingMgr::CheckLayoutControllerNames() const
             collect(list);
     for (const std::string& name : names)
         if (std::find(mMidiControllerNames.begin(), mMidiControllerNames.end(), name) == mMidiControllerNames.end())
-            NORVANE_THROW("Midi Controller name " + name + " used in mapping.pref.xml not existing in controllers.pref.xml");
+            NORVANE_THROW("Midi Controller name " + name +
+                          " used in mapping.pref.xml not existing in controllers.pref.xml");
 }
 
 bool ParamMappingMgr::LoadMappedParams(const rapidxml::xml_node<char>& element, const std::string& prefix,

@@ -114,7 +114,8 @@ void ParamMappingMgr::GetMappingsToDestination(std::int32_t destination, Mapping
                     const auto found = mPages[0].mSources.find(source);
                     if (found == mPages[0].mSources.end())
                         continue;
-                    const std::int32_t sourcePage = found->second.mPage < 0 ? mPages[0].mPageIndex : found->second.mPage;
+                    const std::int32_t sourcePage =
+                        found->second.mPage < 0 ? mPages[0].mPageIndex : found->second.mPage;
                     if (sourcePage != std::int32_t(mCurrentPage))
                         continue;
                 }
