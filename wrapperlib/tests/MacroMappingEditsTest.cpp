@@ -436,3 +436,63 @@ TEST_F(MacroHardwareAndLinksTest, APartReloadOfAnEmptyPartShowsTheOtherPart)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace MacroSlotTestSupport;
+
+class MacroDispatchTest : public MacroSlotTest
+{
+};
+
+TEST_F(MacroDispatchTest, DirectEditsReachMirrorsOnlyForUserOrigins)
+{
+    // Knob mirrors Reso; Reso is listened to on the shown page.
+    mManager->SetMappedParameterModel(Id("Knob"), Id("Reso"), -1);
+    mController->Set("Knob", 0.1f);
+
+    mManager->DispatchDestinationChange(4, std::int32_t(Id("Reso")), ParamValue(0.6f));
+    EXPECT_FALSE(mController->LastWrite(Id("Knob"), 9).has_value()) << "origin 4 stops before the mirrors";
+    mManager->DispatchDestinationChange(12, std::int32_t(Id("Reso")), ParamValue(0.6f));
+    ASSERT_TRUE(mController->LastWrite(Id("Knob"), 9).has_value());
+    EXPECT_FLOAT_EQ(*mController->LastWrite(Id("Knob"), 9), 0.6f);
+}
+
+TEST_F(MacroDispatchTest, RepairOfMacroRanges)
+{
+    EXPECT_TRUE(mManager->RepairMacroRanges(0, 0) == false);
+    EXPECT_NE(mMacroLog.All().find("No changes."), std::string::npos);
+
+    mManager->mPages[2].mInstrumentIndex = 0;
+    const std::size_t before = mMacroLog.Lines().size();
+    EXPECT_FALSE(mManager->RepairMacroRanges(2, 0));
+    EXPECT_EQ(mMacroLog.Lines().size(), before) << "a page without instrument is passed over silently";
+
+    EditMacro(0);
+    mController->Set("Cutoff", 0.4f);
+    mManager->SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 0);
+    mController->Set("Macro1_0_Max", 1.3f);
+    EXPECT_TRUE(mManager->RepairMacroRanges(0, 0));
+    EXPECT_NE(mMacroLog.All().find("Unmap - remap parameter at idx 0"), std::string::npos);
+    EXPECT_FLOAT_EQ(mController->Get("Macro1_0_Max"), 1.0f);
+    EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
+}
+
+TEST_F(MacroDispatchTest, PageMappingsListEveryMacroSlotAndTheHardwareMirrors)
+{
+    EditMacro(0);
+    mManager->SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 1);
+    const auto mappings = mManager->CollectPageMappings();
+    const auto found = std::find_if(mappings.begin(), mappings.end(), [&](const auto& m) {
+        return m.mSource == std::int32_t(Id("Macro1")) && m.mIndex == 1;
+    });
+    ASSERT_NE(found, mappings.end());
+    EXPECT_EQ(found->mDestination, std::int32_t(Id("Cutoff")));
+    EXPECT_EQ(found->mSecond, -1);
+    EXPECT_TRUE(std::none_of(mappings.begin(), mappings.end(),
+                             [&](const auto& m) { return m.mSource == std::int32_t(Id("Knob")); }))
+        << "the main mapped group is not listed";
+}
+
+} // namespace
