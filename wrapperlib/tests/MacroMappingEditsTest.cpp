@@ -496,3 +496,36 @@ TEST_F(MacroDispatchTest, PageMappingsListEveryMacroSlotAndTheHardwareMirrors)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace MacroSlotTestSupport;
+
+class MacroSelectorServicesTest : public MacroSlotTest
+{
+};
+
+TEST_F(MacroSelectorServicesTest, SelectableDestinationsAndMappingByNames)
+{
+    ParamValue stored = StoredIndex(std::int32_t(Id("Reso")));
+    mController->SetParamValue(1, Id("__Mapped__0"), stored);
+    mManager->LoadCurrentSlot(2, false, false, false, 0);
+
+    const auto destinations = mManager->GetSelectableDestinations("Knob", false);
+    ASSERT_EQ(destinations.size(), 2u) << "the family's list, then what the slot held besides";
+    EXPECT_EQ(destinations[0].mName, "Drive");
+    EXPECT_EQ(destinations[1].mName, "Reso");
+    EXPECT_EQ(destinations[1].mDisplayName, "Reso");
+    EXPECT_EQ(destinations[1].mMappedSlot, 0);
+    EXPECT_TRUE(mManager->GetSelectableDestinations("Nothing", false).empty());
+
+    EXPECT_TRUE(mManager->MapByNames("Knob", "Drive", 0, 0));
+    EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Drive")));
+    EXPECT_FALSE(mManager->MapByNames("Knob", "Missing", 0, 0));
+    EXPECT_EQ(Stored("__Mapped__0"), -1) << "an unknown name empties the slot";
+    EXPECT_FALSE(mManager->MapByNames("Nothing", "Drive", 0, 0));
+    EXPECT_EQ(mPresetManager.mMarked.size(), 2u);
+}
+
+} // namespace
