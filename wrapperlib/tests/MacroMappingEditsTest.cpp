@@ -354,8 +354,9 @@ protected:
     }
     std::size_t TabWrites() const
     {
+        const ParamId tab = Id("MapControllerTab");
         return std::size_t(std::count_if(mController->mWrites.begin(), mController->mWrites.end(),
-                                         [&](const auto& w) { return w.id == Id("MapControllerTab") && w.origin == 2; }));
+                                         [&](const auto& w) { return w.id == tab && w.origin == 2; }));
     }
 };
 

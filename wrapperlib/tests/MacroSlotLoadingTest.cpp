@@ -380,8 +380,8 @@ TEST_F(MacroDefaultMacrosTest, ADefaultDestinationTakenFromAnotherMacroIsLogged)
 
     EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
     EXPECT_EQ(Stored("Macro2_Mapped2"), -1);
-    EXPECT_NE(mMacroLog.All().find("Safety handling of parameters shared between multiple macros - should never happen"),
-              std::string::npos);
+    const std::string safety = "Safety handling of parameters shared between multiple macros - should never happen";
+    EXPECT_NE(mMacroLog.All().find(safety), std::string::npos);
     EXPECT_EQ(mManager->mCurrentSlot, 0u);
 }
 

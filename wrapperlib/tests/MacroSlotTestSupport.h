@@ -125,7 +125,10 @@ public:
 class TestPresetManager : public IMappingPresetManager
 {
 public:
-    void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override { mMarked.push_back({id, slot}); }
+    void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override
+    {
+        mMarked.push_back({id, slot});
+    }
     IMappingUndoSystem* GetUndoSystem() override { return &mUndo; }
     bool IsControllerBusy() const override { return false; }
     bool IsPartSlotAvailable(std::uint32_t) const override { return false; }

@@ -174,7 +174,8 @@ void ParamMappingMgr::OnTabButtonChanged(std::uint32_t button, float value, Para
         mPages[button].mTabButtonHeld = false;
         SetSplitPointMode(false);
         mHeldButtons.clear();
-        const bool anyHeld = std::any_of(mPages.begin(), mPages.end(), [](const MappingPage& p) { return p.mTabButtonHeld; });
+        const bool anyHeld =
+            std::any_of(mPages.begin(), mPages.end(), [](const MappingPage& p) { return p.mTabButtonHeld; });
         if (!mBothPartButtonsHeld)
         {
             if (!mButtonComboUsed)

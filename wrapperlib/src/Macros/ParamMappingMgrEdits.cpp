@@ -36,7 +36,8 @@ void ParamMappingMgr::AssignToEditedMacro(std::uint32_t destination)
         return;
     if (mCurrentPage != 0 && (destination & ~kInternalParamBit) < kParamIdsPerSlot)
     {
-        CSingleton<CLog>::GetInstance().Log("macro", CLog::Warning, "Cannot assign main parameter on a macro of a part.");
+        CSingleton<CLog>::GetInstance().Log("macro", CLog::Warning,
+                                            "Cannot assign main parameter on a macro of a part.");
         return;
     }
     const std::size_t slots = group.mMappedParamIds.size();
@@ -204,7 +205,8 @@ ParamMappingMgr::GetSelectableDestinations(const std::string& sourceName, bool w
     {
         if (!entry.mSelectable || entry.mName == "-")
             continue;
-        const auto index = FindParamIdInInstrument(mController->GetSlotInstrumentId(std::uint32_t(destSlot)), entry.mName);
+        const InstrumentId destInstrument = mController->GetSlotInstrumentId(std::uint32_t(destSlot));
+        const auto index = FindParamIdInInstrument(destInstrument, entry.mName);
         if (!index)
             continue;
         const std::uint32_t id = *index + std::uint32_t(destSlot) * kParamIdsPerSlot;
