@@ -108,7 +108,7 @@ TEST_F(MacroDefaultsTest, MacroSlotTakesRangeAndCurveFromTheSpec)
     {
         const char* what;
         float current;
-        MacroEnvelopeSpec spec;
+        MacroEnvelopeSpec shape;
         float minimum;
         float maximum;
         std::vector<std::pair<float, float>> points;
@@ -138,7 +138,7 @@ TEST_F(MacroDefaultsTest, MacroSlotTakesRangeAndCurveFromTheSpec)
         SCOPED_TRACE(c.what);
         mController->Set("Cutoff", c.current);
         mController->Set("Macro1", 0.3f);
-        mManager->InitializeMacroSlot(Group(1), 0, mController->SignedId("Cutoff"), c.spec);
+        mManager->InitializeMacroSlot(Group(1), 0, mController->SignedId("Cutoff"), c.shape);
         const std::string p = SlotPrefix(1, 0);
         EXPECT_FLOAT_EQ(mController->Get(p + "Min"), c.minimum);
         EXPECT_FLOAT_EQ(mController->Get(p + "Max"), c.maximum);

@@ -195,7 +195,7 @@ bool ParamMappingMgr::InsertCurveMidPoint(const MappingCurve& curve, float x, fl
 }
 
 void ParamMappingMgr::InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
-                                          const MacroEnvelopeSpec& spec)
+                                          const MacroEnvelopeSpec& shape)
 {
     if (destination == -1)
         return;
@@ -211,18 +211,18 @@ void ParamMappingMgr::InitializeMacroSlot(MappingGroup& group, std::size_t j, st
         const float n = float(curve.mXPointIds.size());
         WriteFloatFromAnyThread(*mController, curve.mLastActivePointId, 1.0f / n);
         WriteFloatFromAnyThread(*mController, curve.mXPointIds.at(0), 0.0f);
-        WriteFloatFromAnyThread(*mController, curve.mYPointIds.at(0), EvaluateFormula(spec.mEnvYMin, variables, 0.0f));
+        WriteFloatFromAnyThread(*mController, curve.mYPointIds.at(0), EvaluateFormula(shape.mEnvYMin, variables, 0.0f));
         WriteFloatFromAnyThread(*mController, curve.mXPointIds.at(1), 1.0f);
-        WriteFloatFromAnyThread(*mController, curve.mYPointIds.at(1), EvaluateFormula(spec.mEnvYMax, variables, 1.0f));
-        if (!spec.mEnvYMid.empty())
+        WriteFloatFromAnyThread(*mController, curve.mYPointIds.at(1), EvaluateFormula(shape.mEnvYMax, variables, 1.0f));
+        if (!shape.mEnvYMid.empty())
         {
-            InsertCurveMidPoint(curve, EvaluateFormula(spec.mEnvXMid, variables, 0.5f),
-                                EvaluateFormula(spec.mEnvYMid, variables, 0.5f));
+            InsertCurveMidPoint(curve, EvaluateFormula(shape.mEnvXMid, variables, 0.5f),
+                                EvaluateFormula(shape.mEnvYMid, variables, 0.5f));
         }
-        else if (!spec.mEnvSteps.empty())
+        else if (!shape.mEnvSteps.empty())
         {
             // The last step is held to the end of the curve.
-            std::vector<std::string> steps = spec.mEnvSteps;
+            std::vector<std::string> steps = shape.mEnvSteps;
             steps.push_back(steps.back());
             const std::size_t s = steps.size() - 1;
             for (std::size_t i = 0; i <= s; ++i)
@@ -235,8 +235,8 @@ void ParamMappingMgr::InitializeMacroSlot(MappingGroup& group, std::size_t j, st
         }
     }
 
-    const float low = EvaluateFormula(spec.mMin, variables, 0.0f);
-    const float high = EvaluateFormula(spec.mMax, variables, 1.0f);
+    const float low = EvaluateFormula(shape.mMin, variables, 0.0f);
+    const float high = EvaluateFormula(shape.mMax, variables, 1.0f);
     const bool rising = low < high;
     const float minimum = rising ? std::min(low, current) : std::max(low, current);
     const float maximum = rising ? std::max(high, current) : std::min(high, current);

@@ -155,7 +155,7 @@ DefaultParam ReadDestination(const Node& dest)
 
 } // namespace
 
-void ReadMacroEnvelopeSpec(const Node& element, MacroEnvelopeSpec& spec)
+void ReadMacroEnvelopeSpec(const Node& element, MacroEnvelopeSpec& shape)
 {
     const std::pair<std::string_view, std::string MacroEnvelopeSpec::*> fields[] = {
         {"min", &MacroEnvelopeSpec::mMin},         {"max", &MacroEnvelopeSpec::mMax},
@@ -164,18 +164,18 @@ void ReadMacroEnvelopeSpec(const Node& element, MacroEnvelopeSpec& spec)
     };
     for (const auto& [name, field] : fields)
         if (const Attribute* attribute = Find(element, name))
-            spec.*field = ValueOf(attribute);
+            shape.*field = ValueOf(attribute);
     for (int n = 1;; ++n)
     {
         const Attribute* step = Find(element, "env_step" + std::to_string(n));
         if (step == nullptr)
             break;
-        spec.mEnvSteps.push_back(ValueOf(step));
+        shape.mEnvSteps.push_back(ValueOf(step));
         // Checked while reading, so that a hostile file cannot grow the list without bound.
-        if (spec.mEnvSteps.size() > MacroEnvelopeSpec::kMaxSteps)
+        if (shape.mEnvSteps.size() > MacroEnvelopeSpec::kMaxSteps)
             break;
     }
-    if (spec.mEnvSteps.size() > MacroEnvelopeSpec::kMaxSteps)
+    if (shape.mEnvSteps.size() > MacroEnvelopeSpec::kMaxSteps)
         NORVANE_THROW("Does not support more than 31 steps (e.g 32 points) on envelopes - you must modify both "
                       "gui-macro.xml and macro-internal-params.xml");
 }

@@ -38,6 +38,6 @@ void ReadDefaultMappingMacros(const Node* element, DefaultMacroGroups& groups, I
 // outside a "for".
 bool ReadDestCondition(const Node& element, DestCondition& condition, std::int32_t i, std::int32_t j);
 
-void ReadMacroEnvelopeSpec(const Node& element, MacroEnvelopeSpec& spec);
+void ReadMacroEnvelopeSpec(const Node& element, MacroEnvelopeSpec& shape);
 
 } // namespace Norvane::WrapperLib::MappingDefaultsReader

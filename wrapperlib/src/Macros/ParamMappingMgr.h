@@ -104,7 +104,7 @@ public:
     // Sets the destination value, curve and range of element j of a macro group that now drives
     // destination; nothing for destination -1.
     void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
-                             const MacroEnvelopeSpec& spec);
+                             const MacroEnvelopeSpec& shape);
 
     // --- mapped-parameter models
     // One mapping slot's place in its group.
