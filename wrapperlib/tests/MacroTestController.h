@@ -253,6 +253,15 @@ public:
         return 0;
     }
     bool IsEffectInstrument(InstrumentId) const override { return false; }
+    void SetMidiAssignMode(bool on) override { mMidiAssignMode = on; }
+    void SetMidiAssignSelectedParamId(std::int32_t id, bool) override { mMidiAssignSelected = id; }
+    void OnMapAssignModeChanged(bool) override {}
+    void RecordParameterUndoChange(std::int32_t, ParamId id, const ParamValue&, bool) override
+    {
+        mUndoRecorded.push_back(id);
+    }
+    bool HasFallbackMidiAssignment(ParamId id) const override { return mFallbackAssigned.contains(id); }
+    std::int32_t GetPresetGroup(ParamId) const override { return -1; }
 
     // --- IParamListenerRegistry
     void RemoveListener(ParamId id, IParamListener& listener) override
@@ -269,6 +278,10 @@ public:
     std::set<ParamId> mSamples;
     std::map<std::int32_t, ParamId> mReservedInternal;
     std::int32_t mEditedId = -1;
+    bool mMidiAssignMode = false;
+    std::int32_t mMidiAssignSelected = -1;
+    std::vector<ParamId> mUndoRecorded;
+    std::set<ParamId> mFallbackAssigned;
 
 private:
     struct Param

@@ -89,6 +89,12 @@ protected:
         {
             mMarked.push_back({id, slot});
         }
+        IMappingUndoSystem* GetUndoSystem() override { return nullptr; }
+        bool IsControllerBusy() const override { return false; }
+        bool IsPartSlotAvailable(std::uint32_t) const override { return false; }
+        const MappingPresetView* GetCurrentPreset() const override { return nullptr; }
+        IMappingBrowserController* GetPresetBrowserController() override { return nullptr; }
+        void RefreshHardwareMappingPage() override {}
         std::vector<std::pair<std::int32_t, std::uint32_t>> mMarked;
     };
 

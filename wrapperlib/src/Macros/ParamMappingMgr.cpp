@@ -245,6 +245,10 @@ bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool unbindMacroDestinations
                 ParamValue value;
                 value.SetData(&none, sizeof none);
                 mController->SetParamValue(2, ParamId(mappedId), value);
+                // The released destination gets its base back without the emptied slot.
+                if (unbindMacroDestinations && mController->HasParam(ParamId(destination)))
+                    DispatchDestinationChange(2, destination,
+                                              ParamValue(mController->GetParamFloatValue(ParamId(destination))));
             }
         }
         for (auto it = page.mListenedIds.begin(); it != page.mListenedIds.end();)

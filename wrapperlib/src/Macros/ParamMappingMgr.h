@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +106,109 @@ public:
     void InitializeMacroSlot(MappingGroup& group, std::size_t j, std::int32_t destination,
                              const MacroEnvelopeSpec& shape);
 
+    // --- mapped-parameter models
+    // One mapping slot's place in its group.
+    struct MappingLocation
+    {
+        MappingGroup* mGroup = nullptr;
+        std::size_t mIndex = 0;
+    };
+    // One mapping of the page being worked on: source, destination, the mirror's own target (-1
+    // elsewhere) and the slot's index or ordinal.
+    struct PageMapping
+    {
+        std::int32_t mSource = -1;
+        std::int32_t mDestination = -1;
+        std::int32_t mSecond = -1;
+        std::int32_t mIndex = 0;
+    };
+    void SetMappedParameterModel(std::uint32_t source, std::uint32_t destination, std::int32_t slotIndex);
+    // Throws std::out_of_range for a type that is none of the three kinds.
+    std::uint32_t GetCurrentMappingPage(std::int32_t mappingType) const;
+    bool FindMapping(std::uint32_t source, std::uint64_t n, std::int32_t& outMappedParam, MappingEntry& outEntry,
+                     MappingLocation& outLocation);
+    void AlignMacroWithDestination(std::int32_t macroIndex, std::int32_t slotIndex);
+
+    // --- slot loading
+    void LoadCurrentSlot(std::int32_t origin, bool defaultMappings, bool defaultMacros, bool defaultOddMappings,
+                         std::uint32_t slot, std::optional<std::uint64_t> macroIndex = std::nullopt);
+    void SetMappingDestination(std::int32_t mappedParam, std::int32_t destSlot, std::int32_t destination,
+                               MappingGroup& group, std::size_t j);
+
+    // --- macros
+    // A mapping type and destination slot; type 3 for the groups without a family.
+    struct FamilyInfo
+    {
+        std::int32_t mType = 0;
+        std::int32_t mDestSlot = 0;
+    };
+    static constexpr std::int32_t kNoFamilyType = 3;
+    static constexpr const char* kMappedGroupName = "__Mapped__";
+    static constexpr const char* kHardwareGroupName = "__HW_Mapped__";
+    static std::string MacroGroupName(std::uint64_t macroIndex);
+    static std::string DefaultMacroName(std::uint64_t macroIndex);
+    bool InitializeSlot(std::uint32_t slot, std::int32_t instrument, std::int32_t instrumentKey);
+    // Throws CException "Can't find mapping family " + name.
+    FamilyInfo FindMappingFamily(const std::string& name, std::uint32_t slot) const;
+    bool FindSourceByMappingName(const MappingPage& page, const std::string& name, std::uint32_t slot,
+                                 std::uint32_t& outSource) const;
+    bool GenerateMacros(std::int32_t mode, std::uint64_t macroIndex, bool single);
+    const MappingGroup* FindMacroGroup(const MappingPage& page, std::uint64_t macroIndex) const;
+    bool GetEditedMacroGroup(MappingGroup& out) const;
+    bool GetEditedMacroGroupOfCurrentPage(MappingGroup& out) const;
+    bool HasMappedMacro() const;
+    bool HasMacroSlotBelowMinusOne() const;
+
+    // --- labels, destination dispatch, preset analysis and hardware selection
+    void OnMacroNameChanged(std::uint32_t id);
+    void RefreshSourceLabel(std::uint32_t source, std::int32_t destination, std::int32_t mappingIndex);
+    void RefreshAllSourceLabels(bool ignorePageChanges);
+    void DispatchDestinationChange(std::uint32_t origin, std::int32_t destination, const ParamValue& value);
+    void AnalysePresetForSlot(const MappingPresetView& preset, std::int32_t partIndex, std::int32_t slot,
+                              bool& outDefaultMappings, bool& outDefaultMacros, bool& inOutHasMacros,
+                              bool& outDefaultOddMappings);
+    // Throws std::runtime_error when the preset manager has no browser controller.
+    bool SelectSlotFromHardware(std::uint32_t currentPage, std::uint32_t requestedPage);
+    bool AddHeldButton(std::int32_t id);
+
+    // --- parameter changes and reloading
+    void ReloadMappings(std::uint32_t slot, const std::function<void(std::uint32_t)>& hook = {});
+    std::int32_t SelectSource(std::uint32_t id, bool publish);
+    void PublishAssignTarget(std::int32_t target);
+    void SetAssignMode(bool on);
+    void SetSplitPointMode(bool on);
+    std::vector<PageMapping> CollectPageMappings() const;
+
+    // --- upkeep on parameter changes
+    void OnMappingRangeChanged(std::int32_t origin, ParamId id, const ParamValue& value);
+    void ForwardMirroredValue(std::int32_t origin, ParamId id, const ParamValue& value);
+    void ApplyLinkedParams(std::int32_t origin, ParamId id);
+
+    // --- mapping edits, assign mode and display names
+    struct SelectableDestination
+    {
+        std::int32_t mMappedSlot = 0;
+        std::string mName;
+        std::string mDisplayName;
+    };
+    void AssignToEditedMacro(std::uint32_t destination);
+    void AssignSelectedSource(std::uint32_t destination);
+    bool IsMirrorOfMacro(std::uint32_t id) const;
+    bool TargetsPlainParam(std::uint32_t id) const;
+    bool MapByNames(const std::string& sourceName, const std::string& destinationName, std::int32_t slotIndex,
+                    std::int32_t depth);
+    void SetMappingAndNotify(std::uint32_t source, std::uint32_t destination, std::int32_t slotIndex);
+    std::vector<SelectableDestination> GetSelectableDestinations(const std::string& sourceName, bool withPrefix);
+    bool GetMacroNumber(std::uint32_t id, std::uint32_t& outNumber) const;
+    void SelectEditedMacro(std::int32_t macroIndex);
+    std::int32_t GetHardwareControlTarget(std::size_t macroIndex) const;
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
+    std::string GetMappingDisplayName(std::int32_t id, bool withPrefix);
+    void GetParamDisplayName(std::uint32_t id, std::string& name, std::string& prefix);
+    static std::string StripTrailingDigits(const std::string& text);
+    void NotifySourceAssigned(ISourceLabelView& selector, const ParameterDescriptor& descriptor);
+    void RefreshMappedParamName(std::uint32_t id);
+
     // --- IParamListener
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
 
@@ -181,6 +286,41 @@ private:
     void PropagateOnAudioThread(const AudioMappingTables& tables, const BaseValueList& bases,
                                 const ICachedParamValues* values, std::uint32_t source, float value,
                                 std::span<MacroDestination> out, std::size_t& count, int depth) const;
+
+    // One mapping slot met by a slot load, handled once every group is loaded.
+    struct PendingMapping
+    {
+        std::uint32_t mSource = kNoParamId;
+        std::int32_t mDestination = -1;
+        std::int32_t mSpare = -1;
+        std::uint32_t mOrdinal = 0;
+    };
+    float ReadParamFloat(std::int32_t id) const;
+    // The first four bytes of the parameter as a signed 32-bit index; -1 for id -1 and unknown ids.
+    std::int32_t StoredIndexOf(std::int32_t id) const;
+    void WriteStoredIndex(std::int32_t id, std::int32_t storedIndex);
+    bool WriteParamFloat(std::int32_t origin, std::int32_t id, float value);
+    bool WriteParamFloatAnyThread(std::int32_t origin, std::int32_t id, float value);
+    static std::optional<ParamId> FindParamIdInInstrument(InstrumentId instrument, const std::string& name);
+    std::uint32_t GetMacroCount() const;
+    std::int32_t DiscreteIndexOf(ParamId id) const;
+    // -1 without "Macro Edited".
+    std::int32_t GetEditedMacroIndex() const;
+    static std::uint32_t MappingGroupSourceAt(const MappingGroup& group, std::size_t j);
+    std::string GetSelectedHardwareControllerName() const;
+    const MappedParam* FindFamily(const std::string& name) const;
+    void RecordMappingUndo(std::uint32_t source, std::int32_t oldDestination, std::int32_t newDestination,
+                           std::int32_t slotIndex);
+    void TakeDestinationFromOtherMacroSlots(std::uint32_t source, std::int32_t destination, std::uint64_t k);
+    std::int32_t LoadDefaultMacroSlot(const MappedParam& family, MappingGroup& group, std::size_t j,
+                                      std::int32_t destSlot, std::int32_t d, std::vector<PendingMapping>& pending);
+    void TakeDestinationFromOtherMacrosOnLoad(const MappedParam& family, std::size_t j, std::int32_t destination,
+                                              std::vector<PendingMapping>& pending);
+    void UpgradeRangesToAmounts();
+    void DecorateSelectors(MappingPage& page);
+    void OnPageParamChanged(float value, std::int32_t origin);
+    void OnTabButtonChanged(std::uint32_t button, float value, ParamId tab);
+    IMappingBrowserController& RequireBrowserController();
 
     SnapshotExchange<AudioMappingTables> mAudioTables;
     SnapshotExchange<BaseValueList> mAudioBaseValues;
