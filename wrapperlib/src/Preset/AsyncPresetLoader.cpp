@@ -93,8 +93,12 @@ bool AsyncPresetLoader::HasNewerRequest() const
     return mHead != mTail;
 }
 
-bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
+bool AsyncPresetLoader::Load(const PresetLoadRequest& incoming)
 {
+    PresetLoadRequest request = incoming;
+    // Requests come from the thread that owns the current preset: a part request takes its copy now.
+    if (request.mSlot >= 1 && !request.mCurrentPresetAtRequest)
+        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(mManager.mCurrentPreset);
     if (request.mAsync != 0)
     {
         if (mStopping.load())
@@ -206,7 +210,7 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
     if (request.mSlot >= 1 && !exists)
     {
         // A part request without a file empties that part of the current preset.
-        preset = mManager.mCurrentPreset;
+        preset = request.mCurrentPresetAtRequest ? *request.mCurrentPresetAtRequest : mManager.mCurrentPreset;
         if (preset.mId.mName.empty())
             preset.mId.mName = "Tmp";
         preset.mId.mMode = 1;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <set>
@@ -30,6 +31,9 @@ struct PresetLoadRequest : JuceNorvaneLib::PresetLoader::PresetToLoadInfo
     unsigned mReadOptions = JuceNorvaneLib::PresetData::ReconcileWithPath;
     // After a synchronous load: mark the current preset modified and tell the listeners.
     bool mNotifyListeners = false;
+    // The current preset as it was when a part request was made: a part request without a file is
+    // prepared from it on the worker, which must not read the manager's current preset meanwhile.
+    std::shared_ptr<const JuceNorvaneLib::PresetData> mCurrentPresetAtRequest;
 };
 
 // The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
