@@ -7,6 +7,7 @@
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace Norvane;
@@ -434,4 +436,92 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
     c.mHostName = BaseController::kVst2WrapperName;
     ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
     EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+}
+
+TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
+{
+    Controller& c = *mController;
+    const std::string home = mFolder.MakeFolder("home");
+    std::filesystem::create_directories(home + "/Desktop");
+    struct HomeGuard
+    {
+        explicit HomeGuard(const std::string& home)
+        {
+            if (const char* old = std::getenv("HOME"))
+                saved = old;
+            setenv("HOME", home.c_str(), 1);
+        }
+        ~HomeGuard() { setenv("HOME", saved.c_str(), 1); }
+        std::string saved;
+    } homeGuard(home);
+
+    EXPECT_FALSE(c.WriteParamNames("", 3));
+    ASSERT_TRUE(c.WriteParamNames("", 0));
+    const std::string instrument = JuceNorvaneLib::GetInstrumentName(2, false);
+    EXPECT_TRUE(std::filesystem::exists(home + "/Desktop//" + JuceNorvaneLib::GetInstrumentName(2, true) +
+                                        "_ParamNames.xml"));
+
+    // The performance controls come from the "Palmkeys 3" layout, channel 1, in the layout's order.
+    MidiAssignmentConfig layout;
+    layout.SetName("Palmkeys 3");
+    layout.factory = true;
+    layout.AddCCAssignment(76, 0, static_cast<std::int32_t>(mTune), false, false);
+    layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
+    layout.AddCCAssignment(71, 1, static_cast<std::int32_t>(*GetParamIdFromName(2, "FREQ_OSC2")), false, false);
+    c.SetMidiConfig({"Palmkeys 3", true}, layout, false);
+    ASSERT_TRUE(c.WriteNksDescription());
+
+    std::ifstream file(home + "/Desktop//" + instrument + "_NKS2.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "# PERFORMANCE");
+    EXPECT_EQ(lines[1], "--- " + std::to_string(mFreq) + " Osc 1 Frequency");
+    EXPECT_EQ(lines[2], "--- " + std::to_string(mTune) + " Osc 1 Fine Tune");
+    EXPECT_EQ(lines[3], "# GROUPS");
+    const auto find = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text); };
+    const auto group = find("# Oscillators");
+    const auto section = find("=== Osc 1");
+    const auto entry = find("----- " + std::to_string(mFreq) + " FREQ_OSC1");
+    ASSERT_NE(entry, lines.end());
+    EXPECT_TRUE(group < section && section < entry);
+    EXPECT_EQ(find("----- " + std::to_string(mFirst) + " " + c.GetParamName(static_cast<std::int32_t>(mFirst))),
+              lines.end());
+}
+
+TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
+{
+    Controller& c = *mController;
+    bool isList = true;
+    std::uint32_t size = 99;
+    std::string name;
+    ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
+    EXPECT_FALSE(isList);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(name, "FREQ_OSC1");
+    const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
+    ASSERT_TRUE(c.GetHostParamInfo(range, isList, size, name));
+    EXPECT_TRUE(isList);
+    EXPECT_GT(size, 1u);
+    EXPECT_FALSE(c.GetHostParamInfo(kInternalParamBit | 3, isList, size, name));
+
+    const auto mono = c.GetReservedStateParamId(9, 0);
+    const auto monoIn = c.GetReservedStateParamId(10, 0);
+    const auto monoOut = c.GetReservedStateParamId(11, 0);
+    const bool expected = monoIn || monoOut || mono;
+    EXPECT_EQ(c.SetMonoInputOutput(true, false), expected);
+    if (monoIn)
+    {
+        EXPECT_EQ(Value(*monoIn), 1.0f);
+    }
+    if (mono)
+    {
+        EXPECT_EQ(Value(*mono), 0.0f);
+    }
+
+    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 1), "c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("a\\b/c.cpp", "\\/", 2), "c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 0), "/a/b/c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("plain", "/", 1), "plain");
 }
