@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "Resources.h"
 #include "TempFolder.h"
+#include "VST3/EncoderDecoding.h"
 #include "VST3/IPresetBrowserSelection.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -524,4 +525,31 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
     EXPECT_STREQ(GetFileNameFromPath("a\\b/c.cpp", "\\/", 2), "c.cpp");
     EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 0), "/a/b/c.cpp");
     EXPECT_STREQ(GetFileNameFromPath("plain", "/", 1), "plain");
+}
+
+TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
+{
+    Controller& c = *mController;
+    // Without a named hardware controller, encoders are relative around 64.
+    Set(mTune, 0.9f);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 0.0f), 0);
+    EXPECT_FLOAT_EQ(Value(mTune), 0.9f);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
+    EXPECT_FLOAT_EQ(Value(mTune), EncoderDecoding::kEncoderCentre);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
+
+    Set(mFreq, 0.5f);
+    c.StepParamByEncoder(mFreq, 2, 0.0f);
+    EXPECT_NEAR(Value(mFreq), 0.5f + 2.0f / 127.0f, 1e-6f);
+    c.StepParamByEncoder(mFreq, 1000, 0.0f);
+    EXPECT_FLOAT_EQ(Value(mFreq), 1.0f);
+
+    // A listed parameter moves by at least one entry per detent.
+    const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
+    const std::uint32_t entries = c.GetParamInterface(range).GetValueCount();
+    ASSERT_GT(entries, 1u);
+    Set(range, 0.0f);
+    c.StepParamByEncoder(range, 1, 0.0f);
+    EXPECT_NEAR(Value(range), 1.0f / static_cast<float>(entries), 1e-6f);
 }
