@@ -452,6 +452,11 @@ void MidiConfigManager::NotifyMidiAssignmentChanged(std::int32_t paramId, std::i
     });
 }
 
+void MidiConfigManager::NotifyLearnTargetChanged(std::int32_t paramId, bool flag)
+{
+    ForEachListener([&](IListener& listener) { listener.OnLearnTargetChanged(paramId, flag); });
+}
+
 // ---- Audio-thread lookup
 
 void MidiConfigManager::PublishLookupTable()

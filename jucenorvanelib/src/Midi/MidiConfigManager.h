@@ -134,6 +134,8 @@ public:
     virtual void NotifyMidiConfigChanged();
     virtual void NotifyMidiAssignmentChanged(std::int32_t paramId, std::int32_t controller, std::int32_t channel,
                                              bool fallback, float min = 0.0f, float max = 1.0f);
+    // Tells the listeners which parameter MIDI learn now targets (-1: none).
+    void NotifyLearnTargetChanged(std::int32_t paramId, bool flag);
 
     // ---- Lists
     virtual std::int32_t FindMidiConfigInList(const MidiConfigKey& key,

@@ -13,8 +13,10 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Midi/MidiRPN.h"
 #include "VST3/IControllerCore.h"
 #include "VST3/ParamListenerTables.h"
+#include "VST3/ParameterGroups.h"
 #include "VST3/ReservedIdTables.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"
@@ -55,6 +57,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class IPresetBrowserSelection;
 class PlugInsManager;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
@@ -422,6 +425,60 @@ public:
     std::int32_t GetMidiAssignmentChangedParamId() const override;
     std::string GetParamName(std::int32_t paramId) const override;
 
+    // ---- Units and program lists (BaseControllerUnits.cpp)
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+    // Built once slot 0's parameters exist; not rebuilt when slot 0 changes instrument.
+    void BuildUnitsAndProgramLists();
+    void ClearUnitsAndProgramLists();
+
+    // ---- MIDI controller mapping (BaseControllerMidi.cpp)
+    bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
+    void LearnMidiController(std::int32_t controller, std::int32_t channel);
+    // Selector 0: the current configuration, 1: the controller (fallback) configuration.
+    std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
+    std::int32_t MIDICCAssignmentParamChanged() const;
+    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
+    void DeselectParameterForAssignment();
+    std::int32_t GetRelativeEncoderStep(ParamId id, float value);
+    std::int32_t ScaleEncoderSteps(std::int32_t steps);
+    void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);
+    float ToggleButtonForHost(ParamId id, float value);
+    // Every (controller, channel) may be learnt in this instrument.
+    virtual bool AcceptsMidiAssignment(std::int32_t /*controller*/, std::int32_t /*channel*/) const { return true; }
+    // Assigning hardware controls by selection is off in this instrument.
+    virtual bool IsHardwareAssignModeOn() const { return false; }
+    // The connected hardware controller's name; empty while no MIDI output manager names one.
+    const std::string& GetHardwareControllerName() const;
+    std::optional<ParamId> GetFirstMidiCcHelperId() const;
+
+    // ---- MIDI-learn services (BaseControllerMidiLearn.cpp); configuration 0 current, 1 fallback
+    static constexpr std::size_t kAssignmentChangeRecordSize = 24;
+    static std::array<std::byte, kAssignmentChangeRecordSize> MakeAssignmentChangeRecord(
+        std::int32_t paramId, std::int32_t controller, std::int32_t channel, float min, float max, bool modeFlag,
+        std::uint8_t configuration);
+    bool SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel, bool fallback,
+                           bool notifyHost) override;
+    bool RemoveMidiConfig(const JuceNorvaneLib::MidiConfigKey& key);
+    void SetMidiAssignmentMode(std::int32_t mode, std::int32_t controller, std::int32_t channel,
+                               std::int32_t configuration);
+    void SetMidiAssignmentRange(std::int32_t controller, std::int32_t channel, std::int32_t configuration, float min,
+                                float max);
+    bool SetMidiAssignmentOption(bool value, std::int32_t controller, std::int32_t channel,
+                                 std::int32_t configuration);
+    void ResetMidiController();
+
+    // ---- Services for views and tools (BaseControllerServices.cpp)
+    // An empty path writes to the desktop, named after the slot's instrument.
+    bool WriteParamNames(const std::string& path, std::uint32_t slot);
+    bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
+    // The desktop's "<instrument>_NKS2.txt": the performance controls and the parameter groups.
+    bool WriteNksDescription() const;
+    std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
+    JuceNorvaneLib::PresetData GetCurrentPresetData() const;
+    bool SetMonoInputOutput(bool monoInput, bool monoOutput);
+
     // The undo system as views reach it.
     IUndoSystemGetter& GetUndoSystemGetter() { return mUndoGetter; }
 
@@ -477,6 +534,11 @@ protected:
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
     void LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const;
+    void SetReservedInternalFloat(std::int32_t index, float value);
+    void PrepareMidiConfigForEdit(std::int32_t configuration);
+    // The browser's selection side; null when the browser keeps no playlists. Throws
+    // std::runtime_error when the preset manager has no browser controller.
+    IPresetBrowserSelection* GetPresetBrowserSelection();
 
     // ---- Members (declaration order is construction order)
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
@@ -560,9 +622,11 @@ protected:
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannelCount = 15;
 
-    // MIDI learn state.
-    bool mMidiLearnActive = false;
-    std::int32_t mLearnTargetParamId = -1;
+    // MIDI controller mapping.
+    MidiRPN mMidiRPN;
+    // The RPN/NRPN value format of the MIDI output manager, which the controller creates with 1.
+    MidiRPN::Format mRpnFormat = MidiRPN::kNormalizedValue;
+    float mEncoderAccumulator = 0.0f;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
@@ -570,5 +634,11 @@ protected:
 
 // Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
 void RegisterGuiInstance(const BaseController* controller);
+
+// The groups of slot 0's host parameters as the controller describes them.
+std::vector<ParameterGroup> BuildParameterGroups(const BaseController& controller);
+
+// The part of path after the last of count separators; the whole path when count is 0 or none occurs.
+const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);
 
 } // namespace Norvane::WrapperLib

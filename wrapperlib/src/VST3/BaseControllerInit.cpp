@@ -154,6 +154,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             SetOf(loading).mSlots[0].mInstrumentId = 0;
             CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
         }
+        BuildUnitsAndProgramLists();
 
         CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
 

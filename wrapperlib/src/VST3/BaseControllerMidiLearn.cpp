@@ -1,0 +1,188 @@
+// MIDI-learn services: the MIDI-learn manager the controller is, coupled to the reserved
+// parameters through which the editor and the hardware follow learning.
+
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <cstring>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+using JuceNorvaneLib::MidiAssignmentConfig;
+
+namespace {
+
+constexpr std::int32_t kInternalSelectedForAssignment = 3;
+constexpr std::int32_t kInternalAssignmentChanged = 4;
+
+// Aftertouch and pitch bend together stand for no controller in the learn dialogs.
+constexpr std::int32_t kReservedPairFirst = 16;
+constexpr std::int32_t kReservedPairSecond = 130;
+
+} // namespace
+
+std::array<std::byte, BaseController::kAssignmentChangeRecordSize> BaseController::MakeAssignmentChangeRecord(
+    std::int32_t paramId, std::int32_t controller, std::int32_t channel, float min, float max, bool modeFlag,
+    std::uint8_t configuration)
+{
+    std::array<std::byte, kAssignmentChangeRecordSize> record{};
+    std::byte* out = record.data();
+    const auto put = [&out](const auto& field) {
+        std::memcpy(out, &field, sizeof(field));
+        out += sizeof(field);
+    };
+    put(paramId);
+    put(controller);
+    put(channel);
+    put(min);
+    put(max);
+    put(static_cast<std::uint8_t>(modeFlag ? 1 : 0));
+    put(configuration);
+    return record;
+}
+
+void BaseController::SetReservedInternalFloat(std::int32_t index, float value)
+{
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(index, 0))
+    {
+        ParamValue v(value);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
+    }
+}
+
+void BaseController::PrepareMidiConfigForEdit(std::int32_t configuration)
+{
+    MarkMidiConfigModified(configuration == 1);
+}
+
+bool BaseController::RemoveMidiConfig(const JuceNorvaneLib::MidiConfigKey& key)
+{
+    DeselectParameterForAssignment();
+    const bool existed = MidiConfigExists(key);
+    DeleteMidiConfig(key);
+    return existed;
+}
+
+void BaseController::SetMidiAssignmentMode(std::int32_t mode, std::int32_t controller, std::int32_t channel,
+                                           std::int32_t configuration)
+{
+    PrepareMidiConfigForEdit(configuration);
+    SetMIDICCRelative(mode == 1, controller, channel, configuration == 1);
+}
+
+void BaseController::SetMidiAssignmentRange(std::int32_t controller, std::int32_t channel,
+                                            std::int32_t configuration, float min, float max)
+{
+    PrepareMidiConfigForEdit(configuration);
+    // The manager tells the MIDI-learn listeners of the new range itself.
+    SetMIDICCRange(controller, channel, configuration == 1, min, max);
+    PrepareMidiConfigForEdit(configuration);
+}
+
+bool BaseController::SetMidiAssignmentOption(bool value, std::int32_t controller, std::int32_t channel,
+                                             std::int32_t configuration)
+{
+    PrepareMidiConfigForEdit(configuration);
+    return SetMIDICCEditable(value, controller, channel, configuration == 1);
+}
+
+bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel,
+                                       bool fallback, bool notifyHost)
+{
+    const std::int32_t configuration = fallback ? 1 : 0;
+    PrepareMidiConfigForEdit(configuration);
+    if (!MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback, true))
+        return false;
+
+    std::array<std::byte, kAssignmentChangeRecordSize> record{};
+    if (controller == -1)
+        record = MakeAssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false,
+                                            static_cast<std::uint8_t>(configuration));
+    else
+    {
+        const JuceNorvaneLib::MidiCCAssignment* entry = GetCurrentMidiConfig(fallback).FindCC(controller, channel);
+        record = MakeAssignmentChangeRecord(entry ? entry->paramId : -1, controller, channel,
+                                            entry ? entry->min / 127.0f : 0.0f, entry ? entry->max / 127.0f : 1.0f,
+                                            entry && entry->isRelative == 1,
+                                            static_cast<std::uint8_t>(configuration));
+    }
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(kInternalAssignmentChanged, 0))
+    {
+        ParamValue data;
+        data.SetData(record.data(), record.size());
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
+    }
+
+    // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
+    const bool liveDirect = mHostType == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
+                            mHostName != kStandaloneName && !IsAAXWrapper();
+    if (notifyHost && !liveDirect && componentHandler)
+        componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+    return true;
+}
+
+bool BaseController::IsAftertouchController(std::int32_t controller) const
+{
+    return controller == Vst::kAfterTouch;
+}
+
+bool BaseController::IsPitchBendController(std::int32_t controller) const
+{
+    return controller == Vst::kPitchBend;
+}
+
+bool BaseController::IsProgramChangeController(std::int32_t first, std::int32_t second) const
+{
+    return first == kReservedPairFirst && second == kReservedPairSecond;
+}
+
+bool BaseController::IsMidiLearnActive() const
+{
+    return mMidiAssignMode;
+}
+
+void BaseController::SetMidiLearnActive(bool on)
+{
+    SetReservedInternalFloat(ReservedInternal::MidiAssign, on ? 1.0f : 0.0f);
+}
+
+std::int32_t BaseController::GetLearnTargetParamId() const
+{
+    return MIDICCAssignmentParamChanged();
+}
+
+void BaseController::SetLearnTargetParamId(std::int32_t paramId, bool flag)
+{
+    SetReservedInternalFloat(kInternalSelectedForAssignment, paramId == -1 ? -1.0f : static_cast<float>(paramId));
+    NotifyLearnTargetChanged(paramId, flag);
+}
+
+std::int32_t BaseController::GetMidiLearnParamId() const
+{
+    const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+    return id ? static_cast<std::int32_t>(*id) : -1;
+}
+
+std::int32_t BaseController::GetMidiAssignmentChangedParamId() const
+{
+    return static_cast<std::int32_t>(GetReservedInternalParamInterface(kInternalAssignmentChanged, 0).GetId());
+}
+
+std::string BaseController::GetParamName(std::int32_t paramId) const
+{
+    const ParameterDescriptor* descriptor = GetParamDescriptorById(static_cast<ParamId>(paramId));
+    return descriptor ? descriptor->name : std::string();
+}
+
+void BaseController::ResetMidiController()
+{
+    SetReservedInternalFloat(ReservedInternal::MidiController, 0.0f);
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,138 @@
+// Services for views and tools that are not parameter edits: the parameter-names file, the NKS
+// description text, host parameter facts, the current preset and the mono switches.
+
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetManager.h"
+#include "VST3/ParameterGroups.h"
+#include "stlutils/PlatformFolders.h"
+
+#include <fstream>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+constexpr std::int32_t kStateMono = 9;
+constexpr std::int32_t kStateMonoInput = 10;
+constexpr std::int32_t kStateMonoOutput = 11;
+constexpr std::int32_t kDesktopFolder = 3;
+
+std::string DesktopFolder()
+{
+    std::string folder;
+    stlutils::GetSpecialFolder(kDesktopFolder, folder);
+    return folder;
+}
+
+} // namespace
+
+const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count)
+{
+    if (count == 0)
+        return path;
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        for (std::size_t i = 0; i < count; ++i)
+            if (*p == separators[i])
+                name = p + 1;
+    return name;
+}
+
+bool BaseController::WriteParamNames(const std::string& path, std::uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return false;
+    const InstrumentId instrument = GetSlotInstrument(slot, false);
+    std::string target = path;
+    if (target.empty())
+        target = DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(instrument, true) + "_ParamNames.xml";
+    return FindParameterDescriptors(instrument) && DumpParameterDescriptors(target, instrument);
+}
+
+bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const
+{
+    const VstParam* parameter = FindHostParameter(id);
+    if (!parameter)
+        return false;
+    isList = parameter->IsDiscrete();
+    listSize = parameter->GetValueCount();
+    name = parameter->GetName();
+    return true;
+}
+
+std::vector<std::pair<ParamId, std::string>> BaseController::GetNksPerformanceEntries() const
+{
+    static constexpr std::int32_t kPerformanceControllers[] = {74, 71, 76, 77, 93, 18, 19, 16};
+    constexpr const char* kPerformanceConfig = "Palmkeys 3";
+    JuceNorvaneLib::MidiConfigKey key{kPerformanceConfig, true};
+    if (!MidiConfigExists(key))
+        key.factory = false;
+    const JuceNorvaneLib::MidiAssignmentConfig& config = GetMidiConfig(key);
+
+    std::vector<std::pair<ParamId, std::string>> entries;
+    for (const std::int32_t controller : kPerformanceControllers)
+    {
+        const JuceNorvaneLib::MidiCCAssignment* entry = config.FindCC(controller, 0);
+        if (!entry || entry->paramId == -1)
+            continue;
+        const auto id = static_cast<ParamId>(entry->paramId);
+        const ParameterDescriptor* descriptor = GetParamDescriptorById(id);
+        std::string name;
+        if (descriptor)
+            name = descriptor->short_display_name.empty() ? descriptor->display_name : descriptor->short_display_name;
+        entries.emplace_back(id, std::move(name));
+    }
+    return entries;
+}
+
+bool BaseController::WriteNksDescription() const
+{
+    const std::string path = DesktopFolder() + "/" +
+                             JuceNorvaneLib::GetInstrumentName(GetSlotInstrument(0, false), false) + "_NKS2.txt";
+    std::ofstream file(path, std::ios::out | std::ios::trunc);
+    if (!file)
+        return false;
+    file << "# PERFORMANCE\n";
+    for (const auto& [id, name] : GetNksPerformanceEntries())
+        file << "--- " << id << " " << name << "\n";
+    file << "# GROUPS\n";
+    for (const ParameterGroup& group : BuildParameterGroups(*this))
+    {
+        file << "# " << group.mName << "\n";
+        for (const ParameterSection& section : group.mSections)
+        {
+            file << "=== " << section.mName << "\n";
+            for (const auto& [index, name] : section.mEntries)
+                file << "----- " << index << " " << name << "\n";
+        }
+    }
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+JuceNorvaneLib::PresetData BaseController::GetCurrentPresetData() const
+{
+    return mPresetManager ? mPresetManager->mCurrentPreset : JuceNorvaneLib::PresetData{};
+}
+
+bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
+{
+    const auto set = [this](std::int32_t index, float value) {
+        const std::optional<ParamId> id = GetReservedStateParamId(index, 0);
+        if (id)
+        {
+            ParamValue v(value);
+            SetParamValue(static_cast<std::uint32_t>(kOriginEngine), *id, v);
+        }
+        return id.has_value();
+    };
+    const bool hasMono = set(kStateMono, monoInput && monoOutput ? 1.0f : 0.0f);
+    const bool hasInput = set(kStateMonoInput, monoInput ? 1.0f : 0.0f);
+    const bool hasOutput = set(kStateMonoOutput, monoOutput ? 1.0f : 0.0f);
+    return hasInput || hasOutput ? true : hasMono;
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,555 @@
+// The MIDI side of the plug-in object, on a real object that read the instrument's own
+// description and loaded the real engine: the host's controller questions and values, MIDI learn,
+// units and program lists.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "Resources.h"
+#include "TempFolder.h"
+#include "VST3/EncoderDecoding.h"
+#include "VST3/IPresetBrowserSelection.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace Norvane;
+using namespace Norvane::WrapperLib;
+using namespace Steinberg;
+using JuceNorvaneLib::MidiAssignmentConfig;
+
+namespace {
+
+// The host side: a component handler that counts restarts.
+class Host : public Vst::IComponentHandler
+{
+public:
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        restarts.push_back(flags);
+        return kResultOk;
+    }
+    std::vector<int32> restarts;
+};
+
+// A browser that keeps playlists: what bank select and program change selected.
+class PlaylistBrowser : public JuceNorvaneLib::PresetBrowserController, public IPresetBrowserSelection
+{
+public:
+    void NotifyMidiCcHelper() override { ++notified; }
+    bool SelectPlaylistAt(int index) override { return Record("playlist", index); }
+    bool SelectSongAt(int index) override { return Record("song", index); }
+    bool SelectSongPresetAt(int position) override { return Record("preset", position); }
+    std::vector<std::pair<std::string, int>> selections;
+    int notified = 0;
+
+private:
+    bool Record(const char* what, int index)
+    {
+        selections.emplace_back(what, index);
+        return true;
+    }
+};
+
+// The object with its protected settings reachable, as the MIDI channel and MPE handlers set them.
+class Controller : public BaseController
+{
+public:
+    using BaseController::BaseController;
+    using BaseController::mHostName;
+    using BaseController::mHostType;
+    using BaseController::mMidiInputChannel;
+    using BaseController::mMpeEnabled;
+    using BaseController::mMpeGlobalChannel;
+    using BaseController::mMpeNoteChannelCount;
+    using BaseController::mMpeSlideController;
+};
+
+class ControllerMidi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+        CSingleton<Resources>::DestroyInstance();
+        // The bundle's layout: the description in Resources, the engine one folder up.
+        std::filesystem::create_directories(mFolder.Path() / "Resources");
+        std::filesystem::copy_file(TARSEL_DESCRIPTION_FILE, mFolder.Path() / "Resources" / "Tarsel3.xml");
+        std::filesystem::create_symlink(TARSEL_PROCESSOR_LIBRARY, mFolder.Path() / "libtarselProcessor.so");
+        CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder.Slash() + "Resources");
+
+        mController = new Controller(mFolder.Slash() + "Tarsel3.so");
+        ASSERT_EQ(mController->initialize(nullptr), kResultOk);
+        mController->setComponentHandler(&mHost);
+        mFirst = *mController->GetFirstMidiCcHelperId();
+        mFreq = *GetParamIdFromName(2, "FREQ_OSC1");
+        mTune = *GetParamIdFromName(2, "TUNE_OSC1");
+    }
+
+    void TearDown() override
+    {
+        if (mController)
+        {
+            mController->setComponentHandler(nullptr);
+            mController->terminate();
+            mController->release();
+        }
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+        CSingleton<Resources>::DestroyInstance();
+    }
+
+    ParamId Helper(int channel, int controller) const
+    {
+        return mFirst + static_cast<ParamId>(channel * 130 + controller);
+    }
+    float Value(ParamId id) const { return mController->GetParamFloatValue(id); }
+    void Set(ParamId id, float value)
+    {
+        ParamValue v(value);
+        mController->SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), id, v);
+    }
+    PlaylistBrowser& AttachBrowser()
+    {
+        auto browser = std::make_unique<PlaylistBrowser>();
+        PlaylistBrowser& result = *browser;
+        mController->GetPresetManagerObject()->mPresetBrowserController = std::move(browser);
+        return result;
+    }
+
+    TestSupport::TempFolder mFolder;
+    Host mHost;
+    Controller* mController = nullptr;
+    ParamId mFirst = 0;
+    ParamId mFreq = 0;
+    ParamId mTune = 0;
+};
+
+std::string Narrow(const Vst::String128 text)
+{
+    std::string out;
+    for (int i = 0; i < 128 && text[i] != 0; ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ControllerMidi, HostSeesTheUnitTreeAndSixteenProgramLists)
+{
+    Vst::IUnitInfo& info = *mController;
+    std::map<Vst::UnitID, Vst::UnitInfo> units;
+    for (int32 i = 0; i < info.getUnitCount(); ++i)
+    {
+        Vst::UnitInfo unit{};
+        ASSERT_EQ(info.getUnitInfo(i, unit), kResultOk);
+        EXPECT_TRUE(units.emplace(unit.id, unit).second) << "unit " << unit.id << " twice";
+    }
+    ASSERT_GT(units.size(), 17u);
+    EXPECT_EQ(Narrow(units.at(0).name), "Root");
+    for (Vst::UnitID channel = 1; channel <= 16; ++channel)
+    {
+        EXPECT_EQ(Narrow(units.at(channel).name), "Program Ch" + std::to_string(channel));
+        EXPECT_EQ(units.at(channel).programListId, channel - 1);
+    }
+    // The oscillator's frequency sits in its section unit, under the group unit.
+    Vst::ParameterInfo freq{};
+    ASSERT_EQ(mController->getParameterInfo(static_cast<int32>(mFreq), freq), kResultOk);
+    const Vst::UnitInfo& section = units.at(freq.unitId);
+    EXPECT_EQ(Narrow(section.name), "Osc 1");
+    EXPECT_EQ(Narrow(units.at(section.parentUnitId).name), "Oscillators");
+    EXPECT_EQ(units.at(section.parentUnitId).parentUnitId, 0);
+    // The program-change parameter of channel 16 belongs to its channel's unit.
+    const ParamId programChange0 = *mController->GetReservedVstParamId(3, 0);
+    Vst::ParameterInfo last{};
+    ASSERT_EQ(mController->getParameterInfo(static_cast<int32>(programChange0 + 15), last), kResultOk);
+    EXPECT_EQ(last.unitId, 16);
+    // MIDI CC helpers are nobody's.
+    Vst::ParameterInfo helper{};
+    ASSERT_EQ(mController->getParameterInfo(static_cast<int32>(mFirst + 5), helper), kResultOk);
+    EXPECT_EQ(helper.unitId, 0);
+
+    ASSERT_EQ(info.getProgramListCount(), 16);
+    Vst::ProgramListInfo list{};
+    ASSERT_EQ(info.getProgramListInfo(15, list), kResultOk);
+    EXPECT_EQ(Narrow(list.name), "ProgramList Ch16");
+    EXPECT_EQ(list.programCount, 128);
+    Vst::String128 name{};
+    ASSERT_EQ(info.getProgramName(list.id, 127, name), kResultOk);
+    EXPECT_EQ(Narrow(name), "ProgramChange 128");
+
+    Vst::UnitID unit = -1;
+    EXPECT_EQ(info.getUnitByBus(Vst::kEvent, Vst::kInput, 0, 15, unit), kResultOk);
+    EXPECT_EQ(unit, 16);
+    EXPECT_EQ(info.getUnitByBus(Vst::kEvent, Vst::kInput, 0, 16, unit), kResultFalse);
+    EXPECT_EQ(info.getUnitByBus(Vst::kAudio, Vst::kOutput, 0, 0, unit), kResultFalse);
+
+    // A second build (a wrapper host initialising again) replaces the tree.
+    mController->BuildUnitsAndProgramLists();
+    EXPECT_EQ(static_cast<std::size_t>(info.getUnitCount()), units.size());
+    EXPECT_EQ(info.getProgramListCount(), 16);
+}
+
+TEST_F(ControllerMidi, ControllerAssignmentsTheHostAskFor)
+{
+    Vst::ParamID id = 0;
+    Controller& c = *mController;
+    const struct
+    {
+        int bus, channel, controller, inputChannel;
+        bool found;
+        int helperChannel, helperController;
+    } cases[] = {
+        {0, 3, 74, 0, true, 3, 74},  {1, 3, 129, 0, true, 3, 129}, {0, 0, 130, 0, false, 0, 0},
+        {0, 16, 1, 0, false, 0, 0},  {0, -1, 1, 0, false, 0, 0},   {0, 2, -5, 0, false, 0, 0},
+        {0, -3, -1, 0, false, 0, 0}, {0, 4, 7, 5, true, 4, 7},     {0, 3, 7, 5, false, 0, 0},
+    };
+    for (const auto& k : cases)
+    {
+        c.mMidiInputChannel = k.inputChannel;
+        id = 0xDEAD;
+        const tresult result = c.getMidiControllerAssignment(k.bus, static_cast<int16>(k.channel),
+                                                             static_cast<Vst::CtrlNumber>(k.controller), id);
+        EXPECT_EQ(result, k.found ? kResultOk : kResultFalse) << k.channel << "/" << k.controller;
+        if (k.found)
+        {
+            EXPECT_EQ(id, Helper(k.helperChannel, k.helperController)) << k.channel << "/" << k.controller;
+        }
+    }
+    c.mMidiInputChannel = 0;
+
+    // MPE, lower zone with 7 note channels: channel 8 is outside, channel 7 inside; pitch bend on
+    // the global channel reaches the global binding.
+    c.mMpeEnabled = true;
+    c.mMpeGlobalChannel = 0;
+    c.mMpeNoteChannelCount = 7;
+    EXPECT_EQ(c.getMidiControllerAssignment(0, 8, 74, id), kResultFalse);
+    ASSERT_EQ(c.getMidiControllerAssignment(0, 7, Vst::kPitchBend, id), kResultOk);
+    EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_PitchBend_7"));
+    ASSERT_EQ(c.getMidiControllerAssignment(0, 3, 74, id), kResultOk);
+    EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_Brightness_3"));
+    c.mMpeEnabled = false;
+}
+
+TEST_F(ControllerMidi, ControllerValuesReachTheirParametersWithRangeModeAndTakeover)
+{
+    Controller& c = *mController;
+    // One parameter per controller: a parameter follows one controller at a time.
+    const auto param = [](const char* name) { return *GetParamIdFromName(2, name); };
+    const ParamId absolute = param("FREQ_OSC1"), relative = param("TUNE_OSC1"), legacy = param("TUNE_OSC2"),
+                  hook = param("FREQ_OSC2"), changed = param("FREQ_OSC3");
+    MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+    // On channel 2: CC 20 absolute over 0.25..0.75, CC 21 relative, CC 22 legacy relative (two's
+    // complement), CC 23 hook takeover, CC 24 only when changed.
+    const auto assign = [&](int controller, ParamId target, bool onlyIfChanged = false) {
+        config.AddCCAssignment(controller, 2, static_cast<std::int32_t>(target), false, onlyIfChanged);
+        return config.FindCC(controller, 2);
+    };
+    assign(20, absolute);
+    config.SetCCRange(20, 2, 0.25f, 0.75f);
+    assign(21, relative)->isRelative = 1;
+    assign(22, legacy)->takeoverMode = JuceNorvaneLib::kTakeoverLegacyRelative;
+    assign(23, hook)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
+    assign(24, changed, true);
+    c.NotifyMidiConfigChanged();
+
+    const struct
+    {
+        int controller;
+        ParamId target;
+        float start, value, expected;
+    } cases[] = {
+        {20, absolute, 0.5f, 0.0f, 32.0f / 127.0f}, // ranges are kept in 127ths
+        {20, absolute, 0.5f, 1.0f, 95.0f / 127.0f},
+        {20, absolute, 0.5f, 0.5f, 0.5f},
+        {21, relative, 0.5f, 64.0f / 127.0f, 0.5f},                 // centre: no move
+        {21, relative, 0.5f, 65.0f / 127.0f, 0.5f + 1.0f / 127.0f}, // one step up
+        {21, relative, 0.5f, 63.0f / 127.0f, 0.5f - 1.0f / 127.0f},
+        {21, relative, 0.999f, 100.0f / 127.0f, 1.0f},              // held at the range's end
+        {22, legacy, 0.2f, 1.0f / 127.0f, 65.0f / 127.0f},          // two's complement +1
+        {23, hook, 0.2f, 0.9f, 0.2f},                               // far away: not caught yet
+        {23, hook, 0.2f, 0.205f, 0.205f},                           // close enough: caught
+    };
+    for (const auto& k : cases)
+    {
+        Set(k.target, k.start);
+        EXPECT_EQ(c.setParamNormalized(Helper(2, k.controller), k.value), kResultOk);
+        EXPECT_NEAR(Value(k.target), k.expected, 1e-5f) << "CC " << k.controller << " value " << k.value;
+    }
+
+    // Only when changed: the same value as now changes nothing, so the origin stays the last one.
+    Set(changed, 0.4f);
+    ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.4f), kResultOk);
+    EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginInternal);
+    ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.6f), kResultOk);
+    EXPECT_FLOAT_EQ(Value(changed), 0.6f);
+    EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginMidiController);
+
+    // Unassigned controllers and other channels leave every parameter alone.
+    Set(absolute, 0.3f);
+    EXPECT_EQ(c.setParamNormalized(Helper(3, 20), 1.0f), kResultOk);
+    EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 1.0f), kResultOk);
+    EXPECT_FLOAT_EQ(Value(absolute), 0.3f);
+    // The helper keeps the host's value.
+    EXPECT_DOUBLE_EQ(c.getParamNormalized(Helper(2, 30)), 1.0);
+}
+
+TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
+{
+    Controller& c = *mController;
+    // RPN/NRPN tables belong to the controller configuration.
+    MidiAssignmentConfig controllerConfig;
+    controllerConfig.SetName("Test Controller");
+    controllerConfig.factory = true;
+    controllerConfig.AddRPNAssignment(0x0102, 1, true, static_cast<std::int32_t>(mFreq), false);
+    c.SetMidiConfig({"Test Controller", true}, controllerConfig, true);
+    c.SetCurrentFallbackMidiConfigName("Test Controller");
+
+    const auto cc = [&](int controller, int value, int channel = 1) {
+        return c.setParamNormalized(Helper(channel, controller), value / 127.0);
+    };
+    Set(mFreq, 0.1f);
+    EXPECT_EQ(cc(99, 2), kResultOk);
+    EXPECT_EQ(cc(98, 2), kResultOk);
+    EXPECT_EQ(cc(6, 64), kResultOk);
+    EXPECT_FLOAT_EQ(Value(mFreq), 0.1f); // three of four: nothing yet
+    EXPECT_EQ(cc(38, 0), kResultOk);
+    EXPECT_NEAR(Value(mFreq), 64 * 128 / 16383.0f, 1e-5f);
+    EXPECT_EQ(c.GetParamInterface(mFreq).GetLastOrigin(), BaseController::kOriginRpn);
+
+    // The same number on another channel, or an RPN of that number, is not configured.
+    for (const auto& [msb, lsb, channel] : {std::tuple{99, 98, 2}, std::tuple{101, 100, 1}})
+    {
+        cc(msb, 2, channel);
+        cc(lsb, 2, channel);
+        cc(6, 1, channel);
+        EXPECT_EQ(cc(38, 0, channel), kResultFalse);
+    }
+    // Without a controller configuration nothing maps.
+    c.SetCurrentFallbackMidiConfigName("");
+    cc(99, 2);
+    cc(98, 2);
+    cc(6, 1);
+    EXPECT_EQ(cc(38, 0), kResultFalse);
+}
+
+TEST_F(ControllerMidi, BankSelectAndProgramChangeDriveTheBrowser)
+{
+    Controller& c = *mController;
+    PlaylistBrowser& browser = AttachBrowser();
+    const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+
+    EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.5), kResultOk); // 63.5 rounds to 64
+    EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
+    EXPECT_EQ(c.setParamNormalized(programChange0 + 2, 10 / 127.0), kResultOk);
+    c.mMidiInputChannel = 5;
+    EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.1), kResultOk); // another channel: ignored
+    EXPECT_EQ(c.setParamNormalized(Helper(4, 32), 0.0), kResultOk);
+    EXPECT_FALSE(c.HandleProgramChange(programChange0 + 2, 5, 0.5f));
+    EXPECT_TRUE(c.HandleProgramChange(programChange0 + 4, 5, 1.0f));
+    EXPECT_FALSE(c.HandleProgramChange(mFreq, 0, 0.5f));
+
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"song", 64}, {"playlist", 3}, {"preset", 10}, {"song", 0}, {"preset", 127}};
+    EXPECT_EQ(browser.selections, expected);
+    EXPECT_EQ(browser.notified, 4); // every helper value, program changes are none
+}
+
+TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
+{
+    Controller& c = *mController;
+    c.SetMidiLearnActive(true);
+    ASSERT_TRUE(c.IsMidiLearnActive());
+    c.SetLastSelectedParameterId(mFreq, false, false);
+    EXPECT_EQ(c.GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
+
+    Set(mFreq, 0.3f);
+    mHost.restarts.clear();
+    EXPECT_EQ(c.setParamNormalized(Helper(1, 40), 0.9), kResultOk);
+    EXPECT_FLOAT_EQ(Value(mFreq), 0.3f); // learning only
+    EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+
+    // Learning another controller for it moves the assignment; the old one is gone.
+    EXPECT_EQ(c.setParamNormalized(Helper(1, 41), 0.9), kResultOk);
+    EXPECT_EQ(c.GetAssignedParamId(41, 1, 0), static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), -1);
+
+    // Removing publishes the parameter with no controller and the full range.
+    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
+    const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.GetMidiAssignmentChangedParamId())).GetValue();
+    ASSERT_EQ(record.GetLength(), 24u);
+    std::int32_t fields[3];
+    float range[2];
+    std::memcpy(fields, record.GetData(), sizeof(fields));
+    std::memcpy(range, record.GetData() + 12, sizeof(range));
+    EXPECT_EQ(fields[0], static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(fields[1], -1);
+    EXPECT_EQ(fields[2], -1);
+    EXPECT_EQ(range[0], 0.0f);
+    EXPECT_EQ(range[1], 1.0f);
+
+    // Deselecting stores -1.0, not a huge id.
+    c.DeselectParameterForAssignment();
+    EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+    const ParamId selected = *c.GetReservedInternalParamId(3, 0);
+    EXPECT_EQ(Value(selected), -1.0f);
+    // Out of range controllers and channels are refused.
+    EXPECT_EQ(c.GetAssignedParamId(-1, 0, 0), -1);
+    EXPECT_EQ(c.GetAssignedParamId(1, -1, 0), -1);
+    c.SetMidiLearnActive(false);
+    EXPECT_FALSE(c.IsMidiLearnActive());
+}
+
+TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
+{
+    Controller& c = *mController;
+    c.mHostType = 1;
+    c.mHostName = "Live";
+    mHost.restarts.clear();
+    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
+    EXPECT_EQ(c.GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
+    EXPECT_TRUE(mHost.restarts.empty());
+    c.mHostName = BaseController::kVst2WrapperName;
+    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
+    EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+}
+
+TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
+{
+    Controller& c = *mController;
+    const std::string home = mFolder.MakeFolder("home");
+    std::filesystem::create_directories(home + "/Desktop");
+    struct HomeGuard
+    {
+        explicit HomeGuard(const std::string& home)
+        {
+            if (const char* old = std::getenv("HOME"))
+                saved = old;
+            setenv("HOME", home.c_str(), 1);
+        }
+        ~HomeGuard() { setenv("HOME", saved.c_str(), 1); }
+        std::string saved;
+    } homeGuard(home);
+
+    EXPECT_FALSE(c.WriteParamNames("", 3));
+    ASSERT_TRUE(c.WriteParamNames("", 0));
+    const std::string instrument = JuceNorvaneLib::GetInstrumentName(2, false);
+    EXPECT_TRUE(std::filesystem::exists(home + "/Desktop//" + JuceNorvaneLib::GetInstrumentName(2, true) +
+                                        "_ParamNames.xml"));
+
+    // The performance controls come from the "Palmkeys 3" layout, channel 1, in the layout's order.
+    MidiAssignmentConfig layout;
+    layout.SetName("Palmkeys 3");
+    layout.factory = true;
+    layout.AddCCAssignment(76, 0, static_cast<std::int32_t>(mTune), false, false);
+    layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
+    layout.AddCCAssignment(71, 1, static_cast<std::int32_t>(*GetParamIdFromName(2, "FREQ_OSC2")), false, false);
+    c.SetMidiConfig({"Palmkeys 3", true}, layout, false);
+    ASSERT_TRUE(c.WriteNksDescription());
+
+    std::ifstream file(home + "/Desktop//" + instrument + "_NKS2.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "# PERFORMANCE");
+    EXPECT_EQ(lines[1], "--- " + std::to_string(mFreq) + " Osc 1 Frequency");
+    EXPECT_EQ(lines[2], "--- " + std::to_string(mTune) + " Osc 1 Fine Tune");
+    EXPECT_EQ(lines[3], "# GROUPS");
+    const auto find = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text); };
+    const auto group = find("# Oscillators");
+    const auto section = find("=== Osc 1");
+    const auto entry = find("----- " + std::to_string(mFreq) + " FREQ_OSC1");
+    ASSERT_NE(entry, lines.end());
+    EXPECT_TRUE(group < section && section < entry);
+    EXPECT_EQ(find("----- " + std::to_string(mFirst) + " " + c.GetParamName(static_cast<std::int32_t>(mFirst))),
+              lines.end());
+}
+
+TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
+{
+    Controller& c = *mController;
+    bool isList = true;
+    std::uint32_t size = 99;
+    std::string name;
+    ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
+    EXPECT_FALSE(isList);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(name, "FREQ_OSC1");
+    const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
+    ASSERT_TRUE(c.GetHostParamInfo(range, isList, size, name));
+    EXPECT_TRUE(isList);
+    EXPECT_GT(size, 1u);
+    EXPECT_FALSE(c.GetHostParamInfo(kInternalParamBit | 3, isList, size, name));
+
+    const auto mono = c.GetReservedStateParamId(9, 0);
+    const auto monoIn = c.GetReservedStateParamId(10, 0);
+    const auto monoOut = c.GetReservedStateParamId(11, 0);
+    const bool expected = monoIn || monoOut || mono;
+    EXPECT_EQ(c.SetMonoInputOutput(true, false), expected);
+    if (monoIn)
+    {
+        EXPECT_EQ(Value(*monoIn), 1.0f);
+    }
+    if (mono)
+    {
+        EXPECT_EQ(Value(*mono), 0.0f);
+    }
+
+    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 1), "c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("a\\b/c.cpp", "\\/", 2), "c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 0), "/a/b/c.cpp");
+    EXPECT_STREQ(GetFileNameFromPath("plain", "/", 1), "plain");
+}
+
+TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
+{
+    Controller& c = *mController;
+    // Without a named hardware controller, encoders are relative around 64.
+    Set(mTune, 0.9f);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 0.0f), 0);
+    EXPECT_FLOAT_EQ(Value(mTune), 0.9f);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
+    EXPECT_FLOAT_EQ(Value(mTune), EncoderDecoding::kEncoderCentre);
+    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
+
+    Set(mFreq, 0.5f);
+    c.StepParamByEncoder(mFreq, 2, 0.0f);
+    EXPECT_NEAR(Value(mFreq), 0.5f + 2.0f / 127.0f, 1e-6f);
+    c.StepParamByEncoder(mFreq, 1000, 0.0f);
+    EXPECT_FLOAT_EQ(Value(mFreq), 1.0f);
+
+    // A listed parameter moves by at least one entry per detent.
+    const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
+    const std::uint32_t entries = c.GetParamInterface(range).GetValueCount();
+    ASSERT_GT(entries, 1u);
+    Set(range, 0.0f);
+    c.StepParamByEncoder(range, 1, 0.0f);
+    EXPECT_NEAR(Value(range), 1.0f / static_cast<float>(entries), 1e-6f);
+}
