@@ -1,16 +1,16 @@
-// The product's instrument creation until the plug-in object exists: no instance can be made
-// yet, so the factory reports the failure to the host as it would for a failed construction.
+// The product's instrument: one plug-in object per instance, named after the module it was
+// loaded from.
 
 #include "VST3/AudioModuleCreator.h"
+#include "VST3/BaseController.h"
 
-#include "CLog.h"
+#include "ModulePath.h"
 
 namespace Norvane::WrapperLib {
 
 Steinberg::FUnknown* CreateAudioModule(void* /*context*/)
 {
-    CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "could not create instance of controller\n");
-    return nullptr;
+    return BaseController::CreateInstance(GetDyLibFullPath());
 }
 
 } // namespace Norvane::WrapperLib

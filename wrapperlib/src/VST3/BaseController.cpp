@@ -1,0 +1,408 @@
+// The plug-in object: construction, destruction, terminate, the interface query and the small
+// by-name and by-id queries.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/DiagnosticLog.h"
+#include "VST3/StartupTiming.h"
+
+#include "CLog.h"
+#include "PerformanceManagerImpl.h"
+#include "Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+// The initialised plug-in objects of the process; changed on the message thread only.
+std::vector<const BaseController*>& GuiInstances()
+{
+    static std::vector<const BaseController*> instances;
+    return instances;
+}
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+} // namespace
+
+BaseController::BaseController(const std::string& modulePath)
+    : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+{
+    CLog::AddUser();
+    Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
+              static_cast<const void*>(this));
+    StartupTiming::RegisterInstance(
+        std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
+
+    LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
+    mAccessibilityStatePath =
+        CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
+}
+
+FUnknown* BaseController::CreateInstance(const std::string& modulePath)
+{
+    try
+    {
+        auto* controller = new BaseController(modulePath);
+        return static_cast<Vst::IEditController*>(controller);
+    }
+    catch (...)
+    {
+        Log().Log("internal", CLog::Error, "could not create instance of controller\n");
+    }
+    return nullptr;
+}
+
+BaseController::~BaseController()
+{
+    Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
+              static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
+    if (mPlugView != nullptr)
+        Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
+                  Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
+    // No queued request may reach a half-destroyed object.
+    mMessageListener.reset();
+    // The engine side first: its threads read the parameter sets.
+    mPlugInsMixer.reset();
+    mPlugInsManager.reset();
+    mProcessDataManager.reset();
+    if (mPresetManager)
+        mPresetManager->Terminate();
+    mPresetManager.reset();
+    // The object's own registrations point into its listener tables, which go before its bases.
+    const Registrations registrations = GetRegistrations();
+    for (const auto& [id, registry] : registrations)
+        if (registry != nullptr)
+            registry->RemoveListener(id, *this);
+    ClearHostParameters(parameters);
+    ClearHostParameters(mLoadingParameters);
+    StartupTiming::UnregisterInstance();
+    CLog::RemoveUser();
+}
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(iid, Vst::IMidiMapping::iid))
+    {
+        addRef();
+        *obj = static_cast<Vst::IMidiMapping*>(this);
+        return kResultOk;
+    }
+    if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid))
+    {
+        // One object: there is no separate controller to connect to.
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+// ---- terminate
+
+void BaseController::ClearHostParameters(Vst::ParameterContainer& container)
+{
+    container.removeAll();
+}
+
+void BaseController::TerminateBase()
+{
+    ClearHostParameters(parameters);
+    ClearHostParameters(mLoadingParameters);
+    SingleComponentEffect::terminate();
+    ShutdownGui();
+}
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                    "terminate");
+    mTerminating.store(true);
+    const auto guarded = [this](auto&& step) -> bool {
+        try
+        {
+            step();
+            return true;
+        }
+        catch (const std::exception& e)
+        {
+            TerminateBase();
+            Log().Log("internal", CLog::Error, "could not terminate with exception : ", e.what());
+        }
+        catch (...)
+        {
+            TerminateBase();
+            Log().Log("internal", CLog::Error, "could not terminate");
+        }
+        return false;
+    };
+
+    if (!guarded([&] {
+            if (mPresetManager)
+                mPresetManager->Terminate();
+        }))
+        return kResultFalse;
+
+    mProcessorContentLoader.reset();
+
+    if (!guarded([&] {
+            ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);
+            const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
+            for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
+                if (mLiveSet.mSlots[slot].mInstrumentId != 0)
+                    ResetSlotDataParams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+            mPlugInsMixer.reset();
+            mPlugInsManager.reset();
+            mProcessDataManager.reset();
+            mMacroMappings = nullptr;
+            // The editor view is the editor subsystem's; the record is only forgotten here.
+            mPlugView = nullptr;
+        }))
+        return kResultFalse;
+
+    if (!guarded([&] {
+            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+                SaveSlotPreferenceParams(slot);
+        }))
+        return kResultFalse;
+
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        for (SlotState& slot : set->mSlots)
+            slot.mActions.Clear();
+    mPresetManager.reset();
+
+    mLiveSet.mSlots[0].mInternalParams.clear();
+    mLoadingSet.mSlots[0].mInternalParams.clear();
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+    {
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        {
+            SlotState& state = set->mSlots[slot];
+            if (slot > 0)
+                state.mInternalParams.clear();
+            state.mVstParams.clear();
+            state.mActions.mPolyLimiter.SetInstrument(0, 0);
+            state.mInstrumentId = 0;
+            state.mDisplayName.clear();
+        }
+    }
+    DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                   "terminate");
+
+    if (!guarded([&] {
+            if (mHostNksInterface != nullptr)
+            {
+                mHostNksInterface->release();
+                mHostNksInterface = nullptr;
+            }
+            ClearHostParameters(parameters);
+            ClearHostParameters(mLoadingParameters);
+            SingleComponentEffect::terminate();
+        }))
+        return kResultFalse;
+
+    mDefaultPresetData = JuceNorvaneLib::PresetData();
+    mInitialized.store(false);
+    ShutdownGui();
+    return kResultOk;
+}
+
+void BaseController::ShutdownGui()
+{
+    std::vector<const BaseController*>& instances = GuiInstances();
+    std::erase(instances, this);
+    if (!instances.empty())
+    {
+        Log().Log("gui", CLog::Error, "JUCE shutdowned asked, still ", instances.size(), " running.");
+        return;
+    }
+    Log().Log("gui", CLog::Notice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
+}
+
+std::size_t BaseController::GetGuiInstanceCount()
+{
+    return GuiInstances().size();
+}
+
+// ---- by-name description queries
+
+namespace {
+
+struct NamedDescriptor
+{
+    const ParameterDescriptor* mDescriptor = nullptr;
+};
+
+} // namespace
+
+void BaseController::LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const
+{
+    Log().Log("internal", CLog::Error, "out of range param id ", id, ". Deduced slot id :", slot);
+}
+
+bool BaseController::HasParamNamed(const std::string& name, InstrumentId instrument) const
+{
+    return GetParamIdFromSlotParamName(instrument, name).has_value();
+}
+
+namespace {
+
+const ParameterDescriptor* DescriptorByName(const BaseController& controller, const InstrumentParamDescProxy& proxy,
+                                            const std::string& name, InstrumentId instrument,
+                                            const std::function<void(ParamId, std::uint32_t)>& logOutOfRange)
+{
+    const std::optional<ParamId> id = GetParamIdFromSlotParamName(instrument, name);
+    if (!id)
+        return nullptr;
+    (void)controller;
+    const std::uint32_t slot = (*id & ~kInternalParamBit) / kParamIdsPerSlot;
+    if (slot < proxy.GetSlotNb())
+        return &proxy.GetParamDescriptor(instrument, *id - slot * kParamIdsPerSlot);
+    logOutOfRange(*id, slot);
+    return &proxy.GetParamDescriptor(0, 0);
+}
+
+} // namespace
+
+bool BaseController::GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const
+{
+    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
+                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
+    if (d == nullptr)
+        return false;
+    if (d->mDefaultValue.IsFloat())
+        defaultValue = d->mDefaultValue.GetFloat();
+    return d->HasFlag(ParamFlags::OptimizeSave);
+}
+
+bool BaseController::GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const
+{
+    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
+                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
+    if (d == nullptr)
+        return false;
+    if (d->mDefaultValue.IsFloat())
+        defaultValue = d->mDefaultValue.GetFloat();
+    return d->HasFlag(ParamFlags::SavedInState);
+}
+
+bool BaseController::GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const
+{
+    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
+                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
+    if (d == nullptr)
+        return false;
+    if (d->mDefaultValue.IsFloat())
+        defaultValue = d->mDefaultValue.GetFloat();
+    if (d->HasFlag(ParamFlags::SavedInPresetIfUserChangeMacro))
+        return false;
+    return d->HasFlag(ParamFlags::SavedInPreset);
+}
+
+bool BaseController::GetParamDescFlagD(const std::string& name, InstrumentId instrument) const
+{
+    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
+                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
+    return d != nullptr && d->HasFlag(ParamFlags::ResetOnLoad);
+}
+
+// ---- value accessors
+
+float BaseController::GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const
+{
+    if (id == kNoParamId)
+        return -1.0f;
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return -1.0f;
+    flag = parameter->HasPendingChange() ? 1 : 0;
+    // GetFloat logs the data case and reads it as 0.
+    return parameter->GetValue().GetFloat();
+}
+
+std::uint8_t BaseController::GetParamRawValueAndFlag(ParamId id, std::uint64_t& length, const void*& value) const
+{
+    length = 0;
+    value = nullptr;
+    if (id == kNoParamId)
+        return 0;
+    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
+    if (slot >= kSlotCount)
+        return 0;
+    const SlotState& state = SetOf(GetActiveParamSet() == 1).mSlots[slot];
+    const std::uint32_t index = ParamIndexOf(id);
+    if (index >= state.mInternalParams.size())
+        return 0;
+    const InternalParam& parameter = state.mInternalParams[index];
+    const ParamValue& current = parameter.GetValue();
+    length = current.GetLength();
+    value = current.GetData();
+    if (current.IsFloat())
+        length = sizeof(float);
+    return parameter.HasPendingChange() ? 1 : 0;
+}
+
+void BaseController::GetParamRawValue(ParamId id, std::uint64_t& length, const void*& value) const
+{
+    (void)GetParamRawValueAndFlag(id, length, value);
+}
+
+JuceNorvaneLib::Performance::IPerformanceManager& BaseController::GetPerformanceRecorder()
+{
+    return *mPerformanceRecorder;
+}
+
+bool BaseController::IsWrapperHost() const
+{
+    return mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName || mHostName == kStandaloneName ||
+           mHostName == kAaxWrapperName;
+}
+
+const SlotState& BaseController::GetSlotState(std::uint32_t slot, bool loadingSet) const
+{
+    return SetOf(loadingSet).mSlots.at(slot);
+}
+
+const ReservedIdTables& BaseController::GetReservedTables(std::uint32_t slot, bool loadingSet) const
+{
+    return SetOf(loadingSet).mReserved.at(slot);
+}
+
+ParamListenerTables& BaseController::GetListenerTables(bool loadingSet)
+{
+    return SetOf(loadingSet).mListeners;
+}
+
+bool BaseController::IsMessageThread() const
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+// Registered with GuiInstances by initialize.
+void RegisterGuiInstance(const BaseController* controller)
+{
+    std::vector<const BaseController*>& instances = GuiInstances();
+    if (std::find(instances.begin(), instances.end(), controller) == instances.end())
+        instances.push_back(controller);
+}
+
+} // namespace Norvane::WrapperLib

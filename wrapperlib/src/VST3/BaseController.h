@@ -1,0 +1,574 @@
+#pragma once
+
+#include "NorvaneProcessor/IMidiTakeoverReset.h"
+#include "NorvaneProcessor/IParametersModifier.h"
+#include "NorvaneProcessor/IProcessingController.h"
+#include "NorvaneProcessor/SlotData.h"
+#include "NorvaneProcessor/SlotSwapState.h"
+#include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamListener.h"
+#include "Params/ParamValue.h"
+#include "Params/Preferences.h"
+#include "Preset/IPresetController.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "VST3/IControllerCore.h"
+#include "VST3/ParamListenerTables.h"
+#include "VST3/ReservedIdTables.h"
+#include "VST3/SingleComponentEffect.h"
+#include "VST3/UndoSystem.h"
+#include "VST3/VstParam.h"
+#include "actions/IActionsController.h"
+#include "actions/SlotActions.h"
+
+#include "Midi/IMidiAssignmentManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Performance {
+class IPerformanceManager;
+class PerformanceManagerImpl;
+} // namespace Norvane::JuceNorvaneLib::Performance
+
+namespace rapidxml {
+template <class Ch>
+class xml_node;
+}
+
+namespace Norvane::WrapperLib {
+
+class ActionsBuildContext;
+class BaseControllerMessageListener;
+class ContentLoader;
+class PlugInsManager;
+class PlugInsMixer;
+class PostMessageToMessageQueue;
+class PresetManager;
+class ProcessDataManager;
+struct SlotConnectCallback;
+
+// Held before every other part of the plug-in object and released after all of them, so that the
+// GUI toolkit's message manager exists for the object's whole life.
+class BaseControllerInitFirst
+{
+protected:
+    BaseControllerInitFirst() = default;
+    ~BaseControllerInitFirst() = default;
+
+private:
+    juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+};
+
+// The parameters, actions and settings of one processor slot. Slot 0 always plays the main
+// instrument; slots 1 and 2 are in use only while their instrument id is not 0.
+struct SlotState
+{
+    InstrumentId mInstrumentId = 0;
+    std::string mDisplayName;
+    std::vector<InternalParam> mInternalParams;
+    // Host parameters of a part slot; slot 0's live in the set's host parameter container.
+    std::vector<VstParam> mVstParams;
+    // The actions, samples manager, voice limiter and value converter the slot's description built.
+    SlotActions mActions;
+    Preferences mPreferences;
+    bool mLoading = false;
+    // Set for a requested refresh of the slot's views.
+    bool mRefresh = false;
+    bool mEngineSwapPending = false;
+    bool mMappingSwapPending = false;
+};
+
+// One of the two parameter sets of the plug-in: the live one the instrument plays and the loading
+// one a preset is prepared in on the preset loader's thread.
+struct ParamSet
+{
+    std::array<SlotState, 3> mSlots;
+    std::array<ReservedIdTables, 3> mReserved;
+    ParamListenerTables mListeners;
+};
+
+// The plug-in object: one per plug-in instance in the host, at once the VST3 component, audio
+// processor and edit controller, and the framework's controller that views, actions, macros,
+// MIDI, presets and the engine hosting reach the instrument through.
+//
+// Threads: the host's main thread (the toolkit's message thread) for everything but process, which
+// runs on the host's audio thread, and the value reads the preset loader's thread makes on the
+// loading set. Values change only on the message thread: other threads post their changes there.
+class BaseController : public BaseControllerInitFirst,
+                       public SingleComponentEffect,
+                       public Steinberg::Vst::IMidiMapping,
+                       public JuceNorvaneLib::IMidiAssignmentManager,
+                       public IParamListener,
+                       public IParametersModifier,
+                       public JuceNorvaneLib::IPresetManager::IListener,
+                       public IControllerCore,
+                       public IActionsController,
+                       public IPresetController,
+                       public IMidiTakeoverReset
+{
+public:
+    static constexpr std::uint32_t kSlotCount = 3;
+    static constexpr InstrumentId kMainInstrument = 2;
+    // The wrapper hosts of the maker, by the name they report.
+    static constexpr const char* kVst2WrapperName = "VST2 Wrapper";
+    static constexpr const char* kVst3AuWrapperName = "VST3-AU Wrapper";
+    static constexpr const char* kStandaloneName = "Standalone Norvane";
+    static constexpr const char* kAaxWrapperName = "Norvane AAX Wrapper";
+
+    // Origins of parameter changes (ParamChangeOrigin); parameter actions use 13 and above.
+    enum ParamChangeOrigin : std::int32_t
+    {
+        kOriginHost = 0,
+        kOriginSilent = 1,
+        kOriginInternal = 2,
+        kOriginEngine = 3,
+        kOriginSilentAction = 4,
+        kOriginMidiController = 5,
+        kOriginMidiTakeover = 6,
+        kOriginPlain = 7,
+        kOriginMacroSilent = 8,
+        kOriginMacro = 9,
+        kOriginSingleGesture = 10,
+        kOriginMacroRecorded = 11,
+        kOriginRpn = 12,
+        kOriginFirstAction = 13,
+    };
+
+    // Request kinds of the message listener.
+    enum RequestKind : std::int32_t
+    {
+        eSetParamValue = 0,
+        eUpdateSlots = 3,
+    };
+
+    // Built by the audio module's create function; `module path` is the file the plug-in code was
+    // loaded from (its name, without a leading "lib", names the resource files). Throws when a
+    // part cannot be built.
+    explicit BaseController(const std::string& modulePath);
+    ~BaseController() override;
+    BaseController(const BaseController&) = delete;
+    BaseController& operator=(const BaseController&) = delete;
+
+    // The create function of the audio module: the new object's IEditController as its FUnknown,
+    // or null (logged) when construction throws.
+    static Steinberg::FUnknown* CreateInstance(const std::string& modulePath);
+
+    // ---- FUnknown
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return SingleComponentEffect::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return SingleComponentEffect::release(); }
+
+    // ---- IPluginBase (one operation for the component, processor and controller faces)
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // ---- IComponent / IAudioProcessor
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+
+    // ---- IEditController
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+
+    // ---- IMidiMapping (MIDI controller mapping)
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                              Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                              Steinberg::Vst::ParamID& id) override;
+
+    // ---- Initialisation and its steps
+    virtual void LocateResourceFiles(const std::string& moduleName);
+    // Creates (instrument not 0) or clears (0) the parameters of a slot of one set; always true.
+    bool CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
+    // The parameter actions of a slot from its actions file; throws what the file's reading throws.
+    void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
+    bool InitProcessing();
+    bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
+    void ApplySlotPreferenceParams(std::uint32_t slot);
+    bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool LoadDefaultPreset(const std::string& bankName);
+    void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
+    bool UpdateMpeSettings(ParamId id);
+    void WriteAccessibilityState(bool on);
+    void ResetSlotDataParams(InstrumentId instrument, std::uint32_t slot);
+    void ShutdownGui();
+    static std::size_t GetGuiInstanceCount();
+
+    // ---- The parameter-change path
+    // Every change of a parameter value goes through here. Off the message thread it is posted
+    // there (the value is moved into the request) and true is returned.
+    virtual bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
+    // As SetParamValue, skipping a value equal to the parameter's current one.
+    bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value);
+    bool ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
+                         std::uint32_t slot);
+    void PushParamToProcessor(ParamId id, const ParamValue& value);
+    ParamId GetHostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const;
+    bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
+    void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
+    // Applies engine-reported values on the message thread (origin 3).
+    void DeliverPendingEngineValues();
+
+    // ---- Parameter metadata
+    float GetParamFloatValue(ParamId id) const;
+    float GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const;
+    std::uint8_t GetParamRawValueAndFlag(ParamId id, std::uint64_t& length, const void*& value) const;
+    void GetParamRawValue(ParamId id, std::uint64_t& length, const void*& value) const;
+    void SetParamName(ParamId id, const std::string& name);
+    void SetParamDefaultValue(ParamId id, float value);
+    void SetParamMapping(ParamId id, const MappingTools::PotardMappingHolder& mapping);
+    void SetParamUnits(ParamId id, const std::string& units);
+    bool TryApplyValueToParam(const SlotData& slot, const ParameterDescriptor& descriptor, std::uint32_t origin,
+                              ParamId id, ParamValue& value);
+    bool IsLoading() const;
+    bool HasParamNamed(const std::string& name, InstrumentId instrument) const;
+    bool GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const;
+    bool GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const;
+    bool GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const;
+    bool GetParamDescFlagD(const std::string& name, InstrumentId instrument) const;
+
+    // ---- Lookups and listeners
+    // 0 live, 1 loading (the preset loader's thread during an asynchronous load).
+    std::int32_t GetActiveParamSet() const;
+    SlotData GetSlotContext(std::uint32_t slot) const;
+    // The parameter of an id in a set; null when there is none.
+    BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
+    BaseParameter* FindParamInterface(ParamId id) const { return FindParamInterface(id, GetActiveParamSet()); }
+    BaseParameter* FindParam(ParamId id) const { return FindParamInterface(id); }
+    // Slot 0's SDK parameter object or a part slot's host parameter; null when there is none.
+    VstParam* FindHostParameter(ParamId id) const;
+    std::optional<float> FindParamFloatValue(ParamId id, const SlotData& slot) const;
+    // The data bytes of a data parameter; none for floats and unknown ids.
+    std::optional<std::pair<const void*, std::uint64_t>> GetParamRawData(ParamId id) const;
+    // Adds the listener (when given) and returns the parameter; throws as GetParamInterface.
+    BaseParameter& AddParamListener(ParamId id, IParamListener* listener);
+    void RemoveParamListenerById(ParamId id, IParamListener& listener);
+    std::uint32_t RegisterController(ParamId id, IParamListener* controller);
+    void UnregisterController(ParamId id, IParamListener* controller);
+    void ChangeRegisteredController(IParamListener* controller, ParamId oldId, ParamId newId);
+    std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const;
+    std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
+    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
+    bool HasReservedInternalParam(std::int32_t index, std::uint32_t slot) const;
+    bool HasReservedVstParam(std::int32_t index, std::uint32_t slot) const;
+    BaseParameter* GetReservedStateParamInterface(std::int32_t index, std::uint32_t slot) const;
+    // Throw std::out_of_range naming the reserved parameter when it is absent.
+    BaseParameter& GetReservedInternalParamInterface(std::int32_t index, std::uint32_t slot) const;
+    BaseParameter& GetReservedVstParamInterface(std::int32_t index, std::uint32_t slot) const;
+    std::optional<BaseParameter*> AddReservedInternalParamListener(std::int32_t index, std::uint32_t slot,
+                                                                   IParamListener& listener);
+    std::optional<BaseParameter*> AddReservedStateParamListener(std::int32_t index, std::uint32_t slot,
+                                                                IParamListener& listener);
+    bool RemoveReservedInternalParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
+    bool RemoveReservedStateParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
+    void BuildActionsNode(const SlotData& slot, rapidxml::xml_node<char>* node, ActionsBuildContext& context,
+                          const std::string& folder);
+    bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
+    bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
+
+    // ---- Edits and undo
+    void RecordParameterUndo(std::uint32_t origin, ParamId id, const ParamValue& value, bool forced);
+    bool PassesUndoGate(std::uint32_t origin, const ParameterDescriptor& descriptor) const;
+    UndoSystem& GetUndo() { return mUndoSystem; }
+    void SetUndoRecordingEnabled(bool on) { mUndoRecordingEnabled = on; }
+
+    // ---- Slot set swap
+    void SwapSlotSets(std::uint32_t slot, bool swapParameters);
+    std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
+
+    // ---- MIDI controller mapping and hooks the other parts of the object fill in
+    // True when the value was a program change of the channel and was handled.
+    virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
+    // A host value on one of slot 0's MIDI CC helper parameters.
+    virtual Steinberg::tresult HandleMidiCcHelperValue(ParamId id, double value);
+    virtual void OnSlotReady(std::uint32_t /*slot*/) {}
+    virtual void OnSlotsSetUp() {}
+    virtual void OnStateSet() {}
+    void HandleMessage(const PostMessageToMessageQueue& message);
+
+    // ---- State
+    bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
+
+    // ---- Queries
+    bool IsInitialized() const { return mInitialized.load(); }
+    bool IsTerminating() const { return mTerminating.load(); }
+    bool IsWrapperHost() const;
+    bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
+    const std::string& GetHostName() const { return mHostName; }
+    std::int32_t GetHostType() const { return mHostType; }
+    bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
+    const std::string& GetParamXmlPath() const { return mParamXML; }
+    const std::string& GetParamActionsXmlPath() const { return mParamActionsXML; }
+    const std::string& GetControllersFile() const { return mControllersFile; }
+    const std::string& GetGuiXmlPath() const { return mGUIXML; }
+    const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
+    ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
+    PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
+    IProcessingController& GetProcessingController() { return mProcessingBridge; }
+    JuceNorvaneLib::Performance::IPerformanceManager& GetPerformanceRecorder();
+    const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
+    const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
+    ParamListenerTables& GetListenerTables(bool loadingSet = false);
+    std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
+    ParamId GetEditedParamId() const { return mEditedParamId; }
+    // The cached MPE settings.
+    bool IsMpeEnabled() const { return mMpeEnabled; }
+    std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
+    std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
+    std::int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
+
+    // ---- IControllerCore
+    void BeginEdit(std::int32_t origin, ParamId id) override;
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override;
+    void EndEdit(std::int32_t origin, ParamId id) override;
+    BaseParameter& GetParamInterface(ParamId id) override;
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override;
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override;
+    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override;
+    bool IsAsyncLoadOnCallingThread() const override;
+    void TryOpenMidiPort(const std::string& controllerName) override;
+    void SendNKSKeyColors(std::int32_t paramId) override;
+
+    // ---- IActionsController
+    std::optional<ParamValue> GetParamValue(ParamId id) const override;
+    void AddParamListener(ParamId id, IParamListener& listener) override;
+    std::int32_t TakeNextActionId() override { return mNextActionId++; }
+    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override;
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override;
+    std::string GetUserSamplesFolder() const override { return {}; }
+
+    // ---- IPresetController
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override;
+    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override;
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
+    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
+    void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
+    void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
+    void DiscardLoadingSet(std::uint32_t slot) override;
+    void ReloadMappings(std::uint32_t slot) override;
+    bool IsRestoringState() const override { return mApplyingStateData; }
+    bool IsApplyingPresetData() const override { return mApplyingStateData; }
+    bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }
+    bool IsSlotLoading() const override;
+    void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
+    bool GetPresetLoadingFlag() const override { return mPresetLoading; }
+    void SetPreviewMode(bool on) override { mPreviewMode = on; }
+    bool IsPreviewMode() const override { return mPreviewMode; }
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
+    void BeginPresetChange(int kind) override;
+    void EndPresetChange() override;
+    void CancelPresetChange() override;
+    void PrepareLoadUndo(std::uint32_t slot) override;
+    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
+    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override;
+    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override;
+
+    // ---- IParametersModifier
+    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override;
+    bool IsParamChangePending(const SlotData& slot, ParamId id) const override;
+    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override;
+    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
+    bool WantsSecondEngineValueList(std::uint32_t slot) const override;
+
+    // ---- IMidiTakeoverReset
+    void UpdateTakeoverForTransport(bool playingOrOffline) override;
+
+    // ---- IParamListener: the reserved parameters the object watches itself
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+
+    // ---- IPresetManager::IListener
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoaded() override { RefreshHardwarePresetState(); }
+    void RefreshHardwarePresetState();
+    void MarkHardwarePresetModified();
+
+    // ---- IMidiAssignmentManager (MIDI-learn services)
+    using MidiConfigManager::AddListener;
+    using MidiConfigManager::RemoveListener;
+    bool IsAftertouchController(std::int32_t controller) const override;
+    bool IsPitchBendController(std::int32_t controller) const override;
+    bool IsProgramChangeController(std::int32_t first, std::int32_t second) const override;
+    bool IsMidiLearnActive() const override;
+    void SetMidiLearnActive(bool on) override;
+    std::int32_t GetLearnTargetParamId() const override;
+    void SetLearnTargetParamId(std::int32_t paramId, bool flag) override;
+    std::int32_t GetMidiLearnParamId() const override;
+    std::int32_t GetMidiAssignmentChangedParamId() const override;
+    std::string GetParamName(std::int32_t paramId) const override;
+
+    // The undo system as views reach it.
+    IUndoSystemGetter& GetUndoSystemGetter() { return mUndoGetter; }
+
+protected:
+    // The engine hosting's view of the object. A bridge rather than a base, because its value and
+    // descriptor queries share names with the other faces but answer in other forms.
+    class ProcessingBridge final : public IProcessingController
+    {
+    public:
+        explicit ProcessingBridge(BaseController& owner) : mOwner(owner) {}
+        std::uint32_t GetSlotCount() const override { return kSlotCount; }
+        const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
+        InstrumentId GetSlotInstrumentId(std::uint32_t slot) const override;
+        bool IsProcessingActive() const override { return mOwner.IsProcessingActive(); }
+        std::optional<ParamId> GetReservedInternalParamId(std::uint32_t slot, std::int32_t index) const override;
+        std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::int32_t index) const override;
+        ParamValue GetParamValue(ParamId id) const override;
+        void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
+        void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
+        bool IsMidiControllerSwitchOn() const override { return mOwner.mMidiControllerSwitch.load(); }
+        MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
+        bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
+                               float controllerValue) override;
+        IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacroMappings; }
+        OutputMidiQueues* GetOutputMidiManager() override { return nullptr; }
+
+    private:
+        BaseController& mOwner;
+    };
+
+    class UndoGetter final : public IUndoSystemGetter
+    {
+    public:
+        explicit UndoGetter(BaseController& owner) : mOwner(owner) {}
+        void AddListener(JuceNorvaneLib::IUndoSystem::Listener* listener) override;
+        void RemoveListener(JuceNorvaneLib::IUndoSystem::Listener* listener) override;
+        JuceNorvaneLib::IUndoSystem& GetUndoSystem() override { return mOwner.mUndoSystem; }
+
+    private:
+        BaseController& mOwner;
+    };
+
+    ParamSet& SetOf(bool loading) { return loading ? mLoadingSet : mLiveSet; }
+    const ParamSet& SetOf(bool loading) const { return loading ? mLoadingSet : mLiveSet; }
+    Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) { return loading ? mLoadingParameters : parameters; }
+    const Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) const
+    {
+        return loading ? mLoadingParameters : parameters;
+    }
+    const ParameterDescriptor& DescriptorOf(ParamId id) const;
+    bool IsMessageThread() const;
+    void RegisterReservedListeners();
+    void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
+    void TerminateBase();
+    void LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const;
+
+    // ---- Members (declaration order is construction order)
+    std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
+    ProcessingBridge mProcessingBridge{*this};
+    UndoGetter mUndoGetter{*this};
+    InstrumentParamDescProxy mDescriptorProxy{kSlotCount, kMainInstrument};
+
+    std::atomic<bool> mInitialized{false};
+    std::atomic<bool> mTerminating{false};
+    std::atomic<bool> mProcessingActive{false};
+    JuceNorvaneLib::PresetData mDefaultPresetData;
+    JuceNorvaneLib::PresetData mStateData;
+    JuceNorvaneLib::PresetData mComponentStateData;
+
+    // Resource paths.
+    std::string mParamXML;
+    std::string mParamActionsXML;
+    std::string mControllersFile;
+    std::string mGUIXML;
+    std::string mAccessibilityStatePath;
+    std::string mResourcesVersion;
+
+    // Not owned; the editor view while one exists (subsystem of the editor).
+    Steinberg::Vst::EditorView* mPlugView = nullptr;
+    std::int32_t mNextActionId = kOriginFirstAction;
+
+    ParamSet mLiveSet;
+    ParamSet mLoadingSet;
+    // Slot 0's host parameters of the loading set; the live ones are the SDK's container.
+    Steinberg::Vst::ParameterContainer mLoadingParameters;
+    std::uint32_t mRegistrationCounter = 0;
+    std::set<ParamId> mReservedListenerIds;
+
+    std::unique_ptr<PresetManager> mPresetManager;
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    // Macro manager: the audio side's view of it; none until the macros are built.
+    IMacroMappings* mMacroMappings = nullptr;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::vector<std::string> mControllerNames;
+    std::string mHostName;
+    std::int32_t mHostType = 0;
+    std::int32_t mHostApplication = 0;
+    Steinberg::FUnknown* mHostNksInterface = nullptr;
+    UndoSystem mUndoSystem;
+
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::unique_ptr<ContentLoader> mProcessorContentLoader;
+    std::unique_ptr<ProcessDataManager> mProcessDataManager;
+    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    SlotSwapState mSwapState;
+    float mMinSampleRate = 44100.0f;
+    float mMaxSampleRate = 384000.0f;
+
+    // Parameter changes.
+    ParamId mParamIdAutomation = kNoParamId;
+    ParamId mEditedParamId = kNoParamId;
+    ParamId mPerformEditParamId = kNoParamId;
+    ParamId mPanicParamId = kNoParamId;
+    std::int32_t mMidiInputChannel = 0;
+    std::array<bool, 3> mPartSelected{};
+    bool mPresetLoading = false;
+    bool mApplyingStateData = false;
+    bool mLoadingStartupPreset = false;
+    bool mPreviewMode = false;
+    bool mMappingLoad = false;
+    bool mMidiAssignMode = false;
+    std::atomic<bool> mMidiControllerSwitch{false};
+    std::array<std::atomic<bool>, 3> mSecondEngineList{};
+    bool mEngineSwapDeferred = false;
+
+    // Undo records.
+    bool mUndoRecordingEnabled = true;
+    std::set<ParamId> mUndoSkipIds;
+    std::map<std::string, float> mLastFloatValues;
+    std::map<std::string, std::string> mLastDataValues;
+    bool mHardwarePresetModified = false;
+
+    // Cached MPE settings.
+    bool mMpeEnabled = false;
+    std::int32_t mMpeGlobalChannel = 0;
+    std::int32_t mMpeSlideController = 74;
+    std::int32_t mMpeNoteChannelCount = 15;
+
+    // MIDI learn state.
+    bool mMidiLearnActive = false;
+    std::int32_t mLearnTargetParamId = -1;
+
+    // Lets posted work find out whether the object is still there.
+    std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
+};
+
+// Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
+void RegisterGuiInstance(const BaseController* controller);
+
+} // namespace Norvane::WrapperLib

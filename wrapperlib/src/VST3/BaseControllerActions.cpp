@@ -1,0 +1,67 @@
+// The parameter actions of a slot, built from the actions file of its instrument.
+
+#include "VST3/BaseController.h"
+
+#include "actions/ActionsBuildContext.h"
+#include "actions/ActionsParameterControllerGenerator.h"
+#include "actions/ParamActionsCreator.h"
+
+#include "Resources.h"
+
+namespace Norvane::WrapperLib {
+
+void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const std::string& baseName)
+{
+    const std::uint32_t slot = slotData.mSlotIndex;
+    if (slot >= kSlotCount)
+        return;
+    SlotState& state = SetOf(slotData.mLoadingSet).mSlots[slot];
+    std::string path;
+    if (slot != 0)
+    {
+        state.mActions.Clear();
+        CSingleton<Resources>::GetInstance().GetFilePath(baseName + ParamActionsCreator::kFileSuffix, path, false,
+                                                         true);
+    }
+    else
+        path = mParamActionsXML;
+    if (path.empty())
+        return;
+
+    ActionsParameterControllerGenerator generator(*this);
+    ActionsBuildContext context;
+    context.mResourcesFolder = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    context.mController = this;
+    context.mGenerator = &generator;
+    context.mSlot = slot;
+    context.mInstrumentId = state.mInstrumentId;
+    context.mParamNameToId = [this, slot, loading = slotData.mLoadingSet](const std::string& name) -> ParamId {
+        const std::optional<ParamId> id = FindParamId(slot, name);
+        (void)loading;
+        return id.value_or(kNoParamId);
+    };
+    // Throws, after logging, what the file's reading throws; the slot keeps what it had.
+    SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);
+    state.mActions = std::move(built);
+}
+
+void BaseController::BuildActionsNode(const SlotData& slotData, rapidxml::xml_node<char>* node,
+                                      ActionsBuildContext& context, const std::string& folder)
+{
+    if (node == nullptr || slotData.mSlotIndex >= kSlotCount)
+        return;
+    SlotActions& actions = SetOf(slotData.mLoadingSet).mSlots[slotData.mSlotIndex].mActions;
+    for (rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        if (std::unique_ptr<IParamAction> action = ParamActionsCreator::CreateParamAction(*child, context, folder, actions))
+        {
+            for (const ParamId id : action->GetWatchedParamIds())
+                AddParamListener(id, *action);
+            actions.mActions.push_back(std::move(action));
+        }
+    }
+}
+
+} // namespace Norvane::WrapperLib

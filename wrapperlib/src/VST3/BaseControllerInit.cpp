@@ -1,0 +1,285 @@
+// initialize: the constructed object becomes a running instrument.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/HostApplication.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+#include "VST3/DiagnosticLog.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <pluginterfaces/vst/ivsthostapplication.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// "assert fail  => " + text + "\n" + "at file : " + file + ":" + line, then the logger's raise.
+void ReportAssertionFailure(const std::string& text, int line, const char* file)
+{
+    Log().Log("internal", CLog::Error, "assert fail  => ", text, "\nat file : ", file, ':', line);
+    Log().RaiseIfExcept("internal", text);
+}
+
+std::int32_t HostTypeOf(std::int32_t application)
+{
+    if (application >= 1 && application <= 4)
+        return 1;
+    switch (application)
+    {
+    case 7:
+        return 2;
+    case 15:
+        return 3;
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+        return 4;
+    case 11:
+    case 12:
+        return 5;
+    case 38:
+        return 6;
+    case 13:
+        return 7;
+    case 18:
+        return 8;
+    case 16:
+        return 9;
+    case 21:
+        return 10;
+    case 14:
+        return 11;
+    default:
+        return 0;
+    }
+}
+
+std::string ToUtf8(const Vst::String128 name)
+{
+    juce::String text(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(name)));
+    return text.toStdString();
+}
+
+} // namespace
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+{
+    if (mInitialized.load() && !IsWrapperHost())
+        return kResultOk;
+    DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
+    Log().Log("description", CLog::Notice, "VST3 32 bits");
+
+    try
+    {
+        if (GetGuiInstanceCount() != 0)
+            Log().Log("gui", CLog::Error, "JUCE already initialized, ", GetGuiInstanceCount(), " running.");
+        else
+            Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
+        RegisterGuiInstance(this);
+
+        mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
+        mMessageListener->postMessage(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
+        mLiveSet.mListeners.SetSwitchedOff(false);
+        mLoadingSet.mListeners.SetSwitchedOff(false);
+
+        // The host context: the SDK's rule, one per initialisation.
+        if (hostContext != nullptr)
+            return kResultFalse;
+        if (SingleComponentEffect::initialize(context) != kResultOk)
+            return kResultFalse;
+
+        // "tmp" beside the resources folder holds the per-machine files.
+        const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+        if (!resources.empty())
+        {
+            std::error_code error;
+            std::filesystem::create_directory(stlutils::GetParentFolder(resources) + "/tmp", error);
+        }
+
+        mPresetManager = std::make_unique<PresetManager>(this);
+        mPresetManager->mListeners.insert(this);
+        mLiveSet.mSlots[0].mPreferences.Load();
+
+        if (mLiveSet.mSlots[0].mInstrumentId == 0)
+            mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
+        const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+        mContentLoader = std::make_unique<ContentLoader>(instrument, true, mControllerNames);
+
+        mHostName.clear();
+        if (FUnknownPtr<Vst::IHostApplication> host(context); host)
+        {
+            Vst::String128 name{};
+            if (host->getName(name) == kResultOk)
+                mHostName = ToUtf8(name);
+        }
+
+        MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
+        {
+            CTiming timing("Read Parameter XML " + stlutils::GetFileName(mParamXML), CLog::Notice, true, "timing");
+            status = mContentLoader->LoadOnce(mParamXML, {});
+            if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
+                mResourcesVersion = descriptors->mGeneratedVersion;
+        }
+        if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
+            return kResultFalse;
+
+        for (const bool loading : {false, true})
+        {
+            SetOf(loading).mSlots[0].mInstrumentId = 0;
+            CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
+        }
+
+        CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
+
+        if (!InitProcessing())
+            return kResultFalse;
+
+        if (!mDefaultPresetData.mId.mName.empty() || !mDefaultPresetData.mId.mBank.empty())
+            setStateFromPresetData(mDefaultPresetData, false);
+        else
+        {
+            mPresetLoading = true;
+            {
+                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+                SetUpSlotsInEngine(GetSlotContext(0));
+            }
+            mPresetLoading = false;
+        }
+        {
+            ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+            ApplySlotPreferenceParams(0);
+        }
+
+        RegisterReservedListeners();
+        if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
+            mPanicParamId = *panic;
+        mHostApplication = DetectHostApplication();
+        mHostType = HostTypeOf(mHostApplication);
+
+        OnSlotsSetUp();
+
+        mInitialized.store(true);
+        mTerminating.store(false);
+        for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
+            listener->OnPresetLoaded();
+        for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
+            SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
+
+        if (mProcessDataManager && mHostApplication == 14)
+            mProcessDataManager->SetMidiOutputEnabled(false);
+
+        if (const std::optional<ParamId> accessibility =
+                GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
+        {
+            bool on = false;
+            std::ifstream file(mAccessibilityStatePath);
+            if (file)
+            {
+                std::string line;
+                std::getline(file, line);
+                on = line == "1";
+            }
+            else
+            {
+                on = GetParamFloatValue(*accessibility) > 0.5f;
+                WriteAccessibilityState(on);
+            }
+            ParamValue value(on ? 1.0f : 0.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        ReportAssertionFailure(e.what(), 1036, "BaseController");
+        return kResultFalse;
+    }
+    catch (...)
+    {
+        ReportAssertionFailure("false", 1041, "BaseController");
+        return kResultFalse;
+    }
+    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 1031, "initialize");
+    return kResultOk;
+}
+
+void BaseController::RegisterReservedListeners()
+{
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const auto listen = [&](ParamId first, std::uint32_t count) {
+        if (first == kNoParamId)
+            return;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const ParamId id = first + i;
+            if (mReservedListenerIds.contains(id) || FindParamInterface(id, 0) == nullptr)
+                continue;
+            mReservedListenerIds.insert(id);
+            mLiveSet.mListeners.Add(id, *this);
+        }
+    };
+    for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)
+        listen(tables.mState[i], i < 2 ? 128u : (i == 2 ? 2u : (i == 3 ? 3u : 1u)));
+    for (std::size_t i = 0; i < ReservedIdTables::kVstCount; ++i)
+        listen(tables.mVst[i], i < 4 ? 16u : 1u);
+    for (std::size_t i = 0; i < ReservedIdTables::kInternalCount; ++i)
+        listen(tables.mInternal[i], i < 2 ? 20u : 1u);
+}
+
+void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t /*origin*/)
+{
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    UpdateMpeSettings(id);
+    if (id == tables.mInternal[ReservedInternal::MidiAssign])
+        mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
+    if (id == tables.mInternal[ReservedInternal::MidiController])
+        mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
+    if (id == tables.mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
+    {
+        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const auto n = static_cast<std::int32_t>(parameter ? std::max<std::uint32_t>(parameter->GetValueCount(), 1) : 1);
+        const auto index = std::min(n - 1, static_cast<std::int32_t>(value.GetFloat() * static_cast<float>(n)));
+        mMidiInputChannel = index < 1 ? 0 : index;
+    }
+}
+
+void BaseController::WriteAccessibilityState(bool on)
+{
+    std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
+    if (file)
+        file << (on ? "1" : "0");
+}
+
+bool BaseController::LoadDefaultPreset(const std::string& /*bankName*/)
+{
+    // The default presets ("Mono", "Stereo", ...) are the effect products'; an instrument starts
+    // from its description's values.
+    return false;
+}
+
+} // namespace Norvane::WrapperLib

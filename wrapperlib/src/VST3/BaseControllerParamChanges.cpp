@@ -1,0 +1,434 @@
+// The one road of every parameter change, and the host-facing edit operations around it.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+
+#include "CLog.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+bool IsRecordedOrigin(std::uint32_t origin)
+{
+    return origin != BaseController::kOriginSilent && origin != BaseController::kOriginSilentAction &&
+           origin != BaseController::kOriginMacroSilent;
+}
+
+} // namespace
+
+void BaseController::SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value)
+{
+    ParamValue copy(value);
+    SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
+}
+
+bool BaseController::SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value)
+{
+    if (!IsMessageThread())
+    {
+        if (mMessageListener)
+        {
+            mMessageListener->postMessage(new PostMessageToMessageQueue(
+                eSetParamValue, static_cast<std::int32_t>(origin), static_cast<std::int32_t>(id), std::move(value)));
+            value = ParamValue(0.0f);
+            return true;
+        }
+    }
+    std::uint32_t slot = 0;
+    if (!mDescriptorProxy.GetSlotIdFromParamId(id, slot))
+    {
+        Log().Log("internal", CLog::Error, "ParameterDescriptors:789 [GetSlotIdFromParamId] out of range slot id ",
+                  "\n[LOG] ## outSlotId = ", slot, "\n[LOG] ## mSlotNb = ", mDescriptorProxy.GetSlotNb());
+        return false;
+    }
+    return ApplyParamValue(origin, id, value, FindParamInterface(id, 0), slot);
+}
+
+bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value)
+{
+    if (const BaseParameter* parameter = FindParamInterface(id); parameter != nullptr && parameter->GetValue() == value)
+        return true;
+    return SetParamValue(origin, id, value);
+}
+
+bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
+                                     std::uint32_t slot)
+{
+    if (parameter == nullptr)
+        return false;
+
+    if (IsRecordedOrigin(origin))
+    {
+        if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+            beginEdit(id);
+        RecordParameterUndo(origin, id, value, false);
+    }
+
+    const ParameterDescriptor& d = DescriptorOf(id);
+    const std::uint64_t capacity = d.mDefaultValue.IsFloat() ? sizeof(float) : d.mDefaultValue.GetLength();
+    const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
+    if (d.mDefaultValue.IsData() != value.IsData())
+    {
+        Log().Log("parameters", CLog::Error, "Invalid parameter type", parameter->GetName());
+        return false;
+    }
+    if (!d.HasFlag(ParamFlags::VariableSize) && size > capacity)
+    {
+        Log().Log("parameters", CLog::Error, "parameter value size set (", size,
+                  ") is bigger than the param data descriptor size (", capacity, ")", parameter->GetName());
+        return false;
+    }
+
+    if (mHostType == 7 && origin == kOriginEngine && (d.mHostFlags & HostFlags::ProgramChange) != 0)
+    {
+        HandleProgramChange(id, mMidiInputChannel, value.GetFloat());
+        return true;
+    }
+
+    const bool automation = origin == kOriginHost && !IsInternalParamId(id) && mParamIdAutomation == kNoParamId;
+    if (automation)
+    {
+        Log().Log("parameters", CLog::Info, "Set mParamIdAutomation to ", id);
+        mParamIdAutomation = id;
+    }
+    struct AutomationReset
+    {
+        BaseController& owner;
+        std::uint32_t origin;
+        ParamId id;
+        ~AutomationReset()
+        {
+            if (origin == kOriginHost && owner.mParamIdAutomation == id)
+            {
+                CSingleton<CLog>::GetInstance().Log("parameters", CLog::Info, "Reset mParamIdAutomation to -1");
+                owner.mParamIdAutomation = kNoParamId;
+            }
+        }
+    } automationReset{*this, origin, id};
+
+    // The preset becomes modified by edits, not by the instrument's own bookkeeping.
+    const bool modifiedByOrigin =
+        IsRecordedOrigin(origin) && (origin != kOriginEngine || d.updatepresetchangefromengine);
+    if (mPresetManager && modifiedByOrigin &&
+        d.HasFlag(ParamFlags::SavedInState | ParamFlags::SavedInPreset | ParamFlags::SavedInPrefFile) &&
+        !d.HasFlag(ParamFlags::NotSetModified) && !mPresetManager->IsPresetBeingApplied() && !IsSlotLoading() &&
+        !mMappingLoad && (!(parameter->GetValue() == value) || origin == kOriginHost))
+        mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
+
+    ParamSet& set = mLiveSet;
+    if (origin == kOriginMidiTakeover)
+    {
+        // A hardware control's position is shown, not applied.
+        set.mListeners.Notify(id, value, static_cast<std::int32_t>(origin));
+    }
+    else
+    {
+        parameter->StoreValue(value, static_cast<std::int32_t>(origin));
+        if (origin != kOriginSilent && origin != kOriginSilentAction)
+        {
+            parameter->SetPendingChange(true);
+            set.mListeners.Notify(id, parameter->GetValue(), static_cast<std::int32_t>(origin));
+            parameter->SetPendingChange(false);
+        }
+    }
+    const ParamValue& q = parameter->GetValue();
+
+    if (origin > kOriginFirstAction - 3 && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
+    {
+        const ReservedIdTables::MidiControllerId& allSoundsOff =
+            mLiveSet.mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
+        if (allSoundsOff.mFound)
+        {
+            ParamValue on(1.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, on);
+            ParamValue off(0.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
+        }
+    }
+
+    if (origin == kOriginMidiTakeover)
+        return false;
+
+    bool announce = origin > kOriginSingleGesture || origin == kOriginInternal || origin == kOriginMacro ||
+                    origin == kOriginSingleGesture;
+    if (mHostType == 3 && origin == kOriginMidiController)
+        announce = true;
+    announce = announce && mInitialized.load() && !mTerminating.load();
+    const bool always = d.HasFlag(ParamFlags::IsAudioSamplePath);
+
+    if ((always || announce || origin == kOriginEngine) && mInitialized.load() &&
+        d.HasFlag(ParamFlags::SavedInPrefFile))
+        SaveSlotPreferenceParams(slot, id);
+
+    if (always || announce)
+    {
+        if (slot == 0 && !IsInternalParamId(id))
+        {
+            if (mHostType == 7 && mParamIdAutomation != kNoParamId && mParamIdAutomation != id)
+            {
+                Log().Log("parameters", CLog::Warning, "dont performEdit ", id, " (", parameter->GetName(),
+                          ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
+                PushParamToProcessor(id, q);
+            }
+            else
+            {
+                mPerformEditParamId = id;
+                Log().Log("parameters", CLog::Notice, "[performEdit] ", id, " ", parameter->GetName());
+                const tresult result = performEdit(id, q.GetFloat());
+                mPerformEditParamId = kNoParamId;
+                if (result != kResultOk && !mMappingLoad)
+                    Log().Log("message", CLog::Warning, "could not send vst param perform edit : id ", id, " name ",
+                              parameter->GetName(), " value ", q.GetFloat());
+            }
+        }
+        else
+        {
+            bool send = true;
+            if (mPlugInsManager)
+            {
+                std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
+                send = slot < active.size() && active[slot].mHandler != nullptr;
+            }
+            if (send)
+            {
+                const std::optional<float> converted =
+                    mLiveSet.mSlots[slot].mActions.mValueConverter.Convert(id, q);
+                if (converted)
+                    PushParamToProcessor(id, ParamValue(*converted));
+                else
+                    PushParamToProcessor(id, q);
+            }
+        }
+    }
+
+    if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+        endEdit(id);
+    return true;
+}
+
+void BaseController::PushParamToProcessor(ParamId id, const ParamValue& value)
+{
+    const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
+    const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
+    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const std::string name = parameter ? parameter->GetName() : std::string();
+    if (!mPlugInsManager || !mProcessDataManager)
+    {
+        Log().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
+                  ", name:", name, ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    if (!mProcessDataManager->PushParamDataToProcessorFromUIThread(id, bytes, size))
+        Log().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
+                  ", name:", name, ")");
+}
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
+{
+    try
+    {
+        if (mPresetManager && mPresetManager->IsPresetBeingApplied())
+        {
+            Log().Log("parameters", CLog::Info, "Preset is loading : do not process host event.");
+            return kResultFalse;
+        }
+        Log().Log("parameters", CLog::Info, "Controller::setParamNormalized(cc:", id, ") ", value);
+        if (std::isnan(value))
+            return kResultFalse;
+        if (value < 0.0 || value > 1.0)
+            return value == -1.0 ? kResultOk : kResultFalse;
+
+        const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+        if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
+            descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
+        {
+            const ParamId first = descriptors->mFirstMIDIHelper;
+            if (id >= first && id < first + 2080)
+                return HandleMidiCcHelperValue(id, value);
+        }
+        if (HandleProgramChange(id, mMidiInputChannel, static_cast<float>(value)))
+            return kResultOk;
+
+        const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
+        if (descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
+        {
+            for (const auto& [controller, channel] :
+                 GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(id), 0))
+            {
+                Log().Log("midi", CLog::Info, "setParamNormalized[", 2653, "] Unassigned param id ", id, " cc ",
+                          controller, " chan ", channel);
+                ParamValue forget(-1.0f);
+                SetParamValue(static_cast<std::uint32_t>(kOriginHost),
+                              descriptors->mFirstMIDIHelper + static_cast<ParamId>(channel * 130 + controller),
+                              forget);
+            }
+        }
+
+        if (static_cast<double>(GetParamFloatValue(id)) == value)
+        {
+            Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
+            return kResultOk;
+        }
+        if (id == mEditedParamId)
+        {
+            Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
+            return kResultOk;
+        }
+        VstParam* parameter = FindHostParameter(id);
+        if (parameter == nullptr || id >= kParamIdsPerSlot)
+            return kResultFalse;
+        parameter->setNormalized(value);
+        ParamValue newValue(static_cast<float>(value));
+        SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, newValue);
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("internal", CLog::Error, "assert fail  => false\nat file : BaseController:2687 ", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("internal", CLog::Error, "assert fail  => false\nat file : BaseController:2693");
+    }
+    return kResultFalse;
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
+{
+    const VstParam* parameter = FindHostParameter(id);
+    if (parameter == nullptr)
+        return 0.0;
+    return parameter->GetValue().GetFloat();
+}
+
+ParamId BaseController::GetHostEditParamId(const ParameterDescriptor& /*descriptor*/, ParamId id) const
+{
+    // Without macros a parameter stands for itself in edit notifications.
+    return id;
+}
+
+void BaseController::BeginEdit(std::int32_t origin, ParamId id)
+{
+    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParamId h = GetHostEditParamId(d, id);
+    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && h != mEditedParamId)
+    {
+        if (mEditedParamId != kNoParamId)
+            Log().Log("parameters", CLog::Error, "[BeginEdit] Currently editing param ", mEditedParamId,
+                      " while receiving another param ", h);
+        mEditedParamId = h;
+        Log().Log("parameters", CLog::Notice, "[BeginEdit] ", h);
+        beginEdit(h);
+    }
+    if (mUndoRecordingEnabled && PassesUndoGate(static_cast<std::uint32_t>(origin), d))
+        mUndoSystem.BeginEditGesture(id);
+}
+
+void BaseController::EndEdit(std::int32_t origin, ParamId id)
+{
+    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParamId h = GetHostEditParamId(d, id);
+    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && mEditedParamId != kNoParamId)
+    {
+        if (h != mEditedParamId)
+            Log().Log("parameters", CLog::Error, "[EndEdit] Trying to end parameter ", h,
+                      " while the edited parameter is ", mEditedParamId);
+        Log().Log("parameters", CLog::Notice, "[EndEdit] ", h);
+        endEdit(h);
+        mEditedParamId = kNoParamId;
+    }
+    if (mUndoRecordingEnabled && PassesUndoGate(static_cast<std::uint32_t>(origin), d))
+        mUndoSystem.EndEditGesture(id);
+}
+
+bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback)
+{
+    if (slot >= kSlotCount)
+        return false;
+    const std::optional<ParamId> loadingParam =
+        slot != 0 && !mApplyingStateData ? GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
+    if (loadingParam)
+    {
+        Log().Log("gui", CLog::Notice, "[Controller] set param PresetLoading to 1");
+        ParamValue on(1.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginMacroSilent), *loadingParam, on);
+    }
+    SlotState& state = mLiveSet.mSlots[slot];
+    state.mRefresh = false;
+    if (state.mInstrumentId != 0)
+    {
+        const auto announce = [&](BaseParameter& parameter, const ParameterDescriptor& d, bool host) {
+            if (d.HasFlag(ParamFlags::IgnoreOnLoad))
+                return;
+            const bool changedOnly = d.HasFlag(ParamFlags::OptimizeLoad);
+            if (changedOnly && !parameter.IsChanged())
+                return;
+            if (origin == kOriginSilentAction)
+            {
+                const bool wanted = d.HasFlag(ParamFlags::SavedInPreset) ||
+                                    (!host && mInitialized.load() && mApplyingStateData &&
+                                     d.HasFlag(ParamFlags::SavedInState));
+                if (!wanted)
+                    return;
+            }
+            mLiveSet.mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+        };
+        for (InternalParam& parameter : state.mInternalParams)
+            announce(parameter, DescriptorOf(parameter.GetId()), false);
+        if (callback)
+            callback();
+        if (slot == 0)
+        {
+            for (int32 i = 0; i < parameters.getParameterCount(); ++i)
+                if (auto* host = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
+                    announce(*host, DescriptorOf(host->GetId()), true);
+        }
+        else
+            for (VstParam& parameter : state.mVstParams)
+                announce(parameter, DescriptorOf(parameter.GetId()), true);
+    }
+    if (loadingParam)
+    {
+        Log().Log("gui", CLog::Notice, "[Controller] set param PresetLoading to 0");
+        ParamValue off(0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginMacroSilent), *loadingParam, off);
+    }
+    return true;
+}
+
+void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argument, float value)
+{
+    if (kind == eUpdateSlots)
+        for (SlotState& slot : mLiveSet.mSlots)
+            slot.mRefresh = true;
+    const bool update = kind == eUpdateSlots;
+    auto* request = new PostMessageToMessageQueue(kind, argument, update ? 0 : -1, ParamValue(update ? 0.0f : value));
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->postMessage(request);
+        return;
+    }
+    const std::unique_ptr<PostMessageToMessageQueue> owned(request);
+    HandleMessage(*owned);
+}
+
+} // namespace Norvane::WrapperLib

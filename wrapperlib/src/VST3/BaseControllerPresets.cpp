@@ -1,0 +1,126 @@
+// What the preset manager and the parameter actions ask of the plug-in object.
+
+#include "VST3/BaseController.h"
+
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/PresetManager.h"
+
+#include "CLog.h"
+
+namespace Norvane::WrapperLib {
+
+JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager()
+{
+    return mPresetManager.get();
+}
+
+JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager() const
+{
+    return mPresetManager.get();
+}
+
+InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot, bool prepared) const
+{
+    return slot < kSlotCount ? SetOf(prepared).mSlots[slot].mInstrumentId : 0;
+}
+
+InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot) const
+{
+    return slot < kSlotCount ? SetOf(GetActiveParamSet() == 1).mSlots[slot].mInstrumentId : 0;
+}
+
+void BaseController::TryOpenMidiPort(const std::string& controllerName)
+{
+    // MIDI output ports belong to the MIDI output manager; without one there is no port to open.
+    CSingleton<CLog>::GetInstance().Log("midi", CLog::Info, "no MIDI output for controller ", controllerName);
+}
+
+void BaseController::SendNKSKeyColors(std::int32_t /*paramId*/)
+{
+    // Key colours go to an NKS host only, through its interface; none is held.
+}
+
+bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
+{
+    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
+    if (slot >= kSlotCount)
+        return false;
+    ParamValue copy(value);
+    return TryApplyValueToParam(GetSlotContext(slot), DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
+}
+
+std::optional<ParamId> BaseController::FindParamId(std::uint32_t slot, const std::string& name) const
+{
+    if (slot >= kSlotCount)
+        return std::nullopt;
+    const std::optional<ParamId> id = GetParamIdFromName(GetSlotInstrument(slot), name);
+    return id ? std::optional(MakeSlotParamId(*id, slot)) : std::nullopt;
+}
+
+std::optional<ParamId> BaseController::GetMultiModeParamId(std::uint32_t slot) const
+{
+    return FindParamId(slot, "MultiMode");
+}
+
+void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
+{
+    if (slot >= kSlotCount)
+        return;
+    const bool loading = GetActiveParamSet() == 1;
+    CreateSlotParameters(SlotData{slot, instrument, loading}, instrument);
+}
+
+void BaseController::ReloadMappings(std::uint32_t /*slot*/)
+{
+    // The macro mappings are rebuilt by the macro manager, when there is one.
+}
+
+bool BaseController::IsSlotLoading() const
+{
+    for (const SlotState& slot : mLiveSet.mSlots)
+        if (slot.mLoading)
+            return true;
+    return false;
+}
+
+void BaseController::BeginPresetChange(int kind)
+{
+    mUndoSystem.BeginTransaction(kind == 0 ? "Preset" : "Preset change", true);
+}
+
+void BaseController::EndPresetChange()
+{
+    mUndoSystem.EndTransaction(false);
+}
+
+void BaseController::CancelPresetChange()
+{
+    mUndoSystem.EndTransaction(false);
+}
+
+void BaseController::PrepareLoadUndo(std::uint32_t /*slot*/)
+{
+}
+
+std::optional<std::string> BaseController::GetSlotSetting(std::uint32_t slot, const std::string& key) const
+{
+    if (slot >= kSlotCount)
+        return std::nullopt;
+    std::string value;
+    if (!mLiveSet.mSlots[slot].mPreferences.GetValue(key, value))
+        return std::nullopt;
+    return value;
+}
+
+void BaseController::SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
+{
+    if (slot >= kSlotCount)
+        return;
+    Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
+    preferences.mGuiStrings[key] = value;
+    if (save)
+        preferences.Save();
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,131 @@
+// The two parameter sets of a slot: the preset manager prepares a preset in the loading set on
+// its thread, then the sets are exchanged on the message thread so the new sound takes over at once.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Preset/PresetManager.h"
+
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+// Exchanges the parameters of two SDK containers, keeping each object's references.
+void SwapContainers(Vst::ParameterContainer& a, Vst::ParameterContainer& b)
+{
+    const auto take = [](Vst::ParameterContainer& container) {
+        std::vector<IPtr<Vst::Parameter>> taken;
+        for (int32 i = 0; i < container.getParameterCount(); ++i)
+            taken.emplace_back(container.getParameterByIndex(i));
+        container.removeAll();
+        return taken;
+    };
+    const std::vector<IPtr<Vst::Parameter>> fromA = take(a);
+    const std::vector<IPtr<Vst::Parameter>> fromB = take(b);
+    const auto give = [](Vst::ParameterContainer& container, const std::vector<IPtr<Vst::Parameter>>& list) {
+        container.init(static_cast<int32>(list.size()));
+        for (const IPtr<Vst::Parameter>& parameter : list)
+        {
+            parameter->addRef(); // the container takes one reference of its own
+            container.addParameter(parameter.get());
+        }
+    };
+    give(a, fromB);
+    give(b, fromA);
+}
+
+} // namespace
+
+void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
+{
+    if (slot >= kSlotCount)
+        return;
+    const bool keepNotes = mPlugInsManager && mPlugInsManager->GetConfigurationValue();
+    if (slot == 0 && mProcessDataManager)
+        mProcessDataManager->ClearQueues(0, !keepNotes);
+
+    SlotState& live = mLiveSet.mSlots[slot];
+    SlotState& loading = mLoadingSet.mSlots[slot];
+    if (swapParameters)
+    {
+        if (slot != 0)
+            live.mActions.Clear();
+        mLiveSet.mListeners.MergeSlotFrom(mLoadingSet.mListeners, slot);
+        mLiveSet.mReserved[slot].Swap(mLoadingSet.mReserved[slot]);
+        std::swap(live.mInternalParams, loading.mInternalParams);
+        std::swap(live.mVstParams, loading.mVstParams);
+        if (slot != 0)
+        {
+            std::swap(live.mActions, loading.mActions);
+            std::swap(live.mPreferences, loading.mPreferences);
+        }
+        std::swap(live.mInstrumentId, loading.mInstrumentId);
+        std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
+        std::swap(live.mMappingSwapPending, loading.mMappingSwapPending);
+        if (slot == 0)
+            SwapContainers(parameters, mLoadingParameters);
+    }
+
+    if (live.mEngineSwapPending)
+        live.mEngineSwapPending = false;
+
+    if (slot != 0)
+    {
+        if (mProcessDataManager)
+            mProcessDataManager->ClearQueues(slot, !keepNotes);
+        SetSlotActive(slot + 1, static_cast<std::int32_t>(live.mInstrumentId));
+    }
+    if (live.mMappingSwapPending)
+        live.mMappingSwapPending = false;
+}
+
+std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,
+                                                                                  ParamId id) const
+{
+    (void)slot;
+    return {FindParamInterface(id, 0), FindParamInterface(id, 1)};
+}
+
+void BaseController::SyncLoadingSetAfterLoad(std::uint32_t slot)
+{
+    if (slot >= kSlotCount || mLiveSet.mSlots[slot].mInstrumentId != mLoadingSet.mSlots[slot].mInstrumentId)
+        return;
+    DiscardLoadingSet(slot);
+}
+
+void BaseController::DiscardLoadingSet(std::uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return;
+    const SlotState& live = mLiveSet.mSlots[slot];
+    SlotState& loading = mLoadingSet.mSlots[slot];
+    if (live.mInstrumentId != loading.mInstrumentId)
+        CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
+    const auto copy = [&](ParamId id) {
+        const BaseParameter* from = FindParamInterface(id, 0);
+        BaseParameter* to = FindParamInterface(id, 1);
+        if (from && to && !(to->GetValue() == from->GetValue()))
+        {
+            to->StoreValue(from->GetValue(), kOriginSilent);
+            to->SetChanged(from->IsChanged());
+        }
+    };
+    for (const InternalParam& parameter : live.mInternalParams)
+        copy(parameter.GetId());
+    if (slot == 0)
+    {
+        for (int32 i = 0; i < parameters.getParameterCount(); ++i)
+            copy(static_cast<ParamId>(i));
+    }
+    else
+        for (const VstParam& parameter : live.mVstParams)
+            copy(parameter.GetId());
+}
+
+} // namespace Norvane::WrapperLib

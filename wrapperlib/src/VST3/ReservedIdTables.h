@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Norvane::WrapperLib {
+
+// The framework's reserved parameters of one slot, found by name when the slot's parameters are
+// created; kNoParamId for a name the slot's instrument lacks. Looked up by index: the name lists
+// below fix the indices.
+struct ReservedIdTables
+{
+    static constexpr std::size_t kStateCount = 69;
+    static constexpr std::size_t kVstCount = 34;
+    static constexpr std::size_t kInternalCount = 25;
+    static constexpr std::size_t kMidiControllerRows = 14;
+    // Pair 0 is the row's own parameter, pair n (1-16) the one of MIDI channel n.
+    static constexpr std::size_t kMidiControllerColumns = 17;
+
+    struct MidiControllerId
+    {
+        ParamId mId = kNoParamId;
+        bool mFound = false;
+    };
+    using MidiControllerRow = std::array<MidiControllerId, kMidiControllerColumns>;
+
+    static const std::array<std::string_view, kStateCount> kStateNames;
+    static const std::array<std::string_view, kVstCount> kVstNames;
+    static const std::array<std::string_view, kInternalCount> kInternalNames;
+    static const std::array<std::string_view, kMidiControllerRows> kMidiControllerNames;
+
+    ReservedIdTables() { Clear(); }
+
+    // Every entry to kNoParamId, every found flag cleared.
+    void Clear();
+    // Looks every name up in the instrument; ids of the given slot (internal ones with bit 31).
+    // The MIDI controller rows are filled for slot 0 only.
+    void Fill(InstrumentId instrument, std::uint32_t slot);
+    // Exchanges every entry with the other table.
+    void Swap(ReservedIdTables& other) noexcept;
+
+    std::array<ParamId, kStateCount> mState{};
+    std::array<ParamId, kVstCount> mVst{};
+    std::array<ParamId, kInternalCount> mInternal{};
+    std::array<MidiControllerRow, kMidiControllerRows> mMidiControllers{};
+};
+
+// Indices of the reserved names the controller core uses itself.
+namespace ReservedState {
+inline constexpr std::int32_t KeyboardNote1 = 0;
+inline constexpr std::int32_t SlotActive1 = 2;
+inline constexpr std::int32_t PresetLoading = 4;
+inline constexpr std::int32_t MultiCore = 18;
+inline constexpr std::int32_t MpeEnabled = 44;
+inline constexpr std::int32_t MpeGlobalChannel = 45;
+inline constexpr std::int32_t MpeNoteChannelsNb = 46;
+inline constexpr std::int32_t MpeSlideCC = 47;
+} // namespace ReservedState
+
+namespace ReservedInternal {
+inline constexpr std::int32_t MidiAssign = 2;
+inline constexpr std::int32_t MidiChannel = 5;
+inline constexpr std::int32_t Cpu = 6;
+inline constexpr std::int32_t MidiController = 7;
+inline constexpr std::int32_t HardwareDisplay = 9;
+inline constexpr std::int32_t GuiVisible = 14;
+inline constexpr std::int32_t EnableAccessibility = 20;
+} // namespace ReservedInternal
+
+namespace MidiControllerRow {
+inline constexpr std::size_t PitchBend = 0;
+inline constexpr std::size_t ModWheel = 6;
+inline constexpr std::size_t AllNotesOff = 8;
+inline constexpr std::size_t AllSoundsOff = 9;
+} // namespace MidiControllerRow
+
+} // namespace Norvane::WrapperLib
