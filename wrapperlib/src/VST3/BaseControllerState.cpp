@@ -108,7 +108,12 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         wrapper.SetParamFilter(ParamFlags::SavedInState);
         PresetData record = mPresetManager->BuildCurrentPresetData(wrapper, 0, 0);
 
+        // Before any preset was loaded the current identity names no instrument; the running one
+        // is the instrument of the state.
+        const std::int32_t runningInstrument = record.mId.mInstrument;
         record.mId = mPresetManager->mCurrentPreset.mId;
+        if (record.mId.mInstrument == 0)
+            record.mId.mInstrument = runningInstrument;
         if (record.mId.mName.empty() || record.mId.mBank.empty())
         {
             record.mId.mName = "STATE";
