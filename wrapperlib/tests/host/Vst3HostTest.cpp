@@ -242,3 +242,99 @@ TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
     EXPECT_NE(dlsym(library, "GetProcessorFactory"), nullptr);
     dlclose(library);
 }
+
+namespace {
+
+// The instrument of the bundle, played through the host: the host's own view of parameters,
+// latency and audio.
+class ProductInstance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        mFormat.findAllTypesForFile(found, kBundle);
+        ASSERT_EQ(found.size(), 1);
+        juce::String error;
+        mInstance = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        ASSERT_NE(mInstance, nullptr) << error;
+    }
+    void TearDown() override { mInstance.reset(); }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    juce::VST3PluginFormat mFormat;
+    std::unique_ptr<juce::AudioPluginInstance> mInstance;
+};
+
+} // namespace
+
+TEST_F(ProductInstance, HostSeesTheDescribedParametersAndTheEngineLatency)
+{
+    // The description's own parameters, then the reserved ones, the 2080 MIDI CC helpers last.
+    const juce::Array<juce::AudioProcessorParameter*>& parameters = mInstance->getParameters();
+    ASSERT_GT(parameters.size(), 2080 + 94);
+    EXPECT_EQ(parameters[0]->getName(64), "RANGE_OSC1");
+    EXPECT_EQ(parameters.getLast()->getName(64), "MIDI CC helper 129 [16]");
+    mInstance->prepareToPlay(48000.0, 256);
+    EXPECT_EQ(mInstance->getLatencySamples(), 44);
+}
+
+namespace {
+
+juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+        if (parameter->getName(128) == name)
+            return parameter;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
+float Peak(const juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    return buffer.getMagnitude(0, start, length);
+}
+
+} // namespace
+
+TEST_F(ProductInstance, NotesPlayWithAPatchSetThroughHostParametersAndAutomationActsWithinOneEngineBlock)
+{
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    const auto render = [&](int blocks) {
+        float peak = 0.0f;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            midi.clear();
+            peak = std::max(peak, Peak(buffer, 0, kBlock));
+        }
+        return peak;
+    };
+
+    // Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+    juce::AudioProcessorParameter* volume = FindParameter(*mInstance, "VOLUME_VCA1");
+    ASSERT_NE(volume, nullptr);
+    FindParameter(*mInstance, "INPUT_VCA1")->setValue(3.0f / 159.0f);
+    FindParameter(*mInstance, "IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+    volume->setValue(0.75f);
+    EXPECT_LT(render(10), 1e-4f);
+
+    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+    const float held = render(40);
+    EXPECT_GT(held, 0.05f);
+
+    // The volume goes to 0 at the start of a block: after one engine block of latency the amp
+    // starts gliding down within that same host block, and keeps going.
+    volume->setValue(0.0f);
+    buffer.clear();
+    mInstance->processBlock(buffer, midi);
+    EXPECT_GT(Peak(buffer, 0, 44), 0.01f);
+    EXPECT_LT(Peak(buffer, 3 * 44, kBlock - 3 * 44), held * 0.85f);
+    render(8);
+    EXPECT_LT(Peak(buffer, 0, kBlock), held * 0.1f);
+    mInstance->releaseResources();
+}
