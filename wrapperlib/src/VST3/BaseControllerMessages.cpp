@@ -207,6 +207,9 @@ void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
     if (!setStateFromPresetData(record, true))
         Log().Log("state", CLog::Warning, "The restored state could not be applied");
+    // The host read the values when setState returned; a state applied later has to tell it.
+    else if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 
     if (mHostName != kStandaloneName)
     {
