@@ -136,6 +136,7 @@ tresult PLUGIN_API BaseController::terminate()
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
+    DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {
         try
         {

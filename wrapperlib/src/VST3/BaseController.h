@@ -15,6 +15,7 @@
 #include "Preset/PresetData.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/IControllerCore.h"
+#include "VST3/LinuxMessageThread.h"
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "VST3/ReservedIdTables.h"
@@ -75,6 +76,9 @@ protected:
 
 private:
     juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+    // Runs the toolkit's message loop inside the host (a thread of our own until the host offers
+    // its run loop), so timers and posted requests run from construction to destruction.
+    std::shared_ptr<LinuxMessageThread> mMessageLoop = LinuxMessageThread::Acquire();
 };
 
 // The parameters, actions and settings of one processor slot. Slot 0 always plays the main
@@ -156,7 +160,11 @@ public:
     enum RequestKind : std::int32_t
     {
         eSetParamValue = 0,
+        eSetParamValueFromAnyThread = 1,
+        eApplyState = 2,
         eUpdateSlots = 3,
+        eNotifySamplerateUnsupported = 4,
+        eLoadMonoStereoDefaultPreset = 5,
     };
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was
@@ -313,8 +321,32 @@ public:
     virtual void OnStateSet() {}
     void HandleMessage(const PostMessageToMessageQueue& message);
 
+    // ---- Message thread (BaseControllerMessages.cpp)
+    // The message listener's timers: 0 retired engines, 1 like from hardware, 2 editor focus,
+    // 3 long press of the hardware part button.
+    void OnListenerTimer(int timerId);
+    // Restores a state read by setState: the record travels in the request, so a later setState
+    // cannot change it while it is applied.
+    void ApplyStateRecord(JuceNorvaneLib::PresetData record);
+    void SelectMidiControllerByName(const std::string& name);
+    void NotifySamplerateUnsupported();
+    void LoadMonoStereoDefaultPreset(const ParamValue& value);
+    void ToggleLikeFromHardware(bool stopTimer);
+    // The host's run loop (when its context offers one) serves the message loop until terminate.
+    void AttachHostRunLoop(Steinberg::FUnknown* context);
+    void DetachHostRunLoop();
+    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
+    // Per processor slot: 1 while an engine swap runs, 3 once the old engine has faded out.
+    std::array<std::atomic<std::int32_t>, kSlotCount>& GetEngineSwapStates() { return mEngineSwapStates; }
+
     // ---- State
     bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
+    // 0 read, 1 failed, 2 nothing to read; only a state read completely replaces `target`.
+    std::int32_t readState(Steinberg::IBStream* state, JuceNorvaneLib::PresetData& target);
+    // A state that setState received before initialize ended is applied by initialize.
+    void ApplyPendingState();
+    bool IsStateReceived() const { return mStateReceived.load(); }
+    bool IsRestoringStateNow() const { return mRestoringState; }
 
     // ---- Queries
     bool IsInitialized() const { return mInitialized.load(); }
@@ -552,6 +584,13 @@ protected:
     JuceNorvaneLib::PresetData mDefaultPresetData;
     JuceNorvaneLib::PresetData mStateData;
     JuceNorvaneLib::PresetData mComponentStateData;
+    std::atomic<bool> mStateReceived{false};
+    bool mStatePending = false;
+    bool mRestoringState = false;
+    std::int32_t mStateCallCount = 0;
+    std::array<std::atomic<std::int32_t>, kSlotCount> mEngineSwapStates{};
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
+    bool mSuppressSampleRatePopup = false;
 
     // Resource paths.
     std::string mParamXML;

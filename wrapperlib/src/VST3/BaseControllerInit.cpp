@@ -113,6 +113,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             return kResultFalse;
         if (SingleComponentEffect::initialize(context) != kResultOk)
             return kResultFalse;
+        AttachHostRunLoop(context);
 
         // "tmp" beside the resources folder holds the per-machine files.
         const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
@@ -189,6 +190,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mTerminating.store(false);
         for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
             listener->OnPresetLoaded();
+        ApplyPendingState();
         for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
             SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
 

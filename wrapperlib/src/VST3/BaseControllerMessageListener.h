@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Preset/PresetData.h"
+#include "VST3/ControllerCallbacks.h"
+
 #include <juce_events/juce_events.h>
 
 namespace Norvane::WrapperLib {
@@ -7,13 +10,38 @@ namespace Norvane::WrapperLib {
 class BaseController;
 
 // The plug-in object's gateway to the message thread: requests posted from other threads are
-// run here, on the toolkit's message thread, by the object.
-class BaseControllerMessageListener final : public juce::MessageListener
+// run here, on the toolkit's message thread, by the object; its timers run the object's delayed
+// and polling work. Nothing thrown by that work may reach the toolkit's loop, which would end the
+// host: both borders catch and log.
+class BaseControllerMessageListener final : public juce::MessageListener, public juce::MultiTimer
 {
 public:
+    using PostMessageToMessageQueue = WrapperLib::PostMessageToMessageQueue;
+
+    // A restored state on its way to the message thread. It carries its own copy of the record:
+    // the object's record may be replaced by the next setState before this one is applied.
+    class ApplyStateRequest final : public juce::Message
+    {
+    public:
+        explicit ApplyStateRequest(JuceNorvaneLib::PresetData record) : mRecord(std::move(record)) {}
+        const JuceNorvaneLib::PresetData mRecord;
+    };
+
+    // Timer ids and periods.
+    static constexpr int kRetiredEnginesTimer = 0;
+    static constexpr int kRetiredEnginesPeriodMs = 10;
+    static constexpr int kLikeFromHardwareTimer = 1;
+    static constexpr int kLikeFromHardwarePeriodMs = 1000;
+    static constexpr int kEditorFocusTimer = 2;
+    static constexpr int kEditorFocusPeriodMs = 50;
+    static constexpr int kPartButtonLongPressTimer = 3;
+    static constexpr int kPartButtonLongPressPeriodMs = 1000;
+
     explicit BaseControllerMessageListener(BaseController& controller) : mController(controller) {}
+    ~BaseControllerMessageListener() override;
 
     void handleMessage(const juce::Message& message) override;
+    void timerCallback(int timerId) override;
 
 private:
     BaseController& mController;

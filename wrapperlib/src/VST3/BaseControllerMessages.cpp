@@ -1,32 +1,124 @@
-// Requests that other threads post to the message thread.
+// The message thread: requests posted from other threads, the listener's timers, the restore of
+// a state on the message thread, and the host's run loop.
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
+#include "VST3/IStateBrowser.h"
+#include "VST3/StateStream.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
 
 #include "CLog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <regex>
+#include <stdexcept>
 
 namespace Norvane::WrapperLib {
 
-void BaseControllerMessageListener::handleMessage(const juce::Message& message)
+namespace {
+
+CLog& Log()
 {
-    // An exception must not reach the toolkit's loop: it would end the host.
+    return CSingleton<CLog>::GetInstance();
+}
+
+// The last border before the toolkit's loop: an exception that crossed it would end the host.
+template <class Work>
+void RunGuarded(const char* where, Work&& work)
+{
     try
     {
-        if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
-            mController.HandleMessage(*request);
+        work();
     }
     catch (const std::exception& e)
     {
-        NORVANE_LOG("internal", CLog::Error, "exception in message handling: ", e.what());
+        Log().Log("message", CLog::Error, "Exception caught in ", where, ": ", e.what());
     }
     catch (...)
     {
-        NORVANE_LOG("internal", CLog::Error, "unknown exception in message handling");
+        Log().Log("message", CLog::Error, "Exception caught in ", where, ": unknown exception");
     }
 }
+
+// Hardware-controller names saved by earlier releases, in their current form.
+std::string CurrentControllerName(const std::string& saved)
+{
+    if (saved == "Tonedeck 3")
+        return "Tonedeck mk3";
+    if (saved == "Tonedeck 25" || saved == "Tonedeck 49" || saved == "Tonedeck 61" || saved == "Tonedeck 88")
+        return "Tonedeck";
+    if (saved == "Tonedeck mkII 88")
+        return "Tonedeck mkII";
+    if (saved == "Palmkeys MKII")
+        return "Palmkeys mkII";
+    return saved;
+}
+
+// Index of "MidiControllerName" among the reserved internal parameters.
+constexpr std::int32_t kMidiControllerNameIndex = 8;
+
+// A saved name is untrusted: it is cut before it reaches the pattern matcher.
+constexpr std::size_t kMaxControllerNameBytes = 256;
+
+std::string ToUpper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string DataText(const ParamValue& value)
+{
+    if (!value.IsData())
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(value.GetData());
+    const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
+    return text.substr(0, text.find('\0'));
+}
+
+IStateBrowser* StateBrowserOf(JuceNorvaneLib::IPresetManager* manager)
+{
+    return manager != nullptr ? dynamic_cast<IStateBrowser*>(manager->mPresetBrowserController.get()) : nullptr;
+}
+
+[[noreturn]] void ThrowNoBrowser()
+{
+    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+}
+
+} // namespace
+
+// ---- The listener
+
+BaseControllerMessageListener::~BaseControllerMessageListener()
+{
+    for (const int timer : {kRetiredEnginesTimer, kLikeFromHardwareTimer, kEditorFocusTimer, kPartButtonLongPressTimer})
+        stopTimer(timer);
+}
+
+void BaseControllerMessageListener::handleMessage(const juce::Message& message)
+{
+    RunGuarded("handleMessage", [&] {
+        if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
+            mController.ApplyStateRecord(state->mRecord);
+        else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
+            mController.HandleMessage(*request);
+    });
+}
+
+void BaseControllerMessageListener::timerCallback(int timerId)
+{
+    RunGuarded("timerCallback", [&] { mController.OnListenerTimer(timerId); });
+}
+
+// ---- Requests
 
 void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
 {
@@ -38,12 +130,55 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         SetParamValue(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond), value);
         break;
     }
+    case eSetParamValueFromAnyThread:
+    {
+        ParamValue value = message.mValue;
+        SetParamValueFromAnyThread(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond),
+                                   value);
+        break;
+    }
+    case eApplyState:
+        ApplyStateRecord(mStateData);
+        break;
     case eUpdateSlots:
-        UpdateSlots(static_cast<std::uint32_t>(message.mFirst), 0);
+        UpdateSlots(static_cast<std::uint32_t>(message.mSecond), message.mFirst);
+        break;
+    case eNotifySamplerateUnsupported:
+        NotifySamplerateUnsupported();
+        break;
+    case eLoadMonoStereoDefaultPreset:
+        LoadMonoStereoDefaultPreset(message.mValue);
         break;
     default:
         break;
     }
+}
+
+bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value)
+{
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->postMessage(new PostMessageToMessageQueue(eSetParamValueFromAnyThread,
+                                                                    static_cast<std::int32_t>(origin),
+                                                                    static_cast<std::int32_t>(id), std::move(value)));
+        value = ParamValue(0.0f);
+        return true;
+    }
+    const std::uint32_t slot = (id & ~(kInternalParamBit | 0x3fu)) / kParamIdsPerSlot;
+    if (slot >= kSlotCount)
+    {
+        LogOutOfRangeParamId(id, slot);
+        return false;
+    }
+    BaseParameter* parameter = FindParamInterface(id, 0);
+    if (parameter == nullptr)
+        return false;
+    // A data value for a float parameter, or the other way round, is refused as it is.
+    if (parameter->GetValue().IsData() != value.IsData())
+        return false;
+    if (parameter->GetValue() == value)
+        return true;
+    return ApplyParamValue(origin, id, value, parameter, slot);
 }
 
 bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t /*mode*/, const std::function<void()>& callback)
@@ -53,6 +188,198 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t /*mode*/, cons
         if (mLiveSet.mSlots[s].mRefresh && mLiveSet.mSlots[s].mInstrumentId != 0)
             SetPresetLoading(s, kOriginMacroSilent, s == slot ? callback : std::function<void()>{});
     return true;
+}
+
+void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
+{
+    // Cleared however the restore ends.
+    struct RestoringScope
+    {
+        bool& flag;
+        explicit RestoringScope(bool& f) : flag(f) { flag = true; }
+        ~RestoringScope() { flag = false; }
+    } restoring(mRestoringState);
+
+    // The MIDI configuration of the state is applied below, not loaded as a preset value.
+    std::optional<std::string> midiConfig;
+    if (const auto found = record.mDataParamValues.find(kStateMidiConfig); found != record.mDataParamValues.end())
+        midiConfig = found->second;
+
+    if (!setStateFromPresetData(record, true))
+        Log().Log("state", CLog::Warning, "The restored state could not be applied");
+    // The host read the values when setState returned; a state applied later has to tell it.
+    else if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+
+    if (mHostName != kStandaloneName)
+    {
+        const BaseParameter& nameParameter = GetReservedInternalParamInterface(kMidiControllerNameIndex, 0);
+        const std::string saved = DataText(nameParameter.GetValue());
+        Log().Log("state", CLog::Notice, "Midi controller saved in state ", saved);
+        SelectMidiControllerByName(CurrentControllerName(saved));
+    }
+
+    if (midiConfig)
+    {
+        // Untrusted text: the reader bounds its size, depth and ranges and refuses it whole.
+        if (!SetCurrentMidiConfigFromXml(*midiConfig))
+            Log().Log("state", CLog::Warning, "The MIDI configuration of the state was refused");
+    }
+    else if (mHostName != kStandaloneName)
+    {
+        const std::string fallback = GetCurrentFallbackMidiConfigName();
+        if (!fallback.empty())
+            SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
+    }
+    ReloadMappings(0);
+}
+
+void BaseController::SelectMidiControllerByName(const std::string& name)
+{
+    BaseParameter* controllerParam = nullptr;
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0))
+    {
+        controllerParam = FindParamInterface(*id, 0);
+        ParamValue zero(0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, zero);
+    }
+
+    if (controllerParam != nullptr && name.size() <= kMaxControllerNameBytes)
+    {
+        static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
+        const std::string key = ToUpper(std::regex_replace(name, keyCount, " "));
+        const std::vector<std::string>& items = controllerParam->GetValueList().mTexts;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            if (ToUpper(items[i]) != key)
+                continue;
+            ParamValue selected(items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), controllerParam->GetId(), selected);
+            break;
+        }
+    }
+
+    // The connected-controller name goes to the browser when there is one.
+    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+        Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
+}
+
+void BaseController::NotifySamplerateUnsupported()
+{
+    if (mSuppressSampleRatePopup)
+        return;
+    // The popup lives in the editor's shared components; there is no editor description to build
+    // it from yet.
+    throw std::runtime_error("Mandatory component MessagePopup not found");
+}
+
+void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
+{
+    float v = -1.0f;
+    if (value.IsData())
+        Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
+    else
+        v = value.GetFloat();
+    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mHostType == 10);
+    if (!accepted)
+    {
+        Log().Log("preset", CLog::Warning,
+                  "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load a "
+                  "default preset.");
+        return;
+    }
+    if (mStateReceived.load())
+        return;
+
+    const std::vector<const char*> names = v == 1.0f   ? std::vector<const char*>{"Mono", "Factory"}
+                                           : v == 0.5f ? std::vector<const char*>{"MonoToStereo", "Stereo", "Factory"}
+                                                       : std::vector<const char*>{"Stereo", "Factory"};
+    for (const char* name : names)
+        if (LoadDefaultPreset(name))
+            break;
+    Log().Log("state", CLog::Info, "[loadMonoStereoDefault] Bank:", mDefaultPresetData.mId.mBank,
+              " Preset:", mDefaultPresetData.mId.mName);
+
+    for (const InternalParam& parameter : mLiveSet.mSlots[0].mInternalParams)
+        if (parameter.GetName() == "Variations")
+        {
+            ParamValue variation(v);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), variation);
+        }
+    if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
+        variations != nullptr && mPresetManager != nullptr)
+    {
+        const auto n = static_cast<float>(variations->variationNames.size());
+        mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * v);
+    }
+    setStateFromPresetData(mDefaultPresetData, false);
+}
+
+void BaseController::ToggleLikeFromHardware(bool stopTimer)
+{
+    if (mPresetManager == nullptr)
+        return;
+    if (mPresetManager->mPresetBrowserController == nullptr)
+        ThrowNoBrowser();
+    if (IStateBrowser* browser = StateBrowserOf(mPresetManager.get()); browser != nullptr && browser->IsReadyForLikeToggle())
+        browser->ToggleLikeCurrentPreset();
+    if (stopTimer && mMessageListener)
+        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+}
+
+void BaseController::OnListenerTimer(int timerId)
+{
+    switch (timerId)
+    {
+    case BaseControllerMessageListener::kRetiredEnginesTimer:
+    {
+        bool busy = false;
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        {
+            std::atomic<std::int32_t>& state = mEngineSwapStates[slot];
+            if (state.load() == 3)
+            {
+                if (mPlugInsManager)
+                    mPlugInsManager->RemoveProcessorFromSlot(slot);
+                state.store(0);
+            }
+            busy = busy || state.load() != 0;
+        }
+        if (!busy && mMessageListener)
+            mMessageListener->stopTimer(timerId);
+        break;
+    }
+    case BaseControllerMessageListener::kLikeFromHardwareTimer:
+        ToggleLikeFromHardware(true);
+        break;
+    case BaseControllerMessageListener::kEditorFocusTimer:
+        // Nothing to focus while there is no root view.
+        if (mMessageListener)
+            mMessageListener->stopTimer(timerId);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The host's run loop
+
+void BaseController::AttachHostRunLoop(Steinberg::FUnknown* context)
+{
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = LinuxMessageThread::QueryRunLoop(context);
+    if (runLoop == nullptr || mHostRunLoop == runLoop)
+        return;
+    DetachHostRunLoop();
+    if (LinuxMessageThread::Acquire()->AttachHostRunLoop(runLoop))
+        mHostRunLoop = runLoop;
+}
+
+void BaseController::DetachHostRunLoop()
+{
+    if (mHostRunLoop == nullptr)
+        return;
+    LinuxMessageThread::Acquire()->DetachHostRunLoop(mHostRunLoop);
+    mHostRunLoop = nullptr;
 }
 
 } // namespace Norvane::WrapperLib

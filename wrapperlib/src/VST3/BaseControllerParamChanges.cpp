@@ -63,13 +63,6 @@ bool BaseController::SetParamValue(std::uint32_t origin, ParamId id, ParamValue&
     return ApplyParamValue(origin, id, value, FindParamInterface(id, 0), slot);
 }
 
-bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value)
-{
-    if (const BaseParameter* parameter = FindParamInterface(id); parameter != nullptr && parameter->GetValue() == value)
-        return true;
-    return SetParamValue(origin, id, value);
-}
-
 bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
                                      std::uint32_t slot)
 {

@@ -1,32 +1,328 @@
 // The plug-in state as the host saves and restores it.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/DiagnosticLog.h"
+#include "VST3/IStateBrowser.h"
+#include "VST3/StateStream.h"
+
+#include "NorvaneProcessor/HostApplication.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "Preset/PresetParamWrapper.h"
+
+#include "CLog.h"
+#include "Resources.h"
+
+#include <exception>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
+using JuceNorvaneLib::PresetData;
 
-tresult PLUGIN_API BaseController::setState(IBStream* /*state*/)
+namespace {
+
+CLog& Log()
 {
-    return kNotImplemented;
+    return CSingleton<CLog>::GetInstance();
 }
 
-tresult PLUGIN_API BaseController::getState(IBStream* /*state*/)
+void LogConditionFailure(int line, const char* explanation)
 {
-    return kNotImplemented;
+    Log().Log("state", CLog::Error, "Condition failed  => false\nin file : ", Detail::SourceFileName(__FILE__), ':',
+              line, '\n', explanation);
 }
 
-tresult PLUGIN_API BaseController::setComponentState(IBStream* /*state*/)
+bool DumpsWanted()
 {
+    return Log().IsEnabled("state", CLog::Debug);
+}
+
+std::string DumpPath(const std::string& name)
+{
+    return CSingleton<Resources>::GetInstance().GetResourcesFolder() + "/" + name;
+}
+
+void DumpBytes(const std::string& name, const std::string& bytes)
+{
+    std::ofstream file(DumpPath(name), std::ios::binary | std::ios::trunc);
+    if (!file)
+    {
+        Log().Log("state", CLog::Error, "Error when writing file to stream");
+        return;
+    }
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void DumpRecord(const std::string& name, const PresetData& record)
+{
+    std::ostringstream text;
+    PresetData copy = record;
+    JuceNorvaneLib::WritePresetDataArchive(text, copy);
+    DumpBytes(name, std::move(text).str());
+}
+
+// The raw bytes a host handed over, from the current position; the position is put back.
+void DumpIncomingStream(IBStream* state, std::int32_t call)
+{
+    int64 start = 0;
+    if (state->tell(&start) != kResultOk)
+        return;
+    std::string bytes;
+    try
+    {
+        bytes = ReadRemainingBytes(state);
+    }
+    catch (const std::exception&)
+    {
+    }
+    state->seek(start, IBStream::kIBSeekSet, nullptr);
+    DumpBytes("debug_setStateControllerIBStream" + std::to_string(call) + ".bin", bytes);
+}
+
+IStateBrowser* StateBrowserOf(JuceNorvaneLib::IPresetManager& manager)
+{
+    return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
+}
+
+} // namespace
+
+tresult PLUGIN_API BaseController::getState(IBStream* state)
+{
+    Log().Log("state", CLog::Debug, "getState");
+    try
+    {
+        if (state == nullptr)
+            throw std::invalid_argument("no stream to write the state to");
+        if (mPresetManager == nullptr)
+            throw std::runtime_error("no preset manager to build the state from");
+        mPresetManager->AssertPresetParamWrapper();
+        PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
+        wrapper.SetParamFilter(ParamFlags::SavedInState);
+        PresetData record = mPresetManager->BuildCurrentPresetData(wrapper, 0, 0);
+
+        // Before any preset was loaded the current identity names no instrument; the running one
+        // is the instrument of the state.
+        const std::int32_t runningInstrument = record.mId.mInstrument;
+        record.mId = mPresetManager->mCurrentPreset.mId;
+        if (record.mId.mInstrument == 0)
+            record.mId.mInstrument = runningInstrument;
+        if (record.mId.mName.empty() || record.mId.mBank.empty())
+        {
+            record.mId.mName = "STATE";
+            record.mId.mBank = "STATE";
+        }
+        record.mChildren = mPresetManager->mCurrentPreset.mChildren;
+        record.mChildLists = mPresetManager->mCurrentPreset.mChildLists;
+
+        std::map<std::string, std::string>& reserved = record.mDataParamValues;
+        reserved[kStateModified] = mPresetManager->mModified ? "1" : "0";
+        // Browser entries only where there is a browser to restore them to; the state itself is
+        // written either way.
+        if (const IStateBrowser* browser = StateBrowserOf(*mPresetManager))
+        {
+            if (browser->GetBrowserMode() == 1 && mPresetManager->mCurrentPreset.mId.mIsFavorite)
+                reserved[kStateLiked] = "1";
+            if (browser->HasLivePlaylistController() && !browser->GetCurrentPlaylistEntryId().empty())
+            {
+                reserved[kStatePlaylist] = browser->GetCurrentPlaylistName();
+                reserved[kStatePlaylistEntry] = browser->GetCurrentPlaylistEntryId();
+            }
+            if (browser->IsStageViewActive())
+                reserved[kStateStageView] = "1";
+        }
+        if (mHostName != kStandaloneName || GetCurrentMidiConfig(false).modified)
+        {
+            const std::string midiConfig = GetCurrentMidiConfigAsXml();
+            if (!midiConfig.empty())
+                reserved[kStateMidiConfig] = midiConfig;
+        }
+        else
+            reserved.erase(kStateMidiConfig);
+
+        Log().Log("state", CLog::Info, "[getState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        if (!WriteStateArchive(state, record))
+            return kResultFalse;
+        if (DumpsWanted())
+            DumpRecord("debug_getStateController.bin", record);
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailure(__LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailure(__LINE__, "unknown exception");
+    }
+    return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::setState(IBStream* state)
+{
+    Log().Log("state", CLog::Debug, "setState");
+    if (state == nullptr)
+    {
+        NORVANE_LOG("state", CLog::Notice, "Empty state");
+        return kResultOk;
+    }
+    try
+    {
+        const std::int32_t call = ++mStateCallCount;
+        if (DumpsWanted())
+            DumpIncomingStream(state, call);
+
+        PresetData record;
+        const std::int32_t result = readState(state, record);
+        Log().Log("state", CLog::Info, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        if (result != kStateRead)
+        {
+            Log().Log("state", CLog::Warning, "setState error", result);
+            return result == kStateNothingToRead ? kResultOk : kResultFalse;
+        }
+
+        mStateReceived.store(true);
+        if (mComponentStateData.mId.mTransientFlag != 0)
+        {
+            for (const auto& [name, value] : mComponentStateData.mParamValues)
+                record.mParamValues[name] = value;
+            mComponentStateData = PresetData();
+        }
+        mStateData = record;
+        if (DumpsWanted())
+            DumpRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
+
+        if (!mInitialized.load() || !mMessageListener)
+            mStatePending = true; // initialize applies it
+        else if (IsMessageThread())
+            ApplyStateRecord(std::move(record));
+        else
+            mMessageListener->postMessage(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
+
+        OnStateSet();
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailure(__LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailure(__LINE__, "unknown exception");
+    }
+    return kResultFalse;
+}
+
+void BaseController::ApplyPendingState()
+{
+    if (!mStatePending || !mMessageListener)
+        return;
+    mStatePending = false;
+    if (IsMessageThread())
+        ApplyStateRecord(mStateData);
+    else
+        mMessageListener->postMessage(new BaseControllerMessageListener::ApplyStateRequest(mStateData));
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+{
+    if (mHostName == kVst3AuWrapperName && DetectHostApplication() == 15)
+        readState(state, mComponentStateData);
     return kResultOk;
 }
 
-bool BaseController::setStateFromPresetData(const JuceNorvaneLib::PresetData& /*preset*/, bool /*applyModified*/)
+std::int32_t BaseController::readState(IBStream* state, PresetData& target)
 {
-    return false;
+    return ReadHostState(state, target, &target == &mComponentStateData ? &mStateData.mId : nullptr);
 }
 
-bool BaseController::SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified)
+bool BaseController::setStateFromPresetData(const PresetData& preset, bool applyModified)
+{
+    DiagnosticLog::LogFunctionEntry("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                    "setStateFromPresetData");
+    if (mPresetManager == nullptr)
+        return false;
+
+    struct ApplyingScope
+    {
+        bool& flag;
+        explicit ApplyingScope(bool& f) : flag(f) { flag = true; }
+        ~ApplyingScope() { flag = false; }
+    } applying(mApplyingStateData);
+
+    PresetData record = preset;
+    std::map<std::string, std::string>& reserved = record.mDataParamValues;
+    const auto take = [&reserved](const char* name) -> std::optional<std::string> {
+        const auto found = reserved.find(name);
+        if (found == reserved.end())
+            return std::nullopt;
+        std::string value = std::move(found->second);
+        reserved.erase(found);
+        return value;
+    };
+
+    // The browser entries go to the browser when there is one; never into the preset.
+    IStateBrowser* browser = StateBrowserOf(*mPresetManager);
+    const std::optional<std::string> liked = take(kStateLiked);
+    const std::optional<std::string> playlist = take(kStatePlaylist);
+    const std::optional<std::string> playlistEntry = take(kStatePlaylistEntry);
+    const std::optional<std::string> stageView = take(kStateStageView);
+    if (browser != nullptr)
+    {
+        if (liked)
+            browser->SetBrowserMode(true);
+        bool playlistKnown = false;
+        if (playlist && browser->PlaylistExists(*playlist))
+        {
+            playlistKnown = true;
+            browser->SelectPlaylist(*playlist);
+            if (!playlistEntry || !browser->SelectPlaylistEntry(*playlistEntry))
+                browser->SelectPlaylistEntry(0, 0, true);
+        }
+        if (stageView)
+            browser->SetStageView(*stageView == "1");
+        browser->SetRestoredFromState(stageView.has_value() || liked.has_value() || playlistKnown);
+    }
+
+    bool markModified = false;
+    if (const auto modified = reserved.find(kStateModified);
+        applyModified && modified != reserved.end() && modified->second == "1" && mInitialized.load())
+    {
+        reserved.erase(modified);
+        markModified = true;
+    }
+
+    mPresetManager->GetLoader().ResetForStateRestore();
+    mPresetManager->mReservedFlag1 = false;
+    mPresetManager->mReservedFlag2 = false;
+
+    JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
+    info.mAsync = 0;
+    const bool loaded = mPresetManager->Load(record, info);
+
+    if (loaded)
+    {
+        mPresetManager->mCurrentPreset.mChildren = record.mChildren;
+        mPresetManager->mCurrentPreset.mChildLists = record.mChildLists;
+        if (markModified)
+        {
+            mPresetManager->mModified = true;
+            mPresetManager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
+        }
+    }
+    DiagnosticLog::LogFunctionExit("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                   "setStateFromPresetData");
+    return loaded;
+}
+
+bool BaseController::SetStateFromPresetData(const PresetData& preset, bool applyModified)
 {
     return setStateFromPresetData(preset, applyModified);
 }

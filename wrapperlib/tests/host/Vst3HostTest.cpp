@@ -16,9 +16,12 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,6 +246,11 @@ TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
     dlclose(library);
 }
 
+namespace juce {
+// One step of the toolkit's message loop (not in its headers): the host's loop in these tests.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace {
 
 // The instrument of the bundle, played through the host: the host's own view of parameters,
@@ -337,4 +345,43 @@ TEST_F(ProductInstance, NotesPlayWithAPatchSetThroughHostParametersAndAutomation
     render(8);
     EXPECT_LT(Peak(buffer, 0, kBlock), held * 0.1f);
     mInstance->releaseResources();
+}
+
+TEST_F(ProductInstance, StateSavedByTheHostRestoresEveryParameterOfAFreshInstance)
+{
+    // A patch set through host parameters.
+    const std::vector<std::pair<const char*, float>> patch = {
+        {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.625f},
+        {"RANGE_OSC1", 0.25f}, {"AMOUNT_FM1_OSC2", 0.875f}};
+    for (const auto& [name, value] : patch)
+        FindParameter(*mInstance, name)->setValue(value);
+    const auto values = [](juce::AudioPluginInstance& instance) {
+        std::vector<float> all;
+        for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+            all.push_back(parameter->getValue());
+        return all;
+    };
+    const std::vector<float> saved = values(*mInstance);
+    juce::MemoryBlock state;
+    mInstance->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 0u);
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    mFormat.findAllTypesForFile(found, kBundle);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> fresh = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    ASSERT_NE(values(*fresh), saved);
+    fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    // The plug-in applies the state on its own message thread.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (values(*fresh) != saved && std::chrono::steady_clock::now() < until)
+    {
+        // The host side's own message loop: the plug-in asks it to read the values again.
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const auto& [name, value] : patch)
+        EXPECT_EQ(FindParameter(*fresh, name)->getValue(), FindParameter(*mInstance, name)->getValue()) << name;
+    EXPECT_EQ(values(*fresh), saved);
 }

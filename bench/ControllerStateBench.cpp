@@ -1,0 +1,122 @@
+// Plug-in state save and restore through the plug-in object with the real instrument: the time a
+// host waits in getState, in setState (the read), and until the restored state is applied on the
+// message thread.
+
+#include "VST3/BaseController.h"
+#include "VST3/StateStream.h"
+
+#include "Resources.h"
+#include "TempFolder.h"
+
+#include <public.sdk/source/common/memorystream.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+
+using namespace Norvane::WrapperLib;
+
+namespace {
+
+// One initialised instrument in a bundle layout, shared by the benchmarks of this file.
+class StateBenchInstance
+{
+public:
+    StateBenchInstance()
+    {
+        const std::string contents = mBundle.MakeFolder("Tarsel3.vst3/Contents");
+        std::filesystem::copy(std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path(), contents + "/Resources",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(contents + "/Resources");
+        mController = Steinberg::owned(new BaseController(contents + "/x86_64-linux/Tarsel3.so"));
+        mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
+        Flush();
+    }
+    ~StateBenchInstance()
+    {
+        mController->terminate();
+        Flush();
+    }
+
+    static void Flush()
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done] { done->set_value(); });
+        ran.wait();
+    }
+
+    BaseController& Controller() { return *mController; }
+    bool IsReady() const { return mReady; }
+
+private:
+    TestSupport::TempFolder mBundle;
+    Steinberg::Vst::HostApplication mHost;
+    Steinberg::IPtr<BaseController> mController;
+    bool mReady = false;
+};
+
+StateBenchInstance& Instance()
+{
+    static StateBenchInstance instance;
+    return instance;
+}
+
+void BM_ControllerGetState(benchmark::State& state)
+{
+    if (!Instance().IsReady())
+    {
+        state.SkipWithError("the instrument did not initialise");
+        return;
+    }
+    for (auto _ : state)
+    {
+        Steinberg::MemoryStream stream;
+        benchmark::DoNotOptimize(Instance().Controller().getState(&stream));
+        state.counters["bytes"] = static_cast<double>(stream.getSize());
+    }
+}
+BENCHMARK(BM_ControllerGetState)->Unit(benchmark::kMicrosecond);
+
+void BM_ControllerSetStateRead(benchmark::State& state)
+{
+    Steinberg::MemoryStream stream;
+    if (!Instance().IsReady() || Instance().Controller().getState(&stream) != Steinberg::kResultOk)
+    {
+        state.SkipWithError("no state to restore");
+        return;
+    }
+    for (auto _ : state)
+    {
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        Norvane::JuceNorvaneLib::PresetData record;
+        benchmark::DoNotOptimize(ReadHostState(&stream, record));
+    }
+}
+BENCHMARK(BM_ControllerSetStateRead)->Unit(benchmark::kMicrosecond);
+
+// setState from the host's thread until the message thread has applied the state.
+void BM_ControllerSetStateApplied(benchmark::State& state)
+{
+    Steinberg::MemoryStream stream;
+    if (!Instance().IsReady() || Instance().Controller().getState(&stream) != Steinberg::kResultOk)
+    {
+        state.SkipWithError("no state to restore");
+        return;
+    }
+    for (auto _ : state)
+    {
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        benchmark::DoNotOptimize(Instance().Controller().setState(&stream));
+        StateBenchInstance::Flush();
+    }
+}
+BENCHMARK(BM_ControllerSetStateApplied)->Unit(benchmark::kMillisecond);
+
+} // namespace

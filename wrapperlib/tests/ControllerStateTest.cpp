@@ -1,0 +1,232 @@
+#include "StateTestSupport.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/StateStream.h"
+#include "Params/ParameterDescriptor.h"
+
+#include "LogTestSupport.h"
+#include "Resources.h"
+#include "TempFolder.h"
+
+#include <public.sdk/source/common/memorystream.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+using namespace Norvane::WrapperLib;
+using namespace StateTestSupport;
+using Norvane::JuceNorvaneLib::PresetData;
+using namespace std::chrono_literals;
+using TestSupport::TempFolder;
+
+namespace {
+
+bool IsStateParameter(BaseController& controller, ParamId id)
+{
+    const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
+    return descriptor != nullptr && descriptor->HasFlag(ParamFlags::SavedInState);
+}
+
+// Moves every third host parameter the state holds away from its value.
+void EditSome(BaseController& controller)
+{
+    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); i += 3)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        controller.getParameterInfo(i, info);
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) != 0 || !IsStateParameter(controller, info.id))
+            continue;
+        const double now = controller.getParamNormalized(info.id);
+        ParamValue value(static_cast<float>(now > 0.5 ? now - 0.37 : now + 0.41));
+        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), info.id, value);
+    }
+}
+
+// The built instrument laid out as in its bundle: resources in Contents/Resources, the engine in
+// Contents, where the description's library path ".." finds it.
+class ControllerStateTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sBundle = std::make_unique<TempFolder>();
+        const std::string contents = sBundle->MakeFolder("Tarsel3.vst3/Contents");
+        std::filesystem::copy(TARSEL_RESOURCES_FOLDER, contents + "/Resources", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
+    }
+    static void TearDownTestSuite() { sBundle.reset(); }
+
+    ~ControllerStateTest() override
+    {
+        for (auto& controller : mControllers)
+            controller->terminate();
+        // Before the last instance goes: it takes the message loop with it.
+        Flush();
+        mControllers.clear();
+    }
+
+    BaseController& MakeInstance()
+    {
+        const std::string contents = sBundle->Slash() + "Tarsel3.vst3/Contents";
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(contents + "/Resources");
+        auto controller = Steinberg::owned(new BaseController(contents + "/x86_64-linux/Tarsel3.so"));
+        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
+        mControllers.push_back(controller);
+        Flush();
+        return *controller;
+    }
+
+    // Waits until everything posted to the message thread so far has run.
+    static void Flush()
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done] { done->set_value(); });
+        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
+    }
+
+    // The host's view of every parameter the state holds.
+    static std::vector<double> HostValues(BaseController& controller)
+    {
+        std::vector<double> values;
+        for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Steinberg::Vst::ParameterInfo info{};
+            controller.getParameterInfo(i, info);
+            if (IsStateParameter(controller, info.id))
+                values.push_back(controller.getParamNormalized(info.id));
+        }
+        return values;
+    }
+
+    static PresetData StateOf(BaseController& controller)
+    {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ(controller.getState(&stream), Steinberg::kResultOk);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        PresetData record;
+        EXPECT_EQ(ReadHostState(&stream, record), kStateRead);
+        return record;
+    }
+
+    static std::unique_ptr<TempFolder> sBundle;
+    Steinberg::Vst::HostApplication mHost;
+    std::vector<Steinberg::IPtr<BaseController>> mControllers;
+};
+
+std::unique_ptr<TempFolder> ControllerStateTest::sBundle;
+
+TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryParameter)
+{
+    BaseController& edited = MakeInstance();
+    const std::vector<double> before = HostValues(edited);
+    EditSome(edited);
+    Flush();
+    const std::vector<double> saved = HostValues(edited);
+    ASSERT_NE(saved, before);
+
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(edited.getState(&stream), Steinberg::kResultOk);
+    const PresetData savedRecord = StateOf(edited);
+    EXPECT_EQ(savedRecord.mId.mName, "STATE");
+    EXPECT_EQ(savedRecord.mDataParamValues.at(kStateModified), "1");
+    EXPECT_FALSE(savedRecord.mDataParamValues.contains(kStateLiked));
+
+    BaseController& fresh = MakeInstance();
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    EXPECT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_TRUE(fresh.IsStateReceived());
+    EXPECT_FALSE(fresh.IsRestoringStateNow());
+    EXPECT_EQ(HostValues(fresh), saved);
+    const PresetData restored = StateOf(fresh);
+    for (const auto& [name, value] : savedRecord.mParamValues)
+        EXPECT_EQ(restored.mParamValues.at(name), value) << name;
+    EXPECT_EQ(restored.mParamValues.size(), savedRecord.mParamValues.size());
+}
+
+TEST_F(ControllerStateTest, DamagedStatesAreRefusedAndKeepTheSound)
+{
+    BaseController& donor = MakeInstance();
+    EditSome(donor);
+    Flush();
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(donor.getState(&stream), Steinberg::kResultOk);
+    const std::string text(stream.getData(), static_cast<std::size_t>(stream.getSize()));
+
+    BaseController& target = MakeInstance();
+    const std::vector<double> sound = HostValues(target);
+    HostStream cut(text.substr(0, text.size() * 2 / 3));
+    EXPECT_EQ(target.setState(&cut), Steinberg::kResultFalse);
+    HostStream vst2Empty(Vst2State("FBCh", "", true));
+    EXPECT_EQ(target.setState(&vst2Empty), Steinberg::kResultFalse);
+    HostStream empty;
+    EXPECT_EQ(target.setState(&empty), Steinberg::kResultOk);
+    EXPECT_EQ(target.setState(nullptr), Steinberg::kResultOk);
+    Flush();
+    EXPECT_EQ(HostValues(target), sound);
+    EXPECT_FALSE(target.IsStateReceived());
+
+    // A host that gives a fixed-size buffer too small for the state is told so.
+    HostStream tooSmall({}, 100);
+    EXPECT_EQ(donor.getState(&tooSmall), Steinberg::kResultFalse);
+    EXPECT_EQ(donor.getState(nullptr), Steinberg::kResultFalse);
+}
+
+TEST_F(ControllerStateTest, StatesPostedBackToBackApplyEachTheirOwnRecord)
+{
+    BaseController& donor = MakeInstance();
+    Steinberg::MemoryStream first;
+    ASSERT_EQ(donor.getState(&first), Steinberg::kResultOk);
+    EditSome(donor);
+    Flush();
+    Steinberg::MemoryStream second;
+    ASSERT_EQ(donor.getState(&second), Steinberg::kResultOk);
+    const std::vector<double> secondValues = HostValues(donor);
+
+    // Both arrive before the message thread runs either: the second must win, whole.
+    BaseController& target = MakeInstance();
+    first.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    second.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    auto block = std::make_shared<std::promise<void>>();
+    juce::MessageManager::callAsync([ready = block->get_future().share()] { ready.wait(); });
+    EXPECT_EQ(target.setState(&first), Steinberg::kResultOk);
+    EXPECT_EQ(target.setState(&second), Steinberg::kResultOk);
+    block->set_value();
+    Flush();
+    EXPECT_EQ(HostValues(target), secondValues);
+}
+
+TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"message", CLog::Debug}}, &recorder);
+    BaseController& controller = MakeInstance();
+    BaseControllerMessageListener* listener = controller.GetMessageListener();
+    ASSERT_NE(listener, nullptr);
+    // The sample-rate popup needs an editor description this instrument does not have yet: the
+    // request throws, the loop goes on.
+    listener->postMessage(new PostMessageToMessageQueue(BaseController::eNotifySamplerateUnsupported, 0, -1,
+                                                        ParamValue(0.0f)));
+    // Without a preset browser the like button's timer throws on its first tick.
+    listener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer, 20);
+    std::this_thread::sleep_for(100ms);
+    listener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    Flush();
+    std::lock_guard lock(recorder.mutex);
+    const auto count = [&](const std::string& text) {
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("Exception caught in handleMessage: Mandatory component MessagePopup not found"), 1);
+    EXPECT_GE(count("Exception caught in timerCallback: The preset Browser Controller hasn't been created yet"), 1);
+}
+
+} // namespace
