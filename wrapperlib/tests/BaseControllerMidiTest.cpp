@@ -23,6 +23,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <vector>
 
 using namespace Norvane;
@@ -128,6 +130,19 @@ protected:
         return mFirst + static_cast<ParamId>(channel * 130 + controller);
     }
     float Value(ParamId id) const { return mController->GetParamFloatValue(id); }
+    // The host calls these on its user-interface thread; the toolkit's message loop runs on a thread
+    // of its own here, so the checks that depend on it run there, as the host's calls would be served.
+    template <typename Body>
+    static void OnMessageThread(Body&& body)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([&body, done] {
+            body();
+            done->set_value();
+        });
+        ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    }
     void Set(ParamId id, float value)
     {
         ParamValue v(value);
@@ -216,227 +231,239 @@ TEST_F(ControllerMidi, HostSeesTheUnitTreeAndSixteenProgramLists)
 
 TEST_F(ControllerMidi, ControllerAssignmentsTheHostAskFor)
 {
-    Vst::ParamID id = 0;
-    Controller& c = *mController;
-    const struct
-    {
-        int bus, channel, controller, inputChannel;
-        bool found;
-        int helperChannel, helperController;
-    } cases[] = {
-        {0, 3, 74, 0, true, 3, 74},  {1, 3, 129, 0, true, 3, 129}, {0, 0, 130, 0, false, 0, 0},
-        {0, 16, 1, 0, false, 0, 0},  {0, -1, 1, 0, false, 0, 0},   {0, 2, -5, 0, false, 0, 0},
-        {0, -3, -1, 0, false, 0, 0}, {0, 4, 7, 5, true, 4, 7},     {0, 3, 7, 5, false, 0, 0},
-    };
-    for (const auto& k : cases)
-    {
-        c.mMidiInputChannel = k.inputChannel;
-        id = 0xDEAD;
-        const tresult result = c.getMidiControllerAssignment(k.bus, static_cast<int16>(k.channel),
-                                                             static_cast<Vst::CtrlNumber>(k.controller), id);
-        EXPECT_EQ(result, k.found ? kResultOk : kResultFalse) << k.channel << "/" << k.controller;
-        if (k.found)
+    OnMessageThread([&] {
+        Vst::ParamID id = 0;
+        Controller& c = *mController;
+        const struct
         {
-            EXPECT_EQ(id, Helper(k.helperChannel, k.helperController)) << k.channel << "/" << k.controller;
+            int bus, channel, controller, inputChannel;
+            bool found;
+            int helperChannel, helperController;
+        } cases[] = {
+            {0, 3, 74, 0, true, 3, 74},  {1, 3, 129, 0, true, 3, 129}, {0, 0, 130, 0, false, 0, 0},
+            {0, 16, 1, 0, false, 0, 0},  {0, -1, 1, 0, false, 0, 0},   {0, 2, -5, 0, false, 0, 0},
+            {0, -3, -1, 0, false, 0, 0}, {0, 4, 7, 5, true, 4, 7},     {0, 3, 7, 5, false, 0, 0},
+        };
+        for (const auto& k : cases)
+        {
+            c.mMidiInputChannel = k.inputChannel;
+            id = 0xDEAD;
+            const tresult result = c.getMidiControllerAssignment(k.bus, static_cast<int16>(k.channel),
+                                                                 static_cast<Vst::CtrlNumber>(k.controller), id);
+            EXPECT_EQ(result, k.found ? kResultOk : kResultFalse) << k.channel << "/" << k.controller;
+            if (k.found)
+            {
+                EXPECT_EQ(id, Helper(k.helperChannel, k.helperController)) << k.channel << "/" << k.controller;
+            }
         }
-    }
-    c.mMidiInputChannel = 0;
+        c.mMidiInputChannel = 0;
 
-    // MPE, lower zone with 7 note channels: channel 8 is outside, channel 7 inside; pitch bend on
-    // the global channel reaches the global binding.
-    c.mMpeEnabled = true;
-    c.mMpeGlobalChannel = 0;
-    c.mMpeNoteChannelCount = 7;
-    EXPECT_EQ(c.getMidiControllerAssignment(0, 8, 74, id), kResultFalse);
-    ASSERT_EQ(c.getMidiControllerAssignment(0, 7, Vst::kPitchBend, id), kResultOk);
-    EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_PitchBend_7"));
-    ASSERT_EQ(c.getMidiControllerAssignment(0, 3, 74, id), kResultOk);
-    EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_Brightness_3"));
-    c.mMpeEnabled = false;
+        // MPE, lower zone with 7 note channels: channel 8 is outside, channel 7 inside; pitch bend on
+        // the global channel reaches the global binding.
+        c.mMpeEnabled = true;
+        c.mMpeGlobalChannel = 0;
+        c.mMpeNoteChannelCount = 7;
+        EXPECT_EQ(c.getMidiControllerAssignment(0, 8, 74, id), kResultFalse);
+        ASSERT_EQ(c.getMidiControllerAssignment(0, 7, Vst::kPitchBend, id), kResultOk);
+        EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_PitchBend_7"));
+        ASSERT_EQ(c.getMidiControllerAssignment(0, 3, 74, id), kResultOk);
+        EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_Brightness_3"));
+        c.mMpeEnabled = false;
+    });
 }
 
 TEST_F(ControllerMidi, ControllerValuesReachTheirParametersWithRangeModeAndTakeover)
 {
-    Controller& c = *mController;
-    // One parameter per controller: a parameter follows one controller at a time.
-    const auto param = [](const char* name) { return *GetParamIdFromName(2, name); };
-    const ParamId absolute = param("FREQ_OSC1"), relative = param("TUNE_OSC1"), legacy = param("TUNE_OSC2"),
-                  hook = param("FREQ_OSC2"), changed = param("FREQ_OSC3");
-    MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
-    // On channel 2: CC 20 absolute over 0.25..0.75, CC 21 relative, CC 22 legacy relative (two's
-    // complement), CC 23 hook takeover, CC 24 only when changed.
-    const auto assign = [&](int controller, ParamId target, bool onlyIfChanged = false) {
-        config.AddCCAssignment(controller, 2, static_cast<std::int32_t>(target), false, onlyIfChanged);
-        return config.FindCC(controller, 2);
-    };
-    assign(20, absolute);
-    config.SetCCRange(20, 2, 0.25f, 0.75f);
-    assign(21, relative)->isRelative = 1;
-    assign(22, legacy)->takeoverMode = JuceNorvaneLib::kTakeoverLegacyRelative;
-    assign(23, hook)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
-    assign(24, changed, true);
-    c.NotifyMidiConfigChanged();
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        // One parameter per controller: a parameter follows one controller at a time.
+        const auto param = [](const char* name) { return *GetParamIdFromName(2, name); };
+        const ParamId absolute = param("FREQ_OSC1"), relative = param("TUNE_OSC1"), legacy = param("TUNE_OSC2"),
+                      hook = param("FREQ_OSC2"), changed = param("FREQ_OSC3");
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        // On channel 2: CC 20 absolute over 0.25..0.75, CC 21 relative, CC 22 legacy relative (two's
+        // complement), CC 23 hook takeover, CC 24 only when changed.
+        const auto assign = [&](int controller, ParamId target, bool onlyIfChanged = false) {
+            config.AddCCAssignment(controller, 2, static_cast<std::int32_t>(target), false, onlyIfChanged);
+            return config.FindCC(controller, 2);
+        };
+        assign(20, absolute);
+        config.SetCCRange(20, 2, 0.25f, 0.75f);
+        assign(21, relative)->isRelative = 1;
+        assign(22, legacy)->takeoverMode = JuceNorvaneLib::kTakeoverLegacyRelative;
+        assign(23, hook)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
+        assign(24, changed, true);
+        c.NotifyMidiConfigChanged();
 
-    const struct
-    {
-        int controller;
-        ParamId target;
-        float start, value, expected;
-    } cases[] = {
-        {20, absolute, 0.5f, 0.0f, 32.0f / 127.0f}, // ranges are kept in 127ths
-        {20, absolute, 0.5f, 1.0f, 95.0f / 127.0f},
-        {20, absolute, 0.5f, 0.5f, 0.5f},
-        {21, relative, 0.5f, 64.0f / 127.0f, 0.5f},                 // centre: no move
-        {21, relative, 0.5f, 65.0f / 127.0f, 0.5f + 1.0f / 127.0f}, // one step up
-        {21, relative, 0.5f, 63.0f / 127.0f, 0.5f - 1.0f / 127.0f},
-        {21, relative, 0.999f, 100.0f / 127.0f, 1.0f},              // held at the range's end
-        {22, legacy, 0.2f, 1.0f / 127.0f, 65.0f / 127.0f},          // two's complement +1
-        {23, hook, 0.2f, 0.9f, 0.2f},                               // far away: not caught yet
-        {23, hook, 0.2f, 0.205f, 0.205f},                           // close enough: caught
-    };
-    for (const auto& k : cases)
-    {
-        Set(k.target, k.start);
-        EXPECT_EQ(c.setParamNormalized(Helper(2, k.controller), k.value), kResultOk);
-        EXPECT_NEAR(Value(k.target), k.expected, 1e-5f) << "CC " << k.controller << " value " << k.value;
-    }
+        const struct
+        {
+            int controller;
+            ParamId target;
+            float start, value, expected;
+        } cases[] = {
+            {20, absolute, 0.5f, 0.0f, 32.0f / 127.0f}, // ranges are kept in 127ths
+            {20, absolute, 0.5f, 1.0f, 95.0f / 127.0f},
+            {20, absolute, 0.5f, 0.5f, 0.5f},
+            {21, relative, 0.5f, 64.0f / 127.0f, 0.5f},                 // centre: no move
+            {21, relative, 0.5f, 65.0f / 127.0f, 0.5f + 1.0f / 127.0f}, // one step up
+            {21, relative, 0.5f, 63.0f / 127.0f, 0.5f - 1.0f / 127.0f},
+            {21, relative, 0.999f, 100.0f / 127.0f, 1.0f},              // held at the range's end
+            {22, legacy, 0.2f, 1.0f / 127.0f, 65.0f / 127.0f},          // two's complement +1
+            {23, hook, 0.2f, 0.9f, 0.2f},                               // far away: not caught yet
+            {23, hook, 0.2f, 0.205f, 0.205f},                           // close enough: caught
+        };
+        for (const auto& k : cases)
+        {
+            Set(k.target, k.start);
+            EXPECT_EQ(c.setParamNormalized(Helper(2, k.controller), k.value), kResultOk);
+            EXPECT_NEAR(Value(k.target), k.expected, 1e-5f) << "CC " << k.controller << " value " << k.value;
+        }
 
-    // Only when changed: the same value as now changes nothing, so the origin stays the last one.
-    Set(changed, 0.4f);
-    ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.4f), kResultOk);
-    EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginInternal);
-    ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.6f), kResultOk);
-    EXPECT_FLOAT_EQ(Value(changed), 0.6f);
-    EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginMidiController);
+        // Only when changed: the same value as now changes nothing, so the origin stays the last one.
+        Set(changed, 0.4f);
+        ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.4f), kResultOk);
+        EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginInternal);
+        ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.6f), kResultOk);
+        EXPECT_FLOAT_EQ(Value(changed), 0.6f);
+        EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginMidiController);
 
-    // Unassigned controllers and other channels leave every parameter alone.
-    Set(absolute, 0.3f);
-    EXPECT_EQ(c.setParamNormalized(Helper(3, 20), 1.0f), kResultOk);
-    EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 1.0f), kResultOk);
-    EXPECT_FLOAT_EQ(Value(absolute), 0.3f);
-    // The helper keeps the host's value.
-    EXPECT_DOUBLE_EQ(c.getParamNormalized(Helper(2, 30)), 1.0);
+        // Unassigned controllers and other channels leave every parameter alone.
+        Set(absolute, 0.3f);
+        EXPECT_EQ(c.setParamNormalized(Helper(3, 20), 1.0f), kResultOk);
+        EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 1.0f), kResultOk);
+        EXPECT_FLOAT_EQ(Value(absolute), 0.3f);
+        // The helper keeps the host's value.
+        EXPECT_DOUBLE_EQ(c.getParamNormalized(Helper(2, 30)), 1.0);
+    });
 }
 
 TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
 {
-    Controller& c = *mController;
-    // RPN/NRPN tables belong to the controller configuration.
-    MidiAssignmentConfig controllerConfig;
-    controllerConfig.SetName("Test Controller");
-    controllerConfig.factory = true;
-    controllerConfig.AddRPNAssignment(0x0102, 1, true, static_cast<std::int32_t>(mFreq), false);
-    c.SetMidiConfig({"Test Controller", true}, controllerConfig, true);
-    c.SetCurrentFallbackMidiConfigName("Test Controller");
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        // RPN/NRPN tables belong to the controller configuration.
+        MidiAssignmentConfig controllerConfig;
+        controllerConfig.SetName("Test Controller");
+        controllerConfig.factory = true;
+        controllerConfig.AddRPNAssignment(0x0102, 1, true, static_cast<std::int32_t>(mFreq), false);
+        c.SetMidiConfig({"Test Controller", true}, controllerConfig, true);
+        c.SetCurrentFallbackMidiConfigName("Test Controller");
 
-    const auto cc = [&](int controller, int value, int channel = 1) {
-        return c.setParamNormalized(Helper(channel, controller), value / 127.0);
-    };
-    Set(mFreq, 0.1f);
-    EXPECT_EQ(cc(99, 2), kResultOk);
-    EXPECT_EQ(cc(98, 2), kResultOk);
-    EXPECT_EQ(cc(6, 64), kResultOk);
-    EXPECT_FLOAT_EQ(Value(mFreq), 0.1f); // three of four: nothing yet
-    EXPECT_EQ(cc(38, 0), kResultOk);
-    EXPECT_NEAR(Value(mFreq), 64 * 128 / 16383.0f, 1e-5f);
-    EXPECT_EQ(c.GetParamInterface(mFreq).GetLastOrigin(), BaseController::kOriginRpn);
+        const auto cc = [&](int controller, int value, int channel = 1) {
+            return c.setParamNormalized(Helper(channel, controller), value / 127.0);
+        };
+        Set(mFreq, 0.1f);
+        EXPECT_EQ(cc(99, 2), kResultOk);
+        EXPECT_EQ(cc(98, 2), kResultOk);
+        EXPECT_EQ(cc(6, 64), kResultOk);
+        EXPECT_FLOAT_EQ(Value(mFreq), 0.1f); // three of four: nothing yet
+        EXPECT_EQ(cc(38, 0), kResultOk);
+        EXPECT_NEAR(Value(mFreq), 64 * 128 / 16383.0f, 1e-5f);
+        EXPECT_EQ(c.GetParamInterface(mFreq).GetLastOrigin(), BaseController::kOriginRpn);
 
-    // The same number on another channel, or an RPN of that number, is not configured.
-    for (const auto& [msb, lsb, channel] : {std::tuple{99, 98, 2}, std::tuple{101, 100, 1}})
-    {
-        cc(msb, 2, channel);
-        cc(lsb, 2, channel);
-        cc(6, 1, channel);
-        EXPECT_EQ(cc(38, 0, channel), kResultFalse);
-    }
-    // Without a controller configuration nothing maps.
-    c.SetCurrentFallbackMidiConfigName("");
-    cc(99, 2);
-    cc(98, 2);
-    cc(6, 1);
-    EXPECT_EQ(cc(38, 0), kResultFalse);
+        // The same number on another channel, or an RPN of that number, is not configured.
+        for (const auto& [msb, lsb, channel] : {std::tuple{99, 98, 2}, std::tuple{101, 100, 1}})
+        {
+            cc(msb, 2, channel);
+            cc(lsb, 2, channel);
+            cc(6, 1, channel);
+            EXPECT_EQ(cc(38, 0, channel), kResultFalse);
+        }
+        // Without a controller configuration nothing maps.
+        c.SetCurrentFallbackMidiConfigName("");
+        cc(99, 2);
+        cc(98, 2);
+        cc(6, 1);
+        EXPECT_EQ(cc(38, 0), kResultFalse);
+    });
 }
 
 TEST_F(ControllerMidi, BankSelectAndProgramChangeDriveTheBrowser)
 {
-    Controller& c = *mController;
-    PlaylistBrowser& browser = AttachBrowser();
-    const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        PlaylistBrowser& browser = AttachBrowser();
+        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
 
-    EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.5), kResultOk); // 63.5 rounds to 64
-    EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
-    EXPECT_EQ(c.setParamNormalized(programChange0 + 2, 10 / 127.0), kResultOk);
-    c.mMidiInputChannel = 5;
-    EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.1), kResultOk); // another channel: ignored
-    EXPECT_EQ(c.setParamNormalized(Helper(4, 32), 0.0), kResultOk);
-    EXPECT_FALSE(c.HandleProgramChange(programChange0 + 2, 5, 0.5f));
-    EXPECT_TRUE(c.HandleProgramChange(programChange0 + 4, 5, 1.0f));
-    EXPECT_FALSE(c.HandleProgramChange(mFreq, 0, 0.5f));
+        EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.5), kResultOk); // 63.5 rounds to 64
+        EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
+        EXPECT_EQ(c.setParamNormalized(programChange0 + 2, 10 / 127.0), kResultOk);
+        c.mMidiInputChannel = 5;
+        EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.1), kResultOk); // another channel: ignored
+        EXPECT_EQ(c.setParamNormalized(Helper(4, 32), 0.0), kResultOk);
+        EXPECT_FALSE(c.HandleProgramChange(programChange0 + 2, 5, 0.5f));
+        EXPECT_TRUE(c.HandleProgramChange(programChange0 + 4, 5, 1.0f));
+        EXPECT_FALSE(c.HandleProgramChange(mFreq, 0, 0.5f));
 
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"song", 64}, {"playlist", 3}, {"preset", 10}, {"song", 0}, {"preset", 127}};
-    EXPECT_EQ(browser.selections, expected);
-    EXPECT_EQ(browser.notified, 4); // every helper value, program changes are none
+        const std::vector<std::pair<std::string, int>> expected = {
+            {"song", 64}, {"playlist", 3}, {"preset", 10}, {"song", 0}, {"preset", 127}};
+        EXPECT_EQ(browser.selections, expected);
+        EXPECT_EQ(browser.notified, 4); // every helper value, program changes are none
+    });
 }
 
 TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
 {
-    Controller& c = *mController;
-    c.SetMidiLearnActive(true);
-    ASSERT_TRUE(c.IsMidiLearnActive());
-    c.SetLastSelectedParameterId(mFreq, false, false);
-    EXPECT_EQ(c.GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        c.SetMidiLearnActive(true);
+        ASSERT_TRUE(c.IsMidiLearnActive());
+        c.SetLastSelectedParameterId(mFreq, false, false);
+        EXPECT_EQ(c.GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
 
-    Set(mFreq, 0.3f);
-    mHost.restarts.clear();
-    EXPECT_EQ(c.setParamNormalized(Helper(1, 40), 0.9), kResultOk);
-    EXPECT_FLOAT_EQ(Value(mFreq), 0.3f); // learning only
-    EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), static_cast<std::int32_t>(mFreq));
-    EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+        Set(mFreq, 0.3f);
+        mHost.restarts.clear();
+        EXPECT_EQ(c.setParamNormalized(Helper(1, 40), 0.9), kResultOk);
+        EXPECT_FLOAT_EQ(Value(mFreq), 0.3f); // learning only
+        EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
 
-    // Learning another controller for it moves the assignment; the old one is gone.
-    EXPECT_EQ(c.setParamNormalized(Helper(1, 41), 0.9), kResultOk);
-    EXPECT_EQ(c.GetAssignedParamId(41, 1, 0), static_cast<std::int32_t>(mFreq));
-    EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), -1);
+        // Learning another controller for it moves the assignment; the old one is gone.
+        EXPECT_EQ(c.setParamNormalized(Helper(1, 41), 0.9), kResultOk);
+        EXPECT_EQ(c.GetAssignedParamId(41, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), -1);
 
-    // Removing publishes the parameter with no controller and the full range.
-    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
-    const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.GetMidiAssignmentChangedParamId())).GetValue();
-    ASSERT_EQ(record.GetLength(), 24u);
-    std::int32_t fields[3];
-    float range[2];
-    std::memcpy(fields, record.GetData(), sizeof(fields));
-    std::memcpy(range, record.GetData() + 12, sizeof(range));
-    EXPECT_EQ(fields[0], static_cast<std::int32_t>(mFreq));
-    EXPECT_EQ(fields[1], -1);
-    EXPECT_EQ(fields[2], -1);
-    EXPECT_EQ(range[0], 0.0f);
-    EXPECT_EQ(range[1], 1.0f);
+        // Removing publishes the parameter with no controller and the full range.
+        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
+        const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.GetMidiAssignmentChangedParamId())).GetValue();
+        ASSERT_EQ(record.GetLength(), 24u);
+        std::int32_t fields[3];
+        float range[2];
+        std::memcpy(fields, record.GetData(), sizeof(fields));
+        std::memcpy(range, record.GetData() + 12, sizeof(range));
+        EXPECT_EQ(fields[0], static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(fields[1], -1);
+        EXPECT_EQ(fields[2], -1);
+        EXPECT_EQ(range[0], 0.0f);
+        EXPECT_EQ(range[1], 1.0f);
 
-    // Deselecting stores -1.0, not a huge id.
-    c.DeselectParameterForAssignment();
-    EXPECT_EQ(c.GetLearnTargetParamId(), -1);
-    const ParamId selected = *c.GetReservedInternalParamId(3, 0);
-    EXPECT_EQ(Value(selected), -1.0f);
-    // Out of range controllers and channels are refused.
-    EXPECT_EQ(c.GetAssignedParamId(-1, 0, 0), -1);
-    EXPECT_EQ(c.GetAssignedParamId(1, -1, 0), -1);
-    c.SetMidiLearnActive(false);
-    EXPECT_FALSE(c.IsMidiLearnActive());
+        // Deselecting stores -1.0, not a huge id.
+        c.DeselectParameterForAssignment();
+        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+        const ParamId selected = *c.GetReservedInternalParamId(3, 0);
+        EXPECT_EQ(Value(selected), -1.0f);
+        // Out of range controllers and channels are refused.
+        EXPECT_EQ(c.GetAssignedParamId(-1, 0, 0), -1);
+        EXPECT_EQ(c.GetAssignedParamId(1, -1, 0), -1);
+        c.SetMidiLearnActive(false);
+        EXPECT_FALSE(c.IsMidiLearnActive());
+    });
 }
 
 TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
 {
-    Controller& c = *mController;
-    c.mHostType = 1;
-    c.mHostName = "Live";
-    mHost.restarts.clear();
-    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
-    EXPECT_EQ(c.GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
-    EXPECT_TRUE(mHost.restarts.empty());
-    c.mHostName = BaseController::kVst2WrapperName;
-    ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
-    EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        c.mHostType = 1;
+        c.mHostName = "Live";
+        mHost.restarts.clear();
+        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
+        EXPECT_EQ(c.GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_TRUE(mHost.restarts.empty());
+        c.mHostName = BaseController::kVst2WrapperName;
+        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
+        EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
+    });
 }
 
 TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
@@ -529,27 +556,29 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
 
 TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
 {
-    Controller& c = *mController;
-    // Without a named hardware controller, encoders are relative around 64.
-    Set(mTune, 0.9f);
-    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
-    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 0.0f), 0);
-    EXPECT_FLOAT_EQ(Value(mTune), 0.9f);
-    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
-    EXPECT_FLOAT_EQ(Value(mTune), EncoderDecoding::kEncoderCentre);
-    EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        // Without a named hardware controller, encoders are relative around 64.
+        Set(mTune, 0.9f);
+        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
+        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 0.0f), 0);
+        EXPECT_FLOAT_EQ(Value(mTune), 0.9f);
+        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
+        EXPECT_FLOAT_EQ(Value(mTune), EncoderDecoding::kEncoderCentre);
+        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
 
-    Set(mFreq, 0.5f);
-    c.StepParamByEncoder(mFreq, 2, 0.0f);
-    EXPECT_NEAR(Value(mFreq), 0.5f + 2.0f / 127.0f, 1e-6f);
-    c.StepParamByEncoder(mFreq, 1000, 0.0f);
-    EXPECT_FLOAT_EQ(Value(mFreq), 1.0f);
+        Set(mFreq, 0.5f);
+        c.StepParamByEncoder(mFreq, 2, 0.0f);
+        EXPECT_NEAR(Value(mFreq), 0.5f + 2.0f / 127.0f, 1e-6f);
+        c.StepParamByEncoder(mFreq, 1000, 0.0f);
+        EXPECT_FLOAT_EQ(Value(mFreq), 1.0f);
 
-    // A listed parameter moves by at least one entry per detent.
-    const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
-    const std::uint32_t entries = c.GetParamInterface(range).GetValueCount();
-    ASSERT_GT(entries, 1u);
-    Set(range, 0.0f);
-    c.StepParamByEncoder(range, 1, 0.0f);
-    EXPECT_NEAR(Value(range), 1.0f / static_cast<float>(entries), 1e-6f);
+        // A listed parameter moves by at least one entry per detent.
+        const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
+        const std::uint32_t entries = c.GetParamInterface(range).GetValueCount();
+        ASSERT_GT(entries, 1u);
+        Set(range, 0.0f);
+        c.StepParamByEncoder(range, 1, 0.0f);
+        EXPECT_NEAR(Value(range), 1.0f / static_cast<float>(entries), 1e-6f);
+    });
 }
