@@ -11,6 +11,8 @@
 
 #include "DynamicLibrary.h"
 
+#include "DemoSong.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,23 +77,11 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     return options;
 }
 
-// A chord, then a short phrase over it.
 std::vector<NoteEvent> DemoNotes(double seconds)
 {
-    const auto at = [](double s) { return static_cast<std::int64_t>(s * kSampleRate); };
     std::vector<NoteEvent> notes;
-    const auto note = [&](int key, double on, double off) {
-        notes.push_back({at(on), MakeMidiWord(0x90, std::uint8_t(key), 100)});
-        notes.push_back({at(off), MakeMidiWord(0x80, std::uint8_t(key), 0)});
-    };
-    for (int key : {48, 55, 60, 64, 67})
-        note(key, 0.05, 1.6);
-    const int phrase[] = {72, 71, 67, 64, 65, 67, 60, 55};
-    for (int i = 0; i < 8; ++i)
-        note(phrase[i], 1.8 + 0.3 * i, 1.8 + 0.3 * i + 0.25);
-    note(60, 4.4, std::min(seconds, 5.5));
-    note(64, 4.4, std::min(seconds, 5.5));
-    std::erase_if(notes, [&](const NoteEvent& e) { return e.sample >= at(seconds); });
+    for (const Tools::DemoNote& n : Tools::DemoNotes(seconds, kSampleRate))
+        notes.push_back({n.sample, MakeMidiWord(n.status, n.key, n.velocity)});
     return notes;
 }
 
@@ -201,12 +190,6 @@ std::optional<std::vector<NoteEvent>> ReadMidiFile(const std::string& path)
     return notes;
 }
 
-// Cable values select a source: round(159 v - 1).
-float Cable(int source)
-{
-    return static_cast<float>(source + 1) / 159.0f;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -267,14 +250,7 @@ int main(int argc, char** argv)
     data.mHeader.mSampleRate = kSampleRate;
     data.mTransport.mSampleRate = kSampleRate;
 
-    // The engine's current values first, as a host sends them, then the patch by name: the first
-    // oscillator's ramp through filter 1 into VCA 1, whose envelope follows the keyboard gate.
-    const std::map<std::string, float> patch = {
-        {"INPUT_FILTRE1", Cable(0)},     {"INPUT_VCA1", Cable(45)}, {"IN_TRIGG_ADSR_VCA1", Cable(77)},
-        {"VOLUME_VCA1", 0.6f},           {"FREQ_FILTRE1", 0.55f},   {"RES_FILTRE1", 0.35f},
-        {"TEMPS_RELEASE_VCA1", 0.12f},   {"SEUIL_SUIVIT2", 0.0f},   {"PIVOT_SUIVIT2", 60.0f / 127.0f},
-        {"PENTE_SUIVIT2", 0.25f},
-    };
+    // The engine's current values first, as a host sends them, then the demo patch by name.
     std::vector<NorvaneParameterPoint> firstPoints;
     for (std::int32_t i = 0; i < info.mParameterNumber; ++i)
     {
@@ -282,7 +258,7 @@ int main(int argc, char** argv)
         if (handler->GetParameter(static_cast<std::uint32_t>(i), value) && !std::isnan(value))
             firstPoints.push_back({i, 0, value});
     }
-    for (const auto& [name, value] : patch)
+    for (const auto& [name, value] : Tools::kDemoPatch)
     {
         const auto id = handler->FindParamId(name);
         if (!id)

@@ -1,0 +1,69 @@
+#pragma once
+
+// What the players play: a small patch set by parameter name and a chord with a phrase over it.
+// Both players share it, so the engine played by path and the bundle played as a host does can be
+// compared by ear and by file.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Norvane::Tools {
+
+struct DemoNote
+{
+    std::int64_t sample;
+    std::uint8_t status;
+    std::uint8_t key;
+    std::uint8_t velocity;
+};
+
+struct DemoParameter
+{
+    const char* name;
+    float value;
+};
+
+// Cable values select a source: round(159 v - 1).
+constexpr float Cable(int source)
+{
+    return static_cast<float>(source + 1) / 159.0f;
+}
+
+// The first oscillator's ramp through filter 1 into VCA 1, whose envelope follows the keyboard gate.
+inline constexpr std::array<DemoParameter, 10> kDemoPatch = {{
+    {"INPUT_FILTRE1", Cable(0)},
+    {"INPUT_VCA1", Cable(45)},
+    {"IN_TRIGG_ADSR_VCA1", Cable(77)},
+    {"VOLUME_VCA1", 0.6f},
+    {"FREQ_FILTRE1", 0.55f},
+    {"RES_FILTRE1", 0.35f},
+    {"TEMPS_RELEASE_VCA1", 0.12f},
+    {"SEUIL_SUIVIT2", 0.0f},
+    {"PIVOT_SUIVIT2", 60.0f / 127.0f},
+    {"PENTE_SUIVIT2", 0.25f},
+}};
+
+// A chord, then a short phrase over it, ending at `seconds`; sorted by time.
+inline std::vector<DemoNote> DemoNotes(double seconds, double sampleRate)
+{
+    const auto at = [&](double s) { return static_cast<std::int64_t>(s * sampleRate); };
+    std::vector<DemoNote> notes;
+    const auto note = [&](int key, double on, double off) {
+        notes.push_back({at(on), 0x90, static_cast<std::uint8_t>(key), 100});
+        notes.push_back({at(off), 0x80, static_cast<std::uint8_t>(key), 0});
+    };
+    for (int key : {48, 55, 60, 64, 67})
+        note(key, 0.05, 1.6);
+    const int phrase[] = {72, 71, 67, 64, 65, 67, 60, 55};
+    for (int i = 0; i < 8; ++i)
+        note(phrase[i], 1.8 + 0.3 * i, 1.8 + 0.3 * i + 0.25);
+    note(60, 4.4, std::min(seconds, 5.5));
+    note(64, 4.4, std::min(seconds, 5.5));
+    std::erase_if(notes, [&](const DemoNote& e) { return e.sample >= at(seconds); });
+    std::stable_sort(notes.begin(), notes.end(), [](const DemoNote& a, const DemoNote& b) { return a.sample < b.sample; });
+    return notes;
+}
+
+} // namespace Norvane::Tools
