@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
@@ -12,6 +13,7 @@
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DiagnosticLog.h"
+#include "VST3/MacroControllerBridge.h"
 #include "VST3/StartupTiming.h"
 
 #include "CLog.h"
@@ -52,6 +54,9 @@ BaseController::BaseController(const std::string& modulePath)
               static_cast<const void*>(this));
     StartupTiming::RegisterInstance(
         std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
+    mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
+    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mDescriptorProxy);
+    mMacroMappings = mParamMappingMgr.get();
 
     LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
     mAccessibilityStatePath =
@@ -173,7 +178,7 @@ tresult PLUGIN_API BaseController::terminate()
             mPlugInsMixer.reset();
             mPlugInsManager.reset();
             mProcessDataManager.reset();
-            mMacroMappings = nullptr;
+            DetachMacroManager();
             // The editor view is the editor subsystem's; the record is only forgotten here.
             mPlugView = nullptr;
         }))

@@ -59,6 +59,8 @@ class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
 class IPresetBrowserSelection;
+class MacroControllerBridge;
+class ParamMappingMgr;
 class PlugInsManager;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
@@ -514,7 +516,20 @@ public:
     // The undo system as views reach it.
     IUndoSystemGetter& GetUndoSystemGetter() { return mUndoGetter; }
 
+    // ---- Macro manager (owned; built with the object, initialised after the preset manager)
+    ParamMappingMgr& GetParamMappingMgr() { return *mParamMappingMgr; }
+    // Initialises the manager for slot 0 (reads the mapping file); false when refused.
+    bool InitializeMacroManager(InstrumentId instrument);
+    // Lets the manager rebuild the mappings of the active slots, then rebuilds them.
+    void EnableMacroMappings();
+    void DetachMacroManager();
+    // The hand-over of an applied change to the manager by the descriptor's mapping roles.
+    void HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
+                                 const ParameterDescriptor& descriptor);
+
 protected:
+    friend class MacroControllerBridge;
+
     // The engine hosting's view of the object. A bridge rather than a base, because its value and
     // descriptor queries share names with the other faces but answer in other forms.
     class ProcessingBridge final : public IProcessingController
@@ -613,8 +628,11 @@ protected:
 
     std::unique_ptr<PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    // Macro manager: the audio side's view of it; none until the macros are built.
+    // Macro manager: the audio side's view of it; none after terminate.
     IMacroMappings* mMacroMappings = nullptr;
+    // The manager reaches the object through the bridge, so the bridge is built first and goes last.
+    std::unique_ptr<MacroControllerBridge> mMacroBridge;
+    std::unique_ptr<ParamMappingMgr> mParamMappingMgr;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
     std::string mHostName;

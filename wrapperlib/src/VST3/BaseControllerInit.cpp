@@ -155,6 +155,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             SetOf(loading).mSlots[0].mInstrumentId = 0;
             CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
         }
+        if (!InitializeMacroManager(instrument))
+            return kResultFalse;
         BuildUnitsAndProgramLists();
 
         CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
@@ -190,6 +192,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mTerminating.store(false);
         for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
             listener->OnPresetLoaded();
+        EnableMacroMappings();
         ApplyPendingState();
         for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
             SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));

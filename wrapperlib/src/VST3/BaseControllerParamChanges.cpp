@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -124,7 +125,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (mPresetManager && modifiedByOrigin &&
         d.HasFlag(ParamFlags::SavedInState | ParamFlags::SavedInPreset | ParamFlags::SavedInPrefFile) &&
         !d.HasFlag(ParamFlags::NotSetModified) && !mPresetManager->IsPresetBeingApplied() && !IsSlotLoading() &&
-        !mMappingLoad && (!(parameter->GetValue() == value) || origin == kOriginHost))
+        !mMappingLoad && !mParamMappingMgr->mLoadingMappings && (!(parameter->GetValue() == value) || origin == kOriginHost))
         mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
 
     ParamSet& set = mLiveSet;
@@ -156,6 +157,12 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             ParamValue off(0.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
         }
+    }
+
+    {
+        // The manager's writes may come back to this parameter; it works on the value applied here.
+        const ParamValue applied(q);
+        HandParamChangeToMacros(origin, id, applied, d);
     }
 
     if (origin == kOriginMidiTakeover)
@@ -311,12 +318,6 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
     if (parameter == nullptr)
         return 0.0;
     return parameter->GetValue().GetFloat();
-}
-
-ParamId BaseController::GetHostEditParamId(const ParameterDescriptor& /*descriptor*/, ParamId id) const
-{
-    // Without macros a parameter stands for itself in edit notifications.
-    return id;
 }
 
 void BaseController::BeginEdit(std::int32_t origin, ParamId id)

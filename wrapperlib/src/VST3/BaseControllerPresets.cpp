@@ -71,11 +71,6 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
     CreateSlotParameters(SlotData{slot, instrument, loading}, instrument);
 }
 
-void BaseController::ReloadMappings(std::uint32_t /*slot*/)
-{
-    // The macro mappings are rebuilt by the macro manager, when there is one.
-}
-
 bool BaseController::IsSlotLoading() const
 {
     for (const SlotState& slot : mLiveSet.mSlots)

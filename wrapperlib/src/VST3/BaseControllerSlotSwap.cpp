@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -54,6 +55,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& loading = mLoadingSet.mSlots[slot];
     if (swapParameters)
     {
+        if (live.mInstrumentId != loading.mInstrumentId)
+            mParamMappingMgr->ClearSlot(slot, false);
         if (slot != 0)
             live.mActions.Clear();
         mLiveSet.mListeners.MergeSlotFrom(mLoadingSet.mListeners, slot);
@@ -82,7 +85,10 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         SetSlotActive(slot + 1, static_cast<std::int32_t>(live.mInstrumentId));
     }
     if (live.mMappingSwapPending)
+    {
         live.mMappingSwapPending = false;
+        mParamMappingMgr->SwapStagedPage(slot);
+    }
 }
 
 std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/IMacroMappings.h"
 #include "VST3/ParameterUndoableChange.h"
 
@@ -36,7 +37,16 @@ void BaseController::RecordParameterUndo(std::uint32_t origin, ParamId id, const
     // A host move of a macro source: the macro's own move of its destination is not a user edit.
     if (origin == kOriginHost && mMacroMappings != nullptr && mMacroMappings->IsMacroSource(id))
     {
-        // The destination is the macro manager's to name; without one nothing is skipped.
+        // The first mapping slot that has a destination names it.
+        for (std::uint64_t n = 0; n < d.nb_mapping; ++n)
+        {
+            std::int32_t destination = -1;
+            if (mParamMappingMgr->GetMappedDestination(id, destination, n) && destination != -1)
+            {
+                mUndoSkipIds.insert(static_cast<ParamId>(destination));
+                break;
+            }
+        }
     }
     else if (mUndoSkipIds.erase(id) != 0)
         return;
