@@ -355,9 +355,13 @@ template <typename V>
     {
         for (int i = 0; i < 5; ++i)
             c[i] += (t[i] - c[i]) * kCoefficientGlide;
+        // Built in registers: lanes stored one by one and read back as a vector would stall
+        // every sample on the failed store forwarding.
         V x;
-        for (int l = 0; l < lanes; ++l)
-            x[l] = static_cast<double>(jobs[l].input[n]);
+        if constexpr (lanes == 2)
+            x = V{jobs[0].input[n], jobs[1].input[n]};
+        else
+            x = V{jobs[0].input[n], jobs[1].input[n], jobs[2].input[n], jobs[3].input[n]};
         const V y = c[0] * x + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2;
         x2 = x1;
         x1 = x;
