@@ -297,6 +297,119 @@ struct BlockView
     int length;
 };
 
+// The sample loops of the multimode voices of one block, collected while the voices are prepared
+// one by one and then run side by side: each lane does one voice's own glide and recursion, so the
+// outputs keep their bits while the recursions' latencies overlap.
+struct MultimodeJob
+{
+    FilterVoice* voice;
+    const float* input;
+    float* output;
+};
+
+struct MultimodeBatch
+{
+    std::array<MultimodeJob, kMaxVoices> jobs;
+    int count = 0;
+    int length = 0;
+};
+
+constexpr double kCoefficientGlide = 0.001;
+
+void RunMultimodeScalar(const MultimodeJob& job, int length)
+{
+    FilterVoice& voice = *job.voice;
+    for (int n = 0; n < length; ++n)
+    {
+        GlideCoefficients(voice.mCoefficients, voice.mTargets, kCoefficientGlide);
+        job.output[n] = static_cast<float>(voice.mBiquad.Step(voice.mCoefficients, job.input[n]));
+    }
+}
+
+using Doubles2 = double __attribute__((vector_size(2 * sizeof(double))));
+using Doubles4 = double __attribute__((vector_size(4 * sizeof(double))));
+
+// The same glide and recursion as GlideCoefficients and BiquadHistory::Step, term by term in the
+// same order. No fused multiply-add is enabled for the wide version: it would round differently.
+template <typename V>
+[[gnu::always_inline]] inline void RunMultimodeLanes(const MultimodeJob* jobs, int length)
+{
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    V c[5];
+    V t[5];
+    V x1, x2, y1, y2;
+    for (int l = 0; l < lanes; ++l)
+    {
+        const FilterVoice& voice = *jobs[l].voice;
+        for (int i = 0; i < 5; ++i)
+        {
+            c[i][l] = voice.mCoefficients[static_cast<std::size_t>(i)];
+            t[i][l] = voice.mTargets[static_cast<std::size_t>(i)];
+        }
+        x1[l] = voice.mBiquad.mX1;
+        x2[l] = voice.mBiquad.mX2;
+        y1[l] = voice.mBiquad.mY1;
+        y2[l] = voice.mBiquad.mY2;
+    }
+    for (int n = 0; n < length; ++n)
+    {
+        for (int i = 0; i < 5; ++i)
+            c[i] += (t[i] - c[i]) * kCoefficientGlide;
+        // Built in registers: lanes stored one by one and read back as a vector would stall
+        // every sample on the failed store forwarding.
+        V x;
+        if constexpr (lanes == 2)
+            x = V{jobs[0].input[n], jobs[1].input[n]};
+        else
+            x = V{jobs[0].input[n], jobs[1].input[n], jobs[2].input[n], jobs[3].input[n]};
+        const V y = c[0] * x + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        for (int l = 0; l < lanes; ++l)
+            jobs[l].output[n] = static_cast<float>(y[l]);
+    }
+    for (int l = 0; l < lanes; ++l)
+    {
+        FilterVoice& voice = *jobs[l].voice;
+        for (int i = 0; i < 5; ++i)
+            voice.mCoefficients[static_cast<std::size_t>(i)] = c[i][l];
+        voice.mBiquad.mX1 = x1[l];
+        voice.mBiquad.mX2 = x2[l];
+        voice.mBiquad.mY1 = y1[l];
+        voice.mBiquad.mY2 = y2[l];
+    }
+}
+
+void RunMultimodePairs(const MultimodeJob* jobs, int length)
+{
+    RunMultimodeLanes<Doubles2>(jobs, length);
+}
+
+[[gnu::target("avx2")]] void RunMultimodeQuads(const MultimodeJob* jobs, int length)
+{
+    RunMultimodeLanes<Doubles4>(jobs, length);
+}
+
+// Chosen once when the library loads, so the audio thread never meets a guarded first use.
+const bool kWideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+void RunMultimodeBatch(const MultimodeBatch& batch)
+{
+    int j = 0;
+    if (kWideLanes)
+        for (; j + 4 <= batch.count; j += 4)
+            RunMultimodeQuads(batch.jobs.data() + j, batch.length);
+    for (; j + 2 <= batch.count; j += 2)
+        RunMultimodePairs(batch.jobs.data() + j, batch.length);
+    for (; j < batch.count; ++j)
+        RunMultimodeScalar(batch.jobs[static_cast<std::size_t>(j)], batch.length);
+}
+
 float ModulationFactor(const Filter& filter, float m)
 {
     return m == 0.0f ? 1.0f : filter.mExp9.Lookup(m);
@@ -332,7 +445,8 @@ void FormModulation(Filter& filter, int voice)
     filter.mModulationConstant = constant;
 }
 
-void ProcessMultimode(Filter& filter, FilterVoice& voice, const SignalPort* modulationInput, const BlockView& block)
+void ProcessMultimode(Filter& filter, FilterVoice& voice, const SignalPort* modulationInput, const BlockView& block,
+                      MultimodeBatch* batch)
 {
     const float factor = ModulationFactor(filter, block.modulation[0]);
     float q = voice.mResonance;
@@ -360,10 +474,15 @@ void ProcessMultimode(Filter& filter, FilterVoice& voice, const SignalPort* modu
         voice.mTargets = Filter::ComputeBiquad(filter, voice, cutoff, q);
     }
 
-    for (int n = 0; n < block.length; ++n)
+    const MultimodeJob job{&voice, block.input, block.output};
+    if (batch)
     {
-        GlideCoefficients(voice.mCoefficients, voice.mTargets, 0.001);
-        block.output[n] = static_cast<float>(voice.mBiquad.Step(voice.mCoefficients, block.input[n]));
+        batch->jobs[static_cast<std::size_t>(batch->count++)] = job;
+        batch->length = block.length;
+    }
+    else
+    {
+        RunMultimodeScalar(job, block.length);
     }
 }
 
@@ -559,8 +678,12 @@ void Filter::ProcessLadder(Filter& filter, FilterVoice& voice, const float* inpu
     voice.mLadderPreviousInput = previous;
 }
 
-void Filter::Process(Filter& filter, int voiceIndex)
+namespace {
+
+// One voice's block; a multimode voice's sample loop goes into the batch when one is given.
+void ProcessVoice(Filter& filter, int voiceIndex, MultimodeBatch* batch)
 {
+    constexpr int kInputMargin = Filter::kInputMargin;
     if (voiceIndex < 0 || voiceIndex >= kMaxVoices || !filter.mModulation)
         return;
     FilterVoice& voice = filter.mVoices[voiceIndex];
@@ -594,11 +717,18 @@ void Filter::Process(Filter& filter, int voiceIndex)
     const BlockView view{window + 1, buffer + history, filter.mModulation, filter.mModulationConstant, block};
     const SignalPort* modulationInput = InputPortForVoice(filter.mModulationInput.data(), voiceIndex);
     if (voice.mType == FilterLadder)
-        ProcessLadder(filter, voice, view.input, view.output);
+        Filter::ProcessLadder(filter, voice, view.input, view.output);
     else if (IsLadderFamily(voice.mType))
         ProcessCascade(filter, voice, modulationInput, view);
     else
-        ProcessMultimode(filter, voice, modulationInput, view);
+        ProcessMultimode(filter, voice, modulationInput, view, batch);
+}
+
+} // namespace
+
+void Filter::Process(Filter& filter, int voiceIndex)
+{
+    ProcessVoice(filter, voiceIndex, nullptr);
 }
 
 void Filter::ProcessVoices(Filter& filter)
@@ -615,12 +745,13 @@ void Filter::ProcessVoices(Filter& filter)
         }
         return;
     }
+    MultimodeBatch batch;
     for (int v = 0; v < filter.mVoiceCount; ++v)
     {
         FilterVoice& voice = filter.mVoices[v];
         if (filter.mAllVoices || voice.mVoiceState == VoiceSounding)
         {
-            Process(filter, v);
+            ProcessVoice(filter, v, &batch);
             voice.mProcessedState = VoiceSounding;
         }
         else
@@ -628,6 +759,7 @@ void Filter::ProcessVoices(Filter& filter)
             voice.mProcessedState = VoiceFinished;
         }
     }
+    RunMultimodeBatch(batch);
 }
 
 void Filter::Free(Filter& filter)

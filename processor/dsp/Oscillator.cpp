@@ -121,11 +121,14 @@ void ResetVoice(Oscillator& osc, int v)
 
 // Sums the connected inputs of one group into a buffer of history + block samples. Returns
 // whether any input was connected; an empty buffer is cleared once, when it last held data.
+// firstOnly: the generator reads only the block's first sum (block-rate inputs), so only that one
+// is formed.
 bool SumInputs(const SignalPort* const* inputs[], const float* gains, int count, int voice, std::int64_t history,
                bool firstOnly, float* sum, bool& hadData)
 {
     bool any = false;
     const std::int64_t begin = firstOnly ? 0 : -history;
+    const std::int64_t end = firstOnly ? 1 : kBlock;
     for (int i = 0; i < count; ++i)
     {
         const SignalPort* port = InputPortForVoice(inputs[i], voice);
@@ -134,10 +137,10 @@ bool SumInputs(const SignalPort* const* inputs[], const float* gains, int count,
         const float gain = gains[i];
         const float* in = port->mSamples;
         if (!any)
-            for (std::int64_t k = begin; k < kBlock; ++k)
+            for (std::int64_t k = begin; k < end; ++k)
                 sum[history + k] = in[k] * gain;
         else
-            for (std::int64_t k = begin; k < kBlock; ++k)
+            for (std::int64_t k = begin; k < end; ++k)
                 sum[history + k] += in[k] * gain;
         any = true;
     }
@@ -311,6 +314,58 @@ bool SyncCheck(Oscillator& osc, int v, std::int64_t k, StepInsertion& step)
     return false;
 }
 
+using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
+
+// A stretch of a sine-only voice: the phase advances sample by sample as in the full loop (its sum
+// is a chain), then the table positions and interpolations of four samples are taken side by side
+// with the scalar formula's own operations, so the ring receives the same bits.
+void SineRun(const float* table, int last, float size, float increment, float& phase, float* ring,
+             std::int64_t& writePosition, std::int64_t count)
+{
+    alignas(16) float phases[kBlock + 4] = {};
+    float p = phase;
+    for (std::int64_t j = 0; j < count; ++j)
+    {
+        p += increment;
+        if (!(p < size)) // wraps into [0, size): the table's last interval ends at size
+            p = std::isfinite(p) ? std::fmod(p, size) : 0.0f;
+        phases[j] = p;
+    }
+    phase = p;
+
+    alignas(16) float values[kBlock + 4];
+    const Floats4 zero = Floats4{};
+    const Floats4 top = Floats4{} + static_cast<float>(last);
+    for (std::int64_t j = 0; j < count; j += 4)
+    {
+        Floats4 x;
+        std::memcpy(&x, phases + j, sizeof x);
+        // The index saturates to the table's ends; NaN takes the first entry.
+        Floats4 clamped = x >= zero ? x : zero;
+        clamped = clamped >= top ? top : clamped;
+        const Ints4 index = __builtin_convertvector(clamped, Ints4);
+        const Floats4 fraction = x - __builtin_convertvector(index, Floats4);
+        Floats4 a;
+        Floats4 b;
+        for (int l = 0; l < 4; ++l)
+        {
+            a[l] = table[index[l]];
+            b[l] = table[index[l] + 1];
+        }
+        const Floats4 y = a + (b - a) * fraction;
+        std::memcpy(values + j, &y, sizeof y);
+    }
+
+    std::int64_t at = writePosition;
+    for (std::int64_t j = 0; j < count; ++j)
+    {
+        ring[at] = values[j];
+        at = (at + 1) & kOscillatorRingMask;
+    }
+    writePosition = at;
+}
+
 void GenerateBlock(Oscillator& osc, int v, const Usage& use)
 {
     OscillatorVoice& s = osc.mVoices[v];
@@ -452,6 +507,11 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
         // then takes that sample exactly as before.
         if (!recompute && !syncCheck && !loTriangle)
         {
+            if (!use.mEdgeWork && use.mSine && edgePosition < 0)
+            {
+                SineRun(sineTable, sineLast, sineSize, sineIncrement, sinePhase, sine, writePosition, kBlock - k);
+                break;
+            }
             std::int64_t j = k; // k itself is handed to the step insertion by reference
             for (; j < kBlock; ++j)
             {
@@ -581,6 +641,25 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
     store();
 }
 
+// A block's span of a ring is at most two contiguous pieces; copied or cleared piecewise, the
+// loops need no index masking per sample.
+template <typename T>
+void CopyFromRing(const T* ring, std::int64_t start, T* out)
+{
+    start &= kOscillatorRingMask;
+    const std::int64_t first = std::min<std::int64_t>(kBlock, kOscillatorRingLength - start);
+    std::copy(ring + start, ring + start + first, out);
+    std::copy(ring, ring + (kBlock - first), out + first);
+}
+
+void ClearRing(float* ring, std::int64_t start)
+{
+    start &= kOscillatorRingMask;
+    const std::int64_t first = std::min<std::int64_t>(kBlock, kOscillatorRingLength - start);
+    std::fill(ring + start, ring + start + first, 0.0f);
+    std::fill(ring, ring + (kBlock - first), 0.0f);
+}
+
 void CopyOut(Oscillator& osc, int v, const Usage& use)
 {
     OscillatorVoice& s = osc.mVoices[v];
@@ -598,25 +677,20 @@ void CopyOut(Oscillator& osc, int v, const Usage& use)
     {
         float* out = osc.mPorts[OscillatorPulse][v].mSamples;
         shiftHistory(out);
-        for (std::int64_t k = 0; k < kBlock; ++k)
-            out[k] = osc.mRingPulse[ring + ((read + k) & kOscillatorRingMask)];
+        CopyFromRing(osc.mRingPulse.data() + ring, read, out);
     }
     if (rampUsed)
     {
         float* out = osc.mPorts[OscillatorRamp][v].mSamples;
         shiftHistory(out);
-        for (std::int64_t k = 0; k < kBlock; ++k)
-            out[k] = osc.mRingRamp[ring + ((read + k) & kOscillatorRingMask)];
+        CopyFromRing(osc.mRingRamp.data() + ring, read, out);
     }
     if (sineUsed)
     {
         float* out = osc.mPorts[OscillatorSine][v].mSamples;
         shiftHistory(out);
-        for (std::int64_t k = 0; k < kBlock; ++k)
-        {
-            out[k] = osc.mRingSine[ring + ((read + k) & kOscillatorRingMask)];
-            osc.mRingSine[ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask)] = 0.0f;
-        }
+        CopyFromRing(osc.mRingSine.data() + ring, read, out);
+        ClearRing(osc.mRingSine.data() + ring, read - kOscillatorLookAhead);
     }
     if (triangleUsed)
     {
@@ -656,8 +730,7 @@ void CopyOut(Oscillator& osc, int v, const Usage& use)
         port.mFrequency = s.mFrequency;
         port.mPeriod = s.mInverseFrequency;
         shiftHistory(port.mWords);
-        for (std::int64_t k = 0; k < kBlock; ++k)
-            port.mWords[k] = osc.mRingMarkers[ring + ((read + k) & kOscillatorRingMask)];
+        CopyFromRing(osc.mRingMarkers.data() + ring, read, port.mWords);
     }
     if (PortUsed(osc, OscillatorPulseState, v))
     {
@@ -671,12 +744,10 @@ void CopyOut(Oscillator& osc, int v, const Usage& use)
     // generator wrote them, whether or not their output is patched right now: an output patched
     // later must not read what built up meanwhile.
     if (use.mEdgeWork)
-        for (std::int64_t k = 0; k < kBlock; ++k)
-        {
-            const std::size_t behind = ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask);
-            osc.mRingRamp[behind] = 0.0f;
-            osc.mRingPulse[behind] = 0.0f;
-        }
+    {
+        ClearRing(osc.mRingRamp.data() + ring, read - kOscillatorLookAhead);
+        ClearRing(osc.mRingPulse.data() + ring, read - kOscillatorLookAhead);
+    }
 }
 
 void ComputeRates(Oscillator& osc, float sampleRate)

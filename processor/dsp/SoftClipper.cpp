@@ -1,7 +1,6 @@
 #include "SoftClipper.h"
 
 #include "DspCommon.h"
-#include "PortBuffers.h"
 
 #include <algorithm>
 #include <array>
@@ -39,26 +38,6 @@ constexpr std::array<double, kTaps> kTapsArray = [] {
     return h;
 }();
 
-// floor() without a call into the maths library on the baseline instruction set; exact for every
-// value the table position can take (|x| far below 2^31).
-inline float Floor(float x)
-{
-    const auto truncated = static_cast<float>(static_cast<int>(x));
-    return truncated > x ? truncated - 1.0f : truncated;
-}
-
-inline float Saturate(const SoftClipper& c, const float* table, float value)
-{
-    if (value >= 10.0f)
-        return c.mAtanHigh;
-    if (value < -10.0f)
-        return c.mAtanLow;
-    const float position = value * c.mTableScale + kTableCentre;
-    const int index = SaturatingToInt(position, 0, kAtanTableSize - 2);
-    const float fraction = position - Floor(position);
-    return table[index] + (table[index + 1] - table[index]) * fraction;
-}
-
 // Each output's sum adds its taps one by one in the order of the taps; only how many sums advance
 // side by side in one register differs between the instruction sets, so both give the same bits.
 // No fused multiply-add is enabled for the wide version: it would round differently.
@@ -82,8 +61,8 @@ template <typename V>
 // Every sum of a chunk is computed, also past the samples in use, so that the lane groups need no
 // remainder. 48 lanes cover the engine's block of 44.
 constexpr int kChunk = 48;
-constexpr int kInputHistory = 32; // inputs the interpolation reads before the newest one
-constexpr int kUpHistory = 64;    // up-sampled values the decimation reads before a sample's pair
+constexpr int kInputHistory = SoftClipper::kInputHistory; // inputs the interpolation reads before the newest one
+constexpr int kUpHistory = 2 * SoftClipper::kPairHistory; // up-sampled values the decimation reads before a sample's pair
 
 // odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
 // inputs before n, newest first. A group of samples keeps both sums in registers (named one by
@@ -222,74 +201,106 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateBaseline(upEven, upOdd, h, sum);
 }
 
+// The arctangent of each value, by the table with linear interpolation: values from 10 up give the
+// table's last entry, values below -10 its first, NaN stays NaN. Every step is the scalar formula's
+// own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
+// give the scalar bits; only the table reads remain one by one.
+using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
+
+[[gnu::always_inline]] inline void SaturateLanes(const SoftClipper& c, const float* table, const double* in,
+                                                 double* out)
+{
+    const Floats4 scale = Floats4{} + c.mTableScale;
+    const Floats4 centre = Floats4{} + kTableCentre;
+    const Floats4 zero = Floats4{};
+    const Floats4 last = Floats4{} + static_cast<float>(kAtanTableSize - 2);
+    const Floats4 one = Floats4{} + 1.0f;
+    const Floats4 high = Floats4{} + c.mAtanHigh;
+    const Floats4 low = Floats4{} + c.mAtanLow;
+    const Floats4 upper = Floats4{} + 10.0f;
+    const Floats4 lower = Floats4{} - 10.0f;
+    for (int n = 0; n < kChunk; n += 4)
+    {
+        Lanes4 doubled;
+        LoadLanes(doubled, in + n);
+        const Floats4 v = __builtin_convertvector(2.0 * doubled, Floats4);
+        const Floats4 position = v * scale + centre;
+        // The index saturates to the table's last interval; NaN takes the first.
+        Floats4 clamped = position >= zero ? position : zero;
+        clamped = clamped >= last ? last : clamped;
+        const Ints4 index = __builtin_convertvector(clamped, Ints4);
+        // floor() by truncation: the position of a value in use is far inside the int range.
+        const Floats4 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints4), Floats4);
+        const Floats4 floor = truncated > position ? truncated - one : truncated;
+        const Floats4 fraction = position - floor;
+        Floats4 a;
+        Floats4 b;
+        for (int l = 0; l < 4; ++l)
+        {
+            a[l] = table[index[l]];
+            b[l] = table[index[l] + 1];
+        }
+        const Floats4 inside = a + (b - a) * fraction;
+        const Floats4 result = v >= upper ? high : (v < lower ? low : inside);
+        StoreLanes(out + n, __builtin_convertvector(result, Lanes4));
+    }
+}
+
+void SaturateBaseline(const SoftClipper& c, const float* table, const double* in, double* out)
+{
+    SaturateLanes(c, table, in, out);
+}
+
+[[gnu::target("avx2")]] void SaturateWide(const SoftClipper& c, const float* table, const double* in, double* out)
+{
+    SaturateLanes(c, table, in, out);
+}
+
+void Saturate(const SoftClipper& c, const float* table, const double* in, double* out)
+{
+    if (kWide)
+        SaturateWide(c, table, in, out);
+    else
+        SaturateBaseline(c, table, in, out);
+}
+
+// The history is kept as doubles in the order the filters read it, so a chunk starts from a copy
+// instead of a walk through rings, and every lane of the chunk is computed from defined values.
 void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
-    float* in = c.mInputRing[voice].get();
-    float* up = c.mUpRing[voice].get();
-    if (!in || !up)
+    if (!c.mHistory)
         return;
-    const float* table = AtanTable();
+    double* history = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
+    double* inputHistory = history;
+    double* evenHistory = history + kInputHistory;
+    double* oddHistory = evenHistory + kUpHistory / 2;
     const double* h = kTapsArray.data();
-    std::int64_t inWrite = c.mInWrite[voice];
-    std::int64_t inMirror = c.mInMirror[voice];
-    std::int64_t upWrite = c.mUpWrite[voice];
-    std::int64_t upMirror = c.mUpMirror[voice];
 
-    // The inputs in time order: the history below the write position (contiguous thanks to the
-    // mirrored writes), then this chunk.
-    double x[kInputHistory + kChunk] = {};
-    std::copy(in + inWrite - kInputHistory, in + inWrite, x);
+    double x[kInputHistory + kChunk];
+    std::copy(inputHistory, inputHistory + kInputHistory, x);
     std::copy(samples, samples + count, x + kInputHistory);
-    for (std::int64_t n = 0; n < count; ++n)
-    {
-        in[inWrite++] = samples[n];
-        in[inMirror++] = samples[n];
-        if (inWrite == SoftClipper::kRingLength)
-        {
-            inWrite = SoftClipper::kRingRestart;
-            inMirror = 0;
-        }
-    }
+    std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
+    std::copy(x + count, x + count + kInputHistory, inputHistory);
 
     double odd[kChunk];
     double even[kChunk];
     Interpolate(x, h, odd, even);
 
-    double upEven[kUpHistory / 2 + kChunk] = {};
-    double upOdd[kUpHistory / 2 + kChunk] = {};
-    for (int i = 0; i < kUpHistory / 2; ++i)
-    {
-        upEven[i] = up[upWrite - kUpHistory + 2 * i];
-        upOdd[i] = up[upWrite - kUpHistory + 2 * i + 1];
-    }
-    for (std::int64_t n = 0; n < count; ++n)
-    {
-        const float first = Saturate(c, table, static_cast<float>(2.0 * odd[n]));
-        const float second = Saturate(c, table, static_cast<float>(2.0 * even[n]));
-        upEven[kUpHistory / 2 + n] = first;
-        upOdd[kUpHistory / 2 + n] = second;
-        up[upWrite] = first;
-        up[upWrite + 1] = second;
-        up[upMirror] = first;
-        up[upMirror + 1] = second;
-        upWrite += 2;
-        upMirror += 2;
-        if (upWrite == SoftClipper::kRingLength)
-        {
-            upWrite = SoftClipper::kRingRestart;
-            upMirror = 0;
-        }
-    }
+    double upEven[kUpHistory / 2 + kChunk];
+    double upOdd[kUpHistory / 2 + kChunk];
+    std::copy(evenHistory, evenHistory + kUpHistory / 2, upEven);
+    std::copy(oddHistory, oddHistory + kUpHistory / 2, upOdd);
+    const float* table = AtanTable();
+    Saturate(c, table, odd, upEven + kUpHistory / 2);
+    Saturate(c, table, even, upOdd + kUpHistory / 2);
+    std::copy(upEven + count, upEven + count + kUpHistory / 2, evenHistory);
+    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, oddHistory);
 
     double sum[kChunk];
     Decimate(upEven, upOdd, h, sum);
     for (std::int64_t n = 0; n < count; ++n)
         samples[n] = static_cast<float>(sum[n]);
-
-    c.mInWrite[voice] = inWrite;
-    c.mInMirror[voice] = inMirror;
-    c.mUpWrite[voice] = upWrite;
-    c.mUpMirror[voice] = upMirror;
 }
 
 } // namespace
@@ -315,17 +326,7 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
     c.mFirLength = kTaps;
     c.mFactor = 2;
     c.mTapsPerPhase = kHalf;
-    c.mInputRingEnd = c.mUpRingEnd = kRingLength;
-    c.mInputRingRestart = c.mUpRingRestart = SoftClipper::kRingRestart;
-    for (int v = 0; v < kMaxVoices; ++v)
-    {
-        c.mInputRing[v] = std::make_unique<float[]>(kRingLength);
-        c.mUpRing[v] = std::make_unique<float[]>(kRingLength);
-        c.mUpWrite[v] = SoftClipper::kRingRestart;
-        c.mUpMirror[v] = 0;
-        c.mInWrite[v] = SoftClipper::kRingRestart;
-        c.mInMirror[v] = 0;
-    }
+    c.mHistory = std::make_unique<double[]>(static_cast<std::size_t>(kMaxVoices) * SoftClipper::kVoiceHistory);
     const float* table = AtanTable();
     c.mAtanHigh = table[kAtanTableSize - 1];
     c.mAtanLow = table[0];
@@ -347,17 +348,13 @@ void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, in
 
 void SoftClipper::ClearVoice(SoftClipper& c, int voice)
 {
-    PortBuffers::Zero(c.mInputRing[voice].get(), kRingLength);
-    PortBuffers::Zero(c.mUpRing[voice].get(), kRingLength);
+    if (c.mHistory)
+        std::fill_n(c.mHistory.get() + static_cast<std::size_t>(voice) * kVoiceHistory, kVoiceHistory, 0.0);
 }
 
 void SoftClipper::Free(SoftClipper& c)
 {
-    for (int v = 0; v < kMaxVoices; ++v)
-    {
-        c.mInputRing[v].reset();
-        c.mUpRing[v].reset();
-    }
+    c.mHistory.reset();
 }
 
 } // namespace Norvane::Processor

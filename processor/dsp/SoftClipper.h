@@ -19,22 +19,16 @@ const float* AtanTable();
 
 struct SoftClipper
 {
-    static constexpr std::int64_t kRingLength = 512;
-    static constexpr std::int64_t kRingRestart = 256;
+    // Per voice, in time order: the last 32 inputs, then the last 32 first and the last 32 second
+    // values of the up-sampled pairs, held as doubles because the two filters sum in double.
+    static constexpr std::int64_t kInputHistory = 32;
+    static constexpr std::int64_t kPairHistory = 32;
+    static constexpr std::int64_t kVoiceHistory = kInputHistory + 2 * kPairHistory;
 
     std::int64_t mFirLength = 66;
     std::int64_t mFactor = 2;
     std::int64_t mTapsPerPhase = 33;
-    std::unique_ptr<float[]> mInputRing[kMaxVoices];
-    std::unique_ptr<float[]> mUpRing[kMaxVoices];
-    std::int64_t mUpWrite[kMaxVoices] = {};
-    std::int64_t mUpMirror[kMaxVoices] = {};
-    std::int64_t mInWrite[kMaxVoices] = {};
-    std::int64_t mInMirror[kMaxVoices] = {};
-    std::int64_t mInputRingEnd = kRingLength;
-    std::int64_t mUpRingEnd = kRingLength;
-    std::int64_t mInputRingRestart = kRingRestart;
-    std::int64_t mUpRingRestart = kRingRestart;
+    std::unique_ptr<double[]> mHistory; // kMaxVoices * kVoiceHistory, null before Setup
     float mAtanHigh = 0.0f;
     float mAtanLow = 0.0f;
     float mTableScale = 0.0f;
@@ -42,7 +36,7 @@ struct SoftClipper
     static void Setup(SoftClipper& clipper, int sampleRate);
     // Saturates count samples of one voice in place.
     static void Process(SoftClipper& clipper, float* samples, std::int64_t count, int voice);
-    // Zeroes the voice's two rings (its history), keeping the positions.
+    // Zeroes the voice's history.
     static void ClearVoice(SoftClipper& clipper, int voice);
     static void Free(SoftClipper& clipper);
 
