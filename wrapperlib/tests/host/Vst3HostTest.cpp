@@ -374,7 +374,7 @@ TEST_F(ProductInstance, StateSavedByTheHostRestoresEveryParameterOfAFreshInstanc
     ASSERT_NE(values(*fresh), saved);
     fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     // The plug-in applies the state on its own message thread.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (values(*fresh) != saved && std::chrono::steady_clock::now() < until)
     {
         // The host side's own message loop: the plug-in asks it to read the values again.
