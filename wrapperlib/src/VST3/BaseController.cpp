@@ -288,45 +288,39 @@ const ParameterDescriptor* DescriptorByName(const BaseController& controller, co
 
 } // namespace
 
-bool BaseController::GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const
+// The named parameter's description, or null; writes its default value when that default is a float.
+const ParameterDescriptor* BaseController::DescriptorWithDefault(const std::string& name, float* defaultValue,
+                                                                 InstrumentId instrument) const
 {
     const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
                                                     [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
-    if (d == nullptr)
-        return false;
-    if (d->mDefaultValue.IsFloat())
-        defaultValue = d->mDefaultValue.GetFloat();
-    return d->HasFlag(ParamFlags::OptimizeSave);
+    if (d != nullptr && defaultValue != nullptr && d->mDefaultValue.IsFloat())
+        *defaultValue = d->mDefaultValue.GetFloat();
+    return d;
+}
+
+bool BaseController::GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const
+{
+    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
+    return d != nullptr && d->HasFlag(ParamFlags::OptimizeSave);
 }
 
 bool BaseController::GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const
 {
-    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
-                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
-    if (d == nullptr)
-        return false;
-    if (d->mDefaultValue.IsFloat())
-        defaultValue = d->mDefaultValue.GetFloat();
-    return d->HasFlag(ParamFlags::SavedInState);
+    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
+    return d != nullptr && d->HasFlag(ParamFlags::SavedInState);
 }
 
 bool BaseController::GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const
 {
-    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
-                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
-    if (d == nullptr)
-        return false;
-    if (d->mDefaultValue.IsFloat())
-        defaultValue = d->mDefaultValue.GetFloat();
-    if (d->HasFlag(ParamFlags::SavedInPresetIfUserChangeMacro))
-        return false;
-    return d->HasFlag(ParamFlags::SavedInPreset);
+    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
+    return d != nullptr && !d->HasFlag(ParamFlags::SavedInPresetIfUserChangeMacro) &&
+           d->HasFlag(ParamFlags::SavedInPreset);
 }
 
 bool BaseController::GetParamDescFlagD(const std::string& name, InstrumentId instrument) const
 {
-    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
-                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
+    const ParameterDescriptor* d = DescriptorWithDefault(name, nullptr, instrument);
     return d != nullptr && d->HasFlag(ParamFlags::ResetOnLoad);
 }
 

@@ -263,6 +263,8 @@ public:
     bool GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const;
     bool GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const;
     bool GetParamDescFlagD(const std::string& name, InstrumentId instrument) const;
+    const ParameterDescriptor* DescriptorWithDefault(const std::string& name, float* defaultValue,
+                                                     InstrumentId instrument) const;
 
     // ---- Lookups and listeners
     // 0 live, 1 loading (the preset loader's thread during an asynchronous load).
