@@ -118,8 +118,11 @@ bool PlugInsManager::Init(IParametersModifier* controller, PerformanceRecorder* 
         for (ProcessorInstance& record : *list)
             record.Reset();
     }
-    for (auto& buffer : mEngineValues)
-        buffer.assign(slots, EngineValueLists{});
+    {
+        std::lock_guard guard(mEngineValueListsGuard);
+        for (auto& buffer : mEngineValues)
+            buffer.assign(slots, EngineValueLists{});
+    }
     for (std::uint32_t s = 0; s < kMaxSlots; ++s)
     {
         mActiveBusy[s].ReleaseFromOtherThread();

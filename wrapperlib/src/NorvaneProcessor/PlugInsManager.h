@@ -87,8 +87,9 @@ public:
     // Audio thread: reads the slot's engine values into the audio side's buffer; false when the
     // slot was skipped (no processor, or the user-interface side holds the buffer).
     bool ReadBackEngineValues(std::uint32_t slot);
-    // Message thread: the buffer of values read back most recently.
-    const std::vector<EngineValueLists>& SwapEngineValueLists();
+    // Message thread: a copy of the values read back most recently. Taken under the guard that slot
+    // connections (on whichever thread the host initialises from) rebuild the lists under.
+    std::vector<EngineValueLists> SwapEngineValueLists();
 
     // Set-up and slot services for the mixer.
     bool SetSampleRate(float& sampleRate, std::optional<std::uint32_t> fixedBlockSize);
@@ -150,6 +151,8 @@ private:
     EngineCacheSettings mCacheSettings;
     // [0] written by the audio thread, [1] read by the user-interface side.
     std::array<std::vector<EngineValueLists>, 2> mEngineValues;
+    // Between the non-audio threads only: the audio thread is kept off by the engine value flags.
+    std::mutex mEngineValueListsGuard;
     std::array<std::atomic<std::int32_t>, kMaxSlots> mEngineValueFlags{};
     std::atomic<bool> mEngineValueSwapPending{false};
     std::array<SlotBusyFlag, kMaxSlots> mActiveBusy;

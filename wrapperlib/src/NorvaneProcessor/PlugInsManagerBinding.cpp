@@ -379,6 +379,7 @@ void PlugInsManager::RunFirstBlock(PlugInHandler& handler)
 void PlugInsManager::BuildEngineValueLists(std::uint32_t slot, const ProcessorInstance& record,
                                            const SlotData& slotData)
 {
+    std::lock_guard guard(mEngineValueListsGuard);
     LockAllEngineValueFlags(2);
     for (auto& buffer : mEngineValues)
         buffer[slot] = EngineValueLists{{}, {}, record.mProcessorId};
@@ -489,8 +490,9 @@ bool PlugInsManager::ReadBackEngineValues(std::uint32_t slot)
     return true;
 }
 
-const std::vector<EngineValueLists>& PlugInsManager::SwapEngineValueLists()
+std::vector<EngineValueLists> PlugInsManager::SwapEngineValueLists()
 {
+    std::lock_guard guard(mEngineValueListsGuard);
     if (mEngineValueSwapPending.load(std::memory_order_acquire))
     {
         LockAllEngineValueFlags(2);

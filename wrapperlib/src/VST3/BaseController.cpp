@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -136,11 +137,23 @@ void BaseController::TerminateBase()
     ShutdownGui();
 }
 
+void BaseController::StopOutputTimer()
+{
+    if (mProcessDataManager)
+        mProcessDataManager->stopTimer();
+}
+
 tresult PLUGIN_API BaseController::terminate()
 {
+    // The toolkit's message thread (timers, posted requests) is not the host's thread that terminates:
+    // hold it for the whole tear-down, so no callback is under way while the objects it reads go.
+    std::optional<juce::MessageManagerLock> messageThreadHeld;
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadHeld.emplace();
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
+    StopOutputTimer();
     DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {
         try

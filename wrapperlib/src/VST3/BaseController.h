@@ -582,6 +582,7 @@ protected:
     void RegisterReservedListeners();
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
+    void StopOutputTimer();
     void LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const;
     void SetReservedInternalFloat(std::int32_t index, float value);
     void PrepareMidiConfigForEdit(std::int32_t configuration);

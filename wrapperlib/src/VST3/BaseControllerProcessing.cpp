@@ -192,7 +192,7 @@ void BaseController::DeliverPendingEngineValues()
 {
     if (!mPlugInsManager)
         return;
-    const std::vector<EngineValueLists>& lists = mPlugInsManager->SwapEngineValueLists();
+    const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();
     for (std::uint32_t slot = 0; slot < lists.size() && slot < kSlotCount; ++slot)
     {
         for (const std::vector<EngineValueEntry>* list : {&lists[slot].mListA, &lists[slot].mListB})
