@@ -117,8 +117,11 @@ bool ParamMappingMgr::InitializeSlot(std::uint32_t slot, std::int32_t instrument
     };
 
     const ParameterDescriptors& descriptors = GetParameterDescriptors(InstrumentId(instrumentKey));
-    for (const auto& [index, descriptor] : descriptors.GetMappedParams())
+    for (const auto& entry : descriptors.GetMappedParams())
     {
+        // Named copies: lambdas below cannot capture structured bindings on every compiler.
+        const auto index = entry.first;
+        const auto& descriptor = entry.second;
         const std::int32_t id = std::int32_t(index + slot * kParamIdsPerSlot);
         const std::uint64_t roles = descriptor->mMappingRoles;
         if (roles & kDestinationRole)
