@@ -13,6 +13,7 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Standalone/StandaloneHostNotifier.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/IControllerCore.h"
 #include "VST3/LinuxMessageThread.h"
@@ -124,6 +125,7 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceNorvaneLib::IMidiAssignmentManager,
                        public IParamListener,
                        public IParametersModifier,
+                       public JuceNorvaneLib::StandaloneHostNotifier,
                        public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
@@ -207,6 +209,8 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
     // ---- IMidiMapping (MIDI controller mapping)
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
