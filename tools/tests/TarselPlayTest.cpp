@@ -122,6 +122,27 @@ TEST(TarselPlay, ANoteFromTheFirstSampleHoldsForItsWholeLength)
     }
 }
 
+// The host's block size is the re-buffering's business only: the engine hears the same thing.
+TEST(TarselPlay, TheHostBlockSizeDoesNotChangeTheFile)
+{
+    TestSupport::TempFolder folder;
+    std::vector<Wav> renders;
+    for (const char* block : {"100", "333", "1024"})
+    {
+        const std::string out = (folder.Path() / (std::string(block) + ".wav")).string();
+        ASSERT_EQ(RunTool(std::string("--out \"") + out + "\" --seconds 2.5 --block " + block), 0);
+        ASSERT_TRUE(ReadWav(out, renders.emplace_back()));
+    }
+    for (std::size_t r = 1; r < renders.size(); ++r)
+    {
+        ASSERT_EQ(renders[r].samples.size(), renders[0].samples.size());
+        const auto firstDifference =
+            std::mismatch(renders[0].samples.begin(), renders[0].samples.end(), renders[r].samples.begin());
+        EXPECT_EQ(firstDifference.first, renders[0].samples.end())
+            << "render " << r << " differs from sample " << (firstDifference.first - renders[0].samples.begin()) / 2;
+    }
+}
+
 TEST(TarselPlay, RefusesUnknownOptionsAndMissingEngines)
 {
     EXPECT_NE(RunTool("--bogus"), 0);
