@@ -9,10 +9,10 @@
 // voices hold when a note starts depends on the history of their set-up, not only on the final
 // values. Re-applying an oscillator's or the voice mode's value changes that state, and so does the
 // order of the voice mode and the sample-rate preparation (a preparation in mono mode leaves the
-// voice differently from mono set after it). The bundle's slot connection applies every value
-// twice, in the description's order, at the engine's creation rate, before the host's sample rate;
-// the engine-only player applies the engine's own values once, in index order. Compare the two
-// files by ear, or each player with itself (every host block size gives the same file).
+// voice differently from mono set after it). The bundle's slot connection applies the values, most
+// of them twice, in the description's order, at the engine's creation rate and before the host's
+// sample rate; the engine-only player applies the engine's own values once, in index order. Compare
+// the two files by ear, or each player with itself (every host block size gives the same file).
 
 #include <algorithm>
 #include <array>

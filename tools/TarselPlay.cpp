@@ -1,6 +1,8 @@
 // Plays the engine library the way the plug-in hosts it and writes what it hears to a WAV file:
 // the library is opened by path, a small patch is set through parameter names, and notes are sent
 // through the per-block call in host blocks of an odd size, so the re-buffering is always at work.
+// Its file and the bundle player's agree in notes and loudness, not sample for sample: DemoSong.h
+// says why.
 //
 //   tarsel_play --engine <libtarselProcessor.so> [--out <file.wav>] [--seconds <s>] [--midi <file.mid>]
 //               [--block <frames>]
