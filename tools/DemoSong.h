@@ -2,7 +2,17 @@
 
 // What the players play: a small patch set by parameter name and a chord with a phrase over it.
 // Both players share it, so the engine played by path and the bundle played as a host does can be
-// compared by ear and by file.
+// compared. They give the engine the same values (in effect: where the bundle's description
+// defaults and the engine's own starting values differ, they select the same settings), the same
+// sample rate and the same MIDI in the same engine blocks, so the notes, their onsets and their
+// loudness agree. The waveforms do not agree sample for sample: what the engine's oscillators and
+// voices hold when a note starts depends on the history of their set-up, not only on the final
+// values. Re-applying an oscillator's or the voice mode's value changes that state, and so does the
+// order of the voice mode and the sample-rate preparation (a preparation in mono mode leaves the
+// voice differently from mono set after it). The bundle's slot connection applies the values, most
+// of them twice, in the description's order, at the engine's creation rate and before the host's
+// sample rate; the engine-only player applies the engine's own values once, in index order. Compare
+// the two files by ear, or each player with itself (every host block size gives the same file).
 
 #include <algorithm>
 #include <array>

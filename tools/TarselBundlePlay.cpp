@@ -1,7 +1,8 @@
 // Plays the built plug-in bundle the way a host does and writes what it hears to a WAV file: the
 // bundle is scanned and the instrument created through its VST3 entry, the demo patch is set through
 // the host's parameters found by name, and the notes go in as MIDI in host blocks of an odd size, so
-// the plug-in's re-buffering is always at work.
+// the plug-in's re-buffering is always at work. Its file and the engine-only player's agree in notes
+// and loudness, not sample for sample: DemoSong.h says why.
 //
 //   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>]
 

@@ -1,6 +1,8 @@
 // Plays the engine library the way the plug-in hosts it and writes what it hears to a WAV file:
 // the library is opened by path, a small patch is set through parameter names, and notes are sent
 // through the per-block call in host blocks of an odd size, so the re-buffering is always at work.
+// Its file and the bundle player's agree in notes and loudness, not sample for sample: DemoSong.h
+// says why.
 //
 //   tarsel_play --engine <libtarselProcessor.so> [--out <file.wav>] [--seconds <s>] [--midi <file.mid>]
 //               [--block <frames>]
@@ -227,14 +229,30 @@ int main(int argc, char** argv)
     std::unique_ptr<PrePlugInHandler> preProcessor;
     std::unique_ptr<PlugInHandler> handler =
         PlugInHandler::CreateHandler(factories.mProcessor->mName, 1, factories, preProcessor, nullptr);
-    float rate = kSampleRate;
-    if (!handler->Initialize(false) || !handler->SetUp(rate))
+    if (!handler->Initialize(false))
     {
         std::cerr << "the engine did not initialise\n";
         return 1;
     }
-
     const Info_V6& info = handler->GetInfo();
+
+    // The starting values go in at set-up, before the host's sample rate, as the plug-in's slot
+    // connection hands them over. Sent as points of the first block instead, the re-buffering would
+    // pass them again to the engine block after it, and re-applying the voice mode there releases a
+    // note begun in the first host block.
+    for (std::int32_t i = 0; i < info.mParameterNumber; ++i)
+    {
+        float value = 0.0f;
+        if (handler->GetParameter(static_cast<std::uint32_t>(i), value) && !std::isnan(value))
+            handler->SendParameterPacket({i, 0, value});
+    }
+    float rate = kSampleRate;
+    if (!handler->SetUp(rate))
+    {
+        std::cerr << "the engine did not take the sample rate\n";
+        return 1;
+    }
+
     const std::int32_t frames = options.block;
     std::vector<std::vector<float>> outputs(static_cast<std::size_t>(std::max(info.mLayoutA, 2)),
                                             std::vector<float>(static_cast<std::size_t>(frames)));
@@ -250,14 +268,8 @@ int main(int argc, char** argv)
     data.mHeader.mSampleRate = kSampleRate;
     data.mTransport.mSampleRate = kSampleRate;
 
-    // The engine's current values first, as a host sends them, then the demo patch by name.
+    // The demo patch by name, as points of the first block: what a host's edits before playing become.
     std::vector<NorvaneParameterPoint> firstPoints;
-    for (std::int32_t i = 0; i < info.mParameterNumber; ++i)
-    {
-        float value = 0.0f;
-        if (handler->GetParameter(static_cast<std::uint32_t>(i), value) && !std::isnan(value))
-            firstPoints.push_back({i, 0, value});
-    }
     for (const auto& [name, value] : Tools::kDemoPatch)
     {
         const auto id = handler->FindParamId(name);
@@ -266,12 +278,7 @@ int main(int argc, char** argv)
             std::cerr << "the engine has no parameter " << name << "\n";
             return 1;
         }
-        auto existing = std::find_if(firstPoints.begin(), firstPoints.end(),
-                                     [&](const NorvaneParameterPoint& p) { return p.mIndex == std::int32_t(*id); });
-        if (existing != firstPoints.end())
-            existing->mValue = value;
-        else
-            firstPoints.push_back({static_cast<std::int32_t>(*id), 0, value});
+        firstPoints.push_back({static_cast<std::int32_t>(*id), 0, value});
     }
 
     const auto total = static_cast<std::int64_t>(options.seconds * kSampleRate);

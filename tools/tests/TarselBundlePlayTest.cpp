@@ -67,6 +67,7 @@ TEST(TarselBundlePlay, RendersTheBundleToAWavOfTheAskedLengthWithSoundInAnyHostB
         const char* seconds;
         long frames;
     };
+    std::vector<std::vector<float>> halfSeconds;
     for (const Case& c : {Case{333, "2.5", 120000}, Case{17, "0.5", 24000}, Case{4096, "0.5", 24000}})
     {
         SCOPED_TRACE(c.block);
@@ -85,7 +86,12 @@ TEST(TarselBundlePlay, RendersTheBundleToAWavOfTheAskedLengthWithSoundInAnyHostB
         EXPECT_GT(wav.Peak(4000, std::size_t(c.frames)), 0.05f);
         EXPECT_LE(wav.Peak(0, std::size_t(c.frames)), 1.0f);
         EXPECT_GT(wav.Rms(), 0.01) << "more than a click";
+        if (c.frames == 24000)
+            halfSeconds.push_back(wav.samples);
     }
+    // The re-buffering hides the host's block size: the engine hears the same thing either way.
+    ASSERT_EQ(halfSeconds.size(), 2u);
+    EXPECT_TRUE(halfSeconds[0] == halfSeconds[1]) << "the file depends on the host block size";
 }
 
 TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile)

@@ -87,6 +87,62 @@ TEST(TarselPlay, PlaysAStandardMidiFile)
     EXPECT_GT(loudest(1000, 24000), 0.05f) << "the note sounds while held";
 }
 
+// A note in the first host block must not be released by the engine's starting values: sent as
+// points of that block they reach the following engine block again (the re-buffering carries a
+// block's final values over), where re-applying the voice mode releases every voice.
+TEST(TarselPlay, ANoteFromTheFirstSampleHoldsForItsWholeLength)
+{
+    TestSupport::TempFolder folder;
+    // Format 0, 96 ticks per quarter: middle C from tick 0 for two quarter notes (one second) at 120 bpm.
+    const std::string midi = folder.Write(
+        "held.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60"
+                                "MTrk\0\0\0\x0d"
+                                "\x00\x90\x3c\x64"
+                                "\x81\x40\x80\x3c\x00"
+                                "\x00\xff\x2f\x00",
+                                14 + 8 + 13));
+    for (const char* block : {"100", "333"})
+    {
+        SCOPED_TRACE(std::string("host block ") + block);
+        const std::string out = (folder.Path() / "held.wav").string();
+        ASSERT_EQ(RunTool(std::string("--out \"") + out + "\" --midi \"" + midi + "\" --seconds 1.2 --block " + block), 0);
+        Wav wav;
+        ASSERT_TRUE(ReadWav(out, wav));
+        const auto level = [&](double from, double to) {
+            double energy = 0.0;
+            const auto first = static_cast<std::size_t>(from * 48000.0) * 2;
+            const auto last = static_cast<std::size_t>(to * 48000.0) * 2;
+            for (std::size_t i = first; i < last && i < wav.samples.size(); ++i)
+                energy += double(wav.samples[i]) * wav.samples[i];
+            return std::sqrt(energy / double(last - first));
+        };
+        const double start = level(0.02, 0.12);
+        ASSERT_GT(start, 0.01);
+        EXPECT_GT(level(0.85, 0.95), 0.5 * start) << "the held note keeps sounding until its note-off";
+    }
+}
+
+// The host's block size is the re-buffering's business only: the engine hears the same thing.
+TEST(TarselPlay, TheHostBlockSizeDoesNotChangeTheFile)
+{
+    TestSupport::TempFolder folder;
+    std::vector<Wav> renders;
+    for (const char* block : {"100", "333", "1024"})
+    {
+        const std::string out = (folder.Path() / (std::string(block) + ".wav")).string();
+        ASSERT_EQ(RunTool(std::string("--out \"") + out + "\" --seconds 2.5 --block " + block), 0);
+        ASSERT_TRUE(ReadWav(out, renders.emplace_back()));
+    }
+    for (std::size_t r = 1; r < renders.size(); ++r)
+    {
+        ASSERT_EQ(renders[r].samples.size(), renders[0].samples.size());
+        const auto firstDifference =
+            std::mismatch(renders[0].samples.begin(), renders[0].samples.end(), renders[r].samples.begin());
+        EXPECT_EQ(firstDifference.first, renders[0].samples.end())
+            << "render " << r << " differs from sample " << (firstDifference.first - renders[0].samples.begin()) / 2;
+    }
+}
+
 TEST(TarselPlay, RefusesUnknownOptionsAndMissingEngines)
 {
     EXPECT_NE(RunTool("--bogus"), 0);
