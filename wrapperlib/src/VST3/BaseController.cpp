@@ -85,8 +85,16 @@ BaseController::~BaseController()
     if (mPlugView != nullptr)
         Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
                   Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
-    // No queued request may reach a half-destroyed object.
-    mMessageListener.reset();
+    // No queued request may reach a half-destroyed object: the toolkit checks the listener before it
+    // delivers, on its own thread, so the listener goes while that thread is held.
+    if (mMessageListener)
+    {
+        std::optional<juce::MessageManagerLock> messageThreadHeld;
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
+            && !juce::MessageManager::existsAndIsCurrentThread())
+            messageThreadHeld.emplace();
+        mMessageListener.reset();
+    }
     // The engine side first: its threads read the parameter sets.
     mPlugInsMixer.reset();
     mPlugInsManager.reset();
@@ -153,6 +161,8 @@ tresult PLUGIN_API BaseController::terminate()
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
+    // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
+    mMessageListener.reset();
     StopOutputTimer();
     DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {
