@@ -230,3 +230,39 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
 }
 
 } // namespace
+
+TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadHoldsTheEditsGivenJustBefore)
+{
+    BaseController& edited = MakeInstance();
+    std::vector<std::pair<Steinberg::Vst::ParamID, double>> edits;
+    for (Steinberg::int32 i = 0; i < edited.getParameterCount() && edits.size() < 3; i += 7)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        edited.getParameterInfo(i, info);
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) != 0 || !IsStateParameter(edited, info.id)
+            || (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) == 0)
+            continue;
+        const double now = edited.getParamNormalized(info.id);
+        edits.emplace_back(info.id, now > 0.5 ? 0.0 : 1.0);
+    }
+    ASSERT_EQ(edits.size(), 3u);
+
+    // The host edits on its own thread while the message thread is busy, then saves at once.
+    auto busy = std::make_shared<std::promise<void>>();
+    juce::MessageManager::callAsync([free = busy->get_future().share()] { free.wait(); });
+    for (const auto& [id, value] : edits)
+        ASSERT_EQ(edited.setParamNormalized(id, value), Steinberg::kResultOk);
+    Steinberg::MemoryStream stream;
+    std::future<Steinberg::tresult> saved =
+        std::async(std::launch::async, [&] { return edited.getState(&stream); });
+    EXPECT_EQ(saved.wait_for(100ms), std::future_status::timeout) << "saved before the queued edits ran";
+    busy->set_value();
+    ASSERT_EQ(saved.get(), Steinberg::kResultOk);
+
+    BaseController& fresh = MakeInstance();
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    for (const auto& [id, value] : edits)
+        EXPECT_EQ(fresh.getParamNormalized(id), value) << "parameter " << id;
+}

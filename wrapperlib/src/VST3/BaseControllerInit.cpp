@@ -104,7 +104,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         RegisterGuiInstance(this);
 
         mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
-        mMessageListener->postMessage(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
+        mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
         mLiveSet.mListeners.SetSwitchedOff(false);
         mLoadingSet.mListeners.SetSwitchedOff(false);
 

@@ -5,6 +5,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <chrono>
+
 namespace Norvane::WrapperLib {
 
 class BaseController;
@@ -40,11 +43,18 @@ public:
     explicit BaseControllerMessageListener(BaseController& controller) : mController(controller) {}
     ~BaseControllerMessageListener() override;
 
+    // Posts a request for the message thread. Requests are counted until they have run: a state
+    // the host saves on its own thread must hold the edits and states it gave before.
+    void Post(juce::Message* message);
+    // Waits, at most limit, until every request posted so far has run; false on time-out.
+    bool WaitForPosted(std::chrono::milliseconds limit) const;
+
     void handleMessage(const juce::Message& message) override;
     void timerCallback(int timerId) override;
 
 private:
     BaseController& mController;
+    std::atomic<int> mPosted{0};
 };
 
 } // namespace Norvane::WrapperLib

@@ -19,6 +19,7 @@
 #include <exception>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 namespace Norvane::WrapperLib {
 
@@ -103,6 +104,24 @@ BaseControllerMessageListener::~BaseControllerMessageListener()
         stopTimer(timer);
 }
 
+void BaseControllerMessageListener::Post(juce::Message* message)
+{
+    mPosted.fetch_add(1);
+    postMessage(message);
+}
+
+bool BaseControllerMessageListener::WaitForPosted(std::chrono::milliseconds limit) const
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (mPosted.load() > 0)
+    {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 {
     RunGuarded("handleMessage", [&] {
@@ -111,6 +130,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
         else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
             mController.HandleMessage(*request);
     });
+    mPosted.fetch_sub(1);
 }
 
 void BaseControllerMessageListener::timerCallback(int timerId)
@@ -158,7 +178,7 @@ bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id
 {
     if (!IsMessageThread() && mMessageListener)
     {
-        mMessageListener->postMessage(new PostMessageToMessageQueue(eSetParamValueFromAnyThread,
+        mMessageListener->Post(new PostMessageToMessageQueue(eSetParamValueFromAnyThread,
                                                                     static_cast<std::int32_t>(origin),
                                                                     static_cast<std::int32_t>(id), std::move(value)));
         value = ParamValue(0.0f);

@@ -48,7 +48,7 @@ bool BaseController::SetParamValue(std::uint32_t origin, ParamId id, ParamValue&
     {
         if (mMessageListener)
         {
-            mMessageListener->postMessage(new PostMessageToMessageQueue(
+            mMessageListener->Post(new PostMessageToMessageQueue(
                 eSetParamValue, static_cast<std::int32_t>(origin), static_cast<std::int32_t>(id), std::move(value)));
             value = ParamValue(0.0f);
             return true;
@@ -418,7 +418,7 @@ void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argum
     auto* request = new PostMessageToMessageQueue(kind, argument, update ? 0 : -1, ParamValue(update ? 0.0f : value));
     if (!IsMessageThread() && mMessageListener)
     {
-        mMessageListener->postMessage(request);
+        mMessageListener->Post(request);
         return;
     }
     const std::unique_ptr<PostMessageToMessageQueue> owned(request);

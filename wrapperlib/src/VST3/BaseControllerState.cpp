@@ -15,6 +15,7 @@
 #include "CLog.h"
 #include "Resources.h"
 
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -28,6 +29,10 @@ using namespace Steinberg;
 using JuceNorvaneLib::PresetData;
 
 namespace {
+
+// How long a state saved off the message thread waits for the queued requests: only a message
+// thread that hangs makes it wait that long.
+constexpr std::chrono::milliseconds kQueuedRequestsWait{5000};
 
 CLog& Log()
 {
@@ -103,6 +108,10 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             throw std::invalid_argument("no stream to write the state to");
         if (mPresetManager == nullptr)
             throw std::runtime_error("no preset manager to build the state from");
+        // Edits and states the host gave on its own thread are still queued for the message
+        // thread; a state saved without them would lose the host's last changes.
+        if (!IsMessageThread() && mMessageListener && !mMessageListener->WaitForPosted(kQueuedRequestsWait))
+            Log().Log("state", CLog::Warning, "The state is saved before every queued change was applied");
         mPresetManager->AssertPresetParamWrapper();
         PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
         wrapper.SetParamFilter(ParamFlags::SavedInState);
@@ -204,7 +213,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         else if (IsMessageThread())
             ApplyStateRecord(std::move(record));
         else
-            mMessageListener->postMessage(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
+            mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
 
         OnStateSet();
         return kResultOk;
@@ -228,7 +237,7 @@ void BaseController::ApplyPendingState()
     if (IsMessageThread())
         ApplyStateRecord(mStateData);
     else
-        mMessageListener->postMessage(new BaseControllerMessageListener::ApplyStateRequest(mStateData));
+        mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(mStateData));
 }
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
