@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -234,5 +235,76 @@ TEST_F(HostingChain, TheAudioPathAllocatesNothingAfterWarmUp)
     }
     EXPECT_EQ(allocations, 0u);
 }
+
+// The chain with host blocks shorter than, equal to and longer than the engine's 44-sample block,
+// most of them not a multiple of it.
+class HostingChainBlockSize : public HostingChain, public testing::WithParamInterface<std::int32_t>
+{
+protected:
+    // The loudest sample of `blocks` host blocks of the size under test.
+    float RunBlocks(std::int32_t blocks)
+    {
+        float peak = 0.0f;
+        for (std::int32_t block = 0; block < blocks; ++block)
+            peak = std::max(peak, Run(GetParam()));
+        return peak;
+    }
+
+    // A chord with a new voice count in one host block: it must sound 400 ms later, and go silent
+    // once released (the patch's release is short, so a chord cut early would be heard as silence).
+    void PlayAChordWithTheVoiceCount(double voices)
+    {
+        const std::int32_t second = 48000 / GetParam();
+        mHost.mChanges.Add(Id("CHOIX_NBR_POLYPHONIE"), {{0, voices}});
+        for (const int pitch : {60, 64, 67})
+            mHost.mInputEvents.NoteOn(0, pitch, 0.8f);
+        RunBlocks(1 + second * 2 / 5);
+        EXPECT_GT(RunBlocks(second / 10 + 1), 0.1f) << "the chord was cut";
+
+        for (const int pitch : {60, 64, 67})
+            mHost.mInputEvents.NoteOff(0, pitch);
+        RunBlocks(1 + second / 5);
+        EXPECT_LT(RunBlocks(second / 10 + 1), 0.01f) << "released notes still sound";
+    }
+
+    void PatchAPolyphonicVoice()
+    {
+        PatchAVoice(0.75f);
+        mHost.mChanges.Add(Id("TEMPS_RELEASE_VCA1"), {{0, 0.0}});
+        mHost.mChanges.Add(Id("POLYPHONIE"), {{0, 1.0}});
+    }
+};
+
+// Applying the voice count releases every held note, so a host that sets it together with the
+// notes it plays (playback start, a preset loaded) must hear the notes held, not cut one engine
+// block later.
+TEST_P(HostingChainBlockSize, AChordPlayedWithTheVoiceCountKeepsSounding)
+{
+    PatchAPolyphonicVoice();
+    PlayAChordWithTheVoiceCount(7.0 / 13.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBlockSizes, HostingChainBlockSize, testing::Values(32, 43, 44, 100, 512, 2048),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                             return std::to_string(info.param) + "Frames";
+                         });
+
+// Host blocks shorter than an engine block hand their parameter points to the engine block they
+// fall in, with the notes; the rest of that engine block must not hand the same value again.
+class HostingChainShortBlock : public HostingChainBlockSize
+{
+};
+
+TEST_P(HostingChainShortBlock, AChordPlayedWithTheVoiceCountInsideAnEngineBlockKeepsSounding)
+{
+    PatchAPolyphonicVoice();
+    Run(GetParam()); // the chord's host block starts inside an engine block
+    PlayAChordWithTheVoiceCount(7.0 / 13.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostBlockSizes, HostingChainShortBlock, testing::Values(17, 32, 43),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                             return std::to_string(info.param) + "Frames";
+                         });
 
 } // namespace

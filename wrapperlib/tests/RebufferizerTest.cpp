@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace HostingTest;
 using namespace Norvane::Processor;
@@ -215,6 +218,54 @@ TEST(Rebufferizer, ARampReachesEachEngineBlockAsItsValueWhereTheBlockBegins)
     ASSERT_GE(engine.probe->mSetCount, 2u);
     EXPECT_NEAR(engine.probe->mSets[0].mValue, 484.0f / 511.0f, 1e-6f);
     EXPECT_EQ(engine.probe->mSets[1].mValue, 1.0f);
+}
+
+namespace {
+
+// The values of engine parameter 0 the engine received while host blocks of `frames` samples ran
+// for `length` samples, host block n carrying the points pointsPerBlock[n] (none past its end).
+std::vector<float> ValuesReceived(std::int32_t frames,
+                                  const std::vector<std::vector<NorvaneParameterPoint>>& pointsPerBlock,
+                                  std::int32_t length = 30 * kBlock)
+{
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    HostBlock host(1, 2, frames);
+    for (std::size_t block = 0; static_cast<std::int32_t>(block) * frames < length; ++block)
+    {
+        NorvaneProcessData& data = host.Begin(frames);
+        if (block < pointsPerBlock.size())
+            for (const NorvaneParameterPoint& point : pointsPerBlock[block])
+                host.Record().AddParameterPoint(point);
+        EXPECT_TRUE(engine.handler->Process(data));
+    }
+    std::vector<float> received;
+    for (std::uint32_t i = 0; i < engine.probe->mSetCount; ++i)
+        if (engine.probe->mSets[i].mIndex == 0)
+            received.push_back(engine.probe->mSets[i].mValue);
+    return received;
+}
+
+} // namespace
+
+// Some engine parameters act every time they are applied (a voice count releases every held note),
+// so a value must reach the engine once, whatever the host block size; a final value the engine
+// block did not take (the end of a ramp) must still follow in a later block.
+TEST(Rebufferizer, AValueReachesTheEngineOnceAndAFinalValueIsNotLost)
+{
+    for (const std::int32_t frames : {1, 17, 32, 43, 44, 45, 88, 100, 512})
+    {
+        SCOPED_TRACE(std::to_string(frames) + "-sample host blocks");
+        EXPECT_EQ(ValuesReceived(frames, {{{0, 0, 0.75f}}}), std::vector<float>{0.75f}) << "one value";
+        EXPECT_EQ(ValuesReceived(frames, {{{0, 0, 0.75f}}, {{0, 0, 0.5f}}}), (std::vector<float>{0.75f, 0.5f}))
+            << "a value in each of two host blocks";
+        if (frames == 1)
+            continue;
+        const std::vector<float> ramp = ValuesReceived(frames, {{{0, 0, 0.25f}, {0, frames - 1, 1.0f}}});
+        ASSERT_FALSE(ramp.empty());
+        EXPECT_EQ(ramp.front(), 0.25f);
+        EXPECT_EQ(ramp.back(), 1.0f) << "the ramp's end is lost";
+        EXPECT_EQ(std::count(ramp.begin(), ramp.end(), 1.0f), 1) << "the ramp's end is sent again";
+    }
 }
 
 TEST(Rebufferizer, ChannelCountsBeyondTheEngineRefuseTheBlockWithSilence)

@@ -27,6 +27,7 @@ float Interpolate(float o1, float v1, float o2, float v2, float at)
 
 Rebufferizer::Rebufferizer()
     : mTable(kTableCapacity)
+    , mHanded(kTableCapacity)
 {
     mInfo.mMinSampleRate = 0.0f;
     mInfo.mMaxSampleRate = 0.0f;
@@ -194,6 +195,7 @@ bool Rebufferizer::Process(NorvaneProcessData& host, void* valueContext, ValueCa
     const bool hostPlaying = hasTransport ? host.mTransport.mPlaying != 0 : host.mHeader.mPlaying != 0;
 
     RebaseCounterWhenLarge();
+    mHandedCount = 0;
     std::int32_t pos = 0;
     std::int32_t left = walk.mFrames;
     mBlocksRun = 0;
@@ -323,6 +325,48 @@ Rebufferizer::LastValue* Rebufferizer::FindLastValue(std::int32_t index)
     return nullptr;
 }
 
+void Rebufferizer::AppendLastValue(const LastValue& entry)
+{
+    if (mTableCount >= kTableCapacity)
+        return;
+    LastValue& added = mTable[mTableCount++] = entry;
+    for (std::uint32_t i = 0; i < mHandedCount; ++i)
+        if (mHanded[i].mIndex == entry.mIndex)
+        {
+            added.mHanded = mHanded[i].mValue;
+            added.mHandedKnown = true;
+            break;
+        }
+}
+
+bool Rebufferizer::WasHandedInThisHostBlock(std::int32_t index, float value) const
+{
+    for (std::uint32_t i = 0; i < mHandedCount; ++i)
+        if (mHanded[i].mIndex == index)
+            return mHanded[i].mValue == value;
+    return false;
+}
+
+void Rebufferizer::HandToEngine(const NorvaneParameterPoint& point)
+{
+    if (!mBlock.AddParameterPoint(point))
+        return;
+    if (LastValue* last = FindLastValue(point.mIndex))
+    {
+        last->mHanded = point.mValue;
+        last->mHandedKnown = true;
+    }
+    // Also kept here: the entry may be dropped and made again before this host block ends.
+    for (std::uint32_t i = 0; i < mHandedCount; ++i)
+        if (mHanded[i].mIndex == point.mIndex)
+        {
+            mHanded[i].mValue = point.mValue;
+            return;
+        }
+    if (mHandedCount < kTableCapacity)
+        mHanded[mHandedCount++] = Handed{point.mIndex, point.mValue};
+}
+
 bool Rebufferizer::HostHasPoints(const Walk& walk, std::int32_t index) const
 {
     const NorvaneProcessData& host = *walk.mHost;
@@ -368,7 +412,9 @@ bool Rebufferizer::GroupValueAt(const Walk& walk, std::uint32_t first, std::uint
             return true;
         }
         // Every point lies before `at`: a value passed whole with an earlier chunk is not sent again.
-        if (forBlock && before.mSampleOffset <= at - room)
+        // The offset test alone misses it when the earlier chunk ended an engine block that
+        // started in the previous host block (host blocks shorter than an engine block).
+        if (forBlock && (before.mSampleOffset <= at - room || WasHandedInThisHostBlock(index, before.mValue)))
             return false;
         value = before.mValue;
         return true;
@@ -400,8 +446,7 @@ bool Rebufferizer::GroupValueAt(const Walk& walk, std::uint32_t first, std::uint
     {
         startOffset = 0.0f;
         startValue = walk.mReadValue ? walk.mReadValue(walk.mValueContext, index) : 0.0f;
-        if (mTableCount < kTableCapacity)
-            mTable[mTableCount++] = LastValue{index, -engineOrigin, startValue, mCounter};
+        AppendLastValue(LastValue{index, -engineOrigin, startValue, mCounter});
     }
     const NorvaneParameterPoint& next = points[first];
     value = Interpolate(startOffset, startValue, static_cast<float>(next.mSampleOffset), next.mValue,
@@ -427,13 +472,13 @@ void Rebufferizer::PassParameterPoints(const Walk& walk, std::int32_t pos, std::
         {
             // Several values at the very start: each one counts (a switch pressed and released).
             for (std::uint32_t i = first; i < end; ++i)
-                mBlock.AddParameterPoint({index, target, points[i].mValue});
+                HandToEngine({index, target, points[i].mValue});
         }
         else
         {
             float value = 0.0f;
             if (GroupValueAt(walk, first, end, pos, engineOrigin, true, room, value))
-                mBlock.AddParameterPoint({index, target, value});
+                HandToEngine({index, target, value});
         }
         first = end;
     }
@@ -613,8 +658,9 @@ void Rebufferizer::CarryOverFinalValues(const Walk& walk)
     for (std::uint32_t i = 0; i < mTableCount; ++i)
     {
         const LastValue& last = mTable[i];
-        if (last.mBlock > mHorizon && !HostHasPoints(walk, last.mIndex))
-            mBlock.AddParameterPoint({last.mIndex, std::max(last.mOffset, 0), last.mValue});
+        const bool engineHasIt = last.mHandedKnown && last.mHanded == last.mValue;
+        if (last.mBlock > mHorizon && !engineHasIt && !HostHasPoints(walk, last.mIndex))
+            HandToEngine({last.mIndex, std::max(last.mOffset, 0), last.mValue});
     }
 }
 
@@ -638,8 +684,8 @@ void Rebufferizer::UpdateLastValues(const Walk& walk, std::int32_t sample, std::
             last->mValue = value;
             last->mOffset = mBufferedCount - 1;
         }
-        else if (pointBefore && mTableCount < kTableCapacity)
-            mTable[mTableCount++] = LastValue{index, mBufferedCount - 1, value, mCounter - 1};
+        else if (pointBefore)
+            AppendLastValue(LastValue{index, mBufferedCount - 1, value, mCounter - 1});
         first = end;
     }
 }

@@ -60,6 +60,18 @@ private:
         std::int32_t mOffset = 0; // within the engine block being gathered
         float mValue = 0.0f;
         std::int32_t mBlock = 0;
+        // What the engine was last handed for the parameter, when known. Some parameters act every
+        // time they are applied (a voice count releases every held note): a final value the engine
+        // already has is not carried over to it again.
+        float mHanded = 0.0f;
+        bool mHandedKnown = false;
+    };
+    // A value handed to the engine during the current host block, kept until the parameter has
+    // its entry in the last-values table.
+    struct Handed
+    {
+        std::int32_t mIndex = -1;
+        float mValue = 0.0f;
     };
     // One host block's walk: what the helpers need besides the members.
     struct Walk
@@ -85,6 +97,11 @@ private:
     void RebaseCounterWhenLarge();
 
     LastValue* FindLastValue(std::int32_t index);
+    void AppendLastValue(const LastValue& entry);
+    // Adds a point to the engine block being gathered and remembers its value as handed.
+    void HandToEngine(const Processor::NorvaneParameterPoint& point);
+    // Whether the last value handed to the engine for the parameter during this host block is `value`.
+    bool WasHandedInThisHostBlock(std::int32_t index, float value) const;
     bool HostHasPoints(const Walk& walk, std::int32_t index) const;
     // The value of the group [first, end) of the host's points at host sample `at`; false when
     // nothing is to be passed. engineOrigin is the host sample of offset 0 of the gathering block.
@@ -111,6 +128,8 @@ private:
 
     std::vector<LastValue> mTable;
     std::uint32_t mTableCount = 0;
+    std::vector<Handed> mHanded;
+    std::uint32_t mHandedCount = 0;
     std::int32_t mCounter = 1;
     std::int32_t mHorizon = 0;
     std::uint32_t mBlocksRun = 0;
