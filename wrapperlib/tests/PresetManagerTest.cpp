@@ -54,9 +54,23 @@ struct CountingListener : IPresetManager::IListener
 {
     int loaded = 0;
     int loadingEnded = 0;
+    int focused = 0;
+    std::string focusedName;
+    int focusedSlot = -2;
+    int focusedChild = -2;
+    bool focusedOffMessageThread = false;
     void OnPresetManagerChanged() override {}
     void OnPresetLoaded() override { ++loaded; }
     void OnPresetLoadingEnded() override { ++loadingEnded; }
+    void OnFocusedPresetChanged(const Norvane::JuceNorvaneLib::PresetDataId& id, int slot, int child) override
+    {
+        focusedOffMessageThread =
+            focusedOffMessageThread || !juce::MessageManager::getInstance()->isThisTheMessageThread();
+        ++focused;
+        focusedName = id.mName;
+        focusedSlot = slot;
+        focusedChild = child;
+    }
 };
 
 PresetData MakePreset(const std::string& name, float cutoff, float resonance, const std::string& wave)
@@ -608,6 +622,48 @@ TEST_F(PresetManagerTest, WholeLoadsRecordTheirOpeningUnlessPreviewed)
     part.mSlot = 1;
     mManager->RequestLoad(part);
     EXPECT_EQ(recorder.paths, std::vector<std::string>{plain});
+}
+
+TEST_F(PresetManagerTest, PartLoadsMarkThePresetModifiedAndTellTheEditedSlot)
+{
+    const std::string part = Write(MakePreset("Part", 0.45f, 0.55f, "part"));
+    struct Case
+    {
+        const char* label;
+        int slot;
+        bool withFile;
+    };
+    const std::vector<Case> cases = {
+        {"a file into part 1", 1, true},
+        {"a file into part 2", 2, true},
+        {"part 2 emptied", 2, false},
+        {"part 1 emptied", 1, false},
+    };
+    for (const bool async : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.label) + (async ? " async" : " sync"));
+            mManager->SetCurrentPreset(MakeMultiPreset("Host", 0.6f, 60), "", 0);
+            ASSERT_FALSE(mManager->IsModified());
+            const int before = mListener.focused;
+            PresetLoadRequest request = Request(c.withFile ? part : "", async);
+            request.mSlot = c.slot;
+            mManager->RequestLoad(request);
+            ASSERT_TRUE(PumpUntil([&] { return mListener.focused > before; }));
+            ASSERT_TRUE(WaitIdle());
+            EXPECT_EQ(mListener.focused, before + 1);
+            EXPECT_EQ(mListener.focusedName, "Host") << "the whole preset is the edited one";
+            EXPECT_EQ(mListener.focusedSlot, c.slot);
+            EXPECT_EQ(mListener.focusedChild, -1);
+            EXPECT_TRUE(mManager->IsModified());
+        }
+    EXPECT_FALSE(mListener.focusedOffMessageThread);
+
+    // A whole preset edits no slot: it is current and unmodified.
+    const int before = mListener.focused;
+    ASSERT_TRUE(mManager->RequestLoad(Request(part, false)));
+    EXPECT_EQ(mListener.focused, before);
+    EXPECT_FALSE(mManager->IsModified());
 }
 
 } // namespace
