@@ -666,4 +666,61 @@ TEST_F(PresetManagerTest, PartLoadsMarkThePresetModifiedAndTellTheEditedSlot)
     EXPECT_FALSE(mManager->IsModified());
 }
 
+// Tells the controller's step record what the listeners hear, with the current preset then.
+struct StepListener : IPresetManager::IListener
+{
+    StepListener(ValueStoreController& controller, PresetManager& manager)
+        : mController(controller)
+        , mManager(manager)
+    {
+    }
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoaded() override { mController.Record("told loaded: " + mManager.mCurrentPreset.mId.mName); }
+    void OnPresetLoadingEnded() override { mController.Record("told loading ended"); }
+    ValueStoreController& mController;
+    PresetManager& mManager;
+};
+
+TEST_F(PresetManagerTest, LoadPutsValuesInBeforeThePresetBecomesCurrentAndListenersAreTold)
+{
+    const std::string path = Write(MakePreset("Next", 0.7f, 0.2f, "saw"));
+    StepListener steps(*mController, *mManager);
+    mManager->mListeners.insert(&steps);
+    mController->mOnReloadMappings = [&](std::uint32_t) {
+        mController->Record("mappings read from: " + mManager->mCurrentPreset.mId.mName);
+    };
+    const std::vector<std::string> tail = {
+        "sync of slot 0",
+        "engine values of slot 0",
+        // Notification 1 of the preset becoming current.
+        "told loaded: Next",
+        "mappings of slot 0",
+        "mappings read from: Next",
+        "repair of page 0 macro 3",
+        "undo end",
+        "told loaded: Next",
+        "loading off",
+        "told loading ended",
+    };
+
+    std::vector<std::string> expected = {
+        "undo snapshot of slot 0", "loading on", "undo begin", "instrument of slot 0",
+        "values of slot 0 into the live set"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, false)));
+    EXPECT_EQ(mController->TakeSteps(), expected);
+
+    // Asynchronous: the values go into the loading set on the loader's thread; everything from
+    // the swap on runs on the message thread.
+    mManager->mCurrentPreset.mId.mName = "Before";
+    expected = {"loading on (loader thread)", "instrument of slot 0 (loader thread)",
+                "values of slot 0 into the loading set (loader thread)", "undo begin", "swap of slot 0"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, true)));
+    ASSERT_TRUE(PumpUntil([&] { return mListener.loadingEnded >= 2; }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(mController->TakeSteps(), expected);
+    mManager->mListeners.erase(&steps);
+}
+
 } // namespace

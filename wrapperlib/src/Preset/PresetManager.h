@@ -165,6 +165,9 @@ private:
     void WriteReservedIndex(const char* name, double index);
 
     bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
+    // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the
+    // multi-instrument host, then the fourth macro of the main page); true when any was.
+    bool RepairMacroRanges();
     bool IsLoadInProgress() const;
 
     // Runs the pending message-thread work when its message arrives; messages to a destroyed
