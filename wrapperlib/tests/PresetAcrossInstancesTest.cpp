@@ -23,6 +23,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 using namespace Norvane::WrapperLib;
@@ -151,6 +152,19 @@ protected:
         ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
     }
 
+    // The preset manager and the parameters belong to the message thread: what the test asks of
+    // them runs there, and the test waits for the answer.
+    template <typename Work>
+    static auto OnMessageThread(Work work) -> decltype(work())
+    {
+        auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+        auto result = task->get_future();
+        juce::MessageManager::callAsync([task] { (*task)(); });
+        if (result.wait_for(20s) != std::future_status::ready)
+            throw std::runtime_error("the message thread did not answer");
+        return result.get();
+    }
+
     // Both channels of every rendered block, one after the other.
     std::vector<float> Render(BaseController& controller)
     {
@@ -181,13 +195,9 @@ protected:
     }
 
     // What a preset of this instrument holds, as the instrument reads it back.
-    static std::map<std::string, float> Values(BaseController& controller)
+    static PresetData Held(BaseController& controller)
     {
-        return ManagerOf(controller).GetCurrentPresetData().mParamValues;
-    }
-    static std::map<std::string, std::string> DataValues(BaseController& controller)
-    {
-        return ManagerOf(controller).GetCurrentPresetData().mDataParamValues;
+        return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
     }
 
     static std::unique_ptr<TempFolder> sBundle;
@@ -208,7 +218,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
         source.SetParamValue(BaseController::kOriginInternal, *id, ParamValue(value));
     }
     Flush();
-    PresetData saved = ManagerOf(source).GetCurrentPresetData();
+    PresetData saved = Held(source);
     saved.mId.mName = "Across";
     saved.mId.mBank = "User";
     saved.mId.mInstrument = 2;
@@ -218,7 +228,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
     // A fresh instrument's engine does not start with every value its parameters show (the voice
     // parameters differ): the source is brought to its own values first, so that what is compared
     // is the preset and its load, not that start.
-    source.SendSlotValuesToEngine(0);
+    OnMessageThread([&source] { source.SendSlotValuesToEngine(0); });
     const std::vector<float> expected = Render(source);
     ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.05f) << "the patch must be heard";
 
@@ -227,25 +237,26 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
         SCOPED_TRACE(async ? "loaded on the loader thread" : "loaded on the calling thread");
         BaseController& target = MakeInstance();
         PresetManager& manager = ManagerOf(target);
-        ASSERT_NE(Values(target), saved.mParamValues) << "a fresh instrument must differ from the preset";
+        ASSERT_NE(Held(target).mParamValues, saved.mParamValues) << "a fresh instrument differs from the preset";
         PresetLoadRequest request;
         request.mPath = path;
         request.mInstrumentId = 2;
         request.mAsync = async ? 1 : 0;
-        ASSERT_TRUE(manager.RequestLoad(request));
-        if (async)
-        {
-            const auto until = std::chrono::steady_clock::now() + 20s;
-            while ((manager.GetLoader().IsLoading() || manager.mCurrentPreset.mId.mName != "Across") &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); }));
+        const auto current = [&manager] {
+            return OnMessageThread([&manager] { return manager.mCurrentPreset.mId.mName; });
+        };
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while ((manager.GetLoader().IsLoading() || current() != "Across") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(5ms);
         Flush();
-        ASSERT_EQ(manager.mCurrentPreset.mId.mName, "Across");
-        EXPECT_FALSE(manager.IsControllerBusy());
+        ASSERT_EQ(current(), "Across");
+        EXPECT_FALSE(OnMessageThread([&manager] { return manager.IsControllerBusy(); }));
 
-        EXPECT_EQ(Values(target), Values(source));
-        EXPECT_EQ(DataValues(target), DataValues(source));
+        const PresetData loaded = Held(target);
+        const PresetData reference = Held(source);
+        EXPECT_EQ(loaded.mParamValues, reference.mParamValues);
+        EXPECT_EQ(loaded.mDataParamValues, reference.mDataParamValues);
         for (const auto& [name, value] : kPatch)
         {
             const std::optional<ParamId> id = target.FindParamId(0, name);

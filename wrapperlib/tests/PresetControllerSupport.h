@@ -240,7 +240,10 @@ public:
         std::lock_guard lock(mMutex);
         mLoading[slot] = mLive[slot];
     }
-    void SendSlotValuesToEngine(std::uint32_t slot) override { Record("engine values of slot " + std::to_string(slot)); }
+    void SendSlotValuesToEngine(std::uint32_t slot) override
+    {
+        Record("engine values of slot " + std::to_string(slot));
+    }
     void DiscardLoadingSet(std::uint32_t slot) override
     {
         std::lock_guard lock(mMutex);
