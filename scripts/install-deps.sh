@@ -12,6 +12,7 @@ packages=(
   libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  zip unzip
 )
 
 missing=()

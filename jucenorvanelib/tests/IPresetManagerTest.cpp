@@ -282,6 +282,43 @@ TEST_F(IPresetManagerTest, FocusAndConversionsOfTheCurrentPreset)
     Manager().mListeners.erase(&listener);
 }
 
+TEST_F(IPresetManagerTest, AnEditedSlotMarksThePresetModifiedAndFocusesTheCurrentIdentity)
+{
+    PresetData host = MakePreset("Host", "Mine");
+    host.mId.mInstrument = TimbrehallId;
+    host.mId.mMode = 1;
+    host.mChildren.resize(2);
+    host.mChildren[0].mName = "A";
+    Manager().SetCurrentPreset(host, "/h", 0);
+    ASSERT_FALSE(Manager().mModified);
+
+    Manager().NotifySlotEdited(2);
+    EXPECT_TRUE(Manager().mModified) << "without listeners the preset is still modified";
+
+    Manager().mModified = false;
+    RecordingListener listener;
+    Manager().mListeners.insert(&listener);
+    // A focus left over from an earlier notification must not be what is sent.
+    Manager().FocusPresetOnSlot(1, 0);
+    ASSERT_EQ(listener.focusedId.mName, "A");
+    Manager().mModified = false;
+
+    // Slots 1 and 2 are the parts; the identity sent is the whole current preset's, never a part's.
+    for (const unsigned slot : {1u, 2u})
+    {
+        SCOPED_TRACE(slot);
+        const int before = listener.focused;
+        Manager().NotifySlotEdited(slot);
+        EXPECT_TRUE(Manager().mModified);
+        EXPECT_EQ(listener.focused, before + 1) << "notification 0, delivered at once on the message thread";
+        EXPECT_EQ(listener.focusedId.mName, "Host");
+        EXPECT_EQ(listener.focusedSlot, static_cast<int>(slot));
+        EXPECT_EQ(listener.focusedChild, -1);
+        EXPECT_EQ(listener.loaded, 0) << "an edited slot is not a loaded preset";
+    }
+    Manager().mListeners.erase(&listener);
+}
+
 TEST_F(IPresetManagerTest, SingleToMultiForAnInstrumentWithoutParts)
 {
     Manager().SetCurrentPreset(MakePreset("Solo", "Mine"), "/s", 0);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -127,6 +128,22 @@ public:
     }
     void SetLive(ParamId id, float value) { SetParamValue(0, id, ParamValue(value)); }
     Ring& EngineRing() { return mRing; }
+    // The steps of loads as the controller sees them, in order; repeats of a step in a row are
+    // kept once, and a step taken on the loader's thread says so.
+    void Record(const std::string& step)
+    {
+        const std::string entry = step + (AsyncPresetLoader::IsLoaderThread() ? " (loader thread)" : "");
+        std::lock_guard lock(mStepsMutex);
+        if (mSteps.empty() || mSteps.back() != entry)
+            mSteps.push_back(entry);
+    }
+    std::vector<std::string> TakeSteps()
+    {
+        std::lock_guard lock(mStepsMutex);
+        return std::exchange(mSteps, {});
+    }
+    // Called when the mappings are reloaded, to see what the manager holds then.
+    std::function<void(std::uint32_t)> mOnReloadMappings;
     std::vector<std::pair<ParamId, float>> mReservedWrites;
     int mSwaps = 0;
     int mDiscards = 0;
@@ -145,7 +162,10 @@ public:
     }
     bool TryApplyValueToParam(std::int32_t, ParamId id, const ParamValue& value) override
     {
-        return Write(id, value, UseLoading());
+        const bool loading = UseLoading();
+        Record("values of slot " + std::to_string((id & ~kInternalParamBit) / kParamIdsPerSlot) +
+               (loading ? " into the loading set" : " into the live set"));
+        return Write(id, value, loading);
     }
     bool Write(ParamId id, const ParamValue& value, bool loading)
     {
@@ -199,12 +219,14 @@ public:
                 mGate.wait(lock, [this] { return !mHold; });
             }
         }
+        Record("instrument of slot " + std::to_string(slot));
         std::lock_guard lock(mMutex);
         if (slot < 3)
             (UseLoading() ? mLoading : mLive)[slot].mInstrument = instrument;
     }
     void SwapSlotSets(std::uint32_t slot) override
     {
+        Record("swap of slot " + std::to_string(slot));
         std::lock_guard lock(mMutex);
         std::swap(mLive[slot], mLoading[slot]);
         for (const auto& [id, value] : mLive[slot].mValues)
@@ -214,8 +236,13 @@ public:
     }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override
     {
+        Record("sync of slot " + std::to_string(slot));
         std::lock_guard lock(mMutex);
         mLoading[slot] = mLive[slot];
+    }
+    void SendSlotValuesToEngine(std::uint32_t slot) override
+    {
+        Record("engine values of slot " + std::to_string(slot));
     }
     void DiscardLoadingSet(std::uint32_t slot) override
     {
@@ -223,20 +250,46 @@ public:
         mLoading[slot] = mLive[slot];
         ++mDiscards;
     }
-    void ReloadMappings(std::uint32_t) override {}
+    void ReloadMappings(std::uint32_t slot) override
+    {
+        Record("mappings of slot " + std::to_string(slot));
+        if (mOnReloadMappings)
+            mOnReloadMappings(slot);
+    }
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override
+    {
+        Record("repair of page " + std::to_string(page) + " macro " + std::to_string(macroIndex));
+        return false;
+    }
     bool IsRestoringState() const override { return mRestoring.load(); }
     bool IsApplyingPresetData() const override { return false; }
     bool IsLoadingStartupPreset() const override { return false; }
     bool IsSlotLoading() const override { return false; }
-    void SetPresetLoadingFlag(bool on) override { mPresetLoading.store(on); }
+    void SetPresetLoadingFlag(bool on) override
+    {
+        Record(on ? "loading on" : "loading off");
+        mPresetLoading.store(on);
+    }
     bool GetPresetLoadingFlag() const override { return mPresetLoading.load(); }
     void SetPreviewMode(bool on) override { mPreview.store(on); }
     bool IsPreviewMode() const override { return mPreview.load(); }
     Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return nullptr; }
-    void BeginPresetChange(int) override { ++mBegins; }
-    void EndPresetChange() override { ++mEnds; }
-    void CancelPresetChange() override { ++mCancels; }
-    void PrepareLoadUndo(std::uint32_t) override {}
+    void BeginPresetChange(int) override
+    {
+        Record("undo begin");
+        ++mBegins;
+    }
+    void EndPresetChange() override
+    {
+        Record("undo end");
+        ++mEnds;
+    }
+    void CancelPresetChange() override
+    {
+        Record("undo cancel");
+        ++mCancels;
+    }
+    void PrepareLoadUndo(std::uint32_t slot) override { Record("undo snapshot of slot " + std::to_string(slot)); }
     bool SetStateFromPresetData(const Norvane::JuceNorvaneLib::PresetData&, bool) override { return true; }
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
     {
@@ -286,6 +339,9 @@ private:
     const AsyncPresetLoader* mLoader = nullptr;
     std::atomic<bool> mPresetLoading{false};
     Ring mRing;
+
+    std::mutex mStepsMutex;
+    std::vector<std::string> mSteps;
 
     std::mutex mGateMutex;
     std::condition_variable mGate;

@@ -54,9 +54,23 @@ struct CountingListener : IPresetManager::IListener
 {
     int loaded = 0;
     int loadingEnded = 0;
+    int focused = 0;
+    std::string focusedName;
+    int focusedSlot = -2;
+    int focusedChild = -2;
+    bool focusedOffMessageThread = false;
     void OnPresetManagerChanged() override {}
     void OnPresetLoaded() override { ++loaded; }
     void OnPresetLoadingEnded() override { ++loadingEnded; }
+    void OnFocusedPresetChanged(const Norvane::JuceNorvaneLib::PresetDataId& id, int slot, int child) override
+    {
+        focusedOffMessageThread =
+            focusedOffMessageThread || !juce::MessageManager::getInstance()->isThisTheMessageThread();
+        ++focused;
+        focusedName = id.mName;
+        focusedSlot = slot;
+        focusedChild = child;
+    }
 };
 
 PresetData MakePreset(const std::string& name, float cutoff, float resonance, const std::string& wave)
@@ -608,6 +622,105 @@ TEST_F(PresetManagerTest, WholeLoadsRecordTheirOpeningUnlessPreviewed)
     part.mSlot = 1;
     mManager->RequestLoad(part);
     EXPECT_EQ(recorder.paths, std::vector<std::string>{plain});
+}
+
+TEST_F(PresetManagerTest, PartLoadsMarkThePresetModifiedAndTellTheEditedSlot)
+{
+    const std::string part = Write(MakePreset("Part", 0.45f, 0.55f, "part"));
+    struct Case
+    {
+        const char* label;
+        int slot;
+        bool withFile;
+    };
+    const std::vector<Case> cases = {
+        {"a file into part 1", 1, true},
+        {"a file into part 2", 2, true},
+        {"part 2 emptied", 2, false},
+        {"part 1 emptied", 1, false},
+    };
+    for (const bool async : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.label) + (async ? " async" : " sync"));
+            mManager->SetCurrentPreset(MakeMultiPreset("Host", 0.6f, 60), "", 0);
+            ASSERT_FALSE(mManager->IsModified());
+            const int before = mListener.focused;
+            PresetLoadRequest request = Request(c.withFile ? part : "", async);
+            request.mSlot = c.slot;
+            mManager->RequestLoad(request);
+            ASSERT_TRUE(PumpUntil([&] { return mListener.focused > before; }));
+            ASSERT_TRUE(WaitIdle());
+            EXPECT_EQ(mListener.focused, before + 1);
+            EXPECT_EQ(mListener.focusedName, "Host") << "the whole preset is the edited one";
+            EXPECT_EQ(mListener.focusedSlot, c.slot);
+            EXPECT_EQ(mListener.focusedChild, -1);
+            EXPECT_TRUE(mManager->IsModified());
+        }
+    EXPECT_FALSE(mListener.focusedOffMessageThread);
+
+    // A whole preset edits no slot: it is current and unmodified.
+    const int before = mListener.focused;
+    ASSERT_TRUE(mManager->RequestLoad(Request(part, false)));
+    EXPECT_EQ(mListener.focused, before);
+    EXPECT_FALSE(mManager->IsModified());
+}
+
+// Tells the controller's step record what the listeners hear, with the current preset then.
+struct StepListener : IPresetManager::IListener
+{
+    StepListener(ValueStoreController& controller, PresetManager& manager)
+        : mController(controller)
+        , mManager(manager)
+    {
+    }
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoaded() override { mController.Record("told loaded: " + mManager.mCurrentPreset.mId.mName); }
+    void OnPresetLoadingEnded() override { mController.Record("told loading ended"); }
+    ValueStoreController& mController;
+    PresetManager& mManager;
+};
+
+TEST_F(PresetManagerTest, LoadPutsValuesInBeforeThePresetBecomesCurrentAndListenersAreTold)
+{
+    const std::string path = Write(MakePreset("Next", 0.7f, 0.2f, "saw"));
+    StepListener steps(*mController, *mManager);
+    mManager->mListeners.insert(&steps);
+    mController->mOnReloadMappings = [&](std::uint32_t) {
+        mController->Record("mappings read from: " + mManager->mCurrentPreset.mId.mName);
+    };
+    const std::vector<std::string> tail = {
+        "sync of slot 0",
+        "engine values of slot 0",
+        // Notification 1 of the preset becoming current.
+        "told loaded: Next",
+        "mappings of slot 0",
+        "mappings read from: Next",
+        "repair of page 0 macro 3",
+        "undo end",
+        "told loaded: Next",
+        "loading off",
+        "told loading ended",
+    };
+
+    std::vector<std::string> expected = {
+        "undo snapshot of slot 0", "loading on", "undo begin", "instrument of slot 0",
+        "values of slot 0 into the live set"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, false)));
+    EXPECT_EQ(mController->TakeSteps(), expected);
+
+    // Asynchronous: the values go into the loading set on the loader's thread; everything from
+    // the swap on runs on the message thread.
+    mManager->mCurrentPreset.mId.mName = "Before";
+    expected = {"loading on (loader thread)", "instrument of slot 0 (loader thread)",
+                "values of slot 0 into the loading set (loader thread)", "undo begin", "swap of slot 0"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, true)));
+    ASSERT_TRUE(PumpUntil([&] { return mListener.loadingEnded >= 2; }));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(mController->TakeSteps(), expected);
+    mManager->mListeners.erase(&steps);
 }
 
 } // namespace

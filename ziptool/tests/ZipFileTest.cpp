@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using Norvane::CException;
 using Norvane::WrapperLib::ZipFile;
@@ -56,6 +61,48 @@ std::string Written(const ZipFile& zip)
     std::ostringstream out;
     ZipFile::Write(out, zip);
     return out.str();
+}
+
+bool HasTool(const std::string& tool)
+{
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// A path or word for the shell, whatever it holds.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int RunQuietly(const std::string& command)
+{
+    return std::system((command + " > /dev/null 2>&1").c_str());
+}
+
+// Every byte value, over more than one 64 KiB stretch.
+std::string BinaryBytes(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+    return bytes;
+}
+
+// The regular files under a folder, by path relative to it with "/", with their bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().lexically_relative(root).generic_string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
 }
 
 bool ReadBytes(ZipFile& zip, const std::string& bytes)
@@ -218,21 +265,87 @@ TEST_F(ZipFileTest, WhatItWritesReadsBackWithBinaryContent)
 
 TEST_F(ZipFileTest, AnotherToolAcceptsWhatItWrites)
 {
-    if (std::system("command -v unzip > /dev/null 2>&1") != 0)
+    if (!HasTool("unzip"))
         GTEST_SKIP() << "no unzip on this machine";
     TestSupport::TempFolder folder;
+    const std::map<std::string, std::string> files = {
+        {"Tarsel3/User/Pads/Lead", "preset bytes"},
+        {"Tarsel3/User/Pads/Deep/Bass", BinaryBytes(70000)},
+        {"Pads.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"empty", ""},
+    };
     ZipFile zip;
-    ASSERT_TRUE(Add(zip, "Tarsel3/User/Pads/Lead", "preset bytes"));
-    ASSERT_TRUE(Add(zip, "Pads.png", "image"));
+    for (const auto& [name, content] : files)
+        ASSERT_TRUE(Add(zip, name, content)) << name;
     const std::string path = (folder.Path() / "out.zip").string();
     {
         std::ofstream out(path, std::ios::binary);
         ZipFile::Write(out, zip);
     }
-    EXPECT_EQ(std::system(("unzip -tq '" + path + "' > /dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(std::system(("cd '" + folder.Path().string() + "' && unzip -q out.zip > /dev/null 2>&1").c_str()), 0);
-    std::ifstream lead(folder.Path() / "Tarsel3/User/Pads/Lead", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lead), {}), "preset bytes");
+    EXPECT_EQ(RunQuietly("unzip -tq " + Quoted(path)), 0) << "the tool's own test of every entry and its CRC";
+    const std::filesystem::path extracted = folder.Path() / "extracted";
+    EXPECT_EQ(RunQuietly("unzip -q " + Quoted(path) + " -d " + Quoted(extracted.string())), 0);
+    EXPECT_EQ(FilesUnder(extracted), files);
+}
+
+TEST_F(ZipFileTest, ReadsWhatAnotherToolStoresWithTheSameNamesAndBytes)
+{
+    if (!HasTool("zip"))
+        GTEST_SKIP() << "no zip on this machine";
+    TestSupport::TempFolder folder;
+    const std::filesystem::path source = folder.Path() / "source";
+    const std::map<std::string, std::string> files = {
+        {"Pads/Lead", "preset bytes"},
+        {"Pads/Deep/Bass", BinaryBytes(70000)},
+        {"Bank.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"empty", ""},
+        {"with space", "spaced"},
+    };
+    for (const auto& [name, content] : files)
+    {
+        std::filesystem::create_directories((source / name).parent_path());
+        std::ofstream(source / name, std::ios::binary) << content;
+    }
+
+    struct Case
+    {
+        const char* label;
+        const char* options;
+        // Names of the folder entries the tool adds, with no bytes of their own.
+        std::vector<std::string> folders;
+    };
+    const std::vector<Case> cases = {
+        {"with folder entries", "-0 -r", {"Pads/", "Pads/Deep/"}},
+        {"without folder entries", "-0 -r -D", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string archive = (folder.Path() / "in.zip").string();
+        std::filesystem::remove(archive);
+        ASSERT_EQ(RunQuietly("cd " + Quoted(source.string()) + " && zip -q " + c.options + " " + Quoted(archive) +
+                      " Pads Bank.png empty 'with space'"),
+                  0);
+        ZipFile zip;
+        std::ifstream in(archive, std::ios::binary);
+        ASSERT_TRUE(ZipFile::Read(zip, in));
+
+        std::map<std::string, std::string> expected = files;
+        for (const std::string& name : c.folders)
+            expected.emplace(name, "");
+        EXPECT_EQ(zip.GetEntries(), ZipFile::EntryMap(expected.begin(), expected.end()));
+        std::vector<std::string> directoryNames;
+        for (const ZipFile::DirectoryRecord& record : zip.GetDirectory())
+        {
+            directoryNames.push_back(record.mName);
+            EXPECT_EQ(record.mSize, expected.at(record.mName).size()) << record.mName;
+        }
+        std::sort(directoryNames.begin(), directoryNames.end());
+        std::vector<std::string> expectedNames;
+        for (const auto& entry : expected)
+            expectedNames.push_back(entry.first);
+        EXPECT_EQ(directoryNames, expectedNames);
+    }
 }
 
 TEST_F(ZipFileTest, AStreamWithoutAnArchiveGivesFalseAndAnEmptyMap)

@@ -109,6 +109,17 @@ void IPresetManager::NotifyPresetLoaded()
             listener->OnPresetLoaded();
 }
 
+void IPresetManager::NotifySlotEdited(unsigned slot)
+{
+    mModified = true;
+    // The message listener is a member, so there is always one to post to; with no listener
+    // registered the posted notification reaches nobody.
+    mFocusedId = mCurrentPreset.mId;
+    mFocusedSlot = static_cast<int>(slot);
+    mFocusedChildIndex = -1;
+    PostListenerMessage(kFocusedPresetChanged);
+}
+
 PresetBrowserController& IPresetManager::GetPresetBrowserController() const
 {
     if (!mPresetBrowserController)

@@ -197,6 +197,9 @@ public:
     // Delivers a notification: at once on the message thread, posted to it from any other thread.
     void PostListenerMessage(int code);
     void NotifyPresetLoaded();
+    // A part of the current preset was replaced or emptied: the preset is modified, and the
+    // listeners are shown the current identity as the one edited on that slot (notification 0).
+    void NotifySlotEdited(unsigned slot);
     // Throws std::runtime_error when no browser controller is attached.
     PresetBrowserController& GetPresetBrowserController() const;
     void AssertPresetParamWrapper() const;

@@ -215,6 +215,7 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
             preset.mId.mName = "Tmp";
         preset.mId.mMode = 1;
         preset.RemoveSlot(static_cast<std::uint32_t>(request.mSlot));
+        NotifySlotEdited(static_cast<unsigned>(request.mSlot));
         return kPrepared;
     }
     if (!exists)
@@ -285,6 +286,7 @@ int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNor
     if (request.mSlot >= 1)
     {
         preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
+        NotifySlotEdited(static_cast<unsigned>(request.mSlot));
         return kPrepared;
     }
     if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
@@ -298,6 +300,16 @@ int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNor
     if (mManager.mPresetBrowserController)
         mManager.mPresetBrowserController->UpdateTimeLastOpen(request.mPath);
     return kPrepared;
+}
+
+void AsyncPresetLoader::NotifySlotEdited(unsigned slot)
+{
+    // The current preset and the focus belong to the message thread; the worker hands the
+    // notification over and waits, so that it is in place before the load's second step.
+    if (tIsLoaderThread)
+        mManager.RunOnMessageThreadAndWait([this, slot] { mManager.NotifySlotEdited(slot); });
+    else
+        mManager.NotifySlotEdited(slot);
 }
 
 bool AsyncPresetLoader::IsMultiInstrumentHost(std::int64_t instrument)

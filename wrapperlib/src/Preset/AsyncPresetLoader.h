@@ -117,6 +117,8 @@ private:
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
+    // The manager's notice that a part of the current preset changed, run on the message thread.
+    void NotifySlotEdited(unsigned slot);
     void ReportStatus(int status);
     void SetAsyncState(bool on);
 

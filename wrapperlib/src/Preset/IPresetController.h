@@ -44,10 +44,17 @@ public:
     virtual void SwapSlotSets(std::uint32_t slot) = 0;
     // Message thread, after the swap: the loading set catches up with the new live one.
     virtual void SyncLoadingSetAfterLoad(std::uint32_t slot) = 0;
+    // Message thread, after the swap: the slot's engine takes the values of its live set, and the
+    // host is told to read the values again. Values put in by a load reach no engine otherwise.
+    virtual void SendSlotValuesToEngine(std::uint32_t slot) = 0;
     // A load given up after its first step: the loading set goes back to the live values.
     virtual void DiscardLoadingSet(std::uint32_t slot) = 0;
-    // Macro mappings of the slot after its values changed (0: the whole preset).
+    // Macro mappings of the slot after its values changed (0: the whole preset), from the manager's
+    // current preset: the one just loaded.
     virtual void ReloadMappings(std::uint32_t slot) = 0;
+    // Remaps the destinations of one macro of a mapping page whose ranges left 0..1; true when
+    // something was repaired.
+    virtual bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) = 0;
 
     // ---- controller states ----
     virtual bool IsRestoringState() const = 0;

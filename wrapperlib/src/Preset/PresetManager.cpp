@@ -150,14 +150,33 @@ bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& 
             if (staged)
                 mController->SwapSlotSets(slot);
             mController->SyncLoadingSetAfterLoad(slot);
+            mController->SendSlotValuesToEngine(slot);
         }
-        mController->ReloadMappings(SlotIndex(info.mSlot));
     }
+    // The macro mappings are read from the current preset: it must be the loaded one before they
+    // are reloaded, or the previous preset's macros would be analysed and kept.
     SetCurrentPreset(preset, info.mPath, info.mSlot);
+    if (mController)
+    {
+        mController->ReloadMappings(SlotIndex(info.mSlot));
+        RepairMacroRanges();
+    }
     EndPresetChange();
     NotifyPresetLoaded();
     SetPresetLoadingParam(false, info.mSlot);
     return true;
+}
+
+bool PresetManager::RepairMacroRanges()
+{
+    if (!mController)
+        return false;
+    bool repaired = false;
+    if (mCurrentPreset.mId.mInstrument == 60)
+        for (const std::uint32_t page : {1u, 2u})
+            repaired = mController->RepairMacroRanges(page, 0) || repaired;
+    repaired = mController->RepairMacroRanges(0, 3) || repaired;
+    return repaired;
 }
 
 void PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)

@@ -58,6 +58,10 @@ public:
     // Runs on the message thread the second step a loader thread waits for; the loader's
     // synchronous wait calls it so that a message thread that waits never blocks the worker.
     void RunPendingMessageThreadWork();
+    // Runs the work on the message thread and waits for it (at once when called there or without a
+    // message loop); the wait gives up when the plug-in terminates before the work has started.
+    // One caller at a time: the loader's worker.
+    void RunOnMessageThreadAndWait(const std::function<void()>& work);
     // The controller's terminate: aborts waits on the engine and stops the loader thread.
     void Terminate();
     bool IsAborting() const { return mAbort.load(); }
@@ -161,7 +165,9 @@ private:
     void WriteReservedIndex(const char* name, double index);
 
     bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
-    void RunOnMessageThreadAndWait(const std::function<void()>& work);
+    // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the
+    // multi-instrument host, then the fourth macro of the main page); true when any was.
+    bool RepairMacroRanges();
     bool IsLoadInProgress() const;
 
     // Runs the pending message-thread work when its message arrives; messages to a destroyed

@@ -413,8 +413,10 @@ public:
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
     void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
+    void SendSlotValuesToEngine(std::uint32_t slot) override;
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
     bool IsRestoringState() const override { return mApplyingStateData; }
     bool IsApplyingPresetData() const override { return mApplyingStateData; }
     bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }

@@ -63,7 +63,15 @@ void BaseController::DetachMacroManager()
 
 void BaseController::ReloadMappings(std::uint32_t slot)
 {
+    // The values under the mappings changed wholesale: the audio thread rebuilds its caches even
+    // when the reload itself stores no destination.
+    mParamMappingMgr->mCachesDirty.exchange(true);
     mParamMappingMgr->ReloadMappings(slot);
+}
+
+bool BaseController::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex)
+{
+    return mParamMappingMgr->RepairMacroRanges(page, macroIndex);
 }
 
 void BaseController::HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,

@@ -3,8 +3,11 @@
 #include "VST3/BaseController.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/ParamIdLookup.h"
+#include "Params/ParameterDescriptor.h"
 #include "Preset/PresetManager.h"
+#include "VST3/VstParam.h"
 
 #include "CLog.h"
 
@@ -69,6 +72,39 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
         return;
     const bool loading = GetActiveParamSet() == 1;
     CreateSlotParameters(SlotData{slot, instrument, loading}, instrument);
+}
+
+void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
+{
+    if (slot >= kSlotCount || !mPlugInsManager || !mProcessDataManager)
+        return;
+    const std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
+    if (slot >= active.size() || active[slot].mHandler == nullptr)
+        return;
+    SlotState& state = mLiveSet.mSlots[slot];
+    // The way an edit reaches the engine, for every value the engine takes: a load stores its
+    // values without announcing them one by one.
+    const auto send = [&](const BaseParameter& parameter) {
+        const ParamId id = parameter.GetId();
+        if (DescriptorOf(id).mProcessorTarget == ProcessorTarget::NotTransmitted)
+            return;
+        const ParamValue& value = parameter.GetValue();
+        const std::optional<float> converted = state.mActions.mValueConverter.Convert(id, value);
+        PushParamToProcessor(id, converted ? ParamValue(*converted) : value);
+    };
+    for (const InternalParam& parameter : state.mInternalParams)
+        send(parameter);
+    if (slot == 0)
+    {
+        for (Steinberg::int32 i = 0; i < parameters.getParameterCount(); ++i)
+            if (const auto* host = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
+                send(*host);
+    }
+    else
+        for (const VstParam& parameter : state.mVstParams)
+            send(parameter);
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 bool BaseController::IsSlotLoading() const
