@@ -385,3 +385,68 @@ TEST_F(ProductInstance, StateSavedByTheHostRestoresEveryParameterOfAFreshInstanc
         EXPECT_EQ(FindParameter(*fresh, name)->getValue(), FindParameter(*mInstance, name)->getValue()) << name;
     EXPECT_EQ(values(*fresh), saved);
 }
+
+TEST_F(ProductInstance, StateRestoredOnAFreshInstancePlaysTheSameNotes)
+{
+    constexpr int kBlock = 256;
+    const auto play = [](juce::AudioPluginInstance& instance) {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        std::vector<float> left;
+        for (int i = 0; i < 60; ++i)
+        {
+            juce::MidiBuffer midi;
+            if (i == 10)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 17);
+            if (i == 40)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 57), 100);
+            buffer.clear();
+            instance.processBlock(buffer, midi);
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        return left;
+    };
+
+    mInstance->prepareToPlay(48000.0, kBlock);
+    const std::vector<std::pair<const char*, float>> patch = {
+        {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.7f},
+        {"RANGE_OSC1", 0.25f}, {"TEMPS_ATTAQUE_VCA1", 0.3f}};
+    for (const auto& [name, value] : patch)
+        FindParameter(*mInstance, name)->setValue(value);
+    // Saving a state waits until the plug-in has applied what the host gave before: both
+    // instruments play settled.
+    juce::MemoryBlock state;
+    mInstance->getStateInformation(state);
+    const std::vector<float> original = play(*mInstance);
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    mFormat.findAllTypesForFile(found, kBundle);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> fresh = mFormat.createInstanceFromDescription(*found[0], 48000.0, kBlock, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->prepareToPlay(48000.0, kBlock);
+    fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FindParameter(*fresh, "VOLUME_VCA1")->getValue() != 0.7f && std::chrono::steady_clock::now() < until)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The host sets the state twice (component and controller); both are applied once this returns.
+    juce::MemoryBlock settled;
+    fresh->getStateInformation(settled);
+    const std::vector<float> restored = play(*fresh);
+
+    // The restored instrument sounds (the defaults alone are silent) and plays the saved sound.
+    double energy = 0.0;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < original.size(); ++i)
+    {
+        energy += double(original[i]) * original[i];
+        difference += double(original[i] - restored[i]) * (original[i] - restored[i]);
+    }
+    ASSERT_GT(energy, 1.0);
+    // Not sample for sample: the restore applies every value to the engine again, and what its
+    // voices hold at a note's start depends on that history.
+    // Measured 5e-4; a restore that misses a cable, the pitch or the level is near 1 or above.
+    EXPECT_LT(difference / energy, 1e-2) << "relative error energy";
+    fresh->releaseResources();
+    mInstance->releaseResources();
+}
