@@ -70,6 +70,19 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (parameter == nullptr)
         return false;
 
+    struct ChangeDepth
+    {
+        BaseController& owner;
+        explicit ChangeDepth(BaseController& o) : owner(o) { ++owner.mApplyDepth; }
+        ~ChangeDepth()
+        {
+            if (--owner.mApplyDepth == 0)
+                owner.mTransferredIds.clear();
+        }
+        ChangeDepth(const ChangeDepth&) = delete;
+        ChangeDepth& operator=(const ChangeDepth&) = delete;
+    } depth{*this};
+
     if (IsRecordedOrigin(origin))
     {
         if (origin == kOriginSingleGesture && !IsInternalParamId(id))
@@ -146,7 +159,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     }
     const ParamValue& q = parameter->GetValue();
 
-    if (origin > kOriginFirstAction - 3 && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
+    ApplyPartTransfer(origin, id, slot, *parameter, d);
+
+    if (origin > kOriginSingleGesture && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
     {
         const ReservedIdTables::MidiControllerId& allSoundsOff =
             mLiveSet.mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
@@ -157,6 +172,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             ParamValue off(0.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
         }
+        // Notes held on the computer keyboard started on the old channel; released later on the
+        // new one, they would hang.
+        ReleaseComputerKeyboardNotes();
     }
 
     {
