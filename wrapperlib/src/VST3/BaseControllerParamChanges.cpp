@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -83,9 +84,20 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         ChangeDepth& operator=(const ChangeDepth&) = delete;
     } depth{*this};
 
+    // Only the macros move a parameter they drive: the host must not record its values as edits,
+    // or its automation would fight the macros'.
+    const bool hostParam = slot == 0 && !IsInternalParamId(id);
+    std::optional<bool> macroDrivenAnswer;
+    const auto macroDriven = [&] {
+        if (!macroDrivenAnswer)
+            macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
+        return *macroDrivenAnswer;
+    };
+    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !macroDriven();
+
     if (IsRecordedOrigin(origin))
     {
-        if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+        if (singleGesture)
             beginEdit(id);
         RecordParameterUndo(origin, id, value, false);
     }
@@ -199,7 +211,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
 
     if (always || announce)
     {
-        if (slot == 0 && !IsInternalParamId(id))
+        if (hostParam)
         {
             if (mHostType == 7 && mParamIdAutomation != kNoParamId && mParamIdAutomation != id)
             {
@@ -207,7 +219,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                           ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
                 PushParamToProcessor(id, q);
             }
-            else
+            else if (!macroDriven())
             {
                 mPerformEditParamId = id;
                 Log().Log("parameters", CLog::Notice, "[performEdit] ", id, " ", parameter->GetName());
@@ -238,7 +250,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         }
     }
 
-    if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+    if (singleGesture)
         endEdit(id);
     return true;
 }
