@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,6 +240,43 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAn
     EXPECT_EQ(host.mCalls.size(), 3u);
     EXPECT_TRUE(host.Mentions(Id("Reso")));
     mController->setComponentHandler(nullptr);
+}
+
+// The engine evaluates a macro on the audio thread from the live values of its range and curve,
+// which the editor keeps storing on the message thread; under the thread sanitizer this shows
+// whether those reads are race-free.
+TEST_F(ControllerMacrosTest, TheAudioThreadReadsMacroRangesWhileTheMessageThreadStoresThem)
+{
+    MapMacro1ToCutoff();
+    IMacroMappings* macros = mController->GetProcessingController().GetParamMappingMgr();
+    ASSERT_NE(macros, nullptr);
+    const ParamId source = Id("Macro1");
+    const ParamId cutoff = Id("Cutoff");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> evaluations{0};
+    std::atomic<int> wrong{0};
+    std::thread audio([&] {
+        std::array<MacroDestination, IMacroMappings::kMaxDestinations> out{};
+        while (!stop.load())
+        {
+            const std::size_t count = macros->ComputeDestinations(source, 1.0f, nullptr, out);
+            if (count != 1 || out[0].mId != cutoff || !(out[0].mValue >= 0.0f && out[0].mValue <= 1.0f))
+                ++wrong;
+            ++evaluations;
+        }
+    });
+    for (int i = 0; i < 1'000'000 && (i < 2000 || evaluations.load() < 200); ++i)
+    {
+        const float low = float(i % 10) / 20.0f;
+        Set(BaseController::kOriginSilent, "Macro1_1_Min", low);
+        Set(BaseController::kOriginSilent, "Macro1_1_Max", low + 0.5f);
+        Set(BaseController::kOriginSilent, "Macro1_1_X1", low);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GE(evaluations.load(), 200);
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(ControllerMacrosTest, TerminateDetachesTheManagerFromTheEngineAndTheParameters)

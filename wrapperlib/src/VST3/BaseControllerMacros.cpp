@@ -191,12 +191,10 @@ float MacroControllerBridge::GetParamFloatValue(ParamId id) const
 
 float MacroControllerBridge::ReadParamFloatFromAnyThread(ParamId id) const
 {
-    // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays and a
-    // float value is held inline.
+    // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays, and the
+    // value is the parameter's atomic copy, since the message thread may be storing a new one.
     const BaseParameter* parameter = id != kNoParamId ? mOwner.FindParamInterface(id, 0) : nullptr;
-    if (parameter == nullptr || !parameter->GetValue().IsFloat())
-        return 0.0f;
-    return parameter->GetValue().GetFloat();
+    return parameter != nullptr ? parameter->ReadFloatFromAnyThread() : 0.0f;
 }
 
 std::uint32_t MacroControllerBridge::GetParamValueCount(ParamId id) const
