@@ -123,8 +123,8 @@ TEST_F(ControllerParamChangesTest, AChangeWhileAPartIsSelectedSwitchesTheParamet
         Set(BaseController::kOriginSilent, "SlotTransfer2_Cutoff", 0.0f);
         ParamValue blank;
         blank.SetData(nullptr, 0);
-        mController->SetParamValue(std::uint32_t(BaseController::kOriginSilent), Reserved(ReservedInternal::HardwareDisplay),
-                                   blank);
+        const ParamId display = Reserved(ReservedInternal::HardwareDisplay);
+        mController->SetParamValue(std::uint32_t(BaseController::kOriginSilent), display, blank);
         mController->mPartSelected = c.selected;
         Set(BaseController::kOriginFirstAction, "Cutoff", 0.7f);
         EXPECT_FLOAT_EQ(Get("Cutoff"), 0.7f);

@@ -4,11 +4,10 @@
 
 #include "VST3/BaseController.h"
 
-#include "CLog.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
@@ -86,8 +85,10 @@ void BaseController::ShowHardwareText(const std::string& text)
     // The display parameter holds a fixed number of bytes; a longer text is cut to them.
     const ParameterDescriptor& d = DescriptorOf(*display);
     const std::uint64_t capacity = d.mDefaultValue.IsData() ? d.mDefaultValue.GetLength() : 0;
+    const std::uint64_t length =
+        d.HasFlag(ParamFlags::VariableSize) ? text.size() : std::min<std::uint64_t>(text.size(), capacity);
     ParamValue value;
-    value.SetData(text.data(), d.HasFlag(ParamFlags::VariableSize) ? text.size() : std::min<std::uint64_t>(text.size(), capacity));
+    value.SetData(text.data(), length);
     SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *display, value);
 }
 
