@@ -11,14 +11,68 @@
 
 #include <gtest/gtest.h>
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using namespace Norvane::WrapperLib;
+using namespace Steinberg;
 using DescriptionTestSupport::kInstrument;
+
+// The object with its initialised flag reachable: only an initialised object tells the host.
+class Controller : public BaseController
+{
+public:
+    using BaseController::BaseController;
+    using BaseController::mInitialized;
+};
+
+// The host side of edits: every gesture and value the object reports, in order.
+class EditRecorder : public Vst::IComponentHandler
+{
+public:
+    struct Call
+    {
+        std::string what;
+        Vst::ParamID id;
+        bool operator==(const Call&) const = default;
+    };
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Record("begin", id); }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue) override { return Record("perform", id); }
+    tresult PLUGIN_API endEdit(Vst::ParamID id) override { return Record("end", id); }
+    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
+
+    bool Mentions(Vst::ParamID id) const
+    {
+        return std::any_of(mCalls.begin(), mCalls.end(), [id](const Call& call) { return call.id == id; });
+    }
+    std::vector<Call> mCalls;
+
+private:
+    tresult Record(const char* what, Vst::ParamID id)
+    {
+        mCalls.push_back({what, id});
+        return kResultOk;
+    }
+};
 
 class ControllerMacrosTest : public DescriptionTestSupport::DescriptionTest
 {
@@ -27,7 +81,7 @@ protected:
     {
         ASSERT_EQ(Read(MacroSlotTestSupport::SlotDescription()), Norvane::MultiThreadLoader::Loaded);
         mResourcesFolder.Write("mapping.pref.xml", MacroSlotTestSupport::kSlotConfig);
-        mController = std::make_unique<BaseController>("libTarsel3.so");
+        mController = std::make_unique<Controller>("libTarsel3.so");
         // The object looks for its own files beside the module; the mapping file is here.
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mResourcesFolder.Path().string());
         for (const bool loading : {false, true})
@@ -73,7 +127,7 @@ protected:
 
     XmlTestSupport::ScratchFolder mResourcesFolder;
     MacroTestSupport::ScopedResources mResources{mResourcesFolder.Path().string()};
-    std::unique_ptr<BaseController> mController;
+    std::unique_ptr<Controller> mController;
 };
 
 TEST_F(ControllerMacrosTest, AMappedMacroMovesItsDestinationInTheEngineWithTheRangeSetThroughTheObject)
@@ -143,6 +197,86 @@ TEST_F(ControllerMacrosTest, ARangeEditOpensTheHostGestureOfTheMappedDestination
     mController->BeginEdit(BaseController::kOriginFirstAction, Id("Reso"));
     EXPECT_EQ(mController->GetEditedParamId(), Id("Reso"));
     mController->EndEdit(BaseController::kOriginFirstAction, Id("Reso"));
+}
+
+TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAnEdit)
+{
+    mController->mInitialized = true;
+    EditRecorder host;
+    mController->setComponentHandler(&host);
+    const auto gesture = [&](const std::string& name, float value) {
+        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
+        Set(BaseController::kOriginFirstAction, name, value);
+        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
+    };
+    const Vst::ParamID cutoff = Id("Cutoff");
+    const Vst::ParamID macro = Id("Macro1");
+
+    // Unmapped, an editor drag of the destination is an edit of its own.
+    gesture("Cutoff", 0.3f);
+    EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", cutoff}, {"perform", cutoff}, {"end", cutoff}}));
+
+    MapMacro1ToCutoff();
+    EXPECT_TRUE(mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination());
+    EXPECT_FALSE(mController->GetParamMappingMgr().FindMappingRecord(Id("Reso")).IsMacroDrivenDestination());
+    host.mCalls.clear();
+
+    // Mapped, what moves the destination is the macro's business: the destination's own gesture
+    // stands for the macro's, and its values stay out of the host's automation.
+    gesture("Cutoff", 0.5f);
+    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
+    EXPECT_FALSE(host.mCalls.empty());
+    EXPECT_FALSE(host.Mentions(cutoff));
+    for (const EditRecorder::Call& call : host.mCalls)
+        EXPECT_EQ(call.id, macro) << call.what;
+
+    host.mCalls.clear();
+    gesture("Macro1", 0.8f);
+    EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", macro}, {"perform", macro}, {"end", macro}}));
+
+    // Other parameters are still the host's to record.
+    host.mCalls.clear();
+    gesture("Reso", 0.4f);
+    EXPECT_EQ(host.mCalls.size(), 3u);
+    EXPECT_TRUE(host.Mentions(Id("Reso")));
+    mController->setComponentHandler(nullptr);
+}
+
+// The engine evaluates a macro on the audio thread from the live values of its range and curve,
+// which the editor keeps storing on the message thread; under the thread sanitizer this shows
+// whether those reads are race-free.
+TEST_F(ControllerMacrosTest, TheAudioThreadReadsMacroRangesWhileTheMessageThreadStoresThem)
+{
+    MapMacro1ToCutoff();
+    IMacroMappings* macros = mController->GetProcessingController().GetParamMappingMgr();
+    ASSERT_NE(macros, nullptr);
+    const ParamId source = Id("Macro1");
+    const ParamId cutoff = Id("Cutoff");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> evaluations{0};
+    std::atomic<int> wrong{0};
+    std::thread audio([&] {
+        std::array<MacroDestination, IMacroMappings::kMaxDestinations> out{};
+        while (!stop.load())
+        {
+            const std::size_t count = macros->ComputeDestinations(source, 1.0f, nullptr, out);
+            if (count != 1 || out[0].mId != cutoff || !(out[0].mValue >= 0.0f && out[0].mValue <= 1.0f))
+                ++wrong;
+            ++evaluations;
+        }
+    });
+    for (int i = 0; i < 1'000'000 && (i < 2000 || evaluations.load() < 200); ++i)
+    {
+        const float low = float(i % 10) / 20.0f;
+        Set(BaseController::kOriginSilent, "Macro1_1_Min", low);
+        Set(BaseController::kOriginSilent, "Macro1_1_Max", low + 0.5f);
+        Set(BaseController::kOriginSilent, "Macro1_1_X1", low);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GE(evaluations.load(), 200);
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(ControllerMacrosTest, TerminateDetachesTheManagerFromTheEngineAndTheParameters)

@@ -188,6 +188,40 @@ TEST_F(MacroEvaluationTest, QueriesFollowTheStoredDestinations)
                                                 mController->Id("Knob")}));
 }
 
+TEST_F(MacroEvaluationTest, MappingRecordsTellDestinationsOnlyMacrosMoveFromMirroredAndUnmappedOnes)
+{
+    Map(1, 0, "Drive");
+    StoreDestination(*mManager, *mController, mManager->mPages[0].mGroups.at("__Mapped__"), 0,
+                     mController->SignedId("Cutoff"));
+    Map(2, 0, "Cutoff");
+
+    struct Case
+    {
+        const char* name;
+        MappingRecord::Kind kind;
+        bool macro;
+        std::int32_t source;
+        bool macroDriven;
+    };
+    const std::int32_t knob = mController->SignedId("Knob");
+    for (const Case& c : {Case{"Drive", MappingRecord::Destination, true, -1, true},
+                          Case{"Cutoff", MappingRecord::Destination, true, knob, false},
+                          Case{"Reso", MappingRecord::Unmapped, false, -1, false},
+                          Case{"Macro1", MappingRecord::Source, true, -1, false},
+                          Case{"Knob", MappingRecord::Source, false, -1, false}})
+    {
+        SCOPED_TRACE(c.name);
+        const MappingRecord record = mManager->FindMappingRecord(mController->Id(c.name));
+        EXPECT_EQ(record.mKind, c.kind);
+        EXPECT_EQ(record.mMacro, c.macro);
+        EXPECT_EQ(record.mSourceId, c.source);
+        EXPECT_EQ(record.IsMacroDrivenDestination(), c.macroDriven);
+    }
+    EXPECT_EQ(mManager->FindMacroOfDestination(mController->Id("Drive")), mController->Id("Macro1"));
+    EXPECT_EQ(mManager->FindMacroOfDestination(mController->Id("Cutoff")), mController->Id("Macro2"));
+    EXPECT_EQ(mManager->FindMacroOfDestination(mController->Id("Reso")), std::nullopt);
+}
+
 TEST_F(MacroEvaluationTest, ChangeFlagIsRaisedOncePerChange)
 {
     EXPECT_TRUE(mManager->ConsumeChangeFlag());

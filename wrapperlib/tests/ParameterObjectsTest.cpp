@@ -48,6 +48,30 @@ TEST(ParameterObjects, StoredValueMarksChangeOnlyWhenItDiffers)
     EXPECT_FALSE(param.IsDiscrete());
 }
 
+// The engine reads parameters from the audio thread through their atomic copy of the value; a
+// copy made when the controller's arrays grow must carry it, or the engine would read the default.
+TEST(ParameterObjects, TheValueOtherThreadsReadFollowsStoresAndCopies)
+{
+    InternalParam param(kInternalParamBit, "P", "", nullptr, 0.25f, nullptr);
+    EXPECT_EQ(param.ReadFloatFromAnyThread(), 0.25f);
+    param.StoreValue(ParamValue(0.75f), 2);
+    EXPECT_EQ(param.ReadFloatFromAnyThread(), 0.75f);
+
+    const InternalParam copy(param);
+    EXPECT_EQ(copy.ReadFloatFromAnyThread(), 0.75f);
+    InternalParam assigned(kInternalParamBit | 1u, "Q", "", nullptr, 0.0f, nullptr);
+    assigned = param;
+    EXPECT_EQ(assigned.ReadFloatFromAnyThread(), 0.75f);
+    VstParam host(3, "H", "", 1, 0.1f, nullptr, {}, nullptr);
+    host.StoreValue(ParamValue(0.6f), 2);
+    EXPECT_EQ(VstParam(host).ReadFloatFromAnyThread(), 0.6f);
+
+    ParamValue data;
+    data.SetData("abcd", 4);
+    param.StoreValue(data, 2);
+    EXPECT_EQ(param.ReadFloatFromAnyThread(), 0.0f);
+}
+
 TEST(ParameterObjects, VstParamCopyIsAFreshHostObject)
 {
     SItemList list;

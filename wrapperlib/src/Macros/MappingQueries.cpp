@@ -159,4 +159,43 @@ void ParamMappingMgr::CollectMappingSources(std::set<std::uint32_t>& out) const
             out.insert(group.mSourceIds.begin(), group.mSourceIds.end());
 }
 
+MappingRecord ParamMappingMgr::FindMappingRecord(ParamId id) const
+{
+    MappingRecord record;
+    MappingList mappings;
+    GetMappingsToDestination(std::int32_t(id), mappings);
+    if (!mappings.empty())
+    {
+        record.mKind = MappingRecord::Destination;
+        for (const MappingEntry& entry : mappings)
+        {
+            if (entry.IsMacroMapping())
+                record.mMacro = true;
+            else if (entry.IsMirrorMapping())
+                record.mSourceId = entry.mSourceId;
+        }
+        return record;
+    }
+    for (const MappingPage& page : mPages)
+    {
+        const auto found = page.mSources.find(id);
+        if (found == page.mSources.end())
+            continue;
+        record.mKind = MappingRecord::Source;
+        record.mMacro = found->second.mNbMapping >= 2;
+        break;
+    }
+    return record;
+}
+
+std::optional<ParamId> ParamMappingMgr::FindMacroOfDestination(ParamId id) const
+{
+    MappingList mappings;
+    GetMappingsToDestination(std::int32_t(id), mappings);
+    for (const MappingEntry& entry : mappings)
+        if (entry.IsMacroMapping())
+            return ParamId(entry.mSourceId);
+    return std::nullopt;
+}
+
 } // namespace Norvane::WrapperLib

@@ -91,6 +91,26 @@ struct MappingEntry
     bool IsMirrorMapping() const { return mSourceId != -1 && mAmountId == -1; }
 };
 
+// What the live mappings make of one parameter.
+struct MappingRecord
+{
+    enum Kind : std::uint32_t
+    {
+        Unmapped = 0,
+        Destination = 1,
+        Source = 2,
+    };
+
+    // A destination: some macro drives it. A source: it is a macro.
+    bool mMacro = false;
+    Kind mKind = Unmapped;
+    // A destination's mirrored control; -1 when none drives it.
+    std::int32_t mSourceId = -1;
+
+    // Only macros move it: its value is the macros' work, not an edit of its own.
+    bool IsMacroDrivenDestination() const { return mMacro && mSourceId == -1 && mKind == Destination; }
+};
+
 // The unmodulated value of a mapped destination.
 struct BaseValue
 {

@@ -85,6 +85,9 @@ public:
     void GetMappingsToDestination(std::int32_t destination, MappingList& out) const;
     float ComputeMappingContribution(const MappingEntry& entry, std::int32_t destination) const;
     void CollectMappingSources(std::set<std::uint32_t>& out) const;
+    MappingRecord FindMappingRecord(ParamId id) const;
+    // The first macro that drives the destination; none when no macro does.
+    std::optional<ParamId> FindMacroOfDestination(ParamId id) const;
 
     // --- base values and refresh
     void SetDestinationBaseValue(std::int32_t origin, std::int32_t destination, const ParamValue& baseValue);

@@ -250,6 +250,25 @@ public:
     // Applies engine-reported values on the message thread (origin 3).
     void DeliverPendingEngineValues();
 
+    // ---- Part transfer and the computer keyboard (BaseControllerPartTransfer.cpp)
+    // Pairs (id, value) that a change of id to value in the slot sets as well; none in this plug-in.
+    virtual std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t /*slot*/, ParamId /*id*/,
+                                                                           float /*value*/) const
+    {
+        return {};
+    }
+    // Switches slot 0's "SlotTransfer<part>_<name>" parameter to 1 - value; its new value, or none
+    // when the instrument has no such parameter.
+    std::optional<float> ToggleSlotTransfer(std::uint32_t part, const std::string& parameterName);
+    // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
+    virtual void ShowHardwareText(const std::string& text);
+    // Spoken by the screen reader while the accessibility switch is on.
+    void AnnounceForAccessibility(const std::string& text) const;
+    // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
+    // is skipped unless forced.
+    void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
+    void ReleaseComputerKeyboardNotes();
+
     // ---- Parameter metadata
     float GetParamFloatValue(ParamId id) const;
     float GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const;
@@ -592,6 +611,10 @@ protected:
     void LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const;
     void SetReservedInternalFloat(std::int32_t index, float value);
     void PrepareMidiConfigForEdit(std::int32_t configuration);
+    // The dependent parameters of a change, or the transfer of the changed parameter to the parts
+    // the hardware controller has selected.
+    void ApplyPartTransfer(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
+                           const ParameterDescriptor& descriptor);
     // The browser's selection side; null when the browser keeps no playlists. Throws
     // std::runtime_error when the preset manager has no browser controller.
     IPresetBrowserSelection* GetPresetBrowserSelection();
@@ -664,7 +687,11 @@ protected:
     ParamId mPerformEditParamId = kNoParamId;
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;
+    // Slot 0 and the two parts, set while the hardware controller has the part selected.
     std::array<bool, 3> mPartSelected{};
+    // The parameters whose transfer the change in progress switched; emptied when it ends.
+    std::vector<ParamId> mTransferredIds;
+    std::int32_t mApplyDepth = 0;
     bool mPresetLoading = false;
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;

@@ -121,6 +121,10 @@ ParamId BaseController::GetHostEditParamId(const ParameterDescriptor& d, ParamId
     std::optional<ParamId> candidate;
     ParamId tested = id;
 
+    // The host records what moves a macro-driven destination as a move of its macro.
+    if (macros.FindMappingRecord(id).IsMacroDrivenDestination())
+        candidate = macros.FindMacroOfDestination(id);
+
     // A mirrored control stands for its target.
     if ((d.mMappingRoles & kMappableRole) != 0 && d.mapped_slot == -1 && d.nb_mapping == 1)
     {
@@ -195,12 +199,10 @@ float MacroControllerBridge::GetParamFloatValue(ParamId id) const
 
 float MacroControllerBridge::ReadParamFloatFromAnyThread(ParamId id) const
 {
-    // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays and a
-    // float value is held inline.
+    // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays, and the
+    // value is the parameter's atomic copy, since the message thread may be storing a new one.
     const BaseParameter* parameter = id != kNoParamId ? mOwner.FindParamInterface(id, 0) : nullptr;
-    if (parameter == nullptr || !parameter->GetValue().IsFloat())
-        return 0.0f;
-    return parameter->GetValue().GetFloat();
+    return parameter != nullptr ? parameter->ReadFloatFromAnyThread() : 0.0f;
 }
 
 std::uint32_t MacroControllerBridge::GetParamValueCount(ParamId id) const

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -70,9 +71,33 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (parameter == nullptr)
         return false;
 
+    struct ChangeDepth
+    {
+        BaseController& owner;
+        explicit ChangeDepth(BaseController& o) : owner(o) { ++owner.mApplyDepth; }
+        ~ChangeDepth()
+        {
+            if (--owner.mApplyDepth == 0)
+                owner.mTransferredIds.clear();
+        }
+        ChangeDepth(const ChangeDepth&) = delete;
+        ChangeDepth& operator=(const ChangeDepth&) = delete;
+    } depth{*this};
+
+    // Only the macros move a parameter they drive: the host must not record its values as edits,
+    // or its automation would fight the macros'.
+    const bool hostParam = slot == 0 && !IsInternalParamId(id);
+    std::optional<bool> macroDrivenAnswer;
+    const auto macroDriven = [&] {
+        if (!macroDrivenAnswer)
+            macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
+        return *macroDrivenAnswer;
+    };
+    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !macroDriven();
+
     if (IsRecordedOrigin(origin))
     {
-        if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+        if (singleGesture)
             beginEdit(id);
         RecordParameterUndo(origin, id, value, false);
     }
@@ -146,7 +171,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     }
     const ParamValue& q = parameter->GetValue();
 
-    if (origin > kOriginFirstAction - 3 && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
+    ApplyPartTransfer(origin, id, slot, *parameter, d);
+
+    if (origin > kOriginSingleGesture && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
     {
         const ReservedIdTables::MidiControllerId& allSoundsOff =
             mLiveSet.mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
@@ -157,6 +184,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             ParamValue off(0.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
         }
+        // Notes held on the computer keyboard started on the old channel; released later on the
+        // new one, they would hang.
+        ReleaseComputerKeyboardNotes();
     }
 
     {
@@ -181,7 +211,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
 
     if (always || announce)
     {
-        if (slot == 0 && !IsInternalParamId(id))
+        if (hostParam)
         {
             if (mHostType == 7 && mParamIdAutomation != kNoParamId && mParamIdAutomation != id)
             {
@@ -189,7 +219,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                           ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
                 PushParamToProcessor(id, q);
             }
-            else
+            else if (!macroDriven())
             {
                 mPerformEditParamId = id;
                 Log().Log("parameters", CLog::Notice, "[performEdit] ", id, " ", parameter->GetName());
@@ -220,7 +250,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         }
     }
 
-    if (origin == kOriginSingleGesture && !IsInternalParamId(id))
+    if (singleGesture)
         endEdit(id);
     return true;
 }

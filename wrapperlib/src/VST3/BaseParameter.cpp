@@ -17,7 +17,42 @@ BaseParameter::BaseParameter(ParamId id, std::string name, std::string units, co
     , mRegistry(registry)
     , mId(id)
     , mDefault(defaultValue)
+    , mLiveFloat(defaultValue)
 {
+}
+
+BaseParameter::BaseParameter(const BaseParameter& other)
+    : ParamInterface(other)
+    , mValue(other.mValue)
+    , mName(other.mName)
+    , mUnits(other.mUnits)
+    , mValueList(other.mValueList)
+    , mRegistry(other.mRegistry)
+    , mId(other.mId)
+    , mDefault(other.mDefault)
+    , mLastOrigin(other.mLastOrigin)
+    , mChanged(other.mChanged)
+    , mPendingChange(other.mPendingChange)
+    , mLiveFloat(other.ReadFloatFromAnyThread())
+{
+}
+
+BaseParameter& BaseParameter::operator=(const BaseParameter& other)
+{
+    if (this == &other)
+        return *this;
+    mValue = other.mValue;
+    mName = other.mName;
+    mUnits = other.mUnits;
+    mValueList = other.mValueList;
+    mRegistry = other.mRegistry;
+    mId = other.mId;
+    mDefault = other.mDefault;
+    mLastOrigin = other.mLastOrigin;
+    mChanged = other.mChanged;
+    mPendingChange = other.mPendingChange;
+    mLiveFloat.store(other.ReadFloatFromAnyThread(), std::memory_order_relaxed);
+    return *this;
 }
 
 const ParamValue& BaseParameter::GetValue() const
@@ -40,6 +75,7 @@ void BaseParameter::StoreValue(const ParamValue& value, std::int32_t origin)
     if (value.IsData() || !(mValue == value))
         mChanged = true;
     mValue = value;
+    mLiveFloat.store(value.IsFloat() ? value.GetFloat() : 0.0f, std::memory_order_relaxed);
     mLastOrigin = origin;
     ApplyValue(mValue, origin);
 }

@@ -4,6 +4,7 @@
 #include "Params/ParamValue.h"
 #include "Params/SItemList.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -43,8 +44,8 @@ public:
     // The value starts at the default float; a null value list reads as an empty one.
     BaseParameter(ParamId id, std::string name, std::string units, const SItemList* valueList, float defaultValue,
                   IParamListenerRegistry* registry);
-    BaseParameter(const BaseParameter&) = default;
-    BaseParameter& operator=(const BaseParameter&) = default;
+    BaseParameter(const BaseParameter& other);
+    BaseParameter& operator=(const BaseParameter& other);
     ~BaseParameter() override = default;
 
     const ParamValue& GetValue() const override;
@@ -58,6 +59,10 @@ public:
     // Stores a new value and hands it to ApplyValue. The changed mark is set when the value differs
     // from the stored one, and always for data: a data value is rewritten in place by its owner.
     void StoreValue(const ParamValue& value, std::int32_t origin);
+
+    // The float value as the audio thread may read it while the message thread stores a new one;
+    // 0 for a data value.
+    float ReadFloatFromAnyThread() const { return mLiveFloat.load(std::memory_order_relaxed); }
 
     const std::string& GetUnits() const { return mUnits; }
     void SetUnits(std::string units) { mUnits = std::move(units); }
@@ -90,6 +95,11 @@ protected:
     std::int32_t mLastOrigin = -1;
     bool mChanged = false;
     bool mPendingChange = false;
+
+private:
+    // A copy of mValue's float for readers on other threads, which must not see mValue half
+    // written; kept in step by the constructor, the copies and StoreValue.
+    std::atomic<float> mLiveFloat;
 };
 
 // A parameter the host never sees (bit 31 of its id is set): nothing to pass the value on to.

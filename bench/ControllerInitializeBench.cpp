@@ -1,0 +1,144 @@
+// What a host waits for when it creates the plug-in object with the real instrument: initialize
+// (description read, parameters and actions created, engine loaded and set up) and terminate.
+// The first instance of a process reads the description and opens the engine library; later ones
+// find the description already read.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Resources.h"
+#include "TempFolder.h"
+
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace Norvane::WrapperLib;
+
+namespace {
+
+// The real bundle's layout in a scratch folder: the description in Resources, the engine beside it.
+class Bundle
+{
+public:
+    Bundle()
+    {
+        const std::string contents = mFolder.MakeFolder("Tarsel3.vst3/Contents");
+        std::filesystem::copy(std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path(), contents + "/Resources",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
+        mResources = contents + "/Resources";
+        mModule = contents + "/x86_64-linux/Tarsel3.so";
+    }
+
+    void MakeCurrent() const { CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mResources); }
+    const std::string& Module() const { return mModule; }
+
+private:
+    TestSupport::TempFolder mFolder;
+    std::string mResources;
+    std::string mModule;
+};
+
+// Lets the message thread run what the object posted to it, so that nothing of one instance is
+// left for the next iteration. The loop runs while some object lives.
+void Flush()
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    juce::MessageManager::callAsync([done] { done->set_value(); });
+    ran.wait();
+}
+
+// Empties the process-wide descriptor registries, so that the next bundle's description is read;
+// refused while an instance uses them.
+bool ResetDescriptions(benchmark::State& state)
+{
+    if (BaseController::GetGuiInstanceCount() != 0)
+    {
+        state.SkipWithError("another instance holds the process-wide descriptions");
+        return false;
+    }
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    CSingleton<ProcessorDescriptors>::DestroyInstance();
+    return true;
+}
+
+// One instance's life as the host sees it, timed from construction to terminate; false when
+// initialize failed.
+bool InitializeAndTerminate(const Bundle& bundle, benchmark::State& state)
+{
+    Steinberg::Vst::HostApplication host;
+    Steinberg::IPtr<BaseController> controller = Steinberg::owned(new BaseController(bundle.Module()));
+    const bool ready = controller->initialize(&host) == Steinberg::kResultOk;
+    controller->terminate();
+    state.PauseTiming();
+    Flush();
+    controller = nullptr;
+    state.ResumeTiming();
+    return ready;
+}
+
+// Every iteration is a first instance: a bundle at a new path (the description is read once per
+// path) and empty descriptor registries.
+void BM_ControllerInitializeFirstInstance(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (!ResetDescriptions(state))
+            return;
+        std::optional<Bundle> bundle;
+        bundle.emplace();
+        bundle->MakeCurrent();
+        state.ResumeTiming();
+
+        const bool ready = InitializeAndTerminate(*bundle, state);
+
+        state.PauseTiming();
+        bundle.reset();
+        state.ResumeTiming();
+        if (!ready)
+        {
+            state.SkipWithError("the instrument did not initialise");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ControllerInitializeFirstInstance)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A further instance of the same bundle beside one the host already runs: the description is
+// already read and the toolkit already started.
+void BM_ControllerInitializeNextInstance(benchmark::State& state)
+{
+    // The library runs this function more than once; every run reads its own bundle afresh.
+    if (!ResetDescriptions(state))
+        return;
+    const Bundle bundle;
+    bundle.MakeCurrent();
+    Steinberg::Vst::HostApplication host;
+    Steinberg::IPtr<BaseController> resident = Steinberg::owned(new BaseController(bundle.Module()));
+    if (resident->initialize(&host) != Steinberg::kResultOk)
+    {
+        state.SkipWithError("the instrument did not initialise");
+        resident->terminate();
+        return;
+    }
+    Flush();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(InitializeAndTerminate(bundle, state));
+    resident->terminate();
+    Flush();
+}
+BENCHMARK(BM_ControllerInitializeNextInstance)->Unit(benchmark::kMillisecond);
+
+} // namespace
