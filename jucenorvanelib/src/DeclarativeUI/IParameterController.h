@@ -2,6 +2,8 @@
 
 #include "math/mapping/PotardMappingHolder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,5 +78,17 @@ public:
     // The bound parameter; rewritten when the binding is retargeted.
     std::uint32_t mParamId;
 };
+
+// The name index a normalised value selects among count names. NaN and negative values select the
+// first name; clamping before the conversion keeps huge values from overflowing the integer.
+inline int DiscreteIndexOf(float normalized, int count)
+{
+    if (count < 1)
+        return 0;
+    const float scaled = normalized * static_cast<float>(count);
+    if (!(scaled > 0.0f))
+        return 0;
+    return static_cast<int>(std::trunc(std::min(scaled, static_cast<float>(count - 1))));
+}
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -106,15 +106,7 @@ int BasicParameterController::GetNbDiscreteValues() const
 
 int BasicParameterController::GetDiscreteIndex() const
 {
-    const int count = GetNbDiscreteValues();
-    if (count < 1)
-        return 0;
-    const float scaled = GetValue() * static_cast<float>(count);
-    // NaN and negative values select the first name; clamping before the conversion keeps huge
-    // values from overflowing the integer.
-    if (!(scaled > 0.0f))
-        return 0;
-    return static_cast<int>(std::trunc(std::min(scaled, static_cast<float>(count - 1))));
+    return DeclarativeUI::DiscreteIndexOf(GetValue(), GetNbDiscreteValues());
 }
 
 float BasicParameterController::GetPlainValue() const
