@@ -8,7 +8,7 @@
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
-#include "TempFolder.h"
+#include "InstrumentBundle.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -26,27 +26,18 @@ using namespace Norvane::WrapperLib;
 
 namespace {
 
-// The real bundle's layout in a scratch folder: the description in Resources, the engine beside it.
-class Bundle
+// The real bundle's layout in a scratch folder, made the resources folder of the process.
+class Bundle : public TestSupport::InstrumentBundle
 {
 public:
     Bundle()
+        : InstrumentBundle(std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path().string(),
+                           TARSEL_PROCESSOR_LIBRARY)
     {
-        const std::string contents = mFolder.MakeFolder("Tarsel3.vst3/Contents");
-        std::filesystem::copy(std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path(), contents + "/Resources",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
-        mResources = contents + "/Resources";
-        mModule = contents + "/x86_64-linux/Tarsel3.so";
     }
 
-    void MakeCurrent() const { CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mResources); }
-    const std::string& Module() const { return mModule; }
-
-private:
-    TestSupport::TempFolder mFolder;
-    std::string mResources;
-    std::string mModule;
+    void MakeCurrent() const { CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(ResourcesFolder()); }
+    const std::string& Module() const { return ModulePath(); }
 };
 
 // Lets the message thread run what the object posted to it, so that nothing of one instance is
@@ -106,6 +97,7 @@ void BM_ControllerInitializeFirstInstance(benchmark::State& state)
 
         state.PauseTiming();
         bundle.reset();
+        ResetDescriptions(state);
         state.ResumeTiming();
         if (!ready)
         {
@@ -138,6 +130,10 @@ void BM_ControllerInitializeNextInstance(benchmark::State& state)
         benchmark::DoNotOptimize(InitializeAndTerminate(bundle, state));
     resident->terminate();
     Flush();
+    resident = nullptr;
+    // The descriptions name this bundle's engine path, which goes with the bundle: later
+    // benchmarks of the process read their own.
+    ResetDescriptions(state);
 }
 BENCHMARK(BM_ControllerInitializeNextInstance)->Unit(benchmark::kMillisecond);
 

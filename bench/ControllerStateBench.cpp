@@ -6,7 +6,7 @@
 #include "VST3/StateStream.h"
 
 #include "Resources.h"
-#include "TempFolder.h"
+#include "InstrumentBundle.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -29,12 +29,8 @@ class StateBenchInstance
 public:
     StateBenchInstance()
     {
-        const std::string contents = mBundle.MakeFolder("Tarsel3.vst3/Contents");
-        std::filesystem::copy(std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path(), contents + "/Resources",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(contents + "/Resources");
-        mController = Steinberg::owned(new BaseController(contents + "/x86_64-linux/Tarsel3.so"));
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mBundle.ResourcesFolder());
+        mController = Steinberg::owned(new BaseController(mBundle.ModulePath()));
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
         Flush();
     }
@@ -56,7 +52,8 @@ public:
     bool IsReady() const { return mReady; }
 
 private:
-    TestSupport::TempFolder mBundle;
+    TestSupport::InstrumentBundle mBundle{
+        std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path().string(), TARSEL_PROCESSOR_LIBRARY};
     Steinberg::Vst::HostApplication mHost;
     Steinberg::IPtr<BaseController> mController;
     bool mReady = false;

@@ -6,7 +6,7 @@
 
 #include "LogTestSupport.h"
 #include "Resources.h"
-#include "TempFolder.h"
+#include "InstrumentBundle.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -24,7 +24,6 @@ using namespace Norvane::WrapperLib;
 using namespace StateTestSupport;
 using Norvane::JuceNorvaneLib::PresetData;
 using namespace std::chrono_literals;
-using TestSupport::TempFolder;
 
 namespace {
 
@@ -56,10 +55,7 @@ class ControllerStateTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sBundle = std::make_unique<TempFolder>();
-        const std::string contents = sBundle->MakeFolder("Tarsel3.vst3/Contents");
-        std::filesystem::copy(TARSEL_RESOURCES_FOLDER, contents + "/Resources", std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite() { sBundle.reset(); }
 
@@ -74,9 +70,8 @@ protected:
 
     BaseController& MakeInstance()
     {
-        const std::string contents = sBundle->Slash() + "Tarsel3.vst3/Contents";
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(contents + "/Resources");
-        auto controller = Steinberg::owned(new BaseController(contents + "/x86_64-linux/Tarsel3.so"));
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
         mControllers.push_back(controller);
         Flush();
@@ -116,12 +111,12 @@ protected:
         return record;
     }
 
-    static std::unique_ptr<TempFolder> sBundle;
+    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
 
-std::unique_ptr<TempFolder> ControllerStateTest::sBundle;
+std::unique_ptr<TestSupport::InstrumentBundle> ControllerStateTest::sBundle;
 
 TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryParameter)
 {

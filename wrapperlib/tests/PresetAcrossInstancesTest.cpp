@@ -8,7 +8,7 @@
 #include "Preset/PresetManager.h"
 
 #include "Resources.h"
-#include "TempFolder.h"
+#include "InstrumentBundle.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -29,7 +29,6 @@
 using namespace Norvane::WrapperLib;
 using Norvane::JuceNorvaneLib::PresetData;
 using namespace std::chrono_literals;
-using TestSupport::TempFolder;
 
 namespace {
 
@@ -98,11 +97,7 @@ class PresetAcrossInstancesTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sBundle = std::make_unique<TempFolder>();
-        const std::string contents = sBundle->MakeFolder("Tarsel3.vst3/Contents");
-        std::filesystem::copy(TARSEL_RESOURCES_FOLDER, contents + "/Resources",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(TARSEL_PROCESSOR_LIBRARY, contents + "/libtarselProcessor.so");
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite() { sBundle.reset(); }
 
@@ -121,9 +116,8 @@ protected:
     // An initialised instrument, active and processing at the host's rate.
     BaseController& MakeInstance()
     {
-        const std::string contents = sBundle->Slash() + "Tarsel3.vst3/Contents";
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(contents + "/Resources");
-        auto controller = Steinberg::owned(new BaseController(contents + "/x86_64-linux/Tarsel3.so"));
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
         mEditingHosts.push_back(std::make_unique<EditingHost>());
         controller->setComponentHandler(mEditingHosts.back().get());
@@ -200,13 +194,13 @@ protected:
         return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
     }
 
-    static std::unique_ptr<TempFolder> sBundle;
+    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<std::unique_ptr<EditingHost>> mEditingHosts;
     std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
 
-std::unique_ptr<TempFolder> PresetAcrossInstancesTest::sBundle;
+std::unique_ptr<TestSupport::InstrumentBundle> PresetAcrossInstancesTest::sBundle;
 
 TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAnother)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+// The built instrument laid out as in its bundle, in a temporary folder: resources in
+// Contents/Resources, the engine in Contents, where the description's library path ".." finds it.
+
+#include "TempFolder.h"
+
+#include <filesystem>
+#include <string>
+
+namespace TestSupport {
+
+class InstrumentBundle
+{
+public:
+    InstrumentBundle(const std::string& resourcesFolder, const std::string& engineLibrary)
+    {
+        const std::string contents = mFolder.MakeFolder("Tarsel3.vst3/Contents");
+        std::filesystem::copy(resourcesFolder, contents + "/Resources", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(engineLibrary, contents + "/libtarselProcessor.so");
+        mResources = contents + "/Resources";
+        mModule = contents + "/x86_64-linux/Tarsel3.so";
+    }
+
+    // The scratch folder that holds the bundle, free for other files of a test.
+    const std::filesystem::path& Path() const { return mFolder.Path(); }
+    const std::string& ResourcesFolder() const { return mResources; }
+    // Where the bundle's module would be: the plug-in object finds its files from this path.
+    const std::string& ModulePath() const { return mModule; }
+
+private:
+    TempFolder mFolder;
+    std::string mResources;
+    std::string mModule;
+};
+
+} // namespace TestSupport
