@@ -10,6 +10,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -449,4 +453,76 @@ TEST_F(ProductInstance, StateRestoredOnAFreshInstancePlaysTheSameNotes)
     EXPECT_LT(difference / energy, 1e-2) << "relative error energy";
     fresh->releaseResources();
     mInstance->releaseResources();
+}
+
+TEST_F(ProductInstance, HostReadsTheBusesProgramListsAndParameterEdgesThroughTheSdkInterfaces)
+{
+    // The host's own handle on the plug-in object.
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+        Vst::IComponent* mComponent = nullptr;
+    } visitor;
+    mInstance->getExtensions(visitor);
+    Vst::IComponent* component = visitor.mComponent;
+    ASSERT_NE(component, nullptr);
+
+    // Stereo out, a stereo side-chain input, one MIDI input of 16 channels.
+    struct Bus
+    {
+        Vst::MediaType type;
+        Vst::BusDirection direction;
+        const char* name;
+        Vst::BusType busType;
+        int32 channels;
+    };
+    for (const Bus& bus : {Bus{Vst::kAudio, Vst::kOutput, "Stereo Out", Vst::kMain, 2},
+                           Bus{Vst::kAudio, Vst::kInput, "Side Chain", Vst::kAux, 2},
+                           Bus{Vst::kEvent, Vst::kInput, "MIDI In", Vst::kMain, 16}})
+    {
+        SCOPED_TRACE(bus.name);
+        ASSERT_EQ(component->getBusCount(bus.type, bus.direction), 1);
+        Vst::BusInfo info{};
+        ASSERT_EQ(component->getBusInfo(bus.type, bus.direction, 0, info), kResultOk);
+        EXPECT_EQ(ToAscii(info.name), bus.name);
+        EXPECT_EQ(info.busType, bus.busType);
+        EXPECT_EQ(info.channelCount, bus.channels);
+    }
+    EXPECT_EQ(component->getBusCount(Vst::kEvent, Vst::kOutput), 0);
+
+    FUnknownPtr<Vst::IUnitInfo> units(component);
+    ASSERT_TRUE(units);
+    ASSERT_EQ(units->getProgramListCount(), 16);
+    Vst::ProgramListInfo list{};
+    ASSERT_EQ(units->getProgramListInfo(15, list), kResultOk);
+    EXPECT_EQ(ToAscii(list.name), "ProgramList Ch16");
+    EXPECT_EQ(list.programCount, 128);
+    EXPECT_GT(units->getUnitCount(), 16);
+
+    // Values the host must not be able to store, and the value that means "no value".
+    FUnknownPtr<Vst::IEditController> controller(component);
+    ASSERT_TRUE(controller);
+    Vst::ParameterInfo info{};
+    ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
+    const Vst::ParamValue before = controller->getParamNormalized(info.id);
+    const Vst::ParamValue other = before > 0.5 ? 0.25 : 0.75;
+    struct Edge
+    {
+        Vst::ParamValue value;
+        tresult result;
+    };
+    for (const Edge& edge : {Edge{std::numeric_limits<double>::quiet_NaN(), kResultFalse}, Edge{1.5, kResultFalse},
+                             Edge{-0.5, kResultFalse}, Edge{-1.0, kResultOk}})
+    {
+        SCOPED_TRACE(edge.value);
+        EXPECT_EQ(controller->setParamNormalized(info.id, edge.value), edge.result);
+        EXPECT_EQ(controller->getParamNormalized(info.id), before);
+    }
+    // A value the host sets on its own thread is stored by the plug-in's message thread.
+    EXPECT_EQ(controller->setParamNormalized(info.id, other), kResultOk);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (controller->getParamNormalized(info.id) != other && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(controller->getParamNormalized(info.id), other);
+    EXPECT_EQ(controller->setParamNormalized(0x7fffffff, 0.5), kResultFalse);
 }
