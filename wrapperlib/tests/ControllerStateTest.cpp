@@ -261,3 +261,42 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadHoldsTheEditsGivenJustBefo
     for (const auto& [id, value] : edits)
         EXPECT_EQ(fresh.getParamNormalized(id), value) << "parameter " << id;
 }
+
+TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParametersAndTheState)
+{
+    BaseController& controller = MakeInstance();
+    UndoSystem& undo = controller.GetUndo();
+    undo.SetEnabled(true);
+    Steinberg::Vst::ParameterInfo info{};
+    ASSERT_EQ(controller.getParameterInfo(0, info), Steinberg::kResultOk);
+    ASSERT_TRUE(IsStateParameter(controller, info.id));
+    const double before = controller.getParamNormalized(info.id);
+    const float edited = before > 0.5 ? 0.25f : 0.75f;
+
+    // One gesture of the editor: begin, value, end.
+    ParamValue value(edited);
+    ASSERT_TRUE(controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), info.id,
+                                         value));
+    Flush();
+    ASSERT_EQ(controller.getParamNormalized(info.id), edited);
+    ASSERT_TRUE(undo.CanUndo());
+
+    undo.Undo();
+    Flush();
+    EXPECT_EQ(controller.getParamNormalized(info.id), before);
+    EXPECT_TRUE(undo.CanRedo());
+    undo.Redo();
+    Flush();
+    EXPECT_EQ(controller.getParamNormalized(info.id), edited);
+
+    // What the host saves follows the history.
+    undo.Undo();
+    Flush();
+    BaseController& fresh = MakeInstance();
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(controller.getState(&stream), Steinberg::kResultOk);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_EQ(fresh.getParamNormalized(info.id), before);
+}
