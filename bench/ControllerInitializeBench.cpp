@@ -5,8 +5,6 @@
 
 #include "VST3/BaseController.h"
 
-#include "NorvaneProcessor/ProcessorDescriptors.h"
-#include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
 #include "InstrumentBundle.h"
 
@@ -59,8 +57,7 @@ bool ResetDescriptions(benchmark::State& state)
         state.SkipWithError("another instance holds the process-wide descriptions");
         return false;
     }
-    CSingleton<InstrumentParamDescArray>::DestroyInstance();
-    CSingleton<ProcessorDescriptors>::DestroyInstance();
+    TestSupport::InstrumentBundle::ForgetDescriptions();
     return true;
 }
 
@@ -97,7 +94,6 @@ void BM_ControllerInitializeFirstInstance(benchmark::State& state)
 
         state.PauseTiming();
         bundle.reset();
-        ResetDescriptions(state);
         state.ResumeTiming();
         if (!ready)
         {
@@ -130,10 +126,6 @@ void BM_ControllerInitializeNextInstance(benchmark::State& state)
         benchmark::DoNotOptimize(InitializeAndTerminate(bundle, state));
     resident->terminate();
     Flush();
-    resident = nullptr;
-    // The descriptions name this bundle's engine path, which goes with the bundle: later
-    // benchmarks of the process read their own.
-    ResetDescriptions(state);
 }
 BENCHMARK(BM_ControllerInitializeNextInstance)->Unit(benchmark::kMillisecond);
 

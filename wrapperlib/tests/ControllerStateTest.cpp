@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -266,7 +267,17 @@ TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParamete
 {
     BaseController& controller = MakeInstance();
     UndoSystem& undo = controller.GetUndo();
-    undo.SetEnabled(true);
+    // The history belongs to the message thread, where the editor moves it.
+    const auto onMessageThread = [](std::function<void()> work) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done, work] {
+            work();
+            done->set_value();
+        });
+        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
+    };
+    onMessageThread([&] { undo.SetEnabled(true); });
     Steinberg::Vst::ParameterInfo info{};
     ASSERT_EQ(controller.getParameterInfo(0, info), Steinberg::kResultOk);
     ASSERT_TRUE(IsStateParameter(controller, info.id));
@@ -281,17 +292,14 @@ TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParamete
     ASSERT_EQ(controller.getParamNormalized(info.id), edited);
     ASSERT_TRUE(undo.CanUndo());
 
-    undo.Undo();
-    Flush();
+    onMessageThread([&] { undo.Undo(); });
     EXPECT_EQ(controller.getParamNormalized(info.id), before);
     EXPECT_TRUE(undo.CanRedo());
-    undo.Redo();
-    Flush();
+    onMessageThread([&] { undo.Redo(); });
     EXPECT_EQ(controller.getParamNormalized(info.id), edited);
 
     // What the host saves follows the history.
-    undo.Undo();
-    Flush();
+    onMessageThread([&] { undo.Undo(); });
     BaseController& fresh = MakeInstance();
     Steinberg::MemoryStream stream;
     ASSERT_EQ(controller.getState(&stream), Steinberg::kResultOk);

@@ -3,7 +3,11 @@
 // The built instrument laid out as in its bundle, in a temporary folder: resources in
 // Contents/Resources, the engine in Contents, where the description's library path ".." finds it.
 
+#include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "TempFolder.h"
+
+#include "CSingleton.h"
 
 #include <filesystem>
 #include <string>
@@ -27,6 +31,18 @@ public:
     const std::string& ResourcesFolder() const { return mResources; }
     // Where the bundle's module would be: the plug-in object finds its files from this path.
     const std::string& ModulePath() const { return mModule; }
+
+    // The process-wide descriptions read from this bundle name its engine path: they go with it, so
+    // that the next bundle of the process is read afresh. No instance may be alive by then.
+    ~InstrumentBundle() { ForgetDescriptions(); }
+    InstrumentBundle(const InstrumentBundle&) = delete;
+    InstrumentBundle& operator=(const InstrumentBundle&) = delete;
+
+    static void ForgetDescriptions()
+    {
+        CSingleton<Norvane::WrapperLib::InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<Norvane::WrapperLib::ProcessorDescriptors>::DestroyInstance();
+    }
 
 private:
     TempFolder mFolder;
