@@ -30,6 +30,7 @@ TEST(XmlPrinterTest, EscapesMarkupLineFeedsAndNonAscii)
         {"\xE2\x82\xAC 5", "&#x20ac; 5"},
         {"\xF0\x9F\x8E\xB9", "&#x1f3b9;"},
         {"", ""},
+        {std::string("a\0b", 3), "a&#0;b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Escaped(c.value), c.escaped) << c.value;
@@ -118,4 +119,16 @@ TEST(XmlPrinterTest, ElementValueWithoutChildrenIsEscaped)
     rapidxml::xml_node<>* node = AddXmlNode(&document, "v", &document);
     node->value("a<b");
     EXPECT_EQ(PrintXmlToString(node), "<v>a&lt;b</v>\n");
+}
+
+TEST(XmlPrinterTest, WhatIsPrintedParsesAgainToTheSameText)
+{
+    // "&#;" and "&#0;" parse to a zero byte inside the value.
+    for (const std::string text : {"<v a=\"&#;\">x&#;y</v>", "<v>&#0;</v>", "<v>a&lt;b&#10;c</v>"})
+    {
+        const std::string printed = PrintXmlToString(&ParseXmlText(std::string(text), false)->GetDocument());
+        std::unique_ptr<XmlTextDocument> again;
+        ASSERT_NO_THROW(again = ParseXmlText(std::string(printed), false)) << printed;
+        EXPECT_EQ(PrintXmlToString(&again->GetDocument()), printed) << text;
+    }
 }

@@ -118,6 +118,9 @@ void AppendEscapedXmlValue(std::string& out, std::string_view value, char quoteK
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
             case '\n': out += "&#10;"; break;
+            // A character reference of 0 parses to a zero byte; written raw it would end the
+            // text for the next reader.
+            case '\0': out += "&#0;"; break;
             default: out += c; break;
             }
         ++it;
