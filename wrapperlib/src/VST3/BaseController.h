@@ -244,6 +244,8 @@ public:
     bool ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
                          std::uint32_t slot);
     void PushParamToProcessor(ParamId id, const ParamValue& value);
+    // Every value of the slot that its engine takes, pushed as an edit pushes it.
+    void PushSlotValuesToEngine(std::uint32_t slot);
     ParamId GetHostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const;
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);

@@ -225,11 +225,10 @@ void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
     if (const auto found = record.mDataParamValues.find(kStateMidiConfig); found != record.mDataParamValues.end())
         midiConfig = found->second;
 
+    // A state applied after setState returned is loaded as a preset, whose load tells the host to
+    // read the values again.
     if (!setStateFromPresetData(record, true))
         Log().Log("state", CLog::Warning, "The restored state could not be applied");
-    // The host read the values when setState returned; a state applied later has to tell it.
-    else if (componentHandler != nullptr)
-        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 
     if (mHostName != kStandaloneName)
     {

@@ -76,7 +76,17 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
 
 void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
 {
-    if (slot >= kSlotCount || !mPlugInsManager || !mProcessDataManager)
+    if (slot >= kSlotCount)
+        return;
+    PushSlotValuesToEngine(slot);
+    // The host read the values before the load changed them, with or without an engine.
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
+{
+    if (!mPlugInsManager || !mProcessDataManager)
         return;
     const std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
     if (slot >= active.size() || active[slot].mHandler == nullptr)
@@ -103,8 +113,6 @@ void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
     else
         for (const VstParam& parameter : state.mVstParams)
             send(parameter);
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 bool BaseController::IsSlotLoading() const
