@@ -113,6 +113,9 @@ protected:
     }
 
     static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+    // A test's logging outlives the instances: their timers log until terminate.
+    std::unique_ptr<TestSupport::LogRecorder> mRecorder = std::make_unique<TestSupport::LogRecorder>();
+    std::unique_ptr<TestSupport::ScopedLogging> mLogging;
     Steinberg::Vst::HostApplication mHost;
     std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
@@ -202,8 +205,9 @@ TEST_F(ControllerStateTest, StatesPostedBackToBackApplyEachTheirOwnRecord)
 
 TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
 {
-    TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging({{"message", CLog::Debug}}, &recorder);
+    TestSupport::LogRecorder& recorder = *mRecorder;
+    mLogging = std::make_unique<TestSupport::ScopedLogging>(TestSupport::CategoryLevels{{"message", CLog::Debug}},
+                                                            &recorder);
     BaseController& controller = MakeInstance();
     BaseControllerMessageListener* listener = controller.GetMessageListener();
     ASSERT_NE(listener, nullptr);
