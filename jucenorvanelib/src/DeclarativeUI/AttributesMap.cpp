@@ -27,6 +27,15 @@ AttributesMap::Attribute& AttributesMap::Define(std::string_view name)
     return found->second;
 }
 
+AttributesMap& AttributesMap::WithParser(std::string_view name, Parser parser)
+{
+    const auto found = mEntries.find(name);
+    if (found == mEntries.end())
+        throw std::out_of_range("attribute " + std::string(name) + " not found.");
+    found->second.parser = std::move(parser);
+    return *this;
+}
+
 AttributesMap& AttributesMap::DefConstant(std::string_view name, AttributeValue value)
 {
     Attribute& entry = Define(name);

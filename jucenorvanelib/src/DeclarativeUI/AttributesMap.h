@@ -122,6 +122,9 @@ public:
         return *this;
     }
 
+    // Gives an existing entry its text parser.
+    AttributesMap& WithParser(std::string_view name, Parser parser);
+
     // A read-only constant: the setter accepts anything and changes nothing; never copied.
     AttributesMap& DefConstant(std::string_view name, AttributeValue value);
 

@@ -14,15 +14,14 @@ const AttributesMap& FilledDrawable::GetAttributesMap() const
         built.Def<FilledDrawable>(
             "color", [](const FilledDrawable& d) { return d.GetColour(); },
             [](FilledDrawable& d, juce::Colour colour) { d.WriteProperty(&FilledDrawable::mColour, colour); },
-            juce::Colour());
+            juce::Colour(0x00FFFFFF));
         built.Def<FilledDrawable>(
             "gradient", [](const FilledDrawable& d) { return d.GetUseGradient(); },
             [](FilledDrawable& d, bool use) { d.WriteProperty(&FilledDrawable::mUseGradient, use); }, false);
         Gradient::AddAttributesToMap<FilledDrawable>(
             built, [](const FilledDrawable& d) { return d.GetGradient(); },
-            [](FilledDrawable& d, Gradient gradient) {
-                d.WriteProperty(&FilledDrawable::mGradient, std::move(gradient));
-            },
+            // Gradient writes neither compare nor notify: the new look shows at the next repaint.
+            [](FilledDrawable& d, Gradient gradient) { d.mGradient = std::move(gradient); },
             "");
         return built;
     }();

@@ -26,6 +26,10 @@ public:
     // Fills shape with the resolved fill; nothing for an area without width or height.
     void FillPath(juce::Graphics& g, const ShapeRecord& shape) const;
 
+    // Writes with comparison and notification, for the composite that owns this part.
+    void WriteColour(juce::Colour colour) { WriteProperty(&FilledDrawable::mColour, colour); }
+    void WriteGradient(Gradient gradient) { WriteProperty(&FilledDrawable::mGradient, std::move(gradient)); }
+
     // The shape travels with the drawable but has no attribute.
     void SetShape(ShapeRecord shape) { mShape = std::move(shape); }
 

@@ -99,16 +99,34 @@ void IDrawable::InitSubBoundsFromXML(const rapidxml::xml_node<>* element, const 
     SetSubBounds({left, top, w.value_or(bounds.getWidth() - left), h.value_or(bounds.getHeight() - top)});
 }
 
+const rapidxml::xml_attribute<>* IDrawable::FindAttribute(const rapidxml::xml_node<>* element,
+                                                          const rapidxml::xml_node<>* style, const std::string& name)
+{
+    if (XMLUtils::FoundAttribute found = XMLUtils::FindAttribute(element, name))
+        return found.attribute;
+    return XMLUtils::FindAttribute(style, name).attribute;
+}
+
+std::string_view IDrawable::TextOf(const rapidxml::xml_attribute<>* attribute)
+{
+    return {attribute->value(), attribute->value_size()};
+}
+
+std::string IDrawable::ResolveText(const DeclarativeUI::ISharedContext& context, std::string_view text)
+{
+    if (context.UsesConstantReferences())
+        return stlutils::ExpandConstants(text, context.GetStringConstants());
+    return XMLUtils::ResolveStringConstants(text, context.GetStringConstants());
+}
+
 std::optional<bool> IDrawable::ReadOptionalBool(const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
                                                 const DeclarativeUI::ISharedContext& context, const std::string& name)
 {
-    XMLUtils::FoundAttribute found = XMLUtils::FindAttribute(element, name);
-    if (!found)
-        found = XMLUtils::FindAttribute(style, name);
+    const rapidxml::xml_attribute<>* found = FindAttribute(element, style, name);
     if (!found)
         return std::nullopt;
     return ParseXmlBoolWithConstants(
-        std::string_view(found.attribute->value(), found.attribute->value_size()), name,
+        TextOf(found), name,
         element ? std::string_view(element->name(), element->name_size()) : std::string_view(),
         context.GetNumericConstants());
 }

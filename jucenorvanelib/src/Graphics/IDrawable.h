@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Graphics {
@@ -102,17 +104,34 @@ protected:
 
     // The attribute setters' write: nothing when this drawable already holds an equal value;
     // otherwise store, mark set and tell the first repaint handler up the chain.
-    template <class D, class T, class Equal = std::equal_to<T>>
-    void WriteProperty(std::optional<T> D::*property, T value, Equal equal = {})
+    template <class D, class T>
+    void WriteProperty(std::optional<T> D::*property, T value)
     {
         std::optional<T>& own = static_cast<D&>(*this).*property;
-        if (own.has_value() && equal(*own, value))
+        if (own.has_value() && SameValue(*own, value))
             return;
         own = std::move(value);
         NotifyChanged();
     }
 
     void NotifyChanged();
+
+    // Floats are equal unless one is less than the other; everything else compares exactly.
+    template <class T>
+    static bool SameValue(const T& a, const T& b)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return !(a < b) && !(b < a);
+        else
+            return a == b;
+    }
+
+    // The attribute of element, else of style (either may be null), or null.
+    static const rapidxml::xml_attribute<>* FindAttribute(const rapidxml::xml_node<>* element,
+                                                          const rapidxml::xml_node<>* style, const std::string& name);
+    static std::string_view TextOf(const rapidxml::xml_attribute<>* attribute);
+    // The text with the context's string constants substituted as its syntax asks.
+    static std::string ResolveText(const DeclarativeUI::ISharedContext& context, std::string_view text);
 
     // A boolean attribute (element, then style) read with constant references; empty when absent.
     static std::optional<bool> ReadOptionalBool(const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,

@@ -10,15 +10,6 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 
 using DeclarativeUI::AttributesMap;
 
-namespace {
-
-bool SameLength(float a, float b)
-{
-    return !(a < b) && !(b < a);
-}
-
-} // namespace
-
 const AttributesMap& StrokeDrawable::GetAttributesMap() const
 {
     static const AttributesMap map = [] {
@@ -29,27 +20,26 @@ const AttributesMap& StrokeDrawable::GetAttributesMap() const
                 return d.Resolve(&StrokeDrawable::mThickness, 0.0f) * d.ScaleOf(&StrokeDrawable::mThickness);
             },
             [](StrokeDrawable& d, float thickness) {
-                d.WriteProperty(&StrokeDrawable::mThickness, thickness / d.GetScaleFactor(), SameLength);
+                d.WriteProperty(&StrokeDrawable::mThickness, thickness / d.GetScaleFactor());
             },
             0.0f);
         built.Def<StrokeDrawable>(
             "color", [](const StrokeDrawable& d) { return d.GetColour(); },
             [](StrokeDrawable& d, juce::Colour colour) { d.WriteProperty(&StrokeDrawable::mColour, colour); },
-            juce::Colour());
+            juce::Colour(0x00FFFFFF));
         built.Def<StrokeDrawable>(
             "gradient", [](const StrokeDrawable& d) { return d.GetUseGradient(); },
             [](StrokeDrawable& d, bool use) { d.WriteProperty(&StrokeDrawable::mUseGradient, use); }, false);
         built.Def<StrokeDrawable>(
             "dash-length", [](const StrokeDrawable& d) { return d.GetScaledDashLength(); },
             [](StrokeDrawable& d, float length) {
-                d.WriteProperty(&StrokeDrawable::mDashLength, length / d.GetScaleFactor(), SameLength);
+                d.WriteProperty(&StrokeDrawable::mDashLength, length / d.GetScaleFactor());
             },
             0.0f);
         Gradient::AddAttributesToMap<StrokeDrawable>(
             built, [](const StrokeDrawable& d) { return d.GetGradient(); },
-            [](StrokeDrawable& d, Gradient gradient) {
-                d.WriteProperty(&StrokeDrawable::mGradient, std::move(gradient));
-            },
+            // Gradient writes neither compare nor notify: the new look shows at the next repaint.
+            [](StrokeDrawable& d, Gradient gradient) { d.mGradient = std::move(gradient); },
             "");
         return built;
     }();
