@@ -1,6 +1,6 @@
 // The set-attribute slots, the attribute reader of widget descriptions and attribute copying look
 // names up in a class's map on every call, so a lookup must not build a string.
-#include "Graphics/StrokeDrawable.h"
+#include "Graphics/NDrawable.h"
 
 #include "AllocationCounter.h"
 
@@ -10,16 +10,19 @@
 
 namespace {
 
-using Norvane::JuceNorvaneLib::Graphics::StrokeDrawable;
+using Norvane::JuceNorvaneLib::Graphics::NDrawable;
 
 void BM_AttributesMapLookupByView(benchmark::State& state)
 {
-    StrokeDrawable drawable;
+    // The composite map: about eighty entries, its parts' under prefixes.
+    NDrawable drawable;
     const auto& map = drawable.GetAttributesMap();
-    // Present names, then absent ones that differ late or only in case.
-    const std::string_view names[] = {"thickness",        "color",          "gradient",
-                                      "dash-length",      "gradient-size",  "gradient-direction",
-                                      "gradient-colour",  "Thickness",      "no-such-attribute-with-a-long-name"};
+    // Present names and absent ones: a component map's name, a case variant, a long name.
+    const std::string_view names[] = {"bg-color",           "border-thickness",
+                                      "text",               "hover-bg-color",
+                                      "fg-gradient-direction", "rounded-corners-size",
+                                      "text-fitted-max-lines", "Text",
+                                      "no-such-attribute-with-a-long-name"};
     std::size_t allocations = 0;
     std::size_t found = 0;
     for (auto _ : state)
