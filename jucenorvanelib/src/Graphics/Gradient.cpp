@@ -7,6 +7,7 @@
 #include <math/ArithmeticExpression.h>
 #include <stlutils/StringUtils.h>
 
+#include <cmath>
 #include <limits>
 
 namespace Norvane::JuceNorvaneLib::Graphics {
@@ -135,6 +136,11 @@ void Gradient::InitFromXML(const rapidxml::xml_node<>* node, const rapidxml::xml
 
     size = XMLUtils::GetAttributeValue<float>(prefix + "gradient-size", node, style, context.GetNumericConstants(),
                                               1.0f, std::numeric_limits<float>::max());
+    // An endless or undefined size would put the start point nowhere: refused like a size too big.
+    if (!std::isfinite(size))
+        throw CException("attribute " + prefix + "gradient-size too big: " + std::to_string(size) + " (max " +
+                             std::to_string(std::numeric_limits<float>::max()) + ")",
+                         kSource, __LINE__);
 
     const auto* mirrorAttribute = FindOnNodeOrStyle(node, style, prefix + "mirror-gradient");
     mirror = mirrorAttribute && ParseXmlBoolWithConstants(TextOf(mirrorAttribute), prefix + "mirror-gradient",

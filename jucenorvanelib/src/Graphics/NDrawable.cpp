@@ -70,9 +70,10 @@ const AttributesMap& NDrawable::GetAttributesMap() const
         built.Def<NDrawable>(
             "rounded-corners", [](const NDrawable& d) { return d.GetRoundedCorners(); },
             [](NDrawable& d, unsigned sides) { d.WriteProperty(&NDrawable::mRoundedCorners, Sides{sides}); }, 0u);
-        built.WithParser("rounded-corners", AttributesMap::WrapParser([](const std::string& text, const std::string& name) {
-            return GetSidesFromAttribute(text, name, 2);
-        }));
+        built.WithParser("rounded-corners",
+                         AttributesMap::WrapParser([](const std::string& text, const std::string& name) {
+                             return GetSidesFromAttribute(text, name, 2);
+                         }));
         built.Def<NDrawable>(
             "rounded-corners-size", [](const NDrawable& d) { return d.GetScaledCornerSize(); },
             [](NDrawable& d, float size) { d.WriteProperty(&NDrawable::mCornerSize, size / d.GetScaleFactor()); },

@@ -184,7 +184,9 @@ void TextDrawable::InitFromXML(const rapidxml::xml_node<>* element, const rapidx
     const auto optionalFloat = [&](const char* name) {
         return XMLUtils::FindPrefixedAttributeValue<float>(name, prefix, element, style, numbers);
     };
-    const auto optionalBool = [&](const char* name) { return ReadOptionalBool(element, style, context, prefix + name); };
+    const auto optionalBool = [&](const char* name) {
+        return ReadOptionalBool(element, style, context, prefix + name);
+    };
     const auto text = [&](const char* name) {
         const auto* attribute = find(name);
         return attribute ? ResolveText(context, TextOf(attribute)) : std::string();
@@ -236,8 +238,9 @@ void TextDrawable::InitFromXML(const rapidxml::xml_node<>* element, const rapidx
     {
         // Clamped first: casting a value beyond int (or NaN) is undefined.
         const double value = ArithmeticExpression(TextOf(lines)).Evaluate(numbers);
-        mFittedMaxLines = std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-                                                      static_cast<double>(std::numeric_limits<int>::max())));
+        constexpr double kLowest = std::numeric_limits<int>::min();
+        constexpr double kHighest = std::numeric_limits<int>::max();
+        mFittedMaxLines = std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, kLowest, kHighest));
     }
     mFittedMinScale = optionalFloat("text-fitted-max-amount");
     mAutoReduceFontSize = optionalBool("text-auto-reduce-fontsize");

@@ -119,7 +119,8 @@ juce::Colour ParseMix(const ISharedContext& context, const std::string& text)
     static const std::regex kMix("mix\\((.*),(.*),([+-]?([0-9]*[.])?[0-9]+)\\)", std::regex::ECMAScript);
     std::smatch match;
     if (!std::regex_match(text, match, kMix))
-        NORVANE_THROW("Attribute color malformed " + text + ". Expecting color formated as mix(colorA,colorB,amountOfB).");
+        NORVANE_THROW("Attribute color malformed " + text +
+                      ". Expecting color formated as mix(colorA,colorB,amountOfB).");
     const juce::Colour first = NColour::ParseColour(context, match[1].str());
     const juce::Colour second = NColour::ParseColour(context, match[2].str());
     const float amount = std::clamp(std::stof(match[3].str()), 0.0f, 1.0f);
@@ -146,8 +147,9 @@ juce::Colour ParseAlpha(const ISharedContext& context, const std::string& text)
 
 bool IsHexDigits(std::string_view digits)
 {
+    constexpr std::string_view kHexDigits = "0123456789abcdefABCDEF";
     return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return std::string_view("0123456789abcdefABCDEF").find(c) != std::string_view::npos; });
+                       [&](char c) { return kHexDigits.find(c) != std::string_view::npos; });
 }
 
 } // namespace
@@ -176,7 +178,8 @@ juce::Colour NColour::ParseColour(const ISharedContext& context, const std::stri
     return ParseHexColour(resolved);
 }
 
-juce::Colour NColour::ParseColourAttribute(const rapidxml::xml_attribute<char>* attribute, const ISharedContext& context)
+juce::Colour NColour::ParseColourAttribute(const rapidxml::xml_attribute<char>* attribute,
+                                           const ISharedContext& context)
 {
     if (!attribute)
         NORVANE_THROW("Attribute color empty - should be tested before calling function");

@@ -82,6 +82,8 @@ TEST_F(GradientTest, NotationErrors)
         {R"(gradient-direction="0,,0,1,0")", ""},
         {R"(gradient-type="Linear")", type},
         {R"(gradient-type="conic")", type},
+        {R"(gradient-size="0-10^39")",
+         "attribute gradient-size too big: -inf (max 340282346638528859811704183484516925440.000000)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.attributes, mContext).error, c.error) << c.attributes;
