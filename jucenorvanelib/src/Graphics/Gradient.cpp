@@ -176,15 +176,15 @@ std::array<float, 4> Gradient::ParseDirection(const std::string& text, const std
     for (const DirectionKeyword& keyword : kDirections)
         if (keyword.name == text)
             return keyword.points;
-    std::vector<std::string_view> pieces;
-    stlutils::SplitStringView(text, pieces, ",");
-    if (pieces.size() != 4)
+    std::vector<std::string_view> fields;
+    stlutils::SplitStringView(text, fields, ",");
+    if (fields.size() != 4)
         throw CException("[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component " +
                              drawableName,
                          kSource, 168);
     std::array<float, 4> points{};
     for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = static_cast<float>(ArithmeticExpression(pieces[i]).Evaluate(NoConstants()));
+        points[i] = static_cast<float>(ArithmeticExpression(fields[i]).Evaluate(NoConstants()));
     return points;
 }
 
@@ -196,18 +196,18 @@ std::vector<Gradient::Stop> Gradient::ParseStops(const std::string& text, const 
         return {Stop{1.0f, ParseStopColour(text, context)}};
 
     const ConstantsHashMap& numbers = context ? context->GetNumericConstants() : NoConstants();
-    std::vector<std::string> pieces;
-    stlutils::SplitString(text, pieces, ";");
+    std::vector<std::string> fields;
+    stlutils::SplitString(text, fields, ";");
     std::vector<Stop> result;
-    for (const std::string& piece : pieces)
+    for (const std::string& field : fields)
     {
-        const std::size_t comma = piece.find(',');
+        const std::size_t comma = field.find(',');
         if (comma == std::string::npos)
             throw CException("Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"",
                              kSource, 191);
-        const std::string_view position = std::string_view(piece).substr(0, comma);
+        const std::string_view position = std::string_view(field).substr(0, comma);
         result.push_back({static_cast<float>(ArithmeticExpression(position).Evaluate(numbers)),
-                          ParseStopColour(piece.substr(comma + 1), context)});
+                          ParseStopColour(field.substr(comma + 1), context)});
     }
     if (result.size() < 2 || result.front().position != 0.0f || result.back().position != 1.0f)
         throw CException("gradient-color attribute malformed. You must define at least 2 positions & colors. First "

@@ -129,14 +129,14 @@ juce::Colour ParseMix(const ISharedContext& context, const std::string& text)
 
 juce::Colour ParseAlpha(const ISharedContext& context, const std::string& text)
 {
-    std::vector<std::string> pieces;
-    stlutils::SplitString(text, pieces, "/");
-    if (pieces.size() != 2)
+    std::vector<std::string> fields;
+    stlutils::SplitString(text, fields, "/");
+    if (fields.size() != 2)
         NORVANE_THROW("Attribute color malformed " + text + ". Expecting color formated as COLOR_NAME/alpha_value.");
-    const std::optional<juce::Colour> constant = NColour::FindColourConstant(context, pieces[0]);
+    const std::optional<juce::Colour> constant = NColour::FindColourConstant(context, fields[0]);
     if (!constant)
-        NORVANE_THROW(pieces[0] + " is not a valid color constant name.");
-    const float percent = std::clamp(std::stof(pieces[1]), 0.0f, 100.0f);
+        NORVANE_THROW(fields[0] + " is not a valid color constant name.");
+    const float percent = std::clamp(std::stof(fields[1]), 0.0f, 100.0f);
     // Single precision in this order, so that 50 % of 255 lands on 127.5 and rounds to even.
     float alpha = static_cast<float>(constant->getAlpha());
     alpha = alpha * 0.01f;
