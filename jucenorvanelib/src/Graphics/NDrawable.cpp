@@ -132,6 +132,14 @@ const AttributesMap& NDrawable::GetAttributesMap() const
     return map;
 }
 
+void NDrawable::SetFont(const juce::Font& font, bool applyHeight)
+{
+    if (!(mText.GetFont() == font))
+        mText.WriteFont(font);
+    if (applyHeight)
+        mText.WriteFontSize(font.getHeightInPoints() / mText.GetScaleFactor());
+}
+
 float NDrawable::GetScaledCornerSize() const
 {
     return Resolve(&NDrawable::mCornerSize, 0.0f) * ScaleOf(&NDrawable::mCornerSize);

@@ -49,6 +49,9 @@ public:
     virtual void SetText(std::string_view text) { mText.SetText(text); }
     virtual std::string GetText() const { return mText.GetText(); }
     virtual void SetTextColour(juce::Colour colour) { mText.WriteColour(colour); }
+    // Gives the text part the font when it differs from its resolved one; with applyHeight also the
+    // font's height in points as the (unscaled) font size.
+    virtual void SetFont(const juce::Font& font, bool applyHeight);
     void SetBackgroundColour(juce::Colour colour) { mBackground.WriteColour(colour); }
 
     FilledDrawable& GetBackground() { return mBackground; }

@@ -76,6 +76,8 @@ public:
 
     // The writes of the composite's own attributes, with comparison and notification.
     void WriteColour(juce::Colour colour) { WriteProperty(&TextDrawable::mColour, colour); }
+    // juce::Font equality: height, underline, horizontal scale, kerning, typeface name and style.
+    void WriteFont(const juce::Font& font) { WriteProperty(&TextDrawable::mFont, font); }
     void WriteFontSize(float unscaledSize);
     void WriteEllipsize(bool on) { WriteProperty(&TextDrawable::mEllipsize, on); }
     void WriteUnderline(bool on) { WriteProperty(&TextDrawable::mUnderline, on); }

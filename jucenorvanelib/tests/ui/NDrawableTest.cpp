@@ -298,6 +298,23 @@ TEST(NotationTest, SidesAndJustification)
     }
 }
 
+TEST_F(NDrawableTest, FontsGoToTheTextPart)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit; // typefaces
+    const FixedScale scale(2.0f);
+    mNormal.SetScaleProvider(&scale);
+    const juce::Font font = juce::Font(juce::Font::getDefaultMonospacedFontName(), 30.0f, juce::Font::bold);
+    const int before = mHandler.changes;
+    mNormal.SetFont(font, false);
+    EXPECT_EQ(mHandler.changes, before + 1);
+    EXPECT_EQ(mNormal.GetTextPart().GetFont().getTypefaceName(), font.getTypefaceName());
+    EXPECT_EQ(mNormal.GetTextPart().GetScaledFontSize(), 28.0f); // the default 14, scaled
+    EXPECT_TRUE(mHover.GetTextPart().GetFont().isBold());
+
+    mNormal.SetFont(font, true);
+    EXPECT_NEAR(mNormal.GetTextPart().GetScaledFontSize(), font.getHeightInPoints(), 1e-4);
+}
+
 TEST_F(NDrawableTest, MapEntriesScaleAndNotify)
 {
     const FixedScale scale(2.0f);
