@@ -35,8 +35,7 @@ CLog& Log()
 // arrangement would keep stale samples in a wider one.
 bool OutputsRenderable(const Vst::ProcessData& data)
 {
-    return data.numOutputs <= 0 || data.outputs == nullptr ||
-           (data.outputs[0].numChannels >= 1 && data.outputs[0].numChannels <= 2);
+    return data.numOutputs <= 0 || data.outputs == nullptr || data.outputs[0].numChannels <= 2;
 }
 
 void SilenceOutputs(Vst::ProcessData& data)
