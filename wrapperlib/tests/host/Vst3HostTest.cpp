@@ -739,6 +739,8 @@ TEST_F(ProductInstance, TheFirstNoteAfterRestoringItsOwnStateSoundsLikeTheOthers
     constexpr int kBlock = 256;
     mInstance->prepareToPlay(48000.0, kBlock);
     PatchASine(*mInstance, 0.7f);
+    // A short release: a note released early falls silent within the measure.
+    FindParameter(*mInstance, "TEMPS_RELEASE_VCA1")->setValue(0.0f);
     // One note held for 20 blocks, then 40 blocks to let it die away; the RMS of the held part.
     const auto note = [&] {
         juce::AudioBuffer<float> buffer(2, kBlock);
