@@ -75,6 +75,14 @@ Resources::Resources(std::string modulePath) : mModulePath(std::move(modulePath)
     }
 }
 
+std::string Resources::GetUserTmpFolder() const
+{
+    const std::string support = stlutils::Platform::UserApplicationSupportFolder();
+    if (support.empty())
+        return {};
+    return support + "/Norvane/" + (mProductName.empty() ? std::string("Norvane") : mProductName) + "/tmp";
+}
+
 void Resources::EnsureSearchPaths()
 {
     if (mSearchPathsBuilt.load())

@@ -51,6 +51,13 @@ public:
     // The folder of filePath, or the folder above it when that folder is named "data" (then true).
     static bool GetDataParentFolder(const std::string& filePath, std::string& folder);
 
+    // The per-user folder of what the program writes for itself: the preferences
+    // "plugin.pref.xml", the MIDI configurations, the default preset and the debug dumps.
+    // Never inside the bundle, which may be read-only: <user application support>/Norvane/
+    // <product>/tmp (the product's name is "Norvane" when unknown); empty without a home. Not
+    // created here.
+    std::string GetUserTmpFolder() const;
+
     const std::string& GetProductName() const { return mProductName; }
     const std::string& GetProgramDataFolder() const { return mProgramDataFolder; }
 

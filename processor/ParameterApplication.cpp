@@ -491,20 +491,32 @@ bool TarselProcessor::ApplyOscillatorOrVoice(std::int32_t index, float value, fl
         mCommand.mTimeMs = EnvelopeTimeCurve(Stored(Param::PORTAMENTO));
         Send(C::Portamento);
         return true;
-    case Param::POLYPHONIE:
+    case Param::POLYPHONIE: {
         Store(index, value);
-        mCommand.mVoiceMode = ThirdsCode(value);
+        const std::int64_t mode = ThirdsCode(value);
+        mCommand.mVoiceMode = mode;
         SendVoiceDetune();
-        Send(C::VoiceMode);
+        // The same mode again (a preset or a restored state sets every value) leaves the voices
+        // alone: switching releases them, which cut the notes being played in that block.
+        if (mode != mAppliedVoiceMode)
+        {
+            mAppliedVoiceMode = mode;
+            Send(C::VoiceMode);
+        }
         return true;
+    }
     case Param::DETUNE_VOIES:
         Store(index, value);
         SendVoiceDetune();
         return true;
     case Param::CHOIX_NBR_POLYPHONIE: {
+        // The notes are released for a new count only: a preset or a restored state sets every
+        // value again, and the same count released the notes being played in that block.
+        const bool changed = Stored(index) != value;
         Store(index, value);
-        for (std::int32_t note = 0; note < 128; ++note)
-            NoteOnOff(note, 0, 0);
+        if (changed)
+            for (std::int32_t note = 0; note < 128; ++note)
+                NoteOnOff(note, 0, 0);
         // A value below 0 (or NaN) would ask for no voice at all: the engine keeps at least one.
         static constexpr std::int64_t kVoiceCounts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 32};
         const int n = SaturatingToInt(13.0 * static_cast<double>(value) + 0.5, 0, 14);

@@ -85,6 +85,7 @@ void TarselProcessor::LoadInitPatch()
 
 void TarselProcessor::Reset()
 {
+    mAppliedVoiceMode = -1;
     SetParameter(Param::OFF_LFO_SEQUENCEUR, 0.0f);
     TransportStop();
     EngineCommandRecord release{};

@@ -110,6 +110,8 @@ private:
     float mSampleRate = kDefaultSampleRate;
     bool mReady = false;
     std::uint8_t mRenderDisabled = 0;
+    // The voice mode last sent to the engine; -1 after a reset, so that the next one is sent.
+    std::int64_t mAppliedVoiceMode = -1;
     std::array<float, kStateFieldCount> mStateBlock{};
     std::int64_t mRenderInProgress = 0;
     double mTempo = 120.0;

@@ -2,8 +2,41 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace stlutils::Platform {
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && *found->pw_dir == '/')
+        return found->pw_dir;
+    return {};
+}
+
+std::string UserApplicationSupportFolder()
+{
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/Library/Application Support";
+}
+
+std::string UserDataHomeFolder()
+{
+    // The desktop's rule: a relative value is ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        return data;
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.local/share";
+}
 
 std::string SystemRootFolder()
 {

@@ -22,6 +22,18 @@ inline constexpr const char* kSystemRootVariable = "NORVANE_SYSTEM_ROOT";
 // The system library folder, ending with '/': "/usr/local/Library/" unless NORVANE_SYSTEM_ROOT is set.
 std::string SystemRootFolder();
 
+// The user's home: $HOME, else the account's home folder; empty when neither is known.
+std::string HomeFolder();
+
+// The user's folder of the programs' own files, in place of the user's "Library/Application
+// Support": $HOME/Library/Application Support, without a trailing '/'; empty without a home.
+std::string UserApplicationSupportFolder();
+
+// The user's data folder of this desktop, which stands in for a system-wide folder the user
+// cannot write: $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; without a
+// trailing '/', empty without a home.
+std::string UserDataHomeFolder();
+
 } // namespace stlutils::Platform
 
 namespace stlutils {

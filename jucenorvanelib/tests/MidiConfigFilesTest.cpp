@@ -158,7 +158,7 @@ TEST(MidiConfigFiles, UserConfigurationsRoundTripThroughTheUserFile)
     EXPECT_EQ(text.find("rpn"), std::string::npos);
     EXPECT_EQ(text.find("Tonedeck"), std::string::npos); // factory configurations stay in the factory file
     // The file leaves no temporary sibling behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folders.File("tmp")),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folders.File(folders.UserTmp())),
                             std::filesystem::directory_iterator()),
               2);
 
@@ -186,7 +186,7 @@ TEST(MidiConfigFiles, ControllerFormKeepsEditableSlotsAndUpdatesTheDefinitions)
     manager.SetMIDICCAssigned(11, 2, 0, true, false);
     manager.GetCurrentMidiConfig(true).FindRPN(40, 0, true)->paramId = 12;
     ASSERT_TRUE(manager.SaveMIDIConfigs(MidiConfigManager::GetUserControllerMidiConfigPath(), true) ||
-                (std::filesystem::create_directories(folders.File("tmp")) &&
+                (std::filesystem::create_directories(folders.File(folders.UserTmp())) &&
                  manager.SaveMIDIConfigs(MidiConfigManager::GetUserControllerMidiConfigPath(), true)));
     const std::string text = ReadFile(MidiConfigManager::GetUserControllerMidiConfigPath());
     EXPECT_NE(text.find("<assignment controller=\"2\" paramid=\"11\" channel=\"0\" editable=\"1\"/>"),
@@ -357,12 +357,13 @@ TEST(MidiConfigFiles, StateTextRoundTripsTheCurrentConfiguration)
     EXPECT_EQ(restored.GetCurrentMidiConfigAsXml(), state);
 }
 
-TEST(MidiConfigFiles, LocationsFollowTheResourcesFolder)
+TEST(MidiConfigFiles, FactoryFileInTheResourcesUserFilesInTheUsersFolder)
 {
     MidiFolders folders;
     EXPECT_EQ(MidiConfigManager::GetFactoryMidiConfigPath(), folders.File("Resources") + "/plugin.prefmidi.xml");
-    EXPECT_EQ(MidiConfigManager::GetUserMidiConfigPath(), folders.Slash() + "tmp/plugin.prefmidi.xml");
-    EXPECT_EQ(MidiConfigManager::GetUserControllerMidiConfigPath(), folders.Slash() + "tmp/controllers.prefmidi.xml");
+    EXPECT_EQ(MidiConfigManager::GetUserMidiConfigPath(), folders.File(folders.UserTmp()) + "/plugin.prefmidi.xml");
+    EXPECT_EQ(MidiConfigManager::GetUserControllerMidiConfigPath(),
+              folders.File(folders.UserTmp()) + "/controllers.prefmidi.xml");
 }
 
 TEST(MidiConfigFiles, ShippedFactoryConfigurationLoads)

@@ -5,6 +5,7 @@
 
 #include "CSingleton.h"
 #include "Resources.h"
+#include "TempFolder.h"
 #include "XmlTestSupport.h"
 
 #include <map>
@@ -93,8 +94,9 @@ public:
     std::vector<std::string> events;
 };
 
-// A product folder laid out as installed: "<root>/Resources/" holds the factory file and
-// "<root>/tmp/" the user's files. The resources singleton points at it for the test's lifetime.
+// A product folder laid out as installed: "<root>/Resources/" holds the factory file; "<root>/home"
+// is the user's home, whose application-support folder holds the user's files. The resources
+// singleton points at it for the test's lifetime.
 class MidiFolders : public XmlTestSupport::ScratchFolder
 {
 public:
@@ -105,11 +107,17 @@ public:
     }
     ~MidiFolders() { CSingleton<Norvane::Resources>::DestroyInstance(); }
 
+    // The user's folder, relative to the root.
+    std::string UserTmp() const
+    {
+        return "home/Library/Application Support/Norvane/" +
+               CSingleton<Norvane::Resources>::GetInstance().GetProductName() + "/tmp";
+    }
     std::string WriteFactory(const std::string& body) const
     {
         return Write("Resources/plugin.prefmidi.xml", Document(body));
     }
-    std::string WriteUser(const std::string& body) const { return Write("tmp/plugin.prefmidi.xml", Document(body)); }
+    std::string WriteUser(const std::string& body) const { return Write(UserTmp() + "/plugin.prefmidi.xml", Document(body)); }
     std::string WriteNamed(const std::string& name, const std::string& body) const
     {
         return Write(name, Document(body));
@@ -118,6 +126,9 @@ public:
     {
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n" + body + "</rootnode>\n";
     }
+
+private:
+    TestSupport::ScopedEnv mHome{"HOME", (Path() / "home").c_str()};
 };
 
 } // namespace MidiTestSupport

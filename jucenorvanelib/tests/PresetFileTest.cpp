@@ -354,42 +354,44 @@ public:
     TestSupport::ScopedLogging mLogging{{{"description", CLog::Info}}, &mLines};
     TestSupport::TempFolder mFolder;
     TestSupport::ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", (mFolder.Path() / "system").c_str()};
+    TestSupport::ScopedEnv mHome{"HOME", (mFolder.Path() / "home").c_str()};
+    TestSupport::ScopedEnv mDataHome{"XDG_DATA_HOME", nullptr};
 };
 
 } // namespace
 
-TEST(PresetLocations, PresetsRootBesideTheResourcesThenInProgramData)
+TEST(PresetLocations, PresetsRootIsTheSystemFolderOrTheUsersDataFolderNeverBesideTheResources)
 {
     struct Case
     {
         const char* what;
-        bool withResources;
-        bool besideExists;
-        bool programDataExists;
+        bool systemWritable;
+        const char* dataHome;
         const char* expected;
     };
     const Case cases[] = {
-        {"beside the resources first", true, true, true, "app/preset"},
-        {"then the program-data folder", true, false, true, "system/Norvane/Presets"},
-        {"else the folder beside the resources is made", true, false, false, "app/preset"},
-        {"no resources folder: program data only", false, false, true, "system/Norvane/Presets"},
-        {"no resources folder: program data is made", false, false, false, "system/Norvane/Presets"},
+        {"the system-wide folder, made when missing", true, nullptr, "system/Norvane/Presets"},
+        {"a system root the user cannot write: the user's data folder", false, nullptr,
+         "home/.local/share/Norvane/Presets"},
+        {"the desktop's data home when it is set", false, "XDG", "data/Norvane/Presets"},
+        {"a relative data home is ignored", false, "data", "home/.local/share/Norvane/Presets"},
     };
     for (const Case& c : cases)
     {
-        PresetLocations locations(c.withResources);
-        if (c.besideExists)
-            locations.mFolder.Write("app/preset", "any kind of entry counts");
-        if (c.programDataExists)
-            locations.mFolder.MakeFolder("system/Norvane/Presets");
+        PresetLocations locations(true);
+        const std::string dataHome = c.dataHome && std::string(c.dataHome) == "XDG" ? locations.Path("data")
+                                                                                     : (c.dataHome ? c.dataHome : "");
+        TestSupport::ScopedEnv data("XDG_DATA_HOME", c.dataHome ? dataHome.c_str() : nullptr);
+        // Root passes every permission check: a folder where nobody can make anything stands in.
+        const std::string systemRoot = c.systemWritable ? locations.Path("system") : "/proc";
+        TestSupport::ScopedEnv systemRootSetting("NORVANE_SYSTEM_ROOT", systemRoot.c_str());
+        Norvane::Resources::DestroyInstance();
+        Norvane::Resources::GetInstance().SetResourcesFolder(locations.Path("app/Resources"));
 
         const std::string root = GetPresetsRootFolder();
         EXPECT_EQ(root, locations.Path(c.expected)) << c.what;
-        EXPECT_TRUE(fs::exists(root)) << c.what;
-        if (std::string(c.expected) != "app/preset")
-        {
-            EXPECT_EQ(fs::exists(locations.Path("app/preset")), c.besideExists) << c.what << ": nothing else is made";
-        }
+        EXPECT_TRUE(fs::is_directory(root)) << c.what;
+        EXPECT_FALSE(fs::exists(locations.Path("app/preset"))) << c.what << ": nothing beside the resources";
         bool logged = false;
         for (const std::string& line : locations.mLines.lines)
             logged = logged || line.find("[CONF] Presets located on " + root) != std::string::npos;
@@ -397,15 +399,19 @@ TEST(PresetLocations, PresetsRootBesideTheResourcesThenInProgramData)
     }
 }
 
-TEST(PresetLocations, DefaultPresetBesideTheResourcesAndNowhereWithoutThem)
+TEST(PresetLocations, DefaultPresetInTheUsersFolderAndNowhereWithoutAHome)
 {
     {
         PresetLocations locations(true);
-        EXPECT_EQ(GetDefaultPresetPath("_fx"), locations.Path("app/tmp/defaultpreset.pref"))
+        const std::string product = Norvane::Resources::GetInstance().GetProductName();
+        EXPECT_EQ(GetDefaultPresetPath("_fx"),
+                  locations.Path("home/Library/Application Support/Norvane/" + product + "/tmp/defaultpreset.pref"))
             << "the suffix is for effect products only";
     }
     {
         PresetLocations locations(false);
-        EXPECT_EQ(GetDefaultPresetPath("_fx"), "") << "never the system's shared /tmp";
+        TestSupport::ScopedEnv home("HOME", nullptr);
+        // The account's home stands in for a missing $HOME: still never the system's shared /tmp.
+        EXPECT_EQ(GetDefaultPresetPath("_fx").rfind("/tmp/defaultpreset.pref", 0), std::string::npos);
     }
 }

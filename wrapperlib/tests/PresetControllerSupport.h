@@ -153,6 +153,8 @@ public:
     std::atomic<bool> mPreview{false};
     std::atomic<bool> mRestoring{false};
     std::map<std::string, std::string> mSettings[3];
+    // A parameter that refuses every value: a fault half-way through a load.
+    std::atomic<ParamId> mRefusingParam{kNoParamId};
 
     // ---- IPresetController ----
     std::optional<ParamValue> GetParamValue(ParamId id) const override
@@ -171,6 +173,8 @@ public:
     {
         // Normalised values only: anything else is refused, as the parameters refuse it.
         if (value.IsFloat() && !(value.GetFloat() >= 0.0f && value.GetFloat() <= 1.0f))
+            return false;
+        if (id == mRefusingParam.load())
             return false;
         std::lock_guard lock(mMutex);
         auto& sets = loading ? mLoading : mLive;
@@ -213,7 +217,8 @@ public:
     {
         {
             std::unique_lock lock(mGateMutex);
-            if (mHold)
+            // Only the worker's load is held: a load of the message thread passes meanwhile.
+            if (mHold && Norvane::WrapperLib::AsyncPresetLoader::IsLoaderThread())
             {
                 mHeld = true;
                 mGate.wait(lock, [this] { return !mHold; });

@@ -236,9 +236,10 @@ TEST_F(PresetManagerTest, LoadFailingHalfWayLeavesThePreviousPresetInForce)
 {
     const std::string good = Write(MakePreset("Good", 0.6f, 0.4f, "saw"));
     // Cutoff is applied first, then Resonance is refused.
-    const std::string bad = Write(MakePreset("Bad", 0.9f, 1.5f, "noise"));
+    const std::string bad = Write(MakePreset("Bad", 0.9f, 0.8f, "noise"));
     ASSERT_TRUE(mManager->RequestLoad(Request(good, false)));
     ASSERT_EQ(mManager->mCurrentPreset.mId.mName, "Good");
+    mController->mRefusingParam = kResonance;
     std::vector<int> statuses;
     mManager->GetLoader().SetStatusListener([&](int status) { statuses.push_back(status); });
 
@@ -265,23 +266,31 @@ TEST_F(PresetManagerTest, LoadFailingHalfWayLeavesThePreviousPresetInForce)
         EXPECT_TRUE(Logged("Preset 'Bad' could not be loaded, the previous preset stays loaded"));
     }
     // The loading set went back to the live values: the next load starts from them.
+    mController->mRefusingParam = kNoParamId;
     const std::string next = Write(MakePreset("Next", 0.3f, 0.3f, "tri"));
     ASSERT_TRUE(mManager->RequestLoad(Request(next, true)));
     ASSERT_TRUE(PumpUntil([&] { return mManager->mCurrentPreset.mId.mName == "Next"; }));
     EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.3f);
 }
 
-TEST_F(PresetManagerTest, ValuesThatAreNotNumbersAreRefusedWithoutTouchingTheParameters)
+TEST_F(PresetManagerTest, ValuesOutsideTheHostsRangeGiveWayToTheDefaultAndTheRestLoads)
 {
-    for (const float poison :
-         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f})
+    for (const float poison : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), -0.5f, 8.6f, 1.0001f})
     {
         SCOPED_TRACE(poison);
+        // Away from the default first, so that the default is seen to come from the record's rule.
+        ASSERT_TRUE(mController->Write(kResonance, ParamValue(0.9f), false));
         PresetData preset = MakePreset("Poison", 0.8f, poison, "x");
-        EXPECT_FALSE(mManager->GetParamWrapper().ApplyPreset(preset, 0, 0));
-        EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.5f);
+        EXPECT_TRUE(mManager->GetParamWrapper().ApplyPreset(preset, 0, 0));
+        EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.8f);
         EXPECT_FLOAT_EQ(Float(mController->LiveValue(kResonance)), 0.1f);
+        EXPECT_EQ(Data(mController->LiveValue(kWave)), "x");
     }
+    // The ends of the range are values like any other.
+    EXPECT_TRUE(mManager->GetParamWrapper().ApplyPreset(MakePreset("Edges", 0.0f, 1.0f, "y"), 0, 0));
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.0f);
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kResonance)), 1.0f);
 }
 
 TEST_F(PresetManagerTest, RequestsBeyondTenAreDroppedAndQueuedOnesSupersededByTheLast)
@@ -312,6 +321,33 @@ TEST_F(PresetManagerTest, RequestsBeyondTenAreDroppedAndQueuedOnesSupersededByTh
     // P0 gave way to the newer requests; only the newest was applied.
     EXPECT_EQ(mController->mSwaps, 1);
     EXPECT_TRUE(mManager->ConvertSingleOnSlot1ToMulti());
+}
+
+TEST_F(PresetManagerTest, StateRestoredWhileAWorkerLoadIsUnderWayHasTheLastWord)
+{
+    std::vector<int> statuses;
+    mManager->GetLoader().SetStatusListener([&](int status) { statuses.push_back(status); });
+    const std::string pending = Write(MakePreset("Pending", 0.7f, 0.7f, "old"));
+    mController->HoldNextLoad();
+    ASSERT_TRUE(mManager->RequestLoad(Request(pending, true)));
+    ASSERT_TRUE(PumpUntil([&] { return mController->IsHeld(); }));
+    EXPECT_EQ(mManager->GetLoader().GetPendingStep(), 2);
+
+    // What the controller's state restore does on the message thread while the worker is held.
+    mManager->GetLoader().ResetForStateRestore();
+    EXPECT_EQ(mManager->GetLoader().GetPendingStep(), 1);
+    Norvane::JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
+    ASSERT_TRUE(mManager->Load(MakePreset("STATE", 0.2f, 0.3f, "restored"), info));
+    mController->Release();
+    ASSERT_TRUE(PumpUntil([&] { return !statuses.empty(); }));
+
+    EXPECT_EQ(statuses, std::vector<int>{AsyncPresetLoader::kNotLoadable});
+    EXPECT_EQ(mManager->mCurrentPreset.mId.mName, "STATE");
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.2f);
+    EXPECT_EQ(Data(mController->LiveValue(kWave)), "restored");
+    EXPECT_EQ(mController->mSwaps, 0);
+    EXPECT_EQ(mManager->GetLoader().GetPendingStep(), 1);
+    EXPECT_FALSE(mManager->GetLoader().IsLoadInProgress());
 }
 
 TEST_F(PresetManagerTest, SynchronousLoadDropsQueuedRequests)
@@ -380,6 +416,39 @@ TEST_F(PresetManagerTest, MissingOrUnreadableFilesAreReportedWithTheirStatus)
     EXPECT_EQ(mController->mSwaps, 0);
 }
 
+TEST_F(PresetManagerTest, FailedLoadsEndAndLeaveConversionsFree)
+{
+    std::vector<int> statuses;
+    mManager->GetLoader().SetStatusListener([&](int status) { statuses.push_back(status); });
+    const std::string garbage = mFolder.Write("Presets/Bank/Garbage", "not an archive");
+    const std::string missing = (mFolder.Path() / "none").string();
+    const std::string refused = Write(MakePreset("Refused", 0.3f, 0.3f, "x"));
+    mController->mRefusingParam = kResonance;
+
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        bool async;
+    };
+    for (const Case& failing : {Case{"missing, sync", missing, false}, Case{"unreadable, sync", garbage, false},
+                                Case{"refused value, sync", refused, false}, Case{"missing, async", missing, true},
+                                Case{"unreadable, async", garbage, true}, Case{"refused value, async", refused, true}})
+    {
+        SCOPED_TRACE(failing.what);
+        statuses.clear();
+        const bool accepted = mManager->RequestLoad(Request(failing.path, failing.async));
+        if (failing.async)
+            ASSERT_TRUE(PumpUntil([&] { return !statuses.empty(); }));
+        else
+            EXPECT_FALSE(accepted);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_FALSE(mManager->GetLoader().IsLoadInProgress());
+        EXPECT_TRUE(mManager->ConvertSingleOnSlot1ToMulti());
+        EXPECT_TRUE(mManager->TurnMultiToSingle(1));
+    }
+}
+
 // A multi preset: the host instrument on slot 0 (this one by default, so that slot 0 has values too)
 // and two parts of this instrument, each part's values under "_SlotN_".
 PresetData MakeMultiPreset(const std::string& name, float part2Resonance, std::int32_t host = 2)
@@ -407,7 +476,7 @@ TEST_F(PresetManagerTest, MultiPresetFillsEveryPartSlotOrNone)
 {
     const std::string good = Write(MakeMultiPreset("Multi", 0.6f));
     // The last value written, in part 2, is refused: slot 0 and part 1 must not keep theirs.
-    const std::string bad = Write(MakeMultiPreset("Broken", 1.5f));
+    const std::string bad = Write(MakeMultiPreset("Broken", 0.9f));
     for (const bool async : {false, true})
     {
         SCOPED_TRACE(async ? "async" : "sync");
@@ -430,6 +499,7 @@ TEST_F(PresetManagerTest, MultiPresetFillsEveryPartSlotOrNone)
             if (status != AsyncPresetLoader::kPrepared)
                 statuses.push_back(status);
         });
+        controller.mRefusingParam = MakeSlotParamId(kResonance, 2);
         const bool accepted = manager->RequestLoad(Request(bad, async));
         if (async)
             ASSERT_TRUE(PumpUntil([&] { return statuses == std::vector<int>{AsyncPresetLoader::kNotLoadable}; }));

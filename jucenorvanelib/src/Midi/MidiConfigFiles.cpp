@@ -113,12 +113,11 @@ bool IsPlainFileName(std::string_view name)
            name.find('\\') == std::string_view::npos;
 }
 
+// The user's own folder, never the bundle, which may be read-only.
 std::string UserFolder()
 {
-    std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
-    if (resources.empty())
-        return {};
-    return stlutils::GetParentFolder(resources) + "/tmp/";
+    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    return folder.empty() ? std::string() : folder + "/";
 }
 
 void AppendChain(std::vector<MidiAssignmentConfig>& list, rapidxml::xml_node<>* root, const ParamNameResolver& resolver)

@@ -9,6 +9,7 @@
 #include "CLog.h"
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
+#include "stlutils/PlatformFolders.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,27 +43,36 @@ bool IsSafeComponent(const std::string& name)
 
 } // namespace
 
+namespace {
+
+// Whether folder is one the user can keep files in: an existing folder the user may write, or
+// one the user could make (it is made then; a permission check alone says yes to root).
+bool IsUsableByUser(const fs::path& folder)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder, error)))
+        return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return fs::create_directories(folder, error) && !error;
+}
+
+} // namespace
+
 std::string GetPresetsRootFolder()
 {
     auto& resources = CSingleton<Resources>::GetInstance();
-    const std::string resourcesFolder = resources.GetResourcesFolder();
-    const std::string candidateB = resources.GetProgramDataFolder() + "/Norvane/Presets";
+    // The system-wide folder, shared by the users of the machine; where the user cannot write
+    // there, the user's data folder stands in. Never inside the bundle, which may be read-only.
+    std::string result = resources.GetProgramDataFolder() + "/Norvane/Presets";
+    if (!IsUsableByUser(result))
+    {
+        const std::string user = stlutils::Platform::UserDataHomeFolder();
+        if (!user.empty())
+            result = user + "/Norvane/Presets";
+    }
     std::error_code error;
-    std::string result;
-    if (resourcesFolder.empty())
-    {
-        // Without a resources folder the folder beside it would be "/preset" at the root of the
-        // file system: the program-data presets folder is the only candidate left.
-        result = candidateB;
-    }
-    else
-    {
-        result = stlutils::GetParentFolder(resourcesFolder) + "/preset";
-        if (!fs::exists(fs::symlink_status(result, error)) && fs::exists(fs::symlink_status(candidateB, error)))
-            result = candidateB;
-    }
-    if (!fs::exists(fs::symlink_status(result, error)))
-        fs::create_directories(result);
+    if (!fs::exists(fs::symlink_status(result, error)) && !fs::create_directories(result, error))
+        CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "[CONF] Presets folder could not be made: ",
+                                            result, " ", error.message());
     CSingleton<CLog>::GetInstance().Log("description", CLog::Info, "[CONF] Presets located on ", result);
     return result;
 }

@@ -11,8 +11,14 @@ class ValidationReport;
 // Name of the temporary preset folder under the presets folder.
 inline constexpr const char* kTemporaryPresetFolderName = "tmp";
 
-// The folder of preset files: "preset" beside the resources folder, else the maker's presets
-// folder in the program-data folder, else the first one created.
+// Name of the preset database file in the presets root.
+inline constexpr const char* kPresetsDatabaseFileName = "db.db3";
+
+// The presets root: the folder of preset files, of the temporary presets and of the preset
+// database. The maker's presets folder in the system-wide program-data folder
+// (<system root>/Norvane/Presets) when the user may write there, else the same folder in the
+// user's data folder (<user data home>/Norvane/Presets); made when missing. Never inside the
+// bundle, which may be read-only.
 std::string GetPresetsRootFolder();
 
 // Header-only read of a preset file (the browser's scan). Flags: 1 reconciles the stored name and

@@ -84,13 +84,12 @@ bool WriteFactoryPresetFavorite(const std::string& presetPath, const PresetDataI
 
 std::string GetDefaultPresetPath(const std::string& suffix)
 {
-    const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
-    // Without a resources folder the path would name the system's shared "/tmp", where anybody
-    // may have put a file: no default preset then.
-    if (resources.empty())
+    // The user's own folder, never the bundle; without a home there is none, and the path must
+    // not fall back to the system's shared "/tmp", where anybody may have put a file.
+    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    if (folder.empty())
         return {};
-    const std::string folder = stlutils::GetParentFolder(resources);
-    return folder + "/tmp/defaultpreset" + (IsEffectInstrument(ThisInstrumentId) ? suffix : std::string()) + ".pref";
+    return folder + "/defaultpreset" + (IsEffectInstrument(ThisInstrumentId) ? suffix : std::string()) + ".pref";
 }
 
 bool IsVariationIndexValid(std::int32_t instrument, std::int32_t variationIndex)

@@ -42,6 +42,12 @@ void Preferences::SetPath(const std::string& folder)
     mFilePath += kFileLocation;
 }
 
+void Preferences::SetFolder(const std::string& folder)
+{
+    mFilePath = folder;
+    mFilePath += kFileLocation.substr(kFileLocation.rfind('/'));
+}
+
 bool Preferences::Load()
 {
     mGuiStrings.clear();

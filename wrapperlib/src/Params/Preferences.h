@@ -26,6 +26,8 @@ public:
 
     // The file lies in the "tmp" folder beside the given folder: its parent + "/tmp/plugin.pref.xml".
     void SetPath(const std::string& folder);
+    // The file lies in the given folder itself: folder + "/plugin.pref.xml".
+    void SetFolder(const std::string& folder);
     const std::string& GetPath() const { return mFilePath; }
 
     // Empties the four containers, then reads the file. False, with a log line, when the file is

@@ -121,9 +121,11 @@ bool AsyncPresetLoader::Load(const PresetLoadRequest& incoming)
     mDropRequested.store(false);
 
     JuceNorvaneLib::PresetData preset;
-    if (InitPresetToLoad(request, preset, true) != kPrepared)
-        return false;
-    return LoadPreparedPreset(mCurrentRequest, preset);
+    const bool loaded = InitPresetToLoad(request, preset, true) == kPrepared && LoadPreparedPreset(mCurrentRequest, preset);
+    // A load that failed ends like any other: conversions and name updates wait only for a load
+    // that is under way.
+    mLoadInProgress.store(false);
+    return loaded;
 }
 
 void AsyncPresetLoader::Execute()
@@ -137,6 +139,7 @@ void AsyncPresetLoader::Execute()
         int status = InitPresetToLoad(request, preset, false);
         if (status == kPrepared && !LoadPreparedPreset(mCurrentRequest, preset))
             status = kNotLoadable;
+        mLoadInProgress.store(false);
         SetAsyncState(false);
         mBusy.store(false);
         // A load that gave way to a newer request or to a synchronous one is not a failure.
@@ -167,6 +170,7 @@ void AsyncPresetLoader::ResetForStateRestore()
 {
     mLoadInProgress.store(false);
     mBusy.store(false);
+    mPendingStep.store(1);
     std::lock_guard lock(mQueueMutex);
     mCurrentRequest.mPath.clear();
 }

@@ -98,8 +98,16 @@ public:
     // Where the preparation status of a worker request goes (the browser's toolbar): on the message
     // thread when a message loop exists, at once otherwise.
     void SetStatusListener(std::function<void(int)> listener);
-    // Resets the flags a state restore must not inherit from an interrupted load.
+    // Resets the flags a state restore must not inherit from an interrupted load; the pending
+    // step goes back to 1, so that the interrupted load's second step does not run.
     void ResetForStateRestore();
+    // The step the worker's load waits to run: 2 from the start of its first step until its
+    // second step is taken on the message thread, 1 otherwise.
+    int GetPendingStep() const { return mPendingStep.load(); }
+    void SetSecondStepPending() { mPendingStep.store(2); }
+    // Whether the second step is still this load's to run (false after a state restore); the
+    // pending step is 1 again afterwards.
+    bool TakeSecondStep() { return mPendingStep.exchange(1) == 2; }
 
     // Instruments whose presets are refused, by the loader and by the controller's state restore.
     void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
@@ -136,6 +144,7 @@ private:
     std::atomic<int> mTargetSet{0};
     std::atomic<int> mCurrentAsync{0};
     std::atomic<bool> mLoadInProgress{false};
+    std::atomic<int> mPendingStep{1};
     PresetLoadRequest mCurrentRequest;
 
     std::mutex mListenerMutex;

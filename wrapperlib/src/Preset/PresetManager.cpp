@@ -103,7 +103,9 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
     // the message thread swaps the sets; anywhere else they go live at once.
     const bool staged = AsyncPresetLoader::IsLoaderThread() && loader.UsesLoadingSet();
     SetPresetLoadingParam(true, info.mSlot);
-    if (!staged)
+    if (staged)
+        loader.SetSecondStepPending();
+    else
         BeginPresetChange(0);
 
     int step1 = AsyncPresetLoader::kStepFailed;
@@ -115,6 +117,13 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
 
     bool loaded = false;
     const auto step2 = [&] {
+        // A state restored since the first step has the last word: this load's values stay in
+        // the loading set and are dropped.
+        if (staged && !loader.TakeSecondStep() && step1 == AsyncPresetLoader::kStepLoaded)
+        {
+            NORVANE_LOG("preset", CLog::Notice, "Preset '", preset.mId.mName, "' gave way to a restored state");
+            step1 = AsyncPresetLoader::kStepSkipped;
+        }
         if (step1 != AsyncPresetLoader::kStepLoaded)
         {
             if (staged && mController)

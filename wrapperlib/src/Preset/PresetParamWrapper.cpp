@@ -8,7 +8,6 @@
 
 #include "CLog.h"
 
-#include <cmath>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -134,7 +133,17 @@ std::optional<ParamValue> PresetParamWrapper::ValueFromRecord(const JuceNorvaneL
     const auto found = preset.mParamValues.find(name);
     if (found == preset.mParamValues.end())
         return descriptor->mDefaultValue;
-    return ParamValue(found->second);
+    // A preset file or a host's state is outside input: it holds the host's rule for a value
+    // (a number from 0 to 1). A value that breaks it gives way to the default, as if the record
+    // lacked it, and the rest of the record loads.
+    const float stored = found->second;
+    if (!(stored >= 0.0f && stored <= 1.0f))
+    {
+        NORVANE_LOG("preset", CLog::Warning, "Preset value of ", name, " is not a value from 0 to 1 (", stored,
+                    "): the default is used");
+        return descriptor->mDefaultValue;
+    }
+    return ParamValue(stored);
 }
 
 bool PresetParamWrapper::ApplyOne(const JuceNorvaneLib::PresetData& preset, ParamId id)
@@ -143,11 +152,6 @@ bool PresetParamWrapper::ApplyOne(const JuceNorvaneLib::PresetData& preset, Para
     std::optional<ParamValue> value = ValueFromRecord(preset, id);
     if (!controller || !value)
         return false;
-    if (value->IsFloat() && !std::isfinite(value->GetFloat()))
-    {
-        NORVANE_LOG("preset", CLog::Error, "Preset value of ", RecordName(id), " is not a number");
-        return false;
-    }
     if (!controller->TryApplyValueToParam(kPresetOrigin, id, *value))
     {
         NORVANE_LOG("preset", CLog::Error, "Preset value of ", RecordName(id), " was refused");

@@ -199,6 +199,11 @@ public:
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    // What the engine renders: one or two output channels, a two-channel side-chain.
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
     // ---- IEditController
@@ -334,7 +339,10 @@ public:
     void RecordParameterUndo(std::uint32_t origin, ParamId id, const ParamValue& value, bool forced);
     bool PassesUndoGate(std::uint32_t origin, const ParameterDescriptor& descriptor) const;
     UndoSystem& GetUndo() { return mUndoSystem; }
-    void SetUndoRecordingEnabled(bool on) { mUndoRecordingEnabled = on; }
+    // Switches the recording of edits and preset loads; switching it off with clear also empties
+    // the history, whose steps would otherwise undo over what is recorded nowhere.
+    void SetPresetUndoRecording(bool enabled, bool clear);
+    bool IsPresetUndoRecording() const { return mUndoRecordingEnabled; }
 
     // ---- Slot set swap
     void SwapSlotSets(std::uint32_t slot, bool swapParameters);
@@ -355,8 +363,8 @@ public:
     // 3 long press of the hardware part button.
     void OnListenerTimer(int timerId);
     // Restores a state read by setState: the record travels in the request, so a later setState
-    // cannot change it while it is applied.
-    void ApplyStateRecord(JuceNorvaneLib::PresetData record);
+    // cannot change it while it is applied. False when the record's sound could not be loaded.
+    bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
     void NotifySamplerateUnsupported();
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
@@ -374,6 +382,9 @@ public:
     std::int32_t readState(Steinberg::IBStream* state, JuceNorvaneLib::PresetData& target);
     // A state that setState received before initialize ended is applied by initialize.
     void ApplyPendingState();
+    // Why a read state cannot be loaded by this instrument whatever its values (no name, an
+    // instrument or version not installed, a forbidden instrument); none when it can.
+    std::optional<std::string> FindStateRefusal(const JuceNorvaneLib::PresetData& record);
     bool IsStateReceived() const { return mStateReceived.load(); }
     bool IsRestoringStateNow() const { return mRestoringState; }
 

@@ -115,12 +115,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             return kResultFalse;
         AttachHostRunLoop(context);
 
-        // "tmp" beside the resources folder holds the per-machine files.
-        const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
-        if (!resources.empty())
+        // The user's own folder holds the files the instance writes for itself; never the bundle.
+        if (const std::string userFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder(); !userFolder.empty())
         {
             std::error_code error;
-            std::filesystem::create_directory(stlutils::GetParentFolder(resources) + "/tmp", error);
+            std::filesystem::create_directories(userFolder, error);
         }
 
         mPresetManager = std::make_unique<PresetManager>(this);

@@ -210,7 +210,7 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t /*mode*/, cons
     return true;
 }
 
-void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
+bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 {
     // Cleared however the restore ends.
     struct RestoringScope
@@ -227,7 +227,8 @@ void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
     // A state applied after setState returned is loaded as a preset, whose load tells the host to
     // read the values again.
-    if (!setStateFromPresetData(record, true))
+    const bool applied = setStateFromPresetData(record, true);
+    if (!applied)
         Log().Log("state", CLog::Warning, "The restored state could not be applied");
 
     if (mHostName != kStandaloneName)
@@ -251,6 +252,7 @@ void BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
             SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
     }
     ReloadMappings(0);
+    return applied;
 }
 
 void BaseController::SelectMidiControllerByName(const std::string& name)

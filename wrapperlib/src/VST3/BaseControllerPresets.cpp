@@ -96,7 +96,14 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
     // values without announcing them one by one.
     const auto send = [&](const BaseParameter& parameter) {
         const ParamId id = parameter.GetId();
-        if (DescriptorOf(id).mProcessorTarget == ProcessorTarget::NotTransmitted)
+        const ParameterDescriptor& descriptor = DescriptorOf(id);
+        if (descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted)
+            return;
+        // Only what a load writes: the others kept the value the engine has. Some of them are
+        // events the host played (all notes off, sustain), which the engine would play again
+        // into the notes of its next block.
+        if (!descriptor.HasFlag(ParamFlags::SavedInPreset) && !descriptor.HasFlag(ParamFlags::SavedInState) &&
+            !descriptor.HasFlag(ParamFlags::ResetOnLoad))
             return;
         const ParamValue& value = parameter.GetValue();
         const std::optional<float> converted = state.mActions.mValueConverter.Convert(id, value);
@@ -131,6 +138,10 @@ void BaseController::BeginPresetChange(int kind)
 void BaseController::EndPresetChange()
 {
     mUndoSystem.EndTransaction(false);
+    // A load that a restored state or the start of the instance made replaces the sound the
+    // history was recorded over: its steps would undo into a sound that is gone.
+    if (mUndoRecordingEnabled && (mApplyingStateData || !mInitialized.load()))
+        mUndoSystem.Clear();
 }
 
 void BaseController::CancelPresetChange()

@@ -16,6 +16,7 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -30,7 +31,41 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// The engine writes the first two channels of the first output; a host that ignored a refused
+// arrangement would keep stale samples in a wider one.
+bool OutputsRenderable(const Vst::ProcessData& data)
+{
+    return data.numOutputs <= 0 || data.outputs == nullptr || data.outputs[0].numChannels <= 2;
+}
+
+void SilenceOutputs(Vst::ProcessData& data)
+{
+    if (data.outputs == nullptr || data.numSamples <= 0)
+        return;
+    for (int32 b = 0; b < data.numOutputs; ++b)
+    {
+        Vst::AudioBusBuffers& bus = data.outputs[b];
+        for (int32 c = 0; c < bus.numChannels && bus.channelBuffers32 != nullptr; ++c)
+            if (float* channel = bus.channelBuffers32[c])
+                std::fill_n(channel, data.numSamples, 0.0f);
+        bus.silenceFlags = bus.numChannels >= 64 ? ~uint64(0) : (uint64(1) << bus.numChannels) - 1;
+    }
+}
+
 } // namespace
+
+tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
+                                                      Vst::SpeakerArrangement* outputs, int32 numOuts)
+{
+    const auto channels = [](Vst::SpeakerArrangement arrangement) {
+        return Vst::SpeakerArr::getChannelCount(arrangement);
+    };
+    if (numOuts > 0 && outputs != nullptr && channels(outputs[0]) != 1 && channels(outputs[0]) != 2)
+        return kResultFalse;
+    if (numIns > 0 && inputs != nullptr && channels(inputs[0]) != 2)
+        return kResultFalse;
+    return SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+}
 
 bool BaseController::InitProcessing()
 {
@@ -152,7 +187,10 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     mProcessingActive.store(true, std::memory_order_release);
     if (!mPlugInsMixer || !mPlugInsManager)
+    {
+        SilenceOutputs(data);
         return kResultOk;
+    }
     try
     {
         mSwapState.mode = mPlugInsManager->GetTransitionKind();
@@ -166,7 +204,13 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
             if (const BaseParameter* parameter = FindParamInterface(*multiCore, 0))
                 mSwapState.multiCore = parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
 
-        if ((data.numSamples <= 0 || data.numOutputs <= 0) && data.inputParameterChanges != nullptr)
+        if (!OutputsRenderable(data))
+        {
+            SilenceOutputs(data);
+            if (data.inputParameterChanges != nullptr)
+                mPlugInsMixer->ApplyHostParameterChanges(data.inputParameterChanges);
+        }
+        else if ((data.numSamples <= 0 || data.numOutputs <= 0) && data.inputParameterChanges != nullptr)
             mPlugInsMixer->ApplyHostParameterChanges(data.inputParameterChanges);
         else if (data.numSamples > 0)
             mPlugInsMixer->Process(data, mSwapState);

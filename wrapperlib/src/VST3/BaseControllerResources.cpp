@@ -61,9 +61,10 @@ void BaseController::LocateResourceFiles(const std::string& moduleName)
     CSingleton<CLog>::GetInstance().Log("description", CLog::Notice, "Set Resources Folder to : ", descriptionFolder);
     resources.SetResourcesFolder(descriptionFolder);
 
-    // Slot 0's preferences: "tmp/plugin.pref.xml" beside the resources folder.
-    mLiveSet.mSlots[0].mPreferences.SetPath(descriptionFolder);
-    mLoadingSet.mSlots[0].mPreferences.SetPath(descriptionFolder);
+    // Slot 0's preferences: in the user's own folder, since the bundle may be read-only.
+    const std::string userFolder = resources.GetUserTmpFolder();
+    mLiveSet.mSlots[0].mPreferences.SetFolder(userFolder);
+    mLoadingSet.mSlots[0].mPreferences.SetFolder(userFolder);
 }
 
 } // namespace Norvane::WrapperLib

@@ -7,6 +7,8 @@
 #include "VST3/StateStream.h"
 
 #include "NorvaneProcessor/HostApplication.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Preset/AsyncPresetLoader.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -50,9 +53,13 @@ bool DumpsWanted()
     return Log().IsEnabled("state", CLog::Debug);
 }
 
+// In the user's own folder: the resources folder lies in the bundle, which may be read-only.
 std::string DumpPath(const std::string& name)
 {
-    return CSingleton<Resources>::GetInstance().GetResourcesFolder() + "/" + name;
+    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder + "/" + name;
 }
 
 void DumpBytes(const std::string& name, const std::string& bytes)
@@ -197,13 +204,20 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             return result == kStateNothingToRead ? kResultOk : kResultFalse;
         }
 
-        mStateReceived.store(true);
         if (mComponentStateData.mId.mTransientFlag != 0)
         {
             for (const auto& [name, value] : mComponentStateData.mParamValues)
                 record.mParamValues[name] = value;
             mComponentStateData = PresetData();
         }
+        // A state that cannot load is refused here, where the host still hears of it: the load
+        // itself may run later on the message thread.
+        if (const std::optional<std::string> refusal = FindStateRefusal(record))
+        {
+            Log().Log("state", CLog::Warning, "The state is refused: ", *refusal);
+            return kResultFalse;
+        }
+        mStateReceived.store(true);
         mStateData = record;
         if (DumpsWanted())
             DumpRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
@@ -211,7 +225,10 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         if (!mInitialized.load() || !mMessageListener)
             mStatePending = true; // initialize applies it
         else if (IsMessageThread())
-            ApplyStateRecord(std::move(record));
+        {
+            if (!ApplyStateRecord(std::move(record)))
+                return kResultFalse;
+        }
         else
             mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
 
@@ -227,6 +244,25 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         LogConditionFailure(__LINE__, "unknown exception");
     }
     return kResultFalse;
+}
+
+std::optional<std::string> BaseController::FindStateRefusal(const PresetData& record)
+{
+    if (record.mId.mName.empty() || record.mId.mBank.empty())
+        return "it names no preset";
+    // Before initialize there is no preset manager yet; initialize's own load then decides.
+    PresetManager* manager = mPresetManager.get();
+    if (manager == nullptr)
+        return std::nullopt;
+    if (const std::optional<std::string> names = manager->GetLoader().FindForbiddenInstruments(record))
+        return "it holds a forbidden instrument: " + *names;
+    const std::int32_t instrument = record.mId.mInstrument;
+    if (instrument > 0 && !AsyncPresetLoader::IsMultiInstrumentHost(instrument) &&
+        FindParameterDescriptors(static_cast<InstrumentId>(instrument)) == nullptr)
+        return "its instrument is not installed: " + record.mId.ToString();
+    if (!manager->IsPresetVersionSupported(record, record.mId.mInstrument))
+        return "its instrument or its version is not installed: " + record.mId.ToString();
+    return std::nullopt;
 }
 
 void BaseController::ApplyPendingState()
@@ -292,7 +328,8 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
         {
             playlistKnown = true;
             browser->SelectPlaylist(*playlist);
-            if (!playlistEntry || !browser->SelectPlaylistEntry(*playlistEntry))
+            // Without a stored entry the playlist's own selection stands.
+            if (playlistEntry && !browser->SelectPlaylistEntry(*playlistEntry))
                 browser->SelectPlaylistEntry(0, 0, true);
         }
         if (stageView)

@@ -86,6 +86,13 @@ void BaseController::RecordParameterUndo(std::uint32_t origin, ParamId id, const
     mUndoSystem.AddChange(std::make_unique<ParameterUndoableChange>(id, before, value, *this));
 }
 
+void BaseController::SetPresetUndoRecording(bool enabled, bool clear)
+{
+    mUndoRecordingEnabled = enabled;
+    if (!enabled && clear)
+        mUndoSystem.Clear();
+}
+
 void BaseController::UndoGetter::AddListener(JuceNorvaneLib::IUndoSystem::Listener* listener)
 {
     mOwner.mUndoSystem.mListeners.insert(listener);

@@ -10,7 +10,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/vstspeaker.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -19,10 +21,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -525,4 +530,251 @@ TEST_F(ProductInstance, HostReadsTheBusesProgramListsAndParameterEdgesThroughThe
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(controller->getParamNormalized(info.id), other);
     EXPECT_EQ(controller->setParamNormalized(0x7fffffff, 0.5), kResultFalse);
+}
+
+namespace {
+
+// The host's own handle on the plug-in object, for what JUCE's hosting does not show.
+Vst::IComponent* ComponentOf(juce::AudioPluginInstance& instance)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+        Vst::IComponent* mComponent = nullptr;
+    } visitor;
+    instance.getExtensions(visitor);
+    return visitor.mComponent;
+}
+
+// Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+void PatchASine(juce::AudioPluginInstance& instance, float volume)
+{
+    FindParameter(instance, "INPUT_VCA1")->setValue(3.0f / 159.0f);
+    FindParameter(instance, "IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+    FindParameter(instance, "VOLUME_VCA1")->setValue(volume);
+}
+
+} // namespace
+
+TEST_F(ProductInstance, OnlyArrangementsTheEngineRendersAreAcceptedAndAWiderOutputIsSilenced)
+{
+    Vst::IComponent* component = ComponentOf(*mInstance);
+    ASSERT_NE(component, nullptr);
+    FUnknownPtr<Vst::IAudioProcessor> processor(component);
+    ASSERT_TRUE(processor);
+    namespace Arr = Vst::SpeakerArr;
+    struct Case
+    {
+        Vst::SpeakerArrangement sideChain;
+        Vst::SpeakerArrangement output;
+        tresult result;
+    };
+    for (const Case& c : {Case{Arr::kStereo, Arr::k50, kResultFalse}, Case{Arr::kStereo, Arr::k51, kResultFalse},
+                          Case{Arr::kStereo, Arr::kEmpty, kResultFalse}, Case{Arr::kMono, Arr::kStereo, kResultFalse},
+                          Case{Arr::k50, Arr::kStereo, kResultFalse}, Case{Arr::kStereo, Arr::kMono, kResultTrue},
+                          Case{Arr::kStereo, Arr::kStereo, kResultTrue}})
+    {
+        SCOPED_TRACE(testing::Message() << "side-chain " << c.sideChain << ", output " << c.output);
+        Vst::SpeakerArrangement in = c.sideChain;
+        Vst::SpeakerArrangement out = c.output;
+        EXPECT_EQ(processor->setBusArrangements(&in, 1, &out, 1), c.result);
+    }
+    Vst::SpeakerArrangement output = 0;
+    ASSERT_EQ(processor->getBusArrangement(Vst::kOutput, 0, output), kResultTrue);
+    EXPECT_EQ(output, Arr::kStereo);
+
+    // A host that processes a refused 5.0 output all the same hears silence, not its own stale
+    // samples, and is told so.
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    PatchASine(*mInstance, 0.75f);
+    std::vector<std::vector<float>> outputs(5, std::vector<float>(kBlock, 0.5f));
+    std::vector<std::vector<float>> sideChain(2, std::vector<float>(kBlock, 0.0f));
+    std::vector<float*> outputPointers;
+    for (auto& channel : outputs)
+        outputPointers.push_back(channel.data());
+    std::vector<float*> sideChainPointers{sideChain[0].data(), sideChain[1].data()};
+    Vst::AudioBusBuffers outputBus{};
+    outputBus.numChannels = 5;
+    outputBus.channelBuffers32 = outputPointers.data();
+    Vst::AudioBusBuffers sideChainBus{};
+    sideChainBus.numChannels = 2;
+    sideChainBus.channelBuffers32 = sideChainPointers.data();
+    Vst::ProcessData data{};
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = kBlock;
+    data.numInputs = 1;
+    data.inputs = &sideChainBus;
+    data.numOutputs = 1;
+    data.outputs = &outputBus;
+    EXPECT_EQ(processor->process(data), kResultOk);
+    for (const auto& channel : outputs)
+        EXPECT_EQ(*std::max_element(channel.begin(), channel.end()), 0.0f);
+    EXPECT_EQ(outputBus.silenceFlags, 0x1Fu);
+    mInstance->releaseResources();
+
+    // A mono output is accepted from the host's side too, and plays the notes.
+    juce::AudioProcessor::BusesLayout layout = mInstance->getBusesLayout();
+    layout.getChannelSet(false, 0) = juce::AudioChannelSet::create5point0();
+    EXPECT_FALSE(mInstance->setBusesLayout(layout));
+    layout.getChannelSet(false, 0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE(mInstance->setBusesLayout(layout));
+    mInstance->prepareToPlay(48000.0, kBlock);
+    juce::AudioBuffer<float> buffer(std::max(mInstance->getTotalNumInputChannels(),
+                                             mInstance->getTotalNumOutputChannels()), kBlock);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+    float peak = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        buffer.clear();
+        mInstance->processBlock(buffer, midi);
+        midi.clear();
+        peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
+    }
+    EXPECT_GT(peak, 0.05f);
+    mInstance->releaseResources();
+}
+
+namespace {
+
+// Sets an environment variable for one scope.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char* name, const std::string& value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue()
+    {
+        if (mOld)
+            ::setenv(mName.c_str(), mOld->c_str(), 1);
+        else
+            ::unsetenv(mName.c_str());
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+// Every entry below folder, relative to it, with its size for files.
+std::vector<std::string> TreeOf(const std::filesystem::path& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries.push_back(std::filesystem::relative(entry.path(), folder).string() +
+                          (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : "/"));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+} // namespace
+
+TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
+{
+    char pattern[] = "/tmp/tarsel-bundle-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
+    // A file in the bundle from an earlier run of the build's own copy goes too.
+    std::filesystem::remove_all(bundle / "Contents" / "tmp");
+    std::filesystem::remove_all(bundle / "Contents" / "preset");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                       std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+    std::filesystem::permissions(bundle, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const std::vector<std::string> before = TreeOf(bundle);
+    {
+        EnvironmentValue home("HOME", (scratch / "home").string());
+        EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+        juce::ScopedJuceInitialiser_GUI juce;
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, bundle.string());
+        ASSERT_EQ(found.size(), 1);
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        ASSERT_NE(instance, nullptr) << error;
+        instance->prepareToPlay(48000.0, 256);
+        PatchASine(*instance, 0.7f);
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+        for (int i = 0; i < 20; ++i)
+        {
+            instance->processBlock(buffer, midi);
+            midi.clear();
+        }
+        juce::MemoryBlock state;
+        instance->getStateInformation(state);
+        instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        instance->getStateInformation(state);
+        instance->releaseResources();
+        instance.reset();
+    }
+    EXPECT_EQ(TreeOf(bundle), before);
+    // What the instance keeps for itself went to the user's folder.
+    EXPECT_TRUE(std::filesystem::exists(scratch / "home/Library/Application Support/Norvane/Tarsel3/tmp"));
+
+    std::filesystem::permissions(bundle, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(scratch);
+}
+
+TEST_F(ProductInstance, TheFirstNoteAfterRestoringItsOwnStateSoundsLikeTheOthers)
+{
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    PatchASine(*mInstance, 0.7f);
+    // A short release: a note released early falls silent within the measure.
+    FindParameter(*mInstance, "TEMPS_RELEASE_VCA1")->setValue(0.0f);
+    // One note held for 20 blocks, then 40 blocks to let it die away; the RMS of the held part.
+    const auto note = [&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        double energy = 0.0;
+        for (int i = 0; i < 60; ++i)
+        {
+            juce::MidiBuffer midi;
+            if (i == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
+            if (i == 20)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 57), 0);
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            if (i < 20)
+                for (int s = 0; s < kBlock; ++s)
+                    energy += double(buffer.getSample(0, s)) * buffer.getSample(0, s);
+        }
+        return std::sqrt(energy / (20.0 * kBlock));
+    };
+    note();
+    const double settled = note();
+    ASSERT_GT(settled, 0.01);
+
+    // The restore reaches the engine in the block of the next note: no silence in between.
+    juce::MemoryBlock state;
+    mInstance->getStateInformation(state);
+    mInstance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    // Saving waits until the plug-in has applied what the host gave before.
+    juce::MemoryBlock settledState;
+    mInstance->getStateInformation(settledState);
+
+    const double first = note();
+    const double second = note();
+    EXPECT_NEAR(second, settled, settled * 0.05);
+    EXPECT_NEAR(first, settled, settled * 0.05) << "the first note after the restore";
+    mInstance->releaseResources();
 }

@@ -1,0 +1,67 @@
+// A preset load or a restored state sets every value again, most of them to the value they
+// have: the voice settings among them must leave the notes being played alone.
+
+#include "RenderPatches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Norvane::Processor;
+using namespace Norvane::Processor::RenderPatches;
+
+namespace {
+
+std::vector<float> Render(TarselProcessor& processor, int blocks)
+{
+    std::vector<float> left;
+    RenderBlocks(processor, blocks, [&](float l, float) { left.push_back(l); });
+    return left;
+}
+
+double Rms(const std::vector<float>& samples)
+{
+    double energy = 0.0;
+    for (const float sample : samples)
+        energy += double(sample) * sample;
+    return std::sqrt(energy / static_cast<double>(samples.size()));
+}
+
+TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        float mode;
+    };
+    for (const Case& c : {Case{"mono", 0.0f}, Case{"poly", 1.0f}, Case{"unison", 0.5f}})
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TarselProcessor> untouched = ReadyProcessor(48000.0f);
+        std::unique_ptr<TarselProcessor> setAgain = ReadyProcessor(48000.0f);
+        for (TarselProcessor* processor : {untouched.get(), setAgain.get()})
+        {
+            processor->SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+            // A short release: a note released by mistake falls silent within the measure.
+            processor->SetParameter(Param::TEMPS_RELEASE_VCA1, 0.0f);
+            processor->SetParameter(Param::CHOIX_NBR_POLYPHONIE, 3.0f / 13.0f);
+            processor->SetParameter(Param::POLYPHONIE, c.mode);
+            NoteOn(*processor, 69);
+        }
+        ASSERT_EQ(Render(*untouched, 20), Render(*setAgain, 20));
+
+        for (const std::int32_t index : {Param::POLYPHONIE, Param::CHOIX_NBR_POLYPHONIE})
+        {
+            float value = 0.0f;
+            ASSERT_TRUE(setAgain->GetParameter(index, &value));
+            setAgain->SetParameter(index, value);
+        }
+        // Not sample for sample: the voices' drift is drawn afresh with each voice setting.
+        const double expected = Rms(Render(*untouched, 40));
+        ASSERT_GT(expected, 0.05) << "the note sounds";
+        EXPECT_NEAR(Rms(Render(*setAgain, 40)), expected, expected * 0.1);
+    }
+}
+
+} // namespace
