@@ -257,14 +257,17 @@ void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& 
     mOwner.RemoveParamListenerById(id, listener);
 }
 
+// The manager numbers the reserved parameters by the 69-entry table ("MapAssignModeOn" at 12,
+// "Macro Edited" at 14), which the object calls its state table, and by the 25-entry table ("MIDI
+// Assign" at 2, "MidiControllerName" at 8), which the object calls its internal table.
 std::optional<ParamId> MacroControllerBridge::GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedInternalParamId(index, slot);
+    return mOwner.GetReservedStateParamId(index, slot);
 }
 
 std::optional<ParamId> MacroControllerBridge::GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedVstParamId(index, slot);
+    return mOwner.GetReservedInternalParamId(index, slot);
 }
 
 bool MacroControllerBridge::HoldsAudioSample(ParamId id) const
@@ -302,7 +305,7 @@ bool MacroControllerBridge::IsEffectInstrument(InstrumentId instrument) const
 
 void MacroControllerBridge::SetMidiAssignMode(bool on)
 {
-    if (const auto id = mOwner.GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
+    if (const auto id = GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
     {
         ParamValue value(on ? 1.0f : 0.0f);
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
@@ -313,7 +316,7 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
 {
     // "CurrentParamIdSelectedForMidiCCAssignment".
     constexpr std::int32_t kSelectedForMidiAssignment = 3;
-    if (const auto reserved = mOwner.GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
+    if (const auto reserved = GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
     {
         ParamValue value(static_cast<float>(id));
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
