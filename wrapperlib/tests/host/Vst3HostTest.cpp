@@ -632,3 +632,68 @@ TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue
         EXPECT_FLOAT_EQ(parameter->getValueForText(c.text), static_cast<float>(value));
     }
 }
+
+namespace {
+
+// How much of a signal's energy lies in its fast changes: the RMS of the first difference over the
+// RMS of the signal, larger for a brighter sound.
+double Brightness(const std::vector<float>& samples)
+{
+    double energy = 0.0;
+    double changes = 0.0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+    {
+        energy += double(samples[i]) * samples[i];
+        const double step = double(samples[i]) - samples[i - 1];
+        changes += step * step;
+    }
+    return energy > 0.0 ? std::sqrt(changes / energy) : 0.0;
+}
+
+} // namespace
+
+// The instrument's first macro, moved by the host as automation, opens and closes the filters it
+// drives by default: the held note sounds brighter at the top of its travel than at the bottom.
+TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
+{
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    // Renders `blocks` blocks and keeps the left channel of the last `kept` of them.
+    const auto render = [&](int blocks, int kept) {
+        std::vector<float> left;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            midi.clear();
+            if (i >= blocks - kept)
+                left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        return left;
+    };
+
+    // Oscillator 1's ramp through filter 1 into amp 1, the keyboard gate on amp 1's envelope.
+    FindParameter(*mInstance, "INPUT_FILTRE1")->setValue(1.0f / 159.0f);
+    FindParameter(*mInstance, "INPUT_VCA1")->setValue(46.0f / 159.0f);
+    FindParameter(*mInstance, "IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+    FindParameter(*mInstance, "VOLUME_VCA1")->setValue(0.6f);
+    // The host sees the first macro under its name.
+    juce::AudioProcessorParameter* brightness = FindParameter(*mInstance, "Brightness");
+    ASSERT_NE(brightness, nullptr);
+
+    brightness->setValue(0.0f);
+    render(4, 0);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
+    const std::vector<float> dark = render(60, 20);
+    brightness->setValue(1.0f);
+    const std::vector<float> bright = render(60, 20);
+    brightness->setValue(0.0f);
+    const std::vector<float> darkAgain = render(60, 20);
+
+    ASSERT_GT(Brightness(dark), 0.0) << "the held note must sound";
+    EXPECT_GT(Brightness(bright), 2.0 * Brightness(dark));
+    EXPECT_LT(Brightness(darkAgain), 0.5 * Brightness(bright)) << "moved back, the macro closes the filters again";
+    mInstance->releaseResources();
+}
