@@ -41,8 +41,14 @@ constexpr float Cable(int source)
     return static_cast<float>(source + 1) / 159.0f;
 }
 
-// The first oscillator's ramp through filter 1 into VCA 1, whose envelope follows the keyboard gate.
-inline constexpr std::array<DemoParameter, 10> kDemoPatch = {{
+// Voice Count item 7 of 14 ("8"): the chord's five notes and the phrase's release tails each keep a voice.
+inline constexpr float kEightVoices = 7.0f / 13.0f;
+
+// Poly voices (the instrument starts mono, which would play the chord as its last note alone); the
+// first oscillator's ramp through filter 1 into VCA 1, whose envelope follows the keyboard gate.
+inline constexpr std::array<DemoParameter, 12> kDemoPatch = {{
+    {"POLYPHONIE", 1.0f},
+    {"CHOIX_NBR_POLYPHONIE", kEightVoices},
     {"INPUT_FILTRE1", Cable(0)},
     {"INPUT_VCA1", Cable(45)},
     {"IN_TRIGG_ADSR_VCA1", Cable(77)},

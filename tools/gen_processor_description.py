@@ -20,12 +20,14 @@ never inserted. The order is the panel's, module by module:
   auxiliary envelopes 1-6, mixer channels 1-16, noise, LFOs 1-2, sequencer clock, sequencer
   steps 1-8, trigger delay, envelope followers 1-4, sample-and-holds 1-2, keyboard followers 1-4,
   voice, pads, ring modulator, frequency shifter, formant filter, filter bank, chorus and phaser,
-  delay, master;
+  delay, master, and the four macros (which the engine never sees);
 then the non-automatable parameters: the host MIDI controllers (pitch bend, modulation wheel,
 aftertouch, sustain, all notes off, all sounds off) and the engine's readouts. Within a module the
 controls come first, then its cable inputs. The "internal" node holds what the host never sees:
-the tooltip data parameter and its request, the preset-loading flag, the rack slices and the
-filter panel choices.
+the tooltip data parameter and its request, the preset-loading flag, the rack slices, the
+filter panel choices, and the macros' own parameters: the edited macro and the assign mode of the
+macro panel, each macro's name and, per mapping slot, its destination, amount, range, offset, value
+and curve. The macros' default destinations are in resources/mapping.pref.xml, written by hand.
 
 VALUE RULES. A cable input offers "None" and the 159 engine sources: item i is source i - 1
 (the engine reads source round(159 v - 1) from v = i / 159). A switch the engine turns on below
@@ -262,6 +264,11 @@ class Data:
         self.size = size
 
 
+class FrameworkValue:
+    """A parameter whose kind and default the framework's reader sets from its role (a macro slot's
+    destination holds the 32-bit integer -1 until it is mapped)."""
+
+
 def bands(n):
     return lambda v: max(0, min(n - 1, int(math.floor(n * v + 1e-9))))
 
@@ -336,7 +343,7 @@ def patch_sources():
 # ---- The host order
 
 class Entry:
-    def __init__(self, engine, display, kind, group, parent, name=None, flags=None):
+    def __init__(self, engine, display, kind, group, parent, name=None, flags=None, default=None):
         self.engine = engine
         self.display = display
         self.kind = kind
@@ -344,6 +351,12 @@ class Entry:
         self.parent = parent
         self.name = name or engine
         self.flags = flags or {}
+        # Set for the framework's own parameters, which the engine never sees: their default value
+        # (an item position for a list).
+        self.default = default
+
+    def bound(self):
+        return self.default is None
 
 
 class Builder:
@@ -364,6 +377,55 @@ class Builder:
 
 
 NOT_SAVED = {"savedinstate": "0", "savedinpreset": "0"}
+NOT_SENT = {"transmittedtoprocessor": "0"}
+
+# The macros: host parameters a musician or the host moves, each driving up to MACRO_SLOTS
+# destinations through its mapping slots (destination, amount, range, offset, value and a curve of
+# MACRO_CURVE_POINTS points). Their default destinations are in resources/mapping.pref.xml; the
+# first four take the framework's default names in this order.
+MACRO_NAMES = ["Brightness", "Timbre", "Time", "Movement"]
+MACRO_SLOTS = 4
+MACRO_CURVE_POINTS = 4
+
+
+def macro_host_parameters(b):
+    for m in range(1, len(MACRO_NAMES) + 1):
+        macro = "Macro%d" % m
+        b.entries.append(Entry(macro, "Macro %d" % m, LINEAR, "Macros", "Macros", default=0.0,
+                               flags=dict(NOT_SENT, mappable="1", mapping_param=macro + "_Mapped1",
+                                          nb_mapping=str(MACRO_SLOTS))))
+
+
+def macro_internal_parameters(b):
+    b.module("Macro Panel", "Macros")
+    # Which macro the panel shows: the panel's business, not the sound's.
+    b.add("Macro Edited", "Edited Macro", Discrete(MACRO_NAMES, None), name="Macro Edited", default=0,
+          flags=dict(NOT_SENT, **NOT_SAVED))
+    b.add("MapAssignModeOn", "Assign Mode", LINEAR, default=0.0, flags=dict(NOT_SENT, **NOT_SAVED))
+    for m in range(1, len(MACRO_NAMES) + 1):
+        macro = "Macro%d" % m
+        b.module("Macro %d" % m, "Macros")
+        b.add(macro + "Name", "Name", Data(32), default=0.0, flags=dict(NOT_SENT, is_macro_name_param="1"))
+        for k in range(1, MACRO_SLOTS + 1):
+            b.add("%s_Mapped%d" % (macro, k), "Slot %d Destination" % k, FrameworkValue(), default=0.0,
+                  flags=dict(NOT_SENT, is_mapping_param="1", mappable_param=macro))
+        for k in range(MACRO_SLOTS):
+            prefix = "%s_%d_" % (macro, k)
+            role = dict(NOT_SENT, mappable_param=macro, mapping_index=str(k))
+            slot = "Slot %d " % (k + 1)
+            for suffix, display, attribute in (("Amount", "Amount", "is_mapping_amount_param"),
+                                               ("Min", "Minimum", "is_mapping_minvalue_param"),
+                                               ("Max", "Maximum", "is_mapping_maxvalue_param"),
+                                               ("Offset", "Offset", "is_mapping_basevalue_param"),
+                                               ("Value", "Value", "is_mapping_totalvalue_param")):
+                b.add(prefix + suffix, slot + display, LINEAR, default=0.5, flags=dict(role, **{attribute: "1"}))
+            curve = dict(role, is_mapping_amount_env_param="1")
+            b.add(prefix + "Last", slot + "Curve Points",
+                  Discrete([str(n) for n in range(1, MACRO_CURVE_POINTS + 1)], None), default=0, flags=curve)
+            for axis in ("X", "Y"):
+                for n in range(MACRO_CURVE_POINTS):
+                    b.add("%s%s%d" % (prefix, axis, n), slot + "Curve %s%d" % (axis, n), LINEAR, default=0.5,
+                          flags=curve)
 
 
 def host_parameters():
@@ -627,6 +689,7 @@ def host_parameters():
     b.module("Master", "Master")
     b.add("VOLUME_GENERAL", "Volume", GAIN)
     b.add("TUNE_GENERAL", "Tune", FINE_TUNE)
+    macro_host_parameters(b)
     automatable = len(b.entries)
 
     # The host's MIDI controllers reach the engine through parameters of these reserved names.
@@ -672,6 +735,7 @@ def internal_parameters():
     b.module("Filter Panel", "Panel")
     for f in (1, 2, 3):
         b.add("CHOIX_FILTRE%d" % f, "%d Choice" % f, LINEAR)
+    macro_internal_parameters(b)
     return b.entries
 
 
@@ -697,6 +761,8 @@ def item_lines(texts, values, indent):
 
 def default_of(entry, init):
     kind = entry.kind
+    if not entry.bound():
+        return entry.default
     if isinstance(kind, Discrete):
         # position() already answers the item that the stored engine value selects.
         return kind.position(init)
@@ -710,7 +776,9 @@ def parameter_lines(entry, init, indent):
     if entry.name != entry.engine:
         pairs.append(("processor_paramname", entry.engine))
     children = []
-    if isinstance(kind, Data):
+    if isinstance(kind, FrameworkValue):
+        pass
+    elif isinstance(kind, Data):
         pairs.append(("datasize", str(kind.size)))
     elif isinstance(kind, Discrete):
         pairs.append(("default_item", str(default_of(entry, init))))
@@ -728,7 +796,7 @@ def parameter_lines(entry, init, indent):
             pairs += [("mapping-min", number_text(kind.linear[0])), ("mapping-max", number_text(kind.linear[1]))]
         if kind.unit:
             pairs.append(("unit", kind.unit))
-        pairs.append(("defaultvalnorm", number_text(init)))
+        pairs.append(("defaultvalnorm", number_text(default_of(entry, init))))
     pairs += sorted(entry.flags.items())
     if not children:
         return [indent + "<param%s/>" % attributes(pairs)]
@@ -749,7 +817,7 @@ def main():
 
     host, automatable = host_parameters()
     internal = internal_parameters()
-    bound = [e.engine for e in host + internal]
+    bound = [e.engine for e in host + internal if e.bound()]
     if sorted(bound) != sorted(names):
         missing = sorted(set(names) - set(bound))
         extra = sorted(n for n in set(bound) if bound.count(n) > 1 or n not in names)
@@ -774,11 +842,11 @@ def main():
     for k, entry in enumerate(host):
         if k == automatable:
             lines.append("\t\t<!-- Not automatable from here on. -->")
-        lines += parameter_lines(entry, init[entry.engine], "\t\t")
+        lines += parameter_lines(entry, init.get(entry.engine), "\t\t")
     lines.append("\t</vst>")
     lines.append("\t<internal>")
     for entry in internal:
-        lines += parameter_lines(entry, init[entry.engine], "\t\t")
+        lines += parameter_lines(entry, init.get(entry.engine), "\t\t")
     lines.append("\t</internal>")
     lines.append("</rootnode>")
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)

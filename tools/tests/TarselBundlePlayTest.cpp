@@ -1,5 +1,6 @@
 // The bundle player end to end: the built bundle, loaded as a host loads it, renders the demo to WAV.
 
+#include "ChordPeaks.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,21 @@ TEST(TarselBundlePlay, RendersTheBundleToAWavOfTheAskedLengthWithSoundInAnyHostB
     // The re-buffering hides the host's block size: the engine hears the same thing either way.
     ASSERT_EQ(halfSeconds.size(), 2u);
     EXPECT_TRUE(halfSeconds[0] == halfSeconds[1]) << "the file depends on the host block size";
+}
+
+// The demo opens with a five-note chord: every one of its fundamentals must sound, not the last
+// note alone as a mono voice would play it.
+TEST(TarselBundlePlay, TheDemoChordSoundsAsAChord)
+{
+    TestSupport::TempFolder folder;
+    const auto out = folder.Path() / "chord.wav";
+    ASSERT_EQ(RunTool("--bundle \"" + std::string(TARSEL_BUNDLE) + "\" --out " + Quoted(out) + " --seconds 1.5"), 0);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(out.string(), wav));
+    const std::vector<int> chord = {48, 55, 60, 64, 67};
+    const std::vector<double> peaks = TestSupport::RelativeNotePeaks(wav.samples, 48000.0, 0.2, 1.5, chord);
+    for (std::size_t k = 0; k < chord.size(); ++k)
+        EXPECT_GT(peaks[k], 0.1) << "note " << chord[k] << " is missing from the chord";
 }
 
 TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile)

@@ -1,5 +1,6 @@
 // The play tool end to end: the real engine, loaded by path, renders a patched note sequence to WAV.
 
+#include "ChordPeaks.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,21 @@ TEST(TarselPlay, TheHostBlockSizeDoesNotChangeTheFile)
         EXPECT_EQ(firstDifference.first, renders[0].samples.end())
             << "render " << r << " differs from sample " << (firstDifference.first - renders[0].samples.begin()) / 2;
     }
+}
+
+// The demo opens with a five-note chord: every one of its fundamentals must sound, not the last
+// note alone as a mono voice would play it.
+TEST(TarselPlay, TheDemoChordSoundsAsAChord)
+{
+    TestSupport::TempFolder folder;
+    const std::string out = (folder.Path() / "chord.wav").string();
+    ASSERT_EQ(RunTool("--out \"" + out + "\" --seconds 1.5"), 0);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(out, wav));
+    const std::vector<int> chord = {48, 55, 60, 64, 67};
+    const std::vector<double> peaks = TestSupport::RelativeNotePeaks(wav.samples, 48000.0, 0.2, 1.5, chord);
+    for (std::size_t k = 0; k < chord.size(); ++k)
+        EXPECT_GT(peaks[k], 0.1) << "note " << chord[k] << " is missing from the chord";
 }
 
 TEST(TarselPlay, RefusesUnknownOptionsAndMissingEngines)

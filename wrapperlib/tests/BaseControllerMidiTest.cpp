@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "Resources.h"
 #include "TempFolder.h"
+#include "VST3/DozozOreParamController.h"
 #include "VST3/EncoderDecoding.h"
 #include "VST3/IPresetBrowserSelection.h"
 
@@ -101,6 +102,9 @@ protected:
         // The bundle's layout: the description in Resources, the engine one folder up.
         std::filesystem::create_directories(mFolder.Path() / "Resources");
         std::filesystem::copy_file(TARSEL_DESCRIPTION_FILE, mFolder.Path() / "Resources" / "Tarsel3.xml");
+        // The macros the description declares take their families from the mapping configuration.
+        std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/mapping.pref.xml",
+                                   mFolder.Path() / "Resources" / "mapping.pref.xml");
         std::filesystem::create_symlink(TARSEL_PROCESSOR_LIBRARY, mFolder.Path() / "libtarselProcessor.so");
         CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder.Slash() + "Resources");
 
@@ -447,6 +451,50 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
         EXPECT_EQ(c.GetAssignedParamId(1, -1, 0), -1);
         c.SetMidiLearnActive(false);
         EXPECT_FALSE(c.IsMidiLearnActive());
+    });
+}
+
+// The editor's widget bindings select parameters for MIDI learn through the real controller and
+// see its selection, its busy state and its preset manager.
+TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        DozozOreParamController freq(c, mFreq, 20);
+        DozozOreParamController tune(c, mTune, 20);
+        const ParamId learnSwitch = *c.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+        DozozOreParamController learnButton(c, learnSwitch, 20);
+
+        // Outside MIDI learn and macro assignment a click is not taken and selects nothing.
+        EXPECT_FALSE(freq.SelectForAssignment(false, false));
+        EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
+        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+
+        c.SetMidiLearnActive(true);
+        EXPECT_TRUE(freq.SelectForAssignment(false, false));
+        EXPECT_TRUE(freq.IsSelectedForMidiAssignment());
+        EXPECT_FALSE(tune.IsSelectedForMidiAssignment());
+        EXPECT_TRUE(tune.SelectForAssignment(false, false));
+        EXPECT_TRUE(tune.IsSelectedForMidiAssignment());
+        EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
+        // The learn switch's own widget does not take the click.
+        EXPECT_FALSE(learnButton.SelectForAssignment(false, false));
+
+        EXPECT_TRUE(freq.SelectForAssignment(false, false));
+        freq.ClearMidiCCSelection();
+        EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
+        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+        // A selection left from learn mode is not shown once learn mode is off.
+        EXPECT_TRUE(freq.SelectForAssignment(false, false));
+        c.SetMidiLearnActive(false);
+        EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
+
+        EXPECT_FALSE(freq.IsControllerBusy());
+        c.SetPresetLoadingFlag(true);
+        EXPECT_TRUE(freq.IsControllerBusy());
+        c.SetPresetLoadingFlag(false);
+        EXPECT_FALSE(freq.IsControllerBusy());
+        EXPECT_TRUE(freq.QueryPresetManager());
     });
 }
 

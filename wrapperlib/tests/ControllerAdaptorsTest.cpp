@@ -38,6 +38,9 @@ protected:
         ResetSingletons();
         std::filesystem::create_directories(mFolder.Path() / "Resources");
         std::filesystem::copy_file(TARSEL_DESCRIPTION_FILE, mFolder.Path() / "Resources" / "Tarsel3.xml");
+        // The macros the description declares take their families from the mapping configuration.
+        std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/mapping.pref.xml",
+                                   mFolder.Path() / "Resources" / "mapping.pref.xml");
         std::filesystem::create_symlink(TARSEL_PROCESSOR_LIBRARY, mFolder.Path() / "libtarselProcessor.so");
         CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder.Slash() + "Resources");
     }

@@ -113,6 +113,13 @@ TEST_F(Registry, ParamIdsFromSlotPrefixedNames)
         {"_SlotY_X", std::nullopt},
         {"_Slot2", std::nullopt},
         {"_Slot99999999999_X", std::nullopt},
+        // Ids must keep bit 31 free: the last slot that fits, the first that would set it, one
+        // that would wrap to a slot-0 id, and an internal id that would become "no parameter".
+        {"_Slot2147_X", 2'147'000'010},
+        {"_Slot2148_X", std::nullopt},
+        {"_Slot4295_X", std::nullopt},
+        {"_Slot5000_X", std::nullopt},
+        {"_Slot2147_Hidden", kInternalParamBit + 2'147'000'004},
         {"Y", std::nullopt},
     };
     for (const Case& c : cases)

@@ -276,8 +276,8 @@ TEST(ParameterUndoableChangeNames, EachKindOfParameterNamesItsValues)
         {"Wave", ParamValue(-0.5f), ParamValue(0.5f), "Wave : Saw > Square"},
         {"Depth", ParamValue(0.25f), ParamValue(1.0f), "Depth : 0.250 > 1.000"},
         {"Blob", data, data, "Blob modified"},
-        {"Cut", ParamValue(0.5f), ParamValue(0.25f), "Cut : 0.5000 Hz > 0.2500 Hz"},
-        {"Plain", ParamValue(0.0f), ParamValue(1.0f), "Plain : 0.0000 > 1.0000"},
+        {"Cut", ParamValue(0.5f), ParamValue(0.25f), "Cut : 0.500 Hz > 0.250 Hz"},
+        {"Plain", ParamValue(0.0f), ParamValue(1.0f), "Plain : 0.00 > 1.00"},
     };
     for (const auto& c : cases)
     {

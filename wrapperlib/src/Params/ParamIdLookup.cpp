@@ -35,6 +35,11 @@ std::optional<ParamId> GetParamIdFromSlotParamName(InstrumentId instrument, std:
     const std::optional<ParamId> id = GetParamIdFromName(instrument, lookup);
     if (!id)
         return std::nullopt;
+    // The slot comes from outside text: slot × 1,000,000 must stay below bit 31, or the id would
+    // turn internal or wrap into another slot's parameter; the all-ones id means "no parameter".
+    const std::uint64_t low = std::uint64_t{slot} * kParamIdsPerSlot + (*id & ~kInternalParamBit);
+    if (low >= kInternalParamBit || (low | (*id & kInternalParamBit)) == kNoParamId)
+        return std::nullopt;
     return MakeSlotParamId(*id, slot);
 }
 

@@ -428,6 +428,9 @@ public:
     bool IsAsyncLoadOnCallingThread() const override;
     void TryOpenMidiPort(const std::string& controllerName) override;
     void SendNKSKeyColors(std::int32_t paramId) override;
+    bool IsMidiAssignParam(ParamId id) const override;
+    bool IsMacroAssignModeOn() const override;
+    bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
 
     // ---- IActionsController
     std::optional<ParamValue> GetParamValue(ParamId id) const override;
@@ -512,9 +515,9 @@ public:
     void LearnMidiController(std::int32_t controller, std::int32_t channel);
     // Selector 0: the current configuration, 1: the controller (fallback) configuration.
     std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
-    std::int32_t MIDICCAssignmentParamChanged() const;
-    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
-    void DeselectParameterForAssignment();
+    std::int32_t MIDICCAssignmentParamChanged() const override;
+    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override;
+    void DeselectParameterForAssignment() override;
     std::int32_t GetRelativeEncoderStep(ParamId id, float value);
     std::int32_t ScaleEncoderSteps(std::int32_t steps);
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);

@@ -43,14 +43,24 @@ bool BaseController::InitializeMacroManager(InstrumentId instrument)
 
 void BaseController::EnableMacroMappings()
 {
-    mParamMappingMgr->mMappingsEnabled = true;
-    mMappingLoad = true;
-    struct Done
-    {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{mMappingLoad};
-    mParamMappingMgr->ReloadMappings(0);
+    const auto load = [this] {
+        mParamMappingMgr->mMappingsEnabled = true;
+        mMappingLoad = true;
+        struct Done
+        {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{mMappingLoad};
+        mParamMappingMgr->ReloadMappings(0);
+    };
+    // The load writes ranges and curves the way the message thread does, part of them posted to it:
+    // run on the host's thread, those posted writes and the listeners they wake would interleave
+    // with the rest of the load. On the message thread, after what initialize posted so far, the
+    // load runs in one go.
+    if (mPresetManager)
+        mPresetManager->RunOnMessageThreadAndWait(load);
+    else
+        load();
 }
 
 void BaseController::DetachMacroManager()
@@ -257,14 +267,17 @@ void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& 
     mOwner.RemoveParamListenerById(id, listener);
 }
 
+// The manager numbers the reserved parameters by the 69-entry table ("MapAssignModeOn" at 12,
+// "Macro Edited" at 14), which the object calls its state table, and by the 25-entry table ("MIDI
+// Assign" at 2, "MidiControllerName" at 8), which the object calls its internal table.
 std::optional<ParamId> MacroControllerBridge::GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedInternalParamId(index, slot);
+    return mOwner.GetReservedStateParamId(index, slot);
 }
 
 std::optional<ParamId> MacroControllerBridge::GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedVstParamId(index, slot);
+    return mOwner.GetReservedInternalParamId(index, slot);
 }
 
 bool MacroControllerBridge::HoldsAudioSample(ParamId id) const
@@ -302,7 +315,7 @@ bool MacroControllerBridge::IsEffectInstrument(InstrumentId instrument) const
 
 void MacroControllerBridge::SetMidiAssignMode(bool on)
 {
-    if (const auto id = mOwner.GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
+    if (const auto id = GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
     {
         ParamValue value(on ? 1.0f : 0.0f);
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
@@ -313,7 +326,7 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
 {
     // "CurrentParamIdSelectedForMidiCCAssignment".
     constexpr std::int32_t kSelectedForMidiAssignment = 3;
-    if (const auto reserved = mOwner.GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
+    if (const auto reserved = GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
     {
         ParamValue value(static_cast<float>(id));
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
@@ -376,14 +389,19 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
     MappingPresetView view;
     view.mFloatValues = current.mParamValues;
     view.mDataValues = current.mDataParamValues;
-    view.mMainInstrument = current.mId.mInstrument;
+    // A record that names no instrument is slot 0's own.
+    view.mMainInstrument = current.mId.mInstrument != 0 ? current.mId.mInstrument
+                                                        : static_cast<std::int32_t>(GetSlotInstrumentId(0));
     view.mMultiState = presets->IsCurrentPresetMulti() ? 1 : 0;
     view.mPart1Instrument = current.mId.mInstrumentPart1;
     view.mPart2Instrument = current.mId.mInstrumentPart2;
     view.mVersion = current.mId.mInstrumentVersion;
     for (const JuceNorvaneLib::PresetDataId& part : current.mChildren)
         view.mPartInstruments.push_back(part.mInstrument);
-    view.mIsFactory = current.mId.mIsFactory;
+    // Before any preset or state, the instrument plays its own starting sound: the maker's sound,
+    // which takes the maker's default macros as a factory preset does.
+    const bool startingSound = current.mId.mName.empty() && current.mId.mBank.empty();
+    view.mIsFactory = current.mId.mIsFactory || startingSound;
     view.mMode = current.mId.mMode;
     view.mFromState = mOwner.IsRestoringState();
     view.mPlaylist = current.mId.mPlaylistPreset;

@@ -396,6 +396,22 @@ void BaseController::DeselectParameterForAssignment()
     SetLearnTargetParamId(-1, false);
 }
 
+bool BaseController::IsMidiAssignParam(ParamId id) const
+{
+    const std::optional<ParamId> midiAssign = GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+    return midiAssign && *midiAssign == id;
+}
+
+bool BaseController::IsMacroAssignModeOn() const
+{
+    const BaseParameter* mapAssign = GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
+    if (mapAssign == nullptr)
+        return false;
+    // A data value logs as a float read does and counts as off.
+    const ParamValue& value = mapAssign->GetValue();
+    return value.GetFloat() > 0.0f && value.IsFloat();
+}
+
 const std::string& BaseController::GetHardwareControllerName() const
 {
     // The MIDI output manager names the connected controller; without it there is none.

@@ -239,4 +239,36 @@ void DozozOreParamController::SetValueFromGui(bool /*refresh*/, float value)
     mController.SetParamValue(mOrigin, mParamId, ParamValue(value));
 }
 
+// A click that picks the parameter for MIDI learn or as a macro destination: taken in MIDI learn
+// (unless the widget is the learn switch itself) and, in macro assignment, by macro destinations.
+bool DozozOreParamController::SelectForAssignment(bool remove, bool synchronise)
+{
+    const bool macroMode = mController.IsMacroAssignModeOn();
+    mController.SetLastSelectedParameterId(mParamId, remove, synchronise);
+    if (mController.IsMidiLearnActive())
+        return !mController.IsMidiAssignParam(mParamId);
+    return macroMode && IsMacroAssignable();
+}
+
+bool DozozOreParamController::IsSelectedForMidiAssignment() const
+{
+    return mController.IsMidiLearnActive() &&
+           mController.MIDICCAssignmentParamChanged() == static_cast<std::int32_t>(mParamId);
+}
+
+void DozozOreParamController::ClearMidiCCSelection()
+{
+    mController.DeselectParameterForAssignment();
+}
+
+bool DozozOreParamController::IsControllerBusy() const
+{
+    return mController.IsBusy();
+}
+
+bool DozozOreParamController::QueryPresetManager()
+{
+    return mController.GetPresetManager() != nullptr;
+}
+
 } // namespace Norvane::WrapperLib

@@ -51,13 +51,14 @@ public:
     bool HasAuxiliaryFlag() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
-    bool SelectForAssignment(bool, bool) override { return false; }
+    bool SelectForAssignment(bool remove, bool synchronise) override;
     void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
     void SetValueFromGui(bool refresh, float value) override;
-    bool IsSelectedForMidiAssignment() const override { return false; }
-    void ClearMidiCCSelection() override {}
-    bool IsControllerBusy() const override { return false; }
-    bool QueryPresetManager() override { return false; }
+    bool IsSelectedForMidiAssignment() const override;
+    void ClearMidiCCSelection() override;
+    bool IsControllerBusy() const override;
+    // Whether the controller has a preset manager to answer the widget's preset questions.
+    bool QueryPresetManager() override;
 
     std::int32_t GetOrigin() const { return mOrigin; }
 

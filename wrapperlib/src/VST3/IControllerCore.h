@@ -44,6 +44,23 @@ public:
     // Recomputes and sends the key colours to an NKS host: for one parameter, or all for -1.
     virtual void SendNKSKeyColors(std::int32_t paramId) = 0;
 
+    // ---- Assignment selection, as the editor's bindings ask for it. The defaults answer for a
+    // controller without MIDI learn, macros or presets.
+    // Selects id as the parameter to assign (remove: drop its assignment; synchronise: switch
+    // MIDI learn to match).
+    virtual void SetLastSelectedParameterId(ParamId /*id*/, bool /*remove*/, bool /*synchronise*/) {}
+    // Sets the parameter selected for MIDI CC assignment to none.
+    virtual void DeselectParameterForAssignment() {}
+    // The parameter selected for MIDI CC assignment; -1 for none.
+    virtual std::int32_t MIDICCAssignmentParamChanged() const { return -1; }
+    virtual bool IsMidiLearnActive() const { return false; }
+    // Whether id is the reserved parameter that switches MIDI learn itself.
+    virtual bool IsMidiAssignParam(ParamId /*id*/) const { return false; }
+    // Whether clicks on parameters pick macro destinations.
+    virtual bool IsMacroAssignModeOn() const { return false; }
+    // True while the controller loads a preset or applies preset data.
+    virtual bool IsBusy() const { return false; }
+
 protected:
     ~IControllerCore() = default;
 };

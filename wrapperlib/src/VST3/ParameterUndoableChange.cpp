@@ -81,8 +81,10 @@ std::string ParameterUndoableChange::ValueText(float value) const
     std::string text;
     if (const auto* host = dynamic_cast<const VstParam*>(&parameter))
         text = GetHostDisplayText(*host, value);
-    if (!parameter.GetUnits().empty())
-        text += " " + parameter.GetUnits();
+    // The host's text of the instrument's own parameters carries the unit already.
+    const std::string unit = parameter.GetUnits().empty() ? std::string() : " " + parameter.GetUnits();
+    if (!unit.empty() && !text.ends_with(unit))
+        text += unit;
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "VST3/VstParam.h"
 
+#include "Params/ValueText.h"
+
 #include <pluginterfaces/base/ustring.h>
 
 #include <algorithm>
@@ -68,6 +70,33 @@ void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
         valueNormalized = normalized;
     else
         setNormalized(normalized);
+}
+
+void VstParam::toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const
+{
+    const ValueTextRule rule{&GetValueList(), &mMapping, GetUnits()};
+    CopyTitle(FormatValueText(rule, static_cast<float>(valueNormalized), true), string);
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const
+{
+    if (string == nullptr)
+        return false;
+    // The host's 16-bit text, narrowed the way the titles were widened: names and numbers are ASCII.
+    std::string narrow;
+    constexpr std::size_t kCapacity = sizeof(Steinberg::Vst::String128) / sizeof(Steinberg::Vst::TChar);
+    for (std::size_t i = 0; i < kCapacity && string[i] != 0; ++i)
+    {
+        const auto unit = static_cast<std::uint16_t>(string[i]);
+        if (unit > 0xFF)
+            return false;
+        narrow.push_back(static_cast<char>(unit));
+    }
+    const std::optional<float> parsed = ParseValueText({&GetValueList(), &mMapping, GetUnits()}, narrow);
+    if (!parsed)
+        return false;
+    valueNormalized = *parsed;
+    return true;
 }
 
 std::string GetHostDisplayText(const Steinberg::Vst::Parameter& parameter, double normalized)

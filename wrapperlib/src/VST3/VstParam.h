@@ -29,6 +29,12 @@ public:
     const MappingTools::PotardMappingHolder& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingHolder& mapping) { mMapping = mapping; }
 
+    // The host's text of a value: the item name of a list parameter, otherwise the knob mapping's
+    // value with the unit ("523 Hz"). Typed text goes back the same way; text that names no item
+    // or no number is refused.
+    void toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const override;
+    bool fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const override;
+
 protected:
     void ApplyValue(const ParamValue& value, std::int32_t origin) override;
 

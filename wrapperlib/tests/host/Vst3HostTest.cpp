@@ -463,7 +463,7 @@ TEST_F(ProductInstance, StateRestoredOnAFreshInstancePlaysTheSameNotes)
 TEST_F(ProductInstance, HostReadsTheBusesProgramListsAndParameterEdgesThroughTheSdkInterfaces)
 {
     // The host's own handle on the plug-in object.
-    struct ComponentOf final : juce::ExtensionsVisitor
+    struct Visitor final : juce::ExtensionsVisitor
     {
         void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
         Vst::IComponent* mComponent = nullptr;
@@ -776,5 +776,176 @@ TEST_F(ProductInstance, TheFirstNoteAfterRestoringItsOwnStateSoundsLikeTheOthers
     const double second = note();
     EXPECT_NEAR(second, settled, settled * 0.05);
     EXPECT_NEAR(first, settled, settled * 0.05) << "the first note after the restore";
+    mInstance->releaseResources();
+}
+
+
+namespace {
+
+// The host-facing controller of an instance, the way a host holds it.
+Vst::IEditController* ControllerOf(juce::AudioPluginInstance& instance)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+        Vst::IComponent* mComponent = nullptr;
+    } visitor;
+    instance.getExtensions(visitor);
+    if (visitor.mComponent == nullptr)
+        return nullptr;
+    Vst::IEditController* controller = nullptr;
+    if (visitor.mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
+        kResultOk)
+        return nullptr;
+    controller->release(); // the component keeps it alive
+    return controller;
+}
+
+Vst::ParamID IdOfTitle(Vst::IEditController& controller, const std::string& title)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == kResultOk && ToAscii(info.title) == title)
+            return info.id;
+    }
+    ADD_FAILURE() << "no parameter " << title;
+    return Vst::kNoParamId;
+}
+
+std::u16string Wide(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// What a generic editor and an automation lane show and accept: item names for lists, the
+// mapped value with its unit otherwise, and typed text turned back into the value.
+TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue)
+{
+    Vst::IEditController* controller = ControllerOf(*mInstance);
+    ASSERT_NE(controller, nullptr);
+
+    struct Shown
+    {
+        const char* parameter;
+        double value;
+        const char* text;
+    };
+    for (const Shown& c : {Shown{"CHOIX_KEYB_OSC1", 0.6, "K2"}, Shown{"CHOIX_KEYB_OSC1", 0.0, "LFO"},
+                           Shown{"INPUT_FILTRE1", 1.0 / 159.0, "Osc 1 Ramp"}, Shown{"FREQ_FILTRE1", 0.55, "8516 Hz"},
+                           Shown{"TEMPS_RELEASE_VCA1", 0.12, "156 ms"}, Shown{"ACCORD_OSC1", 0.5, "0.00 st"}})
+    {
+        SCOPED_TRACE(c.parameter);
+        const Vst::ParamID id = IdOfTitle(*controller, c.parameter);
+        Vst::String128 text{};
+        ASSERT_EQ(controller->getParamStringByValue(id, c.value, text), kResultOk);
+        EXPECT_EQ(ToAscii(text), c.text);
+        // JUCE's generic editor asks the same way.
+        juce::AudioProcessorParameter* parameter = FindParameter(*mInstance, c.parameter);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->getText(static_cast<float>(c.value), 128).toStdString(), c.text);
+    }
+
+    struct Typed
+    {
+        const char* parameter;
+        const char* text;
+        bool accepted;
+        const char* shownBack;
+    };
+    for (const Typed& c : {Typed{"CHOIX_KEYB_OSC1", "K2", true, "K2"}, Typed{"CHOIX_KEYB_OSC1", " k4 ", true, "K4"},
+                           Typed{"INPUT_FILTRE1", "Osc 1 Ramp", true, "Osc 1 Ramp"},
+                           Typed{"INPUT_FILTRE1", "Filter 2", true, "Filter 2"},
+                           Typed{"FREQ_FILTRE1", "1000 Hz", true, "1000 Hz"}, Typed{"FREQ_FILTRE1", "1000", true, "1000 Hz"},
+                           Typed{"TEMPS_RELEASE_VCA1", "120ms", true, "120 ms"},
+                           Typed{"CHOIX_KEYB_OSC1", "K9", false, ""}, Typed{"FREQ_FILTRE1", "loud", false, ""},
+                           Typed{"FREQ_FILTRE1", "12 dB", false, ""}, Typed{"FREQ_FILTRE1", "nan", false, ""},
+                           Typed{"FREQ_FILTRE1", "", false, ""}})
+    {
+        SCOPED_TRACE(std::string(c.parameter) + " <- '" + c.text + "'");
+        const Vst::ParamID id = IdOfTitle(*controller, c.parameter);
+        std::u16string typed = Wide(c.text);
+        Vst::ParamValue value = -1.0;
+        const tresult result = controller->getParamValueByString(id, reinterpret_cast<Vst::TChar*>(typed.data()), value);
+        ASSERT_EQ(result == kResultOk, c.accepted);
+        if (!c.accepted)
+            continue;
+        ASSERT_GE(value, 0.0);
+        ASSERT_LE(value, 1.0);
+        // The value found is the one the host stores: the instrument shows it as typed.
+        Vst::String128 text{};
+        ASSERT_EQ(controller->getParamStringByValue(id, value, text), kResultOk);
+        EXPECT_EQ(ToAscii(text), c.shownBack);
+        // JUCE's generic editor turns typed text into the same value.
+        juce::AudioProcessorParameter* parameter = FindParameter(*mInstance, c.parameter);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_FLOAT_EQ(parameter->getValueForText(c.text), static_cast<float>(value));
+    }
+}
+
+namespace {
+
+// How much of a signal's energy lies in its fast changes: the RMS of the first difference over the
+// RMS of the signal, larger for a brighter sound.
+double Brightness(const std::vector<float>& samples)
+{
+    double energy = 0.0;
+    double changes = 0.0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+    {
+        energy += double(samples[i]) * samples[i];
+        const double step = double(samples[i]) - samples[i - 1];
+        changes += step * step;
+    }
+    return energy > 0.0 ? std::sqrt(changes / energy) : 0.0;
+}
+
+} // namespace
+
+// The instrument's first macro, moved by the host as automation, opens and closes the filters it
+// drives by default: the held note sounds brighter at the top of its travel than at the bottom.
+TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
+{
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    // Renders `blocks` blocks and keeps the left channel of the last `kept` of them.
+    const auto render = [&](int blocks, int kept) {
+        std::vector<float> left;
+        for (int i = 0; i < blocks; ++i)
+        {
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            midi.clear();
+            if (i >= blocks - kept)
+                left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        return left;
+    };
+
+    // Oscillator 1's ramp through filter 1 into amp 1, the keyboard gate on amp 1's envelope.
+    FindParameter(*mInstance, "INPUT_FILTRE1")->setValue(1.0f / 159.0f);
+    FindParameter(*mInstance, "INPUT_VCA1")->setValue(46.0f / 159.0f);
+    FindParameter(*mInstance, "IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+    FindParameter(*mInstance, "VOLUME_VCA1")->setValue(0.6f);
+    // The host sees the first macro under its name.
+    juce::AudioProcessorParameter* brightness = FindParameter(*mInstance, "Brightness");
+    ASSERT_NE(brightness, nullptr);
+
+    brightness->setValue(0.0f);
+    render(4, 0);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
+    const std::vector<float> dark = render(60, 20);
+    brightness->setValue(1.0f);
+    const std::vector<float> bright = render(60, 20);
+    brightness->setValue(0.0f);
+    const std::vector<float> darkAgain = render(60, 20);
+
+    ASSERT_GT(Brightness(dark), 0.0) << "the held note must sound";
+    EXPECT_GT(Brightness(bright), 2.0 * Brightness(dark));
+    EXPECT_LT(Brightness(darkAgain), 0.5 * Brightness(bright)) << "moved back, the macro closes the filters again";
     mInstance->releaseResources();
 }

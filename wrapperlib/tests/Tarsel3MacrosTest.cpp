@@ -1,0 +1,201 @@
+// The instrument's own macros, on the real plug-in object built from the shipped description and
+// mapping configuration: each macro starts with its default destinations, the engine hosting moves
+// them with the macro, and the host's state carries the assignments to a fresh instance.
+
+#include "InstrumentBundle.h"
+
+#include "Macros/ParamMappingMgr.h"
+#include "NorvaneProcessor/IMacroMappings.h"
+#include "NorvaneProcessor/IProcessingController.h"
+#include "Params/ParamIdLookup.h"
+#include "Resources.h"
+#include "VST3/BaseController.h"
+
+#include <public.sdk/source/common/memorystream.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Norvane::WrapperLib;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr InstrumentId kTarsel = 2;
+
+class Tarsel3Macros : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
+    }
+    static void TearDownTestSuite() { sBundle.reset(); }
+
+    ~Tarsel3Macros() override
+    {
+        for (auto& controller : mControllers)
+            controller->terminate();
+        Flush();
+        mControllers.clear();
+    }
+
+    BaseController& MakeInstance()
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        // On the host's own thread, as hosts call it.
+        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
+        mControllers.push_back(controller);
+        Flush();
+        return *controller;
+    }
+
+    // Waits until everything posted to the message thread so far has run.
+    static void Flush()
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done] { done->set_value(); });
+        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
+    }
+
+    // Runs body where the editor and the host's edits run.
+    template <typename Body>
+    static void OnMessageThread(Body&& body)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([&body, done] {
+            body();
+            done->set_value();
+        });
+        ASSERT_EQ(ran.wait_for(60s), std::future_status::ready);
+    }
+
+    static ParamId Id(const std::string& name)
+    {
+        const std::optional<ParamId> id = GetParamIdFromName(kTarsel, name);
+        EXPECT_TRUE(id) << name;
+        return id.value_or(kNoParamId);
+    }
+
+    // The macros whose slots drive a destination.
+    static std::vector<ParamId> SourcesOf(BaseController& controller, const std::string& destination)
+    {
+        ParamMappingMgr::MappingList mappings;
+        controller.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(Id(destination)),
+                                                                 mappings);
+        std::vector<ParamId> sources;
+        for (const MappingEntry& entry : mappings)
+            if (entry.IsMacroMapping())
+                sources.push_back(static_cast<ParamId>(entry.mSourceId));
+        return sources;
+    }
+
+    // What the engine hosting sends the engine for the destinations when the macro moves to value.
+    static std::map<ParamId, float> EngineValues(BaseController& controller, const std::string& macro, float value)
+    {
+        IMacroMappings* macros = controller.GetProcessingController().GetParamMappingMgr();
+        std::map<ParamId, float> values;
+        if (macros == nullptr)
+            return values;
+        std::array<MacroDestination, IMacroMappings::kMaxDestinations> out{};
+        const std::size_t count = macros->ComputeDestinations(Id(macro), value, nullptr, out);
+        for (std::size_t i = 0; i < count; ++i)
+            values[out[i].mId] = out[i].mValue;
+        return values;
+    }
+
+    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+    Steinberg::Vst::HostApplication mHost;
+    std::vector<Steinberg::IPtr<BaseController>> mControllers;
+};
+
+std::unique_ptr<TestSupport::InstrumentBundle> Tarsel3Macros::sBundle;
+
+} // namespace
+
+TEST_F(Tarsel3Macros, EachMacroDrivesItsDefaultDestinationsAcrossTheirRanges)
+{
+    BaseController& controller = MakeInstance();
+    struct Default
+    {
+        const char* macro;
+        std::vector<const char*> destinations;
+    };
+    const Default defaults[] = {
+        {"Macro1", {"FREQ_FILTRE1", "FREQ_FILTRE2", "FREQ_FILTRE3"}},
+        {"Macro2", {"RES_FILTRE1", "GAIN1_SUPERMIXE", "GAIN2_SUPERMIXE"}},
+        {"Macro3", {"TEMPS_ATTAQUE_VCA1", "TEMPS_DECAY_VCA1", "TEMPS_RELEASE_VCA1", "TEMPS_RELEASE_AUX1"}},
+        {"Macro4", {"RATE_LFO1", "RATE_LFO2", "CHORUS_WET"}},
+    };
+    OnMessageThread([&] {
+        for (const Default& d : defaults)
+        {
+            SCOPED_TRACE(d.macro);
+            EXPECT_TRUE(controller.GetProcessingController().GetParamMappingMgr()->IsMacroSource(Id(d.macro)));
+            for (const char* destination : d.destinations)
+                EXPECT_EQ(SourcesOf(controller, destination), std::vector<ParamId>{Id(d.macro)}) << destination;
+            // The whole macro travel sweeps every destination, each within its own range.
+            const std::map<ParamId, float> low = EngineValues(controller, d.macro, 0.0f);
+            const std::map<ParamId, float> high = EngineValues(controller, d.macro, 1.0f);
+            ASSERT_EQ(low.size(), d.destinations.size());
+            ASSERT_EQ(high.size(), d.destinations.size());
+            for (const char* destination : d.destinations)
+            {
+                const float from = low.at(Id(destination));
+                const float to = high.at(Id(destination));
+                EXPECT_GT(std::fabs(to - from), 0.1f) << destination;
+                EXPECT_TRUE(from >= 0.0f && from <= 1.0f && to >= 0.0f && to <= 1.0f) << destination;
+            }
+        }
+        // Brightness opens the filters: 0.2 at the bottom of its travel, 0.95 at the top.
+        EXPECT_NEAR(EngineValues(controller, "Macro1", 0.0f).at(Id("FREQ_FILTRE1")), 0.2f, 1e-4f);
+        EXPECT_NEAR(EngineValues(controller, "Macro1", 1.0f).at(Id("FREQ_FILTRE1")), 0.95f, 1e-4f);
+    });
+}
+
+TEST_F(Tarsel3Macros, TheHostsStateCarriesTheMacroAssignmentsToAFreshInstance)
+{
+    BaseController& edited = MakeInstance();
+    OnMessageThread([&] {
+        // Brightness's first slot moves from filter 1's cutoff to filter 2's resonance, as an
+        // assignment from the macro panel does it.
+        ParamValue first(0.0f);
+        edited.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), Id("Macro Edited"), first);
+        edited.GetParamMappingMgr().SetMappedParameterModel(Id("Macro1"), Id("RES_FILTRE2"), 0);
+        ASSERT_EQ(SourcesOf(edited, "RES_FILTRE2"), std::vector<ParamId>{Id("Macro1")});
+        ASSERT_TRUE(SourcesOf(edited, "FREQ_FILTRE1").empty());
+    });
+    Flush();
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(edited.getState(&stream), Steinberg::kResultOk);
+
+    BaseController& fresh = MakeInstance();
+    OnMessageThread([&] { EXPECT_EQ(SourcesOf(fresh, "FREQ_FILTRE1"), std::vector<ParamId>{Id("Macro1")}); });
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(SourcesOf(fresh, "RES_FILTRE2"), std::vector<ParamId>{Id("Macro1")});
+        EXPECT_TRUE(SourcesOf(fresh, "FREQ_FILTRE1").empty()) << "the restored assignment replaces the default";
+        EXPECT_EQ(SourcesOf(fresh, "FREQ_FILTRE2"), std::vector<ParamId>{Id("Macro1")});
+        const std::map<ParamId, float> high = EngineValues(fresh, "Macro1", 1.0f);
+        EXPECT_TRUE(high.contains(Id("RES_FILTRE2")));
+        EXPECT_FALSE(high.contains(Id("FREQ_FILTRE1")));
+    });
+}
+
