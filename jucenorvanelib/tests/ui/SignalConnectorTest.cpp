@@ -1,9 +1,12 @@
 #include "CException.h"
-#include "DeclarativeUI/MessageThreadCheck.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "SignalTestSupport.h"
 #include "UiTestHarness.h"
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+#include "AllocationCounter.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -394,12 +396,22 @@ TEST_F(SignalConnectorTest, SlotExceptionsStopAtTheToolkitCallback)
     EXPECT_TRUE(Logged().empty());
 }
 
-TEST_F(SignalConnectorTest, MessageThreadIsTheToolkitsAndNoOther)
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+TEST_F(SignalConnectorTest, EmissionThroughTheBorderAllocatesNothing)
 {
-    EXPECT_TRUE(MessageThreadCheck::IsMessageThread());
-    bool elsewhere = true;
-    std::thread([&] { elsewhere = MessageThreadCheck::IsMessageThread(); }).join();
-    EXPECT_FALSE(elsewhere);
+    auto* out = mSender.Out<void(const std::string&, int)>();
+    int sum = 0;
+    mReceiver.CreateSlot<void(int, float)>("S", [&sum](int value, float) { sum += value; });
+    mReceiver.CreateSlot<void(const std::string&, int)>("T", [&sum](const std::string& text, int) { sum += static_cast<int>(text.size()); });
+    ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "S($2, 0.5)"));
+    ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "T"));
+    const std::string text = "Note";
+
+    Norvane::Processor::Testing::AllocationCounter allocations;
+    SignalSlotOwner::Emit("test", out, text, 5);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(sum, 9);
 }
+#endif
 
 } // namespace
