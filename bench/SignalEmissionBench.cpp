@@ -43,13 +43,15 @@ int gSink = 0;
 
 void BM_SignalDirect(benchmark::State& state)
 {
-    Emission<void(int), void(int)>(state, "S", std::function<void(int)>([](int v) { benchmark::DoNotOptimize(gSink += v); }), 3);
+    Emission<void(int), void(int)>(state, "S", std::function<void(int)>([](int v) { benchmark::DoNotOptimize(gSink += v); }),
+                                   3);
 }
 BENCHMARK(BM_SignalDirect);
 
 void BM_SignalAdapterSameSignature(benchmark::State& state)
 {
-    Emission<void(int), void(int)>(state, "S($1)", std::function<void(int)>([](int v) { benchmark::DoNotOptimize(gSink += v); }), 3);
+    Emission<void(int), void(int)>(state, "S($1)",
+                                   std::function<void(int)>([](int v) { benchmark::DoNotOptimize(gSink += v); }), 3);
 }
 BENCHMARK(BM_SignalAdapterSameSignature);
 
@@ -81,7 +83,8 @@ BENCHMARK(BM_SignalAdapterStringIntToStringDouble);
 void BM_SignalAdapterIntIntSwapped(benchmark::State& state)
 {
     Emission<void(int, int), void(int, int)>(
-        state, "S($2, $1)", std::function<void(int, int)>([](int a, int b) { benchmark::DoNotOptimize(gSink += a - b); }), 1, 2);
+        state, "S($2, $1)",
+        std::function<void(int, int)>([](int a, int b) { benchmark::DoNotOptimize(gSink += a - b); }), 1, 2);
 }
 BENCHMARK(BM_SignalAdapterIntIntSwapped);
 

@@ -79,7 +79,8 @@ bool SignalConnector::ConnectSameSignature(const std::string& signalName, const 
         const auto function = boost::any_cast<std::function<F>>(slot.mValue);
         if (!function)
         {
-            Log().Log("internal", CLog::Error, "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
+            Log().Log("internal", CLog::Error,
+                      "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
             return false;
         }
         return Connect<F>(mSignals, mSlots, signal, slot, function);
@@ -115,6 +116,11 @@ bool SignalConnector::ConnectThroughAdapter(const std::string& signalName, const
         return false;
     }
     const auto* builder = AdapterBuilders::Get().Find(AdapterBuilders::Key{signal.mSignature, slot.mSignature});
+    if (builder == nullptr)
+    {
+        LogUnknownSignature();
+        return false;
+    }
     return (*builder)(mSignals, mSlots, signal, slot, argumentText);
 }
 
@@ -228,7 +234,8 @@ void SignalConnector::LogUnquotedString(std::string_view token, std::size_t argN
 
 void SignalConnector::LogUnknownSignature()
 {
-    LogDescriptionErrorAt(kSignalsSource, kCallWithSignatureLine, "CallWithSignature", "This signal type does not exist");
+    LogDescriptionErrorAt(kSignalsSource, kCallWithSignatureLine, "CallWithSignature",
+                          "This signal type does not exist");
 }
 
 void SignalConnector::LogNullSignal()
@@ -240,5 +247,7 @@ void SignalConnector::LogConnectionExists(const std::string& signalName)
 {
     Log().Log("internal", CLog::Error, "[SignalConnector::Connect] connection already exists ", signalName);
 }
+
+#undef NORVANE_DESCRIPTION_ERROR
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

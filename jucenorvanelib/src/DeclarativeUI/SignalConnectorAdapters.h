@@ -120,9 +120,11 @@ bool SignalConnector::ParseIntAdapterArg(std::string_view token, int& literal, s
                                          std::size_t argNumber, const SignalInfo& signal, const SignalInfo& slot)
 {
     using namespace AdapterBinding;
-    if (const auto reference = BindReference<From, int>(token, source, argNumber, signal, slot); reference != Reference::None)
+    if (const auto reference = BindReference<From, int>(token, source, argNumber, signal, slot);
+        reference != Reference::None)
         return reference == Reference::Bound;
-    return BindNumber(token, literal, argNumber, slot, [](const std::string& text) { return std::stoi(text, nullptr, 10); });
+    return BindNumber(token, literal, argNumber, slot,
+                      [](const std::string& text) { return std::stoi(text, nullptr, 10); });
 }
 
 template <class From>
@@ -155,7 +157,8 @@ bool SignalConnector::ParseStringAdapterArg(std::string_view token, std::string&
     if (const auto reference = BindReference<From, std::string>(token, source, argNumber, signal, slot);
         reference != Reference::None)
         return reference == Reference::Bound;
-    const bool quoted = token.size() >= 2 && (token.front() == '\'' || token.front() == '`') && token.back() == token.front();
+    const bool quoted =
+        token.size() >= 2 && (token.front() == '\'' || token.front() == '`') && token.back() == token.front();
     if (!quoted)
     {
         LogUnquotedString(token, argNumber, slot);

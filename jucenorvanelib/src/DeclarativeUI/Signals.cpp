@@ -48,15 +48,15 @@ bool Signals::GetSignal(const std::string& name, SignalInfo& info)
     {
         if (!RegisterSignalImpl(name))
         {
-            Log().Log("internal", CLog::Warning, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__, " [GetSignal] ",
-                      "this signal has not been created: ", name);
+            Log().Log("internal", CLog::Warning, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                      " [GetSignal] ", "this signal has not been created: ", name);
             return false;
         }
         entry = Find(name);
         if (entry == nullptr)
         {
-            Log().Log("internal", CLog::Error, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__, " [GetSignal] ",
-                      "SHOULD NEVER HAPPEN - this signal is not registered: ", name);
+            Log().Log("internal", CLog::Error, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                      " [GetSignal] ", "SHOULD NEVER HAPPEN - this signal is not registered: ", name);
             return false;
         }
     }

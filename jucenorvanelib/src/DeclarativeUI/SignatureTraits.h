@@ -22,7 +22,10 @@ template <> struct SignatureFunction<e_void_int_int> { using Type = void(int, in
 template <> struct SignatureFunction<e_void_int_int_int> { using Type = void(int, int, int); };
 template <> struct SignatureFunction<e_void_int_float> { using Type = void(int, float); };
 template <> struct SignatureFunction<e_void_string> { using Type = void(const std::string&); };
-template <> struct SignatureFunction<e_void_string_string> { using Type = void(const std::string&, const std::string&); };
+template <> struct SignatureFunction<e_void_string_string>
+{
+    using Type = void(const std::string&, const std::string&);
+};
 template <> struct SignatureFunction<e_void_string_int> { using Type = void(const std::string&, int); };
 template <> struct SignatureFunction<e_void_string_int_int> { using Type = void(const std::string&, int, int); };
 template <> struct SignatureFunction<e_void_double> { using Type = void(double); };
@@ -56,9 +59,8 @@ struct SignatureTraits<void(Args...)>
 template <class F>
 inline constexpr SignalSignature SignatureOf = []<std::size_t... I>(std::index_sequence<I...>) {
     SignalSignature found = e_void_bytes;
-    ((std::is_same_v<F, SignatureFunctionT<static_cast<SignalSignature>(I)>> ? (found = static_cast<SignalSignature>(I), true)
-                                                                             : false) ||
-     ...);
+    constexpr auto kAt = [](std::size_t index) { return static_cast<SignalSignature>(index); };
+    ((std::is_same_v<F, SignatureFunctionT<kAt(I)>> ? (found = kAt(I), true) : false) || ...);
     return found;
 }(std::make_index_sequence<kConnectableSignatureCount>{});
 

@@ -63,15 +63,15 @@ bool Slots::GetSlot(const std::string& name, SignalInfo& info)
     {
         if (!RegisterSlotImpl(name))
         {
-            Log().Log("internal", CLog::Warning, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__, " [GetSlot] ",
-                      "this slot has not been created: ", name);
+            Log().Log("internal", CLog::Warning, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                      " [GetSlot] ", "this slot has not been created: ", name);
             return false;
         }
         entry = Find(name);
         if (entry == nullptr)
         {
-            Log().Log("internal", CLog::Error, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__, " [GetSlot] ",
-                      "SHOULD NEVER HAPPEN - this slot is not registered: ", name);
+            Log().Log("internal", CLog::Error, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                      " [GetSlot] ", "SHOULD NEVER HAPPEN - this slot is not registered: ", name);
             return false;
         }
     }

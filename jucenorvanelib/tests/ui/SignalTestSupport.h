@@ -13,7 +13,11 @@ namespace UiTest {
 class SignalLog
 {
 public:
-    SignalLog() : mCapture(std::cout), mLogging({{"description", CLog::Debug}, {"internal", CLog::Debug}, {"gui", CLog::Debug}}, &mRecorder) {}
+    SignalLog()
+        : mCapture(std::cout),
+          mLogging({{"description", CLog::Debug}, {"internal", CLog::Debug}, {"gui", CLog::Debug}}, &mRecorder)
+    {
+    }
 
     // The message part of every line so far ("| time | thread | category | level | message").
     std::vector<std::string> Messages()
