@@ -89,7 +89,16 @@ public:
             LogConnectionExists(signal.mName);
             return false;
         }
+        // GCC reads the signal library's empty group key as uninitialised once inlined (a false
+        // positive under the address sanitizer).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         handle = object->connect(typename boost::signals2::signal<Sig>::slot_type(function));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         slots.TrackIncoming(handle);
         return true;
     }
