@@ -34,6 +34,12 @@ void Signals::Insert(std::string_view name, SignalSignature signature, boost::an
     mTable.emplace(key, SignalInfo{key, signature, std::move(value)});
 }
 
+void Signals::RefuseSignature(std::string_view name, SignalSignature signature)
+{
+    Log().Log("internal", CLog::Error, "[RegisterSignal] the signal's type is not its signature ",
+              SignalSignatureText(signature), " : ", name);
+}
+
 const SignalInfo* Signals::Find(std::string_view name) const
 {
     const auto it = mTable.find(name);

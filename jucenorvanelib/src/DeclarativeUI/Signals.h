@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ConnectionKey.h"
 #include "DeclarativeUI/NameHash.h"
 #include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/SignatureTraits.h"
 
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
@@ -32,10 +33,14 @@ public:
     Signals(const Signals&) = delete;
     Signals& operator=(const Signals&) = delete;
 
-    // Adds an entry unless the name is present (then a warning, and the first entry stays).
+    // Adds an entry unless the name is present (then a warning, and the first entry stays). A
+    // signature that is not the one F names is refused with an error line: connecting such an
+    // entry would fail only later, when a GUI description wires it.
     template <class F>
     void RegisterSignal(std::string_view name, SignalSignature signature, boost::signals2::signal<F>* signal)
     {
+        if (!IsConnectable(signature) || signature != SignatureOf<F>)
+            return RefuseSignature(name, signature);
         Insert(name, signature, boost::any(signal));
     }
 
@@ -58,6 +63,7 @@ private:
     friend class SignalConnector;
 
     void Insert(std::string_view name, SignalSignature signature, boost::any&& value);
+    static void RefuseSignature(std::string_view name, SignalSignature signature);
     const SignalInfo* Find(std::string_view name) const;
 
     std::unordered_map<std::string, SignalInfo, NameHash, std::equal_to<>> mTable;

@@ -49,6 +49,12 @@ void Slots::Insert(std::string_view name, SignalSignature signature, boost::any&
     mTable.emplace(key, SignalInfo{key, signature, std::move(value)});
 }
 
+void Slots::RefuseSignature(std::string_view name, SignalSignature signature)
+{
+    Log().Log("internal", CLog::Error, "[RegisterSlot] the slot's type is not its signature ",
+              SignalSignatureText(signature), " : ", name);
+}
+
 const SignalInfo* Slots::Find(std::string_view name) const
 {
     const auto it = mTable.find(name);

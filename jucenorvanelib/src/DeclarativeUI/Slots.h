@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/NameHash.h"
 #include "DeclarativeUI/SignalInfo.h"
+#include "DeclarativeUI/SignatureTraits.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -34,10 +35,12 @@ public:
     Slots& operator=(const Slots&) = delete;
 
     // Adds an entry (a copy of the callable) unless the name is present: then a warning, and the
-    // first entry stays.
+    // first entry stays. A signature that is not the one F names is refused with an error line.
     template <class F>
     void RegisterSlot(std::string_view name, SignalSignature signature, const std::function<F>& slot)
     {
+        if (!IsConnectable(signature) || signature != SignatureOf<F>)
+            return RefuseSignature(name, signature);
         Insert(name, signature, boost::any(slot));
     }
 
@@ -59,6 +62,7 @@ private:
     friend class SignalConnector;
 
     void Insert(std::string_view name, SignalSignature signature, boost::any&& value);
+    static void RefuseSignature(std::string_view name, SignalSignature signature);
     const SignalInfo* Find(std::string_view name) const;
     void TrackIncoming(const boost::signals2::connection& connection);
 

@@ -304,15 +304,23 @@ TEST_F(SignalConnectorTest, RefusalsOfNamesAndSignatures)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[1].find(" [ConnectWithAdapter] The slot S  does not exist in this component"), std::string::npos);
 
-    // A block-of-bytes entry has no function type: neither side connects.
+    // An entry whose signature is not its type's never enters a registry; a block of bytes has no
+    // function type at all.
     boost::signals2::signal<void()> bytes;
     mSender.RegisterSignal("Bytes", e_void_bytes, &bytes);
+    mSender.RegisterSignal("Wrong", e_void_int, &bytes);
     mReceiver.RegisterSlot("Bytes", e_void_bytes, std::function<void()>([] {}));
-    EXPECT_FALSE(connector.Connect("Bytes", "Bytes"));
-    EXPECT_FALSE(connector.Connect("Bytes", "S()"));
+    EXPECT_FALSE(mSender.IsSignalRegistered("Bytes"));
+    EXPECT_FALSE(mSender.IsSignalRegistered("Wrong"));
     EXPECT_FALSE(connector.Connect("Out", "Bytes()"));
-    for (const auto& message : Logged())
-        EXPECT_EQ(message, "Signals.cpp:187 [CallWithSignature] This signal type does not exist");
+    messages = Logged();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0], "[RegisterSignal] the signal's type is not its signature e_void_bytes : Bytes");
+    EXPECT_EQ(messages[1], "[RegisterSignal] the signal's type is not its signature e_void_int : Wrong");
+    EXPECT_EQ(messages[2], "[RegisterSlot] the slot's type is not its signature e_void_bytes : Bytes");
+    EXPECT_FALSE(SignalConnector::CallWithSignature(e_void_bytes, [](auto) { return true; }));
+    EXPECT_FALSE(SignalConnector::CallWithSignature(static_cast<SignalSignature>(-1), [](auto) { return true; }));
+    EXPECT_EQ(Logged(), Messages(2, "Signals.cpp:187 [CallWithSignature] This signal type does not exist"));
 
     // A signal entry without its object.
     mSender.RegisterSignal<void(double)>("Null", e_void_double, nullptr);
