@@ -88,4 +88,16 @@ void BM_SignalAdapterIntIntSwapped(benchmark::State& state)
 }
 BENCHMARK(BM_SignalAdapterIntIntSwapped);
 
+// A selector's integer to a slot that also takes a fixed text: Select('all', $1).
+void BM_SignalAdapterIntToStringInt(benchmark::State& state)
+{
+    Emission<void(int), void(const std::string&, int)>(
+        state, "S('all', $1)",
+        std::function<void(const std::string&, int)>([](const std::string& s, int v) {
+            benchmark::DoNotOptimize(gSink += v + static_cast<int>(s.size()));
+        }),
+        3);
+}
+BENCHMARK(BM_SignalAdapterIntToStringInt);
+
 } // namespace
