@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
 targets=(wrapperlib_tests)
-[ -d jucenorvanelib/tests ] && cmake --build "$build" --target help | grep -q jucenorvanelib_tests && targets+=(jucenorvanelib_tests)
+available=$(cmake --build "$build" --target help)
+for t in jucenorvanelib_tests jucenorvanelib_ui_tests; do
+  grep -q "$t" <<<"$available" && targets+=("$t")
+done
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 filter=${TARSEL_TSAN_FILTER:-*}
@@ -16,5 +19,10 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/s
 for t in "${targets[@]}"; do
   bin=$(find "$build" -name "$t" -type f -executable | head -1)
   echo "== $t ($filter)"
-  HOME="$(mktemp -d)" "$bin" --gtest_filter="$filter"
+  # The widget tests render headless; the few that open windows need a display, as under ctest.
+  run=()
+  if [ "$t" = jucenorvanelib_ui_tests ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    run=(xvfb-run -a -s "-screen 0 1600x1200x24")
+  fi
+  HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$filter"
 done

@@ -1,0 +1,10 @@
+#include "DeclarativeUI/SignalSlotOwner.h"
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+SignalSlotOwner::~SignalSlotOwner()
+{
+    DisconnectIncoming();
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

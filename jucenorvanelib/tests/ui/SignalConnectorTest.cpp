@@ -1,0 +1,425 @@
+#include "CException.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/SignalSlotOwner.h"
+#include "SignalTestSupport.h"
+#include "UiTestHarness.h"
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+#include "AllocationCounter.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+
+using Messages = std::vector<std::string>;
+
+// A component side with one signal "Out" and one slot "S", both of chosen signatures; the slot
+// records what it receives as text.
+class Probe : public SignalSlotOwner
+{
+public:
+    std::vector<std::string> mReceived;
+
+    template <class F>
+    boost::signals2::signal<F>* Out()
+    {
+        return CreateSignal<F>("Out");
+    }
+
+    template <class F>
+    void S(const std::string& name = "S")
+    {
+        CreateSlot<F>(name, Recorder(static_cast<F*>(nullptr)));
+    }
+
+private:
+    template <class... Args>
+    std::function<void(Args...)> Recorder(void (*)(Args...))
+    {
+        return [this](Args... args) {
+            std::string text;
+            bool first = true;
+            ((text += (first ? "" : "|") + Format(args), first = false), ...);
+            mReceived.push_back(text);
+        };
+    }
+
+    static std::string Format(const std::string& value) { return value; }
+    template <class T>
+    static std::string Format(T value)
+    {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+};
+
+class SignalConnectorTest : public UiTest::UiFixture
+{
+protected:
+    // The messages so far, taken out of the log.
+    Messages Logged()
+    {
+        auto messages = mLog.Messages();
+        mLog.Clear();
+        return messages;
+    }
+
+    UiTest::SignalLog mLog;
+    Probe mSender;
+    Probe mReceiver;
+};
+
+struct AdapterCase
+{
+    SignalSignature from;
+    SignalSignature to;
+    std::string slotText;
+    Messages messages; // empty: connects
+};
+
+// Connecting signal "Out" of one signature to slot "S" of another with a slot text: the refusals and
+// their exact lines.
+TEST_F(SignalConnectorTest, AdapterTextsAreRefusedWithTheirMessage)
+{
+    const std::vector<AdapterCase> cases = {
+        {e_void_int, e_void_void, "S()", {}},
+        {e_void_int, e_void_void, "S(   )", {}},
+        {e_void_int, e_void_void, "S(1)", {"Signals.cpp:448 [ParseAdapterArgs] Bad number of arguments for slot S. Expected 0, got 1."}},
+        {e_void_int, e_void_int, "S()", {"Signals.cpp:448 [ParseAdapterArgs] Bad number of arguments for slot S. Expected 1, got 0."}},
+        {e_void_int, e_void_int, "S($1, $2)", {"Signals.cpp:448 [ParseAdapterArgs] Bad number of arguments for slot S. Expected 1, got 2."}},
+        {e_void_int, e_void_double, "S($1)", {"Can't connect argument $1 of signal Out to argument 1 of slot S: not the same type"}},
+        {e_void_int_float, e_void_double, "S($2)", {"Can't connect argument $2 of signal Out to argument 1 of slot S: not the same type"}},
+        {e_void_int_float, e_void_int_float, "S($2, $1)", {"Can't connect argument $2 of signal Out to argument 1 of slot S: not the same type"}},
+        {e_void_int, e_void_int, "S($2)", {"Can't connect argument $2 of signal Out to argument 1 of slot S: signal has 1 arguments."}},
+        {e_void_void, e_void_string_int, "S('x', $1)", {"Can't connect argument $1 of signal Out to argument 2 of slot S: signal has 0 arguments."}},
+        {e_void_int, e_void_string, "S(all)", {"Bad value all for argument 1 of slot S: Strings need to be between single quotes ' or back quotes `."}},
+        {e_void_int, e_void_string, "S($4)", {"Bad value $4 for argument 1 of slot S: Strings need to be between single quotes ' or back quotes `."}},
+        {e_void_int, e_void_string, "S(')", {"Signals.cpp:506 [TokenizeAdapterArgs] Bad argument list: S('): mismatched ' quote."}},
+        {e_void_int, e_void_string, "S(\"a b\")", {"Signals.cpp:519 [TokenizeAdapterArgs] Bad argument list: S(\"a b\"): missing comma after \"a"}},
+        {e_void_int, e_void_int_int, "S(abc, xyz)", {"Bad value 'abc' for argument 1 of slot S. Expected a int.\n(exception: stoi)"}},
+        {e_void_int, e_void_int, "S(2147483648)", {"Bad value '2147483648' for argument 1 of slot S. Expected a int.\n(exception: stoi)"}},
+        {e_void_int, e_void_int, "S(-2147483649)", {"Bad value '-2147483649' for argument 1 of slot S. Expected a int.\n(exception: stoi)"}},
+        {e_void_int, e_void_int, "S('5')", {"Bad value ''5'' for argument 1 of slot S. Expected a int.\n(exception: stoi)"}},
+        {e_void_int, e_void_int, "S($0)", {"Bad value '$0' for argument 1 of slot S. Expected a int.\n(exception: stoi)"}},
+        {e_void_int, e_void_int_float, "S($1, 1e39)", {"Bad value '1e39' for argument 2 of slot S. Expected a float.\n(exception: stof)"}},
+        {e_void_int, e_void_double, "S(1e400)", {"Bad value '1e400' for argument 1 of slot S. Expected a double.\n(exception: stod)"}},
+        {e_void_int, e_void_int, "S(1,)", {"Signals.cpp:491 [TokenizeAdapterArgs] Bad argument list: S(1,): missing argument after last comma"}},
+        {e_void_int, e_void_int, "S( , )", {"Signals.cpp:491 [TokenizeAdapterArgs] Bad argument list: S( ,): missing argument after last comma"}},
+        {e_void_int, e_void_int, "S('a,)", {"Signals.cpp:491 [TokenizeAdapterArgs] Bad argument list: S('a,): missing argument after last comma"}},
+        {e_void_int, e_void_int, "S( ,1)", {"Signals.cpp:500 [TokenizeAdapterArgs] Bad argument list: S( ,1): missing argument before comma."}},
+        {e_void_int, e_void_int_int, "S(1, ,2)", {"Signals.cpp:500 [TokenizeAdapterArgs] Bad argument list: S(1, ,2): missing argument before comma."}},
+        {e_void_int, e_void_int_int, "S(,1 2)", {"Signals.cpp:500 [TokenizeAdapterArgs] Bad argument list: S(,1 2): missing argument before comma."}},
+        {e_void_int, e_void_string, "S(`it's)", {"Signals.cpp:506 [TokenizeAdapterArgs] Bad argument list: S(`it's): mismatched ` quote."}},
+        {e_void_int, e_void_int_int, "S(1 2)", {"Signals.cpp:519 [TokenizeAdapterArgs] Bad argument list: S(1 2): missing comma after 1"}},
+        {e_void_int, e_void_string_string, "S('a' 'b')", {"Signals.cpp:519 [TokenizeAdapterArgs] Bad argument list: S('a' 'b'): missing comma after 'a'"}},
+        {e_void_int, e_void_int, "S)", {" Bad slot name 'S)' : Missing parenthesis."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(SignalSignatureText(c.from)) + " -> " + std::string(SignalSignatureText(c.to)) + " "
+                     + c.slotText);
+        Probe sender;
+        Probe receiver;
+        SignalConnector::CallWithSignature(c.from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
+        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
+            receiver.S<F>();
+            return true;
+        });
+        mLog.Clear();
+        EXPECT_EQ(SignalConnector(sender, receiver).Connect("Out", c.slotText), c.messages.empty());
+        EXPECT_EQ(Logged(), c.messages);
+        EXPECT_EQ(sender.GetConnections().size(), c.messages.empty() ? 1u : 0u);
+    }
+}
+
+TEST_F(SignalConnectorTest, LiteralsAndReferencesReachTheSlot)
+{
+    struct DeliveryCase
+    {
+        SignalSignature to;
+        std::string slotText;
+        std::string received;
+    };
+    // Emitted by a void(string, int) signal with "Note" and 5.
+    const std::vector<DeliveryCase> cases = {
+        {e_void_int_float, "S($2, 0.5)", "5|0.5"},
+        {e_void_string_int, "S('a, b', 12abc)", "a, b|12"},
+        {e_void_string_int, "S(`it's`, 1.5)", "it's|1"},
+        {e_void_string_int, "S('', +7)", "|7"},
+        {e_void_string_string, "S($1, '$1')", "Note|$1"},
+        {e_void_int_int, "S($2,\t2)", "5|2"},
+        {e_void_int_int_int, "S(  $2 , $2 ,0x1F)", "5|5|0"},
+        {e_void_double, "S(1e3)", "1000"},
+        {e_void_void, "S()", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slotText);
+        Probe sender;
+        Probe receiver;
+        auto* signal = sender.Out<void(const std::string&, int)>();
+        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
+            receiver.S<F>();
+            return true;
+        });
+        ASSERT_TRUE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
+        (*signal)("Note", 5);
+        EXPECT_EQ(receiver.mReceived, std::vector<std::string>{c.received});
+    }
+    EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(SignalConnectorTest, RegistriesKeepTheFirstEntryAndCreateNamesOnRequest)
+{
+    struct Lazy : Probe
+    {
+        int mRequests = 0;
+        bool RegisterSlotImpl(const std::string& name) override
+        {
+            ++mRequests;
+            if (name == "Created")
+                S<void(int)>("Created");
+            return name == "Created" || name == "Claimed";
+        }
+    } lazy;
+
+    lazy.CreateSlot<void(int)>("S", [](int) {});
+    lazy.CreateSlot<void(double)>("S", [](double) {});
+    lazy.CreateSlot<void()>("s", [] {});
+    EXPECT_EQ(lazy.GetSlotSignature("S"), e_void_int);
+    EXPECT_EQ(lazy.GetSlotSignature("s"), e_void_void);
+    EXPECT_EQ(lazy.GetSlotSignature("Created"), e_void_int);
+    EXPECT_EQ(lazy.GetSlotSignature("Created"), e_void_int);
+    EXPECT_EQ(lazy.mRequests, 1);
+
+    SignalInfo info;
+    EXPECT_FALSE(lazy.GetSlot("Claimed", info));
+    EXPECT_FALSE(lazy.GetSlot("Missing", info));
+    EXPECT_THROW(lazy.GetSlotSignature("Missing"), Norvane::CException);
+    EXPECT_EQ(lazy.mRequests, 4);
+
+    const Messages messages = Logged();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0], "[RegisterSlot] slot is registered for the second time : S");
+    EXPECT_NE(messages[1].find(" [GetSlot] SHOULD NEVER HAPPEN - this slot is not registered: Claimed"), std::string::npos);
+    EXPECT_NE(messages[2].find(" [GetSlot] this slot has not been created: Missing"), std::string::npos);
+    EXPECT_EQ(messages[3], messages[2]);
+
+    auto* first = mSender.Out<void(int)>();
+    EXPECT_EQ(mSender.Out<void(double)>(), nullptr);
+    EXPECT_EQ(mSender.GetSignalSignature("Out"), e_void_int);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(Logged(), Messages{"[RegisterSignal] signal is registered for the second time : Out"});
+}
+
+TEST_F(SignalConnectorTest, OneConnectionPerSignalAndSlotWhateverTheArgumentList)
+{
+    auto* signal = mSender.Out<void(int)>();
+    mReceiver.S<void(int)>();
+    SignalConnector connector(mSender, mReceiver);
+
+    EXPECT_TRUE(connector.Connect("Out", "S"));
+    EXPECT_FALSE(connector.Connect("Out", "S"));
+    EXPECT_FALSE(SignalConnector(mSender, mReceiver).Connect("Out", "S(7)"));
+    (*signal)(3);
+    EXPECT_EQ(mReceiver.mReceived, std::vector<std::string>{"3"});
+    EXPECT_EQ(Logged(), (Messages{"[SignalConnector::Connect] connection already exists Out",
+                                  "[SignalConnector::Connect] connection already exists Out"}));
+
+    // Cut by the bare name or any argument list, through any connector over the same two sides.
+    EXPECT_TRUE(SignalConnector(mSender, mReceiver).Disconnect("Out", "S(whatever, 1)"));
+    EXPECT_FALSE(connector.Disconnect("Out", "S"));
+    EXPECT_EQ(Logged(), Messages{"[SignalConnector::Disconnect] connection does not exist Out"});
+    (*signal)(4);
+    EXPECT_EQ(mReceiver.mReceived.size(), 1u);
+
+    EXPECT_TRUE(connector.Connect("Out", "S(7)"));
+    (*signal)(5);
+    EXPECT_EQ(mReceiver.mReceived.back(), "7");
+
+    // A connection ended outside the connector: the record counts as not connected.
+    mSender.GetConnections().begin()->second.disconnect();
+    EXPECT_TRUE(connector.Connect("Out", "S"));
+    (*signal)(6);
+    EXPECT_EQ(mReceiver.mReceived.back(), "6");
+    EXPECT_EQ(mSender.GetConnections().size(), 1u);
+}
+
+TEST_F(SignalConnectorTest, SlotsOfTwoComponentsAndSignalsOfOneAreSeparateConnections)
+{
+    Probe other;
+    auto* out = mSender.Out<void(int)>();
+    auto* second = mSender.CreateSignal<void(int)>("Second");
+    mReceiver.S<void(int)>();
+    other.S<void(int)>();
+
+    EXPECT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "S"));
+    EXPECT_TRUE(SignalConnector(mSender, other).Connect("Out", "S"));
+    EXPECT_TRUE(SignalConnector(mSender, mReceiver).Connect("Second", "S($1)"));
+    (*out)(1);
+    (*second)(2);
+    EXPECT_EQ(mReceiver.mReceived, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(other.mReceived, std::vector<std::string>{"1"});
+    EXPECT_EQ(mSender.GetConnections().size(), 3u);
+}
+
+TEST_F(SignalConnectorTest, RefusalsOfNamesAndSignatures)
+{
+    mSender.Out<void(int)>();
+    mReceiver.S<void(double)>();
+    SignalConnector connector(mSender, mReceiver);
+
+    EXPECT_FALSE(connector.Connect("Out", "S"));
+    Messages messages = Logged();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" [CheckConnection] The signal type e_void_int is not compatible with the slot type e_void_double"),
+              std::string::npos);
+
+    // A missing signal is reported before the slot side is asked.
+    struct CountingSlots : Probe
+    {
+        int mRequests = 0;
+        bool RegisterSlotImpl(const std::string&) override { return ++mRequests, false; }
+    } counting;
+    EXPECT_FALSE(SignalConnector(mSender, counting).Connect("Nothing", "S"));
+    EXPECT_EQ(counting.mRequests, 0);
+    messages = Logged();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(" [GetSignal] this signal has not been created: Nothing"), std::string::npos);
+    EXPECT_NE(messages[1].find(" [CheckConnection] The signal Nothing does not exist in this component"), std::string::npos);
+
+    // A blank before the parenthesis belongs to the slot's name.
+    EXPECT_FALSE(connector.Connect("Out", "S (1)"));
+    messages = Logged();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find(" [ConnectWithAdapter] The slot S  does not exist in this component"), std::string::npos);
+
+    // An entry whose signature is not its type's never enters a registry; a block of bytes has no
+    // function type at all.
+    boost::signals2::signal<void()> bytes;
+    mSender.RegisterSignal("Bytes", e_void_bytes, &bytes);
+    mSender.RegisterSignal("Wrong", e_void_int, &bytes);
+    mReceiver.RegisterSlot("Bytes", e_void_bytes, std::function<void()>([] {}));
+    EXPECT_FALSE(mSender.IsSignalRegistered("Bytes"));
+    EXPECT_FALSE(mSender.IsSignalRegistered("Wrong"));
+    EXPECT_FALSE(connector.Connect("Out", "Bytes()"));
+    messages = Logged();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0], "[RegisterSignal] the signal's type is not its signature e_void_bytes : Bytes");
+    EXPECT_EQ(messages[1], "[RegisterSignal] the signal's type is not its signature e_void_int : Wrong");
+    EXPECT_EQ(messages[2], "[RegisterSlot] the slot's type is not its signature e_void_bytes : Bytes");
+    EXPECT_FALSE(SignalConnector::CallWithSignature(e_void_bytes, [](auto) { return true; }));
+    EXPECT_FALSE(SignalConnector::CallWithSignature(static_cast<SignalSignature>(-1), [](auto) { return true; }));
+    EXPECT_EQ(Logged(), Messages(2, "Signals.cpp:187 [CallWithSignature] This signal type does not exist"));
+
+    // A signal entry without its object.
+    mSender.RegisterSignal<void(double)>("Null", e_void_double, nullptr);
+    EXPECT_FALSE(connector.Connect("Null", "S"));
+    EXPECT_EQ(Logged(), Messages{"[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed "});
+    EXPECT_EQ(mSender.GetConnections().size(), 0u);
+}
+
+// A slot's owner destroyed before the signal's: the signal no longer reaches it. The slot touches
+// its owner, so a stale call would read freed memory (caught by the sanitizer builds).
+TEST_F(SignalConnectorTest, DestroyedSlotOwnerIsNoLongerCalled)
+{
+    auto* out = mSender.Out<void(int)>();
+    int calls = 0;
+    for (const std::string slotText : {"S", "S($1)"})
+    {
+        SCOPED_TRACE(slotText);
+        {
+            auto receiver = std::make_unique<Probe>();
+            receiver->CreateSlot<void(int)>("S", [&calls, owner = receiver.get()](int value) {
+                owner->mReceived.push_back(std::to_string(value));
+                ++calls;
+            });
+            ASSERT_TRUE(SignalConnector(mSender, *receiver).Connect("Out", slotText));
+            (*out)(1);
+        }
+        (*out)(2);
+    }
+    EXPECT_EQ(calls, 2);
+    // The records stay, as ended connections; a new receiver connects afresh.
+    for (const auto& [key, connection] : mSender.GetConnections())
+        EXPECT_FALSE(connection.connected());
+    mReceiver.S<void(int)>();
+    EXPECT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "S"));
+    (*out)(3);
+    EXPECT_EQ(mReceiver.mReceived, std::vector<std::string>{"3"});
+}
+
+TEST_F(SignalConnectorTest, SignalOwnerDestroyedFirstOrConnectedToItself)
+{
+    auto sender = std::make_unique<Probe>();
+    sender->Out<void(int)>();
+    mReceiver.S<void(int)>();
+    ASSERT_TRUE(SignalConnector(*sender, mReceiver).Connect("Out", "S"));
+    sender.reset();
+
+    auto self = std::make_unique<Probe>();
+    auto* out = self->Out<void(int)>();
+    self->S<void(int)>();
+    ASSERT_TRUE(SignalConnector(*self, *self).Connect("Out", "S"));
+    (*out)(9);
+    EXPECT_EQ(self->mReceived, std::vector<std::string>{"9"});
+    self.reset();
+    EXPECT_TRUE(mReceiver.mReceived.empty());
+}
+
+// A widget whose toolkit callback emits a signal: a throwing slot is stopped at the callback's border.
+class EmittingWidget : public juce::Component, public SignalSlotOwner
+{
+public:
+    EmittingWidget() { mWidthChanged = CreateSignal<void(int)>("WidthChanged"); }
+    void resized() override { Emit("EmittingWidget::resized", mWidthChanged, getWidth()); }
+
+private:
+    boost::signals2::signal<void(int)>* mWidthChanged = nullptr;
+};
+
+TEST_F(SignalConnectorTest, SlotExceptionsStopAtTheToolkitCallback)
+{
+    EmittingWidget widget;
+    mReceiver.CreateSlot<void(int)>("Fail", [](int width) { throw std::runtime_error("no room for " + std::to_string(width)); });
+    ASSERT_TRUE(SignalConnector(widget, mReceiver).Connect("WidthChanged", "Fail"));
+    mLog.Clear();
+
+    EXPECT_NO_THROW(widget.setSize(40, 10));
+    EXPECT_EQ(mLog.Categories(), std::vector<std::string>{"gui"});
+    EXPECT_EQ(Logged(), Messages{"Exception caught in EmittingWidget::resized: no room for 40"});
+
+    // A signal nobody asked for is not emitted at all.
+    SignalSlotOwner::Emit("nowhere", static_cast<boost::signals2::signal<void(int)>*>(nullptr), 1);
+    EXPECT_TRUE(Logged().empty());
+}
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+TEST_F(SignalConnectorTest, EmissionThroughTheBorderAllocatesNothing)
+{
+    auto* out = mSender.Out<void(const std::string&, int)>();
+    int sum = 0;
+    mReceiver.CreateSlot<void(int, float)>("S", [&sum](int value, float) { sum += value; });
+    mReceiver.CreateSlot<void(const std::string&, int)>("T", [&sum](const std::string& text, int) { sum += static_cast<int>(text.size()); });
+    ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "S($2, 0.5)"));
+    ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "T"));
+    const std::string text = "Note";
+
+    Norvane::Processor::Testing::AllocationCounter allocations;
+    SignalSlotOwner::Emit("test", out, text, 5);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(sum, 9);
+}
+#endif
+
+} // namespace
