@@ -7,14 +7,14 @@ endif()
 
 # Instruments a library so that the fuzzers see which of its paths an input reaches.
 function(tarsel_instrument_for_fuzzing target)
-  target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -O1)
   target_link_options(${target} INTERFACE -fsanitize=address,undefined)
 endfunction()
 
 # tarsel_add_fuzzer(<name> <source> <libraries...>)
 function(tarsel_add_fuzzer name source)
   add_executable(${name} ${source})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -O1)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)

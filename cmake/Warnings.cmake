@@ -6,7 +6,8 @@ target_compile_options(tarsel_warnings INTERFACE -Wall -Wextra)
 # normal flags, so their objects come from the compiler cache of the normal build.
 set(TARSEL_SANITIZE "" CACHE STRING "Sanitizer for the project's own targets (thread, address, ...)")
 if(TARSEL_SANITIZE)
-  target_compile_options(tarsel_warnings INTERFACE -fsanitize=${TARSEL_SANITIZE} -fno-omit-frame-pointer)
+  # -O1 as the sanitizers advise: it keeps their reports exact and halves the compile time of -O2.
+  target_compile_options(tarsel_warnings INTERFACE -fsanitize=${TARSEL_SANITIZE} -fno-omit-frame-pointer -O1)
   target_link_options(tarsel_warnings INTERFACE -fsanitize=${TARSEL_SANITIZE})
 endif()
 
