@@ -51,7 +51,7 @@ void SocketServer::SetThreadName(const std::string& name)
 
 bool SocketServer::IsRunning() const
 {
-    return mRunTask.valid() && !mStop.load();
+    return mHasRunTask.load() && !mStop.load();
 }
 
 void SocketServer::RunServer(const MessageHandler& handler)
@@ -61,6 +61,7 @@ void SocketServer::RunServer(const MessageHandler& handler)
         return;
     if (mRunTask.valid())
         mRunTask.wait();
+    mHasRunTask = false;
     mStarted = false;
     {
         std::lock_guard lock(mSessionsLock);
@@ -70,6 +71,7 @@ void SocketServer::RunServer(const MessageHandler& handler)
     mStop = false;
     mHandler = handler;
     mRunTask = std::async(std::launch::async, [this] { RunLoop(); });
+    mHasRunTask = true;
     while (!mStarted.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
@@ -88,6 +90,7 @@ void SocketServer::Stop()
         {
         }
     }
+    mHasRunTask = false;
     mStarted = false;
 }
 

@@ -83,6 +83,8 @@ private:
     std::mutex mPostedLock;
     std::uint64_t mSessionCounter = 0;
     std::atomic<bool> mStop{false};
+    // A run task exists (read by other threads; the task itself is RunServer's and Stop's).
+    std::atomic<bool> mHasRunTask{false};
     std::atomic<bool> mStarted{false};
     std::future<void> mRunTask;
     // Serialises RunServer, Stop and the destructor.
