@@ -98,8 +98,6 @@ private:
     std::vector<std::vector<std::uint8_t>> mPending;
 };
 
-};
-
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
@@ -167,7 +165,13 @@ public:
 
     static std::unique_ptr<ConsoleSession> Open(juce::AudioPluginInstance& instance)
     {
-        auto* component = static_cast<Steinberg::Vst::IComponent*>(instance.getPlatformSpecificData());
+        struct ComponentFinder final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* mComponent = nullptr;
+        } finder;
+        instance.getExtensions(finder);
+        Steinberg::Vst::IComponent* component = finder.mComponent;
         void* link = nullptr;
         if (component == nullptr ||
             component->queryInterface(Norvane::WrapperLib::kStandaloneHostLinkIid, &link) != Steinberg::kResultOk ||

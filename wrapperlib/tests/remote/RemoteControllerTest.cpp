@@ -399,3 +399,26 @@ TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileARequestWaitsForTheMessage
     EXPECT_EQ(::recv(client, &byte, 1, 0), 0);
     ::close(client);
 }
+
+TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsLink)
+{
+    void* object = nullptr;
+    ASSERT_EQ(mController->queryInterface(kStandaloneHostLinkIid, &object), Steinberg::kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+    RecordingHost host;
+    // Called from this thread, as the application's own thread would: carried over to the message thread.
+    EXPECT_EQ(link->attachStandaloneHost(&host), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetHost(), &host);
+    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+
+    EXPECT_EQ(link->sendStandaloneHostMessage(2, nullptr), Steinberg::kResultOk);
+    const RemoteController* first = mController->GetRemoteController();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetServer().IsRunning());
+    EXPECT_EQ(link->sendStandaloneHostMessage(99, nullptr), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetRemoteController(), first);
+
+    EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetHost(), nullptr);
+    link->release();
+}
