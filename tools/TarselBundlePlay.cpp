@@ -4,7 +4,8 @@
 // the plug-in's re-buffering is always at work. Its file and the engine-only player's agree in notes
 // and loudness, not sample for sample: DemoSong.h says why.
 //
-//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>] [--console]
+//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>]
+//                      [--console [--console-name <name>]]
 //
 // With --console the player stands in for the maker's standalone application: it asks the
 // instrument for its remote console and plays in real time for --seconds (or until interrupted),
@@ -49,6 +50,8 @@ struct Options
     double seconds = 6.0;
     int block = 333;
     bool console = false;
+    // Empty: the instrument's own console name.
+    std::string consoleName;
 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -118,6 +121,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.block = std::atoi(argv[++i]);
         else if (arg == "--console")
             options.console = true;
+        else if (arg == "--console-name" && hasValue)
+            options.consoleName = argv[++i];
         else
             return std::nullopt;
     }
@@ -163,7 +168,7 @@ class ConsoleSession
 public:
     static constexpr std::int32_t kStartRemoteConsole = 2;
 
-    static std::unique_ptr<ConsoleSession> Open(juce::AudioPluginInstance& instance)
+    static std::unique_ptr<ConsoleSession> Open(juce::AudioPluginInstance& instance, const std::string& name)
     {
         struct ComponentFinder final : juce::ExtensionsVisitor
         {
@@ -178,7 +183,7 @@ public:
             link == nullptr)
             return nullptr;
         return std::unique_ptr<ConsoleSession>(
-            new ConsoleSession(static_cast<Norvane::WrapperLib::IStandaloneHostLink*>(link)));
+            new ConsoleSession(static_cast<Norvane::WrapperLib::IStandaloneHostLink*>(link), name));
     }
 
     ~ConsoleSession()
@@ -193,10 +198,10 @@ public:
     ConsoleHost& Host() { return mHost; }
 
 private:
-    explicit ConsoleSession(Norvane::WrapperLib::IStandaloneHostLink* link) : mLink(link)
+    ConsoleSession(Norvane::WrapperLib::IStandaloneHostLink* link, const std::string& name) : mLink(link)
     {
         mLink->attachStandaloneHost(&mHost);
-        mLink->sendStandaloneHostMessage(kStartRemoteConsole, nullptr);
+        mLink->sendStandaloneHostMessage(kStartRemoteConsole, name.empty() ? nullptr : name.c_str());
     }
 
     ConsoleHost mHost;
@@ -261,7 +266,7 @@ int Play(const Options& options)
     std::vector<float> knownValues;
     if (options.console)
     {
-        console = ConsoleSession::Open(*instance);
+        console = ConsoleSession::Open(*instance, options.consoleName);
         if (!console)
         {
             std::cerr << "the instrument offers no channel to a standalone application\n";
@@ -337,7 +342,7 @@ int main(int argc, char** argv)
     if (!options)
     {
         std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] "
-                     "[--block <frames, 1-4096>] [--console]\n";
+                     "[--block <frames, 1-4096>] [--console [--console-name <name>]]\n";
         return 2;
     }
     // An interrupted play still writes what it played.

@@ -158,9 +158,10 @@ struct ConsoleReply
     std::string text;
 };
 
-ConsoleReply RunConsole(const std::string& arguments)
+ConsoleReply RunConsole(const std::string& arguments, const std::string& name = {})
 {
-    const std::string command = std::string("\"") + TARSEL_CONSOLE + "\" " + arguments + " 2>/dev/null";
+    const std::string command = std::string("\"") + TARSEL_CONSOLE + "\" " +
+                                (name.empty() ? std::string() : "--name " + name + " ") + arguments + " 2>/dev/null";
     ConsoleReply reply;
     FILE* output = ::popen(command.c_str(), "r");
     if (output == nullptr)
@@ -224,30 +225,32 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
 {
     TestSupport::TempFolder folder;
     const auto out = folder.Path() / "console.wav";
+    // A console name of its own, so that no other instrument of the machine answers in its place.
+    const std::string name = "tarsel-bundle-play-test-" + std::to_string(::getpid());
     ChildProcess player({TARSEL_BUNDLE_PLAY, "--bundle", TARSEL_BUNDLE, "--out", out.string(), "--seconds", "300",
-                         "--console"});
+                         "--console", "--console-name", name});
     ASSERT_TRUE(player.WaitForLine("console: playing"));
 
-    const ConsoleReply help = RunConsole("help");
+    const ConsoleReply help = RunConsole("help", name);
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.text.starts_with("Available commands: (type 'help <command>' for more info)\n    cc "));
     EXPECT_NE(help.text.find("\n    is_loading_preset on|off:\n        Enabled or disables smooth preset transitions."),
               std::string::npos);
 
-    const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5");
+    const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5", name);
     EXPECT_EQ(set.status, 0) << set.text;
     EXPECT_TRUE(set.text.starts_with("\"VOLUME_VCA1\" -> 0.500000 (")) << set.text;
     EXPECT_TRUE(player.WaitForLine("host sees VOLUME_VCA1 = "));
 
-    const ConsoleReply note = RunConsole("note on 0 C3 100");
+    const ConsoleReply note = RunConsole("note on 0 C3 100", name);
     EXPECT_EQ(note.status, 0) << note.text;
     EXPECT_TRUE(player.WaitForLine("console MIDI: 90 3C 64"));
 
-    const ConsoleReply unknown = RunConsole("nosuch");
+    const ConsoleReply unknown = RunConsole("nosuch", name);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.text, "Error: command 'nosuch' not found. Type 'help' for a list of commands.\n");
     // Blanks inside one argument reach the console as one argument.
-    EXPECT_EQ(RunConsole("get \"No Such\"").text, "Error: invalid parameter name: No Such\n");
+    EXPECT_EQ(RunConsole("get \"No Such\"", name).text, "Error: invalid parameter name: No Such\n");
 
     // The note plays: the file written when the player is stopped holds sound.
     const std::optional<std::string> wrote = [&] {
@@ -261,4 +264,5 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
 
     EXPECT_EQ(RunConsole("--name tarsel-nobody-" + std::to_string(::getpid()) + " help").status, 3);
     EXPECT_EQ(RunConsole("").status, 2);
+    ::unlink(("/tmp/Norvane." + name + ".lock").c_str());
 }

@@ -470,10 +470,12 @@ public:
     void OnStandaloneHostMessage(std::int32_t messageId, const void* payload) override;
     // The console's name: the product title followed by ".control".
     static constexpr const char* kRemoteControllerName = "Tarsel3.control";
-    // A new console under that name, serving this object.
-    std::unique_ptr<RemoteController> CreateRemoteController();
+    // A new console serving this object, under the given name.
+    std::unique_ptr<RemoteController> CreateRemoteController(std::string_view name = kRemoteControllerName);
     // Null until the standalone application asks for the console.
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
+    void ReportNoteToConsole(ParamId id, const ParamValue& value);
 
     // ---- IMidiTakeoverReset
     void UpdateTakeoverForTransport(bool playingOrOffline) override;

@@ -17,6 +17,10 @@ enum StandaloneMessage : std::int32_t
     kStartRemoteConsole = 2,
 };
 
+// The reserved state parameter "KeyboardNote1", the first of the 128 note parameters.
+constexpr std::int32_t kFirstNoteReservedIndex = 0;
+constexpr ParamId kNoteCount = 128;
+
 // Runs call on the toolkit's message thread and returns once it has run there. False when the
 // toolkit is gone or refused the call.
 bool RunOnMessageThread(const std::function<void()>& call)
@@ -41,20 +45,36 @@ bool RunOnMessageThread(const std::function<void()>& call)
 
 } // namespace
 
-std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
+std::unique_ptr<RemoteController> BaseController::CreateRemoteController(std::string_view name)
 {
-    return std::make_unique<RemoteController>(this, kRemoteControllerName);
+    return std::make_unique<RemoteController>(this, name);
 }
 
-void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void* /*payload*/)
+void BaseController::ReportNoteToConsole(ParamId id, const ParamValue& value)
+{
+    if (!mRemoteController || !value.IsFloat())
+        return;
+    const std::optional<ParamId> first = GetReservedStateParamId(kFirstNoteReservedIndex, 0);
+    if (first && id >= *first && id < *first + kNoteCount)
+        mRemoteController->SetNoteOn(id - *first, value.GetFloat() > 0.0f);
+}
+
+void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void* payload)
 {
     switch (messageId)
     {
     case kStartRemoteConsole:
+    {
+        // The payload, when there is one, names the console (a zero-terminated text); the name ends up
+        // in the socket's path, so only a plain name is taken.
+        const std::string_view requested = payload != nullptr ? static_cast<const char*>(payload) : "";
+        const bool plain = !requested.empty() && requested.find('/') == std::string_view::npos &&
+                           requested != "." && requested != ".." && requested.size() <= 64;
         // The old console goes first: the new one takes over its socket.
         mRemoteController.reset();
-        mRemoteController = CreateRemoteController();
+        mRemoteController = CreateRemoteController(plain ? requested : std::string_view(kRemoteControllerName));
         break;
+    }
     default:
         // The device, tempo and popup messages belong to the MIDI set-up and the editor.
         CSingleton<CLog>::GetInstance().Log("standalone", CLog::Info, "standalone message ", messageId, " ignored");

@@ -411,12 +411,22 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(mController->GetHost(), &host);
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
 
-    EXPECT_EQ(link->sendStandaloneHostMessage(2, nullptr), Steinberg::kResultOk);
+    // A name that is no plain name does not reach the socket's path: the console keeps its own.
+    EXPECT_EQ(link->sendStandaloneHostMessage(2, "../elsewhere"), Steinberg::kResultOk);
+    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(mController->GetRemoteController()->GetServer().GetName(), "Tarsel3.control");
+    const std::string name = UniqueConsoleName();
+    EXPECT_EQ(link->sendStandaloneHostMessage(2, name.c_str()), Steinberg::kResultOk);
     const RemoteController* first = mController->GetRemoteController();
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetServer().GetName(), name);
     EXPECT_TRUE(first->GetServer().IsRunning());
     EXPECT_EQ(link->sendStandaloneHostMessage(99, nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetRemoteController(), first);
+
+    // This instrument has no note parameters the engine could report sounding notes through.
+    EXPECT_FALSE(mController->GetReservedStateParamId(0, 0).has_value());
+    ::unlink((Norvane::IPC::MakeSocketPath(name) + ".lock").c_str());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetHost(), nullptr);
