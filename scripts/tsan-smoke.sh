@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the framework's tests with ThreadSanitizer on the project's own code and runs the tests that
 # drive several threads at once (audio thread, user interface, timers, swaps); the whole binaries run,
-# so every test that starts a thread is checked.
+# so every test that starts a thread is checked (the console and its messaging library included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
-targets=(wrapperlib_tests)
+targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests)
 [ -d jucenorvanelib/tests ] && cmake --build "$build" --target help | grep -q jucenorvanelib_tests && targets+=(jucenorvanelib_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
