@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -301,4 +302,21 @@ TEST(IPCFacades, ASocketServerServesAtItsPathAndStopsBeforeItIsFreed)
     server.reset();
     EXPECT_NE(::stat(MakeSocketPath(name).c_str(), &status), 0);
     ::unlink((MakeSocketPath(name) + ".lock").c_str());
+}
+
+TEST(SocketServer, AClientThatNeverReadsCannotHoldUpTheStop)
+{
+    SocketServer::Options options;
+    options.mShutdownFlushBound = std::chrono::milliseconds(100);
+    EchoServer echo(options);
+    RawConnection client(echo.Name());
+    ASSERT_TRUE(client.SendBytes(ClientFrame("hi", false)));
+    ASSERT_TRUE(echo.WaitForMessage());
+    // Far more than the socket buffers hold; the client reads none of it.
+    const std::string big(1 << 20, 'x');
+    for (int i = 0; i < 16; ++i)
+        echo.Server().SendNotification(echo.LastSession(), big);
+    EXPECT_TRUE(echo.Server().HasPendingNotifications());
+    auto stopped = std::async(std::launch::async, [&] { echo.Server().Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
