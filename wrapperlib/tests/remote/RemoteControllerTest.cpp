@@ -3,12 +3,14 @@
 
 #include "InstrumentBundle.h"
 #include "LogTestSupport.h"
+#include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
 #include "Resources.h"
+#include "TempFolder.h"
 #include "VST3/BaseController.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -395,8 +398,10 @@ TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileARequestWaitsForTheMessage
     ASSERT_EQ(::send(client, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
     sent.set_value();
     ASSERT_EQ(destroyedFuture.wait_for(10s), std::future_status::ready);
+    // Closed without an answer: end of stream, or a reset when the request was never read.
     char byte = 0;
-    EXPECT_EQ(::recv(client, &byte, 1, 0), 0);
+    const ssize_t got = ::recv(client, &byte, 1, 0);
+    EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << got << " " << errno;
     ::close(client);
 }
 
@@ -431,4 +436,25 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetHost(), nullptr);
     link->release();
+}
+
+TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
+{
+    EXPECT_EQ(Execute("is_loading_preset"), "false");
+    EXPECT_EQ(Execute("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
+    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+              0);
+    EXPECT_EQ(Execute("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
+    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+              0);
+    EXPECT_EQ(Execute("get_preset2"), "");
+
+    TestSupport::TempFolder folder;
+    const std::string file = (folder.Path() / "Extracted.tpreset").string();
+    EXPECT_EQ(Execute("saveto " + file), "");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // Below a regular file no folder can be made.
+    const std::string unwritable = file + "/x.tpreset";
+    EXPECT_EQ(Execute("saveto " + unwritable), "Error: the preset could not be written to " + unwritable);
+    EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
 }
