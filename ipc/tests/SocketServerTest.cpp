@@ -39,12 +39,16 @@ public:
     {
         mServer->RunServer([this](std::shared_ptr<IMessageServer::Session> session, const std::string& message,
                                   bool expectsReply) {
+            // Known before the client can see the answer.
+            {
+                std::lock_guard lock(mMutex);
+                mLastSession = session;
+            }
             Received received{message, expectsReply, session->GetPeerName(), session->GetId(), session->IsRemote()};
             received.firstReply = session->Reply("echo:" + message);
             received.secondReply = session->Reply("again");
             std::lock_guard lock(mMutex);
             mReceived.push_back(received);
-            mLastSession = session;
             mLatest.Set(received);
         });
     }
@@ -186,25 +190,38 @@ TEST(SocketServer, ASecondServerOfTheSameNameTakesOverWhenTheFirstStops)
     SocketServer first(name);
     first.RunServer([](auto, const std::string&, bool) {});
     ASSERT_TRUE(first.IsListening());
+    std::mutex passesMutex;
+    std::condition_variable passed;
+    int passes = 0;
     SocketServer second(name);
-    second.RunServer([](auto session, const std::string&, bool) { session->Reply("second"); });
+    second.RunServer([&](auto session, const std::string&, bool expectsReply) {
+        if (expectsReply)
+        {
+            session->Reply("second");
+            return;
+        }
+        std::lock_guard lock(passesMutex);
+        ++passes;
+        passed.notify_all();
+    });
     EXPECT_FALSE(second.IsListening());
     first.Stop();
-    RawConnection* connected = nullptr;
-    std::unique_ptr<RawConnection> client;
-    for (int attempt = 0; attempt < 100 && !connected; ++attempt)
+    // A posted message is delivered in a pass after that pass's set-up attempt: the second delivery
+    // comes from a pass that began after the first server let go.
+    for (int expected = 1; expected <= 2; ++expected)
     {
-        client = std::make_unique<RawConnection>(name);
-        if (client->IsConnected())
-            connected = client.get();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        second.PostMessage("test", "pass");
+        std::unique_lock lock(passesMutex);
+        ASSERT_TRUE(passed.wait_for(lock, std::chrono::seconds(5), [&] { return passes >= expected; }));
     }
-    ASSERT_NE(connected, nullptr);
-    ASSERT_TRUE(connected->SendBytes(ClientFrame("who")));
-    const std::optional<std::string> reply = connected->ReadFrame();
+    EXPECT_TRUE(second.IsListening());
+    RawConnection client(name);
+    ASSERT_TRUE(client.IsConnected());
+    ASSERT_TRUE(client.SendBytes(ClientFrame("who")));
+    const std::optional<std::string> reply = client.ReadFrame();
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, "source:" + name + "\nmessage:second");
+    second.Stop();
 }
 
 TEST(SocketServer, AStaleSocketFileIsReplaced)
