@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the framework's tests with ThreadSanitizer on the project's own code and runs the tests that
 # drive several threads at once (audio thread, user interface, timers, swaps); the whole binaries run,
-# so every test that starts a thread is checked.
+# so every test that starts a thread is checked (the console and its messaging library included).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
-targets=(wrapperlib_tests)
+targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests)
 available=$(cmake --build "$build" --target help)
 for t in jucenorvanelib_tests jucenorvanelib_ui_tests; do
   grep -q "$t" <<<"$available" && targets+=("$t")

@@ -5,19 +5,38 @@
 // and loudness, not sample for sample: DemoSong.h says why.
 //
 //   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>]
+//                      [--console [--console-name <name>]]
+//
+// With --console the player stands in for the maker's standalone application: it asks the
+// instrument for its remote console and plays in real time for --seconds (or until interrupted),
+// playing only the MIDI the console sends, so that another terminal can script the instrument with
+// tarsel_console. It reports on standard output the console MIDI it plays and every parameter change
+// it sees as the host.
 
 #include "DemoSong.h"
+#include "VST3/IStandaloneHostLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <iostream>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -30,6 +49,56 @@ struct Options
     std::string out = "Tarsel3-demo.wav";
     double seconds = 6.0;
     int block = 333;
+    bool console = false;
+    // Empty: the instrument's own console name.
+    std::string consoleName;
+};
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+std::mutex gOutputMutex;
+
+void Report(const std::string& line)
+{
+    std::lock_guard lock(gOutputMutex);
+    std::cout << line << std::endl;
+}
+
+// The standalone application's receiver: MIDI the console sends (message 3, a pair of byte count
+// and address) is kept for the next block.
+class ConsoleHost final : public Norvane::JuceNorvaneLib::IStandaloneHost
+{
+public:
+    static constexpr std::int32_t kMidiMessage = 3;
+
+    void ReceiveMessage(std::int32_t messageId, const void* payload) override
+    {
+        if (messageId != kMidiMessage || payload == nullptr)
+            return;
+        std::uint64_t pair[2];
+        std::memcpy(pair, payload, sizeof(pair));
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(pair[1]));
+        if (bytes == nullptr || pair[0] == 0 || pair[0] > 65536)
+            return;
+        std::vector<std::uint8_t> message(bytes, bytes + pair[0]);
+        std::ostringstream text;
+        text << "console MIDI:";
+        for (const std::uint8_t byte : message)
+            text << ' ' << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << int(byte);
+        Report(text.str());
+        std::lock_guard lock(mMutex);
+        mPending.push_back(std::move(message));
+    }
+
+    std::vector<std::vector<std::uint8_t>> Take()
+    {
+        std::lock_guard lock(mMutex);
+        return std::exchange(mPending, {});
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::vector<std::uint8_t>> mPending;
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -50,6 +119,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.seconds = std::atof(argv[++i]);
         else if (arg == "--block" && hasValue)
             options.block = std::atoi(argv[++i]);
+        else if (arg == "--console")
+            options.console = true;
+        else if (arg == "--console-name" && hasValue)
+            options.consoleName = argv[++i];
         else
             return std::nullopt;
     }
@@ -89,6 +162,74 @@ bool WriteWav(const std::string& path, const std::vector<float>& interleaved, st
     return true;
 }
 
+// The instrument's channel to a standalone application, while the player stands in for one.
+class ConsoleSession
+{
+public:
+    static constexpr std::int32_t kStartRemoteConsole = 2;
+
+    static std::unique_ptr<ConsoleSession> Open(juce::AudioPluginInstance& instance, const std::string& name)
+    {
+        struct ComponentFinder final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* mComponent = nullptr;
+        } finder;
+        instance.getExtensions(finder);
+        Steinberg::Vst::IComponent* component = finder.mComponent;
+        void* link = nullptr;
+        if (component == nullptr ||
+            component->queryInterface(Norvane::WrapperLib::kStandaloneHostLinkIid, &link) != Steinberg::kResultOk ||
+            link == nullptr)
+            return nullptr;
+        return std::unique_ptr<ConsoleSession>(
+            new ConsoleSession(static_cast<Norvane::WrapperLib::IStandaloneHostLink*>(link), name));
+    }
+
+    ~ConsoleSession()
+    {
+        // Detached before the receiver goes: the instrument sends nothing more after this returns.
+        mLink->attachStandaloneHost(nullptr);
+        mLink->release();
+    }
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    ConsoleHost& Host() { return mHost; }
+
+private:
+    ConsoleSession(Norvane::WrapperLib::IStandaloneHostLink* link, const std::string& name) : mLink(link)
+    {
+        mLink->attachStandaloneHost(&mHost);
+        mLink->sendStandaloneHostMessage(kStartRemoteConsole, name.empty() ? nullptr : name.c_str());
+    }
+
+    ConsoleHost mHost;
+    Norvane::WrapperLib::IStandaloneHostLink* mLink;
+};
+
+// The host's values of every parameter, to report what changes.
+std::vector<float> HostValues(juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+    for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+        values.push_back(parameter->getValue());
+    return values;
+}
+
+void ReportChangedParameters(juce::AudioPluginInstance& instance, std::vector<float>& known)
+{
+    const auto& parameters = instance.getParameters();
+    for (int i = 0; i < parameters.size() && static_cast<std::size_t>(i) < known.size(); ++i)
+    {
+        const float value = parameters[i]->getValue();
+        if (value == known[static_cast<std::size_t>(i)])
+            continue;
+        known[static_cast<std::size_t>(i)] = value;
+        Report("host sees " + parameters[i]->getName(128).toStdString() + " = " + std::to_string(value));
+    }
+}
+
 int Play(const Options& options)
 {
     juce::VST3PluginFormat format;
@@ -121,19 +262,43 @@ int Play(const Options& options)
         parameter->setValue(setting.value);
     }
 
+    std::unique_ptr<ConsoleSession> console;
+    std::vector<float> knownValues;
+    if (options.console)
+    {
+        console = ConsoleSession::Open(*instance, options.consoleName);
+        if (!console)
+        {
+            std::cerr << "the instrument offers no channel to a standalone application\n";
+            return 1;
+        }
+        knownValues = HostValues(*instance);
+        Report("console: playing for " + std::to_string(options.seconds) + " s; try tarsel_console help");
+    }
+
     const int channels =
         std::max({instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels(), 2});
     juce::AudioBuffer<float> buffer(channels, frames);
     juce::MidiBuffer midi;
 
-    const std::vector<Norvane::Tools::DemoNote> notes = Norvane::Tools::DemoNotes(options.seconds, kSampleRate);
+    // The console's MIDI is all that plays while it serves.
+    const std::vector<Norvane::Tools::DemoNote> notes =
+        options.console ? std::vector<Norvane::Tools::DemoNote>{} : Norvane::Tools::DemoNotes(options.seconds, kSampleRate);
     const auto total = static_cast<std::int64_t>(options.seconds * kSampleRate);
     std::vector<float> interleaved;
     interleaved.reserve(static_cast<std::size_t>(total) * 2);
     std::size_t nextNote = 0;
-    for (std::int64_t start = 0; start < total; start += frames)
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t rendered = 0;
+    for (std::int64_t start = 0; start < total && gInterrupted == 0; start += frames)
     {
         const auto length = static_cast<int>(std::min<std::int64_t>(frames, total - start));
+        if (console)
+        {
+            // In real time, so that the console is served while a listener would hear it.
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(double(start) / kSampleRate));
+            ReportChangedParameters(*instance, knownValues);
+        }
         // The last block is as short as the file needs; the buffer is only ever given what it holds.
         buffer.setSize(channels, length, false, false, true);
         buffer.clear();
@@ -144,22 +309,27 @@ int Play(const Options& options)
             const auto offset = static_cast<int>(std::max<std::int64_t>(note.sample - start, 0));
             midi.addEvent(juce::MidiMessage(note.status, note.key, note.velocity), offset);
         }
+        if (console)
+            for (const std::vector<std::uint8_t>& message : console->Host().Take())
+                midi.addEvent(message.data(), static_cast<int>(message.size()), 0);
         instance->processBlock(buffer, midi);
         for (int i = 0; i < length; ++i)
         {
             interleaved.push_back(buffer.getSample(0, i));
             interleaved.push_back(buffer.getSample(1, i));
         }
+        rendered += length;
     }
+    console.reset();
     instance->releaseResources();
     instance.reset();
 
-    if (!WriteWav(options.out, interleaved, total))
+    if (!WriteWav(options.out, interleaved, rendered))
         return 1;
     float peak = 0.0f;
     for (float x : interleaved)
         peak = std::max(peak, std::fabs(x));
-    std::cout << "wrote " << options.out << ": " << total << " frames at " << kSampleRate << " Hz, peak " << peak
+    std::cout << "wrote " << options.out << ": " << rendered << " frames at " << kSampleRate << " Hz, peak " << peak
               << "\n";
     return 0;
 }
@@ -172,9 +342,12 @@ int main(int argc, char** argv)
     if (!options)
     {
         std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] "
-                     "[--block <frames, 1-4096>]\n";
+                     "[--block <frames, 1-4096>] [--console [--console-name <name>]]\n";
         return 2;
     }
+    // An interrupted play still writes what it played.
+    std::signal(SIGINT, [](int) { gInterrupted = 1; });
+    std::signal(SIGTERM, [](int) { gInterrupted = 1; });
     // The host's toolkit runs for the whole play; the instrument is created and released inside it.
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
     return Play(*options);

@@ -6,11 +6,21 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,6 +66,113 @@ int RunTool(const std::string& arguments)
 std::string Quoted(const std::filesystem::path& path)
 {
     return "\"" + path.string() + "\"";
+}
+
+// A program running beside the test, its standard output read line by line as it comes.
+class ChildProcess
+{
+public:
+    explicit ChildProcess(std::vector<std::string> arguments)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        mPid = ::fork();
+        if (mPid == 0)
+        {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        mReader = std::thread([this, fd = ends[0]] {
+            std::string line;
+            char c = 0;
+            while (::read(fd, &c, 1) == 1)
+            {
+                if (c != '\n')
+                {
+                    line += c;
+                    continue;
+                }
+                std::lock_guard lock(mMutex);
+                mLines.push_back(std::exchange(line, {}));
+                mChanged.notify_all();
+            }
+            ::close(fd);
+            std::lock_guard lock(mMutex);
+            mEnded = true;
+            mChanged.notify_all();
+        });
+    }
+    ~ChildProcess()
+    {
+        Stop();
+        if (mReader.joinable())
+            mReader.join();
+    }
+
+    // The first line that contains text, waiting for it up to a minute.
+    std::optional<std::string> WaitForLine(const std::string& text)
+    {
+        std::unique_lock lock(mMutex);
+        std::optional<std::string> found;
+        mChanged.wait_for(lock, std::chrono::minutes(1), [&] {
+            for (const std::string& line : mLines)
+                if (line.find(text) != std::string::npos)
+                    found = line;
+            return found.has_value() || mEnded;
+        });
+        return found;
+    }
+
+    // Asks the program to stop and waits for it; its exit status.
+    int Stop()
+    {
+        if (mPid <= 0)
+            return mStatus;
+        ::kill(mPid, SIGTERM);
+        ::waitpid(mPid, &mStatus, 0);
+        mPid = -1;
+        return mStatus;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mStatus = -1;
+    std::thread mReader;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mLines;
+    bool mEnded = false;
+};
+
+struct ConsoleReply
+{
+    int status = -1;
+    std::string text;
+};
+
+ConsoleReply RunConsole(const std::string& arguments, const std::string& name = {})
+{
+    const std::string command = std::string("\"") + TARSEL_CONSOLE + "\" " +
+                                (name.empty() ? std::string() : "--name " + name + " ") + arguments + " 2>/dev/null";
+    ConsoleReply reply;
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr)
+        return reply;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), output)) > 0;)
+        reply.text.append(buffer, n);
+    const int status = ::pclose(output);
+    reply.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return reply;
 }
 
 } // namespace
@@ -118,4 +235,50 @@ TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile
     EXPECT_EQ(RunTool("--block 0 --out " + Quoted(out)), 2 << 8);
     EXPECT_NE(RunTool("--bundle " + Quoted(folder.Path() / "None.vst3") + " --out " + Quoted(out)), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
+{
+    TestSupport::TempFolder folder;
+    const auto out = folder.Path() / "console.wav";
+    // A console name of its own, so that no other instrument of the machine answers in its place.
+    const std::string name = "tarsel-bundle-play-test-" + std::to_string(::getpid());
+    ChildProcess player({TARSEL_BUNDLE_PLAY, "--bundle", TARSEL_BUNDLE, "--out", out.string(), "--seconds", "300",
+                         "--console", "--console-name", name});
+    ASSERT_TRUE(player.WaitForLine("console: playing"));
+
+    const ConsoleReply help = RunConsole("help", name);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.text.starts_with("Available commands: (type 'help <command>' for more info)\n    cc "));
+    EXPECT_NE(help.text.find("\n    is_loading_preset on|off:\n        Enabled or disables smooth preset transitions."),
+              std::string::npos);
+
+    const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5", name);
+    EXPECT_EQ(set.status, 0) << set.text;
+    EXPECT_TRUE(set.text.starts_with("\"VOLUME_VCA1\" -> 0.500000 (")) << set.text;
+    EXPECT_TRUE(player.WaitForLine("host sees VOLUME_VCA1 = "));
+
+    const ConsoleReply note = RunConsole("note on 0 C3 100", name);
+    EXPECT_EQ(note.status, 0) << note.text;
+    EXPECT_TRUE(player.WaitForLine("console MIDI: 90 3C 64"));
+
+    const ConsoleReply unknown = RunConsole("nosuch", name);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.text, "Error: command 'nosuch' not found. Type 'help' for a list of commands.\n");
+    // Blanks inside one argument reach the console as one argument.
+    EXPECT_EQ(RunConsole("get \"No Such\"", name).text, "Error: invalid parameter name: No Such\n");
+
+    // The note plays: the file written when the player is stopped holds sound.
+    const std::optional<std::string> wrote = [&] {
+        player.Stop();
+        return player.WaitForLine("wrote ");
+    }();
+    ASSERT_TRUE(wrote);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(out.string(), wav));
+    EXPECT_GT(wav.Rms(), 1e-3);
+
+    EXPECT_EQ(RunConsole("--name tarsel-nobody-" + std::to_string(::getpid()) + " help").status, 3);
+    EXPECT_EQ(RunConsole("").status, 2);
+    ::unlink(("/tmp/Norvane." + name + ".lock").c_str());
 }

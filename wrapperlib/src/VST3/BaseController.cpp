@@ -2,6 +2,7 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "Remote/RemoteController.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -80,6 +81,7 @@ FUnknown* BaseController::CreateInstance(const std::string& modulePath)
 
 BaseController::~BaseController()
 {
+    mRemoteController.reset();
     Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
               static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
     if (mPlugView != nullptr)
@@ -119,6 +121,12 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     {
         addRef();
         *obj = static_cast<Vst::IMidiMapping*>(this);
+        return kResultOk;
+    }
+    if (FUnknownPrivate::iidEqual(iid, kStandaloneHostLinkIid))
+    {
+        addRef();
+        *obj = static_cast<IStandaloneHostLink*>(&mStandaloneHostLink);
         return kResultOk;
     }
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid))
@@ -161,6 +169,9 @@ tresult PLUGIN_API BaseController::terminate()
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
+    // The console's commands reach what is torn down below; a request waiting for this thread is
+    // abandoned.
+    mRemoteController.reset();
     // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
     mMessageListener.reset();
     StopOutputTimer();

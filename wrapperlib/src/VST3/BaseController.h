@@ -13,9 +13,11 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Standalone/IStandaloneHostListener.h"
 #include "Standalone/StandaloneHostNotifier.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/IControllerCore.h"
+#include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
@@ -67,6 +69,7 @@ class PlugInsMixer;
 class PostMessageToMessageQueue;
 class PresetManager;
 class ProcessDataManager;
+class RemoteController;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -126,6 +129,7 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamListener,
                        public IParametersModifier,
                        public JuceNorvaneLib::StandaloneHostNotifier,
+                       public JuceNorvaneLib::IStandaloneHostListener,
                        public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
@@ -476,6 +480,17 @@ public:
     std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
     bool WantsSecondEngineValueList(std::uint32_t slot) const override;
 
+    // ---- The standalone application's messages (BaseControllerStandalone.cpp)
+    void OnStandaloneHostMessage(std::int32_t messageId, const void* payload) override;
+    // The console's name: the product title followed by ".control".
+    static constexpr const char* kRemoteControllerName = "Tarsel3.control";
+    // A new console serving this object, under the given name.
+    std::unique_ptr<RemoteController> CreateRemoteController(std::string_view name = kRemoteControllerName);
+    // Null until the standalone application asks for the console.
+    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
+    void ReportNoteToConsole(ParamId id, const ParamValue& value);
+
     // ---- IMidiTakeoverReset
     void UpdateTakeoverForTransport(bool playingOrOffline) override;
 
@@ -599,6 +614,26 @@ protected:
         BaseController& mOwner;
     };
 
+    // The standalone application's way in across the bundle's border (queryInterface); its
+    // references are the object's.
+    class StandaloneHostLinkBridge final : public IStandaloneHostLink
+    {
+    public:
+        explicit StandaloneHostLinkBridge(BaseController& owner) : mOwner(owner) {}
+        Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+        {
+            return mOwner.queryInterface(iid, obj);
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
+        Steinberg::uint32 PLUGIN_API release() override { return mOwner.release(); }
+        Steinberg::tresult PLUGIN_API attachStandaloneHost(JuceNorvaneLib::IStandaloneHost* host) override;
+        Steinberg::tresult PLUGIN_API sendStandaloneHostMessage(Steinberg::int32 messageId,
+                                                                const void* payload) override;
+
+    private:
+        BaseController& mOwner;
+    };
+
     class UndoGetter final : public IUndoSystemGetter
     {
     public:
@@ -639,6 +674,7 @@ protected:
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
     ProcessingBridge mProcessingBridge{*this};
     UndoGetter mUndoGetter{*this};
+    StandaloneHostLinkBridge mStandaloneHostLink{*this};
     InstrumentParamDescProxy mDescriptorProxy{kSlotCount, kMainInstrument};
 
     std::atomic<bool> mInitialized{false};
@@ -739,6 +775,8 @@ protected:
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
+    // Last: it reaches everything above, so it goes first.
+    std::unique_ptr<RemoteController> mRemoteController;
 };
 
 // Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.

@@ -170,6 +170,8 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         }
     }
     const ParamValue& q = parameter->GetValue();
+    if (slot == 0 && origin != kOriginMidiTakeover)
+        ReportNoteToConsole(id, q);
 
     ApplyPartTransfer(origin, id, slot, *parameter, d);
 

@@ -2,6 +2,7 @@
 // metadata, the slot preferences and the cached MPE settings.
 
 #include "VST3/BaseController.h"
+#include "Remote/RemoteController.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
@@ -26,6 +27,8 @@ bool BaseController::CreateSlotParameters(const SlotData& slotData, InstrumentId
     SlotState& state = set.mSlots[slot];
     if (instrument != 0 && state.mInstrumentId == instrument && !state.mInternalParams.empty())
         return true;
+    if (mRemoteController && !slotData.mLoadingSet)
+        mRemoteController->ClearParamNames(slot);
 
     if (slot != 0)
         set.mListeners.RemoveSlotListeners(slot);

@@ -1,0 +1,7 @@
+#include "ipc/IPCErrorCode.h"
+
+namespace Norvane::IPC {
+
+const IPCErrorCode kNoError{IPCErrorCode::kSuccess};
+
+} // namespace Norvane::IPC

@@ -1,0 +1,312 @@
+#include "ipc/SocketServer.h"
+
+#include "ipc/IPCConstants.h"
+#include "ipc/SocketFrame.h"
+#include "stlutils/ThreadName.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace Norvane::IPC {
+
+namespace {
+
+constexpr auto kPassWait = std::chrono::milliseconds(50);
+
+// A file at path that another user owns is not ours to remove or reuse.
+bool OwnedByAnotherUser(const std::string& path)
+{
+    struct stat status{};
+    return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
+}
+
+} // namespace
+
+SocketServer::SocketServer(const std::string& name, Options options)
+    : IMessageServer(name), mSocketPath(MakeSocketPath(name)), mLockPath(mSocketPath + ".lock"),
+      mOptions(options)
+{
+    mLimits.mPeerUid = mOptions.mPeerUid.value_or(::geteuid());
+    mLimits.mMaxFrameSize = mOptions.mMaxFrameSize != 0 ? mOptions.mMaxFrameSize : kMaxServerFrameSize;
+    mSessions.reserve(5);
+}
+
+SocketServer::~SocketServer()
+{
+    Stop();
+}
+
+void SocketServer::SetThreadName(const std::string& name)
+{
+    if (!IsRunning())
+        mThreadName = name;
+}
+
+bool SocketServer::IsRunning() const
+{
+    return mHasRunTask.load() && !mStop.load();
+}
+
+void SocketServer::RunServer(const MessageHandler& handler)
+{
+    std::lock_guard control(mControlLock);
+    if (IsRunning())
+        return;
+    if (mRunTask.valid())
+        mRunTask.wait();
+    mHasRunTask = false;
+    mStarted = false;
+    {
+        std::lock_guard lock(mSessionsLock);
+        mSessions.clear();
+    }
+    mSessionCounter = 0;
+    mStop = false;
+    mHandler = handler;
+    mRunTask = std::async(std::launch::async, [this] { RunLoop(); });
+    mHasRunTask = true;
+    while (!mStarted.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void SocketServer::Stop()
+{
+    std::lock_guard control(mControlLock);
+    mStop = true;
+    if (mRunTask.valid())
+    {
+        try
+        {
+            mRunTask.get();
+        }
+        catch (...)
+        {
+        }
+    }
+    mHasRunTask = false;
+    mStarted = false;
+}
+
+void SocketServer::SendNotification(std::shared_ptr<Session> session, const std::string& text)
+{
+    if (!IsRunning() || !session)
+        return;
+    std::lock_guard lock(mNotificationLock);
+    mNotifications.emplace_back(session, text);
+}
+
+bool SocketServer::HasPendingNotifications()
+{
+    std::lock_guard lock(mNotificationLock);
+    return !mNotifications.empty();
+}
+
+unsigned SocketServer::GetSessionCount()
+{
+    std::lock_guard lock(mSessionsLock);
+    unsigned count = 0;
+    for (const auto& session : mSessions)
+        if (session && session->GetState() != SocketSession::kClosed)
+            ++count;
+    return count;
+}
+
+void SocketServer::PostMessage(const std::string& source, const std::string& message)
+{
+    if (!IsRunning())
+        return;
+    std::lock_guard lock(mPostedLock);
+    mPosted.emplace_back(source, message);
+}
+
+void SocketServer::RunLoop()
+{
+    stlutils::SetCurrentThreadName(mThreadName.empty() ? "SocketServer" : mThreadName);
+    SetUpListeningSocket();
+    mStarted = true;
+    while (!mStop.load())
+    {
+        if (mListeningSocket.load() < 0)
+        {
+            SetUpListeningSocket();
+            if (mListeningSocket.load() < 0)
+                std::this_thread::sleep_for(kPassWait);
+        }
+        FlushNotifications(std::nullopt);
+        DeliverPostedMessages();
+        if (mListeningSocket.load() < 0)
+        {
+            std::this_thread::sleep_for(kPassWait);
+            continue;
+        }
+        ServePass();
+    }
+    FlushNotifications(std::chrono::steady_clock::now() + mOptions.mShutdownFlushBound);
+    {
+        std::lock_guard lock(mSessionsLock);
+        mSessions.clear();
+    }
+    CloseListeningSocket();
+}
+
+void SocketServer::SetUpListeningSocket()
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return;
+    socklen_t addressLength = 0;
+    const sockaddr_un address = MakeSocketAddress(mSocketPath, addressLength);
+
+    // A link planted at the lock path is not followed, and a lock file or socket of another user
+    // is left alone: this server keeps retrying as if the lock were held.
+    const int lockFile = ::open(mLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat lockStatus{};
+    if (lockFile < 0 || ::fstat(lockFile, &lockStatus) != 0 || lockStatus.st_uid != ::geteuid() ||
+        !S_ISREG(lockStatus.st_mode) || ::flock(lockFile, LOCK_EX | LOCK_NB) != 0 ||
+        OwnedByAnotherUser(mSocketPath))
+    {
+        if (lockFile >= 0)
+            ::close(lockFile);
+        ::close(socket);
+        return;
+    }
+    ::unlink(mSocketPath.c_str());
+    // Connections are refused until listen, so the mode is right before anyone can connect.
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 ||
+        ::chmod(mSocketPath.c_str(), 0600) != 0 || ::listen(socket, 3) != 0)
+    {
+        ::close(socket);
+        ::unlink(mSocketPath.c_str());
+        ::close(lockFile);
+        return;
+    }
+    mLockFile = lockFile;
+    mListeningSocket = socket;
+}
+
+void SocketServer::CloseListeningSocket()
+{
+    const int socket = mListeningSocket.exchange(-1);
+    if (socket >= 0)
+        ::close(socket);
+    if (mLockFile >= 0)
+    {
+        ::unlink(mSocketPath.c_str());
+        ::close(mLockFile);
+        mLockFile = -1;
+    }
+}
+
+void SocketServer::DeliverPostedMessages()
+{
+    std::lock_guard lock(mPostedLock);
+    for (const auto& [source, message] : mPosted)
+        mHandler(std::make_shared<DummySession>(source), message, false);
+    mPosted.clear();
+}
+
+bool SocketServer::IsSessionListed(const SocketSession* session)
+{
+    std::lock_guard lock(mSessionsLock);
+    for (const auto& listed : mSessions)
+        if (listed.get() == session)
+            return true;
+    return false;
+}
+
+void SocketServer::FlushNotifications(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    std::lock_guard lock(mNotificationLock);
+    for (auto entry = mNotifications.begin(); entry != mNotifications.end();)
+    {
+        std::shared_ptr<Session> session = entry->first.lock();
+        auto* socketSession = dynamic_cast<SocketSession*>(session.get());
+        if (!socketSession || !socketSession->IsRemote() || !IsSessionListed(socketSession))
+        {
+            entry = mNotifications.erase(entry);
+            continue;
+        }
+        if (deadline)
+            socketSession->FinishSend(*deadline);
+        const int state = socketSession->GetState();
+        if (state == SocketSession::kIdle)
+        {
+            socketSession->WriteFrame("notif", entry->second, deadline);
+            entry = mNotifications.erase(entry);
+        }
+        else if (state == SocketSession::kClosed || deadline)
+            entry = mNotifications.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+void SocketServer::AcceptSession()
+{
+    std::shared_ptr<SocketSession>* slot = nullptr;
+    for (auto& entry : mSessions)
+        if (!entry || entry->GetState() == SocketSession::kClosed)
+        {
+            slot = &entry;
+            break;
+        }
+    if (!slot && mSessions.size() < mOptions.mMaxSessions)
+        slot = &mSessions.emplace_back();
+    if (!slot)
+    {
+        // Beyond the session cap a connection is accepted only to be closed.
+        const int extra = ::accept4(mListeningSocket.load(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (extra >= 0)
+            ::close(extra);
+        return;
+    }
+    ++mSessionCounter;
+    *slot = std::make_shared<SocketSession>(static_cast<std::int64_t>(mSessionCounter), GetName(), mHandler,
+                                            mListeningSocket.load(), mLimits);
+}
+
+void SocketServer::ServePass()
+{
+    std::vector<pollfd> polled;
+    std::vector<std::shared_ptr<SocketSession>> polledSessions;
+    {
+        std::lock_guard lock(mSessionsLock);
+        polled.push_back({mListeningSocket.load(), POLLIN, 0});
+        for (const auto& session : mSessions)
+        {
+            if (!session)
+                continue;
+            const int state = session->GetState();
+            if (state == SocketSession::kClosed)
+                continue;
+            polled.push_back({session->GetSocket(), static_cast<short>(state == SocketSession::kSending ? POLLOUT : POLLIN), 0});
+            polledSessions.push_back(session);
+        }
+    }
+    const int ready = ::poll(polled.data(), polled.size(), static_cast<int>(kPassWait.count()));
+    if (ready <= 0)
+        return;
+    std::lock_guard lock(mSessionsLock);
+    if ((polled[0].revents & POLLIN) != 0)
+        AcceptSession();
+    for (std::size_t i = 0; i < polledSessions.size(); ++i)
+    {
+        SocketSession& session = *polledSessions[i];
+        const short events = polled[i + 1].revents;
+        if (events == 0 || session.GetState() == SocketSession::kClosed)
+            continue;
+        if ((events & (POLLIN | POLLHUP | POLLERR)) != 0 && session.GetState() != SocketSession::kSending)
+            session.ReadStep();
+        else if ((events & (POLLOUT | POLLHUP | POLLERR)) != 0)
+            session.ContinueSend();
+    }
+}
+
+} // namespace Norvane::IPC

@@ -1,0 +1,76 @@
+// Sends one command to a running instrument's remote console and prints the reply.
+//
+//   tarsel_console [--name NAME] COMMAND [ARGS...]
+//
+// The arguments are passed on as they are: blanks, quotes and backslashes inside one argument are
+// escaped so that the console sees the same arguments. Exit status: 0 for a reply, 1 for a reply
+// that reports an error ("Error: ..."), 2 for a bad command line, 3 when no instrument answers.
+
+#include "ipc/IPCClient.h"
+#include "ipc/IPCConstants.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDefaultConsoleName = "Tarsel3.control";
+constexpr int kTimeoutMs = 10000;
+
+std::string QuoteArgument(const std::string& argument)
+{
+    if (argument.empty())
+        return "\"\"";
+    std::string quoted;
+    for (const char c : argument)
+    {
+        if (c == '\n')
+            quoted += "\\n";
+        else if (c == ' ' || c == '"' || c == '\\')
+            quoted += std::string("\\") + c;
+        else
+            quoted += c;
+    }
+    return quoted;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string name = kDefaultConsoleName;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (words.empty() && argument == "--name" && i + 1 < argc)
+            name = argv[++i];
+        else
+            words.push_back(argument);
+    }
+    if (words.empty() || name.empty())
+    {
+        std::cerr << "usage: tarsel_console [--name NAME] COMMAND [ARGS...]\n";
+        return 2;
+    }
+    std::string request = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i)
+        request += " " + QuoteArgument(words[i]);
+
+    Norvane::IPC::IPCClient client("tarsel_console", name, Norvane::IPC::kKindSocket, {}, kTimeoutMs, false, false);
+    Norvane::IPC::IPCErrorCode result = client.SendRequest(request, true);
+    std::string reply;
+    if (result.IsSuccess())
+        result = client.WaitForReply(reply);
+    if (!result.IsSuccess())
+    {
+        std::cerr << "no instrument answers at " << Norvane::IPC::kSocketPathPrefix << name << " (code "
+                  << result.GetCode() << ")\n";
+        return 3;
+    }
+    std::cout << reply;
+    if (!reply.empty() && reply.back() != '\n')
+        std::cout << '\n';
+    return reply.starts_with("Error") ? 1 : 0;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "ipc/IPCServer.h"
+#include "Remote/MessageThreadGate.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+class BaseController;
+struct ParameterDescriptor;
+
+// The remote console: one-line text commands from another process on the same machine (through
+// the messaging library's local socket named after the console) drive the instrument, and each
+// gets a text reply. One per plug-in instance at most, owned by its controller.
+//
+// Threads: requests arrive on the server's thread, which waits while each runs on the toolkit's
+// message thread; everything else (the registry, the caches, the commands) is message-thread only.
+// The controller sets mNotesOn and empties mParamNames from its notifications on that thread.
+class RemoteController
+{
+public:
+    using Tokens = std::vector<std::string>;
+
+    struct Command
+    {
+        std::string usage;
+        std::string summary;
+        std::string details;
+        std::function<std::string(const Tokens&)> handler;
+        std::function<std::string(const Tokens&, unsigned long)> completer;
+    };
+
+    // A callable that calls member on console.
+    template <class Result, class... Args>
+    static std::function<Result(Args...)> CommandHandler(RemoteController& console,
+                                                         Result (RemoteController::*member)(Args...))
+    {
+        return [&console, member](Args... args) { return (console.*member)(std::forward<Args>(args)...); };
+    }
+
+    // Starts the server at once; a console whose socket did not open receives nothing.
+    RemoteController(BaseController* controller, std::string_view name);
+    // Abandons a request waiting for the message thread, then stops the server.
+    ~RemoteController();
+    RemoteController(const RemoteController&) = delete;
+    RemoteController& operator=(const RemoteController&) = delete;
+
+    // Message thread. Malformed requests are answered, never thrown; a handler's exception passes.
+    std::string ExecuteCommand(std::string_view request);
+    std::string CompleteCommandName(std::string_view prefix) const;
+    // Throws std::out_of_range "Command <name> not found." for an unknown name.
+    const Command& GetCommand(std::string_view name) const;
+
+    // The server's handler (server thread).
+    void OnServerMessage(std::shared_ptr<IPC::IMessageServer::Session> session, const std::string& message,
+                         bool expectsReply);
+
+    static std::string CompleteFromCandidates(std::string_view prefix, const std::vector<std::string>& candidates,
+                                              bool fallback);
+    // The parameter's descriptor name, "_Slot<n>_" in front for a parameter of Part n.
+    static std::string GetParamDisplayName(const BaseController& controller, ParamId id);
+
+    // For the controller.
+    void SetNoteOn(std::size_t note, bool on) { mNotesOn.set(note, on); }
+    void ClearParamNames(std::size_t slot);
+    const IPC::IPCServer& GetServer() const { return mServer; }
+
+    static constexpr std::size_t kSlotCount = 3;
+
+private:
+    // Case-insensitive order: a newly inserted equal name after the existing ones.
+    struct CaseInsensitiveLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    void RegisterCommands();
+    std::string ExecuteOnMessageThread(const std::string& request);
+
+    // ---- help
+    std::string Help(const Tokens& tokens);
+    std::string CompleteHelp(const Tokens& tokens, unsigned long index);
+
+    // ---- parameter and MIDI commands
+    std::string Cc(const Tokens& tokens);
+    std::string Note(const Tokens& tokens);
+    std::string Midi(const Tokens& tokens);
+    std::string SetParams(const Tokens& tokens);
+    std::string GetParams(const Tokens& tokens);
+    std::string CompleteCc(const Tokens& tokens, unsigned long index);
+    std::string CompleteNote(const Tokens& tokens, unsigned long index);
+    std::string CompleteSet(const Tokens& tokens, unsigned long index);
+    std::string CompleteGet(const Tokens& tokens, unsigned long index);
+    std::string SendMidiMessages(const std::vector<std::uint8_t>& bytes);
+    std::string CompleteParamName(std::size_t slot, const std::string& prefix);
+    std::string SetOneParam(std::size_t slot, const std::string& name, const std::string& value);
+    std::string GetOneParam(std::size_t slot, const std::string& name);
+    struct ResolvedParam
+    {
+        ParamId id = 0;
+        const ParameterDescriptor* descriptor = nullptr;
+    };
+    std::optional<ResolvedParam> ResolveParam(std::size_t slot, const std::string& name) const;
+
+    // ---- preset commands
+    std::string StepPreset(const Tokens& tokens);
+    std::string LoadPreset(const Tokens& tokens);
+    std::string CompleteLoad(const Tokens& tokens, unsigned long index);
+    std::string IsLoadingPreset(const Tokens& tokens);
+    std::string SmoothPresetTransition(const Tokens& tokens);
+    std::string List(const Tokens& tokens);
+    std::string ListPresetsCommand(const Tokens& tokens);
+    std::string GetPreset(const Tokens& tokens);
+    std::string Import(const Tokens& tokens);
+    std::string Export(const Tokens& tokens);
+    std::string Save(const Tokens& tokens);
+    std::string SaveAs(const Tokens& tokens);
+    std::string SaveTo(const Tokens& tokens);
+    std::string DeleteBank(const Tokens& tokens);
+    // Throws the missing-browser failure until the preset browser exists.
+    void RequireBrowser() const;
+
+    // ---- editor and diagnostics commands
+    std::string ShowMacro(const Tokens& tokens);
+    std::string CompleteShowMacro(const Tokens& tokens, unsigned long index);
+    std::string Perf(const Tokens& tokens);
+    std::string DebugRepaint(const Tokens& tokens);
+    std::string CompleteDebugRepaint(const Tokens& tokens, unsigned long index);
+    std::string Mouse(const Tokens& tokens);
+    std::string Click(const Tokens& tokens);
+    std::string Signal(const Tokens& tokens);
+    std::string Logs(const Tokens& tokens);
+    std::string NotePlayed(const Tokens& tokens);
+    void GetMacroParamNames(std::vector<std::string>& out) const;
+    void PrintMacroTree(std::string& out, ParamId id, int depth, const std::string& indent,
+                        std::vector<ParamId>& path) const;
+
+    std::map<std::string, Command> mCommands;
+    BaseController* mController;
+    // Closed by the destructor before the server stops, so a request waiting for the message
+    // thread is abandoned instead of holding up the server's stop.
+    MessageThreadGate mGate;
+    IPC::IPCServer mServer;
+    std::array<std::multiset<std::string, CaseInsensitiveLess>, kSlotCount> mParamNames;
+    std::unordered_map<std::string, int> mNoteNumbers;
+    std::bitset<128> mNotesOn;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,196 @@
+// The console's editor and diagnostics commands. The editor does not exist yet, so the commands
+// that act on its components answer as they do before its interface is built.
+
+#include "Remote/RemoteController.h"
+
+#include "CLog.h"
+#include "Macros/ParamMappingMgr.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParameterDescriptors.h"
+#include "VST3/BaseController.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+// Mapping trees are printed at most this deep: a client-given depth is not a recursion bound.
+constexpr int kMaxMacroDepth = 32;
+
+} // namespace
+
+void RemoteController::GetMacroParamNames(std::vector<std::string>& out) const
+{
+    std::set<std::uint32_t> sources;
+    mController->GetParamMappingMgr().CollectMappingSources(sources);
+    out.clear();
+    for (const std::uint32_t id : sources)
+        out.push_back(GetParamDisplayName(*mController, id));
+}
+
+void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, const std::string& indent,
+                                      std::vector<ParamId>& path) const
+{
+    out += GetParamDisplayName(*mController, id) + " (" + std::to_string(mController->GetParamFloatValue(id)) + "n)";
+    if (depth <= 0)
+    {
+        out += "\n";
+        return;
+    }
+    std::vector<ParamId> destinations;
+    const ParamMappingMgr& manager = mController->GetParamMappingMgr();
+    for (std::uint64_t n = 0;; ++n)
+    {
+        std::int32_t destination = -1;
+        if (!manager.GetMappedDestination(id, destination, n))
+            break;
+        destinations.push_back(static_cast<ParamId>(destination));
+    }
+    if (destinations.empty())
+        out += " -> empty";
+    out += "\n";
+    path.push_back(id);
+    for (std::size_t k = 0; k < destinations.size(); ++k)
+    {
+        const bool last = k + 1 == destinations.size();
+        out += indent + "  |-> ";
+        // A mapping cycle would never end: a parameter already on the path is shown, not followed.
+        if (std::find(path.begin(), path.end(), destinations[k]) != path.end())
+        {
+            out += GetParamDisplayName(*mController, destinations[k]) + " (cycle)\n";
+            continue;
+        }
+        PrintMacroTree(out, destinations[k], depth - 1, indent + (last ? "      " : "  |   "), path);
+    }
+    path.pop_back();
+}
+
+std::string RemoteController::ShowMacro(const Tokens& tokens)
+{
+    int depth = 1;
+    if (tokens.size() >= 3 && !tokens[2].empty())
+    {
+        try
+        {
+            depth = std::stoi(tokens[2]);
+        }
+        catch (const std::exception&)
+        {
+            return "Error: bad 'depth' argument in command 'show_macro'. Integer expected.";
+        }
+    }
+    depth = std::min(depth, kMaxMacroDepth);
+    std::vector<std::string> names;
+    if (tokens.size() >= 2 && !tokens[1].empty())
+        names.push_back(tokens[1]);
+    else
+    {
+        GetMacroParamNames(names);
+        std::sort(names.begin(), names.end());
+    }
+    std::string reply;
+    for (const std::string& name : names)
+    {
+        std::optional<ParamId> id;
+        if (name.size() > 4 && name.starts_with("_Slot"))
+        {
+            const int slot = std::atoi(name.c_str() + 5);
+            if (slot > 2)
+                continue;
+            if (slot >= 1)
+                id = GetParamIdFromSlotParamName(mController->GetSlotInstrument(static_cast<std::uint32_t>(slot)),
+                                                 name);
+            else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument))
+                id = descriptors->FindParamId(name);
+        }
+        else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument))
+            id = descriptors->FindParamId(name);
+        if (!id)
+        {
+            reply += name + " [param not found]\n";
+            continue;
+        }
+        std::vector<ParamId> path;
+        PrintMacroTree(reply, *id, depth, {}, path);
+    }
+    return reply;
+}
+
+std::string RemoteController::CompleteShowMacro(const Tokens& tokens, unsigned long index)
+{
+    if (index != 1)
+        return {};
+    std::vector<std::string> names;
+    GetMacroParamNames(names);
+    return CompleteFromCandidates(tokens.size() > 1 ? tokens[1] : std::string(), names, false);
+}
+
+std::string RemoteController::Perf(const Tokens& /*tokens*/)
+{
+    // The controller's performance recorder offers no recording dump yet.
+    return "Error: no access to perf manager.";
+}
+
+std::string RemoteController::DebugRepaint(const Tokens& /*tokens*/)
+{
+    // Without an editor there is no root view whose repaint zones could be shown.
+    return {};
+}
+
+std::string RemoteController::CompleteDebugRepaint(const Tokens& tokens, unsigned long index)
+{
+    if (index != 1)
+        return {};
+    return CompleteFromCandidates(tokens.size() > 1 ? tokens[1] : std::string(), {"0", "1"}, true);
+}
+
+std::string RemoteController::Mouse(const Tokens& tokens)
+{
+    if (tokens.size() != 4)
+        return "Error: incorrect number of arguments in command 'mouse'.\n";
+    return "Error: Component doesn't exist " + tokens[3];
+}
+
+std::string RemoteController::Click(const Tokens& /*tokens*/)
+{
+    return "Error: UIBuilder not ready yet";
+}
+
+std::string RemoteController::Signal(const Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'signal'.\n";
+    return "Error: BaseController or UIBuilder not ready yet";
+}
+
+std::string RemoteController::Logs(const Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'logs'\n";
+    CSingleton<CLog>::GetInstance().SetCategoryLevel(tokens[1], CLog::LevelFromName(tokens[2]));
+    return "[LOG] Category " + tokens[1] + " updated to " + tokens[2] + "\n";
+}
+
+std::string RemoteController::NotePlayed(const Tokens& tokens)
+{
+    if (tokens.size() >= 2)
+        return "Error: incorrect number of arguments in command 'note played'\n";
+    std::string reply = "[";
+    bool first = true;
+    for (std::size_t note = 0; note < mNotesOn.size(); ++note)
+    {
+        if (!mNotesOn.test(note))
+            continue;
+        if (!first)
+            reply += ",";
+        first = false;
+        reply += std::to_string(note);
+    }
+    return reply + "]";
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,460 @@
+// The remote console against the real instrument: requests go through a real local socket, run on
+// the toolkit's message thread and act on an initialised plug-in object.
+
+#include "InstrumentBundle.h"
+#include "LogTestSupport.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParameterDescriptors.h"
+#include "Remote/CommandTokenizer.h"
+#include "Remote/RemoteController.h"
+#include "Resources.h"
+#include "TempFolder.h"
+#include "VST3/BaseController.h"
+#include "ipc/IPCClient.h"
+#include "ipc/IPCConstants.h"
+#include "ipc/SocketFrame.h"
+
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Norvane::WrapperLib;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string UniqueConsoleName()
+{
+    static int counter = 0;
+    return "tarsel-console-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+template <class Result>
+Result OnMessageThread(const std::function<Result()>& work)
+{
+    auto done = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = done->get_future();
+    juce::MessageManager::callAsync([done, work] { done->set_value(work()); });
+    EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
+    return result.get();
+}
+
+// The standalone application's receiver: the MIDI messages the console sends it.
+class RecordingHost final : public Norvane::JuceNorvaneLib::IStandaloneHost
+{
+public:
+    void ReceiveMessage(std::int32_t id, const void* payload) override
+    {
+        if (id != 3 || payload == nullptr)
+            return;
+        std::uint64_t pair[2];
+        std::memcpy(pair, payload, sizeof(pair));
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(pair[1]));
+        mMessages.emplace_back(bytes, bytes + pair[0]);
+    }
+    std::vector<std::vector<std::uint8_t>> mMessages;
+};
+
+class RemoteControllerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
+    }
+    static void TearDownTestSuite() { sBundle.reset(); }
+
+    void SetUp() override
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        mController = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        ASSERT_EQ(mController->initialize(&mHost), Steinberg::kResultOk);
+        mName = UniqueConsoleName();
+        mConsole = std::make_unique<RemoteController>(mController.get(), mName);
+    }
+
+    void TearDown() override
+    {
+        OnMessageThread<int>([this] {
+            mConsole.reset();
+            mController->RemoveHostListener();
+            return 0;
+        });
+        mController->terminate();
+        OnMessageThread<int>([] { return 0; });
+        mController = nullptr;
+        ::unlink((Norvane::IPC::MakeSocketPath(mName) + ".lock").c_str());
+    }
+
+    // One request through the socket, as a client in another process sends it.
+    std::string Ask(const std::string& request)
+    {
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 10000, false, false);
+        EXPECT_TRUE(client.SendRequest(request, true).IsSuccess());
+        std::string reply;
+        EXPECT_TRUE(client.WaitForReply(reply).IsSuccess()) << request;
+        return reply;
+    }
+
+    // A request executed directly on the message thread; a handler's exception becomes its text.
+    std::string Execute(const std::string& request)
+    {
+        return OnMessageThread<std::string>([this, request] {
+            try
+            {
+                return mConsole->ExecuteCommand(request);
+            }
+            catch (const std::exception& error)
+            {
+                return std::string("thrown: ") + error.what();
+            }
+        });
+    }
+
+    void AttachHost(RecordingHost& host)
+    {
+        OnMessageThread<int>([&] {
+            mController->SetHostListener(&host);
+            return 0;
+        });
+    }
+
+    // A discrete host parameter of the main instrument with at least three items.
+    std::optional<std::pair<std::string, std::size_t>> FindDiscreteParameter() const
+    {
+        const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument);
+        for (std::size_t i = 0; descriptors && i < descriptors->GetNbVstParams(); ++i)
+        {
+            const ParameterDescriptor& d = descriptors->GetDescriptor(static_cast<ParamId>(i));
+            if (d.mDiscrete && d.mItemList && d.mItemList->mTexts.size() >= 3 && d.mDefaultValue.IsFloat())
+                return std::make_pair(d.name, d.mItemList->mTexts.size());
+        }
+        return std::nullopt;
+    }
+
+    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+    std::unique_ptr<TestSupport::ScopedLogging> mLogging;
+    Steinberg::Vst::HostApplication mHost;
+    Steinberg::IPtr<BaseController> mController;
+    std::string mName;
+    std::unique_ptr<RemoteController> mConsole;
+};
+
+std::unique_ptr<TestSupport::InstrumentBundle> RemoteControllerTest::sBundle;
+
+} // namespace
+
+TEST(CommandTokenizer, SplitsOnBlanksWithQuotesAndEscapes)
+{
+    using Tokens = std::vector<std::string>;
+    EXPECT_EQ(SplitCommand(""), Tokens{});
+    EXPECT_EQ(SplitCommand("set \"Master Volume\" -6"), (Tokens{"set", "Master Volume", "-6"}));
+    EXPECT_EQ(SplitCommand("help  cc"), (Tokens{"help", "", "cc"}));
+    EXPECT_EQ(SplitCommand("a "), (Tokens{"a", ""}));
+    EXPECT_EQ(SplitCommand("a\"b c\"d"), (Tokens{"ab cd"}));
+    EXPECT_EQ(SplitCommand("\"open quote"), (Tokens{"open quote"}));
+    EXPECT_EQ(SplitCommand("a\\ b \\\"q\\\" \\\\ x\\ny"), (Tokens{"a b", "\"q\"", "\\", "x\ny"}));
+    EXPECT_EQ(SplitCommand("help\n"), (Tokens{"help\n"}));
+    EXPECT_THROW(SplitCommand("x\\"), std::runtime_error);
+    EXPECT_THROW(SplitCommand("x\\t"), std::runtime_error);
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "   ");
+    EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
+}
+
+TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Error: empty command"},
+        {"   ", "Error: command '' not found. Type 'help' for a list of commands."},
+        {"HELP", "Error: command 'HELP' not found. Type 'help' for a list of commands."},
+        {"help\n", "Error: command 'help\n' not found. Type 'help' for a list of commands."},
+        {"x\\", "Error: can't parse command: cannot end with escape"},
+        {"x\\x", "Error: can't parse command: unknown escape sequence"},
+        {"HE --complete 0", "help"},
+        {"he --complete 0", "help"},
+        {"xyz --complete 0", ""},
+        {"help --complete", "Error: internal autocompletion error."},
+        {"help --complete x", "Error: internal autocompletion error."},
+        {"help --complete 3", "Error: internal autocompletion error."},
+        {"help --complete 2", ""},
+        {"help he --complete 1", "help"},
+        {"midi --complete 1", ""},
+        {"nosuch --complete 1", ""},
+        {"cc 1 --complete 1", "1\n10\n11\n12\n13\n14\n15"},
+        {"note o --complete 1", "on\noff"},
+        {"debug_repaint --complete 1", "0\n1"},
+        {"help help", "help [command] :\n    this help. Type 'help <command>' for more info on a specific commmand.\n"},
+        {"noteplayed", "[]"},
+        {"noteplayed x", "Error: incorrect number of arguments in command 'note played'\n"},
+        {"logs gui debug", "[LOG] Category gui updated to debug\n"},
+        {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
+        {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
+        {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
+        {"deletebank ../Factory", "Error: bank names must be plain names."},
+        {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument"},
+        {"saveas ../x Lead", "Error: bank and preset names must be plain names."},
+        {"mouse up Play", "Error: incorrect number of arguments in command 'mouse'.\n"},
+        {"click Play", "Error: UIBuilder not ready yet"},
+        {"show_macro Nope", "Nope [param not found]\n"},
+        {"show_macro __Macro1 x", "Error: bad 'depth' argument in command 'show_macro'. Integer expected."},
+        {"show_macro _Slot5_Cutoff", ""},
+    };
+    for (const auto& [request, reply] : cases)
+        EXPECT_EQ(Execute(request), reply) << "request: " << request;
+    // The frame drops one final line break of a reply; the rest reaches a client as it is.
+    EXPECT_EQ(Ask("help help"), "help [command] :\n    this help. Type 'help <command>' for more info on a specific commmand.");
+    EXPECT_EQ(Ask("HE --complete 0"), "help");
+}
+
+TEST_F(RemoteControllerTest, HelpListsTheThirtySixCommandsInOrder)
+{
+    const std::string names = Execute("--complete 0");
+    std::vector<std::string> lines = SplitCommand(names);
+    std::size_t count = 1;
+    for (char c : names)
+        count += c == '\n' ? 1 : 0;
+    EXPECT_EQ(count, 36u);
+    EXPECT_TRUE(names.starts_with("cc\nclick\ndebug_repaint\n"));
+    EXPECT_TRUE(names.ends_with("\nsignal\nsmooth_preset_transition"));
+
+    const std::string listing = Execute("help");
+    EXPECT_TRUE(listing.starts_with(
+        "Available commands: (type 'help <command>' for more info)\n    cc channel number value [number value ...] "
+        ":\n        send one or more MIDI CCs on a channel.\n    click comp_name :\nclick playlist [0-9] :"));
+    EXPECT_EQ(Execute("help  cc"), listing);
+    EXPECT_TRUE(Execute("help get_preset2").starts_with("get_preset:\n"));
+    EXPECT_TRUE(Execute("help smooth_preset_transition").starts_with("is_loading_preset on|off:\n"));
+    const std::string set1 = Execute("help set1");
+    EXPECT_NE(set1.find("    Ex: set1 Cutoff 0.5n \"Master Volume\" -6\n"), std::string::npos);
+    EXPECT_EQ(set1.find("Ex: set Cutoff"), std::string::npos);
+    EXPECT_TRUE(Execute("help import").ends_with("// Import playlist"));
+    EXPECT_TRUE(Execute("help cc").ends_with("same thing on channel 1\n"));
+}
+
+TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
+{
+    const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "VOLUME_VCA1");
+    const std::string reply = Execute("set VOLUME_VCA1 0.25n");
+    EXPECT_EQ(reply, "\"VOLUME_VCA1\" -> 0.250000n\n");
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.25f);
+    EXPECT_TRUE(Execute("get VOLUME_VCA1").ends_with("(0.250000)\n"));
+
+    EXPECT_EQ(Execute("set VOLUME_VCA1 0.5n Nope 1"), "\"VOLUME_VCA1\" -> 0.500000n\nError: invalid parameter name: Nope\n");
+    EXPECT_EQ(Execute("get Nope"), "Error: invalid parameter name: Nope\n");
+    EXPECT_EQ(Execute("set VOLUME_VCA1 x"), "Error: incorrect value for param VOLUME_VCA1: x\n");
+    EXPECT_EQ(Execute("set VOLUME_VCA1 2n"), "Error: bad normalized value for param VOLUME_VCA1: 2n\n");
+    EXPECT_EQ(Execute("set VOLUME_VCA1 nan"), "Error: bad normalized value for param VOLUME_VCA1: nan\n");
+    EXPECT_TRUE(Execute("set VOLUME_VCA1 1e30").starts_with("Error: bad mapped value for param VOLUME_VCA1: 1e30.\n"
+                                                         "Should be between "));
+    EXPECT_EQ(Execute("set VOLUME_VCA1"),
+              "Error: incorrect number of arguments in command 'set'.\nusage: set param value [param value ...] :");
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.5f);
+}
+
+TEST_F(RemoteControllerTest, DiscreteValuesAreCheckedBeforeTheyBecomeAnIndex)
+{
+    const auto discrete = FindDiscreteParameter();
+    ASSERT_TRUE(discrete);
+    const auto& [name, count] = *discrete;
+    const std::string badTail = ".\nParam has " + std::to_string(count) + " values.\n";
+    for (const std::string& value : std::vector<std::string>{std::to_string(count), "-1", "inf", "-inf", "1e30", "3e9"})
+        EXPECT_EQ(Execute("set " + name + " " + value), "Error: bad discrete value for param " + name + ": " + value + badTail)
+            << value;
+    const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, name);
+    EXPECT_EQ(Execute("set " + name + " " + std::to_string(count - 1)),
+              "\"" + name + "\" -> " + std::to_string(float(count - 1)) + " (1.000000n)\n");
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 1.0f);
+    // Truncated toward zero.
+    Execute("set " + name + " -0.5");
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.0f);
+    EXPECT_TRUE(Execute("set " + name + " 1 --complete 2").starts_with("Range:0..." + std::to_string(count - 1) +
+                                                                     "\nCurrent:0"));
+}
+
+TEST_F(RemoteControllerTest, MidiCommandsPlayOnlyThroughTheStandaloneApplication)
+{
+    for (const char* request : {"cc 0 64 127", "note on 0 C3 100", "midi 90 3c 40", "midi zz"})
+        EXPECT_EQ(Ask(request), "Error: midi commands only available in standalone.") << request;
+
+    RecordingHost host;
+    AttachHost(host);
+    using Bytes = std::vector<std::uint8_t>;
+    const std::pair<std::string, std::vector<Bytes>> sends[] = {
+        {"note on 0 C3 100", {{0x90, 0x3C, 0x64}}},
+        {"note on 0 60 100", {{0x90, 0x3C, 0x64}}},
+        {"note off 0 C3 0 E3 0", {{0x80, 0x3C, 0x00}, {0x80, 0x40, 0x00}}},
+        {"note off 3 all", {{0xB3, 0x7B, 0x00}}},
+        {"cc 0 74 64 71 0", {{0xB0, 0x4A, 0x40}, {0xB0, 0x47, 0x00}}},
+        {"midi 903C40", {{0x90, 0x3C, 0x40}}},
+        {"midi F0 7E 7F F7 F8", {{0xF0, 0x7E, 0x7F, 0xF7}, {0xF8}}},
+    };
+    for (const auto& [request, expected] : sends)
+    {
+        OnMessageThread<int>([&] {
+            host.mMessages.clear();
+            return 0;
+        });
+        EXPECT_EQ(Ask(request), "") << request;
+        EXPECT_EQ(OnMessageThread<std::vector<Bytes>>([&] { return host.mMessages; }), expected) << request;
+    }
+    const std::pair<std::string, std::string> refusals[] = {
+        {"cc 16 1 1", "Error: bad channel: must be between 0 and 15."},
+        {"cc -1 1 1", "Error: bad channel: must be between 0 and 15."},
+        {"cc 0 1", "Error: incorrect number of arguments in command 'cc'.\nusage:\ncc channel number value [number "
+                   "value ...] :"},
+        {"note on 0 c3 100", "Error: bad note/velo : stoi"},
+        {"note ON 0 60 1", "Error: expected 'on' or 'off' after 'note'"},
+        {"note on 3 all", "Error: can't use 'all' for note on. Only note off."},
+        {"midi", "Error: empty midi message."},
+        {"midi 90 3c", "Error: bad midi message: length does not match status byte."},
+        {"midi F0 00 01", "Error: Unfinished SysEx: missing F7."},
+        {"midi 3c", "Error: bad midi message : should start with a status byte"},
+        {"midi 9", "Error: bad midi message size (should be even): 9"},
+        {"midi xy", "Error: bad midi message: xy"},
+    };
+    for (const auto& [request, reply] : refusals)
+        EXPECT_EQ(Ask(request), reply) << request;
+}
+
+TEST_F(RemoteControllerTest, ParameterNamesCompleteIgnoringCaseAndNotesPlayedAreListed)
+{
+    const std::string names = Ask("set volume_vca --complete 1");
+    EXPECT_NE(names.find("VOLUME_VCA1"), std::string::npos);
+    for (std::size_t start = 0; start < names.size();)
+    {
+        const std::size_t end = std::min(names.find('\n', start), names.size());
+        EXPECT_TRUE(StartsWithIgnoringCase(names.substr(start, end - start), "volume_vca"));
+        start = end + 1;
+    }
+    EXPECT_EQ(Ask("get VOLUME_VCA1 --complete 1"), Ask("set VOLUME_VCA1 --complete 1"));
+    OnMessageThread<int>([this] {
+        mConsole->SetNoteOn(64, true);
+        mConsole->SetNoteOn(60, true);
+        mConsole->SetNoteOn(127, true);
+        mConsole->SetNoteOn(127, false);
+        return 0;
+    });
+    EXPECT_EQ(Ask("noteplayed"), "[60,64]");
+}
+
+TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClientGetsItsText)
+{
+    EXPECT_EQ(Execute("next"), "thrown: The preset Browser Controller hasn't been created yet");
+    EXPECT_EQ(Ask("next"), "Error: The preset Browser Controller hasn't been created yet");
+    const std::string orphanName = UniqueConsoleName();
+    {
+        RemoteController orphan(nullptr, orphanName);
+        EXPECT_EQ(orphan.ExecuteCommand("help"), "Error: no access to controller.");
+        EXPECT_EQ(orphan.ExecuteCommand("he --complete 0"), "help");
+        EXPECT_EQ(orphan.ExecuteCommand("help --complete 1"), "");
+        // Without a controller nothing is answered at all.
+        Norvane::IPC::IPCClient client("test", orphanName, Norvane::IPC::kKindSocket, {}, 200, false, false);
+        ASSERT_TRUE(client.SendRequest("help", true).IsSuccess());
+        std::string reply;
+        EXPECT_EQ(client.WaitForReply(reply).GetCode(), Norvane::IPC::IPCErrorCode::kTimedOut);
+    }
+    ::unlink((Norvane::IPC::MakeSocketPath(orphanName) + ".lock").c_str());
+}
+
+TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileARequestWaitsForTheMessageThreadDoesNotHang)
+{
+    // The request is sent while the message thread is held; the console is then destroyed on that
+    // thread. Whether the server has already read the request or not, nothing may wait for ever,
+    // and the client gets no answer.
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    const sockaddr_un address = Norvane::IPC::MakeSocketAddress(Norvane::IPC::MakeSocketPath(mName), length);
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    timeval timeout{10, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+
+    std::promise<void> sent;
+    std::future<void> sentFuture = sent.get_future();
+    auto destroyed = std::make_shared<std::promise<void>>();
+    std::future<void> destroyedFuture = destroyed->get_future();
+    juce::MessageManager::callAsync([this, &sentFuture, destroyed] {
+        sentFuture.wait();
+        mConsole.reset();
+        destroyed->set_value();
+    });
+    const std::string frame = Norvane::IPC::BuildClientFrame("cli", true, "help");
+    ASSERT_EQ(::send(client, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+    sent.set_value();
+    ASSERT_EQ(destroyedFuture.wait_for(10s), std::future_status::ready);
+    // Closed without an answer: end of stream, or a reset when the request was never read.
+    char byte = 0;
+    const ssize_t got = ::recv(client, &byte, 1, 0);
+    EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << got << " " << errno;
+    ::close(client);
+}
+
+TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsLink)
+{
+    void* object = nullptr;
+    ASSERT_EQ(mController->queryInterface(kStandaloneHostLinkIid, &object), Steinberg::kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+    RecordingHost host;
+    // Called from this thread, as the application's own thread would: carried over to the message thread.
+    EXPECT_EQ(link->attachStandaloneHost(&host), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetHost(), &host);
+    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+
+    // A name that is no plain name does not reach the socket's path: the console keeps its own.
+    EXPECT_EQ(link->sendStandaloneHostMessage(2, "../elsewhere"), Steinberg::kResultOk);
+    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(mController->GetRemoteController()->GetServer().GetName(), "Tarsel3.control");
+    const std::string name = UniqueConsoleName();
+    EXPECT_EQ(link->sendStandaloneHostMessage(2, name.c_str()), Steinberg::kResultOk);
+    const RemoteController* first = mController->GetRemoteController();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetServer().GetName(), name);
+    EXPECT_TRUE(first->GetServer().IsRunning());
+    EXPECT_EQ(link->sendStandaloneHostMessage(99, nullptr), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetRemoteController(), first);
+
+    // This instrument has no note parameters the engine could report sounding notes through.
+    EXPECT_FALSE(mController->GetReservedStateParamId(0, 0).has_value());
+    ::unlink((Norvane::IPC::MakeSocketPath(name) + ".lock").c_str());
+
+    EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
+    EXPECT_EQ(mController->GetHost(), nullptr);
+    link->release();
+}
+
+TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
+{
+    EXPECT_EQ(Execute("is_loading_preset"), "false");
+    EXPECT_EQ(Execute("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
+    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+              0);
+    EXPECT_EQ(Execute("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
+    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+              0);
+    EXPECT_EQ(Execute("get_preset2"), "");
+
+    TestSupport::TempFolder folder;
+    const std::string file = (folder.Path() / "Extracted.tpreset").string();
+    EXPECT_EQ(Execute("saveto " + file), "");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // Below a regular file no folder can be made.
+    const std::string unwritable = file + "/x.tpreset";
+    EXPECT_EQ(Execute("saveto " + unwritable), "Error: the preset could not be written to " + unwritable);
+    EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
+}
