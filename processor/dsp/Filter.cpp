@@ -111,7 +111,8 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
         filter.mOutputBuffer[v] = std::make_unique<float[]>(bufferLength);
         filter.mInputWindow[v] = std::make_unique<float[]>(block + kInputMargin + 1);
         SignalPort& port = filter.mOutput[v];
-        port.mBlockRate = 1;
+        // A filtered signal is audio: block-rate readers would take one value of it per block.
+        port.mBlockRate = 0;
         port.mShared = 0;
         port.mSamples = filter.mOutputBuffer[v].get() + history;
         port.mHistoryLength = history;
