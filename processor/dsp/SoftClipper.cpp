@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -58,110 +59,93 @@ template <typename V>
     std::memcpy(p, &v, sizeof v);
 }
 
-// Every sum of a chunk is computed, also past the samples in use, so that the lane groups need no
-// remainder. 48 lanes cover the engine's block of 44.
-constexpr int kChunk = 48;
+// Exactly the engine's block: every kernel computes 44 sums, in lane groups sized to fit it (a
+// shorter call is padded with zeros to the block).
+constexpr int kChunk = static_cast<int>(kModuleBlockLength);
 constexpr int kInputHistory = SoftClipper::kInputHistory; // inputs the interpolation reads before the newest one
 constexpr int kUpHistory = 2 * SoftClipper::kPairHistory; // up-sampled values the decimation reads before a sample's pair
 
-// odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
-// inputs before n, newest first. A group of samples keeps both sums in registers (named one by
-// one: an array of sums would live on the stack and every addition wait on a store).
-template <typename V>
+// Accumulators are a parameter pack of registers: with every index known when compiling, the sums
+// stay in registers (an indexed array of sums would live on the stack and every addition wait on
+// a store).
+template <int... I>
+using Registers = std::integer_sequence<int, I...>;
+
+template <int Count>
+using RegistersOf = std::make_integer_sequence<int, Count>;
+
+// odd[n] and even[n], for the Count * lanes samples from g: the two interpolation phases of sample
+// n, each adding its 32 taps over the inputs before n, newest first.
+template <typename V, int... I>
+[[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* h, double* odd, double* even, int g,
+                                                    Registers<I...>)
+{
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    V o[sizeof...(I)] = {};
+    V e[sizeof...(I)] = {};
+    for (int m = 0; m < 32; ++m)
+    {
+        const double ho = h[2 * m + 1];
+        const double he = h[2 * m + 2];
+        const double* previous = x + kInputHistory - 1 - m + g;
+        V p[sizeof...(I)];
+        (LoadLanes(p[I], previous + I * lanes), ...);
+        ((o[I] += ho * p[I]), ...);
+        ((e[I] += he * p[I]), ...);
+    }
+    (StoreLanes(odd + g + I * lanes, o[I]), ...);
+    (StoreLanes(even + g + I * lanes, e[I]), ...);
+}
+
+template <typename V, int Accumulators>
 [[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
-    static_assert(kChunk % (4 * lanes) == 0);
-    for (int g = 0; g < kChunk; g += 4 * lanes)
-    {
-        V o0{}, o1{}, o2{}, o3{};
-        V e0{}, e1{}, e2{}, e3{};
-        for (int m = 0; m < 32; ++m)
-        {
-            const double ho = h[2 * m + 1];
-            const double he = h[2 * m + 2];
-            const double* previous = x + kInputHistory - 1 - m + g;
-            V p0, p1, p2, p3;
-            LoadLanes(p0, previous);
-            LoadLanes(p1, previous + lanes);
-            LoadLanes(p2, previous + 2 * lanes);
-            LoadLanes(p3, previous + 3 * lanes);
-            o0 += ho * p0;
-            o1 += ho * p1;
-            o2 += ho * p2;
-            o3 += ho * p3;
-            e0 += he * p0;
-            e1 += he * p1;
-            e2 += he * p2;
-            e3 += he * p3;
-        }
-        StoreLanes(odd + g, o0);
-        StoreLanes(odd + g + lanes, o1);
-        StoreLanes(odd + g + 2 * lanes, o2);
-        StoreLanes(odd + g + 3 * lanes, o3);
-        StoreLanes(even + g, e0);
-        StoreLanes(even + g + lanes, e1);
-        StoreLanes(even + g + 2 * lanes, e2);
-        StoreLanes(even + g + 3 * lanes, e3);
-    }
+    constexpr int group = Accumulators * lanes;
+    constexpr int whole = kChunk / group * group;
+    static_assert((kChunk - whole) % lanes == 0);
+    for (int g = 0; g < whole; g += group)
+        InterpolateGroup<V>(x, h, odd, even, g, RegistersOf<Accumulators>{});
+    if constexpr (kChunk > whole)
+        InterpolateGroup<V>(x, h, odd, even, whole, RegistersOf<(kChunk - whole) / lanes>{});
 }
 
 // sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
 // upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
-// Groups of 48 / lanes / 2 registers: eight on the baseline, six wide ones (of sixteen).
+template <typename V, int... I>
+[[gnu::always_inline]] inline void DecimateGroup(const double* upEven, const double* upOdd, const double* h, double* sum,
+                                                 int g, Registers<I...>)
+{
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    V s[sizeof...(I)] = {};
+    for (int k = 0; k < kTaps; ++k)
+    {
+        const double hk = h[k];
+        const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
+        V v[sizeof...(I)];
+        (LoadLanes(v[I], source + I * lanes), ...);
+        ((s[I] += hk * v[I]), ...);
+    }
+    (StoreLanes(sum + g + I * lanes, s[I]), ...);
+}
+
+// Groups of Accumulators registers: eight on the baseline, six wide ones (of sixteen).
 template <typename V, int Accumulators>
 [[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
-    static_assert(kChunk % (Accumulators * lanes) == 0);
-    static_assert(Accumulators == 6 || Accumulators == 8);
-    for (int g = 0; g < kChunk; g += Accumulators * lanes)
-    {
-        // Named registers again; the last two are left out of the wide version.
-        V s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
-        for (int k = 0; k < kTaps; ++k)
-        {
-            const double hk = h[k];
-            const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
-            V v0, v1, v2, v3, v4, v5;
-            LoadLanes(v0, source);
-            LoadLanes(v1, source + lanes);
-            LoadLanes(v2, source + 2 * lanes);
-            LoadLanes(v3, source + 3 * lanes);
-            LoadLanes(v4, source + 4 * lanes);
-            LoadLanes(v5, source + 5 * lanes);
-            s0 += hk * v0;
-            s1 += hk * v1;
-            s2 += hk * v2;
-            s3 += hk * v3;
-            s4 += hk * v4;
-            s5 += hk * v5;
-            if constexpr (Accumulators == 8)
-            {
-                V v6, v7;
-                LoadLanes(v6, source + 6 * lanes);
-                LoadLanes(v7, source + 7 * lanes);
-                s6 += hk * v6;
-                s7 += hk * v7;
-            }
-        }
-        StoreLanes(sum + g, s0);
-        StoreLanes(sum + g + lanes, s1);
-        StoreLanes(sum + g + 2 * lanes, s2);
-        StoreLanes(sum + g + 3 * lanes, s3);
-        StoreLanes(sum + g + 4 * lanes, s4);
-        StoreLanes(sum + g + 5 * lanes, s5);
-        if constexpr (Accumulators == 8)
-        {
-            StoreLanes(sum + g + 6 * lanes, s6);
-            StoreLanes(sum + g + 7 * lanes, s7);
-        }
-    }
+    constexpr int group = Accumulators * lanes;
+    constexpr int whole = kChunk / group * group;
+    static_assert((kChunk - whole) % lanes == 0);
+    for (int g = 0; g < whole; g += group)
+        DecimateGroup<V>(upEven, upOdd, h, sum, g, RegistersOf<Accumulators>{});
+    if constexpr (kChunk > whole)
+        DecimateGroup<V>(upEven, upOdd, h, sum, whole, RegistersOf<(kChunk - whole) / lanes>{});
 }
 
 void InterpolateBaseline(const double* x, const double* h, double* odd, double* even)
 {
-    InterpolateLanes<Lanes2>(x, h, odd, even);
+    InterpolateLanes<Lanes2, 4>(x, h, odd, even);
 }
 
 void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, double* sum)
@@ -171,7 +155,7 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
 
 [[gnu::target("avx2")]] void InterpolateWide(const double* x, const double* h, double* odd, double* even)
 {
-    InterpolateLanes<Lanes4>(x, h, odd, even);
+    InterpolateLanes<Lanes4, 4>(x, h, odd, even);
 }
 
 [[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
