@@ -3,8 +3,31 @@
 #include "DspCommon.h"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace Norvane::Processor {
+
+void LineStorage::Reset(std::size_t count)
+{
+    Unmap();
+    if (count == 0)
+        return;
+    void* pages = mmap(nullptr, count * sizeof(float), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    mData = static_cast<float*>(pages);
+    mSize = count;
+}
+
+void LineStorage::Unmap()
+{
+    if (mData)
+        munmap(mData, mSize * sizeof(float));
+    mData = nullptr;
+    mSize = 0;
+}
 
 void DelayLine::Configure(DelayLine& line, float maxDelayMs, double sampleRate, std::int64_t length)
 {

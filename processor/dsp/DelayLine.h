@@ -2,19 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 namespace Norvane::Processor {
 
-// A line's zeroed storage, taken from calloc: pages the line has not written yet stay the system's
-// shared zero pages, so a long line costs memory only as far as it has been played.
+// A line's zeroed storage, mapped fresh from the system: pages the line has not written yet stay the
+// system's shared zero page, so a long line costs memory only as far as it has been played (memory
+// from the allocator may be recycled and need clearing, which would make all of it resident).
 class LineStorage
 {
 public:
     LineStorage() = default;
-    ~LineStorage() { std::free(mData); }
+    ~LineStorage() { Unmap(); }
     LineStorage(const LineStorage&) = delete;
     LineStorage& operator=(const LineStorage&) = delete;
     LineStorage(LineStorage&& other) noexcept
@@ -28,19 +27,9 @@ public:
         return *this;
     }
 
-    // Replaces the storage by count zeroes (none for 0).
-    void Reset(std::size_t count)
-    {
-        std::free(mData);
-        mData = nullptr;
-        mSize = 0;
-        if (count == 0)
-            return;
-        mData = static_cast<float*>(std::calloc(count, sizeof(float)));
-        if (!mData)
-            throw std::bad_alloc();
-        mSize = count;
-    }
+    // Replaces the storage by count zeroes (none for 0). Throws std::bad_alloc when the system has
+    // no memory to give.
+    void Reset(std::size_t count);
 
     float* data() { return mData; }
     const float* data() const { return mData; }
@@ -51,6 +40,8 @@ public:
     const float& operator[](std::size_t i) const { return mData[i]; }
 
 private:
+    void Unmap();
+
     float* mData = nullptr;
     std::size_t mSize = 0;
 };
