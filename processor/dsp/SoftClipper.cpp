@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 #include <utility>
 
 namespace Norvane::Processor {
@@ -188,7 +189,7 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
 // The arctangent of each value, by the table with linear interpolation: values from 10 up give the
 // table's last entry, values below -10 its first, NaN stays NaN. Every step is the scalar formula's
 // own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
-// give the scalar bits; only the table reads remain one by one.
+// give the scalar bits; only the table reads remain lane by lane.
 using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
 using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
 
@@ -218,13 +219,20 @@ using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
         const Floats4 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints4), Floats4);
         const Floats4 floor = truncated > position ? truncated - one : truncated;
         const Floats4 fraction = position - floor;
+        // Both entries of a lane's interval come in one 8-byte read; two pairs of lanes are then
+        // sorted into the lower and the upper entries.
+        alignas(16) int at[4];
+        std::memcpy(at, &index, sizeof at);
+        __m128 pairs01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[0]));
+        pairs01 = _mm_loadh_pi(pairs01, reinterpret_cast<const __m64*>(table + at[1]));
+        __m128 pairs23 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[2]));
+        pairs23 = _mm_loadh_pi(pairs23, reinterpret_cast<const __m64*>(table + at[3]));
+        const __m128 firsts = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 seconds = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
         Floats4 a;
         Floats4 b;
-        for (int l = 0; l < 4; ++l)
-        {
-            a[l] = table[index[l]];
-            b[l] = table[index[l] + 1];
-        }
+        std::memcpy(&a, &firsts, sizeof a);
+        std::memcpy(&b, &seconds, sizeof b);
         const Floats4 inside = a + (b - a) * fraction;
         const Floats4 result = v >= upper ? high : (v < lower ? low : inside);
         StoreLanes(out + n, __builtin_convertvector(result, Lanes4));
