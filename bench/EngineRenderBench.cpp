@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -75,6 +78,50 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
         state.SkipWithError("the patch is silent");
 }
 
+// The process's resident memory in kB, as the system counts it.
+double ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0.0;
+}
+
+// What a host waits for from the engine when it creates an instance (create, initialize, the rate of
+// 48 kHz), for the process's first instance and for a later one, and the resident memory an instance
+// adds: once set up, and once the heavy patch has played long enough to fill its delay lines. Run
+// first, so that the first instance is the process's first engine.
+void BM_EngineStartupAndMemoryAt48k(benchmark::State& state)
+{
+    constexpr float kRate48k = 48000.0f;
+    const auto startUp = [] {
+        const auto start = std::chrono::steady_clock::now();
+        auto processor = TarselProcessor::Create();
+        processor->Initialize(nullptr);
+        float rate = kRate48k;
+        processor->SetSampleRate(&rate);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return std::make_pair(std::move(processor), ms);
+    };
+    for (auto _ : state)
+    {
+        const double before = ResidentKb();
+        auto [first, firstMs] = startUp();
+        const double setUp = ResidentKb() - before;
+        auto [later, laterMs] = startUp();
+        state.counters["first_ms"] = firstMs;
+        state.counters["later_ms"] = laterMs;
+        state.counters["rss_set_up_kb"] = setUp;
+
+        const double beforeHeavy = ResidentKb();
+        auto heavy = HeavyPatch(kRate48k, true);
+        RenderBlocks(*heavy, static_cast<int>(4.0 * kRate48k / kBlock), [](float, float) {});
+        state.counters["rss_heavy_played_kb"] = ResidentKb() - beforeHeavy;
+    }
+}
+
 void BM_EngineRenderMinimumPatch(benchmark::State& state)
 {
     RenderMinute(state, MinimumAtRate, false);
@@ -102,6 +149,7 @@ void BM_EngineRenderHeavyPatchPhaser(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_EngineStartupAndMemoryAt48k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderMinimumPatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchChorus)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchPhaser)->Unit(benchmark::kMillisecond)->Iterations(1);
