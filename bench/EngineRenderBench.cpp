@@ -1,6 +1,7 @@
-// The whole engine rendering one minute of audio through the processor's block entry: a one-voice
-// patch of two cables, and a heavy one with every oscillator sounding on sixteen voices and the
-// mixer's soft clipper working on per-sample signals.
+// The whole engine rendering audio through the processor's block entry: a one-voice patch of two
+// cables, and a heavy one with every oscillator sounding on sixteen voices and the mixer's soft
+// clipper working on per-sample signals; a minute each, and five seconds of the heavy one for
+// comparing builds in alternation.
 
 #include "AllocationCounter.h"
 #include "RenderPatches.h"
@@ -25,15 +26,17 @@ namespace {
 using namespace Norvane::Processor::RenderPatches;
 
 constexpr double kRate = 44100.0;
-constexpr int kBlocks = static_cast<int>(60.0 * kRate / kBlock); // 60 s
+constexpr double kMinute = 60.0;
 
 std::unique_ptr<TarselProcessor> MinimumAtRate()
 {
     return MinimumPatch(static_cast<float>(kRate));
 }
 
-void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy, bool chorus = false)
+void RenderFor(benchmark::State& state, double seconds, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy,
+               bool chorus = false)
 {
+    const int blocks = static_cast<int>(seconds * kRate / kBlock);
     auto processor = patch();
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
@@ -47,7 +50,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
             return;
         }
 
-    std::vector<double> blockSeconds(static_cast<std::size_t>(kBlocks));
+    std::vector<double> blockSeconds(static_cast<std::size_t>(blocks));
     std::size_t allocations = 0;
     double cpuSeconds = 0.0;
     double peak = 0.0;
@@ -55,7 +58,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
     {
         Norvane::Processor::Testing::AllocationCounter counter;
         const std::clock_t cpuStart = std::clock();
-        for (int b = 0; b < kBlocks; ++b)
+        for (int b = 0; b < blocks; ++b)
         {
             const auto start = std::chrono::steady_clock::now();
             processor->Render(nullptr, outputs.data(), kBlock, &transport);
@@ -68,7 +71,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
         benchmark::DoNotOptimize(left.data());
     }
     std::sort(blockSeconds.begin(), blockSeconds.end());
-    const double audioSeconds = 60.0 * static_cast<double>(state.iterations());
+    const double audioSeconds = seconds * static_cast<double>(state.iterations());
     state.counters["rtf"] = audioSeconds / cpuSeconds;
     state.counters["p99_block_us"] = blockSeconds[blockSeconds.size() * 99 / 100] * 1e6;
     state.counters["max_block_us"] = blockSeconds.back() * 1e6;
@@ -124,7 +127,7 @@ void BM_EngineStartupAndMemoryAt48k(benchmark::State& state)
 
 void BM_EngineRenderMinimumPatch(benchmark::State& state)
 {
-    RenderMinute(state, MinimumAtRate, false);
+    RenderFor(state, kMinute, MinimumAtRate, false);
 }
 
 std::unique_ptr<TarselProcessor> HeavyWithChorus()
@@ -139,12 +142,19 @@ std::unique_ptr<TarselProcessor> HeavyWithPhaser()
 
 void BM_EngineRenderHeavyPatchChorus(benchmark::State& state)
 {
-    RenderMinute(state, HeavyWithChorus, true, true);
+    RenderFor(state, kMinute, HeavyWithChorus, true, true);
 }
 
 void BM_EngineRenderHeavyPatchPhaser(benchmark::State& state)
 {
-    RenderMinute(state, HeavyWithPhaser, true, false);
+    RenderFor(state, kMinute, HeavyWithPhaser, true, false);
+}
+
+// Five seconds of the heavy patch: short enough to alternate two builds many times on one core,
+// where the loaded machine's drift would spread single minutes.
+void BM_EngineRenderHeavyPatchShort(benchmark::State& state)
+{
+    RenderFor(state, 5.0, HeavyWithChorus, true, true);
 }
 
 } // namespace
@@ -153,3 +163,4 @@ BENCHMARK(BM_EngineStartupAndMemoryAt48k)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_EngineRenderMinimumPatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchChorus)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchPhaser)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineRenderHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);
