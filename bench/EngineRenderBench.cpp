@@ -1,6 +1,7 @@
-// The whole engine rendering one minute of audio through the processor's block entry: a one-voice
-// patch of two cables, and a heavy one with every oscillator sounding on sixteen voices and the
-// mixer's soft clipper working on per-sample signals.
+// The whole engine rendering audio through the processor's block entry: a one-voice patch of two
+// cables, and a heavy one with every oscillator sounding on sixteen voices and the mixer's soft
+// clipper working on per-sample signals; a minute each, and five seconds of the heavy one for
+// comparing builds in alternation.
 
 #include "AllocationCounter.h"
 #include "RenderPatches.h"
@@ -12,7 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -22,15 +26,17 @@ namespace {
 using namespace Norvane::Processor::RenderPatches;
 
 constexpr double kRate = 44100.0;
-constexpr int kBlocks = static_cast<int>(60.0 * kRate / kBlock); // 60 s
+constexpr double kMinute = 60.0;
 
 std::unique_ptr<TarselProcessor> MinimumAtRate()
 {
     return MinimumPatch(static_cast<float>(kRate));
 }
 
-void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy, bool chorus = false)
+void RenderFor(benchmark::State& state, double seconds, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy,
+               bool chorus = false)
 {
+    const int blocks = static_cast<int>(seconds * kRate / kBlock);
     auto processor = patch();
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
@@ -44,7 +50,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
             return;
         }
 
-    std::vector<double> blockSeconds(static_cast<std::size_t>(kBlocks));
+    std::vector<double> blockSeconds(static_cast<std::size_t>(blocks));
     std::size_t allocations = 0;
     double cpuSeconds = 0.0;
     double peak = 0.0;
@@ -52,7 +58,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
     {
         Norvane::Processor::Testing::AllocationCounter counter;
         const std::clock_t cpuStart = std::clock();
-        for (int b = 0; b < kBlocks; ++b)
+        for (int b = 0; b < blocks; ++b)
         {
             const auto start = std::chrono::steady_clock::now();
             processor->Render(nullptr, outputs.data(), kBlock, &transport);
@@ -65,7 +71,7 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
         benchmark::DoNotOptimize(left.data());
     }
     std::sort(blockSeconds.begin(), blockSeconds.end());
-    const double audioSeconds = 60.0 * static_cast<double>(state.iterations());
+    const double audioSeconds = seconds * static_cast<double>(state.iterations());
     state.counters["rtf"] = audioSeconds / cpuSeconds;
     state.counters["p99_block_us"] = blockSeconds[blockSeconds.size() * 99 / 100] * 1e6;
     state.counters["max_block_us"] = blockSeconds.back() * 1e6;
@@ -75,9 +81,53 @@ void RenderMinute(benchmark::State& state, std::unique_ptr<TarselProcessor> (*pa
         state.SkipWithError("the patch is silent");
 }
 
+// The process's resident memory in kB, as the system counts it.
+double ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0.0;
+}
+
+// What a host waits for from the engine when it creates an instance (create, initialize, the rate of
+// 48 kHz), for the process's first instance and for a later one, and the resident memory an instance
+// adds: once set up, and once the heavy patch has played long enough to fill its delay lines. Run
+// first, so that the first instance is the process's first engine.
+void BM_EngineStartupAndMemoryAt48k(benchmark::State& state)
+{
+    constexpr float kRate48k = 48000.0f;
+    const auto startUp = [] {
+        const auto start = std::chrono::steady_clock::now();
+        auto processor = TarselProcessor::Create();
+        processor->Initialize(nullptr);
+        float rate = kRate48k;
+        processor->SetSampleRate(&rate);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return std::make_pair(std::move(processor), ms);
+    };
+    for (auto _ : state)
+    {
+        const double before = ResidentKb();
+        auto [first, firstMs] = startUp();
+        const double setUp = ResidentKb() - before;
+        auto [later, laterMs] = startUp();
+        state.counters["first_ms"] = firstMs;
+        state.counters["later_ms"] = laterMs;
+        state.counters["rss_set_up_kb"] = setUp;
+
+        const double beforeHeavy = ResidentKb();
+        auto heavy = HeavyPatch(kRate48k, true);
+        RenderBlocks(*heavy, static_cast<int>(4.0 * kRate48k / kBlock), [](float, float) {});
+        state.counters["rss_heavy_played_kb"] = ResidentKb() - beforeHeavy;
+    }
+}
+
 void BM_EngineRenderMinimumPatch(benchmark::State& state)
 {
-    RenderMinute(state, MinimumAtRate, false);
+    RenderFor(state, kMinute, MinimumAtRate, false);
 }
 
 std::unique_ptr<TarselProcessor> HeavyWithChorus()
@@ -92,16 +142,25 @@ std::unique_ptr<TarselProcessor> HeavyWithPhaser()
 
 void BM_EngineRenderHeavyPatchChorus(benchmark::State& state)
 {
-    RenderMinute(state, HeavyWithChorus, true, true);
+    RenderFor(state, kMinute, HeavyWithChorus, true, true);
 }
 
 void BM_EngineRenderHeavyPatchPhaser(benchmark::State& state)
 {
-    RenderMinute(state, HeavyWithPhaser, true, false);
+    RenderFor(state, kMinute, HeavyWithPhaser, true, false);
+}
+
+// Five seconds of the heavy patch: short enough to alternate two builds many times on one core,
+// where the loaded machine's drift would spread single minutes.
+void BM_EngineRenderHeavyPatchShort(benchmark::State& state)
+{
+    RenderFor(state, 5.0, HeavyWithChorus, true, true);
 }
 
 } // namespace
 
+BENCHMARK(BM_EngineStartupAndMemoryAt48k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderMinimumPatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchChorus)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchPhaser)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineRenderHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include "ModuleMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Norvane::Processor {
@@ -33,6 +34,16 @@ float LevelGain(float dB)
 {
     return static_cast<float>(std::exp2(dB * kDecibelToLog2));
 }
+
+using CommandHandler = void (*)(SynthEngine& e, EngineCommandRecord& record, std::size_t index);
+
+struct CommandEntry
+{
+    CommandHandler mHandler = nullptr;
+    std::size_t mIndex = 0;
+};
+
+constexpr std::size_t kCommandTableSize = static_cast<std::size_t>(EngineCommand::FormantVowel) + 1;
 
 } // namespace
 
@@ -219,199 +230,16 @@ void SynthEngine::DispatchVoiceSpread(const EngineCommandRecord& record)
     mSpreadState = c;
 }
 
-int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
+// The command handlers, one per command or per run of numbered commands; index is the command's
+// place in its run (the filter, chain or voice it names). A nested type, so that the handlers reach
+// the engine's private steps.
+struct SynthEngine::CommandHandlers
 {
-    using C = EngineCommand;
-    switch (static_cast<C>(command))
+    using Handler = CommandHandler;
+
+    static void DelayParams(SynthEngine& e, const EngineCommandRecord& record, std::size_t d)
     {
-    case C::NoteEvent:
-        if (record.mMode == kNoteOnEvent)
-            mPolyphonic ? NoteOnPoly(record) : NoteOnMono(record);
-        else
-            mPolyphonic ? NoteOffPoly(record) : NoteOffMono(record);
-        break;
-    case C::EnvelopeVca1Params:
-    case C::EnvelopeVca2Params:
-        DispatchEnvelope(record, static_cast<int>(command - static_cast<std::uint64_t>(C::EnvelopeVca1Params)), true);
-        break;
-    case C::EnvelopeAux1Params:
-    case C::EnvelopeAux2Params:
-    case C::EnvelopeAux3Params:
-    case C::EnvelopeAux4Params:
-    case C::EnvelopeAux5Params:
-    case C::EnvelopeAux6Params:
-        DispatchEnvelope(record, 2 + static_cast<int>(command - static_cast<std::uint64_t>(C::EnvelopeAux1Params)),
-                         false);
-        break;
-    case C::OscillatorParams:
-        DispatchOscillatorParams(record);
-        break;
-    case C::OscillatorFmAmounts:
-        std::copy(std::begin(record.mAmounts), std::end(record.mAmounts), std::begin(mOscillatorSettings.mGains));
-        Oscillator::Update(mOscillators[OscillatorIndex(record.mIndex, mOscillatorCount)], mOscillatorSettings,
-                           Messages::Oscillator::FmAmounts);
-        break;
-    case C::OscillatorPwmAmounts:
-        mOscillatorSettings.mGains[0] = record.mAmounts[0];
-        mOscillatorSettings.mGains[1] = record.mAmounts[1];
-        Oscillator::Update(mOscillators[OscillatorIndex(record.mIndex, mOscillatorCount)], mOscillatorSettings,
-                           Messages::Oscillator::PwmAmounts);
-        break;
-    case C::OscillatorSequencerLink:
-        SetSequencerLink(mOscillatorControls[OscillatorIndex(record.mIndex, mOscillatorCount)].mSequencerLink,
-                         record.mSequencerLink);
-        break;
-    case C::OscillatorReset:
-        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
-            Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
-                               Messages::Oscillator::ResetValue);
-        break;
-    case C::NoiseFilters:
-        mNoiseSettings.mLowPassFrequency = record.mNoiseLowPass;
-        mNoiseSettings.mHighPassFrequency = record.mNoiseHighPass;
-        NoiseGenerator::Update(mNoise, mNoiseSettings, NoiseGenerator::kFiltersMessage);
-        break;
-    case C::Filter1Params:
-    case C::Filter2Params:
-    case C::Filter3Params:
-    case C::Filter4Params: {
-        FilterControl& f = mFilterControls[command - static_cast<std::uint64_t>(C::Filter1Params)];
-        f.mResonanceRaw = record.mResonanceRaw;
-        f.mResonance = record.mResonance;
-        f.mCutoffTarget = record.mCutoff;
-        f.mType = record.mFilterType;
-        f.mGainDb = record.mGainDb;
-        f.mKeyboardChoice = record.mKeyboardChoice;
-        break;
-    }
-    case C::MixerChannel:
-        mMixerSettings.mChannel = record.mChannel;
-        mMixerSettings.mValue = record.mAmount;
-        mMixerSettings.mNegate = record.mMode;
-        mMixerSettings.mClip = record.mFlag;
-        Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::ChannelGain);
-        break;
-    case C::MixerChannelAm:
-        mMixerSettings.mChannel = record.mChannel;
-        mMixerSettings.mValue = record.mAmount;
-        Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::ChannelAm);
-        break;
-    case C::MixerChannelLink:
-        mMixerSettings.mChannel = record.mChannel;
-        mMixerSettings.mLink = record.mFlag;
-        Mixer::Update(mMixer, mMixerSettings, Messages::Mixer::ChannelLink);
-        break;
-    case C::VoiceMode:
-        DispatchVoiceMode(record);
-        break;
-    case C::SampleRate:
-        mSampleRate = record.mSampleRate;
-        if (record.mSampleRate != 0.0f)
-            mInverseRate = 1.0f / record.mSampleRate;
-        Prepare(record.mSampleRate);
-        break;
-    case C::KeyboardFollow1Params:
-    case C::KeyboardFollow2Params:
-    case C::KeyboardFollow3Params:
-    case C::KeyboardFollow4Params: {
-        const auto k = static_cast<std::size_t>(command - static_cast<std::uint64_t>(C::KeyboardFollow1Params));
-        KeyboardFollower& f = mKeyboardFollowers[k];
-        f.mSlope = record.mFollowSlope;
-        f.mThreshold = record.mFollowThreshold;
-        f.mPivot = record.mFollowPivot;
-        mKeyRanges[k] = KeyRange{record.mTriggerLow, record.mTriggerHigh};
-        f.mSourceMode = record.mFollowGlide != 0 ? 1 : 0;
-        f.mInterpolationOff = record.mFollowGlide == 2 ? 1 : 0;
-        f.mBendOn = record.mFollowBend != 0 ? 1 : 0;
-        f.mBendPolarity = record.mFollowBend == 2 ? -1.0f : 1.0f;
-        break;
-    }
-    case C::Portamento:
-        mLegatoGlide = record.mLegato;
-        mRetriggerFlag = record.mRetrigger;
-        mGlideOn = record.mSwitch;
-        mGlideRate = record.mTimeMs != 0.0f ? 12.7f / record.mTimeMs : 1.0f;
-        break;
-    case C::BendRange:
-        mFilterBendRange = record.mBendFilter;
-        // Outside values (restored states, hosts) must not leave the table.
-        mOscillatorBendRatio = mBendRatios[static_cast<std::size_t>(SaturatingToInt(47.0 * record.mBendOsc, 0, 47))];
-        break;
-    case C::PitchWheel:
-        DispatchPitchWheel(record);
-        break;
-    case C::ModWheel:
-        mModWheelTarget = record.mModWheel;
-        break;
-    case C::PadPosition:
-        for (std::size_t p = 0; p < mPadTargets.size(); ++p)
-            mPadTargets[p] = record.mAmounts[p];
-        break;
-    case C::VoiceLimit:
-        mReleaseReuseLimit =
-            record.mReleaseNotes < 1 ? 1 : std::min<std::int64_t>(record.mReleaseNotes, mVoiceCount - 1);
-        break;
-    case C::Aftertouch:
-        DispatchAftertouch(record);
-        break;
-    case C::Filter1Mod:
-    case C::Filter2Mod:
-    case C::Filter3Mod:
-    case C::Filter4Mod:
-        mFilterSettings.mFm1Amount = record.mAmounts[0];
-        mFilterSettings.mFm2Amount = record.mAmounts[1];
-        mFilterSettings.mFm3Amount = record.mAmounts[2];
-        mFilterSettings.mModulationAmount = record.mAmounts[4];
-        Filter::Update(mFilters[command - static_cast<std::uint64_t>(C::Filter1Mod)], mFilterSettings,
-                       Messages::Filter::ModulationAmounts);
-        break;
-    case C::Vca1Am:
-    case C::Vca2Am: {
-        const auto a = static_cast<std::size_t>(command - static_cast<std::uint64_t>(C::Vca1Am));
-        mChains[a].mAmAmount = record.mAmount;
-        mVcas[a].mAmAmount = record.mAmount;
-        break;
-    }
-    case C::PanLeft:
-    case C::PanRight: {
-        const auto side = static_cast<std::size_t>(command - static_cast<std::uint64_t>(C::PanLeft));
-        mChains[0].mPanTarget[side] = record.mPan[0];
-        mChains[1].mPanTarget[side] = record.mPan[1];
-        break;
-    }
-    case C::FilterBank1Band:
-    case C::FilterBank2Band: {
-        const auto b = static_cast<std::size_t>(command - static_cast<std::uint64_t>(C::FilterBank1Band));
-        mFilterBankSettings.mBandIndex = record.mIndex;
-        mFilterBankSettings.mGain = record.mBandGainDb;
-        mFilterBankSettings.mResonance = record.mBandQuality;
-        FilterBank::Update(mFilterBanks[b], mFilterBankSettings, Messages::FilterBankBand);
-        mChains[b].mFilterBankOn = record.mSwitch;
-        break;
-    }
-    case C::Vca1Level:
-    case C::Vca2Level: {
-        const auto a = static_cast<std::size_t>(command - static_cast<std::uint64_t>(C::Vca1Level));
-        mChains[a].mLevelDb = record.mLevelDb;
-        mChains[a].mGain = LevelGain(record.mLevelDb);
-        mChains[a].mClip = record.mFlag;
-        Vca::SetVolume(mVcas[a], record.mLevelDb, record.mFlag);
-        break;
-    }
-    case C::TriggerDelayParams:
-        for (std::size_t t = 0; t < 2; ++t)
-        {
-            mTriggerDelayTimes[t] = record.mTriggerTimes[t];
-            mTriggerDelayWholeMs[t] = SaturatingToInt(record.mTriggerTimes[t], 0, 1 << 30);
-        }
-        mTriggerDelay.mDelay1 = mTriggerDelayWholeMs[0];
-        mTriggerDelay.mDelay2 = mTriggerDelayWholeMs[1];
-        mTriggerDelay.mMode = record.mTriggerMode;
-        break;
-    case C::Delay1Params:
-    case C::Delay2Params: {
-        const std::size_t d = static_cast<C>(command) == C::Delay1Params ? 0 : 1;
-        DelaySettings& s = mDelaySettings;
+        DelaySettings& s = e.mDelaySettings;
         s.mLeftTime = record.mDelayTimes[0];
         s.mRightTime = record.mDelayTimes[1];
         s.mLeftFeedback = record.mDelayLevels[0];
@@ -424,14 +252,236 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mRightDivisor = record.mDivisions[1];
         s.mWetLevel = record.mWetDb;
         s.mDryLevel = record.mDryDb;
-        Delay::Update(mDelays[d], s, Messages::DelaySettings);
-        mChains[d].mDelaySend = record.mSwitch;
-        mChains[d].mDelayDryGain = LevelGain(record.mDryDb);
-        break;
+        Delay::Update(e.mDelays[d], s, Messages::DelaySettings);
+        e.mChains[d].mDelaySend = record.mSwitch;
+        e.mChains[d].mDelayDryGain = LevelGain(record.mDryDb);
     }
-    case C::Chorus1Params:
-    case C::Chorus2Params: {
-        ChorusSettings& s = mChorusSettings;
+
+
+    static void NoteEvent(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        if (record.mMode == kNoteOnEvent)
+            e.mPolyphonic ? e.NoteOnPoly(record) : e.NoteOnMono(record);
+        else
+            e.mPolyphonic ? e.NoteOffPoly(record) : e.NoteOffMono(record);
+    }
+
+    static void AmplifierEnvelope(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.DispatchEnvelope(record, static_cast<int>(index), true);
+    }
+
+    static void AuxiliaryEnvelope(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.DispatchEnvelope(record, 2 + static_cast<int>(index), false);
+    }
+
+    static void OscillatorParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchOscillatorParams(record);
+    }
+
+    static void OscillatorFmAmounts(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        std::copy(std::begin(record.mAmounts), std::end(record.mAmounts), std::begin(e.mOscillatorSettings.mGains));
+        Oscillator::Update(e.mOscillators[OscillatorIndex(record.mIndex, e.mOscillatorCount)], e.mOscillatorSettings,
+                           Messages::Oscillator::FmAmounts);
+    }
+
+    static void OscillatorPwmAmounts(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mOscillatorSettings.mGains[0] = record.mAmounts[0];
+        e.mOscillatorSettings.mGains[1] = record.mAmounts[1];
+        Oscillator::Update(e.mOscillators[OscillatorIndex(record.mIndex, e.mOscillatorCount)], e.mOscillatorSettings,
+                           Messages::Oscillator::PwmAmounts);
+    }
+
+    static void OscillatorSequencerLink(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.SetSequencerLink(e.mOscillatorControls[OscillatorIndex(record.mIndex, e.mOscillatorCount)].mSequencerLink,
+                         record.mSequencerLink);
+    }
+
+    static void OscillatorReset(SynthEngine& e, EngineCommandRecord& /*record*/, std::size_t /*index*/)
+    {
+        for (std::int64_t o = 0; o < e.mOscillatorCount; ++o)
+            Oscillator::Update(e.mOscillators[static_cast<std::size_t>(o)], e.mOscillatorSettings,
+                               Messages::Oscillator::ResetValue);
+    }
+
+    static void NoiseFilters(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mNoiseSettings.mLowPassFrequency = record.mNoiseLowPass;
+        e.mNoiseSettings.mHighPassFrequency = record.mNoiseHighPass;
+        NoiseGenerator::Update(e.mNoise, e.mNoiseSettings, NoiseGenerator::kFiltersMessage);
+    }
+
+    static void FilterParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        FilterControl& f = e.mFilterControls[index];
+        f.mResonanceRaw = record.mResonanceRaw;
+        f.mResonance = record.mResonance;
+        f.mCutoffTarget = record.mCutoff;
+        f.mType = record.mFilterType;
+        f.mGainDb = record.mGainDb;
+        f.mKeyboardChoice = record.mKeyboardChoice;
+    }
+
+    static void MixerChannel(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mMixerSettings.mChannel = record.mChannel;
+        e.mMixerSettings.mValue = record.mAmount;
+        e.mMixerSettings.mNegate = record.mMode;
+        e.mMixerSettings.mClip = record.mFlag;
+        Mixer::Update(e.mMixer, e.mMixerSettings, Messages::Mixer::ChannelGain);
+    }
+
+    static void MixerChannelAm(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mMixerSettings.mChannel = record.mChannel;
+        e.mMixerSettings.mValue = record.mAmount;
+        Mixer::Update(e.mMixer, e.mMixerSettings, Messages::Mixer::ChannelAm);
+    }
+
+    static void MixerChannelLink(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mMixerSettings.mChannel = record.mChannel;
+        e.mMixerSettings.mLink = record.mFlag;
+        Mixer::Update(e.mMixer, e.mMixerSettings, Messages::Mixer::ChannelLink);
+    }
+
+    static void VoiceMode(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchVoiceMode(record);
+    }
+
+    static void SampleRate(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mSampleRate = record.mSampleRate;
+        if (record.mSampleRate != 0.0f)
+            e.mInverseRate = 1.0f / record.mSampleRate;
+        e.Prepare(record.mSampleRate);
+    }
+
+    static void KeyboardFollow(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        KeyboardFollower& f = e.mKeyboardFollowers[index];
+        f.mSlope = record.mFollowSlope;
+        f.mThreshold = record.mFollowThreshold;
+        f.mPivot = record.mFollowPivot;
+        e.mKeyRanges[index] = KeyRange{record.mTriggerLow, record.mTriggerHigh};
+        f.mSourceMode = record.mFollowGlide != 0 ? 1 : 0;
+        f.mInterpolationOff = record.mFollowGlide == 2 ? 1 : 0;
+        f.mBendOn = record.mFollowBend != 0 ? 1 : 0;
+        f.mBendPolarity = record.mFollowBend == 2 ? -1.0f : 1.0f;
+    }
+
+    static void Portamento(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mLegatoGlide = record.mLegato;
+        e.mRetriggerFlag = record.mRetrigger;
+        e.mGlideOn = record.mSwitch;
+        e.mGlideRate = record.mTimeMs != 0.0f ? 12.7f / record.mTimeMs : 1.0f;
+    }
+
+    static void BendRange(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mFilterBendRange = record.mBendFilter;
+        // Outside values (restored states, hosts) must not leave the table.
+        const auto bend = static_cast<std::size_t>(SaturatingToInt(47.0 * record.mBendOsc, 0, 47));
+        e.mOscillatorBendRatio = e.mBendRatios[bend];
+    }
+
+    static void PitchWheel(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchPitchWheel(record);
+    }
+
+    static void ModWheel(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mModWheelTarget = record.mModWheel;
+    }
+
+    static void PadPosition(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        for (std::size_t p = 0; p < e.mPadTargets.size(); ++p)
+            e.mPadTargets[p] = record.mAmounts[p];
+    }
+
+    static void VoiceLimit(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mReleaseReuseLimit =
+            record.mReleaseNotes < 1 ? 1 : std::min<std::int64_t>(record.mReleaseNotes, e.mVoiceCount - 1);
+    }
+
+    static void Aftertouch(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchAftertouch(record);
+    }
+
+    static void FilterModulation(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mFilterSettings.mFm1Amount = record.mAmounts[0];
+        e.mFilterSettings.mFm2Amount = record.mAmounts[1];
+        e.mFilterSettings.mFm3Amount = record.mAmounts[2];
+        e.mFilterSettings.mModulationAmount = record.mAmounts[4];
+        Filter::Update(e.mFilters[index], e.mFilterSettings, Messages::Filter::ModulationAmounts);
+    }
+
+    static void AmplifierAm(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mChains[index].mAmAmount = record.mAmount;
+        e.mVcas[index].mAmAmount = record.mAmount;
+    }
+
+    static void Pan(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mChains[0].mPanTarget[index] = record.mPan[0];
+        e.mChains[1].mPanTarget[index] = record.mPan[1];
+    }
+
+    static void FilterBankBand(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mFilterBankSettings.mBandIndex = record.mIndex;
+        e.mFilterBankSettings.mGain = record.mBandGainDb;
+        e.mFilterBankSettings.mResonance = record.mBandQuality;
+        FilterBank::Update(e.mFilterBanks[index], e.mFilterBankSettings, Messages::FilterBankBand);
+        e.mChains[index].mFilterBankOn = record.mSwitch;
+    }
+
+    static void AmplifierLevel(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mChains[index].mLevelDb = record.mLevelDb;
+        e.mChains[index].mGain = LevelGain(record.mLevelDb);
+        e.mChains[index].mClip = record.mFlag;
+        Vca::SetVolume(e.mVcas[index], record.mLevelDb, record.mFlag);
+    }
+
+    static void TriggerDelayParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        for (std::size_t t = 0; t < 2; ++t)
+        {
+            e.mTriggerDelayTimes[t] = record.mTriggerTimes[t];
+            e.mTriggerDelayWholeMs[t] = SaturatingToInt(record.mTriggerTimes[t], 0, 1 << 30);
+        }
+        e.mTriggerDelay.mDelay1 = e.mTriggerDelayWholeMs[0];
+        e.mTriggerDelay.mDelay2 = e.mTriggerDelayWholeMs[1];
+        e.mTriggerDelay.mMode = record.mTriggerMode;
+    }
+
+    static void Delay1Params(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        DelayParams(e, record, 0);
+    }
+
+    static void Delay2Params(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        DelayParams(e, record, 1);
+    }
+
+    static void ChorusParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        ChorusSettings& s = e.mChorusSettings;
         s.mDepth = record.mEffectValues[0];
         s.mBaseDelay = record.mEffectValues[1];
         s.mRate = record.mEffectValues[2];
@@ -440,13 +490,12 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mTapCount = record.mEffectType;
         s.mWetLevel = record.mWetDb;
         s.mDryLevel = record.mDryDb;
-        Chorus::Update(mChoruses[command - static_cast<std::uint64_t>(C::Chorus1Params)], s,
-                       Messages::ChorusSettings);
-        break;
+        Chorus::Update(e.mChoruses[index], s, Messages::ChorusSettings);
     }
-    case C::Lfo1Params:
-    case C::Lfo2Params: {
-        LfoSettings& s = mLfoSettings;
+
+    static void LfoParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        LfoSettings& s = e.mLfoSettings;
         s.mFreeRate = record.mRate;
         s.mWidth = record.mLfoWidth;
         s.mDelay = record.mLfoDelay;
@@ -456,11 +505,12 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mSync = record.mTempoSync;
         s.mTempo = record.mTempo;
         s.mDivision = record.mDivisions[0];
-        Lfo::Update(mLfos[command - static_cast<std::uint64_t>(C::Lfo1Params)], s, Messages::Lfo::Settings);
-        break;
+        Lfo::Update(e.mLfos[index], s, Messages::Lfo::Settings);
     }
-    case C::SequencerStep: {
-        SequencerSettings& s = mSequencerSettings;
+
+    static void SequencerStep(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        SequencerSettings& s = e.mSequencerSettings;
         s.mIndex = record.mStep;
         for (std::size_t r = 0; r < 3; ++r)
             s.mRows[r] = record.mStepValues[r];
@@ -468,11 +518,12 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mNextStep = record.mStepNext;
         s.mTie = record.mStepTie;
         s.mGateOnRepeat = record.mStepRepeat;
-        Sequencer::Update(mSequencer, s, Messages::Sequencer::Step);
-        break;
+        Sequencer::Update(e.mSequencer, s, Messages::Sequencer::Step);
     }
-    case C::SequencerParams: {
-        SequencerSettings& s = mSequencerSettings;
+
+    static void SequencerParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        SequencerSettings& s = e.mSequencerSettings;
         for (std::size_t k = 0; k < 4; ++k)
             s.mSmoothingTime[k] = record.mSmoothing[k];
         s.mRate = record.mRate;
@@ -483,115 +534,136 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mTempo = record.mTempo;
         s.mDivision = record.mDivisions[0];
         s.mDirectionMode = record.mProgression;
-        Sequencer::Update(mSequencer, s, Messages::Sequencer::Clock);
-        break;
+        Sequencer::Update(e.mSequencer, s, Messages::Sequencer::Clock);
     }
-    case C::SequencerStart:
-        Sequencer::Update(mSequencer, mSequencerSettings, Messages::Sequencer::Start);
-        break;
-    case C::SequencerStop:
-        Sequencer::Update(mSequencer, mSequencerSettings, Messages::Sequencer::Stop);
-        break;
-    case C::SequencerSetStep:
-        mSequencerSettings.mIndex = record.mStep;
-        Sequencer::Update(mSequencer, mSequencerSettings, Messages::Sequencer::JumpToStep);
-        mSequencerSettings.mIndex = record.mChannel;
-        Sequencer::Update(mSequencer, mSequencerSettings, Messages::Sequencer::SelectRow);
-        break;
-    case C::SequencerSetRow:
-        mSequencerSettings.mIndex = record.mStep;
-        Sequencer::Update(mSequencer, mSequencerSettings, Messages::Sequencer::SelectRow);
-        break;
-    case C::Filter1SequencerLink:
-    case C::Filter2SequencerLink:
-    case C::Filter3SequencerLink:
-    case C::Filter4SequencerLink:
-        SetSequencerLink(mFilterControls[command - static_cast<std::uint64_t>(C::Filter1SequencerLink)].mSequencerLink,
-                         record.mSequencerLink);
-        break;
-    case C::VoiceCount:
-        mConfiguredVoiceCount = std::min<std::int64_t>(record.mVoiceCount, kMaxVoices);
-        if (mPolyphonic || mUnison)
-            SetVoiceCount(mConfiguredVoiceCount);
-        break;
-    case C::TransportGate1:
-    case C::TransportGate2:
-        SetGate(static_cast<C>(command) == C::TransportGate1 ? TransportGateSignal1 : TransportGateSignal2,
-                record.mMode != 0, static_cast<int>(mGateVoice));
-        break;
-    case C::TuningReference:
-        mTuningReference = record.mMode;
-        break;
-    case C::Hold:
-        DispatchHold(record);
-        break;
-    case C::Follower1Params:
-    case C::Follower2Params:
-    case C::Follower3Params:
-    case C::Follower4Params:
-        mFollowerSettings.mTime = record.mEnvTimes[0];
-        mFollowerSettings.mMode = record.mMode;
-        mFollowerSettings.mThreshold = record.mEnvLevels[0];
-        EnvelopeFollower::Update(mFollowers[command - static_cast<std::uint64_t>(C::Follower1Params)],
-                                 mFollowerSettings, Messages::EnvelopeFollowerSettings);
-        break;
-    case C::SampleAndHold1Params:
-    case C::SampleAndHold2Params:
-        mSampleAndHoldSettings.mRate = record.mRate;
-        mSampleAndHoldSettings.mTriggerMode = record.mFlag;
-        mSampleAndHoldSettings.mGlideTime = record.mTimeMs;
-        mSampleAndHoldSettings.mFmAmount = record.mAmounts[0];
-        SampleAndHold::Update(mSampleAndHolds[command - static_cast<std::uint64_t>(C::SampleAndHold1Params)],
-                              mSampleAndHoldSettings, Messages::SampleAndHoldSettings);
-        break;
-    case C::RingModulatorParams:
-        mRing.mCarrierFrequency = record.mRate;
-        mRing.mOversampling = record.mMode;
-        mRing.mDepth = std::max(record.mAmount, 0.0f);
-        mRing.mFmAmount = record.mAmounts[0];
-        mRing.mDepthAmount = record.mAmounts[1];
-        break;
-    case C::VoiceSpread:
-        DispatchVoiceSpread(record);
-        break;
-    case C::VoiceDrift:
-        mOscillatorSettings.mDriftCoefficient = 2e-6f;
-        mOscillatorSettings.mDriftAmount = 10.0f * record.mTuneFactor;
-        for (std::int64_t o = 0; o < mOscillatorCount; ++o)
-            Oscillator::Update(mOscillators[static_cast<std::size_t>(o)], mOscillatorSettings,
+
+    static void SequencerStart(SynthEngine& e, EngineCommandRecord& /*record*/, std::size_t /*index*/)
+    {
+        Sequencer::Update(e.mSequencer, e.mSequencerSettings, Messages::Sequencer::Start);
+    }
+
+    static void SequencerStop(SynthEngine& e, EngineCommandRecord& /*record*/, std::size_t /*index*/)
+    {
+        Sequencer::Update(e.mSequencer, e.mSequencerSettings, Messages::Sequencer::Stop);
+    }
+
+    static void SequencerSetStep(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mSequencerSettings.mIndex = record.mStep;
+        Sequencer::Update(e.mSequencer, e.mSequencerSettings, Messages::Sequencer::JumpToStep);
+        e.mSequencerSettings.mIndex = record.mChannel;
+        Sequencer::Update(e.mSequencer, e.mSequencerSettings, Messages::Sequencer::SelectRow);
+    }
+
+    static void SequencerSetRow(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mSequencerSettings.mIndex = record.mStep;
+        Sequencer::Update(e.mSequencer, e.mSequencerSettings, Messages::Sequencer::SelectRow);
+    }
+
+    static void FilterSequencerLink(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.SetSequencerLink(e.mFilterControls[index].mSequencerLink, record.mSequencerLink);
+    }
+
+    static void VoiceCount(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mConfiguredVoiceCount = std::min<std::int64_t>(record.mVoiceCount, kMaxVoices);
+        if (e.mPolyphonic || e.mUnison)
+            e.SetVoiceCount(e.mConfiguredVoiceCount);
+    }
+
+    static void TransportGate(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.SetGate(index == 0 ? TransportGateSignal1 : TransportGateSignal2, record.mMode != 0,
+                  static_cast<int>(e.mGateVoice));
+    }
+
+    static void TuningReference(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mTuningReference = record.mMode;
+    }
+
+    static void Hold(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchHold(record);
+    }
+
+    static void FollowerParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mFollowerSettings.mTime = record.mEnvTimes[0];
+        e.mFollowerSettings.mMode = record.mMode;
+        e.mFollowerSettings.mThreshold = record.mEnvLevels[0];
+        EnvelopeFollower::Update(e.mFollowers[index], e.mFollowerSettings, Messages::EnvelopeFollowerSettings);
+    }
+
+    static void SampleAndHoldParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mSampleAndHoldSettings.mRate = record.mRate;
+        e.mSampleAndHoldSettings.mTriggerMode = record.mFlag;
+        e.mSampleAndHoldSettings.mGlideTime = record.mTimeMs;
+        e.mSampleAndHoldSettings.mFmAmount = record.mAmounts[0];
+        SampleAndHold::Update(e.mSampleAndHolds[index], e.mSampleAndHoldSettings, Messages::SampleAndHoldSettings);
+    }
+
+    static void RingModulatorParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mRing.mCarrierFrequency = record.mRate;
+        e.mRing.mOversampling = record.mMode;
+        e.mRing.mDepth = std::max(record.mAmount, 0.0f);
+        e.mRing.mFmAmount = record.mAmounts[0];
+        e.mRing.mDepthAmount = record.mAmounts[1];
+    }
+
+    static void VoiceSpread(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.DispatchVoiceSpread(record);
+    }
+
+    static void VoiceDrift(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mOscillatorSettings.mDriftCoefficient = 2e-6f;
+        e.mOscillatorSettings.mDriftAmount = 10.0f * record.mTuneFactor;
+        for (std::int64_t o = 0; o < e.mOscillatorCount; ++o)
+            Oscillator::Update(e.mOscillators[static_cast<std::size_t>(o)], e.mOscillatorSettings,
                                Messages::Oscillator::Drift);
-        mFilterSettings.mDriftSmoothing = 2e-6f;
-        mFilterSettings.mDriftDepth = 10.0f * record.mTuneFactor;
+        e.mFilterSettings.mDriftSmoothing = 2e-6f;
+        e.mFilterSettings.mDriftDepth = 10.0f * record.mTuneFactor;
         for (int f = 0; f < 3; ++f)
-            Filter::Update(mFilters[static_cast<std::size_t>(f)], mFilterSettings, Messages::Filter::Drift);
-        break;
-    case C::FormantBand:
-        mFormantSettings.mIndex = record.mChannel;
-        mFormantSettings.mFrequency = record.mCutoff;
-        mFormantSettings.mGain = record.mGainDb;
-        mFormantSettings.mResonance = record.mResonance;
-        FormantFilter::Update(mFormant, mFormantSettings, Messages::FormantFilter::Band);
-        mFormantSettings.mFmAmount = record.mAmounts[0];
-        mFormantSettings.mGainModAmount = record.mAmounts[1];
-        mFormantSettings.mResonanceModAmount = record.mAmounts[2];
-        FormantFilter::Update(mFormant, mFormantSettings, Messages::FormantFilter::BandModulation);
-        break;
-    case C::BodeShifterParams:
-        mShifterSettings.mFrequency = record.mRate;
-        mShifterSettings.mRangeMode = record.mRangeCode;
-        mShifterSettings.mDepth = record.mAmount;
+            Filter::Update(e.mFilters[static_cast<std::size_t>(f)], e.mFilterSettings, Messages::Filter::Drift);
+    }
+
+    static void FormantBand(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mFormantSettings.mIndex = record.mChannel;
+        e.mFormantSettings.mFrequency = record.mCutoff;
+        e.mFormantSettings.mGain = record.mGainDb;
+        e.mFormantSettings.mResonance = record.mResonance;
+        FormantFilter::Update(e.mFormant, e.mFormantSettings, Messages::FormantFilter::Band);
+        e.mFormantSettings.mFmAmount = record.mAmounts[0];
+        e.mFormantSettings.mGainModAmount = record.mAmounts[1];
+        e.mFormantSettings.mResonanceModAmount = record.mAmounts[2];
+        FormantFilter::Update(e.mFormant, e.mFormantSettings, Messages::FormantFilter::BandModulation);
+    }
+
+    static void BodeShifterParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mShifterSettings.mFrequency = record.mRate;
+        e.mShifterSettings.mRangeMode = record.mRangeCode;
+        e.mShifterSettings.mDepth = record.mAmount;
         for (std::size_t k = 0; k < 3; ++k)
-            mShifterSettings.mFmAmount[k] = record.mAmounts[k];
-        mShifter.mFreqTarget = record.mRate;
-        mShifter.mRangeMode = record.mRangeCode;
-        mShifter.mDepth = record.mAmount;
-        mShifter.mFm1Amount = record.mAmounts[0];
-        mShifter.mFm2Amount = record.mAmounts[1];
-        mShifter.mFm3Amount = record.mAmounts[2];
-        break;
-    case C::Phaser1Params:
-    case C::Phaser2Params: {
-        PhaserSettings& s = mPhaserSettings;
+            e.mShifterSettings.mFmAmount[k] = record.mAmounts[k];
+        e.mShifter.mFreqTarget = record.mRate;
+        e.mShifter.mRangeMode = record.mRangeCode;
+        e.mShifter.mDepth = record.mAmount;
+        e.mShifter.mFm1Amount = record.mAmounts[0];
+        e.mShifter.mFm2Amount = record.mAmounts[1];
+        e.mShifter.mFm3Amount = record.mAmounts[2];
+    }
+
+    static void PhaserParams(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        PhaserSettings& s = e.mPhaserSettings;
         s.mWetLevel = record.mWetDb;
         s.mDryLevel = record.mDryDb;
         s.mStages = record.mEffectType;
@@ -600,28 +672,116 @@ int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
         s.mRate = record.mEffectValues[2];
         s.mStereoDepth = record.mEffectValues[4];
         s.mFeedback = record.mResonance;
-        Phaser::Update(mPhasers[command - static_cast<std::uint64_t>(C::Phaser1Params)], s, Messages::PhaserSettings);
-        break;
+        Phaser::Update(e.mPhasers[index], s, Messages::PhaserSettings);
     }
-    case C::EffectOrder:
-        mEffectIsChorus = record.mMode != 0 ? 1 : 0;
-        break;
-    case C::ChorusSendVca1:
-    case C::ChorusSendVca2:
-        mChains[command - static_cast<std::uint64_t>(C::ChorusSendVca1)].mEffectSend = record.mSwitch;
-        break;
-    case C::MasterVolumeTune:
-        mMasterTune = record.mTuneFactor;
-        mMasterGainTarget = LevelGain(record.mAmount);
-        break;
-    case C::FormantVowel:
-        mFormantSettings.mVowelModAmount = record.mAmounts[3];
-        mFormantSettings.mVowel = record.mResonanceRaw;
-        FormantFilter::Update(mFormant, mFormantSettings, Messages::FormantFilter::Vowel);
-        break;
-    default:
-        break;
+
+    static void EffectOrder(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mEffectIsChorus = record.mMode != 0 ? 1 : 0;
     }
+
+    static void ChorusSend(SynthEngine& e, EngineCommandRecord& record, std::size_t index)
+    {
+        e.mChains[index].mEffectSend = record.mSwitch;
+    }
+
+    static void MasterVolumeTune(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mMasterTune = record.mTuneFactor;
+        e.mMasterGainTarget = LevelGain(record.mAmount);
+    }
+
+    static void FormantVowel(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)
+    {
+        e.mFormantSettings.mVowelModAmount = record.mAmounts[3];
+        e.mFormantSettings.mVowel = record.mResonanceRaw;
+        FormantFilter::Update(e.mFormant, e.mFormantSettings, Messages::FormantFilter::Vowel);
+    }
+
+    struct Run
+    {
+        EngineCommand mFirst;
+        std::size_t mCount;
+        Handler mHandler;
+    };
+
+    static constexpr Run kRuns[] = {
+        {EngineCommand::NoteEvent, 1, NoteEvent},
+        {EngineCommand::EnvelopeVca1Params, 2, AmplifierEnvelope},
+        {EngineCommand::EnvelopeAux1Params, 6, AuxiliaryEnvelope},
+        {EngineCommand::OscillatorParams, 1, OscillatorParams},
+        {EngineCommand::OscillatorFmAmounts, 1, OscillatorFmAmounts},
+        {EngineCommand::OscillatorPwmAmounts, 1, OscillatorPwmAmounts},
+        {EngineCommand::OscillatorSequencerLink, 1, OscillatorSequencerLink},
+        {EngineCommand::OscillatorReset, 1, OscillatorReset},
+        {EngineCommand::NoiseFilters, 1, NoiseFilters},
+        {EngineCommand::Filter1Params, 4, FilterParams},
+        {EngineCommand::MixerChannel, 1, MixerChannel},
+        {EngineCommand::MixerChannelAm, 1, MixerChannelAm},
+        {EngineCommand::MixerChannelLink, 1, MixerChannelLink},
+        {EngineCommand::VoiceMode, 1, VoiceMode},
+        {EngineCommand::SampleRate, 1, SampleRate},
+        {EngineCommand::KeyboardFollow1Params, 4, KeyboardFollow},
+        {EngineCommand::Portamento, 1, Portamento},
+        {EngineCommand::BendRange, 1, BendRange},
+        {EngineCommand::PitchWheel, 1, PitchWheel},
+        {EngineCommand::ModWheel, 1, ModWheel},
+        {EngineCommand::PadPosition, 1, PadPosition},
+        {EngineCommand::VoiceLimit, 1, VoiceLimit},
+        {EngineCommand::Aftertouch, 1, Aftertouch},
+        {EngineCommand::Filter1Mod, 4, FilterModulation},
+        {EngineCommand::Vca1Am, 2, AmplifierAm},
+        {EngineCommand::PanLeft, 2, Pan},
+        {EngineCommand::FilterBank1Band, 2, FilterBankBand},
+        {EngineCommand::Vca1Level, 2, AmplifierLevel},
+        {EngineCommand::TriggerDelayParams, 1, TriggerDelayParams},
+        {EngineCommand::Delay1Params, 1, Delay1Params},
+        {EngineCommand::Delay2Params, 1, Delay2Params},
+        {EngineCommand::Chorus1Params, 2, ChorusParams},
+        {EngineCommand::Lfo1Params, 2, LfoParams},
+        {EngineCommand::SequencerStep, 1, SequencerStep},
+        {EngineCommand::SequencerParams, 1, SequencerParams},
+        {EngineCommand::SequencerStart, 1, SequencerStart},
+        {EngineCommand::SequencerStop, 1, SequencerStop},
+        {EngineCommand::SequencerSetStep, 1, SequencerSetStep},
+        {EngineCommand::SequencerSetRow, 1, SequencerSetRow},
+        {EngineCommand::Filter1SequencerLink, 4, FilterSequencerLink},
+        {EngineCommand::VoiceCount, 1, VoiceCount},
+        {EngineCommand::TransportGate1, 2, TransportGate},
+        {EngineCommand::TuningReference, 1, TuningReference},
+        {EngineCommand::Hold, 1, Hold},
+        {EngineCommand::Follower1Params, 4, FollowerParams},
+        {EngineCommand::SampleAndHold1Params, 2, SampleAndHoldParams},
+        {EngineCommand::RingModulatorParams, 1, RingModulatorParams},
+        {EngineCommand::VoiceSpread, 1, VoiceSpread},
+        {EngineCommand::VoiceDrift, 1, VoiceDrift},
+        {EngineCommand::FormantBand, 1, FormantBand},
+        {EngineCommand::BodeShifterParams, 1, BodeShifterParams},
+        {EngineCommand::Phaser1Params, 2, PhaserParams},
+        {EngineCommand::EffectOrder, 1, EffectOrder},
+        {EngineCommand::ChorusSendVca1, 2, ChorusSend},
+        {EngineCommand::MasterVolumeTune, 1, MasterVolumeTune},
+        {EngineCommand::FormantVowel, 1, FormantVowel},
+    };
+
+    // Indexed by command id; ids no run names stay empty and are ignored.
+    static const std::array<CommandEntry, kCommandTableSize> kTable;
+};
+
+constinit const std::array<CommandEntry, kCommandTableSize> SynthEngine::CommandHandlers::kTable = [] {
+    std::array<CommandEntry, kCommandTableSize> table{};
+    for (const Run& run : kRuns)
+        for (std::size_t i = 0; i < run.mCount; ++i)
+            table[static_cast<std::size_t>(run.mFirst) + i] = CommandEntry{run.mHandler, i};
+    return table;
+}();
+
+int SynthEngine::Dispatch(EngineCommandRecord& record, std::uint64_t command)
+{
+    const auto& table = CommandHandlers::kTable;
+    if (command < table.size())
+        if (const auto& entry = table[static_cast<std::size_t>(command)]; entry.mHandler)
+            entry.mHandler(*this, record, entry.mIndex);
     return 0;
 }
 

@@ -380,8 +380,8 @@ void SynthEngine::AllVoicesOff()
     }
     for (auto& chorus : mChoruses)
     {
-        std::fill(chorus.mLeft.mSamples.begin(), chorus.mLeft.mSamples.end(), 0.0f);
-        std::fill(chorus.mRight.mSamples.begin(), chorus.mRight.mSamples.end(), 0.0f);
+        DelayLine::Clear(chorus.mLeft);
+        DelayLine::Clear(chorus.mRight);
         chorus.mWet = chorus.mWetTarget;
         chorus.mDry = chorus.mDryTarget;
         chorus.mDepth = chorus.mDepthTarget;
@@ -390,8 +390,8 @@ void SynthEngine::AllVoicesOff()
     }
     for (auto& delay : mDelays)
     {
-        std::fill(delay.mLeft.mSamples.begin(), delay.mLeft.mSamples.end(), 0.0f);
-        std::fill(delay.mRight.mSamples.begin(), delay.mRight.mSamples.end(), 0.0f);
+        DelayLine::Clear(delay.mLeft);
+        DelayLine::Clear(delay.mRight);
         Delay::Update(delay, mDelaySettings, Messages::DelaySettings);
         delay.mWet = delay.mWetTarget;
         delay.mDry = delay.mDryTarget;

@@ -357,6 +357,7 @@ private:
     bool KeyInRange(int range, std::int64_t note) const;
     std::int64_t EnvelopeStage(int envelope, int voice) const;
     void SetSequencerLink(std::int64_t& code, std::int64_t newCode);
+    struct CommandHandlers;
     void DispatchEnvelope(const EngineCommandRecord& record, int envelope, bool amplifier);
     void DispatchOscillatorParams(EngineCommandRecord& record);
     void DispatchVoiceMode(const EngineCommandRecord& record);

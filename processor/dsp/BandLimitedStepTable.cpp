@@ -43,11 +43,22 @@ TableStore Build(std::int64_t substeps, std::int64_t length, std::int64_t crossi
     const double halfWidth = static_cast<double>(crossing);
     const double inverseI0 = 1.0 / BesselI0(kKaiserBeta);
     const double gain = 2.0 * kCutoff / static_cast<double>(substeps);
+    // The window is even: the entries at equal distances before and after the crossing take the
+    // same Bessel value (the same argument, bit for bit), so each is computed once.
+    std::vector<double> windowAt(static_cast<std::size_t>(crossing) + 1, -1.0);
     double sum = 0.0;
     for (std::int64_t n = 0; n < length; ++n)
     {
         const double u = static_cast<double>(n - crossing) / halfWidth;
-        const double window = std::fabs(u) < 1.0 ? BesselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) * inverseI0 : 0.0;
+        double window = 0.0;
+        if (std::fabs(u) < 1.0)
+        {
+            const auto distance = static_cast<std::size_t>(n > crossing ? n - crossing : crossing - n);
+            double& known = windowAt[distance];
+            if (known < 0.0)
+                known = BesselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) * inverseI0;
+            window = known;
+        }
         const double x = gain * static_cast<double>(n - crossing);
         const double sinc = n == crossing ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
         sum += window * gain * sinc;
@@ -62,14 +73,25 @@ TableStore Build(std::int64_t substeps, std::int64_t length, std::int64_t crossi
     return store;
 }
 
-const TableStore* Tables()
+// Each table is built when a rate first needs it (one or two of the three for any one rate), and is
+// read-only and shared by every engine afterwards.
+const TableStore& Table(int index)
 {
-    static const TableStore tables[3] = {
-        Build(512, 16384, 8299),
-        Build(1024, 34950, 16608),
-        Build(2048, 40400, 17231),
-    };
-    return tables;
+    switch (index)
+    {
+    case 0: {
+        static const TableStore table = Build(512, 16384, 8299);
+        return table;
+    }
+    case 1: {
+        static const TableStore table = Build(1024, 34950, 16608);
+        return table;
+    }
+    default: {
+        static const TableStore table = Build(2048, 40400, 17231);
+        return table;
+    }
+    }
 }
 
 } // namespace
@@ -77,7 +99,7 @@ const TableStore* Tables()
 const BandLimitedStepTable& BandLimitedStepTableByIndex(int index)
 {
     const int clamped = index < 0 ? 0 : (index > 2 ? 2 : index);
-    return Tables()[clamped].mTable;
+    return Table(clamped).mTable;
 }
 
 const BandLimitedStepTable& BandLimitedStepTableForRate(double sampleRate)

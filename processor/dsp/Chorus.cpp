@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Norvane::Processor {
 
@@ -36,10 +37,9 @@ std::int64_t LineLength(double sampleRate)
 
 void ConfigureLines(Chorus& chorus, double sampleRate)
 {
-    const std::int64_t capacity = LineLength(std::max(sampleRate, kHighestPlannedSampleRate));
     for (DelayLine* line : {&chorus.mLeft, &chorus.mRight})
     {
-        DelayLine::Configure(*line, Chorus::kMaxDelayMs, sampleRate, LineLength(sampleRate), capacity);
+        DelayLine::Configure(*line, Chorus::kMaxDelayMs, sampleRate, LineLength(sampleRate));
         line->mInterpolation = DelayLine::ThreePoint;
     }
 }

@@ -17,10 +17,9 @@ std::int64_t LineLength(double sampleRate)
 
 void ConfigureLines(Delay& delay, double sampleRate)
 {
-    const std::int64_t capacity = LineLength(std::max(sampleRate, kHighestPlannedSampleRate));
     for (DelayLine* line : {&delay.mLeft, &delay.mRight})
     {
-        DelayLine::Configure(*line, Delay::kMaxDelayMs, sampleRate, LineLength(sampleRate), capacity);
+        DelayLine::Configure(*line, Delay::kMaxDelayMs, sampleRate, LineLength(sampleRate));
         line->mInterpolation = DelayLine::ThreePoint;
     }
 }

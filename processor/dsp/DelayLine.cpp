@@ -3,18 +3,40 @@
 #include "DspCommon.h"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace Norvane::Processor {
 
-void DelayLine::Configure(DelayLine& line, float maxDelayMs, double sampleRate, std::int64_t length,
-                          std::int64_t capacityLength)
+void LineStorage::Reset(std::size_t count)
+{
+    Unmap();
+    if (count == 0)
+        return;
+    void* pages = mmap(nullptr, count * sizeof(float), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    mData = static_cast<float*>(pages);
+    mSize = count;
+}
+
+void LineStorage::Unmap()
+{
+    if (mData)
+        munmap(mData, mSize * sizeof(float));
+    mData = nullptr;
+    mSize = 0;
+}
+
+void DelayLine::Configure(DelayLine& line, float maxDelayMs, double sampleRate, std::int64_t length)
 {
     length = std::max<std::int64_t>(length, 4);
-    const auto needed = static_cast<std::size_t>(2 * std::max(length, capacityLength));
-    if (line.mSamples.size() < needed)
-        line.mSamples.assign(needed, 0.0f);
-    else // Only the part this rate uses is read, so only that part needs clearing.
-        std::fill_n(line.mSamples.begin(), 2 * length, 0.0f);
+    const auto needed = static_cast<std::size_t>(2 * length);
+    if (line.mSamples.size() != needed)
+        line.mSamples.Reset(needed);
+    else
+        Clear(line);
     line.mMaxDelayMs = maxDelayMs;
     line.mLength = length;
     line.mSize = 2 * length;
@@ -24,11 +46,27 @@ void DelayLine::Configure(DelayLine& line, float maxDelayMs, double sampleRate, 
     line.mSampleRate = static_cast<float>(sampleRate);
     line.mSamplesPerMs = static_cast<float>(sampleRate * 0.001);
     line.mAllPassState = 0.0f;
+    line.mWrapped = false;
+}
+
+void DelayLine::Clear(DelayLine& line)
+{
+    float* s = line.mSamples.data();
+    if (!s)
+        return;
+    if (line.mWrapped)
+    {
+        std::fill_n(s, line.mSize, 0.0f);
+        return;
+    }
+    // Before the first wrap the writes cover [length, write index) and their mirrors [0, mirror index).
+    std::fill(s + line.mLength, s + line.mWriteIndex, 0.0f);
+    std::fill(s, s + line.mMirrorIndex, 0.0f);
 }
 
 void DelayLine::Release(DelayLine& line)
 {
-    line.mSamples = {};
+    line.mSamples.Reset(0);
     line.mLength = line.mSize = 0;
     line.mWriteIndex = line.mLastWriteIndex = line.mMirrorIndex = 0;
 }

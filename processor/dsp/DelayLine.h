@@ -1,13 +1,50 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 namespace Norvane::Processor {
 
-// Lines are sized at set-up for this rate (or the set-up rate when higher), so that a later change
-// to any supported rate reuses the storage instead of allocating.
-inline constexpr double kHighestPlannedSampleRate = 96000.0;
+// A line's zeroed storage, mapped fresh from the system: pages the line has not written yet stay the
+// system's shared zero page, so a long line costs memory only as far as it has been played (memory
+// from the allocator may be recycled and need clearing, which would make all of it resident).
+class LineStorage
+{
+public:
+    LineStorage() = default;
+    ~LineStorage() { Unmap(); }
+    LineStorage(const LineStorage&) = delete;
+    LineStorage& operator=(const LineStorage&) = delete;
+    LineStorage(LineStorage&& other) noexcept
+        : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0))
+    {
+    }
+    LineStorage& operator=(LineStorage&& other) noexcept
+    {
+        std::swap(mData, other.mData);
+        std::swap(mSize, other.mSize);
+        return *this;
+    }
+
+    // Replaces the storage by count zeroes (none for 0). Throws std::bad_alloc when the system has
+    // no memory to give.
+    void Reset(std::size_t count);
+
+    float* data() { return mData; }
+    const float* data() const { return mData; }
+    std::size_t size() const { return mSize; }
+    float* begin() { return mData; }
+    float* end() { return mData + mSize; }
+    float& operator[](std::size_t i) { return mData[i]; }
+    const float& operator[](std::size_t i) const { return mData[i]; }
+
+private:
+    void Unmap();
+
+    float* mData = nullptr;
+    std::size_t mSize = 0;
+};
 
 // Circular delay line with fractional read. Every sample is stored twice, at the write index and
 // at the mirror index one length below, so a read walks back from the last written sample
@@ -23,7 +60,7 @@ struct DelayLine
         None = 5,
     };
 
-    std::vector<float> mSamples; // capacity may exceed mSize so that a rate change need not allocate
+    LineStorage mSamples; // sized for the rate prepared: a rate change re-sizes it
     float mMaxDelayMs = 0.0f;
     std::int64_t mLength = 0;
     std::int64_t mSize = 0;
@@ -34,12 +71,16 @@ struct DelayLine
     float mSamplesPerMs = 0.0f;
     float mAllPassState = 0.0f;
     std::int64_t mInterpolation = ThreePoint;
+    bool mWrapped = false; // every sample of the storage has been written since it was configured
 
-    // Sizes the line for maxDelayMs at sampleRate with the given length in samples. Storage is
-    // reserved for at least capacityLength so that later calls up to that length reuse it.
-    static void Configure(DelayLine& line, float maxDelayMs, double sampleRate, std::int64_t length,
-                          std::int64_t capacityLength);
+    // Sizes the line for maxDelayMs at sampleRate with the given length in samples. The storage is
+    // replaced when its size differs (set-up and rate changes, never the audio thread) and cleared
+    // otherwise.
+    static void Configure(DelayLine& line, float maxDelayMs, double sampleRate, std::int64_t length);
     static void Release(DelayLine& line);
+    // Zeroes every sample written since the line was configured; storage never written stays
+    // untouched (and costs no memory).
+    static void Clear(DelayLine& line);
 
     static void Write(DelayLine& line, float sample)
     {
@@ -51,6 +92,7 @@ struct DelayLine
         {
             line.mWriteIndex = line.mLength;
             line.mMirrorIndex = 0;
+            line.mWrapped = true;
         }
         else
         {

@@ -111,7 +111,8 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
         filter.mOutputBuffer[v] = std::make_unique<float[]>(bufferLength);
         filter.mInputWindow[v] = std::make_unique<float[]>(block + kInputMargin + 1);
         SignalPort& port = filter.mOutput[v];
-        port.mBlockRate = 1;
+        // A filtered signal is audio: block-rate readers would take one value of it per block.
+        port.mBlockRate = 0;
         port.mShared = 0;
         port.mSamples = filter.mOutputBuffer[v].get() + history;
         port.mHistoryLength = history;
@@ -335,22 +336,33 @@ template <typename V>
 [[gnu::always_inline]] inline void RunMultimodeLanes(const MultimodeJob* jobs, int length)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
-    V c[5];
-    V t[5];
-    V x1, x2, y1, y2;
+    // Gathered as plain numbers first: lanes written one by one into vectors read as unset.
+    double start[14][lanes];
     for (int l = 0; l < lanes; ++l)
     {
         const FilterVoice& voice = *jobs[l].voice;
         for (int i = 0; i < 5; ++i)
         {
-            c[i][l] = voice.mCoefficients[static_cast<std::size_t>(i)];
-            t[i][l] = voice.mTargets[static_cast<std::size_t>(i)];
+            start[i][l] = voice.mCoefficients[static_cast<std::size_t>(i)];
+            start[5 + i][l] = voice.mTargets[static_cast<std::size_t>(i)];
         }
-        x1[l] = voice.mBiquad.mX1;
-        x2[l] = voice.mBiquad.mX2;
-        y1[l] = voice.mBiquad.mY1;
-        y2[l] = voice.mBiquad.mY2;
+        start[10][l] = voice.mBiquad.mX1;
+        start[11][l] = voice.mBiquad.mX2;
+        start[12][l] = voice.mBiquad.mY1;
+        start[13][l] = voice.mBiquad.mY2;
     }
+    V c[5];
+    V t[5];
+    V x1, x2, y1, y2;
+    for (int i = 0; i < 5; ++i)
+    {
+        std::memcpy(&c[i], start[i], sizeof(V));
+        std::memcpy(&t[i], start[5 + i], sizeof(V));
+    }
+    std::memcpy(&x1, start[10], sizeof(V));
+    std::memcpy(&x2, start[11], sizeof(V));
+    std::memcpy(&y1, start[12], sizeof(V));
+    std::memcpy(&y2, start[13], sizeof(V));
     for (int n = 0; n < length; ++n)
     {
         for (int i = 0; i < 5; ++i)

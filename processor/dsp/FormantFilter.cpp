@@ -132,7 +132,8 @@ int FormantFilter::Setup(FormantFilter& formant, const FormantSettings& settings
     {
         formant.mOutputBuffer[v] = std::make_unique<float[]>(formant.mHistoryPlusBlock);
         SignalPort& port = formant.mOutput[v];
-        port.mBlockRate = 1;
+        // A filtered signal is audio: block-rate readers would take one value of it per block.
+        port.mBlockRate = 0;
         port.mShared = 0;
         port.mSamples = formant.mOutputBuffer[v].get() + formant.mHistoryLength;
         port.mHistoryLength = formant.mHistoryLength;

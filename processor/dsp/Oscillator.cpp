@@ -323,7 +323,8 @@ using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
 void SineRun(const float* table, int last, float size, float increment, float& phase, float* ring,
              std::int64_t& writePosition, std::int64_t count)
 {
-    alignas(16) float phases[kBlock + 4] = {};
+    alignas(16) float phases[kBlock + 4];
+    std::fill(phases + count, phases + count + 4, 0.0f); // the last group's lanes past the stretch
     float p = phase;
     for (std::int64_t j = 0; j < count; ++j)
     {
@@ -366,7 +367,108 @@ void SineRun(const float* table, int last, float size, float increment, float& p
     writePosition = at;
 }
 
-void GenerateBlock(Oscillator& osc, int v, const Usage& use)
+// A whole block of a sine-only voice, left to the batch below.
+struct SineJob
+{
+    OscillatorVoice* mVoice = nullptr;
+    float* mRing = nullptr;
+    std::int64_t mStart = 0;
+};
+
+struct SineBatch
+{
+    SineJob mJobs[kMaxVoices];
+    int mCount = 0;
+};
+
+// Several sine-only voices side by side, one voice per lane: each lane's phase advances sample by
+// sample with SineRun's operations, and its table positions and interpolations are SineRun's too,
+// so every voice's ring receives the bits it would alone.
+template <typename F, typename I>
+[[gnu::always_inline]] inline void SineLanes(const float* table, int last, float size, const SineJob* jobs, int count)
+{
+    constexpr int lanes = sizeof(F) / sizeof(float);
+    F p{};
+    F increment{};
+    for (int l = 0; l < count; ++l)
+    {
+        p[l] = jobs[l].mVoice->mSinePhase;
+        increment[l] = jobs[l].mVoice->mSineIncrement;
+    }
+    F phases[kBlock];
+    const F sizes = F{} + size;
+    for (std::int64_t j = 0; j < kBlock; ++j)
+    {
+        p += increment;
+        const I inside = p < sizes;
+        bool all = true;
+        for (int l = 0; l < lanes; ++l)
+            all = all && inside[l] != 0;
+        if (!all)
+            for (int l = 0; l < lanes; ++l)
+                if (!(p[l] < size)) // wraps into [0, size): the table's last interval ends at size
+                    p[l] = std::isfinite(p[l]) ? std::fmod(p[l], size) : 0.0f;
+        phases[j] = p;
+    }
+    for (int l = 0; l < count; ++l)
+        jobs[l].mVoice->mSinePhase = p[l];
+
+    const F zero = F{};
+    const F top = F{} + static_cast<float>(last);
+    for (std::int64_t j = 0; j < kBlock; ++j)
+    {
+        const F x = phases[j];
+        F clamped = x >= zero ? x : zero;
+        clamped = clamped >= top ? top : clamped;
+        const I index = __builtin_convertvector(clamped, I);
+        const F fraction = x - __builtin_convertvector(index, F);
+        F a;
+        F b;
+        for (int l = 0; l < lanes; ++l)
+        {
+            a[l] = table[index[l]];
+            b[l] = table[index[l] + 1];
+        }
+        const F y = a + (b - a) * fraction;
+        for (int l = 0; l < count; ++l)
+            jobs[l].mRing[(jobs[l].mStart + j) & kOscillatorRingMask] = y[l];
+    }
+}
+
+using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
+using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
+
+void RunSinesBaseline(const float* table, int last, float size, const SineJob* jobs, int count)
+{
+    for (int j = 0; j < count; j += 4)
+        SineLanes<Floats4, Ints4>(table, last, size, jobs + j, std::min(4, count - j));
+}
+
+[[gnu::target("avx2")]] void RunSinesWide(const float* table, int last, float size, const SineJob* jobs, int count)
+{
+    for (int j = 0; j < count; j += 8)
+        SineLanes<Floats8, Ints8>(table, last, size, jobs + j, std::min(8, count - j));
+}
+
+// Chosen once when the library loads, so the audio thread never meets a guarded first use.
+const bool kWideSines = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+void RunSines(const Oscillator& osc, SineBatch& batch)
+{
+    const float size = static_cast<float>(osc.mSineTableSize);
+    const int last = static_cast<int>(osc.mSineTableSize) - 1;
+    if (kWideSines)
+        RunSinesWide(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
+    else
+        RunSinesBaseline(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
+    batch.mCount = 0;
+}
+
+// sines: where a whole block of a sine-only voice goes instead of SineRun, or null.
+void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
 {
     OscillatorVoice& s = osc.mVoices[v];
 
@@ -509,6 +611,13 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use)
         {
             if (!use.mEdgeWork && use.mSine && edgePosition < 0)
             {
+                if (sines && k == 0)
+                {
+                    // The batch reads the phase from the record, where store() leaves it.
+                    sines->mJobs[sines->mCount++] = SineJob{&s, sine, writePosition};
+                    writePosition = (writePosition + kBlock) & kOscillatorRingMask;
+                    break;
+                }
                 SineRun(sineTable, sineLast, sineSize, sineIncrement, sinePhase, sine, writePosition, kBlock - k);
                 break;
             }
@@ -960,6 +1069,18 @@ void Oscillator::Process(Oscillator& osc)
         return;
     }
 
+    struct Deferred
+    {
+        int mVoice;
+        Usage mUse;
+        bool mAllBlockRate;
+    };
+    SineBatch sines;
+    Deferred deferred[kMaxVoices];
+    int deferredCount = 0;
+    // Only a voice whose oscillator reads no other voice's outputs can wait for the batch: a
+    // shared (monophonic) port is read by every voice.
+    const bool batchable = !osc.mPorts[OscillatorSine][0].mShared;
     for (int v = 0; v < osc.mVoiceCount; ++v)
     {
         OscillatorVoice& s = osc.mVoices[v];
@@ -982,9 +1103,27 @@ void Oscillator::Process(Oscillator& osc)
         use.mEdgeWork = use.mTriangle || PortUsed(osc, OscillatorRamp, v) || PortUsed(osc, OscillatorPulse, v) ||
                         PortUsed(osc, OscillatorSync, v) || PortUsed(osc, OscillatorPulseState, v);
 
+        // A sine-only voice's block goes to the batch when it is the voice's last one here; its
+        // output is copied once the batch has run. Voices share nothing but the oscillator's drift,
+        // which every voice still advances in voice order.
         while (((s.mWritePosition - osc.mReadPosition) & kOscillatorRingMask) < kOscillatorLookAhead)
-            GenerateBlock(osc, v, use);
+        {
+            const bool last = ((s.mWritePosition + kBlock - osc.mReadPosition) & kOscillatorRingMask) >= kOscillatorLookAhead;
+            GenerateBlock(osc, v, use, last && batchable ? &sines : nullptr);
+        }
+        if (sines.mCount > 0 && sines.mJobs[sines.mCount - 1].mVoice == &s)
+        {
+            deferred[deferredCount++] = Deferred{v, use, osc.mAllBlockRate};
+            continue;
+        }
         CopyOut(osc, v, use);
+    }
+    if (sines.mCount > 0)
+        RunSines(osc, sines);
+    for (int d = 0; d < deferredCount; ++d)
+    {
+        osc.mAllBlockRate = deferred[d].mAllBlockRate;
+        CopyOut(osc, deferred[d].mVoice, deferred[d].mUse);
     }
     osc.mReadPosition = (osc.mReadPosition + kBlock) & kOscillatorRingMask;
 }

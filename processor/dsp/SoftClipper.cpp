@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -58,110 +60,185 @@ template <typename V>
     std::memcpy(p, &v, sizeof v);
 }
 
-// Every sum of a chunk is computed, also past the samples in use, so that the lane groups need no
-// remainder. 48 lanes cover the engine's block of 44.
-constexpr int kChunk = 48;
+// Exactly the engine's block: every kernel computes 44 sums, in lane groups sized to fit it (a
+// shorter call is padded with zeros to the block).
+constexpr int kChunk = static_cast<int>(kModuleBlockLength);
 constexpr int kInputHistory = SoftClipper::kInputHistory; // inputs the interpolation reads before the newest one
 constexpr int kUpHistory = 2 * SoftClipper::kPairHistory; // up-sampled values the decimation reads before a sample's pair
 
-// odd[n] and even[n]: the two interpolation phases of sample n, each adding its 32 taps over the
-// inputs before n, newest first. A group of samples keeps both sums in registers (named one by
-// one: an array of sums would live on the stack and every addition wait on a store).
-template <typename V>
-[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even)
+// The arctangent of each value, by the table with linear interpolation: values from 10 up give the
+// table's last entry, values below -10 its first, NaN stays NaN. Every step is the scalar formula's
+// own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
+// give the scalar bits; only the table reads remain lane by lane.
+using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
+
+struct AtanLookup
+{
+    const float* mTable;
+    Floats4 mScale;
+    Floats4 mHigh;
+    Floats4 mLow;
+};
+
+AtanLookup MakeAtanLookup(const SoftClipper& c)
+{
+    return {AtanTable(), Floats4{} + c.mTableScale, Floats4{} + c.mAtanHigh, Floats4{} + c.mAtanLow};
+}
+
+// Stores the arctangents of four values at out (by reference and pointer: a wide vector returned by
+// value changes the calling convention of the baseline build).
+[[gnu::always_inline]] inline void SaturateFour(const AtanLookup& atan, const Lanes4& doubled, double* out)
+{
+    const Floats4 centre = Floats4{} + kTableCentre;
+    const Floats4 zero = Floats4{};
+    const Floats4 last = Floats4{} + static_cast<float>(kAtanTableSize - 2);
+    const Floats4 one = Floats4{} + 1.0f;
+    const Floats4 upper = Floats4{} + 10.0f;
+    const Floats4 lower = Floats4{} - 10.0f;
+    const Floats4 v = __builtin_convertvector(2.0 * doubled, Floats4);
+    const Floats4 position = v * atan.mScale + centre;
+    // The index saturates to the table's last interval; NaN takes the first.
+    Floats4 clamped = position >= zero ? position : zero;
+    clamped = clamped >= last ? last : clamped;
+    const Ints4 index = __builtin_convertvector(clamped, Ints4);
+    // floor() by truncation: the position of a value in use is far inside the int range.
+    const Floats4 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints4), Floats4);
+    const Floats4 floor = truncated > position ? truncated - one : truncated;
+    const Floats4 fraction = position - floor;
+    // Both entries of a lane's interval come in one 8-byte read; two pairs of lanes are then
+    // sorted into the lower and the upper entries.
+    alignas(16) int at[4];
+    std::memcpy(at, &index, sizeof at);
+    const float* table = atan.mTable;
+    __m128 pairs01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[0]));
+    pairs01 = _mm_loadh_pi(pairs01, reinterpret_cast<const __m64*>(table + at[1]));
+    __m128 pairs23 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[2]));
+    pairs23 = _mm_loadh_pi(pairs23, reinterpret_cast<const __m64*>(table + at[3]));
+    const __m128 firsts = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 seconds = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
+    Floats4 a;
+    Floats4 b;
+    std::memcpy(&a, &firsts, sizeof a);
+    std::memcpy(&b, &seconds, sizeof b);
+    const Floats4 inside = a + (b - a) * fraction;
+    const Floats4 result = v >= upper ? atan.mHigh : (v < lower ? atan.mLow : inside);
+    StoreLanes(out, __builtin_convertvector(result, Lanes4));
+}
+
+// The arctangent of a chunk of values, four at a time.
+void Saturate(const AtanLookup& atan, const double* in, double* out)
+{
+    static_assert(kChunk % 4 == 0);
+    for (int n = 0; n < kChunk; n += 4)
+    {
+        Lanes4 doubled;
+        LoadLanes(doubled, in + n);
+        SaturateFour(atan, doubled, out + n);
+    }
+}
+
+// Accumulators are a parameter pack of registers: with every index known when compiling, the sums
+// stay in registers (an indexed array of sums would live on the stack and every addition wait on
+// a store).
+template <int... I>
+using Registers = std::integer_sequence<int, I...>;
+
+template <int Count>
+using RegistersOf = std::make_integer_sequence<int, Count>;
+
+// odd[n] and even[n], for the Count * lanes samples from g: the two interpolation phases of sample
+// n, each adding its 32 taps over the inputs before n, newest first.
+// With Saturated (four-lane registers), the two sums leave through the arctangent: odd and even
+// then receive the saturated values, computed while the next group's sums occupy the arithmetic
+// units.
+template <typename V, bool Saturated, int... I>
+[[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* h, double* odd, double* even, int g,
+                                                    const AtanLookup& atan, Registers<I...>)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
-    static_assert(kChunk % (4 * lanes) == 0);
-    for (int g = 0; g < kChunk; g += 4 * lanes)
+    V o[sizeof...(I)] = {};
+    V e[sizeof...(I)] = {};
+    for (int m = 0; m < 32; ++m)
     {
-        V o0{}, o1{}, o2{}, o3{};
-        V e0{}, e1{}, e2{}, e3{};
-        for (int m = 0; m < 32; ++m)
-        {
-            const double ho = h[2 * m + 1];
-            const double he = h[2 * m + 2];
-            const double* previous = x + kInputHistory - 1 - m + g;
-            V p0, p1, p2, p3;
-            LoadLanes(p0, previous);
-            LoadLanes(p1, previous + lanes);
-            LoadLanes(p2, previous + 2 * lanes);
-            LoadLanes(p3, previous + 3 * lanes);
-            o0 += ho * p0;
-            o1 += ho * p1;
-            o2 += ho * p2;
-            o3 += ho * p3;
-            e0 += he * p0;
-            e1 += he * p1;
-            e2 += he * p2;
-            e3 += he * p3;
-        }
-        StoreLanes(odd + g, o0);
-        StoreLanes(odd + g + lanes, o1);
-        StoreLanes(odd + g + 2 * lanes, o2);
-        StoreLanes(odd + g + 3 * lanes, o3);
-        StoreLanes(even + g, e0);
-        StoreLanes(even + g + lanes, e1);
-        StoreLanes(even + g + 2 * lanes, e2);
-        StoreLanes(even + g + 3 * lanes, e3);
+        const double ho = h[2 * m + 1];
+        const double he = h[2 * m + 2];
+        const double* previous = x + kInputHistory - 1 - m + g;
+        V p[sizeof...(I)];
+        (LoadLanes(p[I], previous + I * lanes), ...);
+        ((o[I] += ho * p[I]), ...);
+        ((e[I] += he * p[I]), ...);
     }
+    if constexpr (Saturated)
+    {
+        static_assert(lanes == 4);
+        (SaturateFour(atan, o[I], odd + g + I * lanes), ...);
+        (SaturateFour(atan, e[I], even + g + I * lanes), ...);
+    }
+    else
+    {
+        (StoreLanes(odd + g + I * lanes, o[I]), ...);
+        (StoreLanes(even + g + I * lanes, e[I]), ...);
+    }
+}
+
+template <typename V, int Accumulators, bool Saturated>
+[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even,
+                                                    const AtanLookup& atan)
+{
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    constexpr int group = Accumulators * lanes;
+    constexpr int whole = kChunk / group * group;
+    static_assert((kChunk - whole) % lanes == 0);
+    for (int g = 0; g < whole; g += group)
+        InterpolateGroup<V, Saturated>(x, h, odd, even, g, atan, RegistersOf<Accumulators>{});
+    if constexpr (kChunk > whole)
+        InterpolateGroup<V, Saturated>(x, h, odd, even, whole, atan, RegistersOf<(kChunk - whole) / lanes>{});
 }
 
 // sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
 // upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
-// Groups of 48 / lanes / 2 registers: eight on the baseline, six wide ones (of sixteen).
+template <typename V, int... I>
+[[gnu::always_inline]] inline void DecimateGroup(const double* upEven, const double* upOdd, const double* h, double* sum,
+                                                 int g, Registers<I...>)
+{
+    constexpr int lanes = sizeof(V) / sizeof(double);
+    V s[sizeof...(I)] = {};
+    for (int k = 0; k < kTaps; ++k)
+    {
+        const double hk = h[k];
+        const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
+        V v[sizeof...(I)];
+        (LoadLanes(v[I], source + I * lanes), ...);
+        ((s[I] += hk * v[I]), ...);
+    }
+    (StoreLanes(sum + g + I * lanes, s[I]), ...);
+}
+
+// Groups of Accumulators registers: eight on the baseline, six wide ones (of sixteen).
 template <typename V, int Accumulators>
 [[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
-    static_assert(kChunk % (Accumulators * lanes) == 0);
-    static_assert(Accumulators == 6 || Accumulators == 8);
-    for (int g = 0; g < kChunk; g += Accumulators * lanes)
-    {
-        // Named registers again; the last two are left out of the wide version.
-        V s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
-        for (int k = 0; k < kTaps; ++k)
-        {
-            const double hk = h[k];
-            const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
-            V v0, v1, v2, v3, v4, v5;
-            LoadLanes(v0, source);
-            LoadLanes(v1, source + lanes);
-            LoadLanes(v2, source + 2 * lanes);
-            LoadLanes(v3, source + 3 * lanes);
-            LoadLanes(v4, source + 4 * lanes);
-            LoadLanes(v5, source + 5 * lanes);
-            s0 += hk * v0;
-            s1 += hk * v1;
-            s2 += hk * v2;
-            s3 += hk * v3;
-            s4 += hk * v4;
-            s5 += hk * v5;
-            if constexpr (Accumulators == 8)
-            {
-                V v6, v7;
-                LoadLanes(v6, source + 6 * lanes);
-                LoadLanes(v7, source + 7 * lanes);
-                s6 += hk * v6;
-                s7 += hk * v7;
-            }
-        }
-        StoreLanes(sum + g, s0);
-        StoreLanes(sum + g + lanes, s1);
-        StoreLanes(sum + g + 2 * lanes, s2);
-        StoreLanes(sum + g + 3 * lanes, s3);
-        StoreLanes(sum + g + 4 * lanes, s4);
-        StoreLanes(sum + g + 5 * lanes, s5);
-        if constexpr (Accumulators == 8)
-        {
-            StoreLanes(sum + g + 6 * lanes, s6);
-            StoreLanes(sum + g + 7 * lanes, s7);
-        }
-    }
+    constexpr int group = Accumulators * lanes;
+    constexpr int whole = kChunk / group * group;
+    static_assert((kChunk - whole) % lanes == 0);
+    for (int g = 0; g < whole; g += group)
+        DecimateGroup<V>(upEven, upOdd, h, sum, g, RegistersOf<Accumulators>{});
+    if constexpr (kChunk > whole)
+        DecimateGroup<V>(upEven, upOdd, h, sum, whole, RegistersOf<(kChunk - whole) / lanes>{});
 }
 
-void InterpolateBaseline(const double* x, const double* h, double* odd, double* even)
+// The two interpolation phases of every sample, then their arctangents, into saturatedOdd and
+// saturatedEven.
+void InterpolateAndSaturateBaseline(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
+                                    double* saturatedEven)
 {
-    InterpolateLanes<Lanes2>(x, h, odd, even);
+    double odd[kChunk];
+    double even[kChunk];
+    InterpolateLanes<Lanes2, 4, false>(x, h, odd, even, atan);
+    Saturate(atan, odd, saturatedOdd);
+    Saturate(atan, even, saturatedEven);
 }
 
 void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, double* sum)
@@ -169,9 +246,10 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
     DecimateLanes<Lanes2, 8>(upEven, upOdd, h, sum);
 }
 
-[[gnu::target("avx2")]] void InterpolateWide(const double* x, const double* h, double* odd, double* even)
+[[gnu::target("avx2")]] void InterpolateAndSaturateWide(const double* x, const double* h, const AtanLookup& atan,
+                                                        double* saturatedOdd, double* saturatedEven)
 {
-    InterpolateLanes<Lanes4>(x, h, odd, even);
+    InterpolateLanes<Lanes4, 4, true>(x, h, saturatedOdd, saturatedEven, atan);
 }
 
 [[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
@@ -185,12 +263,13 @@ const bool kWide = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-void Interpolate(const double* x, const double* h, double* odd, double* even)
+void InterpolateAndSaturate(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
+                            double* saturatedEven)
 {
     if (kWide)
-        InterpolateWide(x, h, odd, even);
+        InterpolateAndSaturateWide(x, h, atan, saturatedOdd, saturatedEven);
     else
-        InterpolateBaseline(x, h, odd, even);
+        InterpolateAndSaturateBaseline(x, h, atan, saturatedOdd, saturatedEven);
 }
 
 void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
@@ -199,70 +278,6 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateWide(upEven, upOdd, h, sum);
     else
         DecimateBaseline(upEven, upOdd, h, sum);
-}
-
-// The arctangent of each value, by the table with linear interpolation: values from 10 up give the
-// table's last entry, values below -10 its first, NaN stays NaN. Every step is the scalar formula's
-// own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
-// give the scalar bits; only the table reads remain one by one.
-using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
-using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
-
-[[gnu::always_inline]] inline void SaturateLanes(const SoftClipper& c, const float* table, const double* in,
-                                                 double* out)
-{
-    const Floats4 scale = Floats4{} + c.mTableScale;
-    const Floats4 centre = Floats4{} + kTableCentre;
-    const Floats4 zero = Floats4{};
-    const Floats4 last = Floats4{} + static_cast<float>(kAtanTableSize - 2);
-    const Floats4 one = Floats4{} + 1.0f;
-    const Floats4 high = Floats4{} + c.mAtanHigh;
-    const Floats4 low = Floats4{} + c.mAtanLow;
-    const Floats4 upper = Floats4{} + 10.0f;
-    const Floats4 lower = Floats4{} - 10.0f;
-    for (int n = 0; n < kChunk; n += 4)
-    {
-        Lanes4 doubled;
-        LoadLanes(doubled, in + n);
-        const Floats4 v = __builtin_convertvector(2.0 * doubled, Floats4);
-        const Floats4 position = v * scale + centre;
-        // The index saturates to the table's last interval; NaN takes the first.
-        Floats4 clamped = position >= zero ? position : zero;
-        clamped = clamped >= last ? last : clamped;
-        const Ints4 index = __builtin_convertvector(clamped, Ints4);
-        // floor() by truncation: the position of a value in use is far inside the int range.
-        const Floats4 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints4), Floats4);
-        const Floats4 floor = truncated > position ? truncated - one : truncated;
-        const Floats4 fraction = position - floor;
-        Floats4 a;
-        Floats4 b;
-        for (int l = 0; l < 4; ++l)
-        {
-            a[l] = table[index[l]];
-            b[l] = table[index[l] + 1];
-        }
-        const Floats4 inside = a + (b - a) * fraction;
-        const Floats4 result = v >= upper ? high : (v < lower ? low : inside);
-        StoreLanes(out + n, __builtin_convertvector(result, Lanes4));
-    }
-}
-
-void SaturateBaseline(const SoftClipper& c, const float* table, const double* in, double* out)
-{
-    SaturateLanes(c, table, in, out);
-}
-
-[[gnu::target("avx2")]] void SaturateWide(const SoftClipper& c, const float* table, const double* in, double* out)
-{
-    SaturateLanes(c, table, in, out);
-}
-
-void Saturate(const SoftClipper& c, const float* table, const double* in, double* out)
-{
-    if (kWide)
-        SaturateWide(c, table, in, out);
-    else
-        SaturateBaseline(c, table, in, out);
 }
 
 // The history is kept as doubles in the order the filters read it, so a chunk starts from a copy
@@ -283,17 +298,12 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
     std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
     std::copy(x + count, x + count + kInputHistory, inputHistory);
 
-    double odd[kChunk];
-    double even[kChunk];
-    Interpolate(x, h, odd, even);
-
+    // The pairs' first values are the saturated odd phase, their second the saturated even one.
     double upEven[kUpHistory / 2 + kChunk];
     double upOdd[kUpHistory / 2 + kChunk];
     std::copy(evenHistory, evenHistory + kUpHistory / 2, upEven);
     std::copy(oddHistory, oddHistory + kUpHistory / 2, upOdd);
-    const float* table = AtanTable();
-    Saturate(c, table, odd, upEven + kUpHistory / 2);
-    Saturate(c, table, even, upOdd + kUpHistory / 2);
+    InterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
     std::copy(upEven + count, upEven + count + kUpHistory / 2, evenHistory);
     std::copy(upOdd + count, upOdd + count + kUpHistory / 2, oddHistory);
 

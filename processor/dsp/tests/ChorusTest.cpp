@@ -23,7 +23,7 @@ constexpr std::int64_t kMsg = ModuleMessages::ChorusSettings;
 DelayLine RampLine(std::int64_t mode)
 {
     DelayLine line;
-    DelayLine::Configure(line, 1000.0f, 1000.0, 1000, 1000);
+    DelayLine::Configure(line, 1000.0f, 1000.0, 1000);
     line.mInterpolation = mode;
     for (int i = 1; i <= 1500; ++i)
         DelayLine::Write(line, static_cast<float>(i));
@@ -50,6 +50,25 @@ TEST(DelayLineTest, ReadsTheInterpolationModes)
     {
         DelayLine line = RampLine(c.mode);
         EXPECT_NEAR(DelayLine::Read(line, c.delay), c.expected, 1e-3) << "mode " << c.mode << " delay " << c.delay;
+    }
+}
+
+TEST(DelayLineTest, ClearZeroesWhatWasWrittenBeforeAndAfterTheFirstWrap)
+{
+    for (const int written : {300, 1000, 1500})
+    {
+        DelayLine line;
+        DelayLine::Configure(line, 1000.0f, 1000.0, 1000);
+        for (int i = 1; i <= written; ++i)
+            DelayLine::Write(line, static_cast<float>(i));
+        DelayLine::Clear(line);
+        EXPECT_TRUE(std::all_of(line.mSamples.begin(), line.mSamples.end(), [](float v) { return v == 0.0f; }))
+            << written << " samples written";
+        // Cleared, the line goes on from where it was.
+        DelayLine::Write(line, 7.0f);
+        line.mInterpolation = DelayLine::None;
+        EXPECT_EQ(DelayLine::Read(line, 0.0f), 7.0f);
+        EXPECT_EQ(DelayLine::Read(line, 1.0f), 0.0f);
     }
 }
 
@@ -253,12 +272,13 @@ TEST_F(ChorusTest, DelayTimeIsTheSameAtEverySampleRate)
     }
 }
 
-TEST_F(ChorusTest, NothingAllocatesAfterSetup)
+TEST_F(ChorusTest, NothingAllocatesOncePrepared)
 {
     ChorusSettings s = Settings();
     s.mTapCount = 2;
     std::vector<float> input(441, 0.5f), left(441), right(441);
-    Chorus::Prepare(mChorus, 96000.0); // storage for the highest planned rate exists from Setup
+    Chorus::Prepare(mChorus, 48000.0); // a new rate re-sizes the lines, off the audio thread
+    EXPECT_NEAR(static_cast<double>(mChorus.mLeft.mLength), 48000.0, 1.0);
     AllocationCounter counter;
     Chorus::Update(mChorus, s, kMsg);
     Chorus::Prepare(mChorus, 48000.0);

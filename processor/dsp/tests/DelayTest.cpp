@@ -209,13 +209,18 @@ TEST_F(DelayTest, LongestTimeReadsTheOldestSampleTheLineHolds)
     }
 }
 
-TEST_F(DelayTest, NothingAllocatesAfterSetup)
+TEST_F(DelayTest, NothingAllocatesOncePreparedAndTheLinesFitTheRate)
 {
     std::vector<float> left(440, 0.1f), right(440, 0.2f);
     DelaySettings s = Plain(250.0f, 375.0f);
+    // A new rate re-sizes the lines (off the audio thread); then nothing allocates.
+    Delay::Prepare(mDelay, 96000.0);
+    Delay::Prepare(mDelay, 48000.0);
+    EXPECT_EQ(mDelay.mLeft.mSamples.size(), static_cast<std::size_t>(2 * mDelay.mLeft.mLength));
+    EXPECT_NEAR(static_cast<double>(mDelay.mLeft.mLength), 3.0 * 48000.0, 1.0);
     AllocationCounter counter;
     Delay::Update(mDelay, s, kMsg);
-    Delay::Prepare(mDelay, 96000.0);
+    Run(left, right);
     Delay::Prepare(mDelay, 48000.0);
     Run(left, right);
     EXPECT_EQ(counter.Count(), 0u);

@@ -478,7 +478,7 @@ TEST(FilterTest, UpdateMessages)
     EXPECT_EQ(voice.mType, FilterLowPass);
     EXPECT_EQ(voice.mCutoffSetting, 20000.0f);
     EXPECT_EQ(voice.mResonance, 1.0f);
-    EXPECT_EQ(filter.mOutput[3].mBlockRate, 1);
+    EXPECT_EQ(filter.mOutput[3].mBlockRate, 0); // audio: readers take every sample
     EXPECT_EQ(filter.mOutput[3].mKind, SignalSamples);
 
     struct Case

@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_P(EnginePrepareTest, EveryRateIsPreparedWithoutAllocating)
+TEST_P(EnginePrepareTest, EveryRateIsPreparedWithDelayLinesSizedForIt)
 {
     const PrepareRate& p = GetParam();
     // A note is sounding on a patched envelope when the rate changes.
@@ -53,6 +53,13 @@ TEST_P(EnginePrepareTest, EveryRateIsPreparedWithoutAllocating)
     engine->mEnvelopes[4].mActivity.mClearPending = 1;
     engine->mEnvelopes[4].mState[1] = Envelope::StageDecay;
 
+    // A new rate re-sizes the delay lines (rates are set off the audio thread); the same rate again
+    // only clears them.
+    SendRate(p.rate);
+    const auto lineLength = [&](const DelayLine& line) { return static_cast<double>(line.mLength) / p.rate; };
+    EXPECT_NEAR(lineLength(engine->mDelays[1].mRight), 3.0, 1e-4);
+    EXPECT_NEAR(lineLength(engine->mChoruses[0].mLeft), 1.0, 1e-4);
+    EXPECT_EQ(engine->mDelays[1].mRight.mSamples.size(), static_cast<std::size_t>(2 * engine->mDelays[1].mRight.mLength));
     std::size_t allocations = 0;
     {
         Norvane::Processor::Testing::AllocationCounter counter;

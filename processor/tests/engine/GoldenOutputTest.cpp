@@ -1,6 +1,11 @@
 // Bit-exact guard of the rendered sound: fixed patches rendered for a while at two rates, hashed
-// over the bits of every output sample. The constants were recorded from the renderer before its
-// speed work; a changed hash means the output changed, not merely got faster.
+// over the bits of every output sample. A changed hash means the output changed, not merely got
+// faster.
+//
+// Recorded again when filter outputs became audio signals: until then a filter's output was flagged
+// block-rate, so a clipped mixer channel fed by a filter passed unsaturated and a reader took one
+// value per block. Every patch with a filter in its path sounds different since (the heavy patch
+// now clips its four filtered channels too); the minimum patch, without a filter, kept its hashes.
 
 #include "RenderPatches.h"
 
@@ -52,8 +57,9 @@ const char* CheckFilterTypes(const SynthEngine& engine, std::array<std::int64_t,
     for (std::size_t f = 0; f < 3; ++f)
         if (engine.mFilters[f].mVoices[0].mType != types[f])
             return "a filter has another type than chosen";
-    if (!engine.mMixer.mClipOn[4] || engine.mMixer.mInput[4][0] == nullptr || engine.mMixer.mInput[4][0]->mBlockRate)
-        return "the clipped pulse channel is not a per-sample signal";
+    for (const int c : {3, 4})
+        if (!engine.mMixer.mClipOn[c] || engine.mMixer.mInput[c][0] == nullptr || engine.mMixer.mInput[c][0]->mBlockRate)
+            return "a clipped channel (filter 4, the pulse) is not a per-sample signal";
     if (!engine.mOscillators[1].mSyncInputs[0] || !engine.mOscillators[2].mFmInputs[0][0])
         return "sync or FM is not patched";
     if (!engine.mNoise.mActivity.mActive)
@@ -86,16 +92,16 @@ std::vector<GoldenCase> Cases()
     {
         const bool low = rate < 50000.0f;
         cases.push_back({"minimum", rate, 2.0, MinimumPatch, nullptr, low ? 0x2f9aedd5b48dd171ull : 0x798d739fdb185e85ull});
-        cases.push_back(Heavy("heavy with chorus", rate, true, low ? 0x9f3d1b499e04e04dull : 0x144a1f17ee6fb32eull));
-        cases.push_back(Heavy("heavy with phaser", rate, false, low ? 0xccc23eef9ce00adull : 0x6ad4c8ecd9443c26ull));
+        cases.push_back(Heavy("heavy with chorus", rate, true, low ? 0x5b2bd1a0b7a3dedfull : 0x2535e575d34e35d0ull));
+        cases.push_back(Heavy("heavy with phaser", rate, false, low ? 0xf9b441fddde94ff1ull : 0xb35d6559717b25eeull));
         cases.push_back(Variety("low-pass, band-pass, notch", rate, {kLowPass, kBandPass, kNotch}, kMultimodeA,
-                                low ? 0xb2fde4a4e955f095ull : 0x386d98bf4509e531ull));
+                                low ? 0x84b45738354b4029ull : 0x70eea88c36e34ff5ull));
         cases.push_back(Variety("high-pass and shelves", rate, {kHighPass, kHighShelf, kLowShelf}, kMultimodeB,
-                                low ? 0x1f3c04629efd102dull : 0xaa02032f64dcf6a9ull));
+                                low ? 0x3920e660601667e1ull : 0xac001c2734486601ull));
         cases.push_back(Variety("bell and ladders", rate, {kBell, kLadder, kCascadeHighPass}, kBellAndLadders,
-                                low ? 0x73e6a4c24842af29ull : 0x18faf2acca7cf93dull));
+                                low ? 0xbf9afbad2ab08055ull : 0xfddbba940d625241ull));
         cases.push_back(Variety("cascade bands", rate, {kCascadeBandReject, kCascadeBandPass, kLowPass}, kCascades,
-                                low ? 0x4912bd9f5fdcb97dull : 0xff34f5e01ec3f1d1ull));
+                                low ? 0xc21ad78feb781999ull : 0x8cdcdedc31b57a05ull));
     }
     return cases;
 }

@@ -90,9 +90,8 @@ inline std::unique_ptr<TarselProcessor> MinimumPatch(float sampleRate)
 
 // Oscillators 1-4 through the four filters, oscillators 5-9 directly, all into the mixer with its
 // first nine channels summed; the four filtered channels and the channels of oscillators 5-8 are
-// soft-clipped (filter outputs are block-rate signals, which the clipper passes untouched, so the
-// oscillator channels are the ones that exercise it). Then VCA 1 with chorus or phaser and delay;
-// sixteen notes held.
+// soft-clipped, all eight per sample (filter outputs are audio). Then VCA 1 with chorus or phaser
+// and delay; sixteen notes held.
 inline std::unique_ptr<TarselProcessor> HeavyPatch(float sampleRate, bool chorus)
 {
     auto processor = ReadyProcessor(sampleRate);
@@ -136,7 +135,7 @@ inline const char* CheckHeavy(const SynthEngine& engine, bool chorus)
         return "the effect or the delay is off";
     if (!engine.mMixer.mLinked[8] || !engine.mMixer.mClipOn[0] || engine.mMixer.mClipOn[8])
         return "the mixer channels are not linked or clipped as planned";
-    for (int c = 4; c < 8; ++c)
+    for (int c = 0; c < 8; ++c)
         if (!engine.mMixer.mClipOn[c] || !engine.mMixer.mInput[c][0] || engine.mMixer.mInput[c][0]->mBlockRate)
             return "a clipped channel has no per-sample source";
     return nullptr;
