@@ -1,0 +1,179 @@
+#pragma once
+
+#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <deque>
+#include <future>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+// Stored stamps of the indexed files: path -> (time_last_save, key_id).
+using PresetFileStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+// The filter selections of the result list, by name.
+struct FilterSelection
+{
+    std::vector<std::string> mBanks;
+    std::vector<std::string> mTypes;
+    // A preset must carry every one of them.
+    std::vector<std::string> mCharacteristics;
+    // The tag of result mode 2.
+    std::string mTag;
+};
+
+// Where a preset file goes and under which name.
+struct SaveRequest
+{
+    PresetDataId mId;
+    std::string mOldPath;
+};
+
+// The preset browser behind one plug-in instance: the preset database and its population from
+// the preset folders, the result query, selection and stepping, favourites, and the preset and
+// bank file operations. The preset manager owns it.
+//
+// Threads: everything runs on the message thread except the population, which runs on one
+// background task with a database connection of its own and talks to the message thread only
+// through the atomic flags below and its future (read by the timer and the destructor).
+class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, public juce::MultiTimer
+{
+public:
+    // Opens (creating, or rebuilding when corrupt) the database at databasePath and registers the
+    // instruments. Throws DatabaseError when the file cannot be opened (a read-only folder).
+    PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
+                            const std::vector<std::string>& instrumentNames);
+    ~PresetBrowserController() override;
+
+    // Decides with other instances who fills the database and starts the population.
+    void Initialize(bool populate, bool inBackground, bool unused = false);
+    void timerCallback(int timerId) override;
+
+    PresetBrowserModel& GetModel() { return *mModel; }
+
+    // ---- population
+    void populateDatabase();
+    void RemoveMissingPresetFiles();
+    bool CleanUnusedEntries(bool ownTransaction);
+    void IncrementUpdateCounter();
+    bool processPresetsFiles(const std::string& folder, PresetFileStamps& stamps, const std::string& bankFilter,
+                             bool hidden);
+    int addPresetFromFile(const PresetDataId& header, const std::string& path, PresetKeyMaps& keyMaps,
+                          std::uint64_t lastWrite, bool ownTransaction, bool hidden);
+    void updatePresetFromFile(const PresetDataId& header, const std::string& keyId, PresetKeyMaps& keyMaps,
+                              std::uint64_t lastWrite, bool hidden);
+    void GetPresetFileStamps(PresetFileStamps& stamps, std::int32_t instrumentKey);
+    // Header reads of this controller's scans (unchanged files are never read).
+    std::size_t GetHeaderReadCount() const { return mHeaderReads.load(); }
+    bool IsPopulationRunning() const { return mBackground.load(); }
+    bool IsWaitingForPopulation() const { return mWaiting; }
+
+    // ---- result query
+    struct InstrumentsCondition
+    {
+        std::string mWithPrefix;
+        std::string mCondition;
+    };
+    InstrumentsCondition BuildInstrumentsCondition(const std::vector<std::string>& ids, bool skipSuperseded) const;
+    void filterPresetList(bool refilter, bool showLoadedPreset) override;
+    void SetSearchText(const std::string& text) { mModel->mSearchText = text; }
+    FilterSelection& GetFilterSelection() { return mFilters; }
+    void ClearFilters();
+    void SetResultMode(int mode);
+    const std::vector<PresetResultRow>& GetResultRows() const { return mModel->mRows; }
+    std::vector<PresetDataId> GetPresets(int mode, std::int32_t instrument);
+
+    // ---- selection and stepping
+    bool SelectPresetAt(int row);
+    PresetDataId GetPresetAtOffset(int offset);
+    bool SelectNextPreset();
+    bool SelectPreviousPreset();
+    void NotifyPresetLoaded(const PresetData& preset, const std::string& path);
+    const PresetDataId& GetLoadedPresetId() const { return mModel->mCurrentId; }
+    int GetCurrentRow() const { return mModel->mCurrentRow; }
+
+    // ---- favourites, save, rename, delete, banks
+    bool SetFavorite(const std::string& path, bool favorite);
+    // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
+    // when anything fails.
+    bool SaveOrRenamePreset(const SaveRequest& request);
+    bool DeletePreset(const std::string& path);
+    bool RenameBank(const std::string& oldName, const std::string& newName);
+    bool DeleteBank(const std::string& name);
+
+    // ---- the preset code's questions (base class)
+    std::string GetDatabasePath() const override { return mModel->GetDatabasePath(); }
+    bool AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
+                           bool inTransaction) override;
+    void UpdateSmartFilledControllers(bool all) override;
+    void OnPresetLoaded(const PresetData& preset) override;
+    void UpdateTimeLastOpen(const std::string& path) override;
+    std::string FindPresetPath(const PresetDataId& id, bool onlyVisible) const override;
+    bool PresetExists(const PresetDataId& id, bool compareFactory) const override;
+    bool PresetNameExists(const std::string& name) const override;
+    bool BankExists(const std::string& name) const override;
+
+    // The user presets folder of this instrument: root / instrument / "User".
+    std::string GetUserFolder() const;
+
+protected:
+    // Hands a chosen preset file to the preset manager to load; tests observe it.
+    virtual void RequestLoad(const std::string& path);
+
+private:
+    struct QueuedPresetFile
+    {
+        PresetDataId mId;
+        std::string mKeyOrPath;
+        std::uint64_t mLastWrite = 0;
+        bool mHidden = false;
+    };
+    struct Scan
+    {
+        PresetFileStamps* mStamps = nullptr;
+        TaxonomySets mSets;
+        std::deque<QueuedPresetFile> mUpdates;
+        std::deque<QueuedPresetFile> mAdds;
+    };
+
+    static std::unique_ptr<PresetBrowserModel> OpenModel(const std::string& path);
+    void RegisterInstruments(const std::vector<std::string>& names);
+    bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
+    bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
+    void CommitBatch(bool began);
+    void LoadFeatured();
+    void StartPopulationTask();
+    void TakePopulationResult();
+    PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
+    std::string OwnFolder() const;
+    bool IsBankNameUsable(const std::string& name) const;
+
+    IPresetManager* mManager;
+    std::unique_ptr<PresetBrowserModel> mModel;
+    std::string mLastConditions;
+    FilterSelection mFilters;
+    bool mRandomOrder = false;
+    std::mt19937 mRandom;
+    std::atomic<bool> mBackground{false};
+    std::future<void> mPopulation;
+    std::atomic<bool> mRefreshRequested{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    bool mWaiting = false;
+    std::int32_t mOwnInstrument = 2;
+    std::atomic<std::size_t> mHeaderReads{0};
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser

@@ -1,0 +1,225 @@
+// The result query, selection and stepping of the preset browser.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using namespace PresetQuery;
+
+namespace {
+
+std::string InList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + Quote(name);
+    return list;
+}
+
+} // namespace
+
+PresetBrowserController::InstrumentsCondition
+PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string>& ids, bool) const
+{
+    std::vector<std::string> any;
+    std::vector<std::string> multi;
+    for (const std::string& text : ids)
+    {
+        const std::optional<std::int64_t> id = ParseSqlKey(text);
+        if (!id)
+            continue;
+        (*id == 26 ? multi : any).push_back(std::to_string(*id));
+    }
+    if (any.empty() && multi.empty())
+        return {"", "(0=0)"};
+    if (any.size() + multi.size() == 1)
+        return {"", multi.empty() ? "(pi.instrument_key=" + any[0] + ")"
+                                  : "(pi.mode=1 AND pi.instrument_key=" + multi[0] + ")"};
+    const auto join = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& id : list)
+            text += (text.empty() ? "" : "),(") + id;
+        return text;
+    };
+    InstrumentsCondition result;
+    std::string condition = "((";
+    if (!any.empty())
+    {
+        result.mWithPrefix = "WITH insts_any AS (VALUES (" + join(any) + ")) ";
+        condition += " (pi.instrument_key IN insts_any) ";
+    }
+    if (!multi.empty())
+    {
+        result.mWithPrefix += (result.mWithPrefix.empty() ? "WITH " : ", ") + std::string("insts_multi AS (VALUES (") +
+                              join(multi) + ")) ";
+        condition += (any.empty() ? "" : "OR") + std::string(" (pi.mode=1 AND pi.instrument_key IN insts_multi) ");
+    }
+    result.mCondition = condition + "))";
+    return result;
+}
+
+void PresetBrowserController::filterPresetList(bool refilter, bool)
+{
+    PresetBrowserModel& model = *mModel;
+    if (model.mFiltering)
+        return;
+    model.mFiltering = true;
+    if (refilter)
+    {
+        CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
+        const ResultQuerySettings& settings = model.mSettings;
+        std::ostringstream where;
+        std::string joins;
+        AppendWhereCondition(where, BrowsableCondition);
+        switch (settings.mResultMode)
+        {
+        case 3:
+            AppendWhereCondition(where, " (p.factory = 0) ");
+            break;
+        case 2:
+            AppendWhereCondition(where, " (tags.name = " + Quote(mFilters.mTag) + ") ");
+            joins += TagsJoin;
+            break;
+        case 1:
+            AppendWhereCondition(where, " (pi.favorite = 1) ");
+            break;
+        default:
+            break;
+        }
+        if (!mFilters.mBanks.empty())
+            AppendWhereCondition(where, "(p.name IN (" + InList(mFilters.mBanks) + "))");
+        if (!mFilters.mTypes.empty())
+            AppendWhereCondition(where, "(t.name IN (" + InList(mFilters.mTypes) + "))");
+        if (!mFilters.mCharacteristics.empty())
+        {
+            joins += CharacteristicsJoin;
+            AppendWhereCondition(where, "(c.name IN (" + InList(mFilters.mCharacteristics) + "))");
+        }
+        const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
+        AppendWhereCondition(where, instruments.mCondition);
+        if (!model.mSearchText.empty())
+            AppendWhereCondition(where, " search_found ");
+        if (!mFilters.mCharacteristics.empty())
+            where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << mFilters.mCharacteristics.size() << " ";
+        OrderOptions order;
+        order.favoritesFirst = settings.mFavoritesFirst;
+        order.featuredOrder = settings.mFeaturedOrder;
+        order.primaryKind = settings.mPrimarySort;
+        order.primaryDescending = settings.mPrimaryDescending;
+        order.secondaryKind = settings.mSecondarySort;
+        order.secondaryDescending = settings.mSecondaryDescending;
+        order.searching = !model.mSearchText.empty();
+        const std::string query = instruments.mWithPrefix + BuildResultSelect(model.mSearchText) + ResultJoins +
+                                  std::to_string(mOwnInstrument) + joins + where.str() + BuildOrderByClause(order);
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query);
+        model.mRows.clear();
+        model.mPendingRow = -1;
+        model.GetDatabase().execute(query, ReadResultRow, &model);
+        if (mRandomOrder && model.mRows.size() >= 2)
+            std::shuffle(model.mRows.begin(), model.mRows.end(), mRandom);
+        mLastConditions = where.str();
+        model.mCurrentRow = model.FindResultRow(model.mCurrentId, model.mCurrentRow);
+    }
+    model.mFiltering = false;
+}
+
+void PresetBrowserController::ClearFilters()
+{
+    mModel->mSearchText.clear();
+    mFilters = FilterSelection();
+    filterPresetList(true, true);
+}
+
+void PresetBrowserController::SetResultMode(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    mModel->mSettings.mResultMode = mode;
+    filterPresetList(true, true);
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)
+{
+    std::ostringstream where;
+    InstrumentsCondition instruments;
+    if (instrument == TimbrehallId)
+        instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    else if (instrument != kInstrumentCount)
+        instruments.mCondition = " pi.instrument_key =" + std::to_string(instrument);
+    if (mode != 2)
+        AppendWhereCondition(where, "  pi.mode =" + std::to_string(mode));
+    AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
+    AppendWhereCondition(where, instruments.mCondition);
+    OrderOptions order;
+    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
+    order.primaryKind = mModel->mSettings.mPrimarySort;
+    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    std::vector<PresetDataId> ids;
+    // The instrument sort names the part variations, which the identity joins lack.
+    mModel->GetDatabase().execute(instruments.mWithPrefix + IdentitySelect + PartVariationsJoin + where.str() +
+                                      BuildOrderByClause(order),
+                                  ReadPresetRow, &ids);
+    return ids;
+}
+
+// ---- selection and stepping
+
+bool PresetBrowserController::SelectPresetAt(int row)
+{
+    PresetBrowserModel& model = *mModel;
+    if (row < 0 || static_cast<std::size_t>(row) >= model.mRows.size())
+        return false;
+    const PresetResultRow& result = model.mRows[static_cast<std::size_t>(row)];
+    // A row without an instrument cannot be made current; loading it would reload the previous one.
+    if (result.mId.mInstrument == 0)
+        return false;
+    model.SetCurrentPreset(result.mId, result.mPath, row);
+    RequestLoad(result.mPath);
+    return true;
+}
+
+PresetDataId PresetBrowserController::GetPresetAtOffset(int offset)
+{
+    const std::vector<PresetResultRow>& rows = mModel->mRows;
+    if (rows.empty())
+        return {};
+    const int count = static_cast<int>(rows.size());
+    const int from = mModel->mPendingRow >= 0 ? mModel->mPendingRow : mModel->mCurrentRow;
+    const int start = from < 0 ? (offset > 0 ? -1 : 0) : from;
+    const int index = ((start + offset) % count + count) % count;
+    mModel->mPendingRow = index;
+    return rows[static_cast<std::size_t>(index)].mId;
+}
+
+bool PresetBrowserController::SelectNextPreset()
+{
+    if (mModel->mRows.empty())
+        return false;
+    GetPresetAtOffset(1);
+    return SelectPresetAt(mModel->mPendingRow);
+}
+
+bool PresetBrowserController::SelectPreviousPreset()
+{
+    if (mModel->mRows.empty())
+        return false;
+    GetPresetAtOffset(-1);
+    return SelectPresetAt(mModel->mPendingRow);
+}
+
+void PresetBrowserController::NotifyPresetLoaded(const PresetData& preset, const std::string& path)
+{
+    PresetBrowserModel& model = *mModel;
+    const int row = model.FindResultRow(preset.mId, model.mCurrentRow);
+    const std::string rowPath = row >= 0 ? model.mRows[static_cast<std::size_t>(row)].mPath : path;
+    model.SetCurrentPreset(preset.mId, rowPath.empty() ? path : rowPath, row);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser
