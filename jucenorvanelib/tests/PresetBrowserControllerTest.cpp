@@ -1,5 +1,6 @@
 // The preset browser on a real database file and a fixture preset tree in a temporary folder.
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "TempFolder.h"
 
@@ -7,7 +8,10 @@
 #include <juce_events/juce_events.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -176,9 +180,9 @@ TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
     EXPECT_TRUE(Names(*controller).empty());
     controller->SetSearchText("");
 
-    controller->SetResultMode(1);
+    controller->SetResultMode(1, false);
     EXPECT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
-    controller->SetResultMode(3);
+    controller->SetResultMode(3, false);
     EXPECT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
 
     PresetBrowserModel& model = controller->GetModel();
@@ -186,14 +190,14 @@ TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
     model.AddPresetTag(model.QuerySingle("SELECT key_id FROM Preset_Id WHERE name = 'Deep'"),
                        model.GetTagKeyText("O'Neil"));
     controller->GetFilterSelection().mTag = "O'Neil";
-    controller->SetResultMode(2);
+    controller->SetResultMode(2, false);
     EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep"}));
 
-    controller->SetResultMode(0);
+    controller->SetResultMode(0, false);
     controller->GetFilterSelection().mBanks = {"Leads"};
     controller->filterPresetList(true, false);
     EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Screamer"}));
-    controller->ClearFilters();
+    controller->ClearFilters(false);
     controller->GetFilterSelection().mCharacteristics = {"Warm"};
     controller->filterPresetList(true, false);
     EXPECT_EQ(Names(*controller).size(), 4u);
@@ -207,26 +211,47 @@ TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
     const std::string path = mOwn + "/User/Mine/zero";
     ASSERT_TRUE(PresetData::WritePresetFile(path, zero));
     ASSERT_TRUE(controller->AddOrUpdatePreset(zero.mId, path, 0, false));
-    controller->ClearFilters();
+    controller->ClearFilters(false);
     controller->SetSearchText("nul");
     controller->filterPresetList(true, false);
     ASSERT_EQ(controller->GetResultRows().size(), 1u);
     EXPECT_EQ(controller->GetResultRows()[0].mPath, CanonicalPath(path, true));
 }
 
-TEST_F(PresetTree, SteppingWrapsAndSelectsLoadableRows)
+TEST_F(PresetTree, SteppingWrapsSkipsRowsWithoutInstrumentAndLoadsThePendingRow)
 {
     WriteFixture();
     auto controller = Populated();
     ASSERT_EQ(controller->GetResultRows().size(), 4u);
-    EXPECT_TRUE(controller->SelectPresetAt(3));
-    EXPECT_TRUE(controller->SelectNextPreset());
-    EXPECT_EQ(controller->GetCurrentRow(), 0);
-    EXPECT_TRUE(controller->SelectPreviousPreset());
-    EXPECT_EQ(controller->GetCurrentRow(), 3);
+    EXPECT_FALSE(controller->SelectPresetAt(-1));
     EXPECT_FALSE(controller->SelectPresetAt(4));
-    EXPECT_EQ(controller->mLoads.size(), 3u);
+    EXPECT_TRUE(controller->mLoads.empty());
+
+    EXPECT_TRUE(controller->SelectPresetAt(3));
+    controller->LoadNextPreset(false); // wraps
+    EXPECT_EQ(controller->GetCurrentRow(), 0);
+    controller->LoadPreviousPreset(false);
+    EXPECT_EQ(controller->GetCurrentRow(), 3);
+    ASSERT_EQ(controller->mLoads.size(), 3u);
     EXPECT_EQ(controller->mLoads.back(), controller->GetResultRows()[3].mPath);
+
+    // Encoder fractions collect until 0.55 of a step: the first 0.3 stays, the second moves.
+    controller->GetPresetAtOffset(0, 0.3f);
+    EXPECT_EQ(controller->GetPendingRow(), 3);
+    controller->GetPresetAtOffset(0, 0.3f);
+    EXPECT_EQ(controller->GetPendingRow(), 0);
+    // A step larger than the list wraps by its remainder.
+    controller->GetPresetAtOffset(-9, 0.0f);
+    EXPECT_EQ(controller->GetPendingRow(), 3);
+
+    // Selection without loading, with and without wrapping.
+    controller->ClearCurrentPreset();
+    EXPECT_EQ(controller->SelectNextPreset(false), 0);
+    EXPECT_EQ(controller->SelectPreviousPreset(false), 0);
+    EXPECT_EQ(controller->SelectPreviousPreset(true), 3);
+    EXPECT_EQ(controller->SelectNextPreset(false), -1);
+    EXPECT_EQ(controller->SelectNextPreset(true), 0);
+    EXPECT_EQ(controller->mLoads.size(), 3u);
 }
 
 TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
@@ -373,16 +398,54 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     EXPECT_EQ(Single(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
 }
 
-TEST_F(PresetTree, FavouriteIsWrittenToTheUserFileAndTheRow)
+TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
 {
     WriteFixture();
     auto controller = Populated();
-    const std::string deep = mOwn + "/User/Mine/My Bass";
-    ASSERT_TRUE(controller->SetFavorite(deep, false));
-    PresetDataId id;
+    PresetBrowserModel& model = controller->GetModel();
+    const std::string mine = CanonicalPath(mOwn + "/User/Mine/My Bass", true);
+    ASSERT_TRUE(controller->SetFavorite(model.GetPresetKey(mine), false, false, -1, true));
     PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(deep, preset, 0));
+    ASSERT_TRUE(PresetData::ReadPresetFile(mine, preset, 0));
     EXPECT_FALSE(preset.mId.mIsFavorite);
-    controller->SetResultMode(1);
+    controller->SetResultMode(1, false);
     EXPECT_TRUE(Names(*controller).empty());
+
+    const std::string deep = CanonicalPath(mOwn + "/Factory/Basses/Deep", true);
+    std::ifstream before(deep, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+    ASSERT_TRUE(controller->SetFavorite(model.GetPresetKey(deep), true, false, -1, true));
+    std::ifstream after(deep, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep"}));
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetId(deep, id, 0));
+    EXPECT_TRUE(id.mIsFavorite);
+
+    // A key from outside that is not a whole number reaches no statement.
+    EXPECT_FALSE(controller->SetFavorite("1 OR 1=1", true, false, -1, true));
+    EXPECT_FALSE(controller->SetFavorite("", true, false, -1, true));
+}
+
+TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
+{
+    WriteFixture();
+    auto controller = Populated();
+    EXPECT_EQ(controller->GetBankNames(0), (std::vector<std::string>{"Basses", "Leads"}));
+    // Hidden (playlist) presets count for the bank list.
+    EXPECT_EQ(controller->GetBankNames(1), (std::vector<std::string>{"Group", "Mine"}));
+    EXPECT_TRUE(controller->IsUserBank("Mine"));
+    EXPECT_FALSE(controller->IsUserBank("mine"));
+    EXPECT_EQ(controller->GetTypeNames(2, "Basses", 0, kInstrumentCount), (std::vector<std::string>{"Bass", "Pad"}));
+    const PresetDataId id = controller->GetPresetIdByPath(mOwn + "/Factory/Basses/O'Brien's Pad");
+    EXPECT_EQ(id.mName, "O'Brien's Pad");
+    EXPECT_EQ(id.mBank, "Basses");
+    EXPECT_TRUE(id.mIsFactory);
+    EXPECT_EQ(id.mCharacteristics.at("Timbre"), (std::vector<std::string>{"Warm"}));
+    EXPECT_TRUE(controller->PresetNameExistsInBank(id, true));
+    EXPECT_TRUE(controller->PresetNameExists("Screamer"));
+    EXPECT_TRUE(controller->BankExists("Leads"));
+    EXPECT_FALSE(controller->BankExists("Lead's"));
+    EXPECT_EQ(controller->GetPresetIdByKey("1; DELETE FROM Preset_Id").mName, "");
+    EXPECT_EQ(controller->GetPresetCount(), 5);
 }

@@ -336,7 +336,7 @@ bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const st
 
 void PresetBrowserController::OnPresetLoaded(const PresetData& preset)
 {
-    NotifyPresetLoaded(preset, mManager ? mManager->mCurrentPath : std::string());
+    NotifyPresetLoaded(preset.mId.mName.empty());
 }
 
 void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
@@ -365,17 +365,17 @@ bool PresetBrowserController::PresetExists(const PresetDataId& id, bool compareF
 
 bool PresetBrowserController::PresetNameExists(const std::string& name) const
 {
-    return !mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE name = " + Quote(name) + " LIMIT 1").empty();
+    return !mModel->QuerySingle("SELECT file_path FROM Preset_Id WHERE name=" + Quote(name)).empty();
 }
 
 bool PresetBrowserController::BankExists(const std::string& name) const
 {
-    return !mModel->QuerySingle("SELECT key_id FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty();
+    return !mModel->QuerySingle("SELECT name FROM Packs WHERE name=" + Quote(name)).empty();
 }
 
 void PresetBrowserController::RequestLoad(const std::string& path)
 {
-    LoadPresetFromPath(0, -1, path, 0, true);
+    JuceNorvaneLib::PresetBrowserController::LoadPresetFromPath(0, -1, path, 0, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

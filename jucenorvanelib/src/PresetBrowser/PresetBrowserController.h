@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <map>
+
 #include <atomic>
 #include <deque>
 #include <future>
@@ -90,22 +92,64 @@ public:
     void filterPresetList(bool refilter, bool showLoadedPreset) override;
     void SetSearchText(const std::string& text) { mModel->mSearchText = text; }
     FilterSelection& GetFilterSelection() { return mFilters; }
-    void ClearFilters();
-    void SetResultMode(int mode);
+    void ClearFilters(bool refresh);
+    void SetResultMode(int mode, bool reapply);
+    int GetResultMode() const { return mModel->mSettings.mResultMode; }
+    void SetRandomOrder(bool random) { mRandomOrder = random; }
     const std::vector<PresetResultRow>& GetResultRows() const { return mModel->mRows; }
     std::vector<PresetDataId> GetPresets(int mode, std::int32_t instrument);
+    void RefreshResults() { filterPresetList(true, true); }
 
-    // ---- selection and stepping
+    // ---- selection and stepping (the current row is loaded through the preset manager)
     bool SelectPresetAt(int row);
-    PresetDataId GetPresetAtOffset(int offset);
-    bool SelectNextPreset();
-    bool SelectPreviousPreset();
-    void NotifyPresetLoaded(const PresetData& preset, const std::string& path);
-    const PresetDataId& GetLoadedPresetId() const { return mModel->mCurrentId; }
+    // Asks for the load of a file; a path that names no file is taken below the presets folder.
+    using JuceNorvaneLib::PresetBrowserController::LoadPresetFromPath;
+    bool LoadPresetFromPath(bool async, int playlistEntry, const std::string& path, std::uint32_t flags);
+    void NotifyPresetLoaded(bool skip);
+    bool SyncCurrentPresetRow(const std::string& path);
+    void ClearCurrentPreset();
+    // The preset `steps` rows away (fractions of an encoder collect until 0.55 of a step), made
+    // pending: shown, not yet loaded.
+    PresetDataId GetPresetAtOffset(int steps, float fraction = 0.0f);
+    void LoadPreset();
+    void StepAndLoadPreset(int steps);
+    void LoadPreviousPreset(bool force);
+    void LoadNextPreset(bool force);
+    void LoadFirstResult();
+    void SelectFirstResultIfNone();
+    // Makes the next or previous row with a file current without loading it; the new row or -1.
+    int SelectNextPreset(bool wrap);
+    int SelectPreviousPreset(bool wrap);
+    bool SelectTypeShortcut(int current, int chosen);
+    int GetPendingRow() const { return mModel->mPendingRow; }
     int GetCurrentRow() const { return mModel->mCurrentRow; }
+    const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
+    PresetDataId GetLoadedPresetId() const;
+    std::string GetInstrumentDisplayName(std::int32_t instrument) const;
+    std::string GetPresetTargetPath(const PresetDataId& id) const;
 
-    // ---- favourites, save, rename, delete, banks
-    bool SetFavorite(const std::string& path, bool favorite);
+    // ---- favourites
+    // Writes the liked flag into the preset's file (a factory preset's edit file) and its row.
+    bool SetFavorite(const std::string& keyText, bool liked, bool notify, int rowIndex, bool updateDatabase);
+    void SetCurrentPresetFavorite(bool liked);
+    bool ToggleCurrentPresetFavorite();
+
+    // ---- look-ups
+    std::vector<std::string> GetBankNames(int bankKind);
+    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument);
+    bool IsUserBank(const std::string& name);
+    std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
+    std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
+    PresetDataId GetPresetIdByKey(const std::string& key);
+    PresetDataId GetPresetIdByPath(const std::string& path);
+    PresetDataId GetPresetIdWhere(const std::string& condition);
+    bool PresetNameExistsInBank(const PresetDataId& id, bool compareFactory);
+    std::string GetPresetFilePathByKey(const std::string& key);
+    int GetPresetCount();
+
+    // ---- save, rename, delete, banks
+    bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
+    virtual bool CanOverwriteCurrentPreset() const;
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
     // when anything fails.
     bool SaveOrRenamePreset(const SaveRequest& request);
@@ -166,6 +210,8 @@ private:
     FilterSelection mFilters;
     bool mRandomOrder = false;
     std::mt19937 mRandom;
+    float mStepAccumulator = 0.0f;
+    bool mLoadGuard = false;
     std::atomic<bool> mBackground{false};
     std::future<void> mPopulation;
     std::atomic<bool> mRefreshRequested{false};

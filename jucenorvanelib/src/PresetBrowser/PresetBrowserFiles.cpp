@@ -4,6 +4,9 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
+#include "CTiming.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetFileChecks.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
@@ -40,33 +43,106 @@ bool PresetBrowserController::IsBankNameUsable(const std::string& name) const
     return CheckNameValidity(name) == 0 && IsSafeImportedName(name);
 }
 
-bool PresetBrowserController::SetFavorite(const std::string& path, bool favorite)
+bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked, bool notify, int rowIndex,
+                                          bool updateDatabase)
 {
-    try
+    CTiming timing("SetFavorite", CLog::Notice, true, "timing");
+    const std::optional<std::int64_t> key = ParseSqlKey(keyText);
+    if (!key)
+        return false;
+    const std::string path = GetPresetFilePathByKey(keyText);
+    PresetData preset;
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, 0))
     {
-        const std::string key = mModel->GetPresetKey(CanonicalPath(path, true));
-        if (!ParseSqlKey(key))
-            return false;
-        PresetData preset;
-        if (!PresetData::ReadPresetFile(path, preset, 0))
-            return false;
-        if (!preset.mId.mIsFactory)
-        {
-            // The user's file holds the flag; the row follows only once the file has it.
-            preset.mId.mIsFavorite = favorite;
-            WritePresetArchiveFile(path, preset);
-        }
-        mModel->SetFavoriteByKeys({key}, favorite);
-        for (PresetResultRow& row : mModel->mRows)
-            if (std::to_string(row.mKey) == key)
-                row.mId.mIsFavorite = favorite;
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("database", CLog::Error, "SetFavorite failed for ", path, ": ", e.what());
+        Log().Log("preset", CLog::Error, "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
         return false;
     }
+    preset.mId.mIsFavorite = liked;
+    try
+    {
+        // A factory file stays as shipped: its liked flag goes to its edit file.
+        bool written = true;
+        if (preset.mId.mIsFactory)
+            written = WriteFactoryPresetFavorite(path, preset.mId);
+        else
+            WritePresetArchiveFile(path, preset);
+        if (!written)
+            throw std::runtime_error("write failed");
+    }
+    catch (const std::exception&)
+    {
+        Log().Log("preset", CLog::Error, "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
+        return false;
+    }
+    if (updateDatabase)
+        mModel->GetDatabase().execute(std::string("UPDATE Preset_Id SET favorite = ") + (liked ? "1" : "0") +
+                                      " WHERE key_id = " + std::to_string(*key));
+    auto& rows = mModel->mRows;
+    if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size())
+        rows[static_cast<std::size_t>(rowIndex)].mId.mIsFavorite = liked;
+    else if (const auto found = std::find_if(rows.begin(), rows.end(),
+                                             [&](const PresetResultRow& row) { return row.mKey == *key; });
+             found != rows.end())
+        found->mId.mIsFavorite = liked;
+    if (notify && mManager)
+        mManager->mCurrentPreset.mId.mIsFavorite = liked;
+    if (updateDatabase && (mModel->mSettings.mFavoritesFirst || mModel->mSettings.mResultMode == 1))
+        filterPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::SetCurrentPresetFavorite(bool liked)
+{
+    if (mManager == nullptr)
+        return;
+    const std::string path = mModel->GetPresetFilePath(mManager->mCurrentPreset.mId, true);
+    if (!path.empty())
+        SetFavorite(mModel->GetPresetKey(path), liked, true, -1, true);
+}
+
+bool PresetBrowserController::ToggleCurrentPresetFavorite()
+{
+    PresetBrowserModel& model = *mModel;
+    if (model.mPendingRow >= 0 && static_cast<std::size_t>(model.mPendingRow) < model.mRows.size())
+    {
+        const PresetResultRow& row = model.mRows[static_cast<std::size_t>(model.mPendingRow)];
+        model.SetCurrentPreset(row.mId, row.mPath, model.mPendingRow);
+        model.mPendingRow = -1;
+    }
+    const std::string path = model.mCurrentPath;
+    if (path.empty())
+        return false;
+    const PresetDataId id = GetPresetIdByPath(path);
+    const std::string key = model.GetPresetKey(path);
+    bool same = false;
+    if (mManager)
+    {
+        const PresetDataId& loaded = mManager->mCurrentPreset.mId;
+        same = GetPresetFilePath(loaded, "", loaded.mIsFactory) == GetPresetFilePath(model.mCurrentId, "", model.mCurrentId.mIsFactory);
+    }
+    const bool liked = !id.mIsFavorite;
+    SetFavorite(key, liked, same, model.mCurrentRow, true);
+    return liked;
+}
+
+bool PresetBrowserController::CanOverwriteCurrentPreset() const
+{
+    if (mManager == nullptr)
+        return false;
+    if (mManager->IsSoundDesignModeEnabled())
+        return true;
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    return !current.mIsFactory || current.mPlaylistPreset != 0;
+}
+
+std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+{
+    return mModel->QuerySingle("SELECT file_path FROM Preset_Id WHERE key_id = " + SqlKey(key));
+}
+
+int PresetBrowserController::GetPresetCount()
+{
+    return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
 }
 
 bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)

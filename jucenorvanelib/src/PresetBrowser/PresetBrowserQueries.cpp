@@ -23,6 +23,19 @@ std::string InList(const std::vector<std::string>& names)
     return list;
 }
 
+// In liked mode the leading liked rows and the rest are shuffled each on its own, so that no row
+// crosses the boundary between them.
+void Shuffle(std::vector<PresetResultRow>& rows, bool likedMode, std::mt19937& random)
+{
+    auto split = rows.begin();
+    if (likedMode)
+        split = std::find_if(rows.begin(), rows.end(), [](const PresetResultRow& row) { return !row.mId.mIsFavorite; });
+    if (split - rows.begin() >= 2)
+        std::shuffle(rows.begin(), split, random);
+    if (rows.end() - split >= 2)
+        std::shuffle(split, rows.end(), random);
+}
+
 } // namespace
 
 PresetBrowserController::InstrumentsCondition
@@ -122,27 +135,11 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         model.mRows.clear();
         model.mPendingRow = -1;
         model.GetDatabase().execute(query, ReadResultRow, &model);
-        if (mRandomOrder && model.mRows.size() >= 2)
-            std::shuffle(model.mRows.begin(), model.mRows.end(), mRandom);
+        if (mRandomOrder)
+            Shuffle(model.mRows, settings.mResultMode == 1, mRandom);
         mLastConditions = where.str();
-        model.mCurrentRow = model.FindResultRow(model.mCurrentId, model.mCurrentRow);
     }
     model.mFiltering = false;
-}
-
-void PresetBrowserController::ClearFilters()
-{
-    mModel->mSearchText.clear();
-    mFilters = FilterSelection();
-    filterPresetList(true, true);
-}
-
-void PresetBrowserController::SetResultMode(int mode)
-{
-    if (mode < 0 || mode > 3)
-        return;
-    mModel->mSettings.mResultMode = mode;
-    filterPresetList(true, true);
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)
@@ -167,59 +164,6 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int
                                       BuildOrderByClause(order),
                                   ReadPresetRow, &ids);
     return ids;
-}
-
-// ---- selection and stepping
-
-bool PresetBrowserController::SelectPresetAt(int row)
-{
-    PresetBrowserModel& model = *mModel;
-    if (row < 0 || static_cast<std::size_t>(row) >= model.mRows.size())
-        return false;
-    const PresetResultRow& result = model.mRows[static_cast<std::size_t>(row)];
-    // A row without an instrument cannot be made current; loading it would reload the previous one.
-    if (result.mId.mInstrument == 0)
-        return false;
-    model.SetCurrentPreset(result.mId, result.mPath, row);
-    RequestLoad(result.mPath);
-    return true;
-}
-
-PresetDataId PresetBrowserController::GetPresetAtOffset(int offset)
-{
-    const std::vector<PresetResultRow>& rows = mModel->mRows;
-    if (rows.empty())
-        return {};
-    const int count = static_cast<int>(rows.size());
-    const int from = mModel->mPendingRow >= 0 ? mModel->mPendingRow : mModel->mCurrentRow;
-    const int start = from < 0 ? (offset > 0 ? -1 : 0) : from;
-    const int index = ((start + offset) % count + count) % count;
-    mModel->mPendingRow = index;
-    return rows[static_cast<std::size_t>(index)].mId;
-}
-
-bool PresetBrowserController::SelectNextPreset()
-{
-    if (mModel->mRows.empty())
-        return false;
-    GetPresetAtOffset(1);
-    return SelectPresetAt(mModel->mPendingRow);
-}
-
-bool PresetBrowserController::SelectPreviousPreset()
-{
-    if (mModel->mRows.empty())
-        return false;
-    GetPresetAtOffset(-1);
-    return SelectPresetAt(mModel->mPendingRow);
-}
-
-void PresetBrowserController::NotifyPresetLoaded(const PresetData& preset, const std::string& path)
-{
-    PresetBrowserModel& model = *mModel;
-    const int row = model.FindResultRow(preset.mId, model.mCurrentRow);
-    const std::string rowPath = row >= 0 ? model.mRows[static_cast<std::size_t>(row)].mPath : path;
-    model.SetCurrentPreset(preset.mId, rowPath.empty() ? path : rowPath, row);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser
