@@ -2,6 +2,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Resources.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -448,4 +449,41 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_FALSE(controller->BankExists("Lead's"));
     EXPECT_EQ(controller->GetPresetIdByKey("1; DELETE FROM Preset_Id").mName, "");
     EXPECT_EQ(controller->GetPresetCount(), 5);
+}
+
+TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
+{
+    WriteFixture();
+    std::ofstream(mFolder.Slash() + "descriptions.xml")
+        << "<rootnode><item table_display_name=\"Banks\" name=\"Basses\" description=\"Low end\"/>"
+           "<item table_display_name=\"Types\" name=\"Lead's\" description=\"Solo\"/></rootnode>";
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Path().string());
+    {
+        auto controller = Populated();
+        controller->GetModel().GetDatabase().execute("UPDATE Preset_Id SET type_v2 = 0 WHERE name = 'Screamer'");
+        controller->GetModel().GetDatabase().execute("UPDATE Descriptions SET description = 'old'");
+    }
+    auto controller = Populated();
+    Norvane::Resources::DestroyInstance();
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(db, "SELECT t.name FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE pi.name = "
+                         "'Screamer'"),
+              "Lead");
+    EXPECT_EQ(Single(db, "SELECT group_concat(description) FROM (SELECT description FROM Descriptions ORDER BY name)"),
+              "Low end,Solo");
+}
+
+TEST_F(PresetTree, FirstOpeningTakesTheFinishedPopulationOnce)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.Initialize(true, true);
+    while (controller.IsPopulationRunning())
+        std::this_thread::yield();
+    controller.SetBrowserOpen(true);
+    EXPECT_TRUE(controller.IsBrowserOpen());
+    controller.filterPresetList(true, false);
+    EXPECT_EQ(controller.GetResultRows().size(), 4u);
+    controller.timerCallback(0); // nothing left to take
+    EXPECT_EQ(BrowserController::MakeLikePattern("A'b"), "'%a''b%' ");
 }

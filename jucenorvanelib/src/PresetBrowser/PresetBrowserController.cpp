@@ -304,6 +304,42 @@ void PresetBrowserController::timerCallback(int timerId)
     }
 }
 
+void PresetBrowserController::CompletePopulationOnce()
+{
+    if (mCompletionDone)
+        return;
+    mCompletionDone = true;
+    if (mPopulation.valid() && mPopulation.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    {
+        try
+        {
+            TakePopulationResult();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log(kCategory, CLog::Error, "The preset database population failed: ", e.what());
+        }
+        return;
+    }
+    UpdateSmartFilledControllers(true);
+}
+
+void PresetBrowserController::SetBrowserOpen(bool open)
+{
+    mBrowserOpen = open;
+    if (open)
+        CompletePopulationOnce();
+}
+
+std::string PresetBrowserController::MakeLikePattern(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return "'%" + EscapeSqlString(lower) + "%' ";
+}
+
 void PresetBrowserController::UpdateSmartFilledControllers(bool all)
 {
     if (all)

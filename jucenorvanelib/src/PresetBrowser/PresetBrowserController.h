@@ -77,6 +77,18 @@ public:
     void updatePresetFromFile(const PresetDataId& header, const std::string& keyId, PresetKeyMaps& keyMaps,
                               std::uint64_t lastWrite, bool hidden);
     void GetPresetFileStamps(PresetFileStamps& stamps, std::int32_t instrumentKey);
+    // Rows still on the default variation get the one their variation parameter selects.
+    void FixVariationsAndModes();
+    // Hook run after the own folder and after the whole scan; nothing here.
+    virtual void OnPresetsScanned() {}
+
+    // ---- browser open state
+    void SetBrowserOpen(bool open);
+    // Takes a finished population once (at the first opening of the browser), else refreshes.
+    void CompletePopulationOnce();
+    bool IsBrowserOpen() const { return mBrowserOpen; }
+    void RefreshPresetList() { filterPresetList(true, true); }
+    static std::string MakeLikePattern(const std::string& text);
     // Header reads of this controller's scans (unchanged files are never read).
     std::size_t GetHeaderReadCount() const { return mHeaderReads.load(); }
     bool IsPopulationRunning() const { return mBackground.load(); }
@@ -156,6 +168,9 @@ public:
     bool DeletePreset(const std::string& path);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
+    // Copies the preset files into a bank (a user bank when one of that name exists); a preset whose
+    // name the bank already holds is left out.
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
     // ---- the preset code's questions (base class)
     std::string GetDatabasePath() const override { return mModel->GetDatabasePath(); }
@@ -198,6 +213,8 @@ private:
     bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
     void CommitBatch(bool began);
     void LoadFeatured();
+    void RepairRowsWithoutType();
+    void LoadDescriptions();
     void StartPopulationTask();
     void TakePopulationResult();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
@@ -218,6 +235,8 @@ private:
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
     bool mWaiting = false;
+    bool mBrowserOpen = false;
+    bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;
     std::atomic<std::size_t> mHeaderReads{0};
 };

@@ -231,7 +231,8 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
 {
     try
     {
-        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName)
+        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == "Factory" ||
+            oldName == "Timbrehall Factory" || !IsUserBank(oldName) || IsUserBank(newName))
             return false;
         const fs::path from = fs::path(GetUserFolder()) / oldName;
         const fs::path to = fs::path(GetUserFolder()) / newName;
@@ -263,36 +264,64 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
 
 bool PresetBrowserController::DeleteBank(const std::string& name)
 {
+    if (!IsBankNameUsable(name) || name == "Factory" || !IsUserBank(name))
+        return false;
     try
     {
-        if (!IsBankNameUsable(name))
-            return false;
-        const fs::path folder = fs::path(GetUserFolder()) / name;
-        if (!IsInside(folder, GetUserFolder()))
-            return false;
-        const std::string prefix = CanonicalPath(folder.string(), true) + "/";
-        const std::vector<std::string> keys =
-            mModel->QueryList("SELECT key_id FROM Preset_Id WHERE substr(file_path, 1, " +
-                              std::to_string(prefix.size()) + ") = " + Quote(prefix));
+        // Only the files the user bank indexes go; the folder goes when nothing else is left in it.
+        const std::vector<std::string> paths = mModel->QueryList(
+            "SELECT pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = " +
+            Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
+        for (const std::string& path : paths)
+            if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))
+                Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", path, "`");
         std::error_code error;
-        fs::remove_all(folder, error);
-        if (error)
-            return false;
-        {
-            ScopedTransaction transaction(mModel->GetDatabase());
-            for (const std::string& key : keys)
-                mModel->DeletePresetRows(key, false);
-            transaction.Commit();
-        }
-        CleanUnusedEntries(true);
-        IncrementUpdateCounter();
-        return true;
+        fs::remove(fs::path(GetUserFolder()) / name, error);
+        if (error && error != std::errc::no_such_file_or_directory)
+            Log().Log("preset", CLog::Error, "Failed to remove:`", (fs::path(GetUserFolder()) / name).string(),
+                      "` with error:`", error.message(), "`");
+        mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
+                                      " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
     }
     catch (const std::exception& e)
     {
-        Log().Log("database", CLog::Error, "DeleteBank failed: ", e.what());
-        return false;
+        Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", e.what(), "`");
     }
+    CleanUnusedEntries(true);
+    filterPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+{
+    if (!IsBankNameUsable(bank))
+        return;
+    const bool userBank = IsUserBank(bank);
+    for (const std::string& path : paths)
+    {
+        try
+        {
+            PresetData copy;
+            if (!PresetData::ReadPresetFile(path, copy, 0))
+                continue;
+            copy.mId.mBank = bank;
+            copy.mId.mIsFactory = !userBank;
+            if (PresetNameExistsInBank(copy.mId, true) || !IsBankNameUsable(copy.mId.mName))
+                continue;
+            const std::string target = GetPresetTargetPath(copy.mId);
+            std::error_code error;
+            if (fs::exists(target, error))
+                continue;
+            fs::create_directories(fs::path(target).parent_path());
+            WritePresetArchiveFile(target, copy);
+            mModel->AddOrUpdatePreset(copy.mId, target, NowSeconds());
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("preset", CLog::Error, "Could not copy ", path, " to the bank ", bank, ": ", e.what());
+        }
+    }
+    filterPresetList(true, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetQuery.h"
 
 #include <algorithm>
@@ -577,6 +578,49 @@ int PresetBrowserModel::FindResultRow(const PresetDataId& id, int hint) const
         return hint;
     const auto found = std::find_if(mRows.begin(), mRows.end(), matches);
     return found == mRows.end() ? -1 : static_cast<int>(found - mRows.begin());
+}
+
+std::vector<std::string> PresetBrowserModel::GetSubtypeNames(const std::string& type, std::int32_t instrument)
+{
+    const std::string typeKey = GetTypeKeyText(type);
+    std::vector<std::string> names =
+        QueryList("SELECT DISTINCT(st.name) FROM Subtypes_V2 st  INNER JOIN Preset_Id pi ON pi.subtype_v2 = st.key_id  "
+                  "INNER JOIN Types_V2 t ON t.key_id = st.type_key  WHERE t.key_id = " +
+                  SqlKey(typeKey) + "  AND st.name != ''");
+    const SubtypesByType& table = GetSubtypesByTypeTable(IsEffectInstrument(instrument));
+    if (const auto found = table.find(type); found != table.end())
+        for (const std::string& name : found->second)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    const auto upper = [](const std::string& text) {
+        std::string result = text;
+        for (char& c : result)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return result;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
+    return names;
+}
+
+std::vector<std::string> GetTaxonomyTypeNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [type, subtypes] : GetSubtypesByTypeTable(IsEffectInstrument(ThisInstrumentId)))
+        names.push_back(type);
+    return names;
+}
+
+std::string GetPresetTypeText(const PresetBrowserModel& model, const PresetDataId& id)
+{
+    std::string text = id.mSubtype.empty() ? id.mType : id.mSubtype;
+    if (IsEffectInstrument(ThisInstrumentId))
+        return text;
+    if (id.mSubtype == "Other")
+        text = "Other " + id.mType;
+    if (model.mSettings.mPrimarySort == 2)
+        text = id.mType + " > " + id.mSubtype;
+    return text;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -142,6 +142,8 @@ public:
     void InsertTag(const TagRecord& tag, int index, bool showInMenu);
     void AddPresetTag(const std::string& presetKey, const std::string& tagKey);
     int FindResultRow(const PresetDataId& id, int hint) const;
+    // Subtypes of a type that presets use, with the built-in ones of the taxonomy, sorted without case.
+    std::vector<std::string> GetSubtypeNames(const std::string& type, std::int32_t instrument);
 
     // ---- query helpers
     std::string QuerySingle(const std::string& sql);
@@ -163,6 +165,12 @@ private:
     std::string mDatabasePath;
     std::string mPresetsFolder;
 };
+
+// The type names of the built-in taxonomy of this product, in key order.
+std::vector<std::string> GetTaxonomyTypeNames();
+// The type text of a preset in the result list: the subtype, "Other <type>", or "type > subtype"
+// when the list is sorted by type and subtype.
+std::string GetPresetTypeText(const PresetBrowserModel& model, const PresetDataId& id);
 
 // Seconds since 1970 as text.
 std::string NowSecondsText();

@@ -6,7 +6,12 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "Resources.h"
 #include "XMLReader.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -21,6 +26,7 @@ namespace {
 
 constexpr const char* kCategory = "database";
 constexpr int kScanBatch = 33;
+constexpr int kRepairBatch = 31;
 constexpr const char* kSkippedTopFolders[] = {"FactoryEdit", "tmp", "Shared"};
 
 CLog& Log()
@@ -76,10 +82,15 @@ void PresetBrowserController::populateDatabase()
 
             const std::string own = OwnFolder();
             std::error_code error;
-            if (fs::is_directory(own, error) && processPresetsFiles(own, stamps, "", false))
+            if (fs::is_directory(own, error))
             {
-                IncrementUpdateCounter();
-                mRefreshRequested.store(true);
+                if (processPresetsFiles(own, stamps, "", false))
+                {
+                    IncrementUpdateCounter();
+                    mRefreshRequested.store(true);
+                }
+                FixVariationsAndModes();
+                OnPresetsScanned();
             }
             bool changed = false;
             const std::string ownName = fs::path(own).filename().string();
@@ -99,8 +110,12 @@ void PresetBrowserController::populateDatabase()
                 mRefreshRequested.store(true);
                 IncrementUpdateCounter();
             }
+            RepairRowsWithoutType();
             LoadFeatured();
+            FixVariationsAndModes();
+            LoadDescriptions();
             db.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            OnPresetsScanned();
         }
         catch (const std::exception& e)
         {
@@ -150,6 +165,136 @@ void PresetBrowserController::LoadFeatured()
             Log().Log(kCategory, CLog::Error, "Preset ", full, " from presets.featured.xml not found in db.");
         ++position;
     }
+    transaction.Commit();
+}
+
+void PresetBrowserController::RepairRowsWithoutType()
+{
+    struct RepairRow
+    {
+        PresetDataId id;
+        std::string key;
+        std::string path;
+        bool hidden = false;
+        bool read = false;
+    };
+    std::vector<RepairRow> rows;
+    mModel->GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR "
+        "pi.subtype_v2 = 0)",
+        [](void* argument, int count, char** values, char**) {
+            if (count == 3 && values[0] && values[1] && values[2])
+                static_cast<std::vector<RepairRow>*>(argument)->push_back(
+                    {PresetDataId(), values[0], values[1], std::string(values[2]) == "1", false});
+            return 0;
+        },
+        &rows);
+    if (rows.empty())
+        return;
+    TaxonomySets sets;
+    for (RepairRow& row : rows)
+    {
+        ++mHeaderReads;
+        row.read = ReadPresetId(row.path, row.id, 3);
+        if (!row.read)
+            continue;
+        const PresetDataId& id = row.id;
+        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrument));
+        sets.mBanks.insert({id.mBank, id.mIsFactory});
+        sets.mTypes.insert(id.mType);
+        sets.mLegacyTypes.insert(id.mLegacyType);
+        sets.mSubtypes.insert({id.mSubtype, id.mType});
+        sets.mSoundDesigners.insert(id.mSoundDesigner);
+        sets.mArtists.insert(id.mArtist);
+        for (const auto& [type, names] : id.mCharacteristics)
+            if (!names.empty())
+                sets.mCharacteristics[type].insert(names.begin(), names.end());
+    }
+    Database& db = mModel->GetDatabase();
+    {
+        ScopedTransaction transaction(db);
+        mModel->AddTaxonomySets(sets);
+        transaction.Commit();
+    }
+    PresetKeyMaps keyMaps = mModel->LoadKeyMaps();
+    ScopedTransaction transaction(db);
+    int counter = 0;
+    for (const RepairRow& row : rows)
+    {
+        if (!row.read)
+            continue;
+        updatePresetFromFile(row.id, row.key, keyMaps, LastWriteSeconds(row.path), row.hidden);
+        if (++counter == kRepairBatch)
+        {
+            counter = 0;
+            CommitBatch(transaction.Began());
+        }
+    }
+    transaction.Commit();
+}
+
+void PresetBrowserController::FixVariationsAndModes()
+{
+    Database& db = mModel->GetDatabase();
+    for (const auto& [instrument, set] : GetInstrumentVariations())
+    {
+        const std::vector<std::string> paths =
+            mModel->QueryList("SELECT file_path FROM Preset_Id WHERE instrument_key = '" + std::to_string(instrument) +
+                              "' AND instrument_variation_key_id = '1'");
+        for (const std::string& path : paths)
+        {
+            PresetData preset;
+            if (!PresetData::ReadPresetFile(path, preset, 3))
+                continue;
+            const std::int32_t own = preset.mId.mInstrument;
+            int index = 0;
+            if (const VariationSet* variations = FindInstrumentVariations(own))
+                if (const auto value = preset.mParamValues.find(variations->parameterName);
+                    value != preset.mParamValues.end() && !variations->variationNames.empty())
+                {
+                    const int count = static_cast<int>(variations->variationNames.size());
+                    index = std::clamp(static_cast<int>(static_cast<float>(count) * value->second), 0, count - 1);
+                }
+            const int key = mModel->GetOrAddVariation(index, own, false);
+            db.execute("UPDATE Preset_Id SET instrument_variation_key_id ='" + std::to_string(key) +
+                       "' WHERE file_path = " + Quote(path));
+            if (own == 7)
+                db.execute(std::string("UPDATE Preset_Id SET mode = '") + (index != 0 ? "1" : "0") +
+                           "' WHERE file_path = " + Quote(path));
+        }
+    }
+}
+
+void PresetBrowserController::LoadDescriptions()
+{
+    const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    if (resources.empty())
+        return;
+    const std::string file = (fs::canonical(resources) / "descriptions.xml").string();
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    juce::XmlDocument document{juce::File(file)};
+    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    if (!root || !root->hasTagName("rootnode"))
+        return;
+    Database& db = mModel->GetDatabase();
+    ScopedTransaction transaction(db);
+    std::string values;
+    for (const juce::XmlElement* item : root->getChildWithTagNameIterator("item"))
+    {
+        const std::string table = Quote(item->getStringAttribute("table_display_name").toStdString());
+        const std::string name = Quote(item->getStringAttribute("name").toStdString());
+        const std::string description = Quote(item->getStringAttribute("description").toStdString());
+        if (!mModel->QuerySingle("SELECT key_id FROM Descriptions WHERE table_display_name=" + table + " AND name=" + name)
+                 .empty())
+            db.execute("UPDATE Descriptions SET description =" + description + " WHERE table_display_name = " + table +
+                       " AND name = " + name);
+        else
+            values += (values.empty() ? "" : ", ") + std::string("(") + table + ", " + name + ", " + description + ") ";
+    }
+    if (!values.empty())
+        db.execute("INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + values);
     transaction.Commit();
 }
 
