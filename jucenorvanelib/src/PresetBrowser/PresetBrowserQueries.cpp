@@ -129,7 +129,12 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         order.secondaryKind = settings.mSecondarySort;
         order.secondaryDescending = settings.mSecondaryDescending;
         order.searching = !model.mSearchText.empty();
-        const std::string query = instruments.mWithPrefix + BuildResultSelect(model.mSearchText) + ResultJoins +
+        // DISTINCT collapses the rows that the tag and characteristic joins repeat; without those
+        // joins every row is one preset already, and skipping it spares a sort of 10,000 wide rows.
+        std::string select = BuildResultSelect(model.mSearchText);
+        if (joins.empty())
+            select.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+        const std::string query = instruments.mWithPrefix + select + ResultJoins +
                                   std::to_string(mOwnInstrument) + joins + where.str() + BuildOrderByClause(order);
         CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query);
         model.mRows.clear();
