@@ -2,6 +2,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
 #include "TempFolder.h"
 
@@ -305,8 +306,7 @@ TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
     WriteFixture();
     TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
     controller.Initialize(true, true);
-    while (controller.IsPopulationRunning())
-        std::this_thread::yield();
+    controller.WaitForPopulationTask();
     controller.timerCallback(0); // takes the finished task
     controller.filterPresetList(true, false);
     EXPECT_EQ(controller.GetResultRows().size(), 4u);
@@ -478,12 +478,52 @@ TEST_F(PresetTree, FirstOpeningTakesTheFinishedPopulationOnce)
     WriteFixture();
     TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
     controller.Initialize(true, true);
-    while (controller.IsPopulationRunning())
-        std::this_thread::yield();
+    controller.WaitForPopulationTask();
     controller.SetBrowserOpen(true);
     EXPECT_TRUE(controller.IsBrowserOpen());
     controller.filterPresetList(true, false);
     EXPECT_EQ(controller.GetResultRows().size(), 4u);
     controller.timerCallback(0); // nothing left to take
     EXPECT_EQ(BrowserController::MakeLikePattern("A'b"), "'%a''b%' ");
+}
+
+TEST_F(PresetTree, IdentityListsKeepSameNamedPresetsApartAndSortByInstrument)
+{
+    WriteFixture();
+    WritePreset("User", "Mine", "Deep"); // the same name as a factory preset
+    auto controller = Populated();
+    BrowserController::PresetQueryFilter filter;
+    filter.mCharacteristics = {"Warm"};
+    EXPECT_EQ(controller->GetPresetsByTypesAndPacks(filter).size(), 5u);
+    filter.mCharacteristics = {"Warm", "Warm"};
+    EXPECT_TRUE(controller->GetPresetsByTypesAndPacks(filter).empty());
+    filter.mCharacteristics = {};
+    filter.mBank = "Basses";
+    filter.mBankKind = 0;
+    EXPECT_EQ(controller->GetPresetsByTypesAndPacks(filter).size(), 2u);
+
+    // The instrument sort names the part variations, which the identity query joins for it.
+    controller->GetModel().mSettings.mPrimarySort = PresetQuery::SortByInstrument;
+    EXPECT_EQ(controller->GetPresets(2, kInstrumentCount).size(), 5u);
+
+    const auto files = controller->FindPresetFiles("Deep", "", 0);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(controller->FindPresetFiles("Deep", "", 60).empty());
+    EXPECT_EQ(controller->FindPresetNames("o'b", "", 0), (std::vector<std::string>{"O'Brien's Pad"}));
+    EXPECT_EQ(controller->FindBankNames("B", "", 0), (std::vector<std::string>{"Basses"}));
+}
+
+TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.GetModel().CheckSchema();
+    // The folder goes: the open main connection keeps working, a new one cannot be opened.
+    fs::remove_all(mRoot);
+    controller.Initialize(true, true);
+    controller.WaitForPopulationTask();
+    controller.timerCallback(0);
+    EXPECT_FALSE(controller.IsPopulationRunning());
+    EXPECT_FALSE(controller.IsWaitingForPopulation());
+    EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }

@@ -348,10 +348,9 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
 
 // ---- base-class questions
 
-bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
-                                                bool inTransaction)
+int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp,
+                                            bool ownTransaction)
 {
-    std::uint64_t stamp = static_cast<std::uint64_t>(time);
     if (stamp == 0)
     {
         struct stat status
@@ -360,14 +359,25 @@ bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const st
         stamp = ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_mtime) : NowSeconds();
     }
     std::optional<ScopedTransaction> transaction;
-    if (!inTransaction && !mBackground.load())
+    if (ownTransaction && !mBackground.load())
         transaction.emplace(mModel->GetDatabase());
     const int key = mModel->AddOrUpdatePreset(id, path, stamp);
     auto characteristicKeys = mModel->LoadCharacteristicKeys();
     mModel->LinkPresetToCharacteristics(id.mCharacteristics, std::to_string(key), characteristicKeys);
     if (transaction && transaction->Began() && !transaction->Commit())
-        return false;
-    return key > 0;
+        return 0;
+    return key;
+}
+
+bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
+                                                bool inTransaction)
+{
+    return WritePresetRow(id, path, static_cast<std::uint64_t>(time), !inTransaction) > 0;
+}
+
+int PresetBrowserController::AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path)
+{
+    return WritePresetRow(id, path, 0, true);
 }
 
 void PresetBrowserController::OnPresetLoaded(const PresetData& preset)

@@ -92,6 +92,12 @@ public:
     // Header reads of this controller's scans (unchanged files are never read).
     std::size_t GetHeaderReadCount() const { return mHeaderReads.load(); }
     bool IsPopulationRunning() const { return mBackground.load(); }
+    // Blocks until a background population task has returned; its result stays for the timer.
+    void WaitForPopulationTask() const
+    {
+        if (mPopulation.valid())
+            mPopulation.wait();
+    }
     bool IsWaitingForPopulation() const { return mWaiting; }
 
     // ---- result query
@@ -110,6 +116,26 @@ public:
     void SetRandomOrder(bool random) { mRandomOrder = random; }
     const std::vector<PresetResultRow>& GetResultRows() const { return mModel->mRows; }
     std::vector<PresetDataId> GetPresets(int mode, std::int32_t instrument);
+    struct PresetQueryFilter
+    {
+        int mMode = 2;
+        std::string mBank;
+        // 0 factory banks, 1 user banks, 2 both.
+        int mBankKind = 2;
+        std::string mType;
+        std::int32_t mInstrument = 105;
+        std::string mSubtype;
+        // A preset must carry every one of them.
+        std::vector<std::string> mCharacteristics;
+        bool mUseBrowserInstruments = true;
+    };
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(const PresetQueryFilter& filter);
+    // Look-ups of the remote console; instrument 0 means the browser's instruments.
+    std::vector<std::pair<std::string, std::int32_t>> FindPresetFiles(const std::string& presetName,
+                                                                       const std::string& bank, std::int32_t instrument);
+    std::vector<std::string> FindPresetNames(const std::string& prefix, const std::string& bank, std::int32_t instrument);
+    std::vector<std::string> FindBankNames(const std::string& prefix, const std::string& presetName,
+                                           std::int32_t instrument);
     void RefreshResults() { filterPresetList(true, true); }
 
     // ---- selection and stepping (the current row is loaded through the preset manager)
@@ -172,6 +198,9 @@ public:
     // name the bank already holds is left out.
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
+    // Adds or updates a preset's row and links its characteristics.
+    int AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path);
+
     // ---- the preset code's questions (base class)
     std::string GetDatabasePath() const override { return mModel->GetDatabasePath(); }
     bool AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
@@ -217,6 +246,7 @@ private:
     void LoadDescriptions();
     void StartPopulationTask();
     void TakePopulationResult();
+    int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
     bool IsBankNameUsable(const std::string& name) const;

@@ -314,7 +314,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
                 continue;
             fs::create_directories(fs::path(target).parent_path());
             WritePresetArchiveFile(target, copy);
-            mModel->AddOrUpdatePreset(copy.mId, target, NowSeconds());
+            WritePresetRow(copy.mId, target, 0, true);
         }
         catch (const std::exception& e)
         {

@@ -171,4 +171,113 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int
     return ids;
 }
 
+std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(const PresetQueryFilter& filter)
+{
+    InstrumentsCondition instruments;
+    if (filter.mInstrument == TimbrehallId && filter.mUseBrowserInstruments)
+        instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    else if (filter.mInstrument != kInstrumentCount)
+        instruments.mCondition = " pi.instrument_key =" + std::to_string(filter.mInstrument);
+    std::ostringstream where;
+    if (!filter.mBank.empty())
+        AppendWhereCondition(where, " p.name = " + Quote(filter.mBank));
+    if (filter.mBankKind == 0 || filter.mBankKind == 1)
+        AppendWhereCondition(where, std::string(" p.factory = ") + (filter.mBankKind == 0 ? "1" : "0"));
+    if (!filter.mType.empty())
+        AppendWhereCondition(where, "t.name = " + Quote(filter.mType) + " ");
+    if (!filter.mSubtype.empty())
+        AppendWhereCondition(where, "st.name = " + Quote(filter.mSubtype) + " ");
+    if (!filter.mCharacteristics.empty())
+        AppendWhereCondition(where, "c.name IN ( " + InList(filter.mCharacteristics) + " )");
+    if (filter.mMode != 2)
+        AppendWhereCondition(where, "  pi.mode =" + std::to_string(filter.mMode));
+    AppendWhereCondition(where, " pi.hide_in_browser=0 ");
+    AppendWhereCondition(where, instruments.mCondition);
+    std::string body = FromPresets + IdentityJoins + PartVariationsJoin;
+    std::string columns = IdentityColumns;
+    if (!filter.mCharacteristics.empty())
+    {
+        // Grouped by preset, not by name: presets that share a name stay apart and do not pool
+        // their characteristics.
+        columns += ", COUNT(DISTINCT c.name) AS nbCharacs ";
+        body += CharacteristicsJoin + where.str() + " GROUP BY pi.key_id HAVING nbCharacs = " +
+                std::to_string(filter.mCharacteristics.size());
+    }
+    else
+        body += where.str();
+    OrderOptions order;
+    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
+    order.primaryKind = mModel->mSettings.mPrimarySort;
+    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    std::vector<PresetDataId> ids;
+    const std::string query = instruments.mWithPrefix + columns + body + BuildOrderByClause(order);
+    CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[GetPresetsByTypesAndPacks] ", query);
+    mModel->GetDatabase().execute(query, ReadPresetRow, &ids);
+    return ids;
+}
+
+namespace {
+std::string InstrumentClause(std::int32_t instrument, const std::vector<std::string>& keys)
+{
+    if (instrument != 0)
+        return " AND pi.instrument_key=" + std::to_string(instrument);
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ", ") + SqlKey(key);
+    return " AND pi.instrument_key IN (" + list + ")";
+}
+} // namespace
+
+std::vector<std::pair<std::string, std::int32_t>> PresetBrowserController::FindPresetFiles(
+    const std::string& presetName, const std::string& bank, std::int32_t instrument)
+{
+    std::vector<std::pair<std::string, std::int32_t>> files;
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return files;
+    std::string sql = "SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                      "pi.pack WHERE pi.name=" +
+                      Quote(presetName);
+    if (!bank.empty())
+        sql += " AND p.name=" + Quote(bank) + " ";
+    mModel->GetDatabase().execute(
+        sql + InstrumentClause(instrument, keys),
+        [](void* argument, int count, char** values, char**) {
+            if (count >= 2 && values[0])
+                static_cast<std::vector<std::pair<std::string, std::int32_t>>*>(argument)->emplace_back(
+                    values[0], ColumnToInt(values[1]));
+            return 0;
+        },
+        &files);
+    return files;
+}
+
+std::vector<std::string> PresetBrowserController::FindPresetNames(const std::string& prefix, const std::string& bank,
+                                                                  std::int32_t instrument)
+{
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return {};
+    std::string sql = "SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
+                      "pi.name LIKE '" +
+                      EscapeSqlString(prefix) + "%'";
+    if (!bank.empty())
+        sql += " AND p.name=" + Quote(bank) + " ";
+    return mModel->QueryList(sql + InstrumentClause(instrument, keys) + " ORDER BY pi.name");
+}
+
+std::vector<std::string> PresetBrowserController::FindBankNames(const std::string& prefix, const std::string& presetName,
+                                                                std::int32_t instrument)
+{
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return {};
+    std::string sql = "SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE p.name "
+                      "LIKE '" +
+                      EscapeSqlString(prefix) + "%'";
+    if (!presetName.empty())
+        sql += " AND pi.name=" + Quote(presetName) + " ";
+    return mModel->QueryList(sql + InstrumentClause(instrument, keys) + " ORDER BY p.name");
+}
+
 } // namespace Norvane::JuceNorvaneLib::Browser
