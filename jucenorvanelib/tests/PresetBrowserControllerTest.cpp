@@ -527,3 +527,19 @@ TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
     EXPECT_FALSE(controller.IsWaitingForPopulation());
     EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }
+
+TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string screamer = mOwn + "/Factory/Leads/Screamer";
+    EXPECT_TRUE(controller->DeletePreset(screamer));
+    EXPECT_FALSE(fs::exists(screamer));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Screamer'"), "0");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Featured"), "0");
+    // A file already removed by hand is no error.
+    const std::string deep = mOwn + "/Factory/Basses/Deep";
+    fs::remove(deep);
+    EXPECT_TRUE(controller->DeletePreset(deep));
+}

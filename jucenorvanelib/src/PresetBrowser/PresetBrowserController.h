@@ -264,7 +264,7 @@ private:
     std::atomic<bool> mRefreshRequested{false};
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
-    bool mWaiting = false;
+    std::atomic<bool> mWaiting{false};
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;

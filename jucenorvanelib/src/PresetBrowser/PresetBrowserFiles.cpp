@@ -207,24 +207,25 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
+    const std::string key = mModel->GetPresetKey(CanonicalPath(path, true));
     try
     {
-        const std::string canonical = CanonicalPath(path, true);
-        const std::string key = mModel->GetPresetKey(canonical);
+        // The file goes first: a file that cannot be removed keeps its row, so the browser never
+        // hides a preset that is still on disk.
         std::error_code error;
-        if (fs::exists(path, error) && !fs::remove(path, error))
-            return false;
+        if (fs::exists(fs::symlink_status(path, error)))
+            fs::remove(path);
         if (!key.empty())
             mModel->DeletePresetRows(key, !mBackground.load());
-        CleanUnusedEntries(true);
-        IncrementUpdateCounter();
-        return true;
     }
     catch (const std::exception& e)
     {
-        Log().Log("database", CLog::Error, "DeletePreset failed: ", e.what());
+        NORVANE_LOG("preset", CLog::Error, "Failed to remove preset ", key, " with error : ", e.what());
         return false;
     }
+    CleanUnusedEntries(true);
+    IncrementUpdateCounter();
+    return true;
 }
 
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
