@@ -375,6 +375,16 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
         EXPECT_FALSE(controller->RenameBank("Mine", bad)) << bad;
         EXPECT_FALSE(controller->DeleteBank(bad)) << bad;
     }
+    // A write that fails (here: a file where the bank folder should be) keeps the old file and row.
+    std::ofstream(mOwn + "/User/Blocked") << "x";
+    Browser::SaveRequest blocked = rename;
+    blocked.mOldPath = renamed;
+    blocked.mId.mBank = "Blocked";
+    EXPECT_FALSE(controller->SaveOrRenamePreset(blocked));
+    EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
+              "1");
+
     WritePreset("User", "Mine", "Other");
     Browser::SaveRequest clash = rename;
     clash.mOldPath = renamed;

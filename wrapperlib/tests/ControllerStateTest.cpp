@@ -181,7 +181,9 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     const auto loadedName = [](BaseController& controller) {
         return controller.GetPresetManager()->mCurrentPreset.mId.mName;
     };
-    for (int i = 0; i < 500 && loadedName(liked) != "Liked One"; ++i)
+    // The load runs on the loader thread and finishes on the message thread.
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         loadedName(liked) != "Liked One" && std::chrono::steady_clock::now() < until;)
         Flush();
     ASSERT_EQ(loadedName(liked), "Liked One");
 
