@@ -211,3 +211,34 @@ TEST(PresetDatabase, OrderAndSearchFragments)
     AppendWhereCondition(where, "b");
     EXPECT_EQ(where.str(), " WHERE a AND b");
 }
+
+TEST(PresetDatabase, PresetRowKeepsItsKeyWhateverFormItsPathTakes)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    const std::string file = folder.Write("Tarsel3/User/Mine/Lead", "x");
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mBank = "Mine";
+    id.mInstrument = 2;
+    id.mType = "Lead";
+    id.mSoundDesigner = "Me";
+    id.mMetadata["Origin"] = "it's mine";
+    const int key = model.AddOrUpdatePreset(id, file, 5);
+    ASSERT_GT(key, 0);
+    Database& db = model.GetDatabase();
+    db.execute("UPDATE Preset_Id SET hide_in_browser = 1");
+    db.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES (" + std::to_string(key) +
+               ", 1, '0')");
+    std::filesystem::create_symlink(folder.Path() / "Tarsel3", folder.Path() / "link");
+    for (const std::string& other : {folder.Slash() + "Tarsel3/User/../User/Mine/Lead", folder.Slash() + "link/User/Mine/Lead"})
+    {
+        id.mComment = other;
+        EXPECT_EQ(model.AddOrUpdatePreset(id, other, 6), key) << other;
+    }
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), "1");
+    EXPECT_EQ(Single(db, "SELECT hide_in_browser FROM Preset_Id"), "1");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Tags_V2 WHERE preset_key = " + std::to_string(key)), "1");
+    EXPECT_EQ(Single(db, "SELECT value FROM Preset_Metadata"), "it's mine");
+}
