@@ -2,6 +2,7 @@
 // nothing changed, text search, tag filter and the full result list.
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetQuery.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -154,5 +155,33 @@ void BM_PresetDatabaseTagFilter(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PresetDatabaseTagFilter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The result query alone, rows counted and dropped: the engine's share of the full result list.
+void BM_PresetDatabaseResultQueryEngineOnly(benchmark::State& state)
+{
+    BrowserController& controller = Populated();
+    using namespace PresetQuery;
+    // The text the browser runs for the full list with the default order.
+    std::string query = ResultSelect + FromPresets + ResultJoins + "2 WHERE (pi.hide_in_browser = 0) AND (pi.instrument_key=2)" +
+            BuildOrderByClause({});
+    query.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+    for (auto _ : state)
+    {
+        std::size_t count = 0;
+        controller.GetModel().GetDatabase().execute(
+            query,
+            [](void* argument, int, char**, char**) {
+                ++*static_cast<std::size_t*>(argument);
+                return 0;
+            },
+            &count);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PresetDatabaseResultQueryEngineOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
