@@ -5,11 +5,10 @@
 
 #include <juce_events/juce_events.h>
 
-#include <map>
-
 #include <atomic>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
