@@ -553,3 +553,14 @@ TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
     fs::remove(deep);
     EXPECT_TRUE(controller->DeletePreset(deep));
 }
+
+TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
+{
+    const std::string plain = FindInstrumentInfo(ThisInstrumentId)->name;
+    for (const std::string& name : {GetInstrumentName(ThisInstrumentId, true), plain})
+    {
+        TestController controller(mRoot + "/db.db3", nullptr, {name, "No Such Instrument"});
+        EXPECT_EQ(controller.GetModel().mInstrumentKeys, (std::vector<std::string>{"2"})) << name;
+        EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
+    }
+}

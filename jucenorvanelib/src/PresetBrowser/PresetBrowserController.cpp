@@ -1,5 +1,6 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
 #include "Preset/IPresetManager.h"
@@ -94,7 +95,16 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
             Log().Log(kCategory, CLog::Notice, "No valid instrument id found for instrument: ", name);
             continue;
         }
-        mModel->AddInstrument(id);
+        const InstrumentInfo* info = FindInstrumentInfo(id);
+        if (name.empty())
+            throw CException("ERROR: Instrument name is not defined", "PresetBrowser/PresetBrowserModel", 642);
+        if (info == nullptr || info->majorVersion == 0)
+            throw CException("ERROR: Instrument major version will never be 0", "PresetBrowser/PresetBrowserModel", 645);
+        mModel->GetDatabase().execute(
+            "INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
+            std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(info->name) + ", " +
+            Quote(std::to_string(info->majorVersion)) + ", " +
+            std::to_string(static_cast<std::uint32_t>(info->category)) + ")");
         mModel->mInstrumentKeys.push_back(std::to_string(id));
     }
     Log().Log(kCategory, CLog::Notice, "-> success");
