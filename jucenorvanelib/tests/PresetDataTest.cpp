@@ -50,7 +50,7 @@ TEST(PresetData, ToStringListsEachChild)
     preset.mId.mCharacteristics["Styles"] = {"Dark", "Warm"};
     EXPECT_EQ(preset.ToString(), preset.mId.ToString());
     EXPECT_EQ(preset.mId.ToString(),
-              "p : Lead sd : pk :  i : Tarsel -1 t :  st :  m : Single c : [ [Styles, Dark, Warm] ] (user)");
+              "p : Lead sd :  pk :  i : Tarsel -1 t :  st :  m : Single c : [ [Styles, Dark, Warm] ] (User)");
     preset.mChildren.resize(2);
     const std::string text = preset.ToString();
     std::size_t count = 0;

@@ -3,6 +3,8 @@
 #include "Macros/ParamMappingMgr.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/StateStream.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/StatePresetBrowserController.h"
 #include "Params/ParameterDescriptor.h"
 
 #include "LogTestSupport.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -166,6 +169,77 @@ TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryPar
     EXPECT_EQ(restored.mParamValues.size(), savedRecord.mParamValues.size());
 }
 
+TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
+{
+    BaseController& liked = MakeInstance();
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(
+        liked.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(browser, nullptr);
+
+    // A liked user preset of this instrument, indexed and chosen in the browser.
+    PresetData preset = StateOf(liked);
+    preset.mDataParamValues.clear();
+    preset.mId = {};
+    preset.mId.mName = "Liked One";
+    preset.mId.mBank = "Mine";
+    preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    preset.mId.mSoundDesigner = "Me";
+    preset.mId.mType = "Bass";
+    preset.mId.mIsFavorite = true;
+    const std::string path = browser->GetUserFolder() + "/Mine/Liked One";
+    std::filesystem::create_directories(browser->GetUserFolder() + "/Mine");
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    ASSERT_TRUE(browser->AddOrUpdatePreset(preset.mId, path, 0, false));
+    browser->SetBrowserMode(true);
+    ASSERT_EQ(browser->GetResultRows().size(), 1u);
+    ASSERT_TRUE(browser->SelectPresetAt(0));
+    const auto loadedName = [](BaseController& controller) {
+        return controller.GetPresetManager()->mCurrentPreset.mId.mName;
+    };
+    // The load runs on the loader thread and finishes on the message thread.
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         loadedName(liked) != "Liked One" && std::chrono::steady_clock::now() < until;)
+        Flush();
+    ASSERT_EQ(loadedName(liked), "Liked One");
+
+    const PresetData saved = StateOf(liked);
+    EXPECT_EQ(saved.mDataParamValues.at(kStateLiked), "1");
+    EXPECT_FALSE(saved.mDataParamValues.contains(kStateStageView));
+
+    BaseController& fresh = MakeInstance();
+    auto* restored = dynamic_cast<StatePresetBrowserController*>(
+        fresh.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetBrowserMode(), 0);
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(liked.getState(&stream), Steinberg::kResultOk);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_EQ(restored->GetBrowserMode(), 1);
+    EXPECT_TRUE(restored->WasRestoredFromState());
+    EXPECT_EQ(loadedName(fresh), "Liked One");
+    ASSERT_EQ(restored->GetResultRows().size(), 1u);
+    EXPECT_EQ(restored->GetResultRows()[0].mId.mName, "Liked One");
+    // The entries go to the browser, never into the preset.
+    EXPECT_FALSE(fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked));
+}
+
+TEST_F(ControllerStateTest, UnusablePresetsFolderLeavesTheInstrumentWorkingWithoutBrowser)
+{
+    // A file where the presets folder should be: no database can be opened there, for any user.
+    const std::filesystem::path root = std::filesystem::path(sBundle->ResourcesFolder()).parent_path() / "preset";
+    const std::filesystem::path aside = root.string() + ".aside";
+    std::error_code ignored;
+    std::filesystem::rename(root, aside, ignored);
+    std::ofstream(root) << "not a folder";
+    BaseController& instrument = MakeInstance(); // initialises: checked inside
+    EXPECT_EQ(instrument.GetPresetManager()->mPresetBrowserController, nullptr);
+    EXPECT_TRUE(StateOf(instrument).mDataParamValues.contains(kStateModified));
+    std::filesystem::remove(root);
+    std::filesystem::rename(aside, root, ignored);
+}
+
 TEST_F(ControllerStateTest, DamagedStatesAreRefusedAndKeepTheSound)
 {
     BaseController& donor = MakeInstance();
@@ -231,6 +305,7 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
     listener->postMessage(new PostMessageToMessageQueue(BaseController::eNotifySamplerateUnsupported, 0, -1,
                                                         ParamValue(0.0f)));
     // Without a preset browser the like button's timer throws on its first tick.
+    controller.GetPresetManager()->mPresetBrowserController.reset();
     listener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer, 20);
     std::this_thread::sleep_for(100ms);
     listener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);

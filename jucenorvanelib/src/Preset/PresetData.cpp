@@ -16,7 +16,7 @@ std::string PresetDataId::ToString() const
 {
     std::ostringstream text;
     const InstrumentInfo* info = FindInstrumentInfo(mInstrument);
-    text << "p : " << mName << " sd :" << " pk : " << mBank << " i : " << (info ? info->name : std::string())
+    text << "p : " << mName << " sd : " << mSoundDesigner << " pk : " << mBank << " i : " << (info ? info->name : std::string())
          << " " << mVariationIdx << " t : " << mType << " st : " << mSubtype
          << " m : " << (mMode == 0 ? "Single" : "Multi") << " c : [";
     for (const auto& [kind, values] : mCharacteristics)
@@ -26,7 +26,7 @@ std::string PresetDataId::ToString() const
             text << (i ? ", " : "") << values[i];
         text << "] ";
     }
-    text << "] (" << (mIsFactory ? "factory" : "user") << ")";
+    text << "] (" << (mIsFactory ? "Factory" : "User") << ")";
     return text.str();
 }
 

@@ -9,6 +9,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
+#include "Preset/StatePresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/DiagnosticLog.h"
@@ -88,6 +89,34 @@ std::string ToUtf8(const Vst::String128 name)
 
 } // namespace
 
+namespace {
+
+// The preset browser and its database, when the presets folder allows one: without a writable
+// presets folder the instrument works on without a browser.
+void CreatePresetBrowser(PresetManager& manager)
+{
+    std::string root;
+    try
+    {
+        root = manager.GetPresetsFolder();
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Error, "No presets folder for the preset browser: ",
+                                            e.what());
+        return;
+    }
+    std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
+    if (!browser)
+        return;
+    StatePresetBrowserController& started = *browser;
+    manager.mPresetBrowserController = std::move(browser);
+    // The test programs fill the database where they run: no background task outlives a test.
+    started.Initialize(true, !IsRunningUnitTests() && !IsRunningUIUnitTests(), false);
+}
+
+} // namespace
+
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
     if (mInitialized.load() && !IsWrapperHost())
@@ -124,6 +153,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
         mPresetManager = std::make_unique<PresetManager>(this);
         mPresetManager->mListeners.insert(this);
+        CreatePresetBrowser(*mPresetManager);
         mLiveSet.mSlots[0].mPreferences.Load();
 
         if (mLiveSet.mSlots[0].mInstrumentId == 0)

@@ -1,0 +1,187 @@
+// The preset database on a generated tree of 10,000 presets: first population, a rescan with
+// nothing changed, text search, tag filter and the full result list.
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace Norvane::JuceNorvaneLib;
+using BrowserController = Browser::PresetBrowserController;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPresets = 10000;
+constexpr int kBanks = 50;
+
+// A generated presets root, written once per process and removed at exit.
+class GeneratedTree
+{
+public:
+    GeneratedTree()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarsel-presetdb-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        mRoot = pattern;
+        const std::string own = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+        const char* types[] = {"Bass", "Lead", "Pad", "Keys", "Brass"};
+        for (int i = 0; i < kPresets; ++i)
+        {
+            PresetData preset;
+            preset.mId.mBank = "Bank " + std::to_string(i % kBanks);
+            preset.mId.mName = (i % 7 == 0 ? "Warm pad " : "Preset ") + std::to_string(i);
+            preset.mId.mInstrument = ThisInstrumentId;
+            preset.mId.mIsFactory = i % 2 == 0;
+            preset.mId.mSoundDesigner = "Designer " + std::to_string(i % 20);
+            preset.mId.mType = types[i % 5];
+            preset.mId.mComment = "generated";
+            preset.mId.mCharacteristics["Timbre"] = {i % 3 == 0 ? "Warm" : "Bright"};
+            for (int p = 0; p < 50; ++p)
+                preset.mParamValues["PARAM_" + std::to_string(p)] = static_cast<float>(p) / 49.f;
+            const std::string folder = own + (preset.mId.mIsFactory ? "/Factory/" : "/User/") + preset.mId.mBank;
+            fs::create_directories(folder);
+            PresetData::WritePresetFile(folder + "/" + preset.mId.mName, preset);
+        }
+    }
+    ~GeneratedTree()
+    {
+        std::error_code error;
+        fs::remove_all(mRoot, error);
+    }
+    std::string Database() const { return mRoot + "/db.db3"; }
+    void RemoveDatabase() const
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(Database() + suffix);
+    }
+
+private:
+    std::string mRoot;
+};
+
+GeneratedTree& Tree()
+{
+    static GeneratedTree tree;
+    return tree;
+}
+
+std::unique_ptr<BrowserController> Open()
+{
+    return std::make_unique<BrowserController>(Tree().Database(), nullptr,
+                                               std::vector<std::string>{GetInstrumentName(ThisInstrumentId, true)});
+}
+
+void BM_PresetDatabaseFirstPopulation(benchmark::State& state)
+{
+    Tree();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Tree().RemoveDatabase();
+        state.ResumeTiming();
+        auto controller = Open();
+        controller->Initialize(true, false);
+        benchmark::DoNotOptimize(controller->GetHeaderReadCount());
+    }
+}
+BENCHMARK(BM_PresetDatabaseFirstPopulation)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PresetDatabaseRescanUnchanged(benchmark::State& state)
+{
+    Open()->Initialize(true, false);
+    for (auto _ : state)
+    {
+        auto controller = Open();
+        controller->Initialize(true, false);
+        if (controller->GetHeaderReadCount() != 0)
+            state.SkipWithError("an unchanged file was read");
+    }
+}
+BENCHMARK(BM_PresetDatabaseRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One populated browser shared by the query benchmarks.
+BrowserController& Populated()
+{
+    static std::unique_ptr<BrowserController> controller = [] {
+        auto opened = Open();
+        opened->Initialize(true, false);
+        PresetBrowserModel& model = opened->GetModel();
+        model.InsertTag({"Red", "Red", "E41D1D"}, 0, true);
+        const std::string tag = model.GetTagKeyText("Red");
+        model.GetDatabase().execute("INSERT OR IGNORE INTO Preset_Tags_V2 (preset_key, tag_key, date_added) SELECT "
+                                    "key_id, " + tag + ", '0' FROM Preset_Id WHERE key_id % 20 = 0");
+        return opened;
+    }();
+    return *controller;
+}
+
+void RunQuery(benchmark::State& state, const std::function<void(BrowserController&)>& set)
+{
+    BrowserController& controller = Populated();
+    controller.ClearFilters(false);
+    controller.GetModel().mSettings.mResultMode = 0;
+    set(controller);
+    for (auto _ : state)
+    {
+        controller.filterPresetList(true, false);
+        benchmark::DoNotOptimize(controller.GetResultRows().size());
+    }
+    state.counters["rows"] = static_cast<double>(controller.GetResultRows().size());
+}
+
+void BM_PresetDatabaseFullResultList(benchmark::State& state)
+{
+    RunQuery(state, [](BrowserController&) {});
+}
+BENCHMARK(BM_PresetDatabaseFullResultList)->Unit(benchmark::kMillisecond);
+
+void BM_PresetDatabaseTextSearch(benchmark::State& state)
+{
+    RunQuery(state, [](BrowserController& c) { c.SetSearchText("warm pad 1"); });
+}
+BENCHMARK(BM_PresetDatabaseTextSearch)->Unit(benchmark::kMillisecond);
+
+void BM_PresetDatabaseTagFilter(benchmark::State& state)
+{
+    RunQuery(state, [](BrowserController& c) {
+        c.GetFilterSelection().mTag = "Red";
+        c.GetModel().mSettings.mResultMode = 2;
+    });
+}
+BENCHMARK(BM_PresetDatabaseTagFilter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The result query alone, rows counted and dropped: the engine's share of the full result list.
+void BM_PresetDatabaseResultQueryEngineOnly(benchmark::State& state)
+{
+    BrowserController& controller = Populated();
+    using namespace PresetQuery;
+    // The text the browser runs for the full list with the default order.
+    std::string query = ResultSelect + FromPresets + ResultJoins + "2 WHERE (pi.hide_in_browser = 0) AND (pi.instrument_key=2)" +
+            BuildOrderByClause({});
+    query.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+    for (auto _ : state)
+    {
+        std::size_t count = 0;
+        controller.GetModel().GetDatabase().execute(
+            query,
+            [](void* argument, int, char**, char**) {
+                ++*static_cast<std::size_t*>(argument);
+                return 0;
+            },
+            &count);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PresetDatabaseResultQueryEngineOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,398 @@
+#include "Database/Database.h"
+
+#include "CLog.h"
+#include "Resources.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace {
+
+constexpr const char* kCategory = "database";
+// The system's engine, used where no shared folder carries one of our own.
+constexpr const char* kSystemLibrary = "libsqlite3.so.0";
+constexpr int kBusy = 5;
+constexpr int kRetries = 3;
+
+std::mutex gOverrideMutex;
+std::optional<std::string> gLibraryOverride;
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+std::uint64_t ThreadIdentity()
+{
+    return static_cast<std::uint64_t>(::pthread_self());
+}
+
+int KeepSingleValue(void* argument, int count, char** values, char**)
+{
+    if (count >= 1)
+        *static_cast<std::string*>(argument) = values[0] ? values[0] : "";
+    return 0;
+}
+
+int CollectFirstColumn(void* argument, int count, char** values, char**)
+{
+    if (count >= 1 && values[0])
+        static_cast<std::vector<std::string>*>(argument)->emplace_back(values[0]);
+    return 0;
+}
+
+} // namespace
+
+// The engine's entry points, bound by name. Only the first seven are called; the statement
+// functions are bound (and required) so that a partial library is refused as a whole.
+struct Database::Api
+{
+    int (*close)(sqlite3*) = nullptr;
+    int (*open)(const char*, sqlite3**) = nullptr;
+    int (*busy_timeout)(sqlite3*, int) = nullptr;
+    int (*exec)(sqlite3*, const char*, RowCallback, void*, char**) = nullptr;
+    int (*exec_blob)(sqlite3*, const char*, int (*)(void*, int, char**, char**, int*), void*, char**) = nullptr;
+    void (*free)(void*) = nullptr;
+    int (*wal_checkpoint_v2)(sqlite3*, const char*, int, int*, int*) = nullptr;
+    const char* (*errmsg)(sqlite3*) = nullptr;
+    int (*prepare)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
+    int (*prepare_v2)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
+    int (*bind_blob)(sqlite3_stmt*, int, const void*, int, void (*)(void*)) = nullptr;
+    int (*step)(sqlite3_stmt*) = nullptr;
+    int (*finalize)(sqlite3_stmt*) = nullptr;
+    int (*column_bytes)(sqlite3_stmt*, int) = nullptr;
+    const void* (*column_blob)(sqlite3_stmt*, int) = nullptr;
+
+    template <class F>
+    bool Bind(DynamicLibrary& library, F& slot, const char* name)
+    {
+        slot = reinterpret_cast<F>(library.GetFunction(name, false));
+        return slot != nullptr;
+    }
+
+    // False when a required entry point is missing (exec_blob is optional).
+    bool BindAll(DynamicLibrary& library)
+    {
+        bool ok = true;
+        ok &= Bind(library, close, "sqlite3_close");
+        ok &= Bind(library, open, "sqlite3_open");
+        ok &= Bind(library, busy_timeout, "sqlite3_busy_timeout");
+        ok &= Bind(library, exec, "sqlite3_exec");
+        Bind(library, exec_blob, "sqlite3_exec_blob");
+        ok &= Bind(library, free, "sqlite3_free");
+        ok &= Bind(library, wal_checkpoint_v2, "sqlite3_wal_checkpoint_v2");
+        ok &= Bind(library, errmsg, "sqlite3_errmsg");
+        ok &= Bind(library, prepare, "sqlite3_prepare");
+        ok &= Bind(library, prepare_v2, "sqlite3_prepare_v2");
+        ok &= Bind(library, bind_blob, "sqlite3_bind_blob");
+        ok &= Bind(library, step, "sqlite3_step");
+        ok &= Bind(library, finalize, "sqlite3_finalize");
+        ok &= Bind(library, column_bytes, "sqlite3_column_bytes");
+        ok &= Bind(library, column_blob, "sqlite3_column_blob");
+        return ok;
+    }
+};
+
+void Database::SetLibraryPathOverride(std::optional<std::string> path)
+{
+    std::lock_guard lock(gOverrideMutex);
+    gLibraryOverride = std::move(path);
+}
+
+Database::Database(std::string path, int busyTimeoutMs)
+    : mApi(std::make_unique<Api>()), mDatabasePath(std::move(path)), mBusyTimeoutMs(busyTimeoutMs)
+{
+    LoadLibrary();
+    if (mLoaded)
+        openDatabase(mDatabasePath, mBusyTimeoutMs);
+}
+
+void Database::LoadLibrary()
+{
+    std::optional<std::string> overridden;
+    {
+        std::lock_guard lock(gOverrideMutex);
+        overridden = gLibraryOverride;
+    }
+    std::string libraryPath;
+    if (overridden)
+    {
+        libraryPath = *overridden;
+        if (!std::filesystem::exists(libraryPath))
+        {
+            Log().Log(kCategory, CLog::Error, "Failed to find sqlite dynamic library ", libraryPath);
+            return;
+        }
+    }
+    else
+    {
+        // The shared folder may carry the engine; where it has none the system's is used, opened
+        // by its soname so the loader finds it on its own search path.
+        try
+        {
+            libraryPath = CSingleton<Resources>::GetInstance().GetSharedLibraryPath("libsqlite");
+        }
+        catch (const std::exception&)
+        {
+            libraryPath.clear();
+        }
+        std::error_code error;
+        if (libraryPath.empty() || !std::filesystem::exists(libraryPath, error))
+            libraryPath = kSystemLibrary;
+    }
+    if (!mSharedSQLite.LoadLib(libraryPath.c_str(), false))
+    {
+        Log().Log(kCategory, CLog::Error,
+                  "Condition failed  => loadLibrarySuccess = mSharedSQLite.LoadLib(sqlite_lib_path.c_str(), false)\n",
+                  "in file : ", Detail::SourceFileName(__FILE__), ":", __LINE__, "\n",
+                  "Failed to load sqlite dynamic library from ", libraryPath, " (", mSharedSQLite.GetLastError(), ")");
+        return;
+    }
+    if (!mApi->BindAll(mSharedSQLite))
+    {
+        Log().Log(kCategory, CLog::Error, "Failed to load sqlite functions");
+        return;
+    }
+    mLoaded = true;
+}
+
+void Database::openDatabase(const std::string& path, int busyTimeoutMs)
+{
+    if (!mLoaded)
+        return;
+    Log().Log(kCategory, CLog::Notice, "openDatabase");
+    OpenConnection(path, &mMainConnection, busyTimeoutMs);
+    std::string mode;
+    if (execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
+        execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA cache_size=-20000");
+}
+
+void Database::OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs)
+{
+    const int result = mApi->open(path.c_str(), handle);
+    if (result != 0)
+    {
+        const char* message = *handle ? mApi->errmsg(*handle) : "out of memory";
+        throw DatabaseError(result, "Failed to open/create database : " + path + " : " + (message ? message : ""));
+    }
+    if (mLoaded)
+    {
+        mBusyTimeoutMs = busyTimeoutMs;
+        mApi->busy_timeout(*handle, busyTimeoutMs);
+    }
+}
+
+Database::~Database()
+{
+    if (!mLoaded)
+        return;
+    if (mMainConnection)
+        mApi->close(mMainConnection);
+    for (auto& [thread, handle] : mThreadConnections)
+        if (handle)
+            mApi->close(handle);
+}
+
+sqlite3* Database::CurrentConnection()
+{
+    std::lock_guard lock(mConnectionsMutex);
+    const auto found = mThreadConnections.find(ThreadIdentity());
+    return found != mThreadConnections.end() ? found->second : mMainConnection;
+}
+
+int Database::execute(const std::string& sql, RowCallback callback, void* argument)
+{
+    if (!mLoaded)
+        return kDatabaseNotLoaded;
+    Log().Log(kCategory, CLog::Notice, "[execute] ", sql);
+    int result = 0;
+    char* error = nullptr;
+    int attempt = 0;
+    try
+    {
+        result = mApi->exec(CurrentConnection(), sql.c_str(), callback, argument, &error);
+        for (; result == kBusy && attempt < kRetries; ++attempt)
+        {
+            if (error)
+            {
+                mApi->free(error);
+                error = nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            result = mApi->exec(CurrentConnection(), sql.c_str(), callback, argument, &error);
+        }
+    }
+    catch (...)
+    {
+        Log().Log(kCategory, CLog::Notice, "[execute] PREVIOUS CMD THROW");
+        result = attempt == 0 ? 1 : kBusy;
+    }
+    if (result == 0)
+        return 0;
+    std::string message = "Unknown sqlite error";
+    if (error)
+    {
+        message = error;
+        mApi->free(error);
+    }
+    Log().Log(kCategory, CLog::Error, "[execute] query failed with error code ", result, " (", message, "): ", sql);
+    return result;
+}
+
+bool Database::BeginTransaction()
+{
+    std::lock_guard lock(mTransactionsMutex);
+    sqlite3* connection = CurrentConnection();
+    if (mOpenTransactions.count(connection))
+    {
+        Log().Log(kCategory, CLog::Error, "ScopedTransaction: could not begin a transaction on this connection.");
+        return false;
+    }
+    execute("BEGIN");
+    mOpenTransactions[connection] = true;
+    return true;
+}
+
+bool Database::CommitTransaction()
+{
+    std::lock_guard lock(mTransactionsMutex);
+    const int result = execute("COMMIT");
+    mOpenTransactions.erase(CurrentConnection());
+    return result == 0;
+}
+
+void Database::CommitAndBeginTransaction()
+{
+    std::lock_guard lock(mTransactionsMutex);
+    execute("COMMIT");
+    execute("BEGIN");
+}
+
+void Database::RollbackTransaction()
+{
+    std::lock_guard lock(mTransactionsMutex);
+    execute("ROLLBACK");
+    mOpenTransactions.erase(CurrentConnection());
+}
+
+int Database::GetUserVersion()
+{
+    std::string value;
+    if (execute("PRAGMA user_version", KeepSingleValue, &value) != 0)
+        return 0;
+    return std::atoi(value.c_str());
+}
+
+void Database::SetUserVersion(int version)
+{
+    execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+bool Database::EmptyDatabase()
+{
+    if (!mLoaded)
+        return false;
+    Log().Log(kCategory, CLog::Notice, "EmptyDatabase");
+    bool result = true;
+    {
+        ScopedTransaction transaction(*this);
+        for (const auto& [type, verb] : {std::pair{"index", "DROP INDEX "}, std::pair{"table", "DROP TABLE "}})
+        {
+            std::vector<std::string> names;
+            execute(std::string("SELECT name FROM sqlite_master WHERE type = '") + type +
+                        "' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC",
+                    CollectFirstColumn, &names);
+            for (const std::string& name : names)
+            {
+                Log().Log(kCategory, CLog::Debug, verb, name);
+                execute(verb + name);
+            }
+        }
+        if (!transaction.Commit())
+        {
+            Log().Log(kCategory, CLog::Warning, "Database was not cleaned correctly.");
+            result = false;
+        }
+        // After a failed commit the transaction is still open and the engine refuses this; the
+        // guard rolls it back on leaving.
+        execute("VACUUM");
+    }
+    return result;
+}
+
+void Database::Checkpoint(std::uint8_t mode)
+{
+    if (!mLoaded)
+        return;
+    mApi->wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
+}
+
+void Database::OpenThreadConnection()
+{
+    std::lock_guard lock(mConnectionsMutex);
+    sqlite3*& handle = mThreadConnections[ThreadIdentity()];
+    if (handle == nullptr && mLoaded)
+        OpenConnection(mDatabasePath, &handle, mBusyTimeoutMs);
+}
+
+void Database::CloseThreadConnection()
+{
+    std::lock_guard lock(mConnectionsMutex);
+    const auto found = mThreadConnections.find(ThreadIdentity());
+    if (found == mThreadConnections.end())
+        return;
+    if (found->second && mLoaded)
+        mApi->close(found->second);
+    mThreadConnections.erase(found);
+}
+
+std::string EscapeSqlString(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + 4);
+    for (const char c : text)
+    {
+        if (c == '\'')
+            result += "''";
+        else if (c == '\0')
+            result += "'||char(0)||'";
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::optional<std::int64_t> ParseSqlKey(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string SqlKey(std::string_view text)
+{
+    const std::optional<std::int64_t> key = ParseSqlKey(text);
+    return key ? std::to_string(*key) : std::string("NULL");
+}
+
+int ColumnToInt(const char* value)
+{
+    return value ? std::atoi(value) : 0;
+}
+
+std::string ColumnText(const char* value)
+{
+    return value ? std::string(value) : std::string();
+}
+
+} // namespace Norvane::JuceNorvaneLib

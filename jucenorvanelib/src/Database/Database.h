@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "DynamicLibrary.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Norvane::JuceNorvaneLib {
+
+// A database file that cannot be opened; carries the engine's result code.
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(int code, const std::string& text) : std::runtime_error(text), mCode(code) {}
+    int Code() const { return mCode; }
+
+private:
+    int mCode;
+};
+
+// The result of Database::execute while the engine is not loaded; no engine code.
+inline constexpr int kDatabaseNotLoaded = 57005;
+
+// One database file reached through an engine library opened at run time (local symbols, so a
+// host's own copy of the engine never clashes with ours). Statements are plain texts; every
+// outside text in them goes through EscapeSqlString, every key through ParseSqlKey.
+//
+// Threads: any thread may call any operation. A thread that opened a connection of its own
+// (OpenThreadConnection) runs its statements there, every other thread on the main connection,
+// which relies on the engine's serialized threading mode. Transactions belong to connections.
+class Database
+{
+public:
+    using RowCallback = int (*)(void* argument, int count, char** values, char** names);
+
+    // Finds the engine (the shared folder's library, else the system's), opens the file in WAL
+    // mode. An engine that cannot be found leaves an inert object; a file that cannot be opened
+    // throws DatabaseError.
+    Database(std::string path, int busyTimeoutMs);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool IsLoaded() const { return mLoaded; }
+    const std::string& GetPath() const { return mDatabasePath; }
+
+    // Runs every statement of sql on the calling thread's connection; a busy database is retried
+    // three more times 50 ms apart. Returns the engine's result code; never throws.
+    int execute(const std::string& sql, RowCallback callback = nullptr, void* argument = nullptr);
+
+    // At most one transaction per connection: a second begin reports false and joins the first.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    void CommitAndBeginTransaction();
+    void RollbackTransaction();
+
+    int GetUserVersion();
+    void SetUserVersion(int version);
+    // Drops every index and table, then compacts the file.
+    bool EmptyDatabase();
+    // 0 passive, 1 full.
+    void Checkpoint(std::uint8_t mode);
+
+    void OpenThreadConnection();
+    void CloseThreadConnection();
+
+    // The engine library looked for in the shared folder first; tests point it elsewhere.
+    static void SetLibraryPathOverride(std::optional<std::string> path);
+
+private:
+    struct Api;
+
+    void LoadLibrary();
+    void openDatabase(const std::string& path, int busyTimeoutMs);
+    void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs);
+    sqlite3* CurrentConnection();
+
+    std::unique_ptr<Api> mApi;
+    DynamicLibrary mSharedSQLite;
+    sqlite3* mMainConnection = nullptr;
+    std::mutex mConnectionsMutex;
+    std::unordered_map<std::uint64_t, sqlite3*> mThreadConnections;
+    std::string mDatabasePath;
+    int mBusyTimeoutMs = 0;
+    bool mLoaded = false;
+    std::mutex mTransactionsMutex;
+    std::unordered_map<sqlite3*, bool> mOpenTransactions;
+};
+
+// Begins a transaction on construction, rolls it back on destruction unless committed. Inside
+// another transaction of the same connection it neither commits nor rolls back.
+class ScopedTransaction
+{
+public:
+    explicit ScopedTransaction(Database& database) : mDatabase(&database), mBegan(database.BeginTransaction()) {}
+    ~ScopedTransaction()
+    {
+        if (mBegan && !mCommitted)
+            mDatabase->RollbackTransaction();
+    }
+    ScopedTransaction(const ScopedTransaction&) = delete;
+    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+    bool Commit()
+    {
+        if (mBegan)
+            mCommitted = mDatabase->CommitTransaction();
+        return mCommitted;
+    }
+    bool Began() const { return mBegan; }
+
+private:
+    Database* mDatabase;
+    bool mCommitted = false;
+    bool mBegan;
+};
+
+// The text between single quotes of an SQL literal: every quote doubled. A zero byte, which would
+// end the statement text early, is spliced in as char(0), so the literal keeps its full value.
+std::string EscapeSqlString(std::string_view text);
+
+// A key id from outside (a text read back or handed in by a caller): the whole text must be a
+// decimal integer; the number is re-printed, so nothing else ever reaches a statement.
+std::optional<std::int64_t> ParseSqlKey(std::string_view text);
+// The key as SQL text, or "NULL" (which matches no row) when the text is not a whole integer.
+std::string SqlKey(std::string_view text);
+
+// atoi rules on a nullable column value.
+int ColumnToInt(const char* value);
+std::string ColumnText(const char* value);
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,273 @@
+#pragma once
+
+#include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+// Stored stamps of the indexed files: path -> (time_last_save, key_id).
+using PresetFileStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+// The filter selections of the result list, by name.
+struct FilterSelection
+{
+    std::vector<std::string> mBanks;
+    std::vector<std::string> mTypes;
+    // A preset must carry every one of them.
+    std::vector<std::string> mCharacteristics;
+    // The tag of result mode 2.
+    std::string mTag;
+};
+
+// Where a preset file goes and under which name.
+struct SaveRequest
+{
+    PresetDataId mId;
+    std::string mOldPath;
+};
+
+// The preset browser behind one plug-in instance: the preset database and its population from
+// the preset folders, the result query, selection and stepping, favourites, and the preset and
+// bank file operations. The preset manager owns it.
+//
+// Threads: everything runs on the message thread except the population, which runs on one
+// background task with a database connection of its own and talks to the message thread only
+// through the atomic flags below and its future (read by the timer and the destructor).
+class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, public juce::MultiTimer
+{
+public:
+    // Opens (creating, or rebuilding when corrupt) the database at databasePath and registers the
+    // instruments. Throws DatabaseError when the file cannot be opened (a read-only folder).
+    PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
+                            const std::vector<std::string>& instrumentNames);
+    ~PresetBrowserController() override;
+
+    // Decides with other instances who fills the database and starts the population.
+    void Initialize(bool populate, bool inBackground, bool unused = false);
+    void timerCallback(int timerId) override;
+
+    PresetBrowserModel& GetModel() { return *mModel; }
+
+    // ---- population
+    void populateDatabase();
+    void RemoveMissingPresetFiles();
+    bool CleanUnusedEntries(bool ownTransaction);
+    void IncrementUpdateCounter();
+    bool processPresetsFiles(const std::string& folder, PresetFileStamps& stamps, const std::string& bankFilter,
+                             bool hidden);
+    int addPresetFromFile(const PresetDataId& header, const std::string& path, PresetKeyMaps& keyMaps,
+                          std::uint64_t lastWrite, bool ownTransaction, bool hidden);
+    void updatePresetFromFile(const PresetDataId& header, const std::string& keyId, PresetKeyMaps& keyMaps,
+                              std::uint64_t lastWrite, bool hidden);
+    void GetPresetFileStamps(PresetFileStamps& stamps, std::int32_t instrumentKey);
+    // Rows still on the default variation get the one their variation parameter selects.
+    void FixVariationsAndModes();
+    // Hook run after the own folder and after the whole scan; nothing here.
+    virtual void OnPresetsScanned() {}
+
+    // ---- browser open state
+    void SetBrowserOpen(bool open);
+    // Takes a finished population once (at the first opening of the browser), else refreshes.
+    void CompletePopulationOnce();
+    bool IsBrowserOpen() const { return mBrowserOpen; }
+    void RefreshPresetList() { filterPresetList(true, true); }
+    static std::string MakeLikePattern(const std::string& text);
+    // Header reads of this controller's scans (unchanged files are never read).
+    std::size_t GetHeaderReadCount() const { return mHeaderReads.load(); }
+    bool IsPopulationRunning() const { return mBackground.load(); }
+    // Blocks until a background population task has returned; its result stays for the timer.
+    void WaitForPopulationTask() const
+    {
+        if (mPopulation.valid())
+            mPopulation.wait();
+    }
+    bool IsWaitingForPopulation() const { return mWaiting; }
+
+    // ---- result query
+    struct InstrumentsCondition
+    {
+        std::string mWithPrefix;
+        std::string mCondition;
+    };
+    InstrumentsCondition BuildInstrumentsCondition(const std::vector<std::string>& ids, bool skipSuperseded) const;
+    void filterPresetList(bool refilter, bool showLoadedPreset) override;
+    void SetSearchText(const std::string& text) { mModel->mSearchText = text; }
+    FilterSelection& GetFilterSelection() { return mFilters; }
+    void ClearFilters(bool refresh);
+    void SetResultMode(int mode, bool reapply);
+    int GetResultMode() const { return mModel->mSettings.mResultMode; }
+    void SetRandomOrder(bool random) { mRandomOrder = random; }
+    const std::vector<PresetResultRow>& GetResultRows() const { return mModel->mRows; }
+    std::vector<PresetDataId> GetPresets(int mode, std::int32_t instrument);
+    struct PresetQueryFilter
+    {
+        int mMode = 2;
+        std::string mBank;
+        // 0 factory banks, 1 user banks, 2 both.
+        int mBankKind = 2;
+        std::string mType;
+        std::int32_t mInstrument = 105;
+        std::string mSubtype;
+        // A preset must carry every one of them.
+        std::vector<std::string> mCharacteristics;
+        bool mUseBrowserInstruments = true;
+    };
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(const PresetQueryFilter& filter);
+    // Look-ups of the remote console; instrument 0 means the browser's instruments.
+    std::vector<std::pair<std::string, std::int32_t>> FindPresetFiles(const std::string& presetName,
+                                                                       const std::string& bank, std::int32_t instrument);
+    std::vector<std::string> FindPresetNames(const std::string& prefix, const std::string& bank, std::int32_t instrument);
+    std::vector<std::string> FindBankNames(const std::string& prefix, const std::string& presetName,
+                                           std::int32_t instrument);
+    void RefreshResults() { filterPresetList(true, true); }
+
+    // ---- selection and stepping (the current row is loaded through the preset manager)
+    bool SelectPresetAt(int row);
+    // Asks for the load of a file; a path that names no file is taken below the presets folder.
+    using JuceNorvaneLib::PresetBrowserController::LoadPresetFromPath;
+    bool LoadPresetFromPath(bool async, int playlistEntry, const std::string& path, std::uint32_t flags);
+    void NotifyPresetLoaded(bool skip);
+    bool SyncCurrentPresetRow(const std::string& path);
+    void ClearCurrentPreset();
+    // The preset `steps` rows away (fractions of an encoder collect until 0.55 of a step), made
+    // pending: shown, not yet loaded.
+    PresetDataId GetPresetAtOffset(int steps, float fraction = 0.0f);
+    void LoadPreset();
+    void StepAndLoadPreset(int steps);
+    void LoadPreviousPreset(bool force);
+    void LoadNextPreset(bool force);
+    void LoadFirstResult();
+    void SelectFirstResultIfNone();
+    // Makes the next or previous row with a file current without loading it; the new row or -1.
+    int SelectNextPreset(bool wrap);
+    int SelectPreviousPreset(bool wrap);
+    bool SelectTypeShortcut(int current, int chosen);
+    int GetPendingRow() const { return mModel->mPendingRow; }
+    int GetCurrentRow() const { return mModel->mCurrentRow; }
+    const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
+    PresetDataId GetLoadedPresetId() const;
+    std::string GetInstrumentDisplayName(std::int32_t instrument) const;
+    std::string GetPresetTargetPath(const PresetDataId& id) const;
+
+    // ---- favourites
+    // Writes the liked flag into the preset's file (a factory preset's edit file) and its row.
+    bool SetFavorite(const std::string& keyText, bool liked, bool notify, int rowIndex, bool updateDatabase);
+    void SetCurrentPresetFavorite(bool liked);
+    bool ToggleCurrentPresetFavorite();
+
+    // ---- look-ups
+    std::vector<std::string> GetBankNames(int bankKind);
+    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument);
+    bool IsUserBank(const std::string& name);
+    std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
+    std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
+    PresetDataId GetPresetIdByKey(const std::string& key);
+    PresetDataId GetPresetIdByPath(const std::string& path);
+    PresetDataId GetPresetIdWhere(const std::string& condition);
+    bool PresetNameExistsInBank(const PresetDataId& id, bool compareFactory);
+    std::string GetPresetFilePathByKey(const std::string& key);
+    int GetPresetCount();
+
+    // ---- save, rename, delete, banks
+    bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
+    virtual bool CanOverwriteCurrentPreset() const;
+    // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
+    // when anything fails.
+    bool SaveOrRenamePreset(const SaveRequest& request);
+    bool DeletePreset(const std::string& path);
+    bool RenameBank(const std::string& oldName, const std::string& newName);
+    bool DeleteBank(const std::string& name);
+    // Copies the preset files into a bank (a user bank when one of that name exists); a preset whose
+    // name the bank already holds is left out.
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+
+    // Adds or updates a preset's row and links its characteristics.
+    int AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path);
+
+    // ---- the preset code's questions (base class)
+    std::string GetDatabasePath() const override { return mModel->GetDatabasePath(); }
+    bool AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
+                           bool inTransaction) override;
+    void UpdateSmartFilledControllers(bool all) override;
+    void OnPresetLoaded(const PresetData& preset) override;
+    void UpdateTimeLastOpen(const std::string& path) override;
+    std::string FindPresetPath(const PresetDataId& id, bool onlyVisible) const override;
+    bool PresetExists(const PresetDataId& id, bool compareFactory) const override;
+    bool PresetNameExists(const std::string& name) const override;
+    bool BankExists(const std::string& name) const override;
+
+    // The user presets folder of this instrument: root / instrument / "User".
+    std::string GetUserFolder() const;
+
+protected:
+    // Hands a chosen preset file to the preset manager to load; tests observe it.
+    virtual void RequestLoad(const std::string& path);
+
+private:
+    struct QueuedPresetFile
+    {
+        PresetDataId mId;
+        std::string mKeyOrPath;
+        std::uint64_t mLastWrite = 0;
+        bool mHidden = false;
+    };
+    struct Scan
+    {
+        PresetFileStamps* mStamps = nullptr;
+        TaxonomySets mSets;
+        std::deque<QueuedPresetFile> mUpdates;
+        std::deque<QueuedPresetFile> mAdds;
+    };
+
+    static std::unique_ptr<PresetBrowserModel> OpenModel(const std::string& path);
+    void RegisterInstruments(const std::vector<std::string>& names);
+    bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
+    bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
+    void CommitBatch(bool began);
+    void LoadFeatured();
+    void RepairRowsWithoutType();
+    void LoadDescriptions();
+    void StartPopulationTask();
+    void TakePopulationResult();
+    int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
+    PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
+    std::string OwnFolder() const;
+    bool IsBankNameUsable(const std::string& name) const;
+
+    IPresetManager* mManager;
+    std::unique_ptr<PresetBrowserModel> mModel;
+    std::string mLastConditions;
+    FilterSelection mFilters;
+    bool mRandomOrder = false;
+    std::mt19937 mRandom;
+    float mStepAccumulator = 0.0f;
+    bool mLoadGuard = false;
+    std::atomic<bool> mBackground{false};
+    std::future<void> mPopulation;
+    std::atomic<bool> mRefreshRequested{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    std::atomic<bool> mWaiting{false};
+    bool mBrowserOpen = false;
+    bool mCompletionDone = false;
+    std::int32_t mOwnInstrument = 2;
+    std::atomic<std::size_t> mHeaderReads{0};
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser

@@ -1,0 +1,328 @@
+// Favourites and the preset and bank file operations of the preset browser. Names from records
+// and users become path components only after the name checks; a failed write keeps the old file
+// and its row.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetFileChecks.h"
+#include "Preset/PresetExchange.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using PresetQuery::Quote;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+bool IsInside(const fs::path& child, const fs::path& parent)
+{
+    std::error_code error;
+    const fs::path c = fs::weakly_canonical(child, error);
+    const fs::path p = fs::weakly_canonical(parent, error);
+    const auto [end, ignored] = std::mismatch(p.begin(), p.end(), c.begin(), c.end());
+    return end == p.end() && c != p;
+}
+
+} // namespace
+
+bool PresetBrowserController::IsBankNameUsable(const std::string& name) const
+{
+    return CheckNameValidity(name) == 0 && IsSafeImportedName(name);
+}
+
+bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked, bool notify, int rowIndex,
+                                          bool updateDatabase)
+{
+    CTiming timing("SetFavorite", CLog::Notice, true, "timing");
+    const std::optional<std::int64_t> key = ParseSqlKey(keyText);
+    if (!key)
+        return false;
+    const std::string path = GetPresetFilePathByKey(keyText);
+    PresetData preset;
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, 0))
+    {
+        Log().Log("preset", CLog::Error, "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
+        return false;
+    }
+    preset.mId.mIsFavorite = liked;
+    try
+    {
+        // A factory file stays as shipped: its liked flag goes to its edit file.
+        bool written = true;
+        if (preset.mId.mIsFactory)
+            written = WriteFactoryPresetFavorite(path, preset.mId);
+        else
+            WritePresetArchiveFile(path, preset);
+        if (!written)
+            throw std::runtime_error("write failed");
+    }
+    catch (const std::exception&)
+    {
+        Log().Log("preset", CLog::Error, "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
+        return false;
+    }
+    if (updateDatabase)
+        mModel->GetDatabase().execute(std::string("UPDATE Preset_Id SET favorite = ") + (liked ? "1" : "0") +
+                                      " WHERE key_id = " + std::to_string(*key));
+    auto& rows = mModel->mRows;
+    if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size())
+        rows[static_cast<std::size_t>(rowIndex)].mId.mIsFavorite = liked;
+    else if (const auto found = std::find_if(rows.begin(), rows.end(),
+                                             [&](const PresetResultRow& row) { return row.mKey == *key; });
+             found != rows.end())
+        found->mId.mIsFavorite = liked;
+    if (notify && mManager)
+        mManager->mCurrentPreset.mId.mIsFavorite = liked;
+    if (updateDatabase && (mModel->mSettings.mFavoritesFirst || mModel->mSettings.mResultMode == 1))
+        filterPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::SetCurrentPresetFavorite(bool liked)
+{
+    if (mManager == nullptr)
+        return;
+    const std::string path = mModel->GetPresetFilePath(mManager->mCurrentPreset.mId, true);
+    if (!path.empty())
+        SetFavorite(mModel->GetPresetKey(path), liked, true, -1, true);
+}
+
+bool PresetBrowserController::ToggleCurrentPresetFavorite()
+{
+    PresetBrowserModel& model = *mModel;
+    if (model.mPendingRow >= 0 && static_cast<std::size_t>(model.mPendingRow) < model.mRows.size())
+    {
+        const PresetResultRow& row = model.mRows[static_cast<std::size_t>(model.mPendingRow)];
+        model.SetCurrentPreset(row.mId, row.mPath, model.mPendingRow);
+        model.mPendingRow = -1;
+    }
+    const std::string path = model.mCurrentPath;
+    if (path.empty())
+        return false;
+    const PresetDataId id = GetPresetIdByPath(path);
+    const std::string key = model.GetPresetKey(path);
+    bool same = false;
+    if (mManager)
+    {
+        const PresetDataId& loaded = mManager->mCurrentPreset.mId;
+        same = GetPresetFilePath(loaded, "", loaded.mIsFactory) == GetPresetFilePath(model.mCurrentId, "", model.mCurrentId.mIsFactory);
+    }
+    const bool liked = !id.mIsFavorite;
+    SetFavorite(key, liked, same, model.mCurrentRow, true);
+    return liked;
+}
+
+bool PresetBrowserController::CanOverwriteCurrentPreset() const
+{
+    if (mManager == nullptr)
+        return false;
+    if (mManager->IsSoundDesignModeEnabled())
+        return true;
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    return !current.mIsFactory || current.mPlaylistPreset != 0;
+}
+
+std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
+{
+    return mModel->QuerySingle("SELECT file_path FROM Preset_Id WHERE key_id = " + SqlKey(key));
+}
+
+int PresetBrowserController::GetPresetCount()
+{
+    return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
+}
+
+bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
+{
+    try
+    {
+        const PresetDataId& id = request.mId;
+        if (!IsBankNameUsable(id.mBank) || !IsBankNameUsable(id.mName))
+        {
+            Log().Log("database", CLog::Error, "Refused preset name or bank: ", id.ToString());
+            return false;
+        }
+        const std::string target = GetUserFolder() + "/" + id.mBank + "/" + id.mName;
+        std::error_code error;
+        const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
+                               fs::equivalent(target, request.mOldPath, error);
+        if (fs::exists(target, error) && !samePlace)
+        {
+            Log().Log("database", CLog::Error, "A preset file is already at ", target);
+            return false;
+        }
+        PresetData preset;
+        if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
+            return false;
+        const PresetDataId old = preset.mId;
+        preset.mId.mName = id.mName;
+        preset.mId.mBank = id.mBank;
+        preset.mId.mComment = id.mComment;
+        preset.mId.mType = id.mType;
+        preset.mId.mSubtype = id.mSubtype;
+        preset.mId.mSoundDesigner = id.mSoundDesigner;
+        preset.mId.mCharacteristics = id.mCharacteristics;
+        preset.mId.mIsFactory = false;
+        if (preset.mId.mInstrument == 0)
+            preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
+        fs::create_directories(fs::path(target).parent_path());
+        // Written beside the target and renamed over it: a failure throws and leaves both files.
+        WritePresetArchiveFile(target, preset);
+
+        const std::string canonicalTarget = CanonicalPath(target, true);
+        if (!request.mOldPath.empty() && !samePlace)
+        {
+            const std::string oldCanonical = CanonicalPath(request.mOldPath, true);
+            mModel->RenamePreset(oldCanonical, preset.mId.mName, canonicalTarget);
+            if (!old.mIsFactory)
+            {
+                std::error_code removeError;
+                fs::remove(request.mOldPath, removeError);
+                if (removeError)
+                    Log().Log("database", CLog::Warning, "Could not remove ", request.mOldPath, ": ",
+                              removeError.message());
+            }
+        }
+        return AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("database", CLog::Error, "SaveOrRenamePreset failed: ", e.what());
+        return false;
+    }
+}
+
+bool PresetBrowserController::DeletePreset(const std::string& path)
+{
+    const std::string key = mModel->GetPresetKey(CanonicalPath(path, true));
+    try
+    {
+        // The file goes first: a file that cannot be removed keeps its row, so the browser never
+        // hides a preset that is still on disk.
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            fs::remove(path);
+        if (!key.empty())
+            mModel->DeletePresetRows(key, !mBackground.load());
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Failed to remove preset ", key, " with error : ", e.what());
+        return false;
+    }
+    CleanUnusedEntries(true);
+    IncrementUpdateCounter();
+    return true;
+}
+
+bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
+{
+    try
+    {
+        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == "Factory" ||
+            oldName == "Timbrehall Factory" || !IsUserBank(oldName) || IsUserBank(newName))
+            return false;
+        const fs::path from = fs::path(GetUserFolder()) / oldName;
+        const fs::path to = fs::path(GetUserFolder()) / newName;
+        std::error_code error;
+        if (!fs::is_directory(from, error) || fs::exists(to, error))
+            return false;
+        const std::string oldPrefix = CanonicalPath(from.string(), true) + "/";
+        // The folder moves as a whole: nothing is copied, so nothing is ever deleted.
+        fs::rename(from, to);
+        const std::string newPrefix = CanonicalPath(to.string(), true) + "/";
+        Database& db = mModel->GetDatabase();
+        ScopedTransaction transaction(db);
+        db.execute("UPDATE Preset_Id SET file_path = " + Quote(newPrefix) + " || substr(file_path, " +
+                   std::to_string(oldPrefix.size() + 1) + ") WHERE substr(file_path, 1, " +
+                   std::to_string(oldPrefix.size()) + ") = " + Quote(oldPrefix));
+        // Only the user bank: a factory bank of the same name keeps its name.
+        db.execute("UPDATE Packs SET name = " + Quote(newName) + " WHERE name = " + Quote(oldName) +
+                   " AND factory = 0");
+        transaction.Commit();
+        IncrementUpdateCounter();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("database", CLog::Error, "RenameBank failed: ", e.what());
+        return false;
+    }
+}
+
+bool PresetBrowserController::DeleteBank(const std::string& name)
+{
+    if (!IsBankNameUsable(name) || name == "Factory" || !IsUserBank(name))
+        return false;
+    try
+    {
+        // Only the files the user bank indexes go; the folder goes when nothing else is left in it.
+        const std::vector<std::string> paths = mModel->QueryList(
+            "SELECT pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = " +
+            Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
+        for (const std::string& path : paths)
+            if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))
+                Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", path, "`");
+        std::error_code error;
+        fs::remove(fs::path(GetUserFolder()) / name, error);
+        if (error && error != std::errc::no_such_file_or_directory)
+            Log().Log("preset", CLog::Error, "Failed to remove:`", (fs::path(GetUserFolder()) / name).string(),
+                      "` with error:`", error.message(), "`");
+        mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
+                                      " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", e.what(), "`");
+    }
+    CleanUnusedEntries(true);
+    filterPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+{
+    if (!IsBankNameUsable(bank))
+        return;
+    const bool userBank = IsUserBank(bank);
+    for (const std::string& path : paths)
+    {
+        try
+        {
+            PresetData copy;
+            if (!PresetData::ReadPresetFile(path, copy, 0))
+                continue;
+            copy.mId.mBank = bank;
+            copy.mId.mIsFactory = !userBank;
+            if (PresetNameExistsInBank(copy.mId, true) || !IsBankNameUsable(copy.mId.mName))
+                continue;
+            const std::string target = GetPresetTargetPath(copy.mId);
+            std::error_code error;
+            if (fs::exists(target, error))
+                continue;
+            fs::create_directories(fs::path(target).parent_path());
+            WritePresetArchiveFile(target, copy);
+            WritePresetRow(copy.mId, target, 0, true);
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("preset", CLog::Error, "Could not copy ", path, " to the bank ", bank, ": ", e.what());
+        }
+    }
+    filterPresetList(true, true);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

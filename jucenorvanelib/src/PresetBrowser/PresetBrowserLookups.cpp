@@ -1,0 +1,183 @@
+// Read-only answers from the preset database: bank, type and characteristic lists and the full
+// description of one preset.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <sstream>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using namespace PresetQuery;
+
+namespace {
+
+std::string EffectInstrumentList()
+{
+    std::string list;
+    for (std::int32_t id = 0; id < kInstrumentCount; ++id)
+        if (const InstrumentInfo* info = FindInstrumentInfo(id); info && info->category == InstrumentCategory::Effects)
+            list += (list.empty() ? "" : ",") + std::to_string(id);
+    return list;
+}
+
+bool ProductIsEffect()
+{
+    const InstrumentInfo* info = FindInstrumentInfo(ThisInstrumentId);
+    return info && info->category == InstrumentCategory::Effects;
+}
+
+} // namespace
+
+std::vector<std::string> PresetBrowserController::GetBankNames(int bankKind)
+{
+    const std::string instrumentClause = " (pi.instrument_key IS NULL OR NOT(pi.instrument_key = 26 AND pi.mode = 0))";
+    std::string condition = bankKind == 1   ? " p.factory = 0"
+                            : bankKind == 0 ? " p.factory = 1 AND " + instrumentClause
+                                            : instrumentClause;
+    if (ProductIsEffect())
+        condition += " AND  pi.instrument_key IN (" + EffectInstrumentList() + ")";
+    return mModel->QueryList("SELECT DISTINCT(p.name) FROM Packs p LEFT OUTER JOIN Preset_Id pi ON pi.pack = p.key_id " +
+                             (condition.empty() ? std::string() : " WHERE " + condition) + " ORDER BY p.key_id");
+}
+
+std::vector<std::string> PresetBrowserController::GetBankNamesWithPresets(int bankKind, int mode,
+                                                                          std::int32_t instrument)
+{
+    std::ostringstream where;
+    if (mode != 2)
+        AppendWhereCondition(where, " pi.mode =" + std::to_string(mode));
+    AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
+    if (instrument != kInstrumentCount)
+        AppendWhereCondition(where, " pi.instrument_key =" + std::to_string(instrument));
+    if (bankKind == 0 || bankKind == 1)
+        AppendWhereCondition(where, std::string("t.factory = ") + (bankKind == 1 ? "0" : "1"));
+    return mModel->QueryList("SELECT DISTINCT(t.name) FROM Packs t  INNER JOIN Preset_Id pi ON pi.pack = t.key_id " +
+                             where.str() + " ORDER BY LOWER(t.name) ASC");
+}
+
+bool PresetBrowserController::IsUserBank(const std::string& name)
+{
+    const std::vector<std::string> banks = GetBankNames(1);
+    return std::find(banks.begin(), banks.end(), name) != banks.end();
+}
+
+std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bank, int bankKind,
+                                                               std::int32_t instrument)
+{
+    std::ostringstream where;
+    if (!bank.empty())
+        AppendWhereCondition(where, " p.name = " + Quote(bank));
+    if (bankKind != 2)
+        AppendWhereCondition(where, std::string(" p.factory = ") + (bankKind == 1 ? "0" : "1"));
+    if (mode != 2)
+        AppendWhereCondition(where, "  pi.mode =" + std::to_string(mode));
+    if (instrument != kInstrumentCount)
+        AppendWhereCondition(where, " pi.instrument_key =" + std::to_string(instrument));
+    AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
+    return mModel->QueryList(
+        "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id INNER JOIN Packs p "
+        "ON pi.pack = p.key_id " +
+        std::string(instrument != kInstrumentCount ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key " : "") +
+        where.str() + " ORDER BY LOWER(t.name) ASC");
+}
+
+std::map<std::string, std::vector<std::string>> PresetBrowserController::GetCharacteristicsByType()
+{
+    const bool effect = ProductIsEffect();
+    const CharacteristicGroups& defaults = GetCharacteristicGroups(effect);
+    if (mManager && mManager->IsSoundDesignModeEnabled())
+        return {defaults.begin(), defaults.end()};
+    std::map<std::string, std::vector<std::string>> result;
+    mModel->GetDatabase().execute(
+        CharacteristicsSelect + CharacteristicsPresetJoins + " WHERE i.key_id " + (effect ? "" : " NOT") + " IN (" +
+            EffectInstrumentList() + ") ORDER BY c.name == 'Vintage Factory' DESC, LOWER(c.name) ASC",
+        [](void* argument, int count, char** values, char**) {
+            if (count == 2 && values[0] && values[1])
+                (*static_cast<std::map<std::string, std::vector<std::string>>*>(argument))[values[1]].emplace_back(
+                    values[0]);
+            return 0;
+        },
+        &result);
+    for (const auto& [type, names] : defaults)
+    {
+        std::vector<std::string>& list = result[type];
+        for (const std::string& name : names)
+            if (std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+    }
+    return result;
+}
+
+PresetDataId PresetBrowserController::GetPresetIdByKey(const std::string& key)
+{
+    return GetPresetIdWhere("pi.key_id=" + SqlKey(key));
+}
+
+PresetDataId PresetBrowserController::GetPresetIdByPath(const std::string& path)
+{
+    return GetPresetIdWhere("pi.file_path=" + Quote(CanonicalPath(path, true)));
+}
+
+PresetDataId PresetBrowserController::GetPresetIdWhere(const std::string& condition)
+{
+    struct Found
+    {
+        PresetDataId id;
+        std::string key;
+    } found;
+    found.id.mCharacteristics.clear();
+    found.id.mMetadata.clear();
+    Database& db = mModel->GetDatabase();
+    db.execute(
+        IdentitySelect + (condition.empty() ? std::string() : " WHERE " + condition),
+        [](void* argument, int count, char** values, char**) {
+            if (count >= 18)
+            {
+                auto* f = static_cast<Found*>(argument);
+                ReadPresetIdRow(f->id, values);
+                f->key = ColumnText(values[0]);
+            }
+            return 0;
+        },
+        &found);
+    found.id.mVariationIdx = std::atoi(
+        mModel->QuerySingle("SELECT variation_idx FROM Variations WHERE key_id = " + std::to_string(found.id.mVariationIdx))
+            .c_str());
+    if (found.key.empty())
+        return found.id;
+    db.execute(
+        "SELECT c.name, ct.name FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = c.type_key  "
+        "WHERE c.key_id IN (SELECT Characteristic_key FROM Preset_Characteristics WHERE preset_key IN (" +
+            SqlKey(found.key) + ") )",
+        [](void* argument, int count, char** values, char**) {
+            if (count == 2 && values[0] && values[1])
+                static_cast<PresetDataId*>(argument)->mCharacteristics[values[1]].emplace_back(values[0]);
+            return 0;
+        },
+        &found.id);
+    db.execute(
+        "SELECT name,value FROM Preset_Metadata WHERE preset_key = " + SqlKey(found.key),
+        [](void* argument, int count, char** values, char**) {
+            if (count == 2 && values[0])
+                static_cast<PresetDataId*>(argument)->mMetadata.emplace(values[0], ColumnText(values[1]));
+            return 0;
+        },
+        &found.id);
+    return found.id;
+}
+
+bool PresetBrowserController::PresetNameExistsInBank(const PresetDataId& id, bool compareFactory)
+{
+    std::string sql = "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
+                      Quote(id.mName) + "  AND pi.instrument_key = " + std::to_string(id.mInstrument) +
+                      "  AND pi.hide_in_browser = 0  AND p.name = " + Quote(id.mBank);
+    if (compareFactory)
+        sql += std::string(" AND p.factory = ") + (id.mIsFactory ? "1" : "0");
+    return std::atoi(mModel->QuerySingle(sql).c_str()) != 0;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Database/Database.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetKeyMaps.h"
+#include "PresetBrowser/PresetResultRow.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+inline constexpr int kSchemaVersion = 50;
+inline constexpr int kDefaultFeaturedIdx = 10000;
+
+// How the result list is chosen and ordered.
+struct ResultQuerySettings
+{
+    // 0 all presets, 1 liked, 2 presets of one tag, 3 user presets.
+    std::int32_t mResultMode = 0;
+    bool mFavoritesFirst = false;
+    bool mFeaturedOrder = false;
+    std::int32_t mPrimarySort = 1;
+    bool mPrimaryDescending = false;
+    std::int32_t mSecondarySort = 3;
+    bool mSecondaryDescending = false;
+};
+
+// The keys a preset row refers to.
+struct PresetRowKeys
+{
+    int mLegacyType = 0;
+    int mType = 0;
+    int mSubtype = 0;
+    int mSoundDesigner = 0;
+    int mArtist = 0;
+    int mBank = 0;
+    int mVariation = 1;
+    int mPart1Variation = 1;
+    int mPart2Variation = 1;
+};
+
+// A tag as the tag menu shows it.
+struct TagRecord
+{
+    std::string mName;
+    std::string mDisplayName;
+    std::string mColour;
+};
+
+// The browser's SQL layer: one per browser controller, owning the database connection. Used on
+// the message thread and, during a population, on the population task (which then has its own
+// connection, so the two never share a transaction).
+class PresetBrowserModel
+{
+public:
+    PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs);
+
+    Database& GetDatabase() { return mDatabase; }
+    const std::string& GetDatabasePath() const { return mDatabasePath; }
+    // The folder that holds the database file: the presets root.
+    const std::string& GetPresetsFolder() const { return mPresetsFolder; }
+
+    // ---- schema
+    void CreateTables();
+    // Empties an older schema and creates the current one where needed.
+    void CheckSchema();
+    int CountTables();
+
+    // ---- model state
+    void SetCurrentPreset(const PresetDataId& id, const std::string& path, int row);
+    std::vector<std::string> GetResultFilePaths(const std::vector<int>& rows) const;
+    std::string GetRelativePresetPath(const std::string& path, bool keepSeparator) const;
+
+    // ---- status entries
+    int SetStatus(const std::string& name, const std::string& value);
+    int GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp);
+
+    // ---- look-up rows
+    void AddInstrument(std::int32_t id);
+    int GetOrAddPack(const std::string& name, bool factory);
+    int GetOrAddSoundDesigner(const std::string& name);
+    int GetOrAddArtist(const std::string& name);
+    int GetOrAddType(const std::string& name);
+    int GetOrAddSubtype(const std::string& name, const std::string& type);
+    std::string GetTypeKeyText(const std::string& type);
+    std::string GetCharacteristicTypeKeyText(const std::string& type);
+    int GetOrAddVariation(int index, std::int32_t instrument, bool write);
+
+    // ---- preset rows
+    int AddPresetRow(const PresetDataId& id, const std::string& path, std::uint64_t lastSave,
+                     const PresetRowKeys& keys, bool hidden);
+    struct RowUpdate
+    {
+        std::string mKey;
+        PresetRowKeys mKeys;
+        const PresetDataId* mId = nullptr;
+        std::uint64_t mLastSave = 0;
+        bool mHidden = false;
+        bool mWriteName = false;
+        std::string mPath;
+    };
+    void UpdatePresetRow(const RowUpdate& update);
+    int AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::uint64_t lastSave);
+    void AddCharacteristicsOfPreset(const CharacteristicsMap& characteristics);
+    void LinkPresetToCharacteristics(const CharacteristicsMap& characteristics, const std::string& key,
+                                     std::map<std::pair<std::string, std::string>, int>& keys);
+    void ReplacePresetMetadata(const std::string& key, const std::map<std::string, std::string>& metadata);
+    // Deletes a preset's row with every row that refers to it (characteristics, metadata, tags,
+    // playlist entries, featured ranks), so a later preset that gets the same key inherits nothing.
+    void DeletePresetRows(const std::string& key, bool ownTransaction);
+
+    // ---- bulk inserts and key maps
+    PresetKeyMaps LoadKeyMaps();
+    std::map<std::pair<std::string, std::string>, int> LoadCharacteristicKeys();
+    void AddPacks(const std::set<std::pair<std::string, bool>>& banks);
+    void AddSoundDesigners(const std::set<std::string>& names);
+    void AddArtists(std::set<std::string>& names);
+    void AddTypesV2(const std::set<std::string>& names);
+    void AddTypes(const std::set<std::string>& names);
+    void AddSubtypesV2(const std::set<std::pair<std::string, std::string>>& subtypes);
+    void AddCharacteristics(const std::map<std::string, std::set<std::string>>& characteristics);
+    void AddInstruments(const std::set<std::uint32_t>& ids);
+    void AddTaxonomySets(TaxonomySets& sets);
+    int DeleteUnreferencedRows(const std::string& table, const std::string& referencedColumn,
+                               const std::string& referencingTable, const std::string& condition,
+                               const std::string& ownColumn);
+
+    // ---- favourites, presets, tags
+    void SetFavoriteByKeys(const std::vector<std::string>& keys, bool favorite);
+    std::string GetPresetKey(const std::string& path);
+    std::string GetPresetFilePath(const PresetDataId& id, bool matchFactory);
+    void RenamePresetFilePath(const std::string& oldPath, const std::string& newPath);
+    int RenamePreset(const std::string& oldPath, const std::string& newName, const std::string& newPath);
+    std::string GetBankKeyText(const std::string& name, bool factory);
+    std::vector<TagRecord> GetTags(bool onlyShownInMenu);
+    std::vector<std::string> GetPresetTagNames(const std::string& path);
+    std::string GetTagKeyText(const std::string& name);
+    void InsertTag(const TagRecord& tag, int index, bool showInMenu);
+    void AddPresetTag(const std::string& presetKey, const std::string& tagKey);
+    int FindResultRow(const PresetDataId& id, int hint) const;
+    // Subtypes of a type that presets use, with the built-in ones of the taxonomy, sorted without case.
+    std::vector<std::string> GetSubtypeNames(const std::string& type, std::int32_t instrument);
+
+    // ---- query helpers
+    std::string QuerySingle(const std::string& sql);
+    std::vector<std::string> QueryList(const std::string& sql);
+
+    // ---- state read and written by the controller
+    std::string mSearchText;
+    ResultQuerySettings mSettings;
+    bool mFiltering = false;
+    PresetDataId mCurrentId;
+    int mCurrentRow = -1;
+    int mPendingRow = -1;
+    std::vector<PresetResultRow> mRows;
+    std::vector<std::string> mInstrumentKeys;
+    std::string mCurrentPath;
+
+private:
+    Database mDatabase;
+    std::string mDatabasePath;
+    std::string mPresetsFolder;
+};
+
+// The type names of the built-in taxonomy of this product, in key order.
+std::vector<std::string> GetTaxonomyTypeNames();
+// The type text of a preset in the result list: the subtype, "Other <type>", or "type > subtype"
+// when the list is sorted by type and subtype.
+std::string GetPresetTypeText(const PresetBrowserModel& model, const PresetDataId& id);
+
+// Seconds since 1970 as text.
+std::string NowSecondsText();
+std::uint64_t NowSeconds();
+// The canonical form of a path (strict: the file must exist); the input on any error.
+std::string CanonicalPath(const std::string& path, bool strict);
+
+} // namespace Norvane::JuceNorvaneLib

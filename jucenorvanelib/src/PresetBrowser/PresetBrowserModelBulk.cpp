@@ -1,0 +1,241 @@
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <cstdlib>
+
+namespace Norvane::JuceNorvaneLib {
+
+using PresetQuery::Quote;
+
+namespace {
+
+template <class Map, class MakeKey>
+struct MapFiller
+{
+    Map* map;
+    MakeKey makeKey;
+    int columns;
+};
+
+template <class Map, class MakeKey>
+void Fill(Database& database, const std::string& sql, Map& map, int columns, MakeKey makeKey)
+{
+    MapFiller<Map, MakeKey> filler{&map, makeKey, columns};
+    database.execute(
+        sql,
+        [](void* argument, int count, char** values, char**) {
+            auto* f = static_cast<MapFiller<Map, MakeKey>*>(argument);
+            if (count == f->columns)
+                (*f->map)[f->makeKey(values)] = std::stoi(ColumnText(values[count - 1]));
+            return 0;
+        },
+        &filler);
+}
+
+std::string JoinNames(const std::set<std::string>& names)
+{
+    std::string rows;
+    for (const std::string& name : names)
+        rows += (rows.empty() ? "" : "'), ('") + EscapeSqlString(name);
+    return rows;
+}
+
+void InsertNames(Database& database, const std::string& table, const std::set<std::string>& names)
+{
+    if (!names.empty())
+        database.execute("INSERT OR IGNORE INTO " + table + " (name) VALUES ('" + JoinNames(names) + "')");
+}
+
+} // namespace
+
+PresetKeyMaps PresetBrowserModel::LoadKeyMaps()
+{
+    PresetKeyMaps maps;
+    Fill(mDatabase, "SELECT name, factory, key_id FROM Packs", maps.mBanks, 3, [](char** v) {
+        return std::pair{ColumnText(v[0]), ColumnText(v[1]) == "1"};
+    });
+    const auto byName = [](char** v) { return ColumnText(v[0]); };
+    Fill(mDatabase, "SELECT name, key_id FROM Sound_Designers", maps.mSoundDesigners, 2, byName);
+    Fill(mDatabase, "SELECT name, key_id FROM Artists", maps.mArtists, 2, byName);
+    Fill(mDatabase, "SELECT name, key_id FROM Types_V2", maps.mTypes, 2, byName);
+    Fill(mDatabase, "SELECT name, key_id FROM Types", maps.mLegacyTypes, 2, byName);
+    Fill(mDatabase, "SELECT name, type_key, key_id FROM Subtypes_V2", maps.mSubtypes, 3, [](char** v) {
+        return std::pair{ColumnText(v[0]), std::stoi(ColumnText(v[1]))};
+    });
+    maps.mCharacteristics = LoadCharacteristicKeys();
+    return maps;
+}
+
+std::map<std::pair<std::string, std::string>, int> PresetBrowserModel::LoadCharacteristicKeys()
+{
+    std::map<std::pair<std::string, std::string>, int> keys;
+    Fill(mDatabase,
+         "SELECT c.name, ct.name, c.key_id FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = "
+         "c.type_key",
+         keys, 3, [](char** v) { return std::pair{ColumnText(v[0]), ColumnText(v[1])}; });
+    return keys;
+}
+
+void PresetBrowserModel::AddPacks(const std::set<std::pair<std::string, bool>>& banks)
+{
+    if (banks.empty())
+        return;
+    std::string rows;
+    for (const auto& [name, factory] : banks)
+        rows += (rows.empty() ? "" : "), (") + Quote(name) + "," + (factory ? "1" : "0");
+    mDatabase.execute("INSERT OR IGNORE INTO Packs (name,factory) VALUES (" + rows + ")");
+}
+
+void PresetBrowserModel::AddSoundDesigners(const std::set<std::string>& names)
+{
+    InsertNames(mDatabase, "Sound_Designers", names);
+}
+
+void PresetBrowserModel::AddArtists(std::set<std::string>& names)
+{
+    names.erase(std::string());
+    InsertNames(mDatabase, "Artists", names);
+}
+
+void PresetBrowserModel::AddTypesV2(const std::set<std::string>& names)
+{
+    InsertNames(mDatabase, "Types_V2", names);
+}
+
+void PresetBrowserModel::AddTypes(const std::set<std::string>& names)
+{
+    InsertNames(mDatabase, "Types", names);
+}
+
+void PresetBrowserModel::AddSubtypesV2(const std::set<std::pair<std::string, std::string>>& subtypes)
+{
+    if (subtypes.empty())
+        return;
+    std::string rows;
+    rows.reserve(subtypes.size() * 20);
+    for (const auto& [name, type] : subtypes)
+        rows += "(" + Quote(name) + "," + SqlKey(GetTypeKeyText(type)) + "),";
+    rows.pop_back();
+    mDatabase.execute("INSERT OR IGNORE INTO Subtypes_V2 (name,type_key) VALUES " + rows);
+}
+
+void PresetBrowserModel::AddCharacteristics(const std::map<std::string, std::set<std::string>>& characteristics)
+{
+    std::string rows;
+    for (const auto& [type, names] : characteristics)
+    {
+        if (names.empty())
+            continue;
+        std::string typeKey = GetCharacteristicTypeKeyText(type);
+        if (typeKey.empty())
+        {
+            mDatabase.execute("INSERT OR IGNORE INTO Characteristics_Types (name) VALUES (" + Quote(type) + ")");
+            typeKey = GetCharacteristicTypeKeyText(type);
+        }
+        for (const std::string& name : names)
+            rows += "(" + Quote(name) + "," + SqlKey(typeKey) + "),";
+    }
+    if (rows.empty())
+        return;
+    rows.pop_back();
+    mDatabase.execute("INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES " + rows);
+}
+
+void PresetBrowserModel::AddInstruments(const std::set<std::uint32_t>& ids)
+{
+    if (ids.empty())
+        return;
+    std::string rows;
+    rows.reserve(ids.size() * 38);
+    for (const std::uint32_t id : ids)
+    {
+        const InstrumentInfo* info = id < kInstrumentCount ? FindInstrumentInfo(id) : nullptr;
+        const std::string name = info ? info->name : "";
+        rows += "(" + std::to_string(id) + "," + Quote(name) + "," + Quote(name) + "," +
+                std::to_string(info ? info->majorVersion : 0) + "," +
+                std::to_string(info ? static_cast<std::uint32_t>(info->category) : 0) + "),";
+    }
+    rows.pop_back();
+    mDatabase.execute("INSERT OR IGNORE INTO Instruments (key_id, name, display_name, version, category_id) VALUES " +
+                      rows);
+    for (const std::uint32_t id : ids)
+    {
+        const VariationSet* set = FindInstrumentVariations(id);
+        const int count = set ? static_cast<int>(set->variationNames.size()) : 1;
+        for (int index = 0; index < count; ++index)
+            GetOrAddVariation(index, static_cast<std::int32_t>(id), true);
+    }
+    DeleteUnreferencedRows("Variations", "key_id", "Instruments", "", "instrument_id");
+}
+
+void PresetBrowserModel::AddTaxonomySets(TaxonomySets& sets)
+{
+    AddInstruments(sets.mInstruments);
+    AddTypesV2(sets.mTypes);
+    AddTypes(sets.mLegacyTypes);
+    AddSubtypesV2(sets.mSubtypes);
+    AddSoundDesigners(sets.mSoundDesigners);
+    AddArtists(sets.mArtists);
+    AddPacks(sets.mBanks);
+    AddCharacteristics(sets.mCharacteristics);
+}
+
+int PresetBrowserModel::DeleteUnreferencedRows(const std::string& table, const std::string& referencedColumn,
+                                               const std::string& referencingTable, const std::string& condition,
+                                               const std::string& ownColumn)
+{
+    std::string sql = "DELETE FROM " + table + " WHERE " + (ownColumn.empty() ? std::string("key_id") : ownColumn) +
+                      " NOT IN (SELECT DISTINCT " + referencedColumn + " FROM " + referencingTable + ")";
+    if (!condition.empty())
+        sql += " AND " + condition;
+    return mDatabase.execute(sql);
+}
+
+// ---- row readers
+
+int ReadResultRow(void* model, int count, char** values, char**)
+{
+    if (model == nullptr || count < 26 || count > 29)
+        return 0;
+    const auto text = [values](int column) { return ColumnText(values[column]); };
+    PresetResultRow row;
+    PresetDataId& id = row.mId;
+    id.mName = text(1);
+    id.mType = text(2);
+    id.mBank = text(3);
+    id.mSoundDesigner = text(6);
+    id.mSubtype = text(8);
+    id.mArtist = text(25);
+    id.mInstrument = ColumnToInt(values[11]);
+    id.mMode = ColumnToInt(values[14]);
+    id.mIsFavorite = text(12) == "1";
+    id.mIsFactory = text(13) == "1";
+    id.mVariationIdx = ColumnToInt(values[16]);
+    id.mInstrumentPart1 = ColumnToInt(values[17]);
+    id.mInstrumentPart2 = ColumnToInt(values[18]);
+    id.mInstrumentPart1VariationIdx = ColumnToInt(values[19]);
+    id.mInstrumentPart2VariationIdx = ColumnToInt(values[20]);
+    id.mInstrumentVersion = text(21);
+    id.mInstVersionPart1 = text(22);
+    id.mInstVersionPart2 = text(23);
+    row.mKey = ColumnToInt(values[4]);
+    row.mPath = text(5);
+    row.mFeatured = values[15] != nullptr;
+    row.mHostFactory = text(24) == "1";
+    static_cast<PresetBrowserModel*>(model)->mRows.push_back(std::move(row));
+    return 0;
+}
+
+int ReadPresetRow(void* list, int count, char** values, char**)
+{
+    if (list == nullptr || count < 18)
+        return 0;
+    auto& ids = *static_cast<std::vector<PresetDataId>*>(list);
+    ids.emplace_back();
+    PresetQuery::ReadPresetIdRow(ids.back(), values);
+    return 0;
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,191 @@
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include "CLog.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace {
+
+constexpr const char* kCategory = "database";
+
+std::string PresetIdStatement()
+{
+    return "CREATE TABLE IF NOT EXISTS `Preset_Id` ( `key_id` INTEGER, `name` TEXT NOT NULL, `type` INTEGER NOT NULL "
+           "DEFAULT 0, `type_v2` INTEGER NOT NULL DEFAULT 0, `subtype_v2` INTEGER NOT NULL DEFAULT 0, `instrument_key` "
+           "INTEGER NOT NULL, `sound_designer` INTEGER NOT NULL, `rating` REAL NOT NULL DEFAULT 0.0, `pack` INTEGER NOT "
+           "NULL, `comment` TEXT NOT NULL DEFAULT '', `file_path` TEXT UNIQUE NOT NULL, `time_last_save` TEXT NOT "
+           "NULL, `time_last_open` TEXT NOT NULL DEFAULT 0, `favorite` INTEGER DEFAULT 0, "
+           "`instrument_variation_key_id` INTEGER DEFAULT " +
+           std::to_string(1) + ", `featured_idx` INTEGER DEFAULT " + std::to_string(kDefaultFeaturedIdx) +
+           ", `mode` INTEGER DEFAULT 0, `instrument_key_part1` INTEGER DEFAULT 0, `instrument_key_part2` INTEGER "
+           "DEFAULT 0, `instrument_variation_part1_key_id` INTEGER DEFAULT " +
+           std::to_string(1) + ", `instrument_variation_part2_key_id` INTEGER DEFAULT " + std::to_string(1) +
+           ", `instrument_version` TEXT NOT NULL DEFAULT '', `instrument_version_part1` TEXT NOT NULL DEFAULT '', "
+           "`instrument_version_part2` TEXT NOT NULL DEFAULT '', `hide_in_browser` INTEGER DEFAULT 0, "
+           "`instrument_renamed` INTEGER DEFAULT 0, `timbrehall_factory` INTEGER DEFAULT 0, `sample_duration` INTEGER "
+           "DEFAULT 0, `artist` INTEGER DEFAULT 0, PRIMARY KEY(key_id), FOREIGN KEY(`instrument_key`) REFERENCES "
+           "Instruments ( key_id ), FOREIGN KEY(`pack`) REFERENCES Packs (key_id), FOREIGN KEY(`type_v2`) REFERENCES "
+           "Types_V2 (key_id), FOREIGN KEY(`subtype_v2`) REFERENCES Subtypes_V2 (key_id), FOREIGN "
+           "KEY(`sound_designer`) REFERENCES Sound_Designers (key_id), FOREIGN KEY(`artist`) REFERENCES Artists "
+           "(key_id)); ";
+}
+
+// The tables in creation order: the name logged, the statement.
+std::vector<std::pair<std::string, std::string>> TableStatements()
+{
+    return {
+        {"Status", "CREATE TABLE IF NOT EXISTS `Status` (`name` TEXT NOT NULL, `value` TEXT NOT NULL, `timestamp` TEXT "
+                   "NOT NULL, PRIMARY KEY(name)); "},
+        {"Characteristics_Types", "CREATE TABLE IF NOT EXISTS `Characteristics_Types` (`key_id` INTEGER, `name` TEXT "
+                                  "UNIQUE NOT NULL, PRIMARY KEY(key_id));"},
+        {"Characteristics", "CREATE TABLE IF NOT EXISTS `Characteristics` (`key_id` INTEGER, `name` TEXT UNIQUE NOT "
+                            "NULL, `type_key` INTEGER, FOREIGN KEY(`type_key`) REFERENCES "
+                            "Characteristics_Types(key_id), PRIMARY KEY(key_id));"},
+        {"Instruments", "CREATE TABLE IF NOT EXISTS `Instruments` (`key_id` INTEGER, `name` TEXT NOT NULL, "
+                        "`display_name` TEXT NOT NULL DEFAULT '', `version` TEXT NOT NULL, `category_id` INTEGER, "
+                        "PRIMARY KEY(key_id));"},
+        {"Types", "CREATE TABLE IF NOT EXISTS `Types` (`key_id` INTEGER, `name` TEXT UNIQUE NOT NULL, PRIMARY "
+                  "KEY(key_id)); "},
+        {"Types_V2", "CREATE TABLE IF NOT EXISTS `Types_V2` (`key_id` INTEGER, `name` TEXT UNIQUE NOT NULL, PRIMARY "
+                     "KEY(key_id)); "},
+        {"Subtypes_V2", "CREATE TABLE IF NOT EXISTS `Subtypes_V2` (`key_id` INTEGER NOT NULL, `name`  TEXT NOT NULL "
+                        "DEFAULT '', `type_key` INTEGER NOT NULL, PRIMARY KEY(key_id), FOREIGN KEY(`type_key`) "
+                        "REFERENCES Types_V2(key_id), CONSTRAINT uc_Subtypes UNIQUE (name, type_key)); "},
+        {"Packs", "CREATE TABLE IF NOT EXISTS `Packs` ( `key_id` INTEGER, `name` TEXT NOT NULL, `factory` INTEGER "
+                  "DEFAULT 0, PRIMARY KEY(key_id),CONSTRAINT uc_Pack UNIQUE (name, factory));"},
+        {"Sound_Designers", "CREATE TABLE IF NOT EXISTS `Sound_Designers` ( `key_id` INTEGER, `name` TEXT UNIQUE NOT "
+                            "NULL, PRIMARY KEY(key_id)); "},
+        {"Artists", "CREATE TABLE IF NOT EXISTS `Artists` ( `key_id` INTEGER, `name` TEXT UNIQUE NOT NULL, PRIMARY "
+                    "KEY(key_id)); "},
+        {"Preset_Id", PresetIdStatement()},
+        {"Preset_Characteristics",
+         "CREATE TABLE IF NOT EXISTS `Preset_Characteristics` ( `key_id` INTEGER NOT NULL, `preset_key` INTEGER, "
+         "`characteristic_key` INTEGER, PRIMARY KEY(key_id), FOREIGN KEY(`preset_key`) REFERENCES Preset_Id(key_id), "
+         "FOREIGN KEY(`characteristic_key`) REFERENCES Characteristics(key_id), CONSTRAINT uc_Preset_Char UNIQUE "
+         "(preset_key,characteristic_key)); "},
+        {"Variations", "CREATE TABLE IF NOT EXISTS `Variations` (`key_id` INTEGER, `name` TEXT NOT NULL DEFAULT '', "
+                       "`display_name` TEXT NOT NULL DEFAULT '', `variation_idx` INTEGER DEFAULT 0, `instrument_id` "
+                       "INTEGER DEFAULT 0, PRIMARY KEY(key_id), FOREIGN KEY(`instrument_id`) REFERENCES "
+                       "Instruments(key_id), CONSTRAINT uc_Variation UNIQUE (variation_idx,name,instrument_id)); "},
+        {"Playlists", "CREATE TABLE IF NOT EXISTS `Playlists` (`key_id` INTEGER, `name` TEXT NOT NULL DEFAULT '', "
+                      "`idx` INTEGER DEFAULT 0, `instrument_id` INTEGER DEFAULT 0, `factory` INTEGER DEFAULT 0, "
+                      "`notes` TEXT NOT NULL DEFAULT '',  PRIMARY KEY(key_id));"},
+        {"Preset_Playlists", "CREATE TABLE IF NOT EXISTS `Preset_Playlists` ( `key_id` INTEGER NOT NULL, `preset_key` "
+                             "INTEGER DEFAULT -1, `playlist_key` INTEGER, `idx` INTEGER DEFAULT 0, PRIMARY "
+                             "KEY(key_id), FOREIGN KEY(`preset_key`) REFERENCES Preset_Id(key_id), FOREIGN "
+                             "KEY(`playlist_key`) REFERENCES Playlists(key_id) ); "},
+        {"Preset_Metadata", "CREATE TABLE IF NOT EXISTS `Preset_Metadata`(`key_id` INTEGER NOT NULL, `preset_key` "
+                            "INTEGER NOT NULL, `name`  TEXT NOT NULL,`value`  TEXT NOT NULL,PRIMARY KEY(`key_id`), "
+                            "FOREIGN KEY(`preset_key`) REFERENCES Preset_Id(key_id), CONSTRAINT uc_Metadata UNIQUE "
+                            "(preset_key,name)); "},
+        {"Tags", "CREATE TABLE IF NOT EXISTS `Tags` (`key_id` INTEGER, `name` TEXT UNIQUE NOT NULL, PRIMARY "
+                 "KEY(key_id))"},
+        {"Preset_Tags", "CREATE TABLE `Preset_Tags` ( `key_id` INTEGER NOT NULL, `preset_key` INTEGER, `tag_key` "
+                        "INTEGER, PRIMARY KEY(key_id), FOREIGN KEY(`preset_key`) REFERENCES Preset_Id(key_id), "
+                        "FOREIGN KEY(`tag_key`) REFERENCES Tags(key_id), CONSTRAINT uc_Preset_tags UNIQUE "
+                        "(preset_key,tag_key))"},
+        {"Tags_V2", "CREATE TABLE IF NOT EXISTS `Tags_V2` (`key_id` INTEGER NOT NULL, `idx` INTEGER NOT NULL DEFAULT "
+                    "0,`name` TEXT UNIQUE NOT NULL DEFAULT '', `display_name` TEXT UNIQUE NOT NULL DEFAULT '', "
+                    "`show_in_menu` INTEGER NOT NULL DEFAULT 1, `color` TEXT NOT NULL DEFAULT 'FFFFFF', PRIMARY "
+                    "KEY(key_id))"},
+        {"Preset_Tags_V2", "CREATE TABLE IF NOT EXISTS `Preset_Tags_V2` (`preset_key` INTEGER NOT NULL, `tag_key` "
+                           "INTEGER NOT NULL, `date_added` TEXT NOT NULL, PRIMARY KEY(preset_key, tag_key), FOREIGN "
+                           "KEY(`preset_key`) REFERENCES Preset_Id(key_id), FOREIGN KEY(`tag_key`) REFERENCES "
+                           "Tags_V2(key_id))"},
+        {"Playlists_V2", "CREATE TABLE IF NOT EXISTS `Playlists_V2` (`key_id` INTEGER, `name` TEXT NOT NULL DEFAULT "
+                         "'', `instrument_key` INTEGER NOT NULL, `idx` INTEGER DEFAULT 0,`last_change` TEXT NOT NULL, "
+                         "PRIMARY KEY(key_id),UNIQUE(`name`, `instrument_key`), FOREIGN KEY(instrument_key) "
+                         "REFERENCES Instruments(key_id))"},
+        {"Playlist_Presets", "CREATE TABLE IF NOT EXISTS `Playlist_Presets` ( `preset_key` INTEGER NOT NULL, "
+                             "`playlist_key` INTEGER NOT NULL, `song_key` INTEGER NOT NULL, `idx` INTEGER DEFAULT 0, "
+                             "`uuid` TEXT NOT NULL, PRIMARY KEY(`preset_key`), FOREIGN KEY(`preset_key`) REFERENCES "
+                             "`Preset_Id`(`key_id`), FOREIGN KEY(`playlist_key`) REFERENCES "
+                             "`Playlists_V2`(`key_id`), FOREIGN KEY(`song_key`) REFERENCES "
+                             "`Playlist_Songs`(`key_id`))"},
+        {"Songs", "CREATE TABLE IF NOT EXISTS `Playlist_Songs` (`key_id` INTEGER, `playlist_key` INTEGER NOT NULL, "
+                  "`name` TEXT NOT NULL, `idx` INTEGER DEFAULT 0, PRIMARY KEY(`key_id`), UNIQUE(`playlist_key`, "
+                  "`name`), FOREIGN KEY(`playlist_key`) REFERENCES Playlists_V2(`key_id`))"},
+        {"Featured", "CREATE TABLE IF NOT EXISTS `Featured` (`key_id` INTEGER NOT NULL, `featured_idx` INTEGER NOT "
+                     "NULL, `instrument_key` INTEGER NOT NULL, `preset_key` INTEGER NOT NULL, PRIMARY KEY(key_id), "
+                     "FOREIGN KEY(`instrument_key`) REFERENCES Instruments(key_id), FOREIGN KEY(`preset_key`) "
+                     "REFERENCES Preset_Id(key_id), CONSTRAINT uc_Featured UNIQUE(preset_key, instrument_key, "
+                     "featured_idx)); "},
+        {"Descriptions", "CREATE TABLE IF NOT EXISTS `Descriptions` (`key_id` INTEGER NOT NULL, `table_display_name` "
+                         "TEXT NOT NULL, `name` TEXT NOT NULL, `description` TEXT, PRIMARY KEY(key_id), CONSTRAINT "
+                         "uc_Descriptions UNIQUE(table_display_name, name) ); "},
+        {"Preset_Recommendation_Coords", "CREATE TABLE IF NOT EXISTS `Preset_Recommendation_Coords` ( `key_id` "
+                                         "INTEGER, `note_value` INTEGER NOT NULL, `coordinates` BLOB NOT NULL, "
+                                         "`file_path` TEXT UNIQUE NOT NULL, PRIMARY KEY(key_id) ); "},
+        {"Preset_Recommendation_Names", "CREATE TABLE IF NOT EXISTS `Preset_Recommendation_Names` ( `key_id` INTEGER, "
+                                        "`file_path` TEXT UNIQUE NOT NULL, PRIMARY KEY(key_id)); "},
+    };
+}
+
+constexpr const char* kIndexStatements[] = {
+    "CREATE INDEX pid_instkey ON Preset_Id(instrument_key)",
+    "CREATE INDEX pack_name ON Packs(name)",
+    "CREATE INDEX charac_name ON Characteristics(name)",
+    "CREATE INDEX pid_instkey1 ON Preset_Id(instrument_key_part1)",
+    "CREATE INDEX pid_instkey2 ON Preset_Id(instrument_key_part2)",
+    "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
+};
+
+} // namespace
+
+void PresetBrowserModel::CreateTables()
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    ScopedTransaction transaction(mDatabase);
+    try
+    {
+        for (const auto& [name, statement] : TableStatements())
+        {
+            log.Log(kCategory, CLog::Notice, "Creating table ", name, " : ");
+            mDatabase.execute(statement);
+            log.Log(kCategory, CLog::Notice, "-> success");
+        }
+        for (const char* statement : kIndexStatements)
+            mDatabase.execute(statement);
+        mDatabase.SetUserVersion(kSchemaVersion);
+    }
+    catch (const std::runtime_error&)
+    {
+        log.Log(kCategory, CLog::Notice, "-> fail");
+        throw;
+    }
+    if (!transaction.Commit())
+        log.Log(kCategory, CLog::Error, "Tables not created correctly :(");
+}
+
+int PresetBrowserModel::CountTables()
+{
+    std::string count;
+    mDatabase.execute(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'",
+        [](void* argument, int n, char** values, char**) {
+            if (n >= 1)
+                *static_cast<std::string*>(argument) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &count);
+    return std::atoi(count.c_str());
+}
+
+void PresetBrowserModel::CheckSchema()
+{
+    const int version = mDatabase.GetUserVersion();
+    if (version <= kSchemaVersion - 1)
+    {
+        if (version == 0)
+            CreateTables();
+        else if (mDatabase.EmptyDatabase())
+            CreateTables();
+    }
+    if (CountTables() == 0)
+        CreateTables();
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,630 @@
+// The population of the preset database from the preset folders, and the clean-ups it shares.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetQuery.h"
+#include "Resources.h"
+#include "XMLReader.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using PresetQuery::Quote;
+
+namespace {
+
+constexpr const char* kCategory = "database";
+constexpr int kScanBatch = 33;
+constexpr int kRepairBatch = 31;
+constexpr const char* kSkippedTopFolders[] = {"FactoryEdit", "tmp", "Shared"};
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+std::uint64_t LastWriteSeconds(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        throw fs::filesystem_error("cannot read the last write time", path,
+                                   std::error_code(errno, std::generic_category()));
+    return static_cast<std::uint64_t>(status.st_mtime);
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+
+} // namespace
+
+void PresetBrowserController::populateDatabase()
+{
+    CTiming timing("populateDatabase", CLog::Notice, true, "timing");
+    PresetBrowserModel& model = *mModel;
+    Database& db = model.GetDatabase();
+    if (!mStopRequested.load())
+    {
+        try
+        {
+            RemoveMissingPresetFiles();
+            if (model.GetPresetsFolder().empty())
+                return;
+            {
+                ScopedTransaction transaction(db);
+                for (std::int32_t key = 0; key < kInstrumentCount; ++key)
+                {
+                    const VariationSet* set = FindInstrumentVariations(key);
+                    const int count = set ? static_cast<int>(set->variationNames.size()) : 1;
+                    for (int index = 0; index < count; ++index)
+                        model.GetOrAddVariation(index, key, true);
+                }
+                transaction.Commit();
+            }
+            PresetFileStamps stamps;
+            GetPresetFileStamps(stamps, kInstrumentCount);
+
+            const std::string own = OwnFolder();
+            std::error_code error;
+            if (fs::is_directory(own, error))
+            {
+                if (processPresetsFiles(own, stamps, "", false))
+                {
+                    IncrementUpdateCounter();
+                    mRefreshRequested.store(true);
+                }
+                FixVariationsAndModes();
+                OnPresetsScanned();
+            }
+            bool changed = false;
+            const std::string ownName = fs::path(own).filename().string();
+            for (const fs::directory_entry& entry : fs::directory_iterator(model.GetPresetsFolder()))
+            {
+                if (mStopRequested.load())
+                    break;
+                const std::string name = entry.path().filename().string();
+                if (name == ownName || std::find(std::begin(kSkippedTopFolders), std::end(kSkippedTopFolders), name) !=
+                                           std::end(kSkippedTopFolders))
+                    continue;
+                if (entry.is_directory(error))
+                    changed |= processPresetsFiles(entry.path().string(), stamps, "", false);
+            }
+            if (changed)
+            {
+                mRefreshRequested.store(true);
+                IncrementUpdateCounter();
+            }
+            RepairRowsWithoutType();
+            LoadFeatured();
+            FixVariationsAndModes();
+            LoadDescriptions();
+            db.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            OnPresetsScanned();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log(kCategory, CLog::Error, "Exception caught in PresetBrowserController::populateDatabase: ",
+                      e.what());
+        }
+        catch (...)
+        {
+            Log().Log(kCategory, CLog::Error, "Unknown Exception caught in PresetBrowserController::populateDatabase");
+        }
+    }
+    model.SetStatus("DBUpdate", "0");
+    model.SetStatus("UpdateCounter", "0");
+    db.Checkpoint(0);
+    mWaiting = false;
+}
+
+void PresetBrowserController::LoadFeatured()
+{
+    const std::string file = OwnFolder() + "/presets.featured.xml";
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    juce::XmlDocument document{juce::File(file)};
+    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    if (!root || !root->hasTagName("rootnode"))
+        return;
+    Database& db = mModel->GetDatabase();
+    const std::string instrument = std::to_string(mOwnInstrument);
+    db.execute("DELETE FROM Featured WHERE instrument_key = " + instrument);
+    ScopedTransaction transaction(db);
+    int position = 1;
+    for (const juce::XmlElement* item : root->getChildWithTagNameIterator("item"))
+    {
+        std::string relative = item->getStringAttribute("path").toStdString();
+        // The list names paths below the root; a value without its leading separator is joined
+        // with one rather than glued to the root's last folder name.
+        if (!relative.empty() && relative.front() != '/')
+            relative.insert(relative.begin(), '/');
+        const std::string full = mModel->GetPresetsFolder() + relative;
+        const bool ignore = item->getBoolAttribute("ignore-not-existing", false);
+        const std::string key = mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + Quote(full));
+        if (!key.empty())
+            db.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (" + instrument + ", " +
+                       SqlKey(key) + ", " + std::to_string(position) + ");");
+        else if (!ignore)
+            Log().Log(kCategory, CLog::Error, "Preset ", full, " from presets.featured.xml not found in db.");
+        ++position;
+    }
+    transaction.Commit();
+}
+
+void PresetBrowserController::RepairRowsWithoutType()
+{
+    struct RepairRow
+    {
+        PresetDataId id;
+        std::string key;
+        std::string path;
+        bool hidden = false;
+        bool read = false;
+    };
+    std::vector<RepairRow> rows;
+    mModel->GetDatabase().execute(
+        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR "
+        "pi.subtype_v2 = 0)",
+        [](void* argument, int count, char** values, char**) {
+            if (count == 3 && values[0] && values[1] && values[2])
+                static_cast<std::vector<RepairRow>*>(argument)->push_back(
+                    {PresetDataId(), values[0], values[1], std::string(values[2]) == "1", false});
+            return 0;
+        },
+        &rows);
+    if (rows.empty())
+        return;
+    TaxonomySets sets;
+    for (RepairRow& row : rows)
+    {
+        ++mHeaderReads;
+        row.read = ReadPresetId(row.path, row.id, 3);
+        if (!row.read)
+            continue;
+        const PresetDataId& id = row.id;
+        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrument));
+        sets.mBanks.insert({id.mBank, id.mIsFactory});
+        sets.mTypes.insert(id.mType);
+        sets.mLegacyTypes.insert(id.mLegacyType);
+        sets.mSubtypes.insert({id.mSubtype, id.mType});
+        sets.mSoundDesigners.insert(id.mSoundDesigner);
+        sets.mArtists.insert(id.mArtist);
+        for (const auto& [type, names] : id.mCharacteristics)
+            if (!names.empty())
+                sets.mCharacteristics[type].insert(names.begin(), names.end());
+    }
+    Database& db = mModel->GetDatabase();
+    {
+        ScopedTransaction transaction(db);
+        mModel->AddTaxonomySets(sets);
+        transaction.Commit();
+    }
+    PresetKeyMaps keyMaps = mModel->LoadKeyMaps();
+    ScopedTransaction transaction(db);
+    int counter = 0;
+    for (const RepairRow& row : rows)
+    {
+        if (!row.read)
+            continue;
+        updatePresetFromFile(row.id, row.key, keyMaps, LastWriteSeconds(row.path), row.hidden);
+        if (++counter == kRepairBatch)
+        {
+            counter = 0;
+            CommitBatch(transaction.Began());
+        }
+    }
+    transaction.Commit();
+}
+
+void PresetBrowserController::FixVariationsAndModes()
+{
+    Database& db = mModel->GetDatabase();
+    for (const auto& [instrument, set] : GetInstrumentVariations())
+    {
+        const std::vector<std::string> paths =
+            mModel->QueryList("SELECT file_path FROM Preset_Id WHERE instrument_key = '" + std::to_string(instrument) +
+                              "' AND instrument_variation_key_id = '1'");
+        for (const std::string& path : paths)
+        {
+            PresetData preset;
+            if (!PresetData::ReadPresetFile(path, preset, 3))
+                continue;
+            const std::int32_t own = preset.mId.mInstrument;
+            int index = 0;
+            if (const VariationSet* variations = FindInstrumentVariations(own))
+                if (const auto value = preset.mParamValues.find(variations->parameterName);
+                    value != preset.mParamValues.end() && !variations->variationNames.empty())
+                {
+                    const int count = static_cast<int>(variations->variationNames.size());
+                    index = std::clamp(static_cast<int>(static_cast<float>(count) * value->second), 0, count - 1);
+                }
+            const int key = mModel->GetOrAddVariation(index, own, false);
+            db.execute("UPDATE Preset_Id SET instrument_variation_key_id ='" + std::to_string(key) +
+                       "' WHERE file_path = " + Quote(path));
+            if (own == 7)
+                db.execute(std::string("UPDATE Preset_Id SET mode = '") + (index != 0 ? "1" : "0") +
+                           "' WHERE file_path = " + Quote(path));
+        }
+    }
+}
+
+void PresetBrowserController::LoadDescriptions()
+{
+    const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    if (resources.empty())
+        return;
+    const std::string file = (fs::canonical(resources) / "descriptions.xml").string();
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    juce::XmlDocument document{juce::File(file)};
+    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    if (!root || !root->hasTagName("rootnode"))
+        return;
+    Database& db = mModel->GetDatabase();
+    ScopedTransaction transaction(db);
+    std::string values;
+    for (const juce::XmlElement* item : root->getChildWithTagNameIterator("item"))
+    {
+        const std::string table = Quote(item->getStringAttribute("table_display_name").toStdString());
+        const std::string name = Quote(item->getStringAttribute("name").toStdString());
+        const std::string description = Quote(item->getStringAttribute("description").toStdString());
+        if (!mModel->QuerySingle("SELECT key_id FROM Descriptions WHERE table_display_name=" + table + " AND name=" + name)
+                 .empty())
+            db.execute("UPDATE Descriptions SET description =" + description + " WHERE table_display_name = " + table +
+                       " AND name = " + name);
+        else
+            values += (values.empty() ? "" : ", ") + std::string("(") + table + ", " + name + ", " + description + ") ";
+    }
+    if (!values.empty())
+        db.execute("INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES " + values);
+    transaction.Commit();
+}
+
+void PresetBrowserController::RemoveMissingPresetFiles()
+{
+    PresetBrowserModel& model = *mModel;
+    const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
+    struct Row
+    {
+        std::string key;
+        std::string path;
+    };
+    std::vector<Row> rows;
+    model.GetDatabase().execute(
+        instruments.mWithPrefix +
+            "SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " +
+            instruments.mCondition + " ORDER BY pi.file_path",
+        [](void* argument, int count, char** values, char**) {
+            if (count == 2 && values[0] && values[1])
+                static_cast<std::vector<Row>*>(argument)->push_back({values[0], values[1]});
+            return 0;
+        },
+        &rows);
+    std::vector<std::string> missing;
+    for (const Row& row : rows)
+    {
+        struct stat status
+        {
+        };
+        if (::stat(row.path.c_str(), &status) != 0 && errno == ENOENT)
+            missing.push_back(row.key);
+    }
+    if (!missing.empty())
+    {
+        std::optional<ScopedTransaction> transaction;
+        if (!mBackground.load())
+            transaction.emplace(model.GetDatabase());
+        // Every row that refers to a vanished preset goes with it: a new preset may be given the
+        // same key and must not inherit its tags, playlist entry or featured rank.
+        for (const std::string& key : missing)
+            model.DeletePresetRows(key, false);
+        if (transaction && transaction->Began())
+            transaction->Commit();
+    }
+    CleanUnusedEntries(true);
+    IncrementUpdateCounter();
+}
+
+bool PresetBrowserController::CleanUnusedEntries(bool ownTransaction)
+{
+    PresetBrowserModel& model = *mModel;
+    std::optional<ScopedTransaction> transaction;
+    if (ownTransaction && !mBackground.load())
+        transaction.emplace(model.GetDatabase());
+    struct Clean
+    {
+        const char* table;
+        const char* ownColumn;
+        const char* referencingTable;
+        const char* referencedColumn;
+        const char* condition;
+    };
+    static constexpr Clean kCleans[] = {
+        {"Packs", "key_id", "Preset_Id", "pack", "factory = 0"},
+        {"Types", "key_id", "Preset_Id", "type", ""},
+        {"Types_V2", "key_id", "Preset_Id", "type_v2", ""},
+        {"Subtypes_V2", "key_id", "Preset_Id", "subtype_v2", ""},
+        {"Sound_Designers", "key_id", "Preset_Id", "sound_designer", ""},
+        {"Artists", "key_id", "Preset_Id", "artist", ""},
+        {"Characteristics", "key_id", "Preset_Characteristics", "characteristic_key", ""},
+        {"Characteristics_Types", "key_id", "Characteristics", "type_key", ""},
+        {"Preset_Tags_V2", "tag_key", "Tags_V2", "key_id", ""},
+        {"Preset_Metadata", "preset_key", "Preset_Id", "key_id", ""},
+        {"Preset_Characteristics", "preset_key", "Preset_Id", "key_id", ""},
+        {"Variations", "instrument_id", "Instruments", "key_id", ""},
+        // Rows of presets deleted by other paths than DeletePresetRows.
+        {"Preset_Tags_V2", "preset_key", "Preset_Id", "key_id", ""},
+        {"Playlist_Presets", "preset_key", "Preset_Id", "key_id", ""},
+        {"Featured", "preset_key", "Preset_Id", "key_id", ""},
+    };
+    for (const Clean& clean : kCleans)
+        model.DeleteUnreferencedRows(clean.table, clean.referencedColumn, clean.referencingTable, clean.condition,
+                                     clean.ownColumn);
+    if (transaction && transaction->Began() && !transaction->Commit())
+        return false;
+    return true;
+}
+
+void PresetBrowserController::IncrementUpdateCounter()
+{
+    std::string value;
+    std::uint64_t stamp = 0;
+    try
+    {
+        if (mModel->GetStatus("UpdateCounter", value, stamp) == 0)
+        {
+            const std::optional<std::int64_t> parsed = ParseSqlKey(value);
+            mModel->SetStatus("UpdateCounter", parsed && *parsed >= 0 ? std::to_string(*parsed + 1) : "0");
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
+    mModel->GetDatabase().Checkpoint(0);
+}
+
+void PresetBrowserController::GetPresetFileStamps(PresetFileStamps& stamps, std::int32_t instrumentKey)
+{
+    std::string sql = "SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id";
+    if (instrumentKey != kInstrumentCount)
+        sql += " WHERE instrument_key = " + std::to_string(instrumentKey);
+    mModel->GetDatabase().execute(
+        sql,
+        [](void* argument, int count, char** values, char**) {
+            if (count == 3 && values[0] && values[0][0] != '\0')
+                static_cast<PresetFileStamps*>(argument)->emplace(values[0],
+                                                                  std::pair{ColumnText(values[1]), ColumnText(values[2])});
+            return 0;
+        },
+        &stamps);
+}
+
+bool PresetBrowserController::processPresetsFiles(const std::string& folder, PresetFileStamps& stamps,
+                                                  const std::string& bankFilter, bool hidden)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+    {
+        NORVANE_LOG("preset", CLog::Error, "[DIR NOT FOUND] Cannot process presets ", folder);
+        return false;
+    }
+    if (mStopRequested.load())
+        return false;
+    Scan scan;
+    scan.mStamps = &stamps;
+    for (const fs::directory_entry& kind : fs::directory_iterator(folder))
+    {
+        if (!kind.is_directory(error))
+            continue;
+        if (kind.path().filename() == "Playlists")
+        {
+            // Playlist presets are indexed as hidden rows; the playlists themselves are mirrored
+            // by the playlist files.
+            for (const fs::directory_entry& playlist : fs::directory_iterator(kind.path()))
+                if (playlist.is_directory(error))
+                    for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
+                        if (song.is_directory(error))
+                            for (const fs::directory_entry& group : fs::directory_iterator(song.path()))
+                                if (group.is_directory(error))
+                                    for (const fs::directory_entry& file : fs::directory_iterator(group.path()))
+                                        CheckPresetFile(file, scan, true);
+            continue;
+        }
+        for (const fs::directory_entry& bank : fs::directory_iterator(kind.path()))
+        {
+            if (!bank.is_directory(error))
+                continue;
+            if (!bankFilter.empty() && !EqualIgnoringCase(bank.path().filename().string(), bankFilter))
+                continue;
+            for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
+                CheckPresetFile(file, scan, hidden);
+        }
+    }
+
+    PresetBrowserModel& model = *mModel;
+    Database& db = model.GetDatabase();
+    {
+        ScopedTransaction transaction(db);
+        model.AddTaxonomySets(scan.mSets);
+        transaction.Commit();
+    }
+    PresetKeyMaps keyMaps = model.LoadKeyMaps();
+    ScopedTransaction transaction(db);
+    int counter = 0;
+    const auto batch = [&] {
+        if (++counter == kScanBatch)
+        {
+            counter = 0;
+            CommitBatch(transaction.Began());
+        }
+    };
+    for (const QueuedPresetFile& queued : scan.mUpdates)
+    {
+        updatePresetFromFile(queued.mId, queued.mKeyOrPath, keyMaps, queued.mLastWrite, queued.mHidden || hidden);
+        batch();
+    }
+    for (const QueuedPresetFile& queued : scan.mAdds)
+    {
+        addPresetFromFile(queued.mId, queued.mKeyOrPath, keyMaps, queued.mLastWrite, false, queued.mHidden || hidden);
+        batch();
+    }
+    transaction.Commit();
+    return !scan.mUpdates.empty() || !scan.mAdds.empty();
+}
+
+void PresetBrowserController::CommitBatch(bool began)
+{
+    if (!began)
+        return;
+    // The claim is stamped again with every batch, so that a long population on a slow disk is
+    // never taken for a dead one by another instance.
+    mModel->SetStatus("DBUpdate", "1");
+    mModel->GetDatabase().CommitAndBeginTransaction();
+}
+
+bool PresetBrowserController::CheckPresetFile(const fs::directory_entry& entry, Scan& scan, bool hidden)
+{
+    std::error_code error;
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(error) || (name.size() > 1 && name.front() == '.'))
+        return false;
+    const std::string path = entry.path().string();
+    const std::uint64_t lastWrite = LastWriteSeconds(path);
+    const auto found = scan.mStamps->find(path);
+    PresetDataId id;
+    if (found != scan.mStamps->end())
+    {
+        const std::optional<std::int64_t> stored = ParseSqlKey(found->second.first);
+        if (!stored)
+            return false;
+        if (static_cast<std::uint64_t>(*stored) == lastWrite)
+            return true;
+        if (!CollectPresetHeader(path, scan, hidden, false, id))
+        {
+            scan.mStamps->erase(found);
+            return false;
+        }
+        scan.mUpdates.push_back({std::move(id), found->second.second, lastWrite, hidden});
+        return true;
+    }
+    if (!CollectPresetHeader(path, scan, hidden, true, id))
+        return false;
+    scan.mAdds.push_back({std::move(id), path, lastWrite, hidden});
+    return true;
+}
+
+bool PresetBrowserController::CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew,
+                                                  PresetDataId& id)
+{
+    ++mHeaderReads;
+    if (!ReadPresetId(path, id, hidden ? 2 : 3))
+        return false;
+    if (isNew && id.mSoundDesigner.empty())
+        id.mSoundDesigner = fs::path(path).filename().string();
+    TaxonomySets& sets = scan.mSets;
+    sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrument));
+    if (id.mInstrument == 1 || id.mInstrument == 50 || id.mInstrument == 60)
+    {
+        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrumentPart1));
+        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrumentPart2));
+    }
+    sets.mBanks.insert({id.mBank, id.mIsFactory});
+    sets.mTypes.insert(id.mType);
+    sets.mLegacyTypes.insert(id.mLegacyType);
+    sets.mSubtypes.insert({id.mSubtype, id.mType});
+    sets.mSoundDesigners.insert(id.mSoundDesigner);
+    if (!id.mArtist.empty())
+        sets.mArtists.insert(id.mArtist);
+    for (const auto& [type, names] : id.mCharacteristics)
+        if (!names.empty())
+            sets.mCharacteristics[type].insert(names.begin(), names.end());
+    return true;
+}
+
+PresetRowKeys PresetBrowserController::ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const
+{
+    PresetRowKeys keys;
+    keys.mBank = maps.mBanks[{header.mBank, header.mIsFactory}];
+    keys.mSoundDesigner = maps.mSoundDesigners[header.mSoundDesigner];
+    keys.mArtist = header.mArtist.empty() ? 0 : maps.mArtists[header.mArtist];
+    keys.mType = maps.mTypes[header.mType];
+    keys.mLegacyType = maps.mLegacyTypes[header.mLegacyType];
+    keys.mSubtype = maps.mSubtypes[{header.mSubtype, keys.mType}];
+    keys.mVariation = mModel->GetOrAddVariation(header.mVariationIdx, header.mInstrument, false);
+    keys.mPart1Variation = mModel->GetOrAddVariation(header.mInstrumentPart1VariationIdx, header.mInstrumentPart1, false);
+    keys.mPart2Variation = mModel->GetOrAddVariation(header.mInstrumentPart2VariationIdx, header.mInstrumentPart2, false);
+    return keys;
+}
+
+int PresetBrowserController::addPresetFromFile(const PresetDataId& header, const std::string& path,
+                                               PresetKeyMaps& keyMaps, std::uint64_t lastWrite, bool ownTransaction,
+                                               bool hidden)
+{
+    std::optional<ScopedTransaction> transaction;
+    if (ownTransaction && !mBackground.load())
+        transaction.emplace(mModel->GetDatabase());
+    if (lastWrite == 0)
+    {
+        try
+        {
+            lastWrite = LastWriteSeconds(path);
+        }
+        catch (const std::exception&)
+        {
+            lastWrite = NowSeconds();
+        }
+    }
+    try
+    {
+        const int key = mModel->AddPresetRow(header, path, lastWrite, ResolveKeys(header, keyMaps), hidden);
+        mModel->LinkPresetToCharacteristics(header.mCharacteristics, std::to_string(key), keyMaps.mCharacteristics);
+        if (transaction && transaction->Began())
+            transaction->Commit();
+        return key;
+    }
+    catch (const std::exception&)
+    {
+        Log().Log(kCategory, CLog::Error, "Error on addPresetFromFile ", header.ToString());
+        return -1;
+    }
+}
+
+void PresetBrowserController::updatePresetFromFile(const PresetDataId& header, const std::string& keyId,
+                                                   PresetKeyMaps& keyMaps, std::uint64_t lastWrite, bool hidden)
+{
+    try
+    {
+        PresetBrowserModel::RowUpdate update;
+        update.mKey = keyId;
+        update.mKeys = ResolveKeys(header, keyMaps);
+        update.mId = &header;
+        update.mLastSave = lastWrite;
+        update.mHidden = hidden;
+        mModel->UpdatePresetRow(update);
+        mModel->LinkPresetToCharacteristics(header.mCharacteristics, keyId, keyMaps.mCharacteristics);
+    }
+    catch (const std::exception&)
+    {
+        Log().Log(kCategory, CLog::Error, "Error on updatePresetFromFile ", header.ToString());
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

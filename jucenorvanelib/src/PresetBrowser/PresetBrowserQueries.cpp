@@ -1,0 +1,283 @@
+// The result query, selection and stepping of the preset browser.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using namespace PresetQuery;
+
+namespace {
+
+std::string InList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + Quote(name);
+    return list;
+}
+
+// In liked mode the leading liked rows and the rest are shuffled each on its own, so that no row
+// crosses the boundary between them.
+void Shuffle(std::vector<PresetResultRow>& rows, bool likedMode, std::mt19937& random)
+{
+    auto split = rows.begin();
+    if (likedMode)
+        split = std::find_if(rows.begin(), rows.end(), [](const PresetResultRow& row) { return !row.mId.mIsFavorite; });
+    if (split - rows.begin() >= 2)
+        std::shuffle(rows.begin(), split, random);
+    if (rows.end() - split >= 2)
+        std::shuffle(split, rows.end(), random);
+}
+
+} // namespace
+
+PresetBrowserController::InstrumentsCondition
+PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string>& ids, bool) const
+{
+    std::vector<std::string> any;
+    std::vector<std::string> multi;
+    for (const std::string& text : ids)
+    {
+        const std::optional<std::int64_t> id = ParseSqlKey(text);
+        if (!id)
+            continue;
+        (*id == 26 ? multi : any).push_back(std::to_string(*id));
+    }
+    if (any.empty() && multi.empty())
+        return {"", "(0=0)"};
+    if (any.size() + multi.size() == 1)
+        return {"", multi.empty() ? "(pi.instrument_key=" + any[0] + ")"
+                                  : "(pi.mode=1 AND pi.instrument_key=" + multi[0] + ")"};
+    const auto join = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& id : list)
+            text += (text.empty() ? "" : "),(") + id;
+        return text;
+    };
+    InstrumentsCondition result;
+    std::string condition = "((";
+    if (!any.empty())
+    {
+        result.mWithPrefix = "WITH insts_any AS (VALUES (" + join(any) + ")) ";
+        condition += " (pi.instrument_key IN insts_any) ";
+    }
+    if (!multi.empty())
+    {
+        result.mWithPrefix += (result.mWithPrefix.empty() ? "WITH " : ", ") + std::string("insts_multi AS (VALUES (") +
+                              join(multi) + ")) ";
+        condition += (any.empty() ? "" : "OR") + std::string(" (pi.mode=1 AND pi.instrument_key IN insts_multi) ");
+    }
+    result.mCondition = condition + "))";
+    return result;
+}
+
+void PresetBrowserController::filterPresetList(bool refilter, bool)
+{
+    PresetBrowserModel& model = *mModel;
+    if (model.mFiltering)
+        return;
+    model.mFiltering = true;
+    if (refilter)
+    {
+        CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
+        const ResultQuerySettings& settings = model.mSettings;
+        std::ostringstream where;
+        std::string joins;
+        AppendWhereCondition(where, BrowsableCondition);
+        switch (settings.mResultMode)
+        {
+        case 3:
+            AppendWhereCondition(where, " (p.factory = 0) ");
+            break;
+        case 2:
+            AppendWhereCondition(where, " (tags.name = " + Quote(mFilters.mTag) + ") ");
+            joins += TagsJoin;
+            break;
+        case 1:
+            AppendWhereCondition(where, " (pi.favorite = 1) ");
+            break;
+        default:
+            break;
+        }
+        if (!mFilters.mBanks.empty())
+            AppendWhereCondition(where, "(p.name IN (" + InList(mFilters.mBanks) + "))");
+        if (!mFilters.mTypes.empty())
+            AppendWhereCondition(where, "(t.name IN (" + InList(mFilters.mTypes) + "))");
+        if (!mFilters.mCharacteristics.empty())
+        {
+            joins += CharacteristicsJoin;
+            AppendWhereCondition(where, "(c.name IN (" + InList(mFilters.mCharacteristics) + "))");
+        }
+        const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
+        AppendWhereCondition(where, instruments.mCondition);
+        if (!model.mSearchText.empty())
+            AppendWhereCondition(where, " search_found ");
+        if (!mFilters.mCharacteristics.empty())
+            where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << mFilters.mCharacteristics.size() << " ";
+        OrderOptions order;
+        order.favoritesFirst = settings.mFavoritesFirst;
+        order.featuredOrder = settings.mFeaturedOrder;
+        order.primaryKind = settings.mPrimarySort;
+        order.primaryDescending = settings.mPrimaryDescending;
+        order.secondaryKind = settings.mSecondarySort;
+        order.secondaryDescending = settings.mSecondaryDescending;
+        order.searching = !model.mSearchText.empty();
+        // DISTINCT collapses the rows that the tag and characteristic joins repeat; without those
+        // joins every row is one preset already, and skipping it spares a sort of 10,000 wide rows.
+        std::string select = BuildResultSelect(model.mSearchText);
+        if (joins.empty())
+            select.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+        const std::string query = instruments.mWithPrefix + select + ResultJoins +
+                                  std::to_string(mOwnInstrument) + joins + where.str() + BuildOrderByClause(order);
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query);
+        model.mRows.clear();
+        model.mPendingRow = -1;
+        model.GetDatabase().execute(query, ReadResultRow, &model);
+        if (mRandomOrder)
+            Shuffle(model.mRows, settings.mResultMode == 1, mRandom);
+        mLastConditions = where.str();
+    }
+    model.mFiltering = false;
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)
+{
+    std::ostringstream where;
+    InstrumentsCondition instruments;
+    if (instrument == TimbrehallId)
+        instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    else if (instrument != kInstrumentCount)
+        instruments.mCondition = " pi.instrument_key =" + std::to_string(instrument);
+    if (mode != 2)
+        AppendWhereCondition(where, "  pi.mode =" + std::to_string(mode));
+    AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
+    AppendWhereCondition(where, instruments.mCondition);
+    OrderOptions order;
+    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
+    order.primaryKind = mModel->mSettings.mPrimarySort;
+    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    std::vector<PresetDataId> ids;
+    // The instrument sort names the part variations, which the identity joins lack.
+    mModel->GetDatabase().execute(instruments.mWithPrefix + IdentitySelect + PartVariationsJoin + where.str() +
+                                      BuildOrderByClause(order),
+                                  ReadPresetRow, &ids);
+    return ids;
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(const PresetQueryFilter& filter)
+{
+    InstrumentsCondition instruments;
+    if (filter.mInstrument == TimbrehallId && filter.mUseBrowserInstruments)
+        instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    else if (filter.mInstrument != kInstrumentCount)
+        instruments.mCondition = " pi.instrument_key =" + std::to_string(filter.mInstrument);
+    std::ostringstream where;
+    if (!filter.mBank.empty())
+        AppendWhereCondition(where, " p.name = " + Quote(filter.mBank));
+    if (filter.mBankKind == 0 || filter.mBankKind == 1)
+        AppendWhereCondition(where, std::string(" p.factory = ") + (filter.mBankKind == 0 ? "1" : "0"));
+    if (!filter.mType.empty())
+        AppendWhereCondition(where, "t.name = " + Quote(filter.mType) + " ");
+    if (!filter.mSubtype.empty())
+        AppendWhereCondition(where, "st.name = " + Quote(filter.mSubtype) + " ");
+    if (!filter.mCharacteristics.empty())
+        AppendWhereCondition(where, "c.name IN ( " + InList(filter.mCharacteristics) + " )");
+    if (filter.mMode != 2)
+        AppendWhereCondition(where, "  pi.mode =" + std::to_string(filter.mMode));
+    AppendWhereCondition(where, " pi.hide_in_browser=0 ");
+    AppendWhereCondition(where, instruments.mCondition);
+    std::string body = FromPresets + IdentityJoins + PartVariationsJoin;
+    std::string columns = IdentityColumns;
+    if (!filter.mCharacteristics.empty())
+    {
+        // Grouped by preset, not by name: presets that share a name stay apart and do not pool
+        // their characteristics.
+        columns += ", COUNT(DISTINCT c.name) AS nbCharacs ";
+        body += CharacteristicsJoin + where.str() + " GROUP BY pi.key_id HAVING nbCharacs = " +
+                std::to_string(filter.mCharacteristics.size());
+    }
+    else
+        body += where.str();
+    OrderOptions order;
+    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
+    order.primaryKind = mModel->mSettings.mPrimarySort;
+    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    std::vector<PresetDataId> ids;
+    const std::string query = instruments.mWithPrefix + columns + body + BuildOrderByClause(order);
+    CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[GetPresetsByTypesAndPacks] ", query);
+    mModel->GetDatabase().execute(query, ReadPresetRow, &ids);
+    return ids;
+}
+
+namespace {
+std::string InstrumentClause(std::int32_t instrument, const std::vector<std::string>& keys)
+{
+    if (instrument != 0)
+        return " AND pi.instrument_key=" + std::to_string(instrument);
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ", ") + SqlKey(key);
+    return " AND pi.instrument_key IN (" + list + ")";
+}
+} // namespace
+
+std::vector<std::pair<std::string, std::int32_t>> PresetBrowserController::FindPresetFiles(
+    const std::string& presetName, const std::string& bank, std::int32_t instrument)
+{
+    std::vector<std::pair<std::string, std::int32_t>> files;
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return files;
+    std::string sql = "SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                      "pi.pack WHERE pi.name=" +
+                      Quote(presetName);
+    if (!bank.empty())
+        sql += " AND p.name=" + Quote(bank) + " ";
+    mModel->GetDatabase().execute(
+        sql + InstrumentClause(instrument, keys),
+        [](void* argument, int count, char** values, char**) {
+            if (count >= 2 && values[0])
+                static_cast<std::vector<std::pair<std::string, std::int32_t>>*>(argument)->emplace_back(
+                    values[0], ColumnToInt(values[1]));
+            return 0;
+        },
+        &files);
+    return files;
+}
+
+std::vector<std::string> PresetBrowserController::FindPresetNames(const std::string& prefix, const std::string& bank,
+                                                                  std::int32_t instrument)
+{
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return {};
+    std::string sql = "SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
+                      "pi.name LIKE '" +
+                      EscapeSqlString(prefix) + "%'";
+    if (!bank.empty())
+        sql += " AND p.name=" + Quote(bank) + " ";
+    return mModel->QueryList(sql + InstrumentClause(instrument, keys) + " ORDER BY pi.name");
+}
+
+std::vector<std::string> PresetBrowserController::FindBankNames(const std::string& prefix, const std::string& presetName,
+                                                                std::int32_t instrument)
+{
+    const auto& keys = mModel->mInstrumentKeys;
+    if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
+        return {};
+    std::string sql = "SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE p.name "
+                      "LIKE '" +
+                      EscapeSqlString(prefix) + "%'";
+    if (!presetName.empty())
+        sql += " AND pi.name=" + Quote(presetName) + " ";
+    return mModel->QueryList(sql + InstrumentClause(instrument, keys) + " ORDER BY p.name");
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

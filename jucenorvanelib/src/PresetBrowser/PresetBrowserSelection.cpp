@@ -1,0 +1,311 @@
+// Selection and stepping of the preset browser: which result row is current, how a row, a path or
+// a step becomes a load request, and how the controller follows a loaded preset.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+namespace {
+constexpr float kStepThreshold = 0.55f;
+
+// The quick-type shortcuts 1 to 8.
+constexpr const char* kShortcutTypes[] = {"Piano", "Electric Piano", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys"};
+} // namespace
+
+bool PresetBrowserController::SelectPresetAt(int index)
+{
+    PresetBrowserModel& model = *mModel;
+    if (index < 0 || static_cast<std::size_t>(index) >= model.mRows.size())
+        return false;
+    const PresetResultRow& row = model.mRows[static_cast<std::size_t>(index)];
+    // A row without an instrument cannot become current: loading would reload the previous preset.
+    if (row.mPath.empty() || row.mId.mInstrument == 0)
+        return false;
+    model.SetCurrentPreset(row.mId, row.mPath, index);
+    RequestLoad(model.mCurrentPath);
+    return true;
+}
+
+bool PresetBrowserController::LoadPresetFromPath(bool, int playlistEntry, const std::string& path, std::uint32_t)
+{
+    if (playlistEntry == 0 && path.empty())
+        return false;
+    CTiming timing("LoadPresetFromPath", CLog::Notice, true, "timing");
+    if (mManager && mManager->mEditingPresetInfo)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning,
+                                            "Do not load the preset when we changed its info through the info panel");
+        return false;
+    }
+    std::string target = path;
+    std::error_code error;
+    if (!target.empty() && !fs::exists(target, error))
+        target = (mManager ? mManager->GetPresetsFolder() : mModel->GetPresetsFolder()) + path;
+    RequestLoad(target);
+    return true;
+}
+
+void PresetBrowserController::NotifyPresetLoaded(bool skip)
+{
+    CTiming timing("NotifyPresetLoaded", CLog::Notice, true, "timing");
+    if (skip || mManager == nullptr)
+        return;
+    std::error_code error;
+    const std::string path = fs::weakly_canonical(mManager->mCurrentPath, error).string();
+    if (mManager->mCurrentPreset.mId.mPlaylistPreset != 0)
+    {
+        ClearCurrentPreset();
+        return;
+    }
+    const auto& rows = mModel->mRows;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& row) { return row.mPath == path; });
+    if (found == rows.end())
+        ClearCurrentPreset();
+    else
+        mModel->SetCurrentPreset(mManager->mCurrentPreset.mId, path, static_cast<int>(found - rows.begin()));
+}
+
+bool PresetBrowserController::SyncCurrentPresetRow(const std::string& path)
+{
+    const auto& rows = mModel->mRows;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& row) { return row.mPath == path; });
+    if (path.empty() || found == rows.end())
+    {
+        ClearCurrentPreset();
+        return false;
+    }
+    mModel->SetCurrentPreset(found->mId, found->mPath, static_cast<int>(found - rows.begin()));
+    return true;
+}
+
+void PresetBrowserController::ClearCurrentPreset()
+{
+    mModel->mCurrentId = PresetDataId();
+    mModel->mCurrentPath.clear();
+    mModel->mCurrentRow = -1;
+}
+
+PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
+{
+    PresetBrowserModel& model = *mModel;
+    mStepAccumulator += fraction;
+    if (mStepAccumulator >= kStepThreshold)
+    {
+        mStepAccumulator -= 1.0f;
+        ++steps;
+    }
+    else if (mStepAccumulator <= -kStepThreshold)
+    {
+        mStepAccumulator += 1.0f;
+        --steps;
+    }
+    int start = model.mPendingRow;
+    if (start < 0)
+        start = std::max(model.FindResultRow(model.mCurrentId, model.mCurrentRow), 0);
+    if (model.mRows.empty())
+        return {};
+    const long count = static_cast<long>(model.mRows.size());
+    PresetDataId result;
+    for (long k = 1; k <= count; ++k)
+    {
+        const long index = ((start + k * steps) % count + count) % count;
+        model.mPendingRow = static_cast<int>(index);
+        result = model.mRows[static_cast<std::size_t>(index)].mId;
+        if (result.mInstrument != 0)
+            break;
+    }
+    return result;
+}
+
+void PresetBrowserController::LoadPreset()
+{
+    PresetBrowserModel& model = *mModel;
+    try
+    {
+        if (model.mPendingRow < 0)
+        {
+            const int current = model.mCurrentRow;
+            model.mPendingRow = -1;
+            if (current != -1)
+                SelectPresetAt(current);
+            return;
+        }
+        if (static_cast<std::size_t>(model.mPendingRow) >= model.mRows.size())
+        {
+            model.mPendingRow = -1;
+            return;
+        }
+        const int pending = model.mPendingRow;
+        const PresetResultRow& row = model.mRows[static_cast<std::size_t>(pending)];
+        model.SetCurrentPreset(row.mId, row.mPath, pending);
+        model.mPendingRow = -1;
+        SelectPresetAt(pending);
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Error during preset loading ! ", e.what());
+    }
+    catch (...)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Error during preset loading !");
+    }
+}
+
+void PresetBrowserController::StepAndLoadPreset(int steps)
+{
+    mStepAccumulator = 0.0f;
+    GetPresetAtOffset(steps, 0.0f);
+    LoadPreset();
+}
+
+void PresetBrowserController::LoadPreviousPreset(bool)
+{
+    StepAndLoadPreset(-1);
+}
+
+void PresetBrowserController::LoadNextPreset(bool)
+{
+    StepAndLoadPreset(1);
+}
+
+void PresetBrowserController::LoadFirstResult()
+{
+    if (mModel->mRows.empty())
+        return;
+    mLoadGuard = true;
+    mModel->mPendingRow = 0;
+    LoadPreset();
+    mLoadGuard = false;
+}
+
+void PresetBrowserController::SelectFirstResultIfNone()
+{
+    if (mModel->mCurrentRow >= 0 || mModel->mRows.empty())
+        return;
+    mModel->mPendingRow = 0;
+    GetPresetAtOffset(0, 0.0f);
+}
+
+int PresetBrowserController::SelectNextPreset(bool wrap)
+{
+    PresetBrowserModel& model = *mModel;
+    const auto& rows = model.mRows;
+    const auto makeCurrentFrom = [&](std::size_t from) {
+        for (std::size_t i = from; i < rows.size(); ++i)
+            if (!rows[i].mPath.empty())
+            {
+                model.SetCurrentPreset(rows[i].mId, rows[i].mPath, static_cast<int>(i));
+                break;
+            }
+        return model.mCurrentRow;
+    };
+    const int found = model.mCurrentId.mName.empty() ? -1 : model.FindResultRow(model.mCurrentId, model.mCurrentRow);
+    if (found < 0)
+    {
+        if (rows.empty())
+            return -1;
+        makeCurrentFrom(0);
+        return 0;
+    }
+    std::size_t next = static_cast<std::size_t>(found) + 1;
+    if (next == rows.size() && wrap)
+        next = 0;
+    if (next >= rows.size())
+        return -1;
+    return makeCurrentFrom(next);
+}
+
+int PresetBrowserController::SelectPreviousPreset(bool wrap)
+{
+    PresetBrowserModel& model = *mModel;
+    const auto& rows = model.mRows;
+    const auto firstRow = [&] {
+        if (rows.empty())
+            return -1;
+        if (!rows[0].mPath.empty())
+            model.SetCurrentPreset(rows[0].mId, rows[0].mPath, 0);
+        return 0;
+    };
+    if (model.mCurrentId.mName.empty())
+        return firstRow();
+    int i = model.FindResultRow(model.mCurrentId, model.mCurrentRow);
+    if (i < 0)
+        return firstRow();
+    if (i == 0 && wrap)
+        i = static_cast<int>(rows.size());
+    for (int j = i - 1; j >= 0; --j)
+        if (!rows[static_cast<std::size_t>(j)].mPath.empty())
+        {
+            model.SetCurrentPreset(rows[static_cast<std::size_t>(j)].mId, rows[static_cast<std::size_t>(j)].mPath, j);
+            break;
+        }
+    return model.mCurrentRow;
+}
+
+bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
+{
+    const int shortcut = chosen == current ? 0 : chosen;
+    ClearFilters(false);
+    if (shortcut >= 1 && shortcut <= 8)
+        mFilters.mTypes = {kShortcutTypes[shortcut - 1]};
+    filterPresetList(true, true);
+    mStepAccumulator = 0.0f;
+    GetPresetAtOffset(0, 0.0f);
+    LoadPreset();
+    return true;
+}
+
+void PresetBrowserController::SetResultMode(int mode, bool reapply)
+{
+    ResultQuerySettings& settings = mModel->mSettings;
+    if (mode == settings.mResultMode)
+        return;
+    const int previous = settings.mResultMode;
+    settings.mResultMode = mode;
+    if (mode != 0 && mode != 3)
+        ClearFilters(false);
+    if (mode == 0 && previous != 3 && reapply)
+        ClearFilters(true);
+    else
+        filterPresetList(true, true);
+    SyncCurrentPresetRow(mModel->mCurrentPath);
+}
+
+void PresetBrowserController::ClearFilters(bool refresh)
+{
+    mModel->mSearchText.clear();
+    const std::string tag = mFilters.mTag;
+    mFilters = FilterSelection();
+    mFilters.mTag = tag;
+    if (refresh)
+        filterPresetList(true, true);
+}
+
+PresetDataId PresetBrowserController::GetLoadedPresetId() const
+{
+    return mManager ? mManager->mCurrentPreset.mId : mModel->mCurrentId;
+}
+
+std::string PresetBrowserController::GetInstrumentDisplayName(std::int32_t instrument) const
+{
+    const InstrumentInfo* info = instrument < kInstrumentCount ? FindInstrumentInfo(instrument) : nullptr;
+    return info ? info->name : std::string();
+}
+
+std::string PresetBrowserController::GetPresetTargetPath(const PresetDataId& id) const
+{
+    const std::string folder = mModel->GetPresetsFolder() + "/" + GetInstrumentName(id.mInstrument, true);
+    std::error_code error;
+    return fs::weakly_canonical(GetPresetFilePath(id, folder, id.mIsFactory), error).string();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+// The vocabulary of the browser's SQL: constant fragments, ordering, search and row reading.
+// Outside text enters a fragment only through EscapeSqlString (texts) or SqlKey (keys).
+namespace Norvane::JuceNorvaneLib::PresetQuery {
+
+enum SortKind : std::int32_t
+{
+    SortNone = 0,
+    SortByName = 1,
+    SortByTypeAndSubtype = 2,
+    SortBySoundDesigner = 3,
+    SortByInstrument = 4,
+    SortByBank = 5,
+    SortByFeatured = 6,
+};
+
+extern const std::string ResultColumns;
+extern const std::string ResultSelect;
+extern const std::string FromPresets;
+extern const std::string TypesJoin;
+extern const std::string SubtypesJoin;
+extern const std::string InstrumentsJoin;
+extern const std::string PacksJoin;
+extern const std::string VariationsJoin;
+extern const std::string SoundDesignersJoin;
+extern const std::string ArtistsJoin;
+extern const std::string FeaturedJoin;
+extern const std::string ResultJoins;
+extern const std::string TagsJoin;
+extern const std::string CharacteristicsSelect;
+extern const std::string CharacteristicsPresetJoins;
+extern const std::string PresetCharacteristicsSelect;
+extern const std::string IdentityColumns;
+extern const std::string IdentityJoins;
+extern const std::string IdentitySelect;
+extern const std::string CharacteristicsJoin;
+extern const std::string BrowsableCondition;
+// The part variations, which the identity joins lack and the instrument sort names.
+extern const std::string PartVariationsJoin;
+
+std::string BuildSortExpression(std::int32_t kind, bool descending);
+
+struct OrderOptions
+{
+    bool favoritesFirst = false;
+    bool featuredOrder = false;
+    std::int32_t primaryKind = SortByName;
+    bool primaryDescending = false;
+    std::int32_t secondaryKind = SortBySoundDesigner;
+    bool secondaryDescending = false;
+    bool searching = false;
+};
+std::string BuildOrderByClause(const OrderOptions& options);
+
+std::string BuildSearchFoundColumn(const std::string& searchText);
+std::string BuildResultSelect(const std::string& searchText);
+void AppendWhereCondition(std::ostringstream& stream, const std::string& condition);
+
+// Fills id from one row of IdentitySelect (18 nullable texts).
+void ReadPresetIdRow(PresetDataId& id, char** row);
+
+// 'text' quoted and escaped: "'" + EscapeSqlString(text) + "'".
+std::string Quote(const std::string& text);
+
+} // namespace Norvane::JuceNorvaneLib::PresetQuery

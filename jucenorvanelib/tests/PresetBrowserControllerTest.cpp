@@ -1,0 +1,566 @@
+// The preset browser on a real database file and a fixture preset tree in a temporary folder.
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetQuery.h"
+#include "Resources.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace Norvane::JuceNorvaneLib;
+using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records the files the browser asks to load instead of loading them.
+class TestController : public BrowserController
+{
+public:
+    using BrowserController::BrowserController;
+    std::vector<std::string> mLoads;
+
+protected:
+    void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+};
+
+std::string Single(Database& db, const std::string& sql)
+{
+    std::string value = "<none>";
+    db.execute(
+        sql,
+        [](void* argument, int, char** values, char**) {
+            *static_cast<std::string*>(argument) = values[0] ? values[0] : "<null>";
+            return 0;
+        },
+        &value);
+    return value;
+}
+
+class PresetTree : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::string mRoot = mFolder.MakeFolder("presets");
+    std::string mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+
+    std::string WritePreset(const std::string& kind, const std::string& bank, const std::string& name,
+                            const std::string& type = "Bass", bool favorite = false)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mType = type;
+        preset.mId.mIsFactory = kind == "Factory";
+        preset.mId.mIsFavorite = favorite;
+        preset.mId.mComment = "comment of " + name;
+        preset.mId.mCharacteristics["Timbre"] = {"Warm"};
+        preset.mParamValues["Cutoff"] = 0.5f;
+        const std::string path = mOwn + "/" + kind + "/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return CanonicalPath(path, true);
+    }
+
+    void WriteFixture()
+    {
+        WritePreset("Factory", "Basses", "Deep");
+        WritePreset("Factory", "Basses", "O'Brien's Pad", "Pad");
+        WritePreset("Factory", "Leads", "Screamer", "Lead");
+        WritePreset("User", "Mine", "My Bass", "Bass", true);
+        WritePreset("Playlists/Live/Song 1", "Group", "Hidden One");
+        std::ofstream(mOwn + "/presets.featured.xml")
+            << "<rootnode><item path=\"/" << GetInstrumentName(ThisInstrumentId, true)
+            << "/Factory/Leads/Screamer\"/><item path=\"/nope\" ignore-not-existing=\"1\"/></rootnode>";
+    }
+
+    std::unique_ptr<TestController> Populated()
+    {
+        auto controller = std::make_unique<TestController>(mRoot + "/db.db3", nullptr,
+                                                           std::vector<std::string>{GetInstrumentName(2, true)});
+        controller->Initialize(true, false);
+        controller->filterPresetList(true, false);
+        return controller;
+    }
+
+    static std::vector<std::string> Names(const BrowserController& controller)
+    {
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : controller.GetResultRows())
+            names.push_back(row.mId.mName);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(PresetTree, FixtureTreePopulatesAndRescanReadsOnlyChangedFiles)
+{
+    WriteFixture();
+    auto first = Populated();
+    Database& db = first->GetModel().GetDatabase();
+    EXPECT_EQ(first->GetHeaderReadCount(), 5u);
+    EXPECT_EQ(Names(*first), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE hide_in_browser = 1"), "1");
+    EXPECT_EQ(Single(db, "SELECT pi.name FROM Featured f JOIN Preset_Id pi ON pi.key_id = f.preset_key"), "Screamer");
+    EXPECT_EQ(Single(db, "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    const std::string keys = Single(db, "SELECT group_concat(key_id) FROM Preset_Id");
+    first.reset();
+
+    // Nothing changed: no header is read and no key moves.
+    auto second = Populated();
+    EXPECT_EQ(second->GetHeaderReadCount(), 0u);
+    EXPECT_EQ(Single(second->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
+    second.reset();
+
+    // A touched file is read again, and only that one.
+    const std::string deep = mOwn + "/Factory/Basses/Deep";
+    struct stat status{};
+    ::stat(deep.c_str(), &status);
+    fs::last_write_time(deep, fs::last_write_time(deep) + std::chrono::seconds(5));
+    auto third = Populated();
+    EXPECT_EQ(third->GetHeaderReadCount(), 1u);
+    EXPECT_EQ(Single(third->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
+}
+
+TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
+{
+    WriteFixture();
+    std::string key;
+    {
+        auto controller = Populated();
+        PresetBrowserModel& model = controller->GetModel();
+        Database& db = model.GetDatabase();
+        key = Single(db, "SELECT max(key_id) FROM Preset_Id");
+        const std::string path = Single(db, "SELECT file_path FROM Preset_Id WHERE key_id = " + key);
+        model.InsertTag({"Red", "Red", "E41D1D"}, 0, true);
+        model.AddPresetTag(key, model.GetTagKeyText("Red"));
+        db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key +
+                   ", 1, 1, 0, 'u')");
+        db.execute("INSERT OR IGNORE INTO Featured (instrument_key, preset_key, featured_idx) VALUES (2, " + key +
+                   ", 9)");
+        fs::remove(path);
+    }
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    for (const char* table : {"Preset_Tags_V2", "Playlist_Presets", "Featured", "Preset_Metadata",
+                              "Preset_Characteristics"})
+        EXPECT_EQ(Single(db, std::string("SELECT count(*) FROM ") + table + " WHERE preset_key = " + key), "0")
+            << table;
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE key_id = " + key), "0");
+
+    // A new preset that gets the freed key inherits nothing.
+    WritePreset("User", "Mine", "Newcomer");
+    controller.reset();
+    controller = Populated();
+    Database& again = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(again, "SELECT count(*) FROM Preset_Tags_V2"), "0");
+    EXPECT_EQ(Single(again, "SELECT count(*) FROM Playlist_Presets"), "0");
+}
+
+TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
+{
+    WriteFixture();
+    auto controller = Populated();
+    // A name with quotes and a name with a zero byte are found like any other.
+    controller->SetSearchText("o'b");
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"O'Brien's Pad"}));
+    controller->SetSearchText("'; DROP TABLE Preset_Id; --");
+    controller->filterPresetList(true, false);
+    EXPECT_TRUE(Names(*controller).empty());
+    controller->SetSearchText("");
+
+    controller->SetResultMode(1, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
+    controller->SetResultMode(3, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
+
+    PresetBrowserModel& model = controller->GetModel();
+    model.InsertTag({"O'Neil", "O'Neil", "FFFFFF"}, 0, true);
+    model.AddPresetTag(model.QuerySingle("SELECT key_id FROM Preset_Id WHERE name = 'Deep'"),
+                       model.GetTagKeyText("O'Neil"));
+    controller->GetFilterSelection().mTag = "O'Neil";
+    controller->SetResultMode(2, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep"}));
+
+    controller->SetResultMode(0, false);
+    controller->GetFilterSelection().mBanks = {"Leads"};
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Screamer"}));
+    controller->ClearFilters(false);
+    controller->GetFilterSelection().mCharacteristics = {"Warm"};
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(Names(*controller).size(), 4u);
+
+    PresetData zero;
+    zero.mId.mName = std::string("Nul") + '\0' + "Name";
+    zero.mId.mBank = "Mine";
+    zero.mId.mInstrument = ThisInstrumentId;
+    zero.mId.mType = "Bass";
+    zero.mId.mSoundDesigner = "Me";
+    const std::string path = mOwn + "/User/Mine/zero";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, zero));
+    ASSERT_TRUE(controller->AddOrUpdatePreset(zero.mId, path, 0, false));
+    controller->ClearFilters(false);
+    controller->SetSearchText("nul");
+    controller->filterPresetList(true, false);
+    ASSERT_EQ(controller->GetResultRows().size(), 1u);
+    EXPECT_EQ(controller->GetResultRows()[0].mPath, CanonicalPath(path, true));
+}
+
+TEST_F(PresetTree, SteppingWrapsSkipsRowsWithoutInstrumentAndLoadsThePendingRow)
+{
+    WriteFixture();
+    auto controller = Populated();
+    ASSERT_EQ(controller->GetResultRows().size(), 4u);
+    EXPECT_FALSE(controller->SelectPresetAt(-1));
+    EXPECT_FALSE(controller->SelectPresetAt(4));
+    EXPECT_TRUE(controller->mLoads.empty());
+
+    EXPECT_TRUE(controller->SelectPresetAt(3));
+    controller->LoadNextPreset(false); // wraps
+    EXPECT_EQ(controller->GetCurrentRow(), 0);
+    controller->LoadPreviousPreset(false);
+    EXPECT_EQ(controller->GetCurrentRow(), 3);
+    ASSERT_EQ(controller->mLoads.size(), 3u);
+    EXPECT_EQ(controller->mLoads.back(), controller->GetResultRows()[3].mPath);
+
+    // Encoder fractions collect until 0.55 of a step: the first 0.3 stays, the second moves.
+    controller->GetPresetAtOffset(0, 0.3f);
+    EXPECT_EQ(controller->GetPendingRow(), 3);
+    controller->GetPresetAtOffset(0, 0.3f);
+    EXPECT_EQ(controller->GetPendingRow(), 0);
+    // A step larger than the list wraps by its remainder.
+    controller->GetPresetAtOffset(-9, 0.0f);
+    EXPECT_EQ(controller->GetPendingRow(), 3);
+
+    // Selection without loading, with and without wrapping.
+    controller->ClearCurrentPreset();
+    EXPECT_EQ(controller->SelectNextPreset(false), 0);
+    EXPECT_EQ(controller->SelectPreviousPreset(false), 0);
+    EXPECT_EQ(controller->SelectPreviousPreset(true), 3);
+    EXPECT_EQ(controller->SelectNextPreset(false), -1);
+    EXPECT_EQ(controller->SelectNextPreset(true), 0);
+    EXPECT_EQ(controller->mLoads.size(), 3u);
+}
+
+TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
+{
+    WriteFixture();
+    const std::string database = mRoot + "/db.db3";
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    {
+        // Another instance is filling: its claim is fresh.
+        TestController other(database, nullptr, instruments);
+        other.GetModel().CheckSchema();
+        other.GetModel().SetStatus("DBUpdate", "1");
+    }
+    TestController waiting(database, nullptr, instruments);
+    waiting.Initialize(true, false);
+    EXPECT_TRUE(waiting.IsWaitingForPopulation());
+    EXPECT_EQ(waiting.GetHeaderReadCount(), 0u);
+    EXPECT_EQ(Single(waiting.GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "0");
+
+    // The other instance finishes (here: a third one fills the file and releases the claim).
+    {
+        TestController filler(database, nullptr, instruments);
+        filler.GetModel().GetDatabase().execute("UPDATE Status SET timestamp = '1' WHERE name = 'DBUpdate'");
+        filler.Initialize(true, false); // stale claim: taken over
+        EXPECT_EQ(filler.GetHeaderReadCount(), 5u);
+    }
+    waiting.timerCallback(0);
+    EXPECT_FALSE(waiting.IsWaitingForPopulation());
+    EXPECT_EQ(waiting.GetResultRows().size(), 4u);
+}
+
+TEST_F(PresetTree, ClaimIsStampedAgainAtEveryBatch)
+{
+    for (int i = 0; i < 40; ++i)
+        WritePreset("User", "Many", "Preset " + std::to_string(i));
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    Database& db = controller.GetModel().GetDatabase();
+    // A claim stamped long ago: without fresh stamps during the scan another instance would
+    // take it for a dead one.
+    db.execute("CREATE TRIGGER stamps AFTER INSERT ON Status WHEN NEW.name = 'DBUpdate' AND NEW.value = '1' BEGIN "
+               "INSERT INTO Descriptions (table_display_name, name, description) VALUES ('stamp', "
+               "NEW.timestamp || '-' || (SELECT count(*) FROM Descriptions), ''); END");
+    controller.Initialize(true, false);
+    // One stamp for the claim itself, one for the batch commit after the 33rd file.
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Descriptions WHERE table_display_name = 'stamp'"), "2");
+}
+
+TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.Initialize(true, true);
+    controller.WaitForPopulationTask();
+    controller.timerCallback(0); // takes the finished task
+    controller.filterPresetList(true, false);
+    EXPECT_EQ(controller.GetResultRows().size(), 4u);
+    EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name='DBUpdate'"), "0");
+}
+
+TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
+{
+    WriteFixture();
+    for (const std::string& content : {std::string(8192, '\x5a'), std::string("SQLite format 3")})
+    {
+        SCOPED_TRACE(content.size());
+        const std::string path = mRoot + "/db.db3";
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << content;
+        auto controller = Populated();
+        EXPECT_EQ(controller->GetResultRows().size(), 4u);
+        bool setAside = false;
+        for (const auto& entry : fs::directory_iterator(mRoot))
+            setAside |= entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
+        EXPECT_TRUE(setAside);
+    }
+}
+
+TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
+{
+    // A file where the folder should be fails for every user; a read-only folder only for others
+    // than the superuser.
+    std::ofstream(mRoot + "/blocked") << "x";
+    EXPECT_THROW(TestController(mRoot + "/blocked/db.db3", nullptr, {}), DatabaseError);
+    if (::geteuid() == 0)
+        return;
+    fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_THROW(TestController(mRoot + "/db.db3", nullptr, {}), DatabaseError);
+    fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+
+    Browser::SaveRequest rename;
+    rename.mOldPath = mine;
+    rename.mId.mName = "Renamed";
+    rename.mId.mBank = "Mine";
+    rename.mId.mType = "Bass";
+    rename.mId.mSoundDesigner = "Designer";
+    ASSERT_TRUE(controller->SaveOrRenamePreset(rename));
+    EXPECT_FALSE(fs::exists(mine));
+    const std::string renamed = mOwn + "/User/Mine/Renamed";
+    EXPECT_TRUE(fs::exists(renamed));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(db, "SELECT name FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
+              "Renamed");
+
+    // A name that would leave its folder, and a target that exists, are refused before any file
+    // operation.
+    for (const char* bad : {"../escape", "..", "a/b", " lead", "CON"})
+    {
+        Browser::SaveRequest request = rename;
+        request.mOldPath = renamed;
+        request.mId.mBank = bad;
+        EXPECT_FALSE(controller->SaveOrRenamePreset(request)) << bad;
+        EXPECT_FALSE(controller->RenameBank("Mine", bad)) << bad;
+        EXPECT_FALSE(controller->DeleteBank(bad)) << bad;
+    }
+    // A write that fails (here: a file where the bank folder should be) keeps the old file and row.
+    std::ofstream(mOwn + "/User/Blocked") << "x";
+    Browser::SaveRequest blocked = rename;
+    blocked.mOldPath = renamed;
+    blocked.mId.mBank = "Blocked";
+    EXPECT_FALSE(controller->SaveOrRenamePreset(blocked));
+    EXPECT_TRUE(fs::exists(renamed));
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
+              "1");
+
+    WritePreset("User", "Mine", "Other");
+    Browser::SaveRequest clash = rename;
+    clash.mOldPath = renamed;
+    clash.mId.mName = "Other";
+    EXPECT_FALSE(controller->SaveOrRenamePreset(clash));
+    EXPECT_TRUE(fs::exists(renamed));
+
+    // Renaming a user bank leaves the factory bank of the same name alone.
+    WritePreset("Factory", "Mine", "Factory One");
+    controller.reset();
+    controller = Populated();
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    Database& after = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(after, "SELECT group_concat(name) FROM (SELECT name FROM Packs WHERE factory = 1 ORDER BY name)"),
+              "Basses,Leads,Mine");
+    EXPECT_TRUE(fs::exists(mOwn + "/User/Ours/Renamed"));
+    EXPECT_TRUE(fs::exists(mOwn + "/Factory/Mine/Factory One"));
+    EXPECT_EQ(Single(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Ours/%'"), "2");
+
+    ASSERT_TRUE(controller->DeleteBank("Ours"));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+    EXPECT_EQ(Single(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
+}
+
+TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
+{
+    WriteFixture();
+    auto controller = Populated();
+    PresetBrowserModel& model = controller->GetModel();
+    const std::string mine = CanonicalPath(mOwn + "/User/Mine/My Bass", true);
+    ASSERT_TRUE(controller->SetFavorite(model.GetPresetKey(mine), false, false, -1, true));
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(mine, preset, 0));
+    EXPECT_FALSE(preset.mId.mIsFavorite);
+    controller->SetResultMode(1, false);
+    EXPECT_TRUE(Names(*controller).empty());
+
+    const std::string deep = CanonicalPath(mOwn + "/Factory/Basses/Deep", true);
+    std::ifstream before(deep, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+    ASSERT_TRUE(controller->SetFavorite(model.GetPresetKey(deep), true, false, -1, true));
+    std::ifstream after(deep, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep"}));
+    PresetDataId id;
+    ASSERT_TRUE(ReadPresetId(deep, id, 0));
+    EXPECT_TRUE(id.mIsFavorite);
+
+    // A key from outside that is not a whole number reaches no statement.
+    EXPECT_FALSE(controller->SetFavorite("1 OR 1=1", true, false, -1, true));
+    EXPECT_FALSE(controller->SetFavorite("", true, false, -1, true));
+}
+
+TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
+{
+    WriteFixture();
+    auto controller = Populated();
+    EXPECT_EQ(controller->GetBankNames(0), (std::vector<std::string>{"Basses", "Leads"}));
+    // Hidden (playlist) presets count for the bank list.
+    EXPECT_EQ(controller->GetBankNames(1), (std::vector<std::string>{"Group", "Mine"}));
+    EXPECT_TRUE(controller->IsUserBank("Mine"));
+    EXPECT_FALSE(controller->IsUserBank("mine"));
+    EXPECT_EQ(controller->GetTypeNames(2, "Basses", 0, kInstrumentCount), (std::vector<std::string>{"Bass", "Pad"}));
+    const PresetDataId id = controller->GetPresetIdByPath(mOwn + "/Factory/Basses/O'Brien's Pad");
+    EXPECT_EQ(id.mName, "O'Brien's Pad");
+    EXPECT_EQ(id.mBank, "Basses");
+    EXPECT_TRUE(id.mIsFactory);
+    EXPECT_EQ(id.mCharacteristics.at("Timbre"), (std::vector<std::string>{"Warm"}));
+    EXPECT_TRUE(controller->PresetNameExistsInBank(id, true));
+    EXPECT_TRUE(controller->PresetNameExists("Screamer"));
+    EXPECT_TRUE(controller->BankExists("Leads"));
+    EXPECT_FALSE(controller->BankExists("Lead's"));
+    EXPECT_EQ(controller->GetPresetIdByKey("1; DELETE FROM Preset_Id").mName, "");
+    EXPECT_EQ(controller->GetPresetCount(), 5);
+}
+
+TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
+{
+    WriteFixture();
+    std::ofstream(mFolder.Slash() + "descriptions.xml")
+        << "<rootnode><item table_display_name=\"Banks\" name=\"Basses\" description=\"Low end\"/>"
+           "<item table_display_name=\"Types\" name=\"Lead's\" description=\"Solo\"/></rootnode>";
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Path().string());
+    {
+        auto controller = Populated();
+        controller->GetModel().GetDatabase().execute("UPDATE Preset_Id SET type_v2 = 0 WHERE name = 'Screamer'");
+        controller->GetModel().GetDatabase().execute("UPDATE Descriptions SET description = 'old'");
+    }
+    auto controller = Populated();
+    Norvane::Resources::DestroyInstance();
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(db, "SELECT t.name FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE pi.name = "
+                         "'Screamer'"),
+              "Lead");
+    EXPECT_EQ(Single(db, "SELECT group_concat(description) FROM (SELECT description FROM Descriptions ORDER BY name)"),
+              "Low end,Solo");
+}
+
+TEST_F(PresetTree, FirstOpeningTakesTheFinishedPopulationOnce)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.Initialize(true, true);
+    controller.WaitForPopulationTask();
+    controller.SetBrowserOpen(true);
+    EXPECT_TRUE(controller.IsBrowserOpen());
+    controller.filterPresetList(true, false);
+    EXPECT_EQ(controller.GetResultRows().size(), 4u);
+    controller.timerCallback(0); // nothing left to take
+    EXPECT_EQ(BrowserController::MakeLikePattern("A'b"), "'%a''b%' ");
+}
+
+TEST_F(PresetTree, IdentityListsKeepSameNamedPresetsApartAndSortByInstrument)
+{
+    WriteFixture();
+    WritePreset("User", "Mine", "Deep"); // the same name as a factory preset
+    auto controller = Populated();
+    BrowserController::PresetQueryFilter filter;
+    filter.mCharacteristics = {"Warm"};
+    EXPECT_EQ(controller->GetPresetsByTypesAndPacks(filter).size(), 5u);
+    filter.mCharacteristics = {"Warm", "Warm"};
+    EXPECT_TRUE(controller->GetPresetsByTypesAndPacks(filter).empty());
+    filter.mCharacteristics = {};
+    filter.mBank = "Basses";
+    filter.mBankKind = 0;
+    EXPECT_EQ(controller->GetPresetsByTypesAndPacks(filter).size(), 2u);
+
+    // The instrument sort names the part variations, which the identity query joins for it.
+    controller->GetModel().mSettings.mPrimarySort = PresetQuery::SortByInstrument;
+    EXPECT_EQ(controller->GetPresets(2, kInstrumentCount).size(), 5u);
+
+    const auto files = controller->FindPresetFiles("Deep", "", 0);
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_TRUE(controller->FindPresetFiles("Deep", "", 60).empty());
+    EXPECT_EQ(controller->FindPresetNames("o'b", "", 0), (std::vector<std::string>{"O'Brien's Pad"}));
+    EXPECT_EQ(controller->FindBankNames("B", "", 0), (std::vector<std::string>{"Basses"}));
+}
+
+TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.GetModel().CheckSchema();
+    // The folder goes: the open main connection keeps working, a new one cannot be opened.
+    fs::remove_all(mRoot);
+    controller.Initialize(true, true);
+    controller.WaitForPopulationTask();
+    controller.timerCallback(0);
+    EXPECT_FALSE(controller.IsPopulationRunning());
+    EXPECT_FALSE(controller.IsWaitingForPopulation());
+    EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+}
+
+TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string screamer = mOwn + "/Factory/Leads/Screamer";
+    EXPECT_TRUE(controller->DeletePreset(screamer));
+    EXPECT_FALSE(fs::exists(screamer));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Screamer'"), "0");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Featured"), "0");
+    // A file already removed by hand is no error.
+    const std::string deep = mOwn + "/Factory/Basses/Deep";
+    fs::remove(deep);
+    EXPECT_TRUE(controller->DeletePreset(deep));
+}
+
+TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
+{
+    const std::string plain = FindInstrumentInfo(ThisInstrumentId)->name;
+    for (const std::string& name : {GetInstrumentName(ThisInstrumentId, true), plain})
+    {
+        TestController controller(mRoot + "/db.db3", nullptr, {name, "No Such Instrument"});
+        EXPECT_EQ(controller.GetModel().mInstrumentKeys, (std::vector<std::string>{"2"})) << name;
+        EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
+    }
+}

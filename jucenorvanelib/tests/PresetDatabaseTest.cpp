@@ -1,0 +1,244 @@
+// The preset database on real files: engine loading, statements, transactions, the schema and
+// the start-up check, escaping of outside texts.
+#include "Database/Database.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetQuery.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Norvane::JuceNorvaneLib;
+
+namespace {
+
+std::vector<std::string> Column(Database& database, const std::string& sql)
+{
+    std::vector<std::string> values;
+    database.execute(
+        sql,
+        [](void* argument, int count, char** row, char**) {
+            for (int i = 0; i < count; ++i)
+                static_cast<std::vector<std::string>*>(argument)->push_back(row[i] ? row[i] : "<null>");
+            return 0;
+        },
+        &values);
+    return values;
+}
+
+std::string Single(Database& database, const std::string& sql)
+{
+    const auto values = Column(database, sql);
+    return values.empty() ? std::string("<none>") : values.back();
+}
+
+} // namespace
+
+TEST(PresetDatabase, NewFileGetsTheCurrentSchemaInWalMode)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    Database& db = model.GetDatabase();
+    ASSERT_TRUE(db.IsLoaded());
+    EXPECT_EQ(db.GetUserVersion(), 50);
+    EXPECT_EQ(Single(db, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE type='table'"), "27");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'"), "6");
+
+    // Only the columns without a default: the rest take the schema's defaults.
+    ASSERT_EQ(db.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
+                         "time_last_save) VALUES ('a', 2, 1, 1, '/a', '5')"),
+              0);
+    EXPECT_EQ(Column(db, "SELECT instrument_variation_key_id, featured_idx, instrument_variation_part1_key_id, "
+                         "instrument_variation_part2_key_id, comment, favorite FROM Preset_Id"),
+              (std::vector<std::string>{"1", "10000", "1", "1", "", "0"}));
+    // Uniqueness the writers rely on.
+    EXPECT_NE(db.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
+                         "time_last_save) VALUES ('b', 2, 1, 1, '/a', '5')"),
+              0);
+}
+
+TEST(PresetDatabase, StartUpCheckRebuildsOldVersionsAndKeepsTheCurrentOne)
+{
+    struct Case
+    {
+        int version;
+        bool dropTables;
+        bool junkSurvives;
+    };
+    for (const Case& c : {Case{49, false, false}, Case{50, false, true}, Case{50, true, false}})
+    {
+        SCOPED_TRACE(c.version);
+        TestSupport::TempFolder folder;
+        const std::string path = folder.Slash() + "db.db3";
+        {
+            Database db(path, 1000);
+            if (!c.dropTables)
+                db.execute("CREATE TABLE Junk(x)");
+            db.SetUserVersion(c.version);
+        }
+        PresetBrowserModel model(path, 1000);
+        model.CheckSchema();
+        Database& db = model.GetDatabase();
+        EXPECT_EQ(db.GetUserVersion(), 50);
+        EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE name='Junk'"), c.junkSurvives ? "1" : "0");
+        EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE name='Preset_Id'"),
+                  c.junkSurvives ? "0" : "1");
+    }
+}
+
+TEST(PresetDatabase, MissingEngineLeavesAnInertDatabase)
+{
+    TestSupport::TempFolder folder;
+    Database::SetLibraryPathOverride(folder.Slash() + "no-such-engine.so");
+    Database db(folder.Slash() + "db.db3", 1000);
+    Database::SetLibraryPathOverride(std::nullopt);
+    EXPECT_FALSE(db.IsLoaded());
+    EXPECT_EQ(db.execute("SELECT 1"), kDatabaseNotLoaded);
+    EXPECT_EQ(db.GetUserVersion(), 0);
+    EXPECT_FALSE(db.EmptyDatabase());
+}
+
+TEST(PresetDatabase, UnopenableFileThrowsDatabaseError)
+{
+    TestSupport::TempFolder folder;
+    EXPECT_THROW(Database(folder.Slash() + "missing/folder/db.db3", 1000), DatabaseError);
+}
+
+TEST(PresetDatabase, NestedTransactionJoinsTheOuterOne)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    db.execute("CREATE TABLE t(x)");
+    {
+        ScopedTransaction outer(db);
+        ASSERT_TRUE(outer.Began());
+        {
+            ScopedTransaction inner(db);
+            EXPECT_FALSE(inner.Began());
+            db.execute("INSERT INTO t VALUES (1)");
+            EXPECT_FALSE(inner.Commit());
+        } // neither commits nor rolls back
+        db.execute("INSERT INTO t VALUES (2)");
+        EXPECT_TRUE(outer.Commit());
+    }
+    {
+        ScopedTransaction dropped(db);
+        db.execute("INSERT INTO t VALUES (3)");
+    } // rolled back
+    EXPECT_EQ(Single(db, "SELECT group_concat(x) FROM t"), "1,2");
+}
+
+TEST(PresetDatabase, BusyStatementIsRetriedAndReportsBusy)
+{
+    TestSupport::TempFolder folder;
+    const std::string path = folder.Slash() + "db.db3";
+    Database holder(path, 1);
+    holder.execute("CREATE TABLE t(x)");
+    Database writer(path, 1);
+    ASSERT_EQ(holder.execute("BEGIN IMMEDIATE"), 0);
+    EXPECT_EQ(writer.execute("INSERT INTO t VALUES (1)"), 5);
+    holder.execute("COMMIT");
+    EXPECT_EQ(writer.execute("INSERT INTO t VALUES (1)"), 0);
+}
+
+TEST(PresetDatabase, ThreadConnectionHasItsOwnTransaction)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    db.execute("CREATE TABLE t(x)");
+    ASSERT_TRUE(db.BeginTransaction());
+    bool workerBegan = false;
+    std::thread worker([&] {
+        db.OpenThreadConnection();
+        workerBegan = db.BeginTransaction();
+        db.RollbackTransaction();
+        db.CloseThreadConnection();
+        db.CloseThreadConnection(); // a second close finds nothing
+    });
+    worker.join();
+    EXPECT_TRUE(workerBegan);
+    EXPECT_TRUE(db.CommitTransaction());
+}
+
+TEST(PresetDatabase, OutsideTextsNeverChangeAStatement)
+{
+    EXPECT_EQ(EscapeSqlString("O'Brien"), "O''Brien");
+    EXPECT_EQ(EscapeSqlString("''"), "''''");
+    EXPECT_EQ(EscapeSqlString(""), "");
+    EXPECT_EQ(SqlKey("42"), "42");
+    EXPECT_EQ(SqlKey("-7"), "-7");
+    for (const char* bad : {"", "1; DROP TABLE Preset_Id", "1 OR 1=1", " 1", "1x", "99999999999999999999"})
+        EXPECT_EQ(SqlKey(bad), "NULL") << bad;
+
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    const int user = model.GetOrAddPack("Rock 'n' Roll", false);
+    const int factory = model.GetOrAddPack("Rock 'n' Roll", true);
+    EXPECT_NE(user, 0);
+    EXPECT_NE(user, factory);
+    EXPECT_EQ(model.GetOrAddPack("Rock 'n' Roll", false), user);
+    // A zero byte would end the statement text early; it is kept as part of the value.
+    const std::string withZero = std::string("Pad", 3) + '\0' + "'; DROP TABLE Packs; --";
+    const int zeroKey = model.GetOrAddPack(withZero, false);
+    EXPECT_NE(zeroKey, 0);
+    EXPECT_NE(zeroKey, user);
+    EXPECT_EQ(model.GetOrAddPack(withZero, false), zeroKey);
+    EXPECT_EQ(Single(model.GetDatabase(), "SELECT count(*) FROM Packs"), "3");
+}
+
+TEST(PresetDatabase, OrderAndSearchFragments)
+{
+    using namespace PresetQuery;
+    EXPECT_EQ(BuildSortExpression(2, false), "LOWER(t.name) ASC , LOWER(st.name) ASC ");
+    EXPECT_EQ(BuildSortExpression(6, true), "f.featured_idx DESC, LOWER(pi.name) DESC ");
+    EXPECT_EQ(BuildSortExpression(0, false), "");
+    EXPECT_EQ(BuildOrderByClause({}), " ORDER BY LOWER(pi.name) ASC , LOWER(sd.name) ASC ");
+    EXPECT_EQ(BuildOrderByClause({true, true, 1, false, 3, false, true}),
+              " ORDER BY  cast(search_found as text) ASC,  favorite DESC, f.featured_idx DESC, LOWER(pi.name) ASC , "
+              "LOWER(sd.name) ASC ");
+    EXPECT_EQ(BuildOrderByClause({true, false, 1, false, 0, false, true}), " ORDER BY LOWER(pi.name) ASC ");
+    EXPECT_NE(BuildSearchFoundColumn("O'Brien").find("'%o''brien%'"), std::string::npos);
+    EXPECT_EQ(BuildResultSelect(""), ResultSelect + " FROM Preset_Id pi ");
+    std::ostringstream where;
+    AppendWhereCondition(where, "a");
+    AppendWhereCondition(where, "");
+    AppendWhereCondition(where, "b");
+    EXPECT_EQ(where.str(), " WHERE a AND b");
+}
+
+TEST(PresetDatabase, PresetRowKeepsItsKeyWhateverFormItsPathTakes)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    const std::string file = folder.Write("Tarsel3/User/Mine/Lead", "x");
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mBank = "Mine";
+    id.mInstrument = 2;
+    id.mType = "Lead";
+    id.mSoundDesigner = "Me";
+    id.mMetadata["Origin"] = "it's mine";
+    const int key = model.AddOrUpdatePreset(id, file, 5);
+    ASSERT_GT(key, 0);
+    Database& db = model.GetDatabase();
+    db.execute("UPDATE Preset_Id SET hide_in_browser = 1");
+    db.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES (" + std::to_string(key) +
+               ", 1, '0')");
+    std::filesystem::create_symlink(folder.Path() / "Tarsel3", folder.Path() / "link");
+    for (const std::string& other : {folder.Slash() + "Tarsel3/User/../User/Mine/Lead", folder.Slash() + "link/User/Mine/Lead"})
+    {
+        id.mComment = other;
+        EXPECT_EQ(model.AddOrUpdatePreset(id, other, 6), key) << other;
+    }
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), "1");
+    EXPECT_EQ(Single(db, "SELECT hide_in_browser FROM Preset_Id"), "1");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Tags_V2 WHERE preset_key = " + std::to_string(key)), "1");
+    EXPECT_EQ(Single(db, "SELECT value FROM Preset_Metadata"), "it's mine");
+}

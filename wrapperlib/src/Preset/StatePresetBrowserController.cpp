@@ -1,0 +1,58 @@
+#include "Preset/StatePresetBrowserController.h"
+
+#include "CLog.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetManager.h"
+
+namespace Norvane::WrapperLib {
+
+StatePresetBrowserController::StatePresetBrowserController(const std::string& databasePath, PresetManager& manager,
+                                                           const std::vector<std::string>& instrumentNames)
+    : PresetBrowserController(databasePath, &manager, instrumentNames), mPresetManager(manager)
+{
+}
+
+std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Create(const std::string& presetsRoot,
+                                                                                   PresetManager& manager)
+{
+    try
+    {
+        return std::make_unique<StatePresetBrowserController>(
+            presetsRoot + "/db.db3", manager,
+            std::vector<std::string>{JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true)});
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Error,
+                                            "The preset browser is off: its database cannot be opened: ", e.what());
+    }
+    return nullptr;
+}
+
+int StatePresetBrowserController::GetBrowserMode() const
+{
+    return GetResultMode();
+}
+
+void StatePresetBrowserController::SetBrowserMode(bool flag)
+{
+    SetResultMode(flag ? 1 : 0, false);
+}
+
+bool StatePresetBrowserController::ToggleLikeCurrentPreset()
+{
+    SetCurrentPresetFavorite(!mPresetManager.mCurrentPreset.mId.mIsFavorite);
+    return mPresetManager.mCurrentPreset.mId.mIsFavorite;
+}
+
+void StatePresetBrowserController::RequestLoad(const std::string& path)
+{
+    PresetFileLoadRequest request;
+    request.mPath = path;
+    request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
+    request.mFlags = 1;
+    request.mAsync = true;
+    mPresetManager.LoadPresetFile(request);
+}
+
+} // namespace Norvane::WrapperLib

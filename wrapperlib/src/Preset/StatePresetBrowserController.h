@@ -1,0 +1,53 @@
+#pragma once
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "VST3/IStateBrowser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+class PresetManager;
+
+// The plug-in's preset browser: the widget library's browser controller, loading through the
+// plug-in's preset manager and answering the plug-in state's questions. No live playlists yet.
+class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrowserController, public IStateBrowser
+{
+public:
+    StatePresetBrowserController(const std::string& databasePath, PresetManager& manager,
+                                 const std::vector<std::string>& instrumentNames);
+
+    // The browser for a presets root, or null (logged) when its database cannot be opened, such
+    // as in a read-only folder: the instrument then works without a browser.
+    static std::unique_ptr<StatePresetBrowserController> Create(const std::string& presetsRoot,
+                                                                PresetManager& manager);
+
+    // ---- IStateBrowser
+    int GetBrowserMode() const override;
+    void SetBrowserMode(bool flag) override;
+    bool IsStageViewActive() const override { return false; }
+    void SetStageView(bool) override {}
+    void SetRestoredFromState(bool restored) override { mRestoredFromState = restored; }
+    bool ToggleLikeCurrentPreset() override;
+    bool IsReadyForLikeToggle() const override { return true; }
+    bool HasLivePlaylistController() const override { return false; }
+    bool PlaylistExists(const std::string&) const override { return false; }
+    void SelectPlaylist(const std::string&) override {}
+    bool SelectPlaylistEntry(const std::string&) override { return false; }
+    void SelectPlaylistEntry(int, int, bool) override {}
+    std::string GetCurrentPlaylistName() const override { return {}; }
+    std::string GetCurrentPlaylistEntryId() const override { return {}; }
+
+    bool WasRestoredFromState() const { return mRestoredFromState; }
+
+protected:
+    void RequestLoad(const std::string& path) override;
+
+private:
+    PresetManager& mPresetManager;
+    bool mRestoredFromState = false;
+};
+
+} // namespace Norvane::WrapperLib
