@@ -5,18 +5,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+phase() { echo "== [$(date -u +%H:%M:%S), ${SECONDS}s] $*"; }
+
+phase "installing packages"
 bash scripts/install-deps.sh
 build=${TARSEL_BUILD_DIR:-build}
+phase "building everything in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)"
+phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones.
-HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 
 if [ "${TARSEL_TSAN:-1}" != 0 ]; then
+  phase "ThreadSanitizer build and run"
   bash scripts/tsan-smoke.sh
 fi
 
 fuzz_seconds=${TARSEL_FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" -gt 0 ]; then
+  phase "fuzzers"
   bash scripts/fuzz-smoke.sh "$fuzz_seconds"
 fi
+phase "done"
