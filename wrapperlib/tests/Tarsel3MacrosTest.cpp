@@ -255,7 +255,9 @@ protected:
         ASSERT_EQ(controller.setParamNormalized(Id("Macro1"), c.macro), Steinberg::kResultOk);
         Flush();
         if (c.move == DestinationMove::Host)
+        {
             ASSERT_EQ(controller.setParamNormalized(Id("FREQ_FILTRE1"), c.destination), Steinberg::kResultOk);
+        }
         if (c.move == DestinationMove::Internal)
         {
             OnMessageThread([&] {
@@ -266,8 +268,10 @@ protected:
         }
         Flush();
         if (c.macroAfter >= 0.0f)
+        {
             ASSERT_EQ(controller.setParamNormalized(Id("Macro1"), c.macroAfter), Steinberg::kResultOk);
-        Flush();
+            Flush();
+        }
     }
 
     // What the engine gets for the cutoff at both ends of Brightness's travel.
