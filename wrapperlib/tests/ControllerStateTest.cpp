@@ -1,6 +1,5 @@
 #include "StateTestSupport.h"
 #include "VST3/BaseController.h"
-#include "Macros/ParamMappingMgr.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/StateStream.h"
 #include "Preset/InstrumentTable.h"
@@ -38,28 +37,15 @@ bool IsStateParameter(BaseController& controller, ParamId id)
     return descriptor != nullptr && descriptor->HasFlag(ParamFlags::SavedInState);
 }
 
-// The macros and the parameters they drive: moved alone, one of them leaves the others' stored
-// ranges and positions behind, which the macros re-derive when the state is read (their own test
-// covers their round trip).
-bool IsMacroBound(BaseController& controller, ParamId id)
-{
-    const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
-    if (descriptor != nullptr && (descriptor->mMappingRoles & kMappingRoleMask) != 0)
-        return true;
-    ParamMappingMgr::MappingList mappings;
-    controller.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(id), mappings);
-    return !mappings.empty();
-}
-
-// Moves every third host parameter the state holds away from its value.
+// Moves every third host parameter the state holds away from its value: the macros, their slots'
+// ranges and curves and the destinations they drive among them, each moved alone.
 void EditSome(BaseController& controller)
 {
     for (Steinberg::int32 i = 0; i < controller.getParameterCount(); i += 3)
     {
         Steinberg::Vst::ParameterInfo info{};
         controller.getParameterInfo(i, info);
-        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) != 0 || !IsStateParameter(controller, info.id) ||
-            IsMacroBound(controller, info.id))
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) != 0 || !IsStateParameter(controller, info.id))
             continue;
         const double now = controller.getParamNormalized(info.id);
         ParamValue value(static_cast<float>(now > 0.5 ? now - 0.37 : now + 0.41));

@@ -199,3 +199,153 @@ TEST_F(Tarsel3Macros, TheHostsStateCarriesTheMacroAssignmentsToAFreshInstance)
     });
 }
 
+
+namespace {
+
+// The parameters of Brightness's first slot, which drives filter 1's cutoff over 0.2..0.95.
+const char* const kSlotParams[] = {"Macro1_0_Amount", "Macro1_0_Min", "Macro1_0_Max", "Macro1_0_Offset",
+                                   "Macro1_0_Value",  "Macro1_0_Last", "Macro1_0_X0",  "Macro1_0_X1",
+                                   "Macro1_0_X2",     "Macro1_0_X3",   "Macro1_0_Y0",  "Macro1_0_Y1",
+                                   "Macro1_0_Y2",     "Macro1_0_Y3",   "Macro1",       "FREQ_FILTRE1"};
+
+enum class DestinationMove
+{
+    None,
+    Host,
+    Internal
+};
+
+struct MoveCase
+{
+    const char* name;
+    float macro;
+    DestinationMove move;
+    float destination;
+    // Brightness's position after the move, when it moves again.
+    float macroAfter = -1.0f;
+};
+
+// Where the host or the instrument itself leaves the cutoff while Brightness sits at a position:
+// each puts the base the range would start from below 0, inside, or above 1.
+const MoveCase kMoveCases[] = {
+    {"host, base below 0", 1.0f, DestinationMove::Host, 0.3f},
+    {"host, top above 1", 0.0f, DestinationMove::Host, 0.9f},
+    {"host, range fits", 0.5f, DestinationMove::Host, 0.6f},
+    {"internal, below the macro's contribution", 1.0f, DestinationMove::Internal, 0.58f},
+    {"internal, inside", 0.37f, DestinationMove::Internal, 0.41f},
+    {"macro only, 0.37", 0.37f, DestinationMove::None, 0.0f},
+    {"macro only, 0.63", 0.63f, DestinationMove::None, 0.0f},
+    {"host, then the macro pushes the total to 1", 0.0f, DestinationMove::Host, 0.9f, 1.0f},
+};
+
+class Tarsel3MacroUpkeep : public Tarsel3Macros
+{
+protected:
+    std::map<std::string, float> SlotState(BaseController& controller)
+    {
+        std::map<std::string, float> values;
+        for (const char* name : kSlotParams)
+            values[name] = controller.GetParamFloatValue(Id(name));
+        return values;
+    }
+
+    // Brightness to its position and the cutoff moved as the case says, each on its own path.
+    void Apply(BaseController& controller, const MoveCase& c)
+    {
+        ASSERT_EQ(controller.setParamNormalized(Id("Macro1"), c.macro), Steinberg::kResultOk);
+        Flush();
+        if (c.move == DestinationMove::Host)
+        {
+            ASSERT_EQ(controller.setParamNormalized(Id("FREQ_FILTRE1"), c.destination), Steinberg::kResultOk);
+        }
+        if (c.move == DestinationMove::Internal)
+        {
+            OnMessageThread([&] {
+                ParamValue value(c.destination);
+                controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal),
+                                         Id("FREQ_FILTRE1"), value);
+            });
+        }
+        Flush();
+        if (c.macroAfter >= 0.0f)
+        {
+            ASSERT_EQ(controller.setParamNormalized(Id("Macro1"), c.macroAfter), Steinberg::kResultOk);
+            Flush();
+        }
+    }
+
+    // What the engine gets for the cutoff at both ends of Brightness's travel.
+    std::pair<float, float> Sweep(BaseController& controller)
+    {
+        std::pair<float, float> ends{-1.0f, -1.0f};
+        OnMessageThread([&] {
+            ends = {EngineValues(controller, "Macro1", 0.0f).at(Id("FREQ_FILTRE1")),
+                    EngineValues(controller, "Macro1", 1.0f).at(Id("FREQ_FILTRE1"))};
+        });
+        return ends;
+    }
+};
+
+} // namespace
+
+TEST_F(Tarsel3MacroUpkeep, AHostMoveOfADrivenDestinationKeepsItsValueAndTheSlotRangeWithinZeroToOne)
+{
+    for (const MoveCase& c : kMoveCases)
+    {
+        if (c.move != DestinationMove::Host || c.macroAfter >= 0.0f)
+            continue;
+        SCOPED_TRACE(c.name);
+        BaseController& controller = MakeInstance();
+        Apply(controller, c);
+        const std::map<std::string, float> slot = SlotState(controller);
+        EXPECT_FLOAT_EQ(slot.at("FREQ_FILTRE1"), c.destination);
+        for (const char* bound : {"Macro1_0_Min", "Macro1_0_Max", "Macro1_0_Offset"})
+            EXPECT_TRUE(slot.at(bound) >= 0.0f && slot.at(bound) <= 1.0f) << bound << " " << slot.at(bound);
+        EXPECT_EQ(slot.at("Macro1_0_Offset"), slot.at("Macro1_0_Min"));
+        // The range shown is the one the macro sweeps, and the sweep passes through the new value.
+        const auto [low, high] = Sweep(controller);
+        EXPECT_NEAR(low, slot.at("Macro1_0_Min"), 1e-5f);
+        EXPECT_NEAR(high, slot.at("Macro1_0_Max"), 1e-5f);
+        OnMessageThread([&] {
+            EXPECT_NEAR(EngineValues(controller, "Macro1", c.macro).at(Id("FREQ_FILTRE1")), c.destination, 1e-5f);
+        });
+    }
+}
+
+TEST_F(Tarsel3MacroUpkeep, AStateRestoresTheSlotAndItsDestinationExactlyAndSweepsAsBefore)
+{
+    for (const MoveCase& c : kMoveCases)
+    {
+        SCOPED_TRACE(c.name);
+        BaseController& edited = MakeInstance();
+        Apply(edited, c);
+        const std::map<std::string, float> saved = SlotState(edited);
+        for (const char* bound : {"Macro1_0_Min", "Macro1_0_Max", "Macro1_0_Offset"})
+            EXPECT_TRUE(saved.at(bound) >= 0.0f && saved.at(bound) <= 1.0f) << bound << " " << saved.at(bound);
+        const auto sweep = Sweep(edited);
+        Steinberg::MemoryStream stream;
+        ASSERT_EQ(edited.getState(&stream), Steinberg::kResultOk);
+
+        BaseController& fresh = MakeInstance();
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+        Flush();
+        const std::map<std::string, float> restored = SlotState(fresh);
+        for (const auto& [name, value] : saved)
+            EXPECT_EQ(restored.at(name), value) << name;
+        // Where Brightness stands, the restored cutoff is what the engine gets.
+        const float position = c.macroAfter >= 0.0f ? c.macroAfter : c.macro;
+        OnMessageThread([&] {
+            EXPECT_NEAR(EngineValues(fresh, "Macro1", position).at(Id("FREQ_FILTRE1")), restored.at("FREQ_FILTRE1"),
+                        1e-5f);
+        });
+        // A cutoff moved by the instrument itself left its base behind; every other one sweeps as
+        // it did before the save.
+        if (c.move != DestinationMove::Internal)
+        {
+            const auto [low, high] = Sweep(fresh);
+            EXPECT_NEAR(low, sweep.first, 1e-5f);
+            EXPECT_NEAR(high, sweep.second, 1e-5f);
+        }
+    }
+}

@@ -185,17 +185,41 @@ void ParamMappingMgr::RebaseMacroRanges(const MappingList& mappings, std::int32_
                                         const ParamValue& value)
 {
     const float total = value.GetFloat();
+    // A destination set below what the macros add leaves a base under 0 (or above 1 for a falling
+    // span); the total is limited to 0..1 all the same, so the limited bounds are exactly what the
+    // macro sweeps. Unlimited, they would be parameter values a host or a preset cannot hold.
+    const float start = std::clamp(base, 0.0f, 1.0f);
     for (const MappingEntry& mapping : mappings)
     {
         if (!mapping.IsMacroMapping())
             continue;
         const float span = 2.0f * mController->GetParamFloatValue(ParamId(mapping.mAmountId)) - 1.0f;
-        WriteFloat(*mController, 8, mapping.mOffsetId, base);
+        WriteFloat(*mController, 8, mapping.mOffsetId, start);
         WriteFloat(*mController, 8, mapping.mDestValueId, total);
         WriteFloat(*mController, 8, destination, total);
-        WriteFloat(*mController, 8, mapping.mMinId, base);
-        WriteFloat(*mController, 8, mapping.mMaxId, base + span);
+        WriteFloat(*mController, 8, mapping.mMinId, start);
+        WriteFloat(*mController, 8, mapping.mMaxId, std::clamp(base + span, 0.0f, 1.0f));
     }
+}
+
+void ParamMappingMgr::AdoptLoadedDestination(std::int32_t destination, float minimum, float value)
+{
+    mModified = true;
+    MappingList mappings;
+    GetMappingsToDestination(destination, mappings);
+    float sum = 0.0f;
+    for (const MappingEntry& mapping : mappings)
+        sum += ComputeMappingContribution(mapping, destination);
+    // The slot's own start is the base whenever it gives the loaded total, computed as the total
+    // is: value - sum would differ from it by rounding, and by far when the total was held at 0 or
+    // 1. Otherwise the total was set apart from the slot (or its range was limited to 0..1) and
+    // the total stands, as after a direct edit. Either way the loaded range is what was saved:
+    // moving it here would change a restored state.
+    const float fromSlot = std::max(0.0f, std::min(minimum + sum, 1.0f));
+    const float base = fromSlot == value ? minimum : value - sum;
+    SetBaseValue(destination, mBaseValues, base);
+    PublishBaseValues();
+    SyncMirrorsOfDestination(mappings, destination, ParamValue(std::clamp(base, 0.0f, 1.0f)), ParamValue(value));
 }
 
 } // namespace Norvane::WrapperLib

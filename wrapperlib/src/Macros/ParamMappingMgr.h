@@ -96,8 +96,13 @@ public:
     std::vector<std::uint32_t> GetSourcesOfDestination(std::uint32_t id) const;
     void SyncMirrorsOfDestination(const MappingList& mappings, std::int32_t destination, const ParamValue& base,
                                   const ParamValue& value);
+    // Every macro slot driving the destination starts its range at the new base with its span kept;
+    // the range shown is limited to 0..1, as the destination's sweep is, while the base may leave it.
     void RebaseMacroRanges(const MappingList& mappings, std::int32_t destination, float base,
                            const ParamValue& value);
+    // A load's counterpart of the destination dispatch for a destination driven by a macro slot
+    // whose range starts at minimum: the base is found again, the loaded range and total stand.
+    void AdoptLoadedDestination(std::int32_t destination, float minimum, float value);
 
     // --- default destinations
     ResolvedDestination ResolveDefaultParam(const DefaultParam& record, InstrumentId instrument,

@@ -392,7 +392,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                 if (mn < 0.0f || mn > 1.0f || mx < 0.0f || mx > 1.0f)
                     SetDestinationBaseValue(origin, record.mDestination, ParamValue(mn));
                 else
-                    DispatchDestinationChange(std::uint32_t(origin), record.mDestination, ParamValue(v));
+                    AdoptLoadedDestination(record.mDestination, mn, v);
             }
         }
         RefreshSourceLabel(record.mSource, record.mDestination, std::int32_t(record.mOrdinal));
