@@ -1,0 +1,239 @@
+#include "MidiOut/OutputMidiManager.h"
+
+#include "LogTestSupport.h"
+#include "RecordingMidiPort.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+using namespace Norvane::WrapperLib;
+using TestSupport::Hex;
+using TestSupport::MidiRecord;
+using TestSupport::RecordingPortFactory;
+
+namespace {
+
+constexpr std::uint32_t kCutoff = 10;
+constexpr std::uint32_t kMode = 11;
+constexpr std::uint32_t kRefresh = 12;
+
+class FakeHost : public IOutputMidiHost
+{
+public:
+    void OnOutputPortState(int state) override { mPortStates.push_back(state); }
+    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    {
+        mControllers.push_back(definition.mName);
+    }
+    bool IsHostAutomating() const override { return mAutomating; }
+    std::optional<ParamValue> GetParamValue(std::uint32_t id) const override
+    {
+        if (mThrowOnRead)
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        const auto it = mValues.find(id);
+        return it == mValues.end() ? std::nullopt : std::optional<ParamValue>(ParamValue(it->second));
+    }
+
+    std::vector<int> mPortStates;
+    std::vector<std::string> mControllers;
+    std::map<std::uint32_t, float> mValues = {{kCutoff, 1.0f}, {kMode, 0.5f}};
+    bool mAutomating = false;
+    bool mThrowOnRead = false;
+};
+
+constexpr const char* kControllers = R"(<rootnode>
+<defaultcontroller name="Generic MIDI Controller"/>
+<controller name="Pad" midiname="Pad Port" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <action type="connect" version="3" subcommandid="1" init="1" itemid="1"/>
+  <action type="connect" version="3" subcommandid="1" on_close="1" itemid="0"/>
+  <action type="set_value" version="2" subcommandid="5" param="Cutoff" itemid="5" onlyifchanged="1"/>
+  <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
+  <action type="send_current_values" param="Refresh"/>
+</controller>
+</rootnode>)";
+
+std::string Sysex(const std::string& body)
+{
+    return "F0 00 21 3D " + body + " F7";
+}
+
+class ManagerFixture
+{
+public:
+    ManagerFixture()
+    {
+        OutputMidiManagerOptions options;
+        options.mHost = &mHost;
+        auto factory = std::make_unique<RecordingPortFactory>(mRecord);
+        mFactory = factory.get();
+        options.mPortFactory = std::move(factory);
+        options.mClock = [this] { return mNow; };
+        options.mDeviceNames = [this] { return mDevices; };
+        options.mUseToolkitTimer = false;
+        mManager = std::make_unique<OutputMidiManager>(std::move(options));
+
+        ControllersFileOptions fileOptions;
+        fileOptions.mNameToId = [](const std::string& name) {
+            static const std::map<std::string, std::uint32_t> ids = {
+                {"Cutoff", kCutoff}, {"Mode", kMode}, {"Refresh", kRefresh}};
+            const auto it = ids.find(name);
+            return it == ids.end() ? 0xFFFFFFFFu : it->second;
+        };
+        EXPECT_TRUE(mManager->LoadMIDIControllersFile(mFolder.Write("c.xml", kControllers), fileOptions, {}));
+    }
+
+    int Select(const std::string& name)
+    {
+        std::string input;
+        std::string output;
+        return mManager->SetCurrentController(mManager->FindController(name), mDevices, input, output);
+    }
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent;
+        for (const auto& message : mRecord->Messages())
+            sent.push_back(Hex(message));
+        mRecord->Clear();
+        return sent;
+    }
+    // Ticks until the manager stops re-arming; the number of ticks that sent something.
+    int DrainTicks()
+    {
+        int ticks = 0;
+        while (mManager->IsTickArmed() && ticks < 1000)
+        {
+            mManager->Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    TestSupport::TempFolder mFolder;
+    FakeHost mHost;
+    std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
+    RecordingPortFactory* mFactory = nullptr;
+    std::chrono::steady_clock::time_point mNow{std::chrono::seconds(100)};
+    std::vector<std::string> mDevices;
+    std::unique_ptr<OutputMidiManager> mManager;
+};
+
+} // namespace
+
+TEST(OutputMidiManager, OpensTheMatchingPortSendsInitThenPacedCurrentValuesAndCloses)
+{
+    ManagerFixture f;
+    f.mDevices = {"Pad Port 1", "Keys", "USB Pad Port 2"};
+    EXPECT_EQ(f.Select("Pad"), 1);
+    EXPECT_EQ(f.mFactory->mOpenedIndices, std::vector<int>{2}) << "the last matching device wins";
+    EXPECT_EQ(f.mManager->GetOutputPortName(), "USB Pad Port 2");
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")}) << "init actions with 1.0";
+
+    f.mManager->SendCurrentValues();
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 2u);
+    f.mManager->Tick();
+    EXPECT_EQ(f.Sent().size(), 1u) << "one message per tick";
+    f.mManager->Tick();
+    EXPECT_EQ(f.Sent().size(), 1u);
+    f.mManager->Tick();
+    EXPECT_FALSE(f.mManager->IsTickArmed());
+
+    // An action of type send_current_values sends them all again, paced.
+    f.mManager->OnParamChanged(kRefresh, ParamValue(1.0f), 1);
+    f.DrainTicks();
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 02 22 05 06 40")})
+        << "the cutoff, unchanged and only-if-changed, is filtered out";
+
+    f.mManager->OnParamChanged(kMode, ParamValue(0.0f), OutputMidiManager::kOriginNone);
+    f.mManager->OnParamChanged(kMode, ParamValue(0.0f), OutputMidiManager::kOriginOutputThread);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 0u) << "ignored origins";
+
+    EXPECT_EQ(f.Select("Generic MIDI Controller"), 2);
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 00")}) << "close actions with 0.0";
+    EXPECT_FALSE(f.mManager->HasOpenPort());
+    EXPECT_EQ(f.mRecord->mClosed, 1);
+    EXPECT_EQ(f.mHost.mControllers.back(), "Generic MIDI Controller");
+}
+
+TEST(OutputMidiManager, NoMatchingDeviceOpensNothingAndTellsTheHost)
+{
+    ManagerFixture f;
+    f.mDevices = {"Keys"};
+    EXPECT_EQ(f.Select("Pad"), 2);
+    EXPECT_FALSE(f.mManager->HasOpenPort());
+    EXPECT_EQ(f.mHost.mPortStates, std::vector<int>{0});
+    EXPECT_TRUE(f.Sent().empty());
+
+    f.mDevices = {"Pad Port"};
+    f.mFactory->mFail = true;
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"midi", CLog::Error}}, &recorder);
+    EXPECT_EQ(f.Select("Pad"), 0);
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_NE(recorder.lines[0].find("OutputMidiManager::SetMidiOutput Pad Port Failed to open device"),
+              std::string::npos);
+}
+
+// A knob turned on the hardware is not echoed back while the user still turns it.
+TEST(OutputMidiManager, EchoesWaitFiftyMillisecondsAfterAHardwareChange)
+{
+    ManagerFixture f;
+    f.mDevices = {"Pad Port"};
+    ASSERT_EQ(f.Select("Pad"), 1);
+    f.Sent();
+    f.mManager->OnParamChanged(kMode, ParamValue(0.2f), OutputMidiManager::kOriginCC);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 0u) << "remembered, not sent";
+
+    f.mNow += std::chrono::milliseconds(50);
+    f.mManager->OnParamChanged(kMode, ParamValue(0.3f), 1);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 0u) << "held back";
+    f.mNow += std::chrono::microseconds(1);
+    f.mManager->OnParamChanged(kMode, ParamValue(0.3f), 1);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 1u);
+    f.DrainTicks();
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 02 22 05 06 26")});
+
+    // Only-if-changed: the remembered value is not sent again.
+    f.mManager->OnParamChanged(kCutoff, ParamValue(0.5f), 1);
+    f.mManager->OnParamChanged(kCutoff, ParamValue(0.5f), 1);
+    f.DrainTicks();
+    EXPECT_EQ(f.Sent().size(), 1u);
+
+    f.mHost.mAutomating = true;
+    f.mManager->OnParamChanged(kCutoff, ParamValue(0.7f), 1);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 0u) << "nothing is echoed while the host automates";
+}
+
+// A wake-up of the output thread is never lost: an all-notes-off queued while no audio block
+// runs still reaches the port.
+TEST(OutputMidiManager, AllNotesOffReachesThePortWithoutAudio)
+{
+    ManagerFixture f;
+    f.mDevices = {"Pad Port"};
+    ASSERT_EQ(f.Select("Pad"), 1);
+    f.Sent();
+    f.mManager->SetActive(true);
+    f.mManager->SetProtocol(2);
+    for (int round = 0; round < 50; ++round)
+    {
+        f.mManager->SendAllNotesOffOnAudioMidiOutputQueue();
+        ASSERT_TRUE(f.mRecord->WaitForCount(2)) << "round " << round;
+        EXPECT_EQ(f.Sent(), (std::vector<std::string>{"B0 7B 00", "B1 7B 00"}));
+    }
+}
+
+TEST(OutputMidiManager, NoExceptionLeavesAPacingTick)
+{
+    ManagerFixture f;
+    f.mDevices = {"Pad Port"};
+    ASSERT_EQ(f.Select("Pad"), 1);
+    f.mManager->OnParamChanged(kRefresh, ParamValue(1.0f), 1);
+    f.mHost.mThrowOnRead = true;
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"midi", CLog::Error}}, &recorder);
+    EXPECT_NO_THROW(f.mManager->Tick());
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_NE(recorder.lines[0].find("The preset Browser Controller hasn't been created yet"), std::string::npos);
+}
