@@ -237,3 +237,50 @@ TEST(OutputMidiManager, NoExceptionLeavesAPacingTick)
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_NE(recorder.lines[0].find("The preset Browser Controller hasn't been created yet"), std::string::npos);
 }
+
+TEST(OutputMidiManager, InputPortsSelectAndCloseTheirController)
+{
+    ManagerFixture f;
+    f.mDevices = {"Keys", "USB Pad Port 2"};
+    std::vector<std::string> available;
+    f.mManager->ListAvailableControllers(available);
+    EXPECT_EQ(available, std::vector<std::string>{"Pad"});
+
+    EXPECT_FALSE(f.mManager->SetCurrentControllerFromInputPort("Keys"));
+    EXPECT_TRUE(f.mManager->SetCurrentControllerFromInputPort("Pad Port In"));
+    EXPECT_EQ(f.mManager->GetCurrentControllerName(), "Pad");
+    EXPECT_EQ(f.mManager->GetOutputPortName(), "USB Pad Port 2") << "the device that contains the output name";
+    EXPECT_EQ(f.mManager->GetInputPortName(), "Pad Port In");
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")});
+
+    f.mManager->CloseControllerOfInputPort("Keys");
+    EXPECT_TRUE(f.Sent().empty());
+    f.mManager->CloseControllerOfInputPort("Pad Port In");
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 00")});
+}
+
+TEST(OutputMidiManager, NotesForTheHardwareAreForwardedByTheOutputThread)
+{
+    ManagerFixture f;
+    f.mDevices = {"Pad Port"};
+    ASSERT_EQ(f.Select("Pad"), 1);
+    f.Sent();
+    EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 2, 3));
+    EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 0, true, 2, 3)) << "velocity 0 stays a note-on";
+    EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(0xC0, 0xFF, false, 2, 0x13));
+    f.mManager->WakeOutputThread();
+    ASSERT_TRUE(f.mRecord->WaitForCount(3));
+    EXPECT_EQ(f.Sent(), (std::vector<std::string>{"93 3C 64", "93 3C 00", "83 40 7F"}));
+}
+
+TEST(OutputMidiManager, FullNotesRingDropsTheNoteAndSaysSo)
+{
+    ManagerFixture f; // never woken, so nothing drains the ring meanwhile
+    for (std::size_t i = 0; i < OutputMidiQueues::kCapacity; ++i)
+        ASSERT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 1, true, 1, 0));
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &recorder);
+    EXPECT_FALSE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 1, true, 1, 0));
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_NE(recorder.lines[0].find("No more space available in the midi notes outputqueue"), std::string::npos);
+}

@@ -211,6 +211,71 @@ void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
     }
 }
 
+bool OutputMidiManager::SetCurrentControllerFromInputPort(const std::string& inputPort)
+{
+    std::vector<std::string> devices = mDeviceNames();
+    for (const ControllerDefinition& definition : mDefinitions.GetControllers())
+    {
+        for (std::size_t i = 0; i < definition.mInputNames.size(); ++i)
+        {
+            if (!Matches(definition, inputPort, definition.mInputNames[i]))
+                continue;
+            std::string output = definition.mOutputNames[i];
+            if (definition.mSubstr != 0)
+            {
+                const auto found = std::find_if(devices.begin(), devices.end(), [&output](const std::string& name) {
+                    return name.find(output) != std::string::npos;
+                });
+                output = found != devices.end() ? *found : inputPort;
+            }
+            std::string input = inputPort;
+            SetCurrentController(definition, devices, input, output);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OutputMidiManager::CloseControllerOfInputPort(const std::string& inputPort)
+{
+    for (const ControllerDefinition& definition : mDefinitions.GetControllers())
+    {
+        const bool owns = std::any_of(definition.mInputNames.begin(), definition.mInputNames.end(),
+                                      [&](const std::string& name) { return Matches(definition, inputPort, name); });
+        if (owns && definition.mName == mCurrentControllerName)
+        {
+            SendCloseActions(definition);
+            return;
+        }
+    }
+}
+
+void OutputMidiManager::ListAvailableControllers(std::vector<std::string>& names) const
+{
+    const std::vector<std::string> devices = mDeviceNames();
+    for (const std::string& device : devices)
+        Log().Log("midi", CLog::Notice, "Device found : ", device);
+    for (const ControllerDefinition& definition : mDefinitions.GetControllers())
+        for (const std::string& configured : definition.mOutputNames)
+            for (const std::string& device : devices)
+                if (Matches(definition, device, configured))
+                    names.push_back(definition.mName);
+}
+
+bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std::uint8_t velocity, bool on,
+                                                          std::uint8_t part, std::uint8_t channel)
+{
+    if (IsActive() && mMidiForwardMode.load(std::memory_order_relaxed) == MidiForwardParts)
+        channel = static_cast<std::uint8_t>(part - 1);
+    const auto status = static_cast<Processor::MidiWord>(0x80 | (on ? 0x10 : 0x00) | (channel & 0x0F));
+    const Processor::MidiWord word = status | static_cast<Processor::MidiWord>(note & 0x7F) << 8 |
+                                     static_cast<Processor::MidiWord>(velocity & 0x7F) << 16;
+    if (GetNotesQueue().Push(word))
+        return true;
+    NORVANE_LOG("parameters", CLog::Error, "No more space available in the midi notes outputqueue");
+    return false;
+}
+
 bool OutputMidiManager::IsIgnoredOrigin(std::int32_t origin) const
 {
     if (origin == kOriginOutputThread)

@@ -80,6 +80,19 @@ public:
     void SendInitActions(const ControllerDefinition& definition);
     void SendCloseActions(const ControllerDefinition& definition);
 
+    // The controller whose input names match the system input port P becomes current.
+    bool SetCurrentControllerFromInputPort(const std::string& inputPort);
+    // Sends the close actions when P belongs to the current controller.
+    void CloseControllerOfInputPort(const std::string& inputPort);
+    // Appends the name of every controller with an output among the system's devices (once per match).
+    void ListAvailableControllers(std::vector<std::string>& names) const;
+
+    // Audio thread: a note for the hardware, forwarded by the output thread at its next wake-up.
+    // Engine notes go out only while forwarding is on (the queues' IsActive); per part, the
+    // part picks the channel.
+    bool AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std::uint8_t velocity, bool on, std::uint8_t part,
+                                          std::uint8_t channel);
+
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;
 
@@ -117,7 +130,7 @@ private:
     std::unordered_map<std::uint32_t, ParamValue> mLastSentValues;
     std::vector<std::pair<std::uint32_t, ParamValue>> mPendingSends;
     OutputMessageSettings mSettings;
-    std::int32_t mMidiForwardMode = MidiForwardOff;
+    std::atomic<std::int32_t> mMidiForwardMode{MidiForwardOff};
     std::function<std::chrono::steady_clock::time_point()> mClock;
     std::function<std::vector<std::string>()> mDeviceNames;
     bool mUseToolkitTimer;
