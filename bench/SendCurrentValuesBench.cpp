@@ -47,6 +47,7 @@ public:
     void OnOutputPortState(int) override {}
     void OnCurrentControllerChanged(const ControllerDefinition&) override {}
     bool IsHostAutomating() const override { return false; }
+    void ListenToParam(std::uint32_t) override {}
     std::optional<ParamValue> GetParamValue(std::uint32_t id) const override
     {
         return ParamValue(static_cast<float>(id % 100) / 100.0f);

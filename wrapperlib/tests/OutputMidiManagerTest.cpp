@@ -1,5 +1,7 @@
 #include "MidiOut/OutputMidiManager.h"
 
+#include "Midi/MidiConfigManager.h"
+
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "TempFolder.h"
@@ -29,6 +31,7 @@ public:
         mControllers.push_back(definition.mName);
     }
     bool IsHostAutomating() const override { return mAutomating; }
+    void ListenToParam(std::uint32_t id) override { mListened.push_back(id); }
     std::optional<ParamValue> GetParamValue(std::uint32_t id) const override
     {
         if (mThrowOnRead)
@@ -39,6 +42,7 @@ public:
 
     std::vector<int> mPortStates;
     std::vector<std::string> mControllers;
+    std::vector<std::uint32_t> mListened;
     std::map<std::uint32_t, float> mValues = {{kCutoff, 1.0f}, {kMode, 0.5f}};
     bool mAutomating = false;
     bool mThrowOnRead = false;
@@ -52,6 +56,7 @@ constexpr const char* kControllers = R"(<rootnode>
   <action type="set_value" version="2" subcommandid="5" param="Cutoff" itemid="5" onlyifchanged="1"/>
   <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
   <action type="send_current_values" param="Refresh"/>
+  <actions type="set_led" version="2"><control control="20" itemid="9"/><control control="21" itemid="8"/></actions>
 </controller>
 </rootnode>)";
 
@@ -283,4 +288,81 @@ TEST(OutputMidiManager, FullNotesRingDropsTheNoteAndSaysSo)
     EXPECT_FALSE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 1, true, 1, 0));
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_NE(recorder.lines[0].find("No more space available in the midi notes outputqueue"), std::string::npos);
+}
+
+TEST(OutputMidiManager, MidiLearnAssignmentsBecomeHardwareFeedback)
+{
+    using Norvane::JuceNorvaneLib::MidiConfigManager;
+    ManagerFixture f;
+    f.mManager->ListenToActionParams();
+    EXPECT_EQ(f.mHost.mListened, (std::vector<std::uint32_t>{kCutoff, kMode, kRefresh}));
+
+    MidiConfigManager midiConfig;
+    auto& fallback = midiConfig.GetCurrentMidiConfig(true);
+    fallback.SetName("Pad");
+    fallback.AddRPNAssignment(40, 0, false, 13, true);
+    fallback.AddRPNAssignment(41, 0, false, 14, false);
+    fallback.AddRPNAssignment(7, 1, true, 15, true);
+    fallback.AddRPNAssignment(8, 0, true, kMode, true); // the file's own action stays
+    f.mManager->AddRPNActionsFromMidiConfig(midiConfig);
+    const ControllerDefinition& pad = f.mManager->FindController("Pad");
+    ASSERT_TRUE(pad.mParamActions.contains(13));
+    EXPECT_EQ(pad.mParamActions.at(13).mType, MidiMessageType::Rpn);
+    EXPECT_EQ(pad.mParamActions.at(13).mItemId, 40);
+    EXPECT_FALSE(pad.mParamActions.contains(14)) << "not marked to be sent back";
+    EXPECT_EQ(pad.mParamActions.at(15).mType, MidiMessageType::Nrpn);
+    EXPECT_EQ(pad.mParamActions.at(15).mItemId, 7 + 16384);
+    EXPECT_EQ(pad.mParamActions.at(kMode).mType, MidiMessageType::SetValue);
+
+    f.mDevices = {"Pad Port"};
+    ASSERT_EQ(f.Select("Pad"), 1);
+    f.mHost.mListened.clear();
+    auto& working = midiConfig.GetCurrentMidiConfig(false);
+    working.AddCCAssignment(20, 0, 33, false, false);
+    working.AddCCAssignment(21, 0, 34, false, false);
+    f.mManager->BindControlActions(midiConfig, 20);
+    EXPECT_EQ(pad.mControlActions.at(20).mParamId, 33);
+    EXPECT_EQ(pad.mControlActions.at(21).mParamId, -1) << "only the controller asked for";
+    EXPECT_EQ(working.FindCC(20, 0)->takeoverMode, Norvane::JuceNorvaneLib::kTakeoverKnob);
+    EXPECT_EQ(f.mHost.mListened, std::vector<std::uint32_t>{33});
+
+    working.RemoveCCAssignment(20, 0);
+    f.mManager->BindControlActions(midiConfig, -1);
+    EXPECT_EQ(pad.mControlActions.at(20).mParamId, -1);
+    EXPECT_EQ(pad.mControlActions.at(21).mParamId, 34);
+    EXPECT_EQ(f.mHost.mListened, (std::vector<std::uint32_t>{33, 34}));
+
+    // A change of the bound parameter now reaches the hardware through the control action.
+    f.Sent();
+    f.mManager->OnParamChanged(34, ParamValue(1.0f), 1);
+    f.DrainTicks();
+    EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 02 21 10 08 7F")});
+}
+
+// Without pacing every pending change goes out in the same tick; an async action sends once,
+// with its latest value.
+TEST(OutputMidiManager, UnpacedControllerAndAsyncActions)
+{
+    ManagerFixture f;
+    const std::string path = f.mFolder.Write("fast.xml", R"(<rootnode>
+<defaultcontroller name="Fast"/>
+<controller name="Fast" midiname="Fast" sleep_between_messages="0">
+  <action type="set_value" version="1" param="Cutoff" itemid="5" async="1"/>
+  <action type="set_value" version="1" param="Mode" itemid="6"/>
+</controller></rootnode>)");
+    ControllersFileOptions options;
+    options.mNameToId = [](const std::string& name) { return name == "Cutoff" ? kCutoff : kMode; };
+    ASSERT_TRUE(f.mManager->LoadMIDIControllersFile(path, options, {}));
+    f.mDevices = {"Fast"};
+    ASSERT_EQ(f.Select("Fast"), 1);
+    f.mManager->OnParamChanged(kCutoff, ParamValue(0.1f), 1);
+    f.mManager->OnParamChanged(kMode, ParamValue(0.5f), 1);
+    f.mManager->OnParamChanged(kCutoff, ParamValue(1.0f), 1);
+    EXPECT_EQ(f.mManager->GetPendingSendCount(), 2u);
+    f.mManager->Tick();
+    EXPECT_FALSE(f.mManager->IsTickArmed());
+    EXPECT_EQ(f.Sent(), (std::vector<std::string>{Sysex("02 02 03 05 7F"), Sysex("02 02 03 06 40")}));
+
+    f.mManager->SendCurrentValues();
+    EXPECT_EQ(f.Sent().size(), 2u) << "sent at once, without the only-if-changed test";
 }

@@ -29,7 +29,11 @@ public:
 
     // The first definition of that name, else an empty definition.
     const ControllerDefinition& FindController(const std::string& name) const;
+    // True for the empty definition FindController gives for an unknown name.
+    bool IsUnknown(const ControllerDefinition& definition) const { return &definition == &mEmptyController; }
     const std::vector<ControllerDefinition>& GetControllers() const { return mControllers; }
+    // For the actions that MIDI learn adds or binds after the load.
+    std::vector<ControllerDefinition>& GetControllers() { return mControllers; }
     const StandaloneMidiConfig& GetStandaloneConfig() const { return mStandalone; }
     const std::string& GetDefaultControllerName() const { return mDefaultName; }
     // The controller to select after a load: the preferred one when given, else the default.

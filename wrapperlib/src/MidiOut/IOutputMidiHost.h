@@ -21,6 +21,8 @@ public:
     virtual bool IsHostAutomating() const = 0;
     // The parameter's current value; nothing for an unknown id.
     virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
+    // Registers the manager as a listener of the parameter, whose changes then reach OnParamChanged.
+    virtual void ListenToParam(std::uint32_t paramId) = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "Midi/MidiConfigManager.h"
 #include "MidiOut/MidiOutputPortFactoryChoice.h"
 #include "MidiOut/OutputMessageHandlers.h"
 #include "stlutils/ThreadName.h"
@@ -208,6 +209,75 @@ void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
     {
         const std::lock_guard lock(mSendLock);
         previous = std::exchange(mOutputPort, std::move(port));
+    }
+}
+
+void OutputMidiManager::ListenToActionParams()
+{
+    if (mHost == nullptr)
+        return;
+    mListenedParams.clear();
+    for (const ControllerDefinition& definition : mDefinitions.GetControllers())
+        for (const auto& [id, action] : definition.mParamActions)
+            mListenedParams.insert(id);
+    for (const std::uint32_t id : mListenedParams)
+        mHost->ListenToParam(id);
+}
+
+void OutputMidiManager::AddRPNActionsFromMidiConfig(JuceNorvaneLib::MidiConfigManager& midiConfig)
+{
+    const JuceNorvaneLib::MidiAssignmentConfig& config = midiConfig.GetCurrentMidiConfig(true);
+    std::vector<ControllerDefinition>& controllers = mDefinitions.GetControllers();
+    const auto last = std::find_if(controllers.rbegin(), controllers.rend(),
+                                   [&config](const ControllerDefinition& d) { return config.HasName(d.mName); });
+    if (last == controllers.rend())
+        return;
+    const auto addFrom = [&last](const JuceNorvaneLib::MidiAssignmentConfig::RPNTable& table, MidiMessageType type) {
+        for (const auto& [key, entry] : table)
+        {
+            if (!entry.sendRPNByAction)
+                continue;
+            const auto [it, inserted] = last->mParamActions.try_emplace(static_cast<std::uint32_t>(entry.paramId));
+            if (!inserted)
+                continue;
+            OutputAction& action = it->second;
+            action.mType = type;
+            action.mVersion = 1;
+            action.mParamId = entry.paramId;
+            action.mItemId = key;
+            action.mTransmitFromCC = false;
+            action.mTransmitFromRPN = false;
+            action.mTransmitFromOther = true;
+        }
+    };
+    addFrom(config.rpnAssignments, MidiMessageType::Rpn);
+    addFrom(config.nrpnAssignments, MidiMessageType::Nrpn);
+}
+
+void OutputMidiManager::BindControlActions(JuceNorvaneLib::MidiConfigManager& midiConfig, std::int32_t cc)
+{
+    const JuceNorvaneLib::MidiAssignmentConfig& config = midiConfig.GetCurrentMidiConfig(false);
+    ControllerDefinition& definition = CurrentDefinition();
+    if (mDefinitions.IsUnknown(definition))
+        return;
+    for (auto& [number, action] : definition.mControlActions)
+    {
+        const auto controller = static_cast<std::int32_t>(number);
+        if (cc != -1 && controller != cc)
+            continue;
+        if (const JuceNorvaneLib::MidiCCAssignment* assignment = config.FindCC(controller, 0))
+        {
+            action.mParamId = assignment->paramId;
+            midiConfig.SetTakeoverModeForController(JuceNorvaneLib::kTakeoverKnob, controller);
+            const auto id = static_cast<std::uint32_t>(assignment->paramId);
+            if (mListenedParams.insert(id).second && mHost != nullptr)
+                mHost->ListenToParam(id);
+        }
+        else
+        {
+            action.mParamId = -1;
+            midiConfig.SetTakeoverModeForController(JuceNorvaneLib::kTakeoverNone, controller);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class MidiConfigManager;
+}
 
 namespace Norvane::WrapperLib {
 
@@ -80,6 +85,15 @@ public:
     void SendInitActions(const ControllerDefinition& definition);
     void SendCloseActions(const ControllerDefinition& definition);
 
+    // Listens to every parameter a loaded controller has an action for, in ascending id order.
+    void ListenToActionParams();
+    // Gives the hardware a feedback action for each RPN or NRPN assignment of the fallback
+    // configuration marked to be sent back.
+    void AddRPNActionsFromMidiConfig(JuceNorvaneLib::MidiConfigManager& midiConfig);
+    // Binds the current controller's control actions to what MIDI learn assigned to the same
+    // controller numbers; cc -1 binds them all.
+    void BindControlActions(JuceNorvaneLib::MidiConfigManager& midiConfig, std::int32_t cc);
+
     // The controller whose input names match the system input port P becomes current.
     bool SetCurrentControllerFromInputPort(const std::string& inputPort);
     // Sends the close actions when P belongs to the current controller.
@@ -127,6 +141,7 @@ private:
 
     IOutputMidiHost* mHost;
     ControllerDefinitions mDefinitions;
+    std::set<std::uint32_t> mListenedParams;
     std::unordered_map<std::uint32_t, ParamValue> mLastSentValues;
     std::vector<std::pair<std::uint32_t, ParamValue>> mPendingSends;
     OutputMessageSettings mSettings;
