@@ -135,18 +135,16 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
     mPendingSends.clear();
     mLastSentValues.clear();
 
-    // Copied before the port goes: the definition may be the empty one of a name being replaced.
-    const ControllerDefinition chosen = definition;
-    mCurrentControllerName = chosen.mName;
-    mMidiForwardMode = chosen.mMidiForward;
+    mCurrentControllerName = definition.mName;
+    mMidiForwardMode = definition.mMidiForward;
     mInputPortName.clear();
     mOutputPortName.clear();
     ReplacePort(nullptr);
-    mSettings.mPatchIdSetValues = chosen.mPatchIdSetValues;
-    mSettings.mPatchIdGlobal = chosen.mPatchIdGlobal;
+    mSettings.mPatchIdSetValues = definition.mPatchIdSetValues;
+    mSettings.mPatchIdGlobal = definition.mPatchIdGlobal;
 
     int result = 2;
-    if (chosen.mOpenOutput && !chosen.mOutputNames.empty())
+    if (definition.mOpenOutput && !definition.mOutputNames.empty())
     {
         int index = -1;
         if (!output.empty())
@@ -159,23 +157,23 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
             for (std::size_t d = 0; d < devices.size(); ++d)
             {
                 Log().Log("midi", CLog::Notice, "OutputMidiManager::SetCurrentController Device found: ", devices[d]);
-                for (std::size_t i = 0; i < chosen.mOutputNames.size(); ++i)
+                for (std::size_t i = 0; i < definition.mOutputNames.size(); ++i)
                 {
-                    if (Matches(chosen, devices[d], chosen.mOutputNames[i]))
+                    if (Matches(definition, devices[d], definition.mOutputNames[i]))
                     {
                         output = devices[d];
                         index = static_cast<int>(d);
                     }
-                    if (Matches(chosen, devices[d], chosen.mInputNames[i]))
+                    if (Matches(definition, devices[d], definition.mInputNames[i]))
                         input = devices[d];
                 }
             }
         }
         mRequestedOutputName = output;
-        result = SetMidiOutput(chosen, input, output, index);
+        result = SetMidiOutput(definition, input, output, index);
     }
     if (mHost != nullptr)
-        mHost->OnCurrentControllerChanged(FindController(mCurrentControllerName));
+        mHost->OnCurrentControllerChanged(definition);
     return result;
 }
 
