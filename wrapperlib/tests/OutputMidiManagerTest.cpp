@@ -366,3 +366,36 @@ TEST(OutputMidiManager, UnpacedControllerAndAsyncActions)
     f.mManager->SendCurrentValues();
     EXPECT_EQ(f.Sent().size(), 2u) << "sent at once, without the only-if-changed test";
 }
+
+// The instrument's own controllers file: without a matching device the generic controller is
+// selected; a preferred controller whose port is present opens it and is initialised.
+TEST(OutputMidiManager, AuthoredFileSelectsGenericWithoutDevicesAndOpensAPresentController)
+{
+    juce::MessageManager::getInstance();
+    {
+        ManagerFixture f;
+        std::map<std::string, std::uint32_t> ids;
+        ControllersFileOptions options;
+        options.mNameToId = [&ids](const std::string& name) {
+            return ids.try_emplace(name, static_cast<std::uint32_t>(ids.size() + 100)).first->second;
+        };
+        const std::string path = std::string(TARSEL_RESOURCES_FOLDER) + "/controllers/controllers.prefmidi.xml";
+        f.mDevices = {"Other Keys"};
+        ASSERT_TRUE(f.mManager->LoadMIDIControllersFile(path, options, {}));
+        EXPECT_EQ(f.mManager->GetCurrentControllerName(), "Generic MIDI Controller");
+        EXPECT_FALSE(f.mManager->HasOpenPort());
+        EXPECT_EQ(f.mHost.mControllers.back(), "Generic MIDI Controller");
+
+        f.mDevices = {"Other Keys", "Tonedeck Quenby mk3 DAW Port"};
+        ASSERT_TRUE(f.mManager->LoadMIDIControllersFile(path, options, "Tonedeck Quenby mk3"));
+        EXPECT_EQ(f.mManager->GetCurrentControllerName(), "Tonedeck Quenby mk3");
+        EXPECT_EQ(f.mFactory->mOpenedIndices.back(), 1);
+        EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")}) << "connect at init";
+        std::string input;
+        std::string output;
+        const auto& generic = f.mManager->FindController("Generic MIDI Controller");
+        EXPECT_EQ(f.mManager->SetCurrentController(generic, f.mDevices, input, output), 2);
+        EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 00")}) << "disconnect on close";
+    }
+    juce::MessageManager::deleteInstance();
+}
