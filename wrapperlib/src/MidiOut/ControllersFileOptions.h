@@ -23,7 +23,8 @@ struct ControllersFileOptions
     std::function<std::uint32_t(const std::string&)> mNameToId;
     // Without it (no controller core) the parameter checks of the actions are skipped.
     std::function<std::optional<ControllerParamInfo>(std::uint32_t)> mParamInfo;
-    // The product's own controllers file in the shared folder; empty when there is none to read.
+    // The product's own controllers file in the shared folder (the one MIDI learn reads too:
+    // MidiConfigManager::GetProductControllerMidiConfigPath); empty when there is none to read.
     std::string mProductFilePath;
 };
 
