@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MidiOut/ControllerDefinition.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace Norvane::WrapperLib {
+
+// What the MIDI output manager asks of the controller core. Message thread.
+class IOutputMidiHost
+{
+public:
+    virtual ~IOutputMidiHost() = default;
+
+    // 0: no port open for the current controller.
+    virtual void OnOutputPortState(int state) = 0;
+    virtual void OnCurrentControllerChanged(const ControllerDefinition& definition) = 0;
+    // True while the host automates a parameter: nothing is echoed to the hardware then.
+    virtual bool IsHostAutomating() const = 0;
+    // The parameter's current value; nothing for an unknown id.
+    virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
+    // Registers the manager as a listener of the parameter, whose changes then reach OnParamChanged.
+    virtual void ListenToParam(std::uint32_t paramId) = 0;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Midi/MidiRPN.h"
+#include "MidiOut/ControllerDefinitions.h"
+#include "MidiOut/IMidiOutputPortFactory.h"
+#include "MidiOut/IOutputMidiHost.h"
+#include "MidiOut/OutputMessageSettings.h"
+#include "MidiOut/SendSpinLock.h"
+#include "NorvaneProcessor/OutputMidiQueues.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <set>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class MidiConfigManager;
+}
+
+namespace Norvane::WrapperLib {
+
+struct OutputMidiManagerOptions
+{
+    // May be null: nothing is reported then.
+    IOutputMidiHost* mHost = nullptr;
+    MidiRPN::Format mRPNFormat = MidiRPN::kNormalizedValue;
+    // Null: the single-port library when it loads, else the toolkit's outputs.
+    std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    // Null: the steady clock. Measures the hold-back after a change from the hardware.
+    std::function<std::chrono::steady_clock::time_point()> mClock;
+    // Null: the toolkit's MIDI output device names, in system order.
+    std::function<std::vector<std::string>()> mDeviceNames;
+    // False: nothing arms the toolkit's timer; whoever drives the manager calls Tick while
+    // IsTickArmed (tests).
+    bool mUseToolkitTimer = true;
+};
+
+// The plug-in's single talker to the maker's hardware controllers: makes one controller
+// definition current, opens its output port, and turns parameter changes into the messages of
+// its actions, paced one per 1 ms tick. Its own thread "OutputMidiMgr" forwards what the audio
+// thread queues (the OutputMidiQueues base) to the port.
+// Threads: everything runs on the message thread except the audio side of the queues and the
+// output thread; the two share the port through the send lock only.
+class OutputMidiManager : public OutputMidiQueues, private juce::Timer
+{
+public:
+    // Origins of a parameter change that mean something here.
+    static constexpr std::int32_t kOriginNone = 0;
+    static constexpr std::int32_t kOriginCC = 5;
+    static constexpr std::int32_t kOriginOutputThread = 6;
+    static constexpr std::int32_t kOriginRPN = 12;
+
+    // Starts the output thread.
+    explicit OutputMidiManager(OutputMidiManagerOptions options);
+    ~OutputMidiManager() override;
+    OutputMidiManager(const OutputMidiManager&) = delete;
+    OutputMidiManager& operator=(const OutputMidiManager&) = delete;
+
+    // Loads the controllers file, then selects preferredName (the default controller when empty).
+    bool LoadMIDIControllersFile(const std::string& path, const ControllersFileOptions& options,
+                                 const std::string& preferredName);
+    const ControllerDefinitions& GetDefinitions() const { return mDefinitions; }
+    const ControllerDefinition& FindController(const std::string& name) const;
+
+    // Message thread only (false elsewhere): selects the controller against the system's devices.
+    bool SetCurrentControllerByName(const std::string& name);
+    // 0 the port failed to open, 1 a port is open, 2 no port was to be opened or no device found.
+    // input and output receive the chosen port names.
+    int SetCurrentController(const ControllerDefinition& definition, const std::vector<std::string>& devices,
+                             std::string& input, std::string& output);
+    int SetMidiOutput(const ControllerDefinition& definition, const std::string& input, const std::string& output,
+                      int portIndex);
+
+    void OnParamChanged(std::uint32_t paramId, const ParamValue& value, std::int32_t origin);
+    void ProcessAction(const OutputAction& action, const ParamValue& value);
+    void SendCurrentValues();
+    void SendInitActions(const ControllerDefinition& definition);
+    void SendCloseActions(const ControllerDefinition& definition);
+
+    // Listens to every parameter a loaded controller has an action for, in ascending id order.
+    void ListenToActionParams();
+    // Gives the hardware a feedback action for each RPN or NRPN assignment of the fallback
+    // configuration marked to be sent back.
+    void AddRPNActionsFromMidiConfig(JuceNorvaneLib::MidiConfigManager& midiConfig);
+    // Binds the current controller's control actions to what MIDI learn assigned to the same
+    // controller numbers; cc -1 binds them all.
+    void BindControlActions(JuceNorvaneLib::MidiConfigManager& midiConfig, std::int32_t cc);
+
+    // The controller whose input names match the system input port P becomes current.
+    bool SetCurrentControllerFromInputPort(const std::string& inputPort);
+    // Sends the close actions when P belongs to the current controller.
+    void CloseControllerOfInputPort(const std::string& inputPort);
+    // Appends the name of every controller with an output among the system's devices (once per match).
+    void ListAvailableControllers(std::vector<std::string>& names) const;
+
+    // Audio thread: a note for the hardware, forwarded by the output thread at its next wake-up.
+    // Engine notes go out only while forwarding is on (the queues' IsActive); per part, the
+    // part picks the channel.
+    bool AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std::uint8_t velocity, bool on, std::uint8_t part,
+                                          std::uint8_t channel);
+
+    bool IsIgnoredOrigin(std::int32_t origin) const;
+    bool IsCCQuietPeriodOver(const OutputAction& action) const;
+
+    // One pacing tick: at most one message-producing pending change when the controller asks
+    // for pacing. Never throws.
+    void Tick();
+    bool IsTickArmed() const { return mTickArmed; }
+
+    const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    std::string GetInputPortName() const;
+    std::string GetOutputPortName() const;
+    const std::string& GetRequestedOutputName() const { return mRequestedOutputName; }
+    bool HasOpenPort() const { return mOutputPort != nullptr; }
+    MidiRPN::Format GetRPNFormat() const { return mSettings.mRPNFormat; }
+    std::size_t GetPendingSendCount() const { return mPendingSends.size(); }
+
+private:
+    void timerCallback() override;
+    void ArmTick();
+    void DisarmTick();
+    void TickBody();
+    void HandleActionChange(OutputAction& action, std::uint32_t paramId, const ParamValue& value,
+                            std::int32_t origin);
+    bool SendIfChanged(const OutputAction& action, const ParamValue& value);
+    OutputAction* FindControlActionOf(ControllerDefinition& definition, std::uint32_t paramId);
+    ControllerDefinition& CurrentDefinition();
+    void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+
+    void OutputThreadLoop();
+    void ProcessPacketQueue();
+    void MIDIForward();
+
+    IOutputMidiHost* mHost;
+    ControllerDefinitions mDefinitions;
+    std::set<std::uint32_t> mListenedParams;
+    std::unordered_map<std::uint32_t, ParamValue> mLastSentValues;
+    std::vector<std::pair<std::uint32_t, ParamValue>> mPendingSends;
+    OutputMessageSettings mSettings;
+    std::atomic<std::int32_t> mMidiForwardMode{MidiForwardOff};
+    std::function<std::chrono::steady_clock::time_point()> mClock;
+    std::function<std::vector<std::string>()> mDeviceNames;
+    bool mUseToolkitTimer;
+    bool mTickArmed = false;
+    std::string mCurrentControllerName;
+    std::string mRequestedOutputName;
+    std::string mInputPortName;
+    std::string mOutputPortName;
+    std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    SendSpinLock mSendLock;
+    std::unique_ptr<IMidiOutputPort> mOutputPort;
+    std::atomic<bool> mQuit{false};
+    std::thread mOutputThread;
+};
+
+} // namespace Norvane::WrapperLib
