@@ -254,10 +254,10 @@ std::string Resources::FindSharedFolder(const std::string& libraryName)
     const std::string file = LibraryFileName(libraryName);
     const std::string workingCopy = GetWorkingCopyFolder();
     const std::string resources = GetResourcesFolder();
-    const std::string inWorkingFolder = "./" + file;
+    // Never the process's working folder: a library left in whatever folder a host was started from
+    // would be loaded into the host.
     const std::string candidates[] = {
         resources.empty() ? workingCopy + "/data/Shared/" + file : resources + "../Shared/" + file,
-        inWorkingFolder,
         workingCopy + "/Shared/" + file,
         workingCopy + "/../../Shared/" + file,
         GetResourcesFolder() + "../../Shared/" + file,
@@ -265,11 +265,8 @@ std::string Resources::FindSharedFolder(const std::string& libraryName)
     };
     for (const std::string& candidate : candidates)
     {
-        if (!Exists(candidate))
-            continue;
-        if (&candidate == &candidates[1])
-            return "./";
-        return stlutils::GetParentFolder(candidate);
+        if (Exists(candidate))
+            return stlutils::GetParentFolder(candidate);
     }
     throw std::runtime_error("ERROR : unable to find " + libraryName + " folder");
 }

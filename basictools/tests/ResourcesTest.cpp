@@ -262,7 +262,7 @@ TEST_F(ResourcesTest, SharedLibraryCandidatesInOrder)
     {
         TestSupport::ScopedWorkingFolder inside(mTemp.MakeFolder("cwd"));
         mTemp.Write("cwd/libsqlite.so");
-        EXPECT_EQ(resources.FindSharedFolder("libsqlite"), "./");
+        EXPECT_EQ(resources.FindSharedFolder("libsqlite"), T() + "/wc/Shared") << "a library in the working folder";
     }
     mTemp.Write("a/Shared/libsqlite.so");
     EXPECT_EQ(resources.GetSharedLibraryPath("libsqlite"), T() + "/a/res/../Shared/libsqlite.so");
