@@ -3,6 +3,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/StateStream.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "Params/ParameterDescriptor.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -213,15 +215,29 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
 
 TEST_F(ControllerStateTest, UnusablePresetsFolderLeavesTheInstrumentWorkingWithoutBrowser)
 {
-    // A file where the presets folder should be: no database can be opened there, for any user.
-    const std::filesystem::path root = std::filesystem::path(sBundle->ResourcesFolder()).parent_path() / "preset";
+    // A file where the presets folder should be, in the system-wide root and in the user's data
+    // folder that stands in for it: no database can be opened there, for any user.
+    const std::filesystem::path root = Norvane::JuceNorvaneLib::GetPresetsRootFolder();
     const std::filesystem::path aside = root.string() + ".aside";
     std::error_code ignored;
     std::filesystem::rename(root, aside, ignored);
     std::ofstream(root) << "not a folder";
+    const std::filesystem::path userData = std::filesystem::path(sBundle->ResourcesFolder()).parent_path() / "xdg";
+    std::filesystem::create_directories(userData);
+    std::ofstream(userData / "Norvane") << "not a folder";
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string previousValue = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", userData.c_str(), 1);
+
     BaseController& instrument = MakeInstance(); // initialises: checked inside
     EXPECT_EQ(instrument.GetPresetManager()->mPresetBrowserController, nullptr);
     EXPECT_TRUE(StateOf(instrument).mDataParamValues.contains(kStateModified));
+
+    if (previous != nullptr)
+        ::setenv("XDG_DATA_HOME", previousValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(userData, ignored);
     std::filesystem::remove(root);
     std::filesystem::rename(aside, root, ignored);
 }
