@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-phase() { echo "== [$(date -u +%H:%M:%S), ${SECONDS}s] $*"; }
+# Each phase says the wall time so far and the processor time its commands used so far.
+phase() { echo "== [$(date -u +%H:%M:%S), ${SECONDS}s, cpu $(times | tail -1)] $*"; }
 
 phase "installing packages"
 bash scripts/install-deps.sh
