@@ -217,7 +217,8 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
                                                         ParamValue(0.0f)));
     // Without a preset browser the like button's timer throws on its first tick.
     listener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer, 20);
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(recorder.WaitForLine(
+        "Exception caught in timerCallback: The preset Browser Controller hasn't been created yet"));
     listener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
     Flush();
     std::lock_guard lock(recorder.mutex);
