@@ -1,6 +1,7 @@
 // Loading a page's mappings after a preset, an instrument or a hardware controller changed, with the
 // conversion of destinations stored by older preset versions.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -334,7 +335,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
         }
     }
 
-    if (origin == 4)
+    if (origin == kOriginSilentAction)
         UpgradeRangesToAmounts();
 
     std::set<std::uint32_t> seenDestinations;
@@ -361,7 +362,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                     ParamValue none;
                     const std::int32_t minusOne = -1;
                     none.SetData(&minusOne, sizeof(minusOne));
-                    mController->SetParamValueFromAnyThread(2, ParamId(mappedParam), none);
+                    mController->SetParamValueFromAnyThread(kOriginInternal, ParamId(mappedParam), none);
                 }
                 continue;
             }
@@ -378,9 +379,9 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                     {
                         const float base = GetBaseValue(record.mDestination, mBaseValues, v);
                         PublishBaseValues();
-                        WriteParamFloatAnyThread(8, entry.mSourceId, base);
+                        WriteParamFloatAnyThread(kOriginMacroSilent, entry.mSourceId, base);
                         for (const std::uint32_t other : GetSourcesOfDestination(std::uint32_t(entry.mSourceId)))
-                            WriteParamFloatAnyThread(8, std::int32_t(other), base);
+                            WriteParamFloatAnyThread(kOriginMacroSilent, std::int32_t(other), base);
                     }
                     ApplySourceValue(std::uint32_t(record.mDestination), ParamValue(v));
                 }
@@ -415,7 +416,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
             if (GetMirrorTarget(source, target))
             {
                 ParamValue copy = mController->GetParamValue(ParamId(target));
-                mController->SetParamValue(9, source, copy);
+                mController->SetParamValue(kOriginMacro, source, copy);
             }
         }
     }
@@ -465,7 +466,7 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
             group.mDestinationIds[j] = -1;
         WriteStoredIndex(mappedParam, -1);
         if (j == 0)
-            WriteParamFloatAnyThread(8, page.mMacroParamIds.at(macroPosition), 0.0f);
+            WriteParamFloatAnyThread(kOriginMacroSilent, page.mMacroParamIds.at(macroPosition), 0.0f);
         d = -1;
     }
     else if (const auto index =
@@ -496,7 +497,8 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
         }
         ParamValue nameValue;
         nameValue.SetData(text.data(), text.size());
-        mController->SetParamValueFromAnyThread(2, ParamId(page.mMacroNameParamIds.at(macroPosition)), nameValue);
+        mController->SetParamValueFromAnyThread(kOriginInternal, ParamId(page.mMacroNameParamIds.at(macroPosition)),
+                                                nameValue);
     }
 
     if (d != -1)
@@ -576,7 +578,8 @@ void ParamMappingMgr::UpgradeRangesToAmounts()
                 {
                     const float amount = ReadParamFloat(amountId);
                     if (amount == 0.5f || amount == 1.0f)
-                        WriteParamFloat(8, amountId, (ReadParamFloat(maxId) + 1.0f - ReadParamFloat(minId)) * 0.5f);
+                        WriteParamFloat(kOriginMacroSilent, amountId,
+                                        (ReadParamFloat(maxId) + 1.0f - ReadParamFloat(minId)) * 0.5f);
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
 #include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
 #include "Params/ParamValue.h"
@@ -141,24 +142,8 @@ public:
     static constexpr const char* kStandaloneName = "Standalone Norvane";
     static constexpr const char* kAaxWrapperName = "Norvane AAX Wrapper";
 
-    // Origins of parameter changes (ParamChangeOrigin); parameter actions use 13 and above.
-    enum ParamChangeOrigin : std::int32_t
-    {
-        kOriginHost = 0,
-        kOriginSilent = 1,
-        kOriginInternal = 2,
-        kOriginEngine = 3,
-        kOriginSilentAction = 4,
-        kOriginMidiController = 5,
-        kOriginMidiTakeover = 6,
-        kOriginPlain = 7,
-        kOriginMacroSilent = 8,
-        kOriginMacro = 9,
-        kOriginSingleGesture = 10,
-        kOriginMacroRecorded = 11,
-        kOriginRpn = 12,
-        kOriginFirstAction = 13,
-    };
+    // Origins of parameter changes, named as members too (BaseController::kOriginHost, ...).
+    using enum ParamChangeOrigin;
 
     // Request kinds of the message listener.
     enum RequestKind : std::int32_t
