@@ -512,7 +512,7 @@ TEST_F(MacroSelectorServicesTest, SelectableDestinationsAndMappingByNames)
 {
     ParamValue stored = StoredIndex(std::int32_t(Id("Reso")));
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     const auto destinations = mManager->GetSelectableDestinations("Knob", false);
     ASSERT_EQ(destinations.size(), 2u) << "the family's list, then what the slot held besides";

@@ -189,7 +189,7 @@ TEST_P(MacroOldIdConversionTest, StoredIdsOfOlderMultiPresetsMoveToTheNewSlotSch
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
     const std::size_t before = mController->mWrites.size();
 
-    mManager->LoadCurrentSlot(2, false, false, false, c.mSlotArgument);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, c.mSlotArgument);
 
     const std::vector<std::int32_t> writes = StoredWrites(Id("__Mapped__0"), before);
     if (c.mConverted)
@@ -225,7 +225,7 @@ TEST_F(MacroSlotLoadingTest, ConvertedIdOfAnExistingParameterIsKeptAndListenedTo
     ParamValue stored = StoredIndex(60'000 + cutoffIndex);
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Cutoff", 1)));
     EXPECT_EQ(Group("__Mapped__").mDestinationIds.front(), std::int32_t(Id("Cutoff", 1)));
@@ -253,7 +253,7 @@ TEST_P(MacroPartUpgradeTest, PartMacroDestinationsMoveToTheirMacroParameters)
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
     const std::size_t before = mController->mWrites.size();
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     const std::vector<std::int32_t> writes = StoredWrites(Id("__Mapped__0"), before);
     if (c.mConverted)
@@ -285,7 +285,7 @@ TEST_F(MacroSlotLoadingTest, StoredIdsBeyondTheLastSlotAreCleared)
 {
     ParamValue stored = StoredIndex(3'000'000);
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), -1);
     EXPECT_NE(mMacroLog.All().find("Incorrect mapped id 3000000 on slot 0 mapping_family __Mapped__ idx 0"),
               std::string::npos);
@@ -293,7 +293,7 @@ TEST_F(MacroSlotLoadingTest, StoredIdsBeyondTheLastSlotAreCleared)
     // An id of slot 2 stays as far as the range check goes; a missing parameter is then cleared.
     stored = StoredIndex(2'999'999);
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_NE(mMacroLog.All().find("Mapped Param Id not found 2999999"), std::string::npos);
     EXPECT_EQ(Stored("__Mapped__0"), -1);
 }
@@ -303,11 +303,11 @@ TEST_F(MacroSlotLoadingTest, DefaultMappingsReplaceTheKnobsDestination)
     ParamValue stored = StoredIndex(std::int32_t(Id("Reso")));
     mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Reso")));
     EXPECT_TRUE(Group("__Mapped__").mUnlistedDestinationNames.contains("Reso"));
 
-    mManager->LoadCurrentSlot(2, true, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mDefaultMappings = true}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Drive")));
     std::int32_t target = -1;
     EXPECT_TRUE(mManager->GetMirrorTarget(Id("Knob"), target));
@@ -355,7 +355,7 @@ TEST_F(MacroDefaultMacrosTest, DefaultMacrosTakeTheirDestinationsRangesAndNames)
     ParamValue stored = StoredIndex(std::int32_t(Id("Drive")));
     mController->SetParamValue(kOriginSilent, Id("Macro2_Mapped1"), stored);
 
-    mManager->LoadCurrentSlot(2, false, true, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mDefaultMacros = true}, 0);
 
     EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
     EXPECT_EQ(Stored("Macro1_Mapped2"), std::int32_t(Id("Reso")));
@@ -377,7 +377,7 @@ TEST_F(MacroDefaultMacrosTest, ADefaultDestinationTakenFromAnotherMacroIsLogged)
     mController->SetParamValue(kOriginSilent, Id("Macro2_Mapped2"), stored);
 
     // Only the first macro loads its defaults; the second keeps what it stored, until the check.
-    mManager->LoadCurrentSlot(2, false, false, false, 0, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mMacroIndex = 0}, 0);
 
     EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
     EXPECT_EQ(Stored("Macro2_Mapped2"), -1);

@@ -145,7 +145,7 @@ void ParamMappingMgr::OnPageParamChanged(float value, std::int32_t origin)
     if (mPresetManager)
     {
         if (!mPresetManager->IsControllerBusy())
-            LoadCurrentSlot(kOriginInternal, false, false, false, page);
+            LoadCurrentSlot({.mOrigin = kOriginInternal}, page);
         RequireBrowserController().OnMappingPageChanged(page);
     }
     if (mMacroPanel)
@@ -258,7 +258,11 @@ void ParamMappingMgr::ReloadMappings(std::uint32_t slot, const std::function<voi
         bool defaultOddMappings = false;
         AnalysePresetForSlot(preset, std::int32_t(slot), std::int32_t(k), defaultMappings, defaultMacros, hasMacros,
                              defaultOddMappings);
-        LoadCurrentSlot(kOriginSilentAction, defaultMappings, defaultMacros, defaultOddMappings, k);
+        LoadCurrentSlot({.mOrigin = kOriginSilentAction,
+                         .mDefaultMappings = defaultMappings,
+                         .mDefaultMacros = defaultMacros,
+                         .mDefaultOddMappings = defaultOddMappings},
+                        k);
         if (hook)
             hook(k);
     }
@@ -287,7 +291,7 @@ void ParamMappingMgr::ReloadMappings(std::uint32_t slot, const std::function<voi
     }
     else
     {
-        LoadCurrentSlot(kOriginSilentAction, false, false, false, 0);
+        LoadCurrentSlot({.mOrigin = kOriginSilentAction}, 0);
     }
 
     if (tab && !mHardwareSelectionPending)

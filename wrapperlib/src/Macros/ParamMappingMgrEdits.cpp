@@ -295,7 +295,7 @@ bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroI
     {
         mCurrentPage = page;
         mCurrentSlot = page;
-        LoadCurrentSlot(kOriginInternal, false, false, false, page);
+        LoadCurrentSlot({.mOrigin = kOriginInternal}, page);
     }
     SelectEditedMacro(std::int32_t(macroIndex));
     const MappingGroup* found = FindMacroGroup(mPages[page], macroIndex);
