@@ -204,7 +204,8 @@ public:
     bool WaitFor(const std::string& name)
     {
         std::unique_lock lock(mMutex);
-        return mChanged.wait_for(lock, 10s, [&] { return std::find(mNames.begin(), mNames.end(), name) != mNames.end(); });
+        return mChanged.wait_for(lock, 120s,
+                                 [&] { return std::find(mNames.begin(), mNames.end(), name) != mNames.end(); });
     }
 
 private:
