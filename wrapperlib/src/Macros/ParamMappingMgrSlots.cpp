@@ -328,8 +328,8 @@ std::optional<std::int32_t> ParamMappingMgr::LoadMappedDestination(MappingPage& 
         if (d != -1)
         {
             const std::string& destName = mController->GetParamDescriptor(ParamId(d)).name;
-            const bool listed =
-                std::any_of(defaults.begin(), defaults.end(), [&](const DefaultParam& p) { return p.mName == destName; });
+            const bool listed = std::any_of(defaults.begin(), defaults.end(),
+                                            [&](const DefaultParam& p) { return p.mName == destName; });
             if (!listed)
                 group.mUnlistedDestinationNames.insert(destName);
         }
