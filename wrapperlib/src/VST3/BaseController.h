@@ -323,6 +323,8 @@ public:
 
     // ---- Slot set swap
     void SwapSlotSets(std::uint32_t slot, bool swapParameters);
+    // Message thread: mMultiCoreRequested from the live "MultiCore" parameter.
+    void PublishMultiCoreRequest();
     std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
 
     // ---- MIDI controller mapping and hooks the other parts of the object fill in
@@ -615,6 +617,10 @@ protected:
     std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
     std::atomic<bool> mProcessingActive{false};
+    // Whether the "MultiCore" reserved parameter asks for the part slots' own thread. Written on
+    // the message thread, read by the audio thread, which must not read the parameter itself: the
+    // reserved tables and the parameters are swapped and written on the message thread.
+    std::atomic<bool> mMultiCoreRequested{false};
     JuceNorvaneLib::PresetData mDefaultPresetData;
     JuceNorvaneLib::PresetData mStateData;
     JuceNorvaneLib::PresetData mComponentStateData;
