@@ -63,8 +63,6 @@ TEST_F(ParamActionOnInstrumentTest, AnActionHearsEveryChangeThroughTheOnePathAnd
     });
     ASSERT_GE(action->GetOriginId(), BaseController::kOriginFirstAction);
     const auto heard = [&] { return OnMessageThread([&] { return std::exchange(action->mHeard, {}); }); };
-    const std::vector<std::pair<ParamId, std::int32_t>> followed = {
-        {follower, action->GetOriginId()}};
 
     struct Change
     {
@@ -91,8 +89,9 @@ TEST_F(ParamActionOnInstrumentTest, AnActionHearsEveryChangeThroughTheOnePathAnd
         value += 0.2;
         change.make(value);
         Flush();
-        std::vector<std::pair<ParamId, std::int32_t>> expected = {{leader, change.origin}};
-        expected.insert(expected.end(), followed.begin(), followed.end());
+        // The leader's change, then the action's own write, which it tells apart by its origin.
+        const std::vector<std::pair<ParamId, std::int32_t>> expected = {{leader, change.origin},
+                                                                         {follower, action->GetOriginId()}};
         EXPECT_EQ(heard(), expected);
         EXPECT_FLOAT_EQ(float(instrument.getParamNormalized(follower)), float(value));
         // The action's write is an edit the host records, as any other.
