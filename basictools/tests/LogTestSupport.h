@@ -6,6 +6,9 @@
 #include "CLog.h"
 #include "TempFolder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -19,15 +22,26 @@ namespace TestSupport {
 using CategoryLevels = std::map<std::string, int, std::less<>>;
 
 // Records every line the logger hands to its listener. Lines may come from worker threads; read
-// `lines` only once they are done.
+// `lines` only once they are done, or wait for a line with WaitForLine.
 struct LogRecorder : CLog::Output
 {
     std::mutex mutex;
+    std::condition_variable received;
     std::vector<std::string> lines;
     void Receive(const std::string& line) override
     {
         std::lock_guard lock(mutex);
         lines.push_back(line);
+        received.notify_all();
+    }
+    // Waits until a line holding text has been received; false when none came within the limit.
+    bool WaitForLine(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(60))
+    {
+        std::unique_lock lock(mutex);
+        return received.wait_for(lock, limit, [&] {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        });
     }
 };
 

@@ -4,6 +4,7 @@
 // the value and notifies the listeners registered on it, as the plug-in object does.
 
 #include "DynamicLibrary.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Preset/BasicPresetManager.h"
 #include "actions/ActionOriginCounter.h"
 #include "actions/IActionsController.h"
@@ -58,7 +59,7 @@ public:
     std::string GetUserSamplesFolder() const override { return mUserSamplesFolder; }
 
     // A change made from outside the actions (an edit, a preset load).
-    void Edit(ParamId id, const ParamValue& value) { SetParamValue(0, id, value); }
+    void Edit(ParamId id, const ParamValue& value) { SetParamValue(kOriginHost, id, value); }
     std::string Text(ParamId id) const
     {
         const std::optional<ParamValue> value = GetParamValue(id);

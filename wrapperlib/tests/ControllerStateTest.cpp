@@ -309,7 +309,8 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
     // Without a preset browser the like button's timer throws on its first tick.
     controller.GetPresetManager()->mPresetBrowserController.reset();
     listener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer, 20);
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(recorder.WaitForLine(
+        "Exception caught in timerCallback: The preset Browser Controller hasn't been created yet"));
     listener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
     Flush();
     std::lock_guard lock(recorder.mutex);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <pthread.h>
@@ -15,6 +17,7 @@ namespace {
 struct DeletionLog
 {
     std::mutex mutex;
+    std::condition_variable changed;
     std::vector<std::pair<std::string, std::string>> deleted; // (handler, thread name)
 };
 
@@ -32,6 +35,7 @@ public:
         pthread_getname_np(pthread_self(), thread, sizeof(thread));
         std::lock_guard lock(mLog.mutex);
         mLog.deleted.emplace_back(GetName(), thread);
+        mLog.changed.notify_all();
     }
 
 private:
@@ -63,15 +67,8 @@ protected:
     // Waits for the collector to have deleted `count` handlers.
     void WaitForDeletions(std::size_t count)
     {
-        for (int i = 0; i < 2000; ++i)
-        {
-            {
-                std::lock_guard lock(mDeleted.mutex);
-                if (mDeleted.deleted.size() >= count)
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        std::unique_lock lock(mDeleted.mutex);
+        mDeleted.changed.wait_for(lock, std::chrono::seconds(60), [&] { return mDeleted.deleted.size() >= count; });
     }
 
     ManagerWorld mWorld;
@@ -197,8 +194,10 @@ TEST_F(EngineCacheTest, RemovingARetiringProcessorWaitsForTheBlockThatUsesIt)
         mManager.RemoveProcessorFromSlot(1);
         removed = true;
     });
-    // The audio thread keeps its block; blocks after the hold byte skip the retiring engine.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The audio thread keeps its block; blocks after the hold byte skip the retiring engine. The
+    // remover has raised the hold and waits for the block.
+    while (!busy.IsHoldRaised())
+        std::this_thread::yield();
     EXPECT_FALSE(removed.load());
     busy.ReleaseFromAudio();
     remover.join();

@@ -3,6 +3,7 @@
 // preset analysis and macro generation.
 
 #include "MacroSlotTestSupport.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(MacroMappingEditsTest, ADestinationSetDirectlyKeepsItsTotalThroughANewBas
     mController->Set("Macro1", 0.5f);
     mController->Set("Macro1_0_Amount", 0.7f);
     ParamValue edited(0.7f);
-    mController->SetParamValue(13, Id("Cutoff"), edited);
+    mController->SetParamValue(kOriginFirstAction, Id("Cutoff"), edited);
 
     EXPECT_NEAR(Base("Cutoff"), 0.5f, 1e-6f);
     EXPECT_NEAR(mController->Get("Macro1_0_Min"), 0.5f, 1e-6f);
@@ -154,14 +155,14 @@ TEST_F(MacroMappingEditsTest, PageParameterSelectsThePage)
     for (const Case c : {Case{0.5f, 1}, Case{0.9999f, 2}, Case{1.0f, 2}, Case{-0.2f, 0}})
     {
         ParamValue value(c.mValue);
-        mController->SetParamValue(2, Id("MapControllerTab"), value);
+        mController->SetParamValue(kOriginInternal, Id("MapControllerTab"), value);
         EXPECT_EQ(mManager->mCurrentPage, c.mPage) << c.mValue;
     }
     EXPECT_EQ(mPresetManager.mBrowser.mPagesShown, (std::vector<std::uint32_t>{1, 2, 0}))
         << "the same page twice loads nothing the second time";
 
     ParamValue held(0.7f);
-    mController->SetParamValue(5, Id("MapControllerTab"), held);
+    mController->SetParamValue(kOriginMidiController, Id("MapControllerTab"), held);
     EXPECT_EQ(mManager->mCurrentPage, 0u);
     EXPECT_FLOAT_EQ(mController->Get("SplitPointMode"), 1.0f);
     EXPECT_TRUE(mManager->mPages[0].mTabButtonHeld);
@@ -298,7 +299,7 @@ TEST_F(MacroMappingEditsTest, MacroNamesAndMappingTexts)
     const std::string name = "A long macro name beyond sixteen bytes";
     ParamValue text;
     text.SetData(name.data(), name.size());
-    mController->SetParamValue(2, Id("Macro2Name"), text);
+    mController->SetParamValue(kOriginInternal, Id("Macro2Name"), text);
     mManager->OnMacroNameChanged(Id("Macro2Name"));
     EXPECT_EQ(mManager->mPages[0].mMacroNames[1], name);
     EXPECT_EQ(mManager->GetMappingDisplayName(std::int32_t(Id("Macro2")), false), name);
@@ -320,7 +321,7 @@ TEST_F(MacroMappingEditsTest, RangeChangesMoveAmountAndOffset)
     MapMacro("Macro1", 0, "Cutoff");
     const auto setRange = [&](const std::string& name, float value) {
         ParamValue written(value);
-        mController->SetParamValue(13, Id(name), written);
+        mController->SetParamValue(kOriginFirstAction, Id(name), written);
         mManager->OnMappingRangeChanged(13, Id(name), ParamValue(value));
     };
     setRange("Macro1_0_Min", 0.2f);
@@ -510,8 +511,8 @@ class MacroSelectorServicesTest : public MacroSlotTest
 TEST_F(MacroSelectorServicesTest, SelectableDestinationsAndMappingByNames)
 {
     ParamValue stored = StoredIndex(std::int32_t(Id("Reso")));
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     const auto destinations = mManager->GetSelectableDestinations("Knob", false);
     ASSERT_EQ(destinations.size(), 2u) << "the family's list, then what the slot held besides";

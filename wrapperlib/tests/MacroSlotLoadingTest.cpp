@@ -2,6 +2,7 @@
 // conversion of destinations stored by older presets.
 
 #include "MacroSlotTestSupport.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(MacroSlotLoadingTest, AMappedMacroSurvivesSaveAndReload)
     for (const auto& [name, value] : {std::pair{"Macro1_1_Min", 0.2f}, std::pair{"Macro1_1_Max", 0.8f}})
     {
         ParamValue written(value);
-        mController->SetParamValue(13, Id(name), written);
+        mController->SetParamValue(kOriginFirstAction, Id(name), written);
         mManager->OnMappingRangeChanged(13, Id(name), ParamValue(value));
     }
     ASSERT_FLOAT_EQ(mController->Get("Macro1_1_Amount"), 0.8f);
@@ -129,7 +130,7 @@ TEST_F(MacroSlotLoadingTest, AMappedMacroSurvivesSaveAndReload)
     auto restored = MakeInstance();
     ForEachParam(*mController, DescriptionTestSupport::kInstrument, kSlots, [&](ParamId id) {
         ParamValue value = mController->GetParamValue(id);
-        restored->SetParamValue(1, id, value);
+        restored->SetParamValue(kOriginSilent, id, value);
     });
     mController.swap(restored);
     mManager = MakeManager(*mController);
@@ -185,10 +186,10 @@ TEST_P(MacroOldIdConversionTest, StoredIdsOfOlderMultiPresetsMoveToTheNewSlotSch
     mPresetManager.mPreset.mMultiState = c.mMulti ? 1 : 0;
     mPresetManager.mPreset.mConvertedFromSingle = c.mConvertedFromSingle;
     ParamValue stored = StoredIndex(std::int32_t(c.mStored));
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
     const std::size_t before = mController->mWrites.size();
 
-    mManager->LoadCurrentSlot(2, false, false, false, c.mSlotArgument);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, c.mSlotArgument);
 
     const std::vector<std::int32_t> writes = StoredWrites(Id("__Mapped__0"), before);
     if (c.mConverted)
@@ -222,9 +223,9 @@ TEST_F(MacroSlotLoadingTest, ConvertedIdOfAnExistingParameterIsKeptAndListenedTo
     MultiPreset("4.0.0");
     const std::int32_t cutoffIndex = std::int32_t(Id("Cutoff"));
     ParamValue stored = StoredIndex(60'000 + cutoffIndex);
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Cutoff", 1)));
     EXPECT_EQ(Group("__Mapped__").mDestinationIds.front(), std::int32_t(Id("Cutoff", 1)));
@@ -249,10 +250,10 @@ TEST_P(MacroPartUpgradeTest, PartMacroDestinationsMoveToTheirMacroParameters)
     RegisterPartInstrument(c.mPartInstrument);
     MultiPreset(c.mVersion, std::int32_t(c.mPartInstrument), 0);
     ParamValue stored = StoredIndex(std::int32_t(c.mStored));
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
     const std::size_t before = mController->mWrites.size();
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
 
     const std::vector<std::int32_t> writes = StoredWrites(Id("__Mapped__0"), before);
     if (c.mConverted)
@@ -283,16 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MacroSlotLoadingTest, StoredIdsBeyondTheLastSlotAreCleared)
 {
     ParamValue stored = StoredIndex(3'000'000);
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), -1);
     EXPECT_NE(mMacroLog.All().find("Incorrect mapped id 3000000 on slot 0 mapping_family __Mapped__ idx 0"),
               std::string::npos);
 
     // An id of slot 2 stays as far as the range check goes; a missing parameter is then cleared.
     stored = StoredIndex(2'999'999);
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_NE(mMacroLog.All().find("Mapped Param Id not found 2999999"), std::string::npos);
     EXPECT_EQ(Stored("__Mapped__0"), -1);
 }
@@ -300,13 +301,13 @@ TEST_F(MacroSlotLoadingTest, StoredIdsBeyondTheLastSlotAreCleared)
 TEST_F(MacroSlotLoadingTest, DefaultMappingsReplaceTheKnobsDestination)
 {
     ParamValue stored = StoredIndex(std::int32_t(Id("Reso")));
-    mController->SetParamValue(1, Id("__Mapped__0"), stored);
+    mController->SetParamValue(kOriginSilent, Id("__Mapped__0"), stored);
 
-    mManager->LoadCurrentSlot(2, false, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Reso")));
     EXPECT_TRUE(Group("__Mapped__").mUnlistedDestinationNames.contains("Reso"));
 
-    mManager->LoadCurrentSlot(2, true, false, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mDefaultMappings = true}, 0);
     EXPECT_EQ(Stored("__Mapped__0"), std::int32_t(Id("Drive")));
     std::int32_t target = -1;
     EXPECT_TRUE(mManager->GetMirrorTarget(Id("Knob"), target));
@@ -352,9 +353,9 @@ TEST_F(MacroDefaultMacrosTest, DefaultMacrosTakeTheirDestinationsRangesAndNames)
     mController->Set("Cutoff", 0.3f);
     mController->Set("Macro2", 0.6f);
     ParamValue stored = StoredIndex(std::int32_t(Id("Drive")));
-    mController->SetParamValue(1, Id("Macro2_Mapped1"), stored);
+    mController->SetParamValue(kOriginSilent, Id("Macro2_Mapped1"), stored);
 
-    mManager->LoadCurrentSlot(2, false, true, false, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mDefaultMacros = true}, 0);
 
     EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
     EXPECT_EQ(Stored("Macro1_Mapped2"), std::int32_t(Id("Reso")));
@@ -373,10 +374,10 @@ TEST_F(MacroDefaultMacrosTest, DefaultMacrosTakeTheirDestinationsRangesAndNames)
 TEST_F(MacroDefaultMacrosTest, ADefaultDestinationTakenFromAnotherMacroIsLogged)
 {
     ParamValue stored = StoredIndex(std::int32_t(Id("Cutoff")));
-    mController->SetParamValue(1, Id("Macro2_Mapped2"), stored);
+    mController->SetParamValue(kOriginSilent, Id("Macro2_Mapped2"), stored);
 
     // Only the first macro loads its defaults; the second keeps what it stored, until the check.
-    mManager->LoadCurrentSlot(2, false, false, false, 0, 0);
+    mManager->LoadCurrentSlot({.mOrigin = kOriginInternal, .mMacroIndex = 0}, 0);
 
     EXPECT_EQ(Stored("Macro1_Mapped1"), std::int32_t(Id("Cutoff")));
     EXPECT_EQ(Stored("Macro2_Mapped2"), -1);

@@ -5,6 +5,7 @@
 // of its macros the way slot initialisation does.
 
 #include "Macros/IMappingController.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Macros/MappingRecords.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -130,7 +131,7 @@ public:
     void Set(const std::string& name, float value, std::uint32_t slot = 0)
     {
         ParamValue written(value);
-        SetParamValue(1, Id(name, slot), written);
+        SetParamValue(kOriginSilent, Id(name, slot), written);
     }
     float Get(const std::string& name, std::uint32_t slot = 0) const { return GetParamFloatValue(Id(name, slot)); }
     // The last value written to id with that origin; none when there was none.
@@ -358,7 +359,7 @@ inline void StoreDestination(ParamMappingMgr& manager, MacroTestController& cont
 {
     ParamValue stored;
     stored.SetData(&destination, sizeof destination);
-    controller.SetParamValue(2, ParamId(group.mMappedParamIds[j]), stored);
+    controller.SetParamValue(kOriginInternal, ParamId(group.mMappedParamIds[j]), stored);
     group.mDestinationIds[j] = destination;
     manager.SetCachesDirty();
 }

@@ -1,7 +1,9 @@
 #include "AllocationCounter.h"
+#include "ControllerCoreTestSupport.h"
 #include "ManagerTestSupport.h"
 #include "MixerTestSupport.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "PerformanceManagerImpl.h"
 #include "ProcessDataTestSupport.h"
 
@@ -235,13 +237,48 @@ TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)
     mMixer->SetSlotThreads(false);
 }
 
-// The audio thread, the "Slot B" thread, a user-interface pusher, an output timer and an engine
-// swapper at once; run under ThreadSanitizer in CI. The real engine: the test engines share one
-// probe between all their processors, which engines rendering on two threads would race on.
-TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsPushesAndTheTimer)
+// The engine hosting's view of the instrument for the stress test: every slot serves the test
+// instrument, with the counter engine's parameter layout (whose "Gain" is an engine parameter of
+// the real engine too), and the output timer's delivery takes the engine's value lists as the
+// plug-in object does.
+class RingAndTimerController : public ProcessDataTest::TestController
+{
+public:
+    explicit RingAndTimerController(PlugInsManager& manager)
+        : mManager(manager)
+    {
+        ProcessDataTest::RegisterTestInstrument(kInstrument);
+        for (auto& instrument : mInstruments)
+            instrument.store(kInstrument);
+    }
+    // Message thread, from the output timer.
+    void DeliverPendingEngineValues() override
+    {
+        mManager.SwapEngineValueLists();
+        ++mDeliveries;
+    }
+
+private:
+    PlugInsManager& mManager;
+};
+
+// The audio thread, the "Slot B" thread, the message thread (user-interface values pushed through
+// the rings to the audio thread, the real 20 ms output timer) and an engine swapper at once; run
+// under ThreadSanitizer in CI. The real engine: the test engines share one probe between all
+// their processors, which engines rendering on two threads would race on.
+TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsUserInterfaceValuesAndTheOutputTimer)
 {
     Start(3, TARSEL_PROCESSOR_LIBRARY);
-    mMixer->SetSlotThreads(true);
+    // Every engine serves the test instrument, so that the values pushed for it are taken.
+    for (std::uint32_t s = 1; s < 3; ++s)
+        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.GetActiveInstances()[s], 1, kInstrument));
+    RingAndTimerController controller(mManager);
+    // Made on this thread, which runs the message loop: its timer ticks here.
+    ProcessDataManager processData;
+    processData.SetUp(&controller, &mManager);
+    PlugInsMixer mixer(mManager, processData);
+    mixer.SetSampleRate(48000.0f, std::nullopt);
+    mixer.SetSlotThreads(true);
     mSwap.multiCore = true;
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
@@ -249,33 +286,17 @@ TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsPushesAndTheTimer)
     std::thread audio([&] {
         while (!stop)
         {
-            mMixer->Process(mHost.Begin(256 + (blocks % 3) * 44), mSwap);
+            mixer.Process(mHost.Begin(256 + (blocks % 3) * 44), mSwap);
             ++blocks;
         }
     });
-    std::thread pusher([&] {
-        float value = 0.0f;
-        while (!stop)
-            for (std::uint32_t s = 0; s < 3; ++s)
-            {
-                ScopedSlotHold hold(&mManager.GetActiveBusy(s));
-                if (PlugInHandler* handler = mManager.GetActiveInstances()[s].mHandler.get())
-                    handler->GetProcessor()->SetParameter(1, value += 0.001f);
-            }
-    });
-    std::thread timer([&] {
-        while (!stop)
-        {
-            mManager.SwapEngineValueLists();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    std::atomic<bool> swapped{false};
     std::thread swapper([&] {
-        for (int round = 0; round < 20 && !stop; ++round)
+        for (int round = 0; round < 20; ++round)
             for (std::uint32_t s = 1; s < 3; ++s)
             {
                 ProcessorInstance& staging = mManager.GetStagingInstances()[s];
-                mManager.PutProcessorInstanceInSlot(staging, 1, 0);
+                mManager.PutProcessorInstanceInSlot(staging, 1, kInstrument);
                 {
                     ScopedSlotHold active(&mManager.GetActiveBusy(s));
                     ScopedSlotHold retiring(&mManager.GetRetiringBusy(s));
@@ -284,16 +305,42 @@ TEST_F(PlugInsMixerTest, StressAudioAgainstSwapsPushesAndTheTimer)
                 }
                 mManager.RemoveProcessorFromSlot(s);
             }
+        swapped = true;
     });
+
+    // The message thread: one value per slot and rendered block into the rings, timer ticks in
+    // between, until the swaps are done and the timer has delivered a few times.
+    float value = 0.0f;
+    int pushedAt = -1;
+    const auto push = [&] {
+        if (blocks.load() == pushedAt)
+            return;
+        pushedAt = blocks.load();
+        value = value >= 0.9f ? 0.0f : value + 0.001f;
+        for (std::uint32_t s = 0; s < 3; ++s)
+            EXPECT_TRUE(processData.PushParamDataToProcessorFromUIThread(MakeSlotParamId(ProcessDataTest::kGain, s),
+                                                                         &value, sizeof value));
+    };
+    EXPECT_TRUE(ControllerCoreTestSupport::PumpMessagesUntil(
+        [&] {
+            push();
+            return swapped.load() && controller.mDeliveries >= 3;
+        },
+        120'000));
     swapper.join();
+
+    // The last value reaches the main engine in the next block.
+    const int last = blocks.load();
+    EXPECT_TRUE(ControllerCoreTestSupport::PumpMessagesUntil([&] { return blocks.load() > last + 1; }, 120'000));
     stop = true;
     audio.join();
-    pusher.join();
-    timer.join();
-    mMixer->SetSlotThreads(false);
+    mixer.SetSlotThreads(false);
     EXPECT_GT(blocks.load(), 0);
     for (std::uint32_t s = 0; s < 3; ++s)
         EXPECT_EQ(mManager.GetActiveBusy(s).State(), SlotBusyFlag::kFree);
+    float engineValue = -1.0f;
+    ASSERT_TRUE(mManager.GetActiveInstances()[0].mHandler->GetParameter(1, engineValue));
+    EXPECT_FLOAT_EQ(engineValue, value);
 }
 
 } // namespace

@@ -1,39 +1,18 @@
 // A preset saved from one running instrument and loaded into another: the real plug-in object,
 // its preset manager and the engine library, as the bundle lays them out.
 
-#include "HostBlockSupport.h"
-#include "VST3/BaseController.h"
+#include "RunningInstrumentSupport.h"
+
 #include "Params/ParameterDescriptor.h"
 #include "Preset/AsyncPresetLoader.h"
-#include "Preset/PresetManager.h"
-
-#include "Resources.h"
-#include "InstrumentBundle.h"
-
-#include <public.sdk/source/vst/hosting/hostclasses.h>
-
-#include <juce_events/juce_events.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <filesystem>
-#include <future>
-#include <map>
-#include <mutex>
-#include <stdexcept>
-#include <thread>
 
-using namespace Norvane::WrapperLib;
+using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::PresetData;
-using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kBlock = 256;
-constexpr double kSampleRate = 48000.0;
 
 // Oscillator 1 into amp 1 with the keyboard gate on amp 1's envelope (an audible patch), and a few
 // values away from their defaults that change the sound.
@@ -54,116 +33,13 @@ const std::vector<Note> kNotes = {{42, 17, 69, true}, {49, 200, 72, true}, {60, 
                                   {68, 100, 72, false}, {71, 0, 57, true}, {84, 130, 57, false}};
 constexpr int kRenderedBlocks = 100;
 
-// The host's side of parameter edits: what the instrument announces with performEdit comes back
-// to it in the next block's parameter changes, as a host that records and plays automation does.
-class EditingHost : public Steinberg::Vst::IComponentHandler
-{
-public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
-        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
-    {
-        std::lock_guard lock(mMutex);
-        mEdits[id] = value;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-
-    // The edits made since the last block, at the start of the next one.
-    void MoveEditsInto(TestSupport::HostParamChanges& changes)
-    {
-        std::lock_guard lock(mMutex);
-        for (const auto& [id, value] : mEdits)
-            changes.Add(id, {{0, value}});
-        mEdits.clear();
-    }
-
-private:
-    std::mutex mMutex;
-    std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> mEdits;
-};
-
-class PresetAcrossInstancesTest : public ::testing::Test
+class PresetAcrossInstancesTest : public RunningInstrumentTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
-    }
-    static void TearDownTestSuite() { sBundle.reset(); }
-
-    ~PresetAcrossInstancesTest() override
-    {
-        for (auto& controller : mControllers)
-        {
-            controller->setProcessing(false);
-            controller->setActive(false);
-            controller->terminate();
-        }
-        Flush();
-        mControllers.clear();
-    }
-
-    // An initialised instrument, active and processing at the host's rate.
-    BaseController& MakeInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
-        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
-        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
-        mEditingHosts.push_back(std::make_unique<EditingHost>());
-        controller->setComponentHandler(mEditingHosts.back().get());
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kSampleRate};
-        EXPECT_EQ(controller->setupProcessing(setup), Steinberg::kResultOk);
-        EXPECT_EQ(controller->setActive(true), Steinberg::kResultOk);
-        EXPECT_EQ(controller->setProcessing(true), Steinberg::kResultOk);
-        mControllers.push_back(controller);
-        Flush();
-        return *controller;
-    }
-
-    static PresetManager& ManagerOf(BaseController& controller)
-    {
-        auto* manager = dynamic_cast<PresetManager*>(controller.GetPresetManager());
-        EXPECT_NE(manager, nullptr);
-        return *manager;
-    }
-
-    // Waits until everything posted to the message thread so far has run.
-    static void Flush()
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
-        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
-    }
-
-    // The preset manager and the parameters belong to the message thread: what the test asks of
-    // them runs there, and the test waits for the answer.
-    template <typename Work>
-    static auto OnMessageThread(Work work) -> decltype(work())
-    {
-        auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
-        auto result = task->get_future();
-        juce::MessageManager::callAsync([task] { (*task)(); });
-        if (result.wait_for(20s) != std::future_status::ready)
-            throw std::runtime_error("the message thread did not answer");
-        return result.get();
-    }
-
     // Both channels of every rendered block, one after the other.
     std::vector<float> Render(BaseController& controller)
     {
-        const auto position = std::find(mControllers.begin(), mControllers.end(), &controller) - mControllers.begin();
-        EditingHost& host = *mEditingHosts.at(static_cast<std::size_t>(position));
+        EditingHost& host = HostOf(controller);
         TestSupport::HostBlock block(kBlock);
         std::vector<float> rendered;
         rendered.reserve(std::size_t(kRenderedBlocks) * kBlock * 2);
@@ -187,20 +63,7 @@ protected:
         }
         return rendered;
     }
-
-    // What a preset of this instrument holds, as the instrument reads it back.
-    static PresetData Held(BaseController& controller)
-    {
-        return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
-    }
-
-    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
-    Steinberg::Vst::HostApplication mHost;
-    std::vector<std::unique_ptr<EditingHost>> mEditingHosts;
-    std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
-
-std::unique_ptr<TestSupport::InstrumentBundle> PresetAcrossInstancesTest::sBundle;
 
 TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAnother)
 {
@@ -236,15 +99,13 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
         request.mPath = path;
         request.mInstrumentId = 2;
         request.mAsync = async ? 1 : 0;
+        LoadedPresets announced(manager);
+        OnMessageThread([&] { manager.mListeners.insert(&announced); });
         ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); }));
-        const auto current = [&manager] {
-            return OnMessageThread([&manager] { return manager.mCurrentPreset.mId.mName; });
-        };
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while ((manager.GetLoader().IsLoading() || current() != "Across") && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(announced.WaitFor("Across"));
+        OnMessageThread([&] { manager.mListeners.erase(&announced); });
         Flush();
-        ASSERT_EQ(current(), "Across");
+        ASSERT_EQ(OnMessageThread([&manager] { return manager.mCurrentPreset.mId.mName; }), "Across");
         EXPECT_FALSE(OnMessageThread([&manager] { return manager.IsControllerBusy(); }));
 
         const PresetData loaded = Held(target);

@@ -6,6 +6,7 @@
 // parameter changes reach the audio thread.
 
 #include "NorvaneProcessor/SpscRing.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/AsyncPresetLoader.h"
@@ -126,7 +127,7 @@ public:
         std::lock_guard lock(mMutex);
         return Find(mLive, id);
     }
-    void SetLive(ParamId id, float value) { SetParamValue(0, id, ParamValue(value)); }
+    void SetLive(ParamId id, float value) { SetParamValue(kOriginHost, id, ParamValue(value)); }
     Ring& EngineRing() { return mRing; }
     // The steps of loads as the controller sees them, in order; repeats of a step in a row are
     // kept once, and a step taken on the loader's thread says so.

@@ -360,8 +360,11 @@ TEST_F(PresetManagerTest, SynchronousLoadDropsQueuedRequests)
     ASSERT_TRUE(PumpUntil([&] { return mController->IsHeld(); }));
     ASSERT_TRUE(mManager->RequestLoad(Request(queued, true)));
 
+    // Released once the synchronous load has taken over: it empties the queue, then waits for
+    // the load under way.
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        while (mManager->GetLoader().GetQueuedCount() != 0)
+            std::this_thread::yield();
         mController->Release();
     });
     EXPECT_TRUE(mManager->RequestLoad(Request(now, false)));
@@ -384,7 +387,7 @@ TEST_F(PresetManagerTest, LoaderThreadAndAudioThreadShareOnlyTheRing)
         {
             while (mController->EngineRing().Pop(change))
                 engine[change.id] = change.value;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::yield();
         }
         while (mController->EngineRing().Pop(change))
             engine[change.id] = change.value;

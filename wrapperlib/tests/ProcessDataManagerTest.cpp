@@ -120,7 +120,9 @@ TEST(ProcessDataManager, DirectEngineCallsWaitForTheBlockInProgress)
         rig.PushFloat(kOffset, 0.75f);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The push has raised the hold and waits for the block.
+    while (!flag.IsHoldRaised())
+        std::this_thread::yield();
     EXPECT_FALSE(done.load()) << "the engine must not be called during the block";
     flag.ReleaseFromAudio();
     ui.join();

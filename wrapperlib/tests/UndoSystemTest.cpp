@@ -168,9 +168,10 @@ TEST_F(UndoSystemTest, PendingRetryNeitherOutlivesAClearNorTheHistory)
 
     std::deque<std::function<void()>> posted;
     {
-        UndoSystem gone({}, [&posted](std::function<void()> call) { posted.push_back(std::move(call)); });
+        UndoSystem gone([this] { return mNow; },
+                        [&posted](std::function<void()> call) { posted.push_back(std::move(call)); });
         gone.AddLambdaChange([] { return true; }, [] { return false; }, "x");
-        std::this_thread::sleep_for(150ms); // the real clock: past the merge window of the move
+        Advance(200ms); // past the merge window of the move
         gone.Undo();
     }
     ASSERT_EQ(posted.size(), 1u);
@@ -399,10 +400,12 @@ TEST_F(PresetUndoTest, PresetNamesAndAMissingBrowser)
 TEST(UndoSystemRetry, DefaultRetryGoesThroughTheMessageQueue)
 {
     juce::MessageManager::getInstance();
-    UndoSystem undo;
+    // The clock is the test's; the retries keep the default poster.
+    UndoSystem::TimePoint now{10s};
+    UndoSystem undo([&now] { return now; });
     int attempts = 0;
     undo.AddLambdaChange([] { return true; }, [&attempts] { return ++attempts == 2; }, "once more");
-    std::this_thread::sleep_for(150ms);
+    now += 200ms; // past the merge window of the move
     undo.Undo();
     ASSERT_TRUE(undo.IsBusy());
     EXPECT_TRUE(PumpMessagesUntil([&] { return !undo.IsBusy(); }));

@@ -1,4 +1,5 @@
 #include "Macros/DefaultDestinations.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Macros/ParamMappingMgr.h"
 
 #include "CException.h"
@@ -35,13 +36,13 @@ bool IsSet(float test)
 void WriteFloat(IMappingController& controller, std::int32_t id, float value)
 {
     ParamValue written(value);
-    controller.SetParamValue(8, ParamId(id), written);
+    controller.SetParamValue(kOriginMacroSilent, ParamId(id), written);
 }
 
 void WriteFloatFromAnyThread(IMappingController& controller, std::int32_t id, float value)
 {
     ParamValue written(value);
-    controller.SetParamValueFromAnyThread(8, ParamId(id), written);
+    controller.SetParamValueFromAnyThread(kOriginMacroSilent, ParamId(id), written);
 }
 
 } // namespace

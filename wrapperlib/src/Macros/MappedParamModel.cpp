@@ -1,5 +1,6 @@
 // What a mapping slot drives: the one operation that changes it, and the services around it.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 
@@ -121,7 +122,7 @@ void ParamMappingMgr::SetMappedParameterModel(std::uint32_t source, std::uint32_
         else
         {
             ResetMappingEntryParams(entry);
-            DispatchDestinationChange(2, oldDestination, ParamValue(current));
+            DispatchDestinationChange(kOriginInternal, oldDestination, ParamValue(current));
         }
     }
 
@@ -147,11 +148,11 @@ void ParamMappingMgr::SetMappedParameterModel(std::uint32_t source, std::uint32_
             if (FindMapping(source, k, freshMapped, fresh, freshLocation))
                 entry = fresh;
             ResetMappingEntryParams(entry);
-            WriteParamFloat(8, entry.mDestValueId, current);
-            WriteParamFloat(8, entry.mAmountId, 1.0f);
-            WriteParamFloat(8, entry.mOffsetId, 0.0f);
-            WriteParamFloat(8, entry.mMinId, 0.0f);
-            WriteParamFloat(8, entry.mMaxId, 1.0f);
+            WriteParamFloat(kOriginMacroSilent, entry.mDestValueId, current);
+            WriteParamFloat(kOriginMacroSilent, entry.mAmountId, 1.0f);
+            WriteParamFloat(kOriginMacroSilent, entry.mOffsetId, 0.0f);
+            WriteParamFloat(kOriginMacroSilent, entry.mMinId, 0.0f);
+            WriteParamFloat(kOriginMacroSilent, entry.mMaxId, 1.0f);
             SetBaseValue(newDestination, mBaseValues, 0.0f);
             PublishBaseValues();
             AlignMacroWithDestination(-1, std::int32_t(k));
@@ -257,9 +258,9 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
 
     if (allTwoState)
     {
-        WriteParamFloat(8, minId, 0.0f);
-        WriteParamFloat(8, maxId, 1.0f);
-        WriteParamFloat(8, amountId, 1.0f);
+        WriteParamFloat(kOriginMacroSilent, minId, 0.0f);
+        WriteParamFloat(kOriginMacroSilent, maxId, 1.0f);
+        WriteParamFloat(kOriginMacroSilent, amountId, 1.0f);
         std::vector<std::pair<float, float>> intervals{{0.0f, 1.0f}};
         for (std::size_t j = 0; j < elementCount && j < group.mMappedParamIds.size(); ++j)
         {
@@ -286,11 +287,11 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
         }
         if (!intervals.empty())
         {
-            WriteParamFloat(8, std::int32_t(macro), intervals.front().first);
+            WriteParamFloat(kOriginMacroSilent, std::int32_t(macro), intervals.front().first);
         }
         else
         {
-            WriteParamFloat(8, std::int32_t(macro), 1.0f);
+            WriteParamFloat(kOriginMacroSilent, std::int32_t(macro), 1.0f);
             for (std::size_t j = 0; j <= slot && j < group.mCurves.size(); ++j)
             {
                 const std::int32_t d = destinationOf(j);
@@ -299,7 +300,7 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
                 const MappingCurve& jc = group.mCurves[j];
                 const std::size_t last = jc.LastActivePoint(ReadParamFloat(jc.mLastActivePointId));
                 if (last < jc.mYPointIds.size())
-                    WriteParamFloat(8, jc.mYPointIds[last], ReadParamFloat(d));
+                    WriteParamFloat(kOriginMacroSilent, jc.mYPointIds[last], ReadParamFloat(d));
             }
         }
         return;
@@ -308,7 +309,7 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
     const float c = ReadParamFloat(MappingGroup::IdAt(group.mDestValueParamIds, slot));
     const float m0 = ReadParamFloat(minId);
     const float m1 = ReadParamFloat(maxId);
-    WriteParamFloat(8, amountId, (m1 - m0) * 0.5f + 0.5f);
+    WriteParamFloat(kOriginMacroSilent, amountId, (m1 - m0) * 0.5f + 0.5f);
     const float p = m1 == m0 ? 1.0f : (c - m0) / (m1 - m0);
 
     std::size_t mappedCount = 0;
@@ -323,16 +324,16 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
             const float m = ReadParamFloat(std::int32_t(macro));
             if (m == 1.0f)
             {
-                WriteParamFloat(8, curve.mLastActivePointId, 1.0f / float(curve.mXPointIds.size()));
-                WriteParamFloat(8, curve.mYPointIds[1], p);
-                WriteParamFloat(8, curve.mXPointIds[1], 1.0f);
+                WriteParamFloat(kOriginMacroSilent, curve.mLastActivePointId, 1.0f / float(curve.mXPointIds.size()));
+                WriteParamFloat(kOriginMacroSilent, curve.mYPointIds[1], p);
+                WriteParamFloat(kOriginMacroSilent, curve.mXPointIds[1], 1.0f);
             }
             else if (InsertCurveMidPoint(curve, m, p))
             {
                 if (ReadParamFloat(curve.mYPointIds[0]) == ReadParamFloat(curve.mYPointIds[1]))
                 {
-                    WriteParamFloat(8, curve.mYPointIds[0], p);
-                    WriteParamFloat(8, curve.mXPointIds[1], std::max(m, 0.5f));
+                    WriteParamFloat(kOriginMacroSilent, curve.mYPointIds[0], p);
+                    WriteParamFloat(kOriginMacroSilent, curve.mXPointIds[1], std::max(m, 0.5f));
                 }
             }
         }
@@ -365,9 +366,9 @@ void ParamMappingMgr::AlignMacroWithDestination(std::int32_t macroIndex, std::in
         }
         // No segment reaches the value: the macro stays where it is rather than leave 0..1.
         if (m != -1.0f)
-            WriteParamFloat(8, std::int32_t(macro), m);
+            WriteParamFloat(kOriginMacroSilent, std::int32_t(macro), m);
     }
-    SetDestinationBaseValue(2, destination, ParamValue(m0));
+    SetDestinationBaseValue(kOriginInternal, destination, ParamValue(m0));
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,4 +1,5 @@
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 
@@ -21,7 +22,7 @@ void WriteFloatFromAnyThread(IMappingController& controller, std::int32_t id, fl
     if (id == -1)
         return;
     ParamValue written(value);
-    controller.SetParamValueFromAnyThread(8, ParamId(id), written);
+    controller.SetParamValueFromAnyThread(kOriginMacroSilent, ParamId(id), written);
 }
 
 } // namespace
@@ -47,20 +48,20 @@ void ParamMappingMgr::SetDestinationBaseValue(std::int32_t origin, std::int32_t 
 
     const ParamId id = ParamId(destination);
     const ParamId withoutBit = id & ~kInternalParamBit;
-    if (origin < 1 || origin > 10)
+    if (origin < kOriginSilent || origin > kOriginSingleGesture)
     {
         const bool hidden = IsInternalParamId(id) || withoutBit >= kParamIdsPerSlot;
         const bool editing = mController->GetEditedParamId() != -1;
         const bool openEdit = !editing && !hidden;
         if (openEdit)
-            mController->BeginEdit(11, id);
+            mController->BeginEdit(kOriginMacroRecorded, id);
         if (!hidden && mPresetManager != nullptr)
             mPresetManager->MarkPresetModified(destination, withoutBit / kParamIdsPerSlot, -1);
         ParamValue written = total;
-        mController->SetParamValue(9, id, written);
+        mController->SetParamValue(kOriginMacro, id, written);
         if (openEdit)
         {
-            mController->EndEdit(11, id);
+            mController->EndEdit(kOriginMacroRecorded, id);
             return;
         }
     }
@@ -74,7 +75,7 @@ void ParamMappingMgr::SetDestinationBaseValue(std::int32_t origin, std::int32_t 
             if (!GetMappedDestination(id, driven, n))
                 continue;
             const float current = mController->GetParamFloatValue(ParamId(driven));
-            SetDestinationBaseValue(2, driven, ParamValue(GetBaseValue(driven, mBaseValues, current)));
+            SetDestinationBaseValue(kOriginInternal, driven, ParamValue(GetBaseValue(driven, mBaseValues, current)));
         }
         PublishBaseValues();
     }
@@ -86,14 +87,15 @@ void ParamMappingMgr::ApplySourceValue(std::uint32_t source, const ParamValue& v
     if (descriptor.nb_mapping == 1)
         return;
     ParamValue written = value;
-    mController->SetParamValue(8, source, written);
+    mController->SetParamValue(kOriginMacroSilent, source, written);
     for (std::uint64_t n = 0; n < descriptor.nb_mapping; ++n)
     {
         std::int32_t destination = -1;
         if (!GetMappedDestination(source, destination, n))
             continue;
         const float current = mController->GetParamFloatValue(ParamId(destination));
-        SetDestinationBaseValue(2, destination, ParamValue(GetBaseValue(destination, mBaseValues, current)));
+        SetDestinationBaseValue(kOriginInternal, destination,
+                                ParamValue(GetBaseValue(destination, mBaseValues, current)));
     }
 }
 
@@ -152,11 +154,11 @@ void ParamMappingMgr::SyncMirrorsOfDestination(const MappingList& mappings, std:
         if (!mapping.IsMirrorMapping())
             continue;
         ParamValue mirrored = base;
-        mController->SetParamValue(8, ParamId(mapping.mSourceId), mirrored);
+        mController->SetParamValue(kOriginMacroSilent, ParamId(mapping.mSourceId), mirrored);
         for (const std::uint32_t driver : GetSourcesOfDestination(ParamId(mapping.mSourceId)))
         {
             ParamValue copy = base;
-            mController->SetParamValue(8, driver, copy);
+            mController->SetParamValue(kOriginMacroSilent, driver, copy);
             if (mCurrentSlot > 2)
                 continue;
             const std::uint32_t slot = (driver & ~kInternalParamBit) / kParamIdsPerSlot;
@@ -178,7 +180,7 @@ void ParamMappingMgr::SyncMirrorsOfDestination(const MappingList& mappings, std:
         }
     }
     ParamValue written = value;
-    mController->SetParamValue(8, ParamId(destination), written);
+    mController->SetParamValue(kOriginMacroSilent, ParamId(destination), written);
 }
 
 void ParamMappingMgr::RebaseMacroRanges(const MappingList& mappings, std::int32_t destination, float base,

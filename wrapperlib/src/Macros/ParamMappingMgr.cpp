@@ -1,4 +1,5 @@
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -244,10 +245,10 @@ bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool unbindMacroDestinations
                 const std::int32_t none = -1;
                 ParamValue value;
                 value.SetData(&none, sizeof none);
-                mController->SetParamValue(2, ParamId(mappedId), value);
+                mController->SetParamValue(kOriginInternal, ParamId(mappedId), value);
                 // The released destination gets its base back without the emptied slot.
                 if (unbindMacroDestinations && mController->HasParam(ParamId(destination)))
-                    DispatchDestinationChange(2, destination,
+                    DispatchDestinationChange(kOriginInternal, destination,
                                               ParamValue(mController->GetParamFloatValue(ParamId(destination))));
             }
         }

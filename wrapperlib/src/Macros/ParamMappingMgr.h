@@ -8,6 +8,7 @@
 #include "Macros/ParamMappingInstrumentData.h"
 #include "Macros/SnapshotExchange.h"
 #include "NorvaneProcessor/IMacroMappings.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamListener.h"
 
 #include <boost/container/static_vector.hpp>
@@ -138,8 +139,23 @@ public:
     void AlignMacroWithDestination(std::int32_t macroIndex, std::int32_t slotIndex);
 
     // --- slot loading
-    void LoadCurrentSlot(std::int32_t origin, bool defaultMappings, bool defaultMacros, bool defaultOddMappings,
-                         std::uint32_t slot, std::optional<std::uint64_t> macroIndex = std::nullopt);
+    // What a slot load takes from the defaults of the instrument's mapping configuration.
+    struct SlotLoadOptions
+    {
+        // The origin of the values the load writes (kOriginSilentAction also converts stored ranges).
+        std::int32_t mOrigin = kOriginInternal;
+        // Every mapping slot takes its default destination.
+        bool mDefaultMappings = false;
+        // Every macro takes its default destinations.
+        bool mDefaultMacros = false;
+        // The second, fourth, sixth and eighth mapping slots take their default destinations.
+        bool mDefaultOddMappings = false;
+        // Only this macro is loaded (its defaults), on the given slot.
+        std::optional<std::uint64_t> mMacroIndex = std::nullopt;
+    };
+    // Phases: clear the source labels, read which conversions of older presets apply, collect each
+    // group's destinations, apply them, refresh the labels and selectors.
+    void LoadCurrentSlot(const SlotLoadOptions& options, std::uint32_t slot);
     void SetMappingDestination(std::int32_t mappedParam, std::int32_t destSlot, std::int32_t destination,
                                MappingGroup& group, std::size_t j);
 
@@ -320,6 +336,44 @@ private:
     void RecordMappingUndo(std::uint32_t source, std::int32_t oldDestination, std::int32_t newDestination,
                            std::int32_t slotIndex);
     void TakeDestinationFromOtherMacroSlots(std::uint32_t source, std::int32_t destination, std::uint64_t k);
+    // The phases of LoadCurrentSlot.
+    struct SlotUpgrades
+    {
+        bool m520 = false;
+        bool mMacro1 = false;
+        bool mParts585 = false;
+        std::int32_t mPart1 = 0;
+        std::int32_t mPart2 = 0;
+    };
+    // One mapping slot of a group met by the load.
+    struct MappingToLoad
+    {
+        const std::string& mName;
+        const MappedParam& mFamily;
+        MappingGroup& mGroup;
+        const std::vector<DefaultParam>& mDefaults;
+        std::size_t mIndex;
+        std::uint32_t mSource;
+        std::int32_t mMappedParam;
+        std::int32_t mDestSlot;
+        InstrumentId mLookupInstrument;
+    };
+    static void ClearSourceLabels(MappingPage& page);
+    SlotUpgrades ReadSlotUpgrades(std::uint32_t slot) const;
+    void CollectGroupDestinations(MappingPage& page, const std::string& name, MappingGroup& group,
+                                  const SlotLoadOptions& options, const SlotUpgrades& upgrades,
+                                  std::vector<PendingMapping>& pending);
+    std::int32_t ReadStoredDestination(const MappingToLoad& mapping);
+    std::int32_t UpgradeStoredDestination(const SlotUpgrades& upgrades, const MappingToLoad& mapping, std::int32_t d);
+    std::int32_t LoadHardwareDestination(const MappingToLoad& mapping, std::int32_t d, bool takeDefault);
+    // None when the mapping slot has no default and takes no part in the load.
+    std::optional<std::int32_t> LoadMappedDestination(MappingPage& page, const MappingToLoad& mapping, std::int32_t d,
+                                                      bool takeDefault);
+    // False when the destination cannot be listened to: the mapping slot is emptied.
+    bool ListenToDestination(MappingPage& page, const MappingToLoad& mapping, std::int32_t d);
+    // The sources whose mappings were applied.
+    std::set<std::uint32_t> ApplyPendingMappings(std::int32_t origin, const std::vector<PendingMapping>& pending);
+    void RefreshSlotViews(MappingPage& page, const std::set<std::uint32_t>& touchedSources);
     std::int32_t LoadDefaultMacroSlot(const MappedParam& family, MappingGroup& group, std::size_t j,
                                       std::int32_t destSlot, std::int32_t d, std::vector<PendingMapping>& pending);
     void TakeDestinationFromOtherMacrosOnLoad(const MappedParam& family, std::size_t j, std::int32_t destination,

@@ -1,5 +1,6 @@
 // Small readers and writers of parameters shared by the slot loading and the mapping edits.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "Params/InstrumentParamDescArray.h"
 
@@ -39,7 +40,7 @@ void ParamMappingMgr::WriteStoredIndex(std::int32_t id, std::int32_t storedIndex
         return;
     ParamValue value;
     value.SetData(&storedIndex, sizeof(storedIndex));
-    mController->SetParamValue(2, ParamId(id), value);
+    mController->SetParamValue(kOriginInternal, ParamId(id), value);
 }
 
 bool ParamMappingMgr::WriteParamFloat(std::int32_t origin, std::int32_t id, float value)

@@ -1,6 +1,7 @@
 // The manager's reaction to parameter changes, the reload of every slot after a preset or a state,
 // and the map-assign and page parameters.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 
@@ -31,12 +32,12 @@ std::uint32_t PageFromTabValue(float value)
 
 void ParamMappingMgr::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    if (origin == 6 || origin == 8)
+    if (origin == kOriginMidiTakeover || origin == kOriginMacroSilent)
         return;
     const auto midiControllerName = mController->GetReservedVstParamId(kMidiControllerName, 0);
     if (midiControllerName && id == *midiControllerName)
     {
-        if (origin != 4 && !mIgnorePageChanges)
+        if (origin != kOriginSilentAction && !mIgnorePageChanges)
         {
             mReloadingForController = true;
             ReloadMappings(0);
@@ -70,7 +71,7 @@ void ParamMappingMgr::OnParamChanged(ParamId id, const ParamValue& value, std::i
         return;
     }
     const auto macroEdited = mController->GetReservedInternalParamId(kMacroEdited, 0);
-    if (macroEdited && id == *macroEdited && origin >= 11)
+    if (macroEdited && id == *macroEdited && origin >= kOriginMacroRecorded)
     {
         PublishAssignTarget(-1);
         if (mMacroPanel)
@@ -91,7 +92,7 @@ void ParamMappingMgr::OnParamChanged(ParamId id, const ParamValue& value, std::i
     const auto tab = mController->GetReservedInternalParamId(kMapControllerTab, 0);
     if (tab && id == *tab)
     {
-        if (origin != 4 && !mIgnorePageChanges)
+        if (origin != kOriginSilentAction && !mIgnorePageChanges)
             OnPageParamChanged(value.GetFloat(), origin);
         return;
     }
@@ -104,7 +105,8 @@ void ParamMappingMgr::OnParamChanged(ParamId id, const ParamValue& value, std::i
 
     if (value.IsFloat())
     {
-        const bool directEdit = origin == 0 || origin == 3 || origin == 5 || origin == 10 || origin >= 11;
+        const bool directEdit = origin == kOriginHost || origin == kOriginEngine || origin == kOriginMidiController ||
+                                origin == kOriginSingleGesture || origin >= kOriginMacroRecorded;
         IMappingUndoSystem* undo = mPresetManager ? mPresetManager->GetUndoSystem() : nullptr;
         if (directEdit || (undo && undo->IsBusy()))
             DispatchDestinationChange(std::uint32_t(origin), std::int32_t(id), value);
@@ -129,7 +131,7 @@ void ParamMappingMgr::OnParamChanged(ParamId id, const ParamValue& value, std::i
 
 void ParamMappingMgr::OnPageParamChanged(float value, std::int32_t origin)
 {
-    if (origin == 5)
+    if (origin == kOriginMidiController)
     {
         SetSplitPointMode(value > 0.5f);
         mPages[0].mTabButtonHeld = value > 0.5f;
@@ -143,7 +145,7 @@ void ParamMappingMgr::OnPageParamChanged(float value, std::int32_t origin)
     if (mPresetManager)
     {
         if (!mPresetManager->IsControllerBusy())
-            LoadCurrentSlot(2, false, false, false, page);
+            LoadCurrentSlot({.mOrigin = kOriginInternal}, page);
         RequireBrowserController().OnMappingPageChanged(page);
     }
     if (mMacroPanel)
@@ -189,7 +191,7 @@ void ParamMappingMgr::OnTabButtonChanged(std::uint32_t button, float value, Para
         }
     }
     ParamValue again(mController->GetParamValue(tab).GetFloat());
-    mController->SetParamValue(2, tab, again);
+    mController->SetParamValue(kOriginInternal, tab, again);
 }
 
 void ParamMappingMgr::ReloadMappings(std::uint32_t slot, const std::function<void(std::uint32_t)>& hook)
@@ -256,7 +258,11 @@ void ParamMappingMgr::ReloadMappings(std::uint32_t slot, const std::function<voi
         bool defaultOddMappings = false;
         AnalysePresetForSlot(preset, std::int32_t(slot), std::int32_t(k), defaultMappings, defaultMacros, hasMacros,
                              defaultOddMappings);
-        LoadCurrentSlot(4, defaultMappings, defaultMacros, defaultOddMappings, k);
+        LoadCurrentSlot({.mOrigin = kOriginSilentAction,
+                         .mDefaultMappings = defaultMappings,
+                         .mDefaultMacros = defaultMacros,
+                         .mDefaultOddMappings = defaultOddMappings},
+                        k);
         if (hook)
             hook(k);
     }
@@ -285,13 +291,13 @@ void ParamMappingMgr::ReloadMappings(std::uint32_t slot, const std::function<voi
     }
     else
     {
-        LoadCurrentSlot(4, false, false, false, 0);
+        LoadCurrentSlot({.mOrigin = kOriginSilentAction}, 0);
     }
 
     if (tab && !mHardwareSelectionPending)
     {
         ParamValue page(float(mCurrentPage) * 0.33333334f);
-        mController->SetParamValue(8, *tab, page);
+        mController->SetParamValue(kOriginMacroSilent, *tab, page);
         RequireBrowserController().OnMappingsReloaded(mCurrentPage);
     }
     mModified = hasMacros;
@@ -360,7 +366,7 @@ std::int32_t ParamMappingMgr::SelectSource(std::uint32_t id, bool publish)
                 GetMappedDestination(std::uint32_t(mLastAssignedSource), destination, 0))
                 published = destination;
             ParamValue value{float(published)};
-            mController->SetParamValue(2, *target, value);
+            mController->SetParamValue(kOriginInternal, *target, value);
         }
     }
     return mLastAssignedSource;
@@ -371,7 +377,7 @@ void ParamMappingMgr::PublishAssignTarget(std::int32_t target)
     if (const auto id = mController->GetReservedInternalParamId(kCurrentMapAssignTarget, 0))
     {
         ParamValue value{float(target)};
-        mController->SetParamValue(2, *id, value);
+        mController->SetParamValue(kOriginInternal, *id, value);
     }
 }
 
@@ -380,7 +386,7 @@ void ParamMappingMgr::SetAssignMode(bool on)
     if (const auto id = mController->GetReservedInternalParamId(kMapAssignModeOn, 0))
     {
         ParamValue value(on ? 1.0f : 0.0f);
-        mController->SetParamValue(2, *id, value);
+        mController->SetParamValue(kOriginInternal, *id, value);
     }
     if (mMacroPanel)
         mMacroPanel->RepaintAddDestination();
@@ -391,7 +397,7 @@ void ParamMappingMgr::SetSplitPointMode(bool on)
     if (const auto id = mController->GetReservedInternalParamId(kSplitPointMode, 0))
     {
         ParamValue value(on ? 1.0f : 0.0f);
-        mController->SetParamValue(2, *id, value);
+        mController->SetParamValue(kOriginInternal, *id, value);
     }
 }
 

@@ -1,6 +1,7 @@
 // Mapping edits from the editor: assign mode, mapping by names, the repair of macro ranges of older
 // presets, and the display names that mapping texts show.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -93,7 +94,7 @@ void ParamMappingMgr::AssignSelectedSource(std::uint32_t destination)
     if (sources.size() == 1)
     {
         RefreshSourceLabel(sources.front(), std::int32_t(source), 0);
-        DispatchDestinationChange(11, std::int32_t(destination), ParamValue(value));
+        DispatchDestinationChange(kOriginMacroRecorded, std::int32_t(destination), ParamValue(value));
     }
 }
 
@@ -157,7 +158,7 @@ bool ParamMappingMgr::MapByNames(const std::string& sourceName, const std::strin
     if (const auto changed = mController->GetReservedVstParamId(kHardwareMappingChanged, mCurrentPage))
     {
         ParamValue one(1.0f);
-        mController->SetParamValue(11, *changed, one);
+        mController->SetParamValue(kOriginMacroRecorded, *changed, one);
     }
     SetMappedParameterModel(source, std::uint32_t(destination), slotIndex);
     if (mPresetManager)
@@ -253,7 +254,7 @@ void ParamMappingMgr::SelectEditedMacro(std::int32_t macroIndex)
         return;
     const std::uint32_t count = mController->GetParamValueCount(*edited);
     ParamValue value(count <= 1 ? 0.0f : float(macroIndex) / float(count - 1));
-    mController->SetParamValue(11, *edited, value);
+    mController->SetParamValue(kOriginMacroRecorded, *edited, value);
 }
 
 std::int32_t ParamMappingMgr::GetHardwareControlTarget(std::size_t macroIndex) const
@@ -294,7 +295,7 @@ bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroI
     {
         mCurrentPage = page;
         mCurrentSlot = page;
-        LoadCurrentSlot(2, false, false, false, page);
+        LoadCurrentSlot({.mOrigin = kOriginInternal}, page);
     }
     SelectEditedMacro(std::int32_t(macroIndex));
     const MappingGroup* found = FindMacroGroup(mPages[page], macroIndex);
@@ -331,7 +332,7 @@ bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroI
             const float value = ReadParamFloat(std::int32_t(macro));
             CSingleton<CLog>::GetInstance().Log(
                 "gui", CLog::Warning, "Reset the macro value (to force update of slot 0 parameter) to ", value);
-            DispatchDestinationChange(11, std::int32_t(macro), ParamValue(value));
+            DispatchDestinationChange(kOriginMacroRecorded, std::int32_t(macro), ParamValue(value));
             return true;
         }
     }

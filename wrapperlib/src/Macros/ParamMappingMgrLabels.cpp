@@ -1,6 +1,7 @@
 // Macro names and selector labels, the direct edit of a mapped destination, the analysis of a loaded
 // preset and the hardware's request for another part.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 
@@ -167,12 +168,12 @@ void ParamMappingMgr::DispatchDestinationChange(std::uint32_t origin, std::int32
     if (!mReloadBlocked && !mLoadingMappings && !mReloading && mCurrentPage <= 2 &&
         !mPages[mCurrentPage].mListenedIds.contains(destination))
         return;
-    if (mappings.empty() || (origin >= 1 && origin <= 10))
+    if (mappings.empty() || (origin >= kOriginSilent && origin <= kOriginSingleGesture))
         return;
     for (const MappingEntry& entry : mappings)
         if (entry.IsMirrorMapping())
-            WriteParamFloat(9, entry.mSourceId, clamped);
-    if (origin < 11)
+            WriteParamFloat(kOriginMacro, entry.mSourceId, clamped);
+    if (origin < kOriginMacroRecorded)
         return;
     const ParameterDescriptor& descriptor = mController->GetParamDescriptor(ParamId(destination));
     const bool discreteWithNames =
@@ -188,18 +189,19 @@ void ParamMappingMgr::DispatchDestinationChange(std::uint32_t origin, std::int32
         {
             const MappingCurve& curve = entry.mCurve;
             if (!curve.mXPointIds.empty())
-                WriteParamFloatAnyThread(8, curve.mXPointIds[0], 0.0f);
+                WriteParamFloatAnyThread(kOriginMacroSilent, curve.mXPointIds[0], 0.0f);
             if (!curve.mYPointIds.empty())
-                WriteParamFloatAnyThread(8, curve.mYPointIds[0], 0.0f);
+                WriteParamFloatAnyThread(kOriginMacroSilent, curve.mYPointIds[0], 0.0f);
             if (curve.mXPointIds.size() > 1)
-                WriteParamFloatAnyThread(8, curve.mXPointIds[1], 0.0f);
+                WriteParamFloatAnyThread(kOriginMacroSilent, curve.mXPointIds[1], 0.0f);
             if (curve.mYPointIds.size() > 1)
-                WriteParamFloatAnyThread(8, curve.mYPointIds[1], 0.0f);
+                WriteParamFloatAnyThread(kOriginMacroSilent, curve.mYPointIds[1], 0.0f);
             if (!curve.mXPointIds.empty())
-                WriteParamFloatAnyThread(8, curve.mLastActivePointId, 1.0f / float(curve.mXPointIds.size()));
+                WriteParamFloatAnyThread(kOriginMacroSilent, curve.mLastActivePointId,
+                                         1.0f / float(curve.mXPointIds.size()));
         }
         ParamValue copy = value;
-        mController->SetParamValue(9, ParamId(destination), copy);
+        mController->SetParamValue(kOriginMacro, ParamId(destination), copy);
     }
 }
 
@@ -299,7 +301,7 @@ bool ParamMappingMgr::SelectSlotFromHardware(std::uint32_t currentPage, std::uin
         return false;
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Info, "Process hw event to select slot - idx = ", requestedPage);
     ParamValue page(float(requestedPage) * 0.5f);
-    return mController->SetParamValue(2, *tab, page);
+    return mController->SetParamValue(kOriginInternal, *tab, page);
 }
 
 bool ParamMappingMgr::AddHeldButton(std::int32_t id)

@@ -1,6 +1,7 @@
 // Building a slot's staged page from its descriptors, generating the default macros, and the
 // services of the macro being edited.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CException.h"
 #include "CLog.h"
@@ -300,7 +301,7 @@ bool ParamMappingMgr::GenerateMacros(std::int32_t mode, std::uint64_t macroIndex
             ParamValue text;
             text.SetData(name.data(), name.size());
             if (i < mPages[0].mMacroNameParamIds.size() && mPages[0].mMacroNameParamIds[i] != -1)
-                mController->SetParamValue(2, ParamId(mPages[0].mMacroNameParamIds[i]), text);
+                mController->SetParamValue(kOriginInternal, ParamId(mPages[0].mMacroNameParamIds[i]), text);
         }
         if (unmapped || mode == 2)
             assignPartDefault(2);

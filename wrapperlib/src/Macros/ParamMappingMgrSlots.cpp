@@ -1,6 +1,7 @@
 // Loading a page's mappings after a preset, an instrument or a hardware controller changed, with the
 // conversion of destinations stored by older preset versions.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -82,16 +83,14 @@ void ParamMappingMgr::SetMappingDestination(std::int32_t mappedParam, std::int32
     WriteStoredIndex(mappedParam, stored);
 }
 
-void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings, bool defaultMacros,
-                                      bool defaultOddMappings, std::uint32_t slot,
-                                      std::optional<std::uint64_t> macroIndex)
+void ParamMappingMgr::LoadCurrentSlot(const SlotLoadOptions& options, std::uint32_t slot)
 {
-    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" + (defaultMappings ? "1" : "0") +
-                       ") and macros (" + (defaultMacros ? "1" : "0") + ")",
+    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" + (options.mDefaultMappings ? "1" : "0") +
+                       ") and macros (" + (options.mDefaultMacros ? "1" : "0") + ")",
                    CLog::Info, true, "timing");
 
     const std::uint32_t rememberedSlot = mCurrentSlot;
-    if (macroIndex)
+    if (options.mMacroIndex)
         mCurrentSlot = slot;
     struct RestoreSlot
     {
@@ -103,240 +102,291 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
             if (active)
                 mgr.mCurrentSlot = slot;
         }
-    } restore{*this, rememberedSlot, macroIndex.has_value()};
+    } restore{*this, rememberedSlot, options.mMacroIndex.has_value()};
 
     MappingPage& page = mPages.at(mCurrentSlot);
+    ClearSourceLabels(page);
+    const SlotUpgrades upgrades = ReadSlotUpgrades(slot);
+    std::vector<PendingMapping> pending;
+    for (auto& [name, group] : page.mGroups)
+        CollectGroupDestinations(page, name, group, options, upgrades, pending);
+    if (options.mOrigin == kOriginSilentAction)
+        UpgradeRangesToAmounts();
+    const std::set<std::uint32_t> touchedSources = ApplyPendingMappings(options.mOrigin, pending);
+    RefreshSlotViews(page, touchedSources);
+}
+
+void ParamMappingMgr::ClearSourceLabels(MappingPage& page)
+{
     for (auto& [id, selectors] : page.mParamSelectors)
         for (ISourceLabelView* selector : selectors)
             selector->ClearLabel();
+}
 
+ParamMappingMgr::SlotUpgrades ParamMappingMgr::ReadSlotUpgrades(std::uint32_t slot) const
+{
     // Conversion of destinations stored by older versions, for multi presets loaded as such.
-    bool upgrade520 = false;
-    bool upgradeMacro1 = false;
-    bool upgradeParts585 = false;
-    std::int32_t part1 = 0;
-    std::int32_t part2 = 0;
+    SlotUpgrades upgrades;
     const MappingPresetView* preset = mPresetManager ? mPresetManager->GetCurrentPreset() : nullptr;
     if (slot == 0 && preset && preset->mMultiState == 1 && !preset->mConvertedFromSingle)
     {
-        part1 = preset->mPart1Instrument;
-        part2 = preset->mPart2Instrument;
-        upgrade520 = IsOlderThan(preset->mVersion, "5.2.0");
-        upgradeMacro1 = upgrade520 && (part1 == 22 || part2 == 22);
-        upgradeParts585 = IsOlderThan(preset->mVersion, "5.8.5") &&
-                          (IsPartsUpgradeInstrument(part1) || IsPartsUpgradeInstrument(part2));
+        upgrades.mPart1 = preset->mPart1Instrument;
+        upgrades.mPart2 = preset->mPart2Instrument;
+        upgrades.m520 = IsOlderThan(preset->mVersion, "5.2.0");
+        upgrades.mMacro1 = upgrades.m520 && (upgrades.mPart1 == 22 || upgrades.mPart2 == 22);
+        upgrades.mParts585 = IsOlderThan(preset->mVersion, "5.8.5") &&
+                             (IsPartsUpgradeInstrument(upgrades.mPart1) || IsPartsUpgradeInstrument(upgrades.mPart2));
     }
+    return upgrades;
+}
 
-    std::vector<PendingMapping> pending;
-
-    for (auto& [name, group] : page.mGroups)
+void ParamMappingMgr::CollectGroupDestinations(MappingPage& page, const std::string& name, MappingGroup& group,
+                                               const SlotLoadOptions& options, const SlotUpgrades& upgrades,
+                                               std::vector<PendingMapping>& pending)
+{
+    const MappedParam* family = FindFamily(name);
+    if (!family)
     {
-        const MappedParam* family = FindFamily(name);
-        if (!family)
-        {
-            NORVANE_LOG("parameters", CLog::Notice, "Can't find mapping family ", name);
-            continue;
-        }
-        const std::int32_t destSlot = family->mDestSlot == kDestSlotCurrent ? std::int32_t(mCurrentSlot)
-                                                                            : family->mDestSlot;
-        const InstrumentId lookupInstrument =
-            destSlot < 0 ? 0 : mController->GetSlotInstrumentId(std::uint32_t(destSlot));
-        const std::uint32_t listIndex = GetCurrentMappingPage(std::int32_t(family->mKind));
-        if (listIndex >= family->mDefaultParams.size())
-        {
-            std::string detail;
-            if (family->mKind == MappedParamKind::PerInstrument)
-                detail = " in instrument " + mController->GetInstrumentName(listIndex, true);
-            else if (family->mKind == MappedParamKind::PerSlot)
-                detail = " in slot " + std::to_string(listIndex);
-            NORVANE_LOG("parameters", CLog::Error, "No mapping for param ", name, detail);
-            continue;
-        }
-        const std::vector<DefaultParam>& defaults = family->mDefaultParams[listIndex];
-        if (group.mMappedParamIds.empty())
-            continue;
+        NORVANE_LOG("parameters", CLog::Notice, "Can't find mapping family ", name);
+        return;
+    }
+    const std::int32_t destSlot = family->mDestSlot == kDestSlotCurrent ? std::int32_t(mCurrentSlot)
+                                                                        : family->mDestSlot;
+    const InstrumentId lookupInstrument =
+        destSlot < 0 ? 0 : mController->GetSlotInstrumentId(std::uint32_t(destSlot));
+    const std::uint32_t listIndex = GetCurrentMappingPage(std::int32_t(family->mKind));
+    if (listIndex >= family->mDefaultParams.size())
+    {
+        std::string detail;
+        if (family->mKind == MappedParamKind::PerInstrument)
+            detail = " in instrument " + mController->GetInstrumentName(listIndex, true);
+        else if (family->mKind == MappedParamKind::PerSlot)
+            detail = " in slot " + std::to_string(listIndex);
+        NORVANE_LOG("parameters", CLog::Error, "No mapping for param ", name, detail);
+        return;
+    }
+    const std::vector<DefaultParam>& defaults = family->mDefaultParams[listIndex];
+    if (group.mMappedParamIds.empty())
+        return;
 
-        std::uint32_t previousSource = kNoParamId;
-        std::uint32_t ordinal = 0;
-        for (std::size_t j = 0; j < group.mMappedParamIds.size(); ++j)
+    std::uint32_t previousSource = kNoParamId;
+    std::uint32_t ordinal = 0;
+    for (std::size_t j = 0; j < group.mMappedParamIds.size(); ++j)
+    {
+        const std::uint32_t source = MappingGroupSourceAt(group, j);
+        if (source != kNoParamId && source == previousSource)
         {
-            const std::uint32_t source = MappingGroupSourceAt(group, j);
-            if (source != kNoParamId && source == previousSource)
-            {
-                ++ordinal;
-            }
-            else
-            {
-                ordinal = 0;
-                previousSource = source;
-            }
-            const std::int32_t mappedParam = group.mMappedParamIds[j];
+            ++ordinal;
+        }
+        else
+        {
+            ordinal = 0;
+            previousSource = source;
+        }
+        const MappingToLoad mapping{name,   *family, group, defaults, j, source, group.mMappedParamIds[j],
+                                    destSlot, lookupInstrument};
+        std::int32_t d = ReadStoredDestination(mapping);
+        d = UpgradeStoredDestination(upgrades, mapping, d);
 
-            std::int32_t d = StoredIndexOf(mappedParam);
-            if (d != -1 && destSlot != kDestSlotAny)
-                d += destSlot * std::int32_t(kParamIdsPerSlot);
+        const bool takeDefault =
+            options.mDefaultMappings || ((j == 1 || j == 3 || j == 5 || j == 7) && options.mDefaultOddMappings);
+        if (name == kHardwareGroupName && !options.mMacroIndex)
+        {
+            d = LoadHardwareDestination(mapping, d, takeDefault);
+        }
+        else if (name == kMappedGroupName && !options.mMacroIndex)
+        {
+            const std::optional<std::int32_t> loaded = LoadMappedDestination(page, mapping, d, takeDefault);
+            if (!loaded)
+                continue;
+            d = *loaded;
+        }
+        else
+        {
+            const bool thisMacro = options.mMacroIndex && std::uint32_t(family->mIndex) == *options.mMacroIndex;
+            if (options.mDefaultMacros || thisMacro)
+                d = LoadDefaultMacroSlot(*family, group, j, destSlot, d, pending);
+        }
+
+        if (!ListenToDestination(page, mapping, d))
+            continue;
+        pending.push_back({source, d, -1, ordinal});
+    }
+}
+
+std::int32_t ParamMappingMgr::ReadStoredDestination(const MappingToLoad& mapping)
+{
+    MappingGroup& group = mapping.mGroup;
+    const std::size_t j = mapping.mIndex;
+    std::int32_t d = StoredIndexOf(mapping.mMappedParam);
+    if (d != -1 && mapping.mDestSlot != kDestSlotAny)
+        d += mapping.mDestSlot * std::int32_t(kParamIdsPerSlot);
+    if (j < group.mDestinationIds.size())
+        group.mDestinationIds[j] = d;
+
+    if (d != -1 && (std::uint32_t(d) & ~kInternalParamBit) >= 3 * kParamIdsPerSlot)
+    {
+        CSingleton<CLog>::GetInstance().Log("common", CLog::Error, "Incorrect mapped id ", d, " on slot ",
+                                            mCurrentSlot, " mapping_family ", mapping.mName, " idx ", j);
+        SetCachesDirty();
+        if (j < group.mDestinationIds.size())
+            group.mDestinationIds[j] = -1;
+        WriteStoredIndex(mapping.mMappedParam, -1);
+        d = -1;
+    }
+    return d;
+}
+
+std::int32_t ParamMappingMgr::UpgradeStoredDestination(const SlotUpgrades& upgrades, const MappingToLoad& mapping,
+                                                       std::int32_t d)
+{
+    MappingGroup& group = mapping.mGroup;
+    const std::size_t j = mapping.mIndex;
+    const std::int32_t destSlot = mapping.mDestSlot;
+    if (upgrades.m520 && d != -1 && destSlot == 0)
+    {
+        const std::int32_t x = std::int32_t(std::uint32_t(d) & ~kInternalParamBit);
+        if (x < kOldIdLimit)
+        {
+            d += (x / kOldIdsPerSlot) * kOldToNewSlotStep;
+            SetCachesDirty();
             if (j < group.mDestinationIds.size())
                 group.mDestinationIds[j] = d;
-
-            if (d != -1 && (std::uint32_t(d) & ~kInternalParamBit) >= 3 * kParamIdsPerSlot)
-            {
-                CSingleton<CLog>::GetInstance().Log("common", CLog::Error, "Incorrect mapped id ", d, " on slot ",
-                                                    mCurrentSlot, " mapping_family ", name, " idx ", j);
-                SetCachesDirty();
-                if (j < group.mDestinationIds.size())
-                    group.mDestinationIds[j] = -1;
-                WriteStoredIndex(mappedParam, -1);
-                d = -1;
-            }
-
-            if (upgrade520 && d != -1 && destSlot == 0)
-            {
-                const std::int32_t x = std::int32_t(std::uint32_t(d) & ~kInternalParamBit);
-                if (x < kOldIdLimit)
-                {
-                    d += (x / kOldIdsPerSlot) * kOldToNewSlotStep;
-                    SetCachesDirty();
-                    if (j < group.mDestinationIds.size())
-                        group.mDestinationIds[j] = d;
-                    WriteStoredIndex(mappedParam, d);
-                }
-            }
-
-            if ((upgradeMacro1 || upgradeParts585) && mCurrentSlot == 0 && d != -1)
-            {
-                const std::int32_t u = std::int32_t((std::uint32_t(d) & ~kInternalParamBit) / kParamIdsPerSlot);
-                const std::int32_t x = d - u * std::int32_t(kParamIdsPerSlot);
-                const std::int32_t xIndex = std::int32_t(std::uint32_t(x) & ~kInternalParamBit);
-                if (upgradeMacro1 && ((u == 1 && part1 == 22) || (u == 2 && part2 == 22)) &&
-                    (x & ~3) == kMacro1UpgradeIndex)
-                {
-                    if (const auto macro1 = FindParamIdInInstrument(kMacro1UpgradeInstrument, "__Macro1"))
-                    {
-                        d = u * std::int32_t(kParamIdsPerSlot) + std::int32_t(*macro1) + (x - kMacro1UpgradeIndex);
-                        SetMappingDestination(mappedParam, destSlot, d, group, j);
-                    }
-                }
-                else if (upgradeParts585 && ((u == 1 && IsPartsUpgradeInstrument(part1)) ||
-                                             (u == 2 && IsPartsUpgradeInstrument(part2))) &&
-                         IsInternalParamId(ParamId(x)) && xIndex >= kPartMacroFirstOldIndex &&
-                         xIndex < kPartMacroFirstOldIndex + 4)
-                {
-                    const InstrumentId partInstrument = InstrumentId(u == 1 ? part1 : part2);
-                    if (const auto macro1 = FindParamIdInInstrument(partInstrument, "__Macro1"))
-                    {
-                        d = u * std::int32_t(kParamIdsPerSlot) + std::int32_t(*macro1) +
-                            (xIndex - kPartMacroFirstOldIndex);
-                        SetMappingDestination(mappedParam, destSlot, d, group, j);
-                    }
-                }
-            }
-
-            const bool takeDefault = defaultMappings || ((j == 1 || j == 3 || j == 5 || j == 7) && defaultOddMappings);
-
-            if (name == kHardwareGroupName && !macroIndex)
-            {
-                if (!takeDefault)
-                {
-                    SetMappingDestination(mappedParam, destSlot, d, group, j);
-                }
-                else
-                {
-                    std::string defaultName = j < defaults.size() ? defaults[j].mName : std::string();
-                    const std::string controller = GetSelectedHardwareControllerName();
-                    if (j < defaults.size() && !controller.empty())
-                        for (const LayoutBinding& layout : defaults[j].mLayouts)
-                            if (layout.mControllerName == controller)
-                                defaultName = layout.mParam;
-                    if (const auto index = FindParamIdInInstrument(lookupInstrument, defaultName))
-                    {
-                        d = std::int32_t(*index) + destSlot * std::int32_t(kParamIdsPerSlot);
-                        SetMappingDestination(mappedParam, destSlot, d, group, j);
-                        mController->MirrorPresetValue(source, ReadParamFloat(d));
-                    }
-                    else if (!defaultName.empty())
-                    {
-                        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
-                                                            "ParamMappingMgr: Can't find parameter '", defaultName,
-                                                            "' in slot ", destSlot);
-                    }
-                }
-            }
-            else if (name == kMappedGroupName && !macroIndex)
-            {
-                if (!takeDefault)
-                {
-                    if (d != -1)
-                    {
-                        const std::string& destName = mController->GetParamDescriptor(ParamId(d)).name;
-                        const bool listed = std::any_of(defaults.begin(), defaults.end(),
-                                                        [&](const DefaultParam& p) { return p.mName == destName; });
-                        if (!listed)
-                            group.mUnlistedDestinationNames.insert(destName);
-                    }
-                }
-                else if (family->mDefaultMapping && j < defaults.size())
-                {
-                    d = -1;
-                    const ResolvedDestination resolved =
-                        ResolveDefaultParam(defaults[j], InstrumentId(page.mInstrumentIndex), mCurrentSlot);
-                    if (resolved.mName.empty())
-                    {
-                        SetCachesDirty();
-                        if (j < group.mDestinationIds.size())
-                            group.mDestinationIds[j] = -1;
-                        WriteStoredIndex(mappedParam, -1);
-                    }
-                    else if (const auto index = FindParamIdInInstrument(lookupInstrument, resolved.mName))
-                    {
-                        d = std::int32_t(*index) + destSlot * std::int32_t(kParamIdsPerSlot);
-                        SetMappingDestination(mappedParam, destSlot, d, group, j);
-                    }
-                    else
-                    {
-                        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
-                                                            "ParamMappingMgr: Can't find parameter '", resolved.mName,
-                                                            "' in slot ", destSlot);
-                    }
-                }
-                else
-                {
-                    // No default for this slot: its selectors say so, and it takes no part in the load.
-                    if (source != kNoParamId)
-                        for (ISourceLabelView* selector : page.mParamSelectors[source])
-                            selector->SetLabel("-", false);
-                    continue;
-                }
-            }
-            else
-            {
-                const bool thisMacro = macroIndex && std::uint32_t(family->mIndex) == *macroIndex;
-                if (defaultMacros || thisMacro)
-                {
-                    d = LoadDefaultMacroSlot(*family, group, j, destSlot, d, pending);
-                }
-            }
-
-            // Bookkeeping: the destination is listened to, and its value and labels follow below.
-            if (d != -1 && page.mListenedIds.insert(d).second)
-            {
-                try
-                {
-                    mController->AddParamListener(ParamId(d), *this);
-                }
-                catch (const std::out_of_range&)
-                {
-                    CSingleton<CLog>::GetInstance().Log("common", CLog::Error, "Mapped Param Id not found ", d);
-                    SetMappingDestination(mappedParam, destSlot, -1, group, j);
-                    continue;
-                }
-            }
-            pending.push_back({source, d, -1, ordinal});
+            WriteStoredIndex(mapping.mMappedParam, d);
         }
     }
 
-    if (origin == 4)
-        UpgradeRangesToAmounts();
+    if ((upgrades.mMacro1 || upgrades.mParts585) && mCurrentSlot == 0 && d != -1)
+    {
+        const std::int32_t part1 = upgrades.mPart1;
+        const std::int32_t part2 = upgrades.mPart2;
+        const std::int32_t u = std::int32_t((std::uint32_t(d) & ~kInternalParamBit) / kParamIdsPerSlot);
+        const std::int32_t x = d - u * std::int32_t(kParamIdsPerSlot);
+        const std::int32_t xIndex = std::int32_t(std::uint32_t(x) & ~kInternalParamBit);
+        if (upgrades.mMacro1 && ((u == 1 && part1 == 22) || (u == 2 && part2 == 22)) &&
+            (x & ~3) == kMacro1UpgradeIndex)
+        {
+            if (const auto macro1 = FindParamIdInInstrument(kMacro1UpgradeInstrument, "__Macro1"))
+            {
+                d = u * std::int32_t(kParamIdsPerSlot) + std::int32_t(*macro1) + (x - kMacro1UpgradeIndex);
+                SetMappingDestination(mapping.mMappedParam, destSlot, d, group, j);
+            }
+        }
+        else if (upgrades.mParts585 && ((u == 1 && IsPartsUpgradeInstrument(part1)) ||
+                                        (u == 2 && IsPartsUpgradeInstrument(part2))) &&
+                 IsInternalParamId(ParamId(x)) && xIndex >= kPartMacroFirstOldIndex &&
+                 xIndex < kPartMacroFirstOldIndex + 4)
+        {
+            const InstrumentId partInstrument = InstrumentId(u == 1 ? part1 : part2);
+            if (const auto macro1 = FindParamIdInInstrument(partInstrument, "__Macro1"))
+            {
+                d = u * std::int32_t(kParamIdsPerSlot) + std::int32_t(*macro1) + (xIndex - kPartMacroFirstOldIndex);
+                SetMappingDestination(mapping.mMappedParam, destSlot, d, group, j);
+            }
+        }
+    }
+    return d;
+}
 
+std::int32_t ParamMappingMgr::LoadHardwareDestination(const MappingToLoad& mapping, std::int32_t d, bool takeDefault)
+{
+    const std::size_t j = mapping.mIndex;
+    const std::vector<DefaultParam>& defaults = mapping.mDefaults;
+    if (!takeDefault)
+    {
+        SetMappingDestination(mapping.mMappedParam, mapping.mDestSlot, d, mapping.mGroup, j);
+        return d;
+    }
+    std::string defaultName = j < defaults.size() ? defaults[j].mName : std::string();
+    const std::string controller = GetSelectedHardwareControllerName();
+    if (j < defaults.size() && !controller.empty())
+        for (const LayoutBinding& layout : defaults[j].mLayouts)
+            if (layout.mControllerName == controller)
+                defaultName = layout.mParam;
+    if (const auto index = FindParamIdInInstrument(mapping.mLookupInstrument, defaultName))
+    {
+        d = std::int32_t(*index) + mapping.mDestSlot * std::int32_t(kParamIdsPerSlot);
+        SetMappingDestination(mapping.mMappedParam, mapping.mDestSlot, d, mapping.mGroup, j);
+        mController->MirrorPresetValue(mapping.mSource, ReadParamFloat(d));
+    }
+    else if (!defaultName.empty())
+    {
+        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "ParamMappingMgr: Can't find parameter '",
+                                            defaultName, "' in slot ", mapping.mDestSlot);
+    }
+    return d;
+}
+
+std::optional<std::int32_t> ParamMappingMgr::LoadMappedDestination(MappingPage& page, const MappingToLoad& mapping,
+                                                                   std::int32_t d, bool takeDefault)
+{
+    MappingGroup& group = mapping.mGroup;
+    const std::size_t j = mapping.mIndex;
+    const std::vector<DefaultParam>& defaults = mapping.mDefaults;
+    if (!takeDefault)
+    {
+        if (d != -1)
+        {
+            const std::string& destName = mController->GetParamDescriptor(ParamId(d)).name;
+            const bool listed = std::any_of(defaults.begin(), defaults.end(),
+                                            [&](const DefaultParam& p) { return p.mName == destName; });
+            if (!listed)
+                group.mUnlistedDestinationNames.insert(destName);
+        }
+        return d;
+    }
+    if (!mapping.mFamily.mDefaultMapping || j >= defaults.size())
+    {
+        // No default for this slot: its selectors say so, and it takes no part in the load.
+        if (mapping.mSource != kNoParamId)
+            for (ISourceLabelView* selector : page.mParamSelectors[mapping.mSource])
+                selector->SetLabel("-", false);
+        return std::nullopt;
+    }
+    d = -1;
+    const ResolvedDestination resolved =
+        ResolveDefaultParam(defaults[j], InstrumentId(page.mInstrumentIndex), mCurrentSlot);
+    if (resolved.mName.empty())
+    {
+        SetCachesDirty();
+        if (j < group.mDestinationIds.size())
+            group.mDestinationIds[j] = -1;
+        WriteStoredIndex(mapping.mMappedParam, -1);
+    }
+    else if (const auto index = FindParamIdInInstrument(mapping.mLookupInstrument, resolved.mName))
+    {
+        d = std::int32_t(*index) + mapping.mDestSlot * std::int32_t(kParamIdsPerSlot);
+        SetMappingDestination(mapping.mMappedParam, mapping.mDestSlot, d, group, j);
+    }
+    else
+    {
+        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "ParamMappingMgr: Can't find parameter '",
+                                            resolved.mName, "' in slot ", mapping.mDestSlot);
+    }
+    return d;
+}
+
+bool ParamMappingMgr::ListenToDestination(MappingPage& page, const MappingToLoad& mapping, std::int32_t d)
+{
+    // The destination is listened to, and its value and labels follow below.
+    if (d == -1 || !page.mListenedIds.insert(d).second)
+        return true;
+    try
+    {
+        mController->AddParamListener(ParamId(d), *this);
+    }
+    catch (const std::out_of_range&)
+    {
+        CSingleton<CLog>::GetInstance().Log("common", CLog::Error, "Mapped Param Id not found ", d);
+        SetMappingDestination(mapping.mMappedParam, mapping.mDestSlot, -1, mapping.mGroup, mapping.mIndex);
+        return false;
+    }
+    return true;
+}
+
+std::set<std::uint32_t> ParamMappingMgr::ApplyPendingMappings(std::int32_t origin,
+                                                              const std::vector<PendingMapping>& pending)
+{
     std::set<std::uint32_t> seenDestinations;
     std::set<std::uint32_t> touchedSources;
     for (const PendingMapping& record : pending)
@@ -361,7 +411,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                     ParamValue none;
                     const std::int32_t minusOne = -1;
                     none.SetData(&minusOne, sizeof(minusOne));
-                    mController->SetParamValueFromAnyThread(2, ParamId(mappedParam), none);
+                    mController->SetParamValueFromAnyThread(kOriginInternal, ParamId(mappedParam), none);
                 }
                 continue;
             }
@@ -378,9 +428,9 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
                     {
                         const float base = GetBaseValue(record.mDestination, mBaseValues, v);
                         PublishBaseValues();
-                        WriteParamFloatAnyThread(8, entry.mSourceId, base);
+                        WriteParamFloatAnyThread(kOriginMacroSilent, entry.mSourceId, base);
                         for (const std::uint32_t other : GetSourcesOfDestination(std::uint32_t(entry.mSourceId)))
-                            WriteParamFloatAnyThread(8, std::int32_t(other), base);
+                            WriteParamFloatAnyThread(kOriginMacroSilent, std::int32_t(other), base);
                     }
                     ApplySourceValue(std::uint32_t(record.mDestination), ParamValue(v));
                 }
@@ -399,6 +449,11 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
         touchedSources.insert(record.mSource);
     }
 
+    return touchedSources;
+}
+
+void ParamMappingMgr::RefreshSlotViews(MappingPage& page, const std::set<std::uint32_t>& touchedSources)
+{
     for (const std::uint32_t source : touchedSources)
         RefreshMappedParamName(source);
     for (const std::int32_t nameId : std::vector<std::int32_t>(page.mMacroNameParamIds))
@@ -415,7 +470,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t origin, bool defaultMappings,
             if (GetMirrorTarget(source, target))
             {
                 ParamValue copy = mController->GetParamValue(ParamId(target));
-                mController->SetParamValue(9, source, copy);
+                mController->SetParamValue(kOriginMacro, source, copy);
             }
         }
     }
@@ -465,7 +520,7 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
             group.mDestinationIds[j] = -1;
         WriteStoredIndex(mappedParam, -1);
         if (j == 0)
-            WriteParamFloatAnyThread(8, page.mMacroParamIds.at(macroPosition), 0.0f);
+            WriteParamFloatAnyThread(kOriginMacroSilent, page.mMacroParamIds.at(macroPosition), 0.0f);
         d = -1;
     }
     else if (const auto index =
@@ -496,7 +551,8 @@ std::int32_t ParamMappingMgr::LoadDefaultMacroSlot(const MappedParam& family, Ma
         }
         ParamValue nameValue;
         nameValue.SetData(text.data(), text.size());
-        mController->SetParamValueFromAnyThread(2, ParamId(page.mMacroNameParamIds.at(macroPosition)), nameValue);
+        mController->SetParamValueFromAnyThread(kOriginInternal, ParamId(page.mMacroNameParamIds.at(macroPosition)),
+                                                nameValue);
     }
 
     if (d != -1)
@@ -576,7 +632,8 @@ void ParamMappingMgr::UpgradeRangesToAmounts()
                 {
                     const float amount = ReadParamFloat(amountId);
                     if (amount == 0.5f || amount == 1.0f)
-                        WriteParamFloat(8, amountId, (ReadParamFloat(maxId) + 1.0f - ReadParamFloat(minId)) * 0.5f);
+                        WriteParamFloat(kOriginMacroSilent, amountId,
+                                        (ReadParamFloat(maxId) + 1.0f - ReadParamFloat(minId)) * 0.5f);
                 }
             }
         }

@@ -1,6 +1,7 @@
 // Keeping mappings consistent when one of their parameters changes on the message thread: ranges,
 // mirrored values, the macros that drive a destination set directly, and linked parameters.
 #include "Macros/ParamMappingMgr.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "CLog.h"
 
@@ -59,22 +60,22 @@ void ParamMappingMgr::OnMappingRangeChanged(std::int32_t origin, ParamId id, con
         if (twoChoices)
         {
             if (ReadParamFloat(entry.mMinId) != 0.0f)
-                WriteParamFloat(8, entry.mMinId, 0.0f);
+                WriteParamFloat(kOriginMacroSilent, entry.mMinId, 0.0f);
             if (ReadParamFloat(entry.mMaxId) != 1.0f)
-                WriteParamFloat(8, entry.mMaxId, 1.0f);
+                WriteParamFloat(kOriginMacroSilent, entry.mMaxId, 1.0f);
         }
         const float mn = ReadParamFloat(entry.mMinId);
         const float mx = ReadParamFloat(entry.mMaxId);
         const float amount = (mx - mn) * 0.5f + 0.5f;
         if ((descriptor.mMappingRoles & kMinRole) && std::int32_t(id) == entry.mMinId)
         {
-            WriteParamFloat(8, entry.mOffsetId, mn);
-            WriteParamFloat(8, entry.mAmountId, amount);
+            WriteParamFloat(kOriginMacroSilent, entry.mOffsetId, mn);
+            WriteParamFloat(kOriginMacroSilent, entry.mAmountId, amount);
             SetDestinationBaseValue(origin, destination, ParamValue(mn));
             return;
         }
         if ((descriptor.mMappingRoles & kMaxRole) && std::int32_t(id) == entry.mMaxId)
-            WriteParamFloat(8, entry.mAmountId, amount);
+            WriteParamFloat(kOriginMacroSilent, entry.mAmountId, amount);
     }
     const float base = GetBaseValue(destination, mBaseValues, ReadParamFloat(destination));
     PublishBaseValues();
@@ -89,7 +90,7 @@ void ParamMappingMgr::ForwardMirroredValue(std::int32_t origin, ParamId id, cons
     std::int32_t target = -1;
     if (!GetMappedDestination(id, target, 0))
         return;
-    const bool recordsUndo = origin > 10 || origin == 5;
+    const bool recordsUndo = origin > kOriginSingleGesture || origin == kOriginMidiController;
     auto recordUndo = [&](std::int32_t changed) {
         if (recordsUndo)
             mController->RecordParameterUndoChange(origin, ParamId(changed),
@@ -103,14 +104,16 @@ void ParamMappingMgr::ForwardMirroredValue(std::int32_t origin, ParamId id, cons
         {
             SetBaseValue(std::int32_t(id), mBaseValues, value.GetFloat());
             PublishBaseValues();
-            SetDestinationBaseValue(8, target, value);
-            ApplyLinkedParams(8, ParamId(target));
+            SetDestinationBaseValue(kOriginMacroSilent, target, value);
+            ApplyLinkedParams(kOriginMacroSilent, ParamId(target));
         }
         else
         {
             recordUndo(target);
-            SetDestinationBaseValue(origin == 0 || origin == 5 ? 2 : 11, target, value);
-            ApplyLinkedParams(2, ParamId(target));
+            SetDestinationBaseValue(origin == kOriginHost || origin == kOriginMidiController ? kOriginInternal
+                                                                                             : kOriginMacroRecorded,
+                                    target, value);
+            ApplyLinkedParams(kOriginInternal, ParamId(target));
         }
         return;
     }
@@ -124,29 +127,30 @@ void ParamMappingMgr::ForwardMirroredValue(std::int32_t origin, ParamId id, cons
         recordUndo(std::int32_t(id));
         SetBaseValue(target, mBaseValues, value.GetFloat());
         PublishBaseValues();
-        SetDestinationBaseValue(8, target, value);
+        SetDestinationBaseValue(kOriginMacroSilent, target, value);
         ApplySourceValue(ParamId(target), mController->GetParamValue(ParamId(target)));
     }
-    if (!(origin >= 10 || origin == 5))
+    if (!(origin >= kOriginSingleGesture || origin == kOriginMidiController))
         return;
 
-    const bool openEdit = isMirror && origin != 5 && edited == -1;
+    const bool openEdit = isMirror && origin != kOriginMidiController && edited == -1;
     if (openEdit)
-        mController->BeginEdit(11, ParamId(target));
+        mController->BeginEdit(kOriginMacroRecorded, ParamId(target));
     if (isMirror && mPresetManager)
     {
         const std::uint32_t targetSlot = (std::uint32_t(target) & ~kInternalParamBit) / kParamIdsPerSlot;
         mPresetManager->MarkPresetModified(target, targetSlot, mController->GetPresetGroup(ParamId(target)));
     }
     ParamValue written = targetDescriptor.nb_mapping == 1 ? value : mController->GetParamValue(ParamId(target));
-    mController->SetParamValue(origin == 5 ? 8 : 9, ParamId(target), written);
+    mController->SetParamValue(origin == kOriginMidiController ? kOriginMacroSilent : kOriginMacro, ParamId(target),
+                               written);
     if (openEdit)
-        mController->EndEdit(11, ParamId(target));
+        mController->EndEdit(kOriginMacroRecorded, ParamId(target));
 }
 
 void ParamMappingMgr::ApplyLinkedParams(std::int32_t origin, ParamId id)
 {
-    if (origin == 0 || origin == 1 || origin == 4 || mCurrentSlot > 2)
+    if (origin == kOriginHost || origin == kOriginSilent || origin == kOriginSilentAction || mCurrentSlot > 2)
         return;
     const std::int32_t instrument = mPages[mCurrentSlot].mInstrumentIndex;
     if (instrument < 0 || std::size_t(instrument) >= kMappingInstrumentCount)
@@ -168,11 +172,11 @@ void ParamMappingMgr::ApplyLinkedParams(std::int32_t origin, ParamId id)
             continue;
         if (link.mLinkedIfValue != kMappingNotSet && ReadParamFloat(std::int32_t(*linked)) != link.mLinkedIfValue)
             continue;
-        WriteParamFloat(2, std::int32_t(*linked), link.mLinkedValue);
+        WriteParamFloat(kOriginInternal, std::int32_t(*linked), link.mLinkedValue);
         if (const auto second = resolve(link.mLinkedParam2))
         {
             if (link.mLinkedIfValue2 == kMappingNotSet || ReadParamFloat(std::int32_t(*second)) == link.mLinkedIfValue2)
-                WriteParamFloat(2, std::int32_t(*second), link.mLinkedValue2);
+                WriteParamFloat(kOriginInternal, std::int32_t(*second), link.mLinkedValue2);
         }
     }
 }

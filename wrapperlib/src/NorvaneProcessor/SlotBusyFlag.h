@@ -47,6 +47,8 @@ public:
     void ReleaseFromOtherThread() { mFlag.store(kFree, std::memory_order_release); }
 
     std::int32_t State() const { return mFlag.load(std::memory_order_acquire); }
+    // True while another thread waits for the block in progress.
+    bool IsHoldRaised() const { return mHold.load(std::memory_order_acquire) != 0; }
 
 private:
     std::atomic<std::int32_t> mFlag{kFree};

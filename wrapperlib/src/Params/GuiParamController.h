@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
 #include "Params/ParamValue.h"
@@ -20,7 +21,7 @@ class GuiParamController : public IParamListener
 {
 public:
     // The controller core's origin of a value shown but not stored.
-    static constexpr std::int32_t kGhostOrigin = 6;
+    static constexpr ParamChangeOrigin kGhostOrigin = kOriginMidiTakeover;
 
     GuiParamController(IParamManager& manager, ParamId id, juce::Component* component);
     ~GuiParamController() override;

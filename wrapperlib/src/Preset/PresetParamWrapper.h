@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -23,7 +24,7 @@ class PresetParamWrapper : public JuceNorvaneLib::IPresetParamWrapper
 public:
     // Origin of the values a preset or a state restore writes: like the undo system's, never
     // recorded as an edit of its own.
-    static constexpr std::int32_t kPresetOrigin = 2;
+    static constexpr ParamChangeOrigin kPresetOrigin = kOriginInternal;
     // The version text of this release for this instrument.
     static constexpr const char* kProductVersion = "3.13.4.6366";
     static constexpr InstrumentId kThisInstrument = 2;

@@ -6,6 +6,7 @@
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
 #include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
 #include "Params/ParamValue.h"
@@ -145,24 +146,8 @@ public:
     static constexpr const char* kStandaloneName = "Standalone Norvane";
     static constexpr const char* kAaxWrapperName = "Norvane AAX Wrapper";
 
-    // Origins of parameter changes (ParamChangeOrigin); parameter actions use 13 and above.
-    enum ParamChangeOrigin : std::int32_t
-    {
-        kOriginHost = 0,
-        kOriginSilent = 1,
-        kOriginInternal = 2,
-        kOriginEngine = 3,
-        kOriginSilentAction = 4,
-        kOriginMidiController = 5,
-        kOriginMidiTakeover = 6,
-        kOriginPlain = 7,
-        kOriginMacroSilent = 8,
-        kOriginMacro = 9,
-        kOriginSingleGesture = 10,
-        kOriginMacroRecorded = 11,
-        kOriginRpn = 12,
-        kOriginFirstAction = 13,
-    };
+    // Origins of parameter changes, named as members too (BaseController::kOriginHost, ...).
+    using enum ParamChangeOrigin;
 
     // Request kinds of the message listener.
     enum RequestKind : std::int32_t
@@ -350,6 +335,8 @@ public:
 
     // ---- Slot set swap
     void SwapSlotSets(std::uint32_t slot, bool swapParameters);
+    // Message thread: mMultiCoreRequested from the live "MultiCore" parameter.
+    void PublishMultiCoreRequest();
     std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
 
     // ---- MIDI controller mapping and hooks the other parts of the object fill in
@@ -680,6 +667,10 @@ protected:
     std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
     std::atomic<bool> mProcessingActive{false};
+    // Whether the "MultiCore" reserved parameter asks for the part slots' own thread. Written on
+    // the message thread, read by the audio thread, which must not read the parameter itself: the
+    // reserved tables and the parameters are swapped and written on the message thread.
+    std::atomic<bool> mMultiCoreRequested{false};
     JuceNorvaneLib::PresetData mDefaultPresetData;
     JuceNorvaneLib::PresetData mStateData;
     JuceNorvaneLib::PresetData mComponentStateData;

@@ -216,6 +216,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mHostType = HostTypeOf(mHostApplication);
 
         OnSlotsSetUp();
+        PublishMultiCoreRequest();
 
         mInitialized.store(true);
         mTerminating.store(false);

@@ -172,6 +172,8 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     const ParamValue& q = parameter->GetValue();
     if (slot == 0 && origin != kOriginMidiTakeover)
         ReportNoteToConsole(id, q);
+    if (slot == 0 && id == mLiveSet.mReserved[0].mState[ReservedState::MultiCore])
+        PublishMultiCoreRequest();
 
     ApplyPartTransfer(origin, id, slot, *parameter, d);
 

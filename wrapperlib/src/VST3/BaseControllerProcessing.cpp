@@ -196,13 +196,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         mSwapState.mode = mPlugInsManager->GetTransitionKind();
         mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
         mSwapState.hostKind = mHostType;
-        const std::optional<ParamId> multiCore = mLiveSet.mReserved[0].mState[ReservedState::MultiCore] != kNoParamId
-                                                     ? std::optional(mLiveSet.mReserved[0].mState[ReservedState::MultiCore])
-                                                     : std::nullopt;
-        mSwapState.multiCore = false;
-        if (multiCore)
-            if (const BaseParameter* parameter = FindParamInterface(*multiCore, 0))
-                mSwapState.multiCore = parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
+        mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
 
         if (!OutputsRenderable(data))
         {
@@ -230,6 +224,15 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         return kResultFalse;
     }
     return kResultOk;
+}
+
+void BaseController::PublishMultiCoreRequest()
+{
+    const ParamId id = mLiveSet.mReserved[0].mState[ReservedState::MultiCore];
+    const BaseParameter* parameter = id != kNoParamId ? FindParamInterface(id, 0) : nullptr;
+    const bool requested =
+        parameter != nullptr && parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
+    mMultiCoreRequested.store(requested, std::memory_order_release);
 }
 
 void BaseController::DeliverPendingEngineValues()

@@ -89,6 +89,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         live.mMappingSwapPending = false;
         mParamMappingMgr->SwapStagedPage(slot);
     }
+    if (slot == 0)
+        PublishMultiCoreRequest();
 }
 
 std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,

@@ -1,4 +1,5 @@
 #include "VST3/ParameterUndoableChange.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "Params/ParameterDescriptor.h"
 #include "Preset/IPresetManager.h"
@@ -13,7 +14,7 @@
 namespace Norvane::WrapperLib {
 
 namespace {
-constexpr std::int32_t kUndoOrigin = 2;
+constexpr std::int32_t kUndoOrigin = kOriginInternal;
 }
 
 ParameterUndoableChange::ParameterUndoableChange(ParamId id, const ParamValue& oldValue, const ParamValue& newValue,

@@ -1,4 +1,5 @@
 #include "VST3/VstParam.h"
+#include "Params/ParamChangeOrigin.h"
 
 #include "Params/ValueText.h"
 
@@ -65,8 +66,8 @@ VstParam::~VstParam() = default;
 void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
 {
     const float normalized = value.GetFloat();
-    // Changes from the host (origins 0 and 1) already are the host's value: no notification back.
-    if (origin < 2)
+    // Changes from the host (kOriginHost, kOriginSilent) already are the host's value: no notification back.
+    if (origin < kOriginInternal)
         valueNormalized = normalized;
     else
         setNormalized(normalized);

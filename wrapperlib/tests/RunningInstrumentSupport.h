@@ -1,0 +1,307 @@
+#pragma once
+
+// The built instrument as a host runs it: the real plug-in object on the engine library laid out as
+// in its bundle, initialised, active and processing; a host that plays the edits it is told about
+// back in the next block; a host audio thread that renders blocks until stopped; and the message
+// thread's work run from the test.
+
+#include "HostBlockSupport.h"
+#include "InstrumentBundle.h"
+#include "VST3/BaseController.h"
+#include "Preset/PresetManager.h"
+
+#include "Resources.h"
+
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace RunningInstrument {
+
+using namespace Norvane::WrapperLib;
+using namespace std::chrono_literals;
+
+inline constexpr int kBlock = 256;
+inline constexpr double kSampleRate = 48000.0;
+
+// The host's side of parameter edits: what the instrument announces with performEdit comes back
+// to it in the next block's parameter changes, as a host that records and plays automation does.
+class EditingHost : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Steinberg::Vst::IComponentHandler::iid, Steinberg::Vst::IComponentHandler)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        std::lock_guard lock(mMutex);
+        mEdits[id] = value;
+        mAnnounced[id] = value;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    // The edits made since the last block, at the start of the next one.
+    void MoveEditsInto(TestSupport::HostParamChanges& changes)
+    {
+        std::lock_guard lock(mMutex);
+        for (const auto& [id, value] : mEdits)
+            changes.Add(id, {{0, value}});
+        mEdits.clear();
+    }
+
+    // The last value the instrument announced for a parameter, if any.
+    std::optional<double> Announced(Steinberg::Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        const auto found = mAnnounced.find(id);
+        return found == mAnnounced.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::mutex mMutex;
+    std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> mEdits;
+    std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> mAnnounced;
+};
+
+// The host's audio thread: renders blocks one after the other until stopped, with the host's
+// edits played back and a note struck every few blocks. What a block held is published as it ends,
+// and waiters on the block count are woken, so that the test waits on rendered blocks, not on time.
+class HostAudioThread
+{
+public:
+    HostAudioThread(BaseController& instrument, EditingHost& host)
+        : mInstrument(instrument)
+        , mHost(host)
+        , mThread([this] { Run(); })
+    {
+    }
+    ~HostAudioThread() { Stop(); }
+    HostAudioThread(const HostAudioThread&) = delete;
+    HostAudioThread& operator=(const HostAudioThread&) = delete;
+
+    void Stop()
+    {
+        mStop.store(true);
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    // Waits until `count` more blocks than now have been rendered.
+    void WaitForBlocks(int count)
+    {
+        const int target = mBlocks.load() + count;
+        for (int now = mBlocks.load(); now < target && !mStopped.load(); now = mBlocks.load())
+            mBlocks.wait(now);
+    }
+    // Waits, block by block, until a rendered block satisfies the condition; false when none of the
+    // next `limit` blocks did.
+    bool WaitForBlock(const std::function<bool(float peak)>& condition, int limit)
+    {
+        const int end = mBlocks.load() + limit;
+        for (int now = mBlocks.load(); now < end && !mStopped.load(); now = mBlocks.load())
+        {
+            if (now > 0 && condition(mLastPeak.load()))
+                return true;
+            mBlocks.wait(now);
+        }
+        return false;
+    }
+
+    int Blocks() const { return mBlocks.load(); }
+    bool AllFinite() const { return mAllFinite.load(); }
+    bool AllProcessed() const { return mAllProcessed.load(); }
+
+private:
+    void Run()
+    {
+        TestSupport::HostBlock block(kBlock);
+        for (int index = 0; !mStop.load(); ++index)
+        {
+            block.ClearEvents();
+            mHost.MoveEditsInto(block.mChanges);
+            const int pitch = 57 + (index / 16) % 12;
+            if (index % 16 == 0)
+                block.mInputEvents.NoteOn(index % kBlock, pitch, 0.8f);
+            else if (index % 16 == 12)
+                block.mInputEvents.NoteOff(0, pitch);
+            for (auto& channel : block.mOutputStorage)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            if (mInstrument.process(block.mData) != Steinberg::kResultOk)
+                mAllProcessed.store(false);
+            float peak = 0.0f;
+            for (const auto& channel : block.mOutputStorage)
+                for (int i = 0; i < kBlock; ++i)
+                {
+                    if (!std::isfinite(channel[std::size_t(i)]))
+                        mAllFinite.store(false);
+                    peak = std::max(peak, std::abs(channel[std::size_t(i)]));
+                }
+            mLastPeak.store(peak);
+            mBlocks.fetch_add(1);
+            mBlocks.notify_all();
+        }
+        mStopped.store(true);
+        mBlocks.fetch_add(1);
+        mBlocks.notify_all();
+    }
+
+    BaseController& mInstrument;
+    EditingHost& mHost;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mStopped{false};
+    std::atomic<int> mBlocks{0};
+    std::atomic<float> mLastPeak{0.0f};
+    std::atomic<bool> mAllFinite{true};
+    std::atomic<bool> mAllProcessed{true};
+    std::thread mThread;
+};
+
+// Hears the loads that ended with a preset in force; told on the message thread.
+class LoadedPresets : public Norvane::JuceNorvaneLib::IPresetManager::IListener
+{
+public:
+    explicit LoadedPresets(PresetManager& manager)
+        : mManager(manager)
+    {
+    }
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoadingEnded() override {}
+    void OnFocusedPresetChanged(const Norvane::JuceNorvaneLib::PresetDataId&, int, int) override {}
+    void OnPresetLoaded() override
+    {
+        std::lock_guard lock(mMutex);
+        mNames.push_back(mManager.mCurrentPreset.mId.mName);
+        mChanged.notify_all();
+    }
+
+    // Waits until a load of the named preset has been announced.
+    bool WaitFor(const std::string& name)
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, 120s,
+                                 [&] { return std::find(mNames.begin(), mNames.end(), name) != mNames.end(); });
+    }
+
+private:
+    PresetManager& mManager;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mNames;
+};
+
+// Instances of the built instrument for one test; the bundle is shared by the suite.
+class RunningInstrumentTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
+    }
+    static void TearDownTestSuite() { sBundle.reset(); }
+
+    ~RunningInstrumentTest() override
+    {
+        for (auto& controller : mControllers)
+        {
+            controller->setProcessing(false);
+            controller->setActive(false);
+            controller->terminate();
+        }
+        Flush();
+        mControllers.clear();
+    }
+
+    // An initialised instrument, active and processing at the host's rate.
+    BaseController& MakeInstance()
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
+        mEditingHosts.push_back(std::make_unique<EditingHost>());
+        controller->setComponentHandler(mEditingHosts.back().get());
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kSampleRate};
+        EXPECT_EQ(controller->setupProcessing(setup), Steinberg::kResultOk);
+        EXPECT_EQ(controller->setActive(true), Steinberg::kResultOk);
+        EXPECT_EQ(controller->setProcessing(true), Steinberg::kResultOk);
+        mControllers.push_back(controller);
+        Flush();
+        return *controller;
+    }
+
+    // The host of an instance made by MakeInstance.
+    EditingHost& HostOf(BaseController& controller)
+    {
+        const auto position = std::find(mControllers.begin(), mControllers.end(), &controller) - mControllers.begin();
+        return *mEditingHosts.at(static_cast<std::size_t>(position));
+    }
+
+    static PresetManager& ManagerOf(BaseController& controller)
+    {
+        auto* manager = dynamic_cast<PresetManager*>(controller.GetPresetManager());
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    // Waits until everything posted to the message thread so far has run.
+    static void Flush()
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done] { done->set_value(); });
+        ASSERT_EQ(ran.wait_for(60s), std::future_status::ready);
+    }
+
+    // The preset manager and the parameters belong to the message thread: what the test asks of
+    // them runs there, and the test waits for the answer.
+    template <typename Work>
+    static auto OnMessageThread(Work work) -> decltype(work())
+    {
+        auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+        auto result = task->get_future();
+        juce::MessageManager::callAsync([task] { (*task)(); });
+        if (result.wait_for(60s) != std::future_status::ready)
+            throw std::runtime_error("the message thread did not answer");
+        return result.get();
+    }
+
+    // What a preset of this instrument holds, as the instrument reads it back.
+    static Norvane::JuceNorvaneLib::PresetData Held(BaseController& controller)
+    {
+        return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
+    }
+
+    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+    Steinberg::Vst::HostApplication mHost;
+    std::vector<std::unique_ptr<EditingHost>> mEditingHosts;
+    std::vector<Steinberg::IPtr<BaseController>> mControllers;
+};
+
+inline std::unique_ptr<TestSupport::InstrumentBundle> RunningInstrumentTest::sBundle;
+
+} // namespace RunningInstrument
