@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
+
 namespace Norvane::WrapperLib {
 
 class BaseController;
@@ -130,8 +134,11 @@ private:
     std::string SaveAs(const Tokens& tokens);
     std::string SaveTo(const Tokens& tokens);
     std::string DeleteBank(const Tokens& tokens);
-    // Throws the missing-browser failure until the preset browser exists.
-    void RequireBrowser() const;
+    // The preset browser; throws the preset manager's missing-browser failure when there is none.
+    JuceNorvaneLib::Browser::PresetBrowserController& GetBrowser() const;
+    // One line per preset: its name, bank and instrument, each in double quotes. Origin 0 factory,
+    // 1 user, 2 both; an empty bank and instrument 0 mean every one.
+    std::string ListPresets(int origin, const std::string& bank, std::int32_t instrument) const;
 
     // ---- editor and diagnostics commands
     std::string ShowMacro(const Tokens& tokens);

@@ -106,6 +106,8 @@ void CreatePresetBrowser(PresetManager& manager)
                                             e.what());
         return;
     }
+    // Saves and imports write below the manager's root, which is the working folder until set.
+    manager.mPresetsRoot = root;
     std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
     if (!browser)
         return;

@@ -7,15 +7,20 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetManager.h"
+#include "Preset/StatePresetBrowserController.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
 #include "Resources.h"
 #include "TempFolder.h"
 #include "VST3/BaseController.h"
+#include "VST3/StateStream.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
 #include "ipc/SocketFrame.h"
 
+#include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <juce_events/juce_events.h>
@@ -148,6 +153,90 @@ protected:
         return std::nullopt;
     }
 
+    // What the host would save of the instrument now.
+    Norvane::JuceNorvaneLib::PresetData HostState()
+    {
+        return OnMessageThread<Norvane::JuceNorvaneLib::PresetData>([this] {
+            Steinberg::MemoryStream stream;
+            EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
+            stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+            Norvane::JuceNorvaneLib::PresetData state;
+            EXPECT_EQ(ReadHostState(&stream, state), kStateRead);
+            return state;
+        });
+    }
+
+    // A preset file of this instrument in the fixture tree below root: the instrument's present
+    // state with its own volume, so that a load of it shows.
+    void WritePreset(const std::string& root, const std::string& kind, const std::string& bank,
+                     const std::string& name, float volume)
+    {
+        Norvane::JuceNorvaneLib::PresetData preset = HostState();
+        preset.mDataParamValues.clear();
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mType = "Bass";
+        preset.mId.mIsFactory = kind == "Factory";
+        preset.mParamValues[kVolume] = volume;
+        const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/" + kind +
+                                 "/" + bank + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset)) << path;
+    }
+
+    // A browser over the preset tree at root in place of the one made over the user's presets
+    // folder, filled in the foreground.
+    StatePresetBrowserController& UseBrowserOver(const std::string& root)
+    {
+        return *OnMessageThread<StatePresetBrowserController*>([this, root] {
+            PresetManager& manager = *mController->GetPresetManagerObject();
+            std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
+            EXPECT_NE(browser, nullptr);
+            browser->Initialize(true, false, false);
+            browser->filterPresetList(true, false);
+            StatePresetBrowserController* raw = browser.get();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = std::move(browser);
+            return raw;
+        });
+    }
+
+    std::string RowName(StatePresetBrowserController& browser, int row)
+    {
+        return OnMessageThread<std::string>(
+            [&] { return browser.GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
+    }
+
+    // Whether the file of the browser's row became the current preset (the loader's worker hands
+    // its second step to the message thread, so the load ends there).
+    bool WaitForLoadOfRow(StatePresetBrowserController& browser, int row)
+    {
+        const auto loaded = [&] {
+            return OnMessageThread<bool>([&] {
+                PresetManager& manager = *mController->GetPresetManagerObject();
+                std::error_code error;
+                return !manager.IsLoadingPreset() && browser.GetCurrentRow() == row &&
+                       std::filesystem::weakly_canonical(manager.mCurrentPath, error).string() ==
+                           browser.GetResultRows().at(static_cast<std::size_t>(row)).mPath;
+            });
+        };
+        for (const auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;)
+            if (loaded())
+                return true;
+        return false;
+    }
+
+    float StateVolume()
+    {
+        const auto state = HostState();
+        const auto found = state.mParamValues.find(kVolume);
+        return found == state.mParamValues.end() ? -1.0f : found->second;
+    }
+
+    static constexpr const char* kVolume = "VOLUME_VCA1";
     static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     std::unique_ptr<TestSupport::ScopedLogging> mLogging;
     Steinberg::Vst::HostApplication mHost;
@@ -356,6 +445,12 @@ TEST_F(RemoteControllerTest, ParameterNamesCompleteIgnoringCaseAndNotesPlayedAre
 
 TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClientGetsItsText)
 {
+    // The instrument made a browser over the user's presets folder; without one, the browser's
+    // commands fail.
+    OnMessageThread<int>([this] {
+        mController->GetPresetManager()->mPresetBrowserController.reset();
+        return 0;
+    });
     EXPECT_EQ(Execute("next"), "thrown: The preset Browser Controller hasn't been created yet");
     EXPECT_EQ(Ask("next"), "Error: The preset Browser Controller hasn't been created yet");
     const std::string orphanName = UniqueConsoleName();
@@ -457,4 +552,109 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
     const std::string unwritable = file + "/x.tpreset";
     EXPECT_EQ(Execute("saveto " + unwritable), "Error: the preset could not be written to " + unwritable);
     EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
+}
+
+TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePresets)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "Factory", "Basses", "Deep", 0.2f);
+    WritePreset(root, "Factory", "Leads", "Screamer", 0.4f);
+    WritePreset(root, "User", "Mine", "Deep", 0.6f);
+    WritePreset(root, "User", "Mine", "Mellow", 0.8f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    ASSERT_EQ(OnMessageThread<std::size_t>([&] { return browser.GetResultRows().size(); }), 4u);
+
+    const std::string own = "\"" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "\"\n";
+    const std::string all = Execute("list_presets");
+    for (const std::string line : {"\"Deep\" \"Basses\" ", "\"Screamer\" \"Leads\" ", "\"Deep\" \"Mine\" ",
+                                   "\"Mellow\" \"Mine\" "})
+        EXPECT_NE(all.find(line + own), std::string::npos) << line << " in\n" << all;
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4);
+    EXPECT_EQ(Execute("list"), all);
+    const std::string user = Execute("list_presets user");
+    EXPECT_EQ(std::count(user.begin(), user.end(), '\n'), 2);
+    EXPECT_EQ(user.find("Basses"), std::string::npos);
+    EXPECT_EQ(Execute("list_presets all Leads"), "\"Screamer\" \"Leads\" " + own);
+    EXPECT_EQ(Execute("list_presets all Leads " + Norvane::JuceNorvaneLib::GetInstrumentName(2, false)),
+              "\"Screamer\" \"Leads\" " + own);
+    EXPECT_EQ(Execute("list_presets all Leads Nope"), "Could not find instrument Nope");
+    EXPECT_EQ(Execute("list factory_only").find("Mine"), std::string::npos);
+
+    // A name two banks hold needs its bank; the load is done when the reply comes.
+    const std::string ambiguous = Execute("load Deep");
+    EXPECT_TRUE(ambiguous.starts_with("Error: ambiguous preset. Could be:\n")) << ambiguous;
+    EXPECT_EQ(std::count(ambiguous.begin(), ambiguous.end(), '\n'), 2);
+    EXPECT_EQ(Execute("load Deep Mine"), "");
+    EXPECT_FLOAT_EQ(StateVolume(), 0.6f);
+    EXPECT_EQ(Execute("get_preset"), "Deep\nMine");
+    EXPECT_EQ(Ask("load Screamer"), "");
+    EXPECT_FLOAT_EQ(StateVolume(), 0.4f);
+
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {"load Nobody", "Error: preset not found."},
+        {"load Deep Nope", "Error: unknown bank Nope"},
+        {"load Deep Mine Nope", "Error: unknown instrument Nope"},
+        {"load ../Deep", "Error: bank and preset names must be plain names."},
+        {"load Deep ../Mine", "Error: bank and preset names must be plain names."},
+        {"load \"\"", "Error: preset not found."},
+        {"load a b c d", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
+        {"deletebank Basses", "Error: the bank Basses could not be deleted."},
+        {"export Mine", "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :"},
+    };
+    for (const auto& [request, reply] : refusals)
+        EXPECT_EQ(Execute(request), reply) << "request: " << request;
+    EXPECT_EQ(Execute("load D --complete 1"), "Deep");
+    EXPECT_EQ(Execute("load Deep m --complete 2"), "Mine");
+    EXPECT_EQ(Execute("load Deep Basses --complete 3"), Norvane::JuceNorvaneLib::GetInstrumentName(2, false));
+
+    // Stepping goes from the loaded row through the whole list and wraps at both ends.
+    const std::size_t count = 4;
+    const int screamer = OnMessageThread<int>([&] { return browser.GetCurrentRow(); });
+    ASSERT_GE(screamer, 0);
+    for (std::size_t step = 1; step <= count; ++step)
+    {
+        const int row = static_cast<int>((static_cast<std::size_t>(screamer) + step) % count);
+        EXPECT_EQ(Execute(step == 1 ? "next now" : "next"), "Loaded preset: " + RowName(browser, row));
+        EXPECT_TRUE(WaitForLoadOfRow(browser, row)) << "step " << step;
+    }
+    for (std::size_t step = 1; step <= count; ++step)
+    {
+        const int row = static_cast<int>((static_cast<std::size_t>(screamer) + count - step) % count);
+        EXPECT_EQ(Execute("prev"), "Loaded preset: " + RowName(browser, row));
+        EXPECT_TRUE(WaitForLoadOfRow(browser, row)) << "step back " << step;
+    }
+    EXPECT_EQ(RowName(browser, screamer), "Screamer");
+    EXPECT_FLOAT_EQ(StateVolume(), 0.4f);
+
+    // A user bank leaves with its presets; its export comes back through import.
+    const std::string archive = (folder.Path() / "Mine.bank").string();
+    EXPECT_EQ(Execute("export Mine " + archive), "Export ok !");
+    EXPECT_EQ(Execute("deletebank Mine"), "Deleted bank Mine");
+    EXPECT_EQ(Execute("list_presets user"), "");
+    EXPECT_EQ(Execute("import " + archive), "");
+    EXPECT_EQ(Execute("list_presets user"), user);
+    // The imported files go to the presets folder, not wherever the host runs.
+    EXPECT_TRUE(std::filesystem::exists(root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) +
+                                        "/User/Mine/Mellow"));
+    EXPECT_EQ(Execute("import " + (folder.Path() / "missing.bank").string()),
+              "Error: An error occured while importing " + (folder.Path() / "missing.bank").string());
+    EXPECT_EQ(Execute("import " + (folder.Path() / "dump.SYX").string()), "Error: The Sysex file could not be converted.");
+}
+
+TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
+{
+    // The instrument's own saves go where its own browser looks.
+    EXPECT_TRUE(OnMessageThread<bool>([this] {
+        PresetManager& manager = *mController->GetPresetManagerObject();
+        return std::filesystem::path(manager.mPresetsRoot).is_absolute() &&
+               manager.mPresetsRoot == manager.GetPresetsFolder();
+    }));
+    TestSupport::TempFolder folder;
+    StatePresetBrowserController& browser = UseBrowserOver(folder.MakeFolder("presets"));
+    ASSERT_EQ(OnMessageThread<std::size_t>([&] { return browser.GetResultRows().size(); }), 0u);
+    EXPECT_EQ(Execute("next"), "Error: the preset list is empty.");
+    EXPECT_EQ(Ask("prev"), "Error: the preset list is empty.");
+    EXPECT_EQ(Execute("list_presets"), "");
+    EXPECT_EQ(Execute("load Anything"), "Error: preset not found.");
 }

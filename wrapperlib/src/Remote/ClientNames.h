@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// A bank or preset name from a console client may become a folder or file name: only a plain name
+// (not empty, not "." or "..", no path separator, no control character) is taken.
+inline bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,322 @@
+// The console's preset commands that go through the preset browser: stepping through its result
+// list, finding and loading presets by name, listings, saving in place, bank deletion, import and
+// export. Without a browser they fail with the preset manager's missing-browser error.
+
+#include "Remote/RemoteController.h"
+
+#include "CLog.h"
+#include "Preset/AsyncPresetLoader.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetContent.h"
+#include "Preset/PresetExchange.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Remote/ClientNames.h"
+#include "VST3/BaseController.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
+using JuceNorvaneLib::GetInstrumentName;
+
+constexpr std::int32_t kLastInstrumentId = JuceNorvaneLib::kInstrumentCount - 1;
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+std::int32_t FindInstrumentByExactName(const std::string& name)
+{
+    for (std::int32_t id = 1; id <= kLastInstrumentId; ++id)
+        if (JuceNorvaneLib::FindInstrumentInfo(id) != nullptr && GetInstrumentName(id, false) == name)
+            return id;
+    return 0;
+}
+
+// The id of an instrument named as the table does, or with its major version; 0 when none is.
+std::int32_t ResolveInstrument(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    if (const std::int32_t id = FindInstrumentByExactName(name))
+        return id;
+    for (std::int32_t id = 1; id <= kLastInstrumentId; ++id)
+        if (JuceNorvaneLib::FindInstrumentInfo(id) != nullptr && GetInstrumentName(id, true) == name)
+            return id;
+    return 0;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::int32_t ToInstrumentId(const std::string& key)
+{
+    try
+    {
+        return key.empty() ? 0 : static_cast<std::int32_t>(std::stol(key));
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+}
+
+Browser::PresetQueryFilter MakeFilter(const std::string& bank, int origin, std::int32_t instrument,
+                                      bool useBrowserInstruments)
+{
+    Browser::PresetQueryFilter filter;
+    filter.mBank = bank;
+    filter.mBankKind = origin;
+    filter.mInstrument = instrument;
+    filter.mUseBrowserInstruments = useBrowserInstruments;
+    return filter;
+}
+
+std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
+{
+    return index < tokens.size() ? tokens[index] : std::string();
+}
+
+} // namespace
+
+Browser& RemoteController::GetBrowser() const
+{
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("no preset manager");
+    auto* browser = dynamic_cast<Browser*>(&manager->GetPresetBrowserController());
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return *browser;
+}
+
+std::string RemoteController::StepPreset(const Tokens& tokens)
+{
+    Browser& browser = GetBrowser();
+    const int count = static_cast<int>(browser.GetResultRows().size());
+    // An empty result list has no row to wrap to.
+    if (count == 0)
+        return "Error: the preset list is empty.";
+    const int direction = tokens[0] == "next" ? 1 : -1;
+    const int current = browser.GetCurrentRow();
+    // Without a current row the first step lands on either end of the list.
+    const int row = current < 0 || current >= count ? (direction > 0 ? 0 : count - 1)
+                                                    : (current + direction + count) % count;
+    if (!browser.SelectPresetAt(row))
+        return "Error: failed to load preset";
+    return "Loaded preset: " + browser.GetResultRows()[static_cast<std::size_t>(row)].mId.mName;
+}
+
+std::string RemoteController::LoadPreset(const Tokens& tokens)
+{
+    const std::string& name = tokens[0];
+    if (tokens.size() < 2 || tokens.size() > 4)
+        return "Error: incorrect number of arguments in command '" + name + "'.\nusage: " + name +
+               " preset [bank] [instrument]";
+    Browser& browser = GetBrowser();
+    const std::string preset = tokens[1];
+    const std::string bank = Token(tokens, 2);
+    const std::string instrumentName = Token(tokens, 3);
+    if ((!preset.empty() && !IsPlainName(preset)) || (!bank.empty() && !IsPlainName(bank)))
+        return "Error: bank and preset names must be plain names.";
+    const std::int32_t instrument = ResolveInstrument(instrumentName);
+    if (!instrumentName.empty() && instrument == 0)
+        return "Error: unknown instrument " + instrumentName;
+    if (!bank.empty() && !browser.BankExists(bank))
+        return "Error: unknown bank " + bank;
+
+    PresetManager* manager = mController->GetPresetManagerObject();
+    if (manager == nullptr)
+        return "Error: no preset manager";
+    const int slot = name == "load1" ? 1 : name == "load2" ? 2 : 0;
+    PresetLoadRequest request;
+    request.mSlot = slot;
+    request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
+    // A Part given no preset at all is emptied.
+    if (slot != 0 && preset.empty() && bank.empty() && instrument == 0)
+    {
+        manager->RequestLoad(request);
+        return {};
+    }
+
+    const auto files = browser.FindPresetFiles(preset, bank, instrument);
+    if (files.empty())
+        return "Error: preset not found.";
+    if (files.size() > 1)
+    {
+        std::vector<std::string> paths;
+        for (const auto& [path, id] : files)
+            paths.push_back(path);
+        return "Error: ambiguous preset. Could be:\n" + JoinLines(paths);
+    }
+    if (slot != 0 && files.front().second == JuceNorvaneLib::TimbrehallId)
+        return "Error: can't load an Timbrehall preset in a part.";
+    request.mPath = files.front().first;
+    request.mInstrumentId = files.front().second;
+    // Synchronous, so that the reply comes once the preset is in place.
+    return manager->RequestLoad(request) ? std::string() : "Error: failed to load preset";
+}
+
+std::string RemoteController::CompleteLoad(const Tokens& tokens, unsigned long index)
+{
+    if (index < 1 || index > 3)
+        return {};
+    Browser& browser = GetBrowser();
+    const std::string presetToken = Token(tokens, 1);
+    const std::string bankToken = Token(tokens, 2);
+    const std::string instrumentToken = Token(tokens, 3);
+    const std::string preset = index != 1 && browser.PresetNameExists(presetToken) ? presetToken : std::string();
+    const std::string bank = index != 2 && browser.BankExists(bankToken) ? bankToken : std::string();
+    const std::int32_t instrument = index != 3 ? ResolveInstrument(instrumentToken) : 0;
+    if (index == 1)
+        return JoinLines(browser.FindPresetNames(presetToken, bank, instrument));
+    if (index == 2)
+        return JoinLines(browser.FindBankNames(bankToken, preset, instrument));
+
+    // The browser's instruments that hold the named preset (or any preset of the named bank).
+    std::vector<std::string> names;
+    for (const std::string& key : browser.GetModel().mInstrumentKeys)
+    {
+        const std::int32_t id = ToInstrumentId(key);
+        const std::string instrumentName = GetInstrumentName(id, false);
+        if (instrumentName.empty() || !StartsWithIgnoringCase(instrumentName, instrumentToken))
+            continue;
+        const bool holds = !preset.empty() ? !browser.FindPresetFiles(preset, bank, id).empty()
+                           : !bank.empty() ? !browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, id, false)).empty()
+                                           : true;
+        if (holds)
+            names.push_back(instrumentName);
+    }
+    std::sort(names.begin(), names.end());
+    return JoinLines(names);
+}
+
+std::string RemoteController::ListPresets(int origin, const std::string& bank, std::int32_t instrument) const
+{
+    Browser& browser = GetBrowser();
+    std::string listing;
+    for (const std::string& key : browser.GetModel().mInstrumentKeys)
+    {
+        const std::int32_t id = ToInstrumentId(key);
+        if (instrument != 0 && id != instrument)
+            continue;
+        const std::string instrumentName = GetInstrumentName(id, true);
+        for (const JuceNorvaneLib::PresetDataId& preset :
+             browser.GetPresetsByTypesAndPacks(MakeFilter(bank, origin, id, false)))
+            listing += "\"" + preset.mName + "\" \"" + preset.mBank + "\" \"" + instrumentName + "\"\n";
+    }
+    return listing;
+}
+
+std::string RemoteController::List(const Tokens& tokens)
+{
+    return ListPresets(Token(tokens, 1) == "factory_only" ? 0 : 2, {}, 0);
+}
+
+std::string RemoteController::ListPresetsCommand(const Tokens& tokens)
+{
+    const std::string originToken = Token(tokens, 1);
+    const int origin = originToken == "user" ? 1 : originToken == "factory" ? 0 : 2;
+    const std::string instrumentName = Token(tokens, 3);
+    const std::int32_t instrument = FindInstrumentByExactName(instrumentName);
+    if (!instrumentName.empty() && instrument == 0)
+        return "Could not find instrument " + instrumentName;
+    return ListPresets(origin, Token(tokens, 2), instrument);
+}
+
+std::string RemoteController::Save(const Tokens& /*tokens*/)
+{
+    Browser& browser = GetBrowser();
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    if (manager->IsPreviewMode() || !browser.CanOverwriteCurrentPreset())
+        return "Error: the current preset cannot be overwritten.";
+    if (!manager->Save(manager->mCurrentPreset, 0, false))
+        return "Error: the preset could not be saved.";
+    return {};
+}
+
+std::string RemoteController::DeleteBank(const Tokens& tokens)
+{
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'deletebank'.\n";
+    if (!IsPlainName(tokens[1]))
+        return "Error: bank names must be plain names.";
+    if (!GetBrowser().DeleteBank(tokens[1]))
+        return "Error: the bank " + tokens[1] + " could not be deleted.";
+    return "Deleted bank " + tokens[1];
+}
+
+std::string RemoteController::Import(const Tokens& tokens)
+{
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetCommand("import").usage;
+    const std::string& path = tokens[1];
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return "Error: string_view::substr";
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    if (manager == nullptr)
+        return "Error: no preset manager";
+    GetBrowser();
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // No hardware dump converter exists in this build: a dump is refused as unconvertible.
+    if (extension == ".syx")
+        return "Error: The Sysex file could not be converted.";
+    try
+    {
+        std::vector<JuceNorvaneLib::PresetData> presets;
+        std::vector<JuceNorvaneLib::PresetDataId> failed;
+        // The import enters what it read into the database itself.
+        if (manager->Import(path, presets, failed))
+            return {};
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
+    }
+    return "Error: An error occured while importing " + path;
+}
+
+std::string RemoteController::Export(const Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'export'.\nusage:\n" + GetCommand("export").usage;
+    const std::string& bank = tokens[1];
+    const std::string& path = tokens[2];
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    if (manager == nullptr)
+        return "Error: no preset manager";
+    if (!IsPlainName(bank))
+        return "Error: bank names must be plain names.";
+    Browser& browser = GetBrowser();
+    std::vector<JuceNorvaneLib::PresetData> presets;
+    for (const JuceNorvaneLib::PresetDataId& id :
+         browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true)))
+        if (std::optional<JuceNorvaneLib::PresetData> preset = JuceNorvaneLib::LoadPresetDataForId(*manager, id))
+            presets.push_back(std::move(*preset));
+    CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Exporting bank ", bank, " with ",
+                                        std::to_string(presets.size()), " presets to -> ", path);
+    const JuceNorvaneLib::ExportResult result = manager->Export(path, std::move(presets));
+    if (!result.mOk)
+        return "Error : Something went wrong during the export of bank " + bank + " : " + result.mMessage;
+    return "Export ok !";
+}
+
+} // namespace Norvane::WrapperLib
