@@ -1,0 +1,165 @@
+#include "DeclarativeUI/SmartComponent.h"
+#include "SmartComponentTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+using UiTest::SignalOf;
+using UiTest::SlotOf;
+using Trace = std::vector<std::string>;
+
+// Records the signals and listener calls of one component, in the order they arrive.
+class Recorder : public ISmartComponentListener
+{
+public:
+    explicit Recorder(SmartComponent& c) : ISmartComponentListener("recorder")
+    {
+        SignalOf<void(const std::string&)>(c, "MouseDown").connect([this](const std::string& n) { Add("MouseDown:" + n); });
+        SignalOf<void()>(c, "MouseDownVoid").connect([this] { Add("MouseDownVoid"); });
+        SignalOf<void()>(c, "MouseUpVoid").connect([this] { Add("MouseUpVoid"); });
+        SignalOf<void(int)>(c, "MouseClick").connect([this](int v) { Add("MouseClick" + std::to_string(v)); });
+        SignalOf<void(int)>(c, "MouseHover").connect([this](int v) { Add("MouseHover" + std::to_string(v)); });
+        c.AddListener(this);
+    }
+    void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent& e) override { Event("clicked", e); }
+    void onSmartComponentMouseDown(SmartComponent*, const juce::MouseEvent& e) override { Event("down", e); }
+    void onSmartComponentMouseUp(SmartComponent*, const juce::MouseEvent& e) override { Event("up", e); }
+    void onSmartComponentMouseEnter(SmartComponent*, const juce::MouseEvent& e) override { Event("enter", e); }
+    void onSmartComponentMouseExit(SmartComponent*, const juce::MouseEvent& e) override { Event("exit", e); }
+
+    Trace trace;
+    std::vector<const juce::Component*> eventComponents;
+    std::vector<const juce::Component*> originators;
+
+private:
+    void Add(std::string s) { trace.push_back(std::move(s)); }
+    void Event(const char* name, const juce::MouseEvent& e)
+    {
+        Add(name);
+        eventComponents.push_back(e.eventComponent);
+        originators.push_back(e.originalComponent);
+    }
+};
+
+class SmartComponentEventsTest : public UiTest::UiFixture
+{
+protected:
+    SmartComponent mWidget{"knob"};
+};
+
+TEST_F(SmartComponentEventsTest, SimulatedClickRunsTheMouseSignalsAndListenersInOrder)
+{
+    struct Case
+    {
+        const char* slot;
+        bool clickOnMouseDown;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {"SimulateMouseClick",
+         false,
+         {"MouseDown:knob", "MouseDownVoid", "MouseClick1", "down", "MouseUpVoid", "MouseClick0", "clicked", "up"}},
+        {"SimulateMouseClick",
+         true,
+         {"MouseDown:knob", "MouseDownVoid", "MouseClick1", "clicked", "down", "MouseUpVoid", "MouseClick0", "up"}},
+        {"SimulateMouseDown", false, {"MouseDown:knob", "MouseDownVoid", "MouseClick1", "down"}},
+        {"SimulateMouseUp", false, {"MouseUpVoid", "MouseClick0", "clicked", "up"}},
+    };
+    for (const Case& c : cases)
+    {
+        SmartComponent widget("knob");
+        widget.SetClickOnMouseDown(c.clickOnMouseDown);
+        Recorder recorder(widget);
+        SlotOf<void()>(widget, c.slot)();
+        EXPECT_EQ(recorder.trace, c.expected) << c.slot << " click on down " << c.clickOnMouseDown;
+        // The toolkit dereferences both; a synthetic event must name the widget itself.
+        for (std::size_t i = 0; i < recorder.eventComponents.size(); ++i)
+        {
+            EXPECT_EQ(recorder.eventComponents[i], &widget);
+            EXPECT_EQ(recorder.originators[i], &widget);
+        }
+    }
+}
+
+TEST_F(SmartComponentEventsTest, ADisabledAncestorBlocksTheListenersButNotTheSignals)
+{
+    SmartComponent parent("panel");
+    parent.addChildComponent(mWidget);
+    parent.setEnabled(false);
+    Recorder recorder(mWidget);
+    SlotOf<void()>(mWidget, "SimulateMouseClick")();
+    SlotOf<void(int)>(mWidget, "SimulateMouseHover")(1);
+    EXPECT_EQ(recorder.trace, (Trace{"MouseDown:knob", "MouseDownVoid", "MouseClick1", "MouseUpVoid", "MouseClick0",
+                                     "MouseHover1", "enter"}));
+
+    recorder.trace.clear();
+    mWidget.SetReactToMouseWhenDisabled(true);
+    SlotOf<void()>(mWidget, "SimulateMouseClick")();
+    EXPECT_EQ(recorder.trace.back(), "up");
+}
+
+TEST_F(SmartComponentEventsTest, SimulatedHoverForcesTheHoverUntilCleared)
+{
+    Recorder recorder(mWidget);
+    const auto hover = SlotOf<void(int)>(mWidget, "SimulateMouseHover");
+    hover(1);
+    EXPECT_TRUE(mWidget.IsHovered());
+    hover(0); // exits even though the mouse never was over the widget
+    EXPECT_FALSE(mWidget.IsHovered());
+    EXPECT_EQ(recorder.trace, (Trace{"MouseHover1", "enter", "MouseHover0", "exit"}));
+}
+
+TEST_F(SmartComponentEventsTest, ReturnKeyIsAFullClickUnlessSwitchedOff)
+{
+    Recorder recorder(mWidget);
+    EXPECT_TRUE(mWidget.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(recorder.trace, (Trace{"MouseDown:knob", "MouseDownVoid", "MouseClick1", "down", "MouseUpVoid",
+                                     "MouseClick0", "clicked", "up"}));
+    EXPECT_FALSE(mWidget.IsHovered());
+
+    struct ReturnCounter : ISmartComponentListener
+    {
+        ReturnCounter() : ISmartComponentListener("return") {}
+        void onSmartComponentReturnKey(SmartComponent*) override { ++count; }
+        int count = 0;
+    } counter;
+    mWidget.AddListener(&counter);
+    mWidget.SetReturnKeyClicks(false);
+    recorder.trace.clear();
+    EXPECT_FALSE(mWidget.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_TRUE(recorder.trace.empty());
+}
+
+TEST_F(SmartComponentEventsTest, ASlotsExceptionStopsAtTheWidget)
+{
+    SignalOf<void()>(mWidget, "MouseDownVoid").connect([] { throw std::runtime_error("boom"); });
+    Recorder recorder(mWidget);
+    EXPECT_NO_THROW(SlotOf<void()>(mWidget, "SimulateMouseClick")());
+}
+
+TEST_F(SmartComponentEventsTest, SetSlotsWriteAttributesByCamelCaseName)
+{
+    EXPECT_EQ(CamelCaseToAttributeName("HoverColor"), "hover-color");
+    EXPECT_EQ(CamelCaseToAttributeName("TooltipDelayMs"), "tooltip-delay-ms");
+    EXPECT_EQ(CamelCaseToAttributeName("XYPosition"), "xy-position");
+    EXPECT_EQ(CamelCaseToAttributeName("TextX"), "text-x");
+    EXPECT_EQ(CamelCaseToAttributeName("A1B"), "a1-b");
+
+    SlotOf<void(const std::string&)>(mWidget, "SetHoverColor")("FF102030");
+    EXPECT_EQ(mWidget.GetHoverColour(), juce::Colour(0xFF102030));
+    EXPECT_TRUE(mWidget.IsRepaintingOnMouseActivity());
+    SlotOf<void(int)>(mWidget, "SetTooltipDelayMs")(90);
+    EXPECT_EQ(int(mWidget.GetAttributesMap().GetAttributeAccessor("tooltip-delay-ms").getter(mWidget)), 90);
+    SignalInfo info;
+    EXPECT_FALSE(mWidget.GetSlot("SetNoSuchThing", info));
+}
+
+} // namespace
