@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -135,6 +136,23 @@ public:
     virtual void PaintBackground(juce::Graphics& g);
     virtual void PaintDisabledOverlay(juce::Graphics& g);
     virtual void UpdateBeforePaint() {}
+    void paintOverChildren(juce::Graphics& g) override;
+
+    // ---- painting stand-ins for hooks the toolkit lacks ----
+    // In parent coordinates: the bounds, widened by the extended painting bounds.
+    virtual juce::Rectangle<int> GetPaintingBounds() const;
+    // Repaints the painting bounds, through the parent when they reach outside the bounds.
+    void RepaintPaintingBounds();
+    // Buffering through a cached image of the toolkit that renders again only when marked dirty.
+    void SetBufferedToImage(bool buffered);
+    bool IsBufferedToImage() const;
+    void MarkBufferDirty();
+    // The children (and the component) are clipped to its outer shape, or to the shape inside its
+    // borders, through a component effect of the toolkit.
+    void SetClipChildren(bool clip, bool insideBorders);
+    std::optional<juce::Path> GetChildrenClipPath() const;
+    juce::Path GetOuterShape() const;
+    juce::Path GetInnerShape() const;
 
     // ---- attributes ----
     const AttributesMap& GetAttributesMap() const override;
@@ -145,7 +163,9 @@ public:
     juce::Rectangle<float> GetExcludedRegion() const { return mExcludedRegion; }
     void SetExcludedRegion(juce::Rectangle<float> region) { mExcludedRegion = region; }
     juce::Rectangle<double> GetExtendedPaintingBounds() const { return mExtendPaintingBounds; }
-    void SetExtendedPaintingBounds(juce::Rectangle<double> r) { mExtendPaintingBounds = r; }
+    // Widened painting bounds let the component paint outside its bounds (shadows, glows): its
+    // painting is then left unclipped by the toolkit.
+    void SetExtendedPaintingBounds(juce::Rectangle<double> r);
     virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
     void SetPopupPosition(juce::Point<int> position) { mPopupPosition = position; }
     juce::Rectangle<int> GetInitialBounds() const { return mInitialBounds; }
@@ -229,6 +249,10 @@ private:
     std::vector<ChildEntry> mChildren;
     std::string mLastChildName;
     NamedSignals mSignals;
+    bool mBufferedToImage = false;
+    bool mClipChildren = false;
+    bool mClipInsideBorders = false;
+    std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -106,6 +106,9 @@ const AttributesMap& SmartComponent::GetAttributesMap() const
             },
             false);
         built.Def<SC>(
+            "save-buffer-to-image", [](const SC& c) { return c.mBufferedToImage; },
+            [](SC& c, bool on) { c.SetBufferedToImage(on); }, false);
+        built.Def<SC>(
             "is-opaque", [](const SC& c) { return c.isOpaque(); }, [](SC& c, bool on) { c.setOpaque(on); }, false);
         built.Def<SC>(
             "juceRepaintOnMouseActivity", [](const SC& c) { return c.IsRepaintingOnMouseActivity(); },

@@ -62,7 +62,7 @@ bool SmartComponent::IsHovered() const
 void SmartComponent::RepaintOnMouseActivity()
 {
     if (IsRepaintingOnMouseActivity())
-        repaint();
+        RepaintPaintingBounds();
 }
 
 void SmartComponent::SetForcedHover(bool hovered, const juce::MouseEvent* event)
@@ -269,16 +269,7 @@ void SmartComponent::SetRepaintsOnMouseActivity(bool on)
 
 void SmartComponent::DrawableChanged(Graphics::IDrawable&)
 {
-    repaint();
-}
-
-void SmartComponent::paint(juce::Graphics& g)
-{
-    GuiBorder::Run("paint", [&] {
-        UpdateBeforePaint();
-        PaintBackground(g);
-        PaintDisabledOverlay(g);
-    });
+    RepaintPaintingBounds();
 }
 
 void SmartComponent::PaintBackground(juce::Graphics& g)

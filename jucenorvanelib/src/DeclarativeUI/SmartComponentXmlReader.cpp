@@ -51,6 +51,7 @@ public:
         ReadColours();
         ReadEnablementLinkRotationTooltip();
         ReadVisibility();
+        ReadClipping();
         ReadPopupPosition();
         mComponent.SetWidgetAttributes();
         mContext.numbers.erase("THIS_W");
@@ -365,6 +366,18 @@ private:
             mComponent.CloseComponent();
         if (Has("bring-to-front-on-click"))
             mComponent.setBroughtToFrontOnMouseClick(ReadBool("bring-to-front-on-click"));
+    }
+
+    void ReadClipping()
+    {
+        if (!(Has("clip-children") && ReadBool("clip-children")))
+        {
+            mComponent.SetClipChildren(false, false);
+            return;
+        }
+        if (mHasExcludedRegion)
+            Fail(mName + ": excluded-region and clip-children are incompatible");
+        mComponent.SetClipChildren(true, Has("clip-inside-borders") && ReadBool("clip-inside-borders"));
     }
 
     void ReadPopupPosition()
