@@ -171,6 +171,13 @@ public:
     juce::Rectangle<int> GetInitialBounds() const { return mInitialBounds; }
     void SetInitialBounds(juce::Rectangle<int> bounds) { mInitialBounds = bounds; }
 
+    void SetFitHeightToText(bool on);
+    void SetFitWidthToText(bool on);
+    bool GetFitHeightToText() const { return mFitHeightToText; }
+    bool GetFitWidthToText() const { return mFitWidthToText; }
+    bool GetDisplayOnlyParamName() const { return mDisplayOnlyParamName; }
+    virtual void UpdateOnColorChanged() {}
+
     // ---- images ----
     // Stores path under key when it names a readable file (or is "NO_IMAGE"); false otherwise.
     bool SetImagePath(const std::string& key, const std::string& path);
@@ -199,6 +206,10 @@ private:
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
+    template <class T>
+    static void Store(SmartComponent& c, T& member, const T& value);
+    static void DefImages(AttributesMap& map);
+    static void DefFlexItem(AttributesMap& map);
     juce::Rectangle<int> ChildBoundsFor(const ChildEntry& entry) const;
 
     // Signals created on first request; null until someone asks for them by name.
@@ -250,6 +261,25 @@ private:
     std::string mLastChildName;
     NamedSignals mSignals;
     bool mBufferedToImage = false;
+    bool mBgImageCorners = false;
+    float mBgImageMarginX = 0.0f;
+    float mBgImageMarginY = 0.0f;
+    bool mIgnoreAlpha = false;
+    float mAlphaHitTestThreshold = 64.0f / 255.0f;
+    bool mFitHeightToText = false;
+    bool mFitWidthToText = false;
+    int mPaddingForFitToText = 0;
+    bool mDisplayOnlyParamName = false;
+    // Flex item settings, read by the flex layout.
+    struct FlexItemSettings
+    {
+        int flex = -1;
+        int order = 0;
+        int minWidth = 0, maxWidth = -1, minHeight = 0, maxHeight = -1;
+        int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+        int alignSelf = 0;
+        bool forceScaleResize = true;
+    } mFlexItem;
     bool mClipChildren = false;
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;

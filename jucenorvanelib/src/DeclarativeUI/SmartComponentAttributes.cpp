@@ -11,6 +11,56 @@ constexpr juce::uint32 kNoColour = 0x00FFFFFFu;
 
 } // namespace
 
+// The repaint-on-change write of plain members.
+template <class T>
+void SmartComponent::Store(SmartComponent& c, T& member, const T& value)
+{
+    if (member == value)
+        return;
+    member = value;
+    c.RepaintPaintingBounds();
+}
+
+void SmartComponent::DefImages(AttributesMap& map)
+{
+    for (const char* key : {"bg-image", "bg-image-hover", "disable-bg-image"})
+    {
+        const std::string name = key;
+        map.Def<SmartComponent>(
+            name, [name](const SmartComponent& c) { return c.GetImagePath(name); },
+            [name](SmartComponent& c, const std::string& path) { c.SetImagePath(name, path); }, std::string(),
+            AttributesMap::Image);
+    }
+}
+
+void SmartComponent::DefFlexItem(AttributesMap& map)
+{
+    using Field = int FlexItemSettings::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"flex", &FlexItemSettings::flex},
+        {"flex-order", &FlexItemSettings::order},
+        {"flex-margin-left", &FlexItemSettings::marginLeft},
+        {"flex-margin-right", &FlexItemSettings::marginRight},
+        {"flex-margin-top", &FlexItemSettings::marginTop},
+        {"flex-margin-bottom", &FlexItemSettings::marginBottom},
+        {"min-width", &FlexItemSettings::minWidth},
+        {"max-width", &FlexItemSettings::maxWidth},
+        {"min-height", &FlexItemSettings::minHeight},
+        {"max-height", &FlexItemSettings::maxHeight},
+        {"align-self", &FlexItemSettings::alignSelf},
+    };
+    const auto declaredDefault = [](std::string_view name) {
+        return name == "flex" || name == "max-width" || name == "max-height" ? -1 : 0;
+    };
+    for (const auto& [name, field] : fields)
+        map.Def<SmartComponent>(
+            name, [field](const SmartComponent& c) { return c.mFlexItem.*field; },
+            [field](SmartComponent& c, int v) { c.mFlexItem.*field = v; }, declaredDefault(name));
+    map.Def<SmartComponent>(
+        "force-scale-resize", [](const SmartComponent& c) { return c.mFlexItem.forceScaleResize; },
+        [](SmartComponent& c, bool on) { c.mFlexItem.forceScaleResize = on; }, true);
+}
+
 const AttributesMap& SmartComponent::GetAttributesMap() const
 {
     using SC = SmartComponent;
@@ -113,6 +163,56 @@ const AttributesMap& SmartComponent::GetAttributesMap() const
         built.Def<SC>(
             "juceRepaintOnMouseActivity", [](const SC& c) { return c.IsRepaintingOnMouseActivity(); },
             [](SC& c, bool on) { c.SetRepaintsOnMouseActivity(on); }, false);
+        DefImages(built);
+        built.Def<SC>(
+            "bg-image-margin-x", [](const SC& c) { return c.mBgImageMarginX; },
+            [](SC& c, float v) { Store(c, c.mBgImageMarginX, v); }, 0.0);
+        built.Def<SC>(
+            "bg-image-margin-y", [](const SC& c) { return c.mBgImageMarginY; },
+            [](SC& c, float v) { Store(c, c.mBgImageMarginY, v); }, 0.0);
+        built.Def<SC>(
+            "bg-image-corners", [](const SC& c) { return c.mBgImageCorners; },
+            [](SC& c, bool v) { Store(c, c.mBgImageCorners, v); }, false);
+        built.Def<SC>(
+            "border-disable-color", [](const SC& c) { return c.mDisableDrawable.GetBorder().GetColour(); },
+            [](SC& c, juce::Colour colour) {
+                // The stroke's own colour setter: store when different, then ask for a repaint.
+                auto& stroke = c.mDisableDrawable.GetBorder();
+                stroke.GetAttributesMap().GetAttributeAccessor("color").setter(stroke, colour);
+            },
+            juce::Colour(kNoColour));
+        built.Def<SC>(
+            "alpha-hit-test", [](const SC& c) { return !c.mIgnoreAlpha; }, [](SC& c, bool on) { c.mIgnoreAlpha = !on; },
+            true);
+        built.Def<SC>(
+            "alpha-hit-test-threshold", [](const SC& c) { return c.mAlphaHitTestThreshold; },
+            [](SC& c, float v) { Store(c, c.mAlphaHitTestThreshold, v); }, 64.0f / 255.0f);
+        built.Def<SC>(
+            "allow-click-on-children",
+            [](const SC& c) {
+                bool self = false, children = false;
+                c.getInterceptsMouseClicks(self, children);
+                return children;
+            },
+            [](SC& c, bool on) {
+                bool self = false, children = false;
+                c.getInterceptsMouseClicks(self, children);
+                c.setInterceptsMouseClicks(self, on);
+            },
+            false);
+        built.Def<SC>(
+            "fit-height-to-text", [](const SC& c) { return c.mFitHeightToText; },
+            [](SC& c, bool on) { c.SetFitHeightToText(on); }, false);
+        built.Def<SC>(
+            "fit-width-to-text", [](const SC& c) { return c.mFitWidthToText; },
+            [](SC& c, bool on) { c.SetFitWidthToText(on); }, false);
+        built.Def<SC>(
+            "padding-for-fit-to-text", [](const SC& c) { return c.mPaddingForFitToText; },
+            [](SC& c, int v) { Store(c, c.mPaddingForFitToText, v); }, 0);
+        DefFlexItem(built);
+        built.Def<SC>(
+            "bring-to-front-on-click", [](const SC& c) { return c.isBroughtToFrontOnMouseClick(); },
+            [](SC& c, bool on) { c.setBroughtToFrontOnMouseClick(on); }, false);
         return built;
     }();
     return map;

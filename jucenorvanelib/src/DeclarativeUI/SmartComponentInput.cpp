@@ -368,6 +368,20 @@ void SmartComponent::SetText(std::string_view text)
     repaint();
 }
 
+void SmartComponent::SetFitHeightToText(bool on)
+{
+    mFitHeightToText = on;
+    if (on)
+        mFitWidthToText = false;
+}
+
+void SmartComponent::SetFitWidthToText(bool on)
+{
+    mFitWidthToText = on;
+    if (on)
+        mFitHeightToText = false;
+}
+
 void SmartComponent::SetAlpha(bool recursive, float alpha)
 {
     setAlpha(juce::jlimit(0.0f, 1.0f, alpha));

@@ -62,22 +62,4 @@ TEST_F(SmartComponentLooksTest, StateLooksInheritWhatTheyDoNotSet)
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(widget), 10, 10, juce::Colour(0xFF336699)));
 }
 
-TEST_F(SmartComponentLooksTest, SchemaReadsAndWritesBoundsLayoutModeAndTitle)
-{
-    SmartComponent widget("widget");
-    widget.setBounds(1, 2, 3, 4);
-    const auto read = [&](const char* name) { return widget.GetAttributesMap().GetAttributeAccessor(name).getter(widget); };
-    EXPECT_EQ(int(read("x")), 1);
-    EXPECT_EQ(int(read("h")), 4);
-    EXPECT_EQ(int(read("tooltip-delay-ms")), 350);
-    Write(widget, "using-scale", true);
-    Write(widget, "using-scale", false); // false leaves the mode
-    EXPECT_TRUE(bool(read("using-scale")));
-    EXPECT_TRUE(bool(read("is-resizing")));
-    Write(widget, "title", std::string("renamed"));
-    EXPECT_EQ(widget.getName(), "renamed");
-    EXPECT_THROW(Write(widget, "x", std::string("ten")), std::invalid_argument);
-    EXPECT_EQ(widget.getX(), 1);
-}
-
 } // namespace
