@@ -206,6 +206,9 @@ private:
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
+    void SetAttributeByName(const std::string& slot, const std::string& attribute, const AttributeValue& value);
+    void SetOrRemoveImage(const std::string& key, const std::string& path);
+    void WriteNormalAttribute(const char* attribute, const AttributeValue& value);
     template <class T>
     static void Store(SmartComponent& c, T& member, const T& value);
     static void DefImages(AttributesMap& map);

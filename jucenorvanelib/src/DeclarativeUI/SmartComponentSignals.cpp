@@ -143,6 +143,64 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
                  self->SetAlpha(false, static_cast<float>(v) * 0.003921569f);
              }));
          }},
+        {"SetImage", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             if (!t.empty())
+                 self->SetImagePath("image", t);
+         })); }},
+        {"SetBackgroundImage", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->SetOrRemoveImage("bg-image", t);
+             self->RepaintPaintingBounds();
+         })); }},
+        {"SetBackgroundImageHover", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->SetOrRemoveImage("bg-image-hover", t);
+             self->RepaintPaintingBounds();
+         })); }},
+        {"SetBackgroundAndHoverImages", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             if (t.empty())
+             {
+                 self->SetOrRemoveImage("bg-image", t);
+                 self->SetOrRemoveImage("bg-image-hover", t);
+             }
+             else if (self->SetImagePath("bg-image", t))
+                 self->SetImagePath("bg-image-hover", t);
+         })); }},
+        {"UpdateOnColorChanged", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->UpdateOnColorChanged(); })); }},
+        {"SetTextUpperCase", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             std::string upper = t;
+             for (char& ch : upper)
+                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+             self->SetText(upper);
+         })); }},
+        {"SetTextColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->SetTextColour(ParseHexColour(t));
+             self->RepaintPaintingBounds();
+         })); }},
+        {"SetTextDisableColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->mDisableDrawable.SetTextColour(ParseHexColour(t));
+             self->RepaintPaintingBounds();
+         })); }},
+        {"SetBorderColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->WriteNormalAttribute("border-color", ParseHexColour(t));
+         })); }},
+        {"SetForegroundColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+             self->GetForeground().WriteColour(ParseHexColour(t));
+             self->RepaintPaintingBounds();
+         })); }},
+        {"DisplayBorder", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) {
+             self->WriteNormalAttribute("border", v > 0);
+         })); }},
+        {"SetUnderlined", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) {
+             self->WriteNormalAttribute("underline", v > 0);
+         })); }},
+        {"OpenComponent", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string&) { self->OpenComponent(); })); }},
+        {"CloseComponent", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string&) { self->CloseComponent(); })); }},
+        {"OpenOrCloseVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->CloseOrOpen(self->isVisible() ? 1 : 0); })); }},
+        {"SetEnabledVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->setEnabled(true); })); }},
+        {"SetDisabledVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->setEnabled(false); })); }},
+        {"SetInterceptMouseClick", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, v > 0); })); }},
+        {"SetInterceptMouseClickAllowClickOnChildren", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, true); })); }},
+        {"SetNotInterceptMouseClickAllowClickOnChildren", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v == 0, true); })); }},
+        {"TooltipDisplayOnlyParamName", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->mDisplayOnlyParamName = v > 0; })); }},
         {"SetBackgroundColor",
          [&] {
              CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
@@ -159,8 +217,71 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
     return RegisterSetAttributeSlot(name);
 }
 
+void SmartComponent::SetOrRemoveImage(const std::string& key, const std::string& path)
+{
+    if (path.empty())
+        mImages.erase(key);
+    else
+        SetImagePath(key, path);
+}
+
+void SmartComponent::WriteNormalAttribute(const char* attribute, const AttributeValue& value)
+{
+    // Through the drawable's own setter, which notifies only on a change; the component repaints
+    // either way.
+    NDrawable::GetAttributesMap().GetAttributeAccessor(attribute).setter(*this, value);
+    RepaintPaintingBounds();
+}
+
+void SmartComponent::SetAttributeByName(const std::string& slot, const std::string& attribute,
+                                        const AttributeValue& value)
+{
+    const AttributesMap::Attribute* entry = GetAttributesMap().Find(attribute);
+    if (entry == nullptr)
+    {
+        Log().Log("gui", CLog::Error, "Slot ", slot, ": attribute '", attribute, "' not found in component ",
+                  GetTitle());
+        return;
+    }
+    if ((entry->flags & AttributesMap::ReadOnly) != 0)
+    {
+        Log().Log("gui", CLog::Error, "Slot ", slot, ": attribute '", attribute, "' is read only in component ",
+                  GetTitle());
+        return;
+    }
+    entry->setter(*this, value);
+}
+
 bool SmartComponent::RegisterSetAttributeSlot(const std::string& name)
 {
+    SmartComponent* self = this;
+    if (name == "SetAttributeInt")
+    {
+        CreateSlot<void(const std::string&, int)>(
+            name, std::function<void(const std::string&, int)>([self, name](const std::string& a, int v) {
+                self->SetAttributeByName(name, a, AttributeValue(static_cast<std::int64_t>(v)));
+            }));
+        return true;
+    }
+    if (name == "SetAttributeDouble")
+    {
+        CreateSlot<void(const std::string&, double)>(
+            name, std::function<void(const std::string&, double)>([self, name](const std::string& a, double v) {
+                self->SetAttributeByName(name, a, AttributeValue(v));
+            }));
+        return true;
+    }
+    if (name == "SetAttributeStr" || name == "SetAttributeColor")
+    {
+        const bool colour = name == "SetAttributeColor";
+        CreateSlot<void(const std::string&, const std::string&)>(
+            name, std::function<void(const std::string&, const std::string&)>(
+                      [self, name, colour](const std::string& a, const std::string& v) {
+                          self->SetAttributeByName(name, a,
+                                                   colour ? AttributeValue(ParseHexColour(v)) : AttributeValue::Reference(v));
+                      }));
+        return true;
+    }
     if (name.size() < 4 || name.compare(0, 3, "Set") != 0)
         return false;
     const std::string attribute = CamelCaseToAttributeName(name.substr(3));

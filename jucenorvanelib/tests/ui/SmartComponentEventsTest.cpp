@@ -1,4 +1,5 @@
 #include "DeclarativeUI/SmartComponent.h"
+#include "SignalTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
@@ -160,6 +161,52 @@ TEST_F(SmartComponentEventsTest, SetSlotsWriteAttributesByCamelCaseName)
     EXPECT_EQ(int(mWidget.GetAttributesMap().GetAttributeAccessor("tooltip-delay-ms").getter(mWidget)), 90);
     SignalInfo info;
     EXPECT_FALSE(mWidget.GetSlot("SetNoSuchThing", info));
+}
+
+TEST_F(SmartComponentEventsTest, CatalogueSlotsActOnTheWidget)
+{
+    SmartComponent parent("panel");
+    parent.setBounds(0, 0, 50, 50);
+    parent.addAndMakeVisible(mWidget);
+    std::vector<std::string> texts;
+    SignalOf<void(const std::string&)>(mWidget, "TextChanged").connect([&](const std::string& t) { texts.push_back(t); });
+    SlotOf<void(const std::string&)>(mWidget, "SetTextUpperCase")("a-b");
+    SlotOf<void(const std::string&)>(mWidget, "SetTextUpperCase")("A-b");
+    EXPECT_EQ(texts, (std::vector<std::string>{"A-B"}));
+
+    SlotOf<void(int)>(mWidget, "SetAlpha")(300);
+    EXPECT_FLOAT_EQ(mWidget.getAlpha(), 1.0f);
+    SlotOf<void(int)>(mWidget, "SetAlpha")(-5);
+    EXPECT_FLOAT_EQ(mWidget.getAlpha(), 0.0f);
+
+    parent.setVisible(false);
+    SlotOf<void()>(mWidget, "OpenOrCloseVoid")(); // its own flag is set inside a hidden parent: it closes
+    EXPECT_FALSE(mWidget.isVisible());
+
+    bool self = true, children = false;
+    SlotOf<void(int)>(mWidget, "SetNotInterceptMouseClickAllowClickOnChildren")(-1);
+    mWidget.getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_TRUE(children);
+
+    SlotOf<void(const std::string&)>(mWidget, "SetBackgroundColor")("3366CC"); // six digits: transparent
+    EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x003366CCu);
+    SlotOf<void(const std::string&)>(mWidget, "SetBackgroundColor")("#FF3366CC");
+    EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x00FFFFFFu);
+}
+
+TEST_F(SmartComponentEventsTest, GenericAttributeSlotsSetByNameAndRefuseUnknownNames)
+{
+    UiTest::SignalLog log;
+    SlotOf<void(const std::string&, int)>(mWidget, "SetAttributeInt")("x", 10);
+    EXPECT_EQ(mWidget.getX(), 10);
+    SlotOf<void(const std::string&, const std::string&)>(mWidget, "SetAttributeColor")("hover-color", "0xFF112233");
+    EXPECT_EQ(mWidget.GetHoverColour(), juce::Colour(0xFF112233));
+    log.Clear();
+    SlotOf<void(const std::string&, int)>(mWidget, "SetAttributeInt")("no-such", 1);
+    const auto messages = log.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Slot SetAttributeInt: attribute 'no-such' not found in component knob");
 }
 
 } // namespace
