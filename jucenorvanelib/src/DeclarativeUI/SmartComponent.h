@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ISharedContext.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Graphics/NDrawable.h"
@@ -135,6 +136,7 @@ public:
     void paint(juce::Graphics& g) override;
     virtual void PaintBackground(juce::Graphics& g);
     virtual void PaintDisabledOverlay(juce::Graphics& g);
+    virtual void PaintDebugOverlay(juce::Graphics& g);
     virtual void UpdateBeforePaint() {}
     void paintOverChildren(juce::Graphics& g) override;
 
@@ -183,6 +185,11 @@ public:
     bool SetImagePath(const std::string& key, const std::string& path);
     std::string GetImagePath(const std::string& key) const;
     bool GetImageSize(const std::string& key, int& width, int& height) const;
+
+    // Builder steps: after the children are built, after the whole interface is built, and last.
+    virtual void UpdateAfterChildrenLoading() {}
+    virtual void InitAfterAllGUILoaded(const ISharedContext& /*context*/) {}
+    virtual void InitAsynchronouslyAtTheEnd() {}
 
     // Called on the XML reader's last step; widgets read their own attributes there.
     virtual void SetWidgetAttributes() {}

@@ -201,7 +201,23 @@ void SmartComponent::paint(juce::Graphics& g)
     });
 }
 
-void SmartComponent::paintOverChildren(juce::Graphics&)
+void SmartComponent::paintOverChildren(juce::Graphics& g)
+{
+    GuiBorder::Run("paintOverChildren", [&] {
+        juce::Graphics::ScopedSaveState state(g);
+        const auto& ex = mExcludedRegion;
+        if (ex.getWidth() > 0 && ex.getHeight() > 0)
+        {
+            const double w = getWidth();
+            const double h = getHeight();
+            g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
+                                 Trunc(h * ex.getHeight())});
+        }
+        PaintDebugOverlay(g);
+    });
+}
+
+void SmartComponent::PaintDebugOverlay(juce::Graphics&)
 {
 }
 
