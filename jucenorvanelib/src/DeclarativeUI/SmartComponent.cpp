@@ -232,6 +232,9 @@ juce::Rectangle<int> SmartComponent::ChildBoundsFor(const ChildEntry& entry) con
     {
     case Relative:
     {
+        // A child added while this component had no area has no fractions to follow.
+        if (!std::isfinite(entry.relX + entry.relY + entry.relW + entry.relH))
+            break;
         const double w = getWidth();
         const double h = getHeight();
         return make(entry.relX * w, entry.relY * h, entry.relW * w, entry.relH * h);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/ISharedContext.h"
+#include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Graphics/NDrawable.h"
@@ -110,6 +111,8 @@ public:
     // ---- signals and slots ----
     bool RegisterSignalImpl(const std::string& name) override;
     bool RegisterSlotImpl(const std::string& name) override;
+    // Not owned; asked for the names this component does not create (null: nobody is asked).
+    void SetRegistrationListener(IRegisterSignalSlotListener* listener) { mRegistrationListener = listener; }
 
     // ---- visibility and text ----
     void setVisible(bool shouldBeVisible) override;
@@ -270,6 +273,7 @@ private:
     std::vector<ChildEntry> mChildren;
     std::string mLastChildName;
     NamedSignals mSignals;
+    IRegisterSignalSlotListener* mRegistrationListener = nullptr;
     bool mBufferedToImage = false;
     bool mBgImageCorners = false;
     float mBgImageMarginX = 0.0f;

@@ -92,7 +92,7 @@ bool SmartComponent::RegisterSignalImpl(const std::string& name)
     };
     const auto it = catalogue.find(name);
     if (it == catalogue.end())
-        return false;
+        return mRegistrationListener != nullptr && mRegistrationListener->onSmartComponentSignalRegistered(this, name);
     it->second(*this);
     return true;
 }
@@ -214,6 +214,9 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
         it->second();
         return true;
     }
+    // A name the binding takes (a parameter slot) never becomes an attribute slot.
+    if (mRegistrationListener != nullptr && mRegistrationListener->onSmartComponentSlotRegistered(this, name))
+        return true;
     return RegisterSetAttributeSlot(name);
 }
 

@@ -209,4 +209,43 @@ TEST_F(SmartComponentEventsTest, GenericAttributeSlotsSetByNameAndRefuseUnknownN
     EXPECT_EQ(messages.back(), "Slot SetAttributeInt: attribute 'no-such' not found in component knob");
 }
 
+class ParameterBinding : public IRegisterSignalSlotListener
+{
+public:
+    bool onSmartComponentSignalRegistered(SmartComponent* c, const std::string& name) override
+    {
+        if (name != "ParameterValueChanged")
+            return false;
+        signal.reset(new boost::signals2::signal<void(double)>);
+        c->RegisterSignal(name, e_void_double, signal.get());
+        return true;
+    }
+    bool onSmartComponentSlotRegistered(SmartComponent* c, const std::string& name) override
+    {
+        if (name != "SetW")
+            return false;
+        c->RegisterSlot(name, e_void_double, std::function<void(double)>([this](double v) { taken = v; }));
+        return true;
+    }
+    std::unique_ptr<boost::signals2::signal<void(double)>> signal;
+    double taken = 0;
+};
+
+TEST_F(SmartComponentEventsTest, NamesTheWidgetDoesNotKnowGoToTheRegistrationListenerBeforeAttributes)
+{
+    ParameterBinding binding;
+    {
+        SmartComponent widget("w");
+        widget.SetRegistrationListener(&binding);
+        SignalInfo info;
+        EXPECT_TRUE(widget.GetSignal("ParameterValueChanged", info));
+        EXPECT_FALSE(widget.GetSignal("NoSuchSignal", info));
+        SlotOf<void(double)>(widget, "SetW")(3.5); // the listener's, not the attribute "w"
+        EXPECT_EQ(binding.taken, 3.5);
+        EXPECT_EQ(widget.getWidth(), 0);
+        SlotOf<void(const std::string&)>(widget, "SetText")("kept"); // a well-known slot is never asked for
+        EXPECT_EQ(widget.GetText(), "kept");
+    }
+}
+
 } // namespace

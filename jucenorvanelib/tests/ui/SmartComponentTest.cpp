@@ -197,4 +197,16 @@ TEST_F(SmartComponentTest, SetTextEmitsOnlyOnChange)
     EXPECT_EQ(seen, (std::vector<std::string>{"A-B"}));
 }
 
+TEST_F(SmartComponentTest, AChildAddedToAParentWithoutAreaKeepsItsBounds)
+{
+    SmartComponent parent("p");
+    auto child = std::make_unique<SmartComponent>("c");
+    child->setBounds(1, 2, 3, 4);
+    SmartComponent* raw = child.get();
+    parent.addAndMakeVisible(*raw);
+    parent.AddChild(std::move(child));
+    parent.setSize(100, 100);
+    EXPECT_EQ(raw->getBounds(), juce::Rectangle<int>(1, 2, 3, 4));
+}
+
 } // namespace
