@@ -176,6 +176,12 @@ public:
     juce::Rectangle<int> GetInitialBounds() const { return mInitialBounds; }
     void SetInitialBounds(juce::Rectangle<int> bounds) { mInitialBounds = bounds; }
 
+    // Fit the size to the text of the normal look (plus the padding on both sides) and keep the
+    // parent's entry in step.
+    void FitWidthToText();
+    void FitHeightToText(std::string_view text, int extra);
+    // Takes the size of the image under key for a width or height that is not positive yet.
+    void SetSizeFromImage(const std::string& key);
     void SetFitHeightToText(bool on);
     void SetFitWidthToText(bool on);
     bool GetFitHeightToText() const { return mFitHeightToText; }

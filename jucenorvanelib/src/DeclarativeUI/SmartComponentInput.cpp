@@ -6,6 +6,8 @@
 
 #include "CLog.h"
 
+#include <cmath>
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 namespace {
@@ -353,7 +355,7 @@ void SmartComponent::enablementChanged()
 {
     GuiBorder::Run("enablementChanged", [&] {
         Emit("EnablementChanged", mSignals.enablementChanged, IsDisabledInTree() ? 0 : 1);
-        repaint();
+        RepaintPaintingBounds();
     });
 }
 
@@ -365,7 +367,11 @@ void SmartComponent::SetText(std::string_view text)
     const std::string now = GetText();
     Emit("TextChanged", mSignals.textChanged, now);
     Emit("TextChangedVoid", mSignals.textChangedVoid);
-    repaint();
+    if (GetTextPart().GetLayoutMode() == 1 && mFitHeightToText)
+        FitHeightToText(now, 0);
+    else if (mFitWidthToText)
+        FitWidthToText();
+    RepaintPaintingBounds();
 }
 
 void SmartComponent::SetFitHeightToText(bool on)
@@ -387,9 +393,42 @@ void SmartComponent::SetAlpha(bool recursive, float alpha)
     setAlpha(juce::jlimit(0.0f, 1.0f, alpha));
     if (!recursive)
         return;
-    for (auto* child : getChildren())
-        if (auto* smart = dynamic_cast<SmartComponent*>(child))
-            smart->SetAlpha(true, alpha);
+    for (const ChildEntry& entry : mChildren)
+        entry.child->SetAlpha(true, alpha);
+}
+
+void SmartComponent::FitWidthToText()
+{
+    const juce::Font font = GetTextPart().GetFont();
+    const float measured = font.getStringWidthFloat(juce::String::fromUTF8((" " + GetText() + " ").c_str()));
+    const int width = static_cast<int>(std::ceil(measured)) + 2 * mPaddingForFitToText;
+    setSize(width, getHeight());
+    UpdateChildRelativeBounds();
+}
+
+void SmartComponent::FitHeightToText(std::string_view text, int extra)
+{
+    const juce::Font font = GetTextPart().GetFont();
+    float height = font.getHeight();
+    if (!text.empty())
+    {
+        juce::AttributedString attributed(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+        attributed.setFont(font);
+        juce::TextLayout layout;
+        layout.createLayout(attributed, static_cast<float>(juce::jmax(1, getWidth())));
+        height = layout.getHeight();
+    }
+    const int fitted = static_cast<int>(std::ceil(height)) + extra + 2 * mPaddingForFitToText;
+    setSize(getWidth(), fitted);
+    UpdateChildRelativeBounds();
+}
+
+void SmartComponent::SetSizeFromImage(const std::string& key)
+{
+    int width = 0, height = 0;
+    if (!GetImageSize(key, width, height))
+        return;
+    setBounds(getX(), getY(), getWidth() > 0 ? getWidth() : width, getHeight() > 0 ? getHeight() : height);
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

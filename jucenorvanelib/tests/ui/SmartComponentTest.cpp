@@ -209,4 +209,20 @@ TEST_F(SmartComponentTest, AChildAddedToAParentWithoutAreaKeepsItsBounds)
     EXPECT_EQ(raw->getBounds(), juce::Rectangle<int>(1, 2, 3, 4));
 }
 
+TEST_F(SmartComponentTest, FitWidthFollowsTheTextAndTheParentsEntryFollowsTheFit)
+{
+    SmartComponent parent("p");
+    parent.setBounds(0, 0, 400, 100);
+    SmartComponent* label = Adopt(parent, Make("label", {0, 0, 10, 20}));
+    label->SetFitWidthToText(true);
+    label->SetText("a rather long label");
+    const int fitted = label->getWidth();
+    EXPECT_GT(fitted, 40);
+    label->SetText("short");
+    EXPECT_LT(label->getWidth(), fitted);
+    const int shortWidth = label->getWidth();
+    parent.setSize(800, 100); // the relative entry was updated, so the fitted width scales with the parent
+    EXPECT_EQ(label->getWidth(), 2 * shortWidth);
+}
+
 } // namespace
