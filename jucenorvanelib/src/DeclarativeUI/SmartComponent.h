@@ -189,6 +189,27 @@ public:
     bool GetDisplayOnlyParamName() const { return mDisplayOnlyParamName; }
     virtual void UpdateOnColorChanged() {}
 
+    // Settings that only the XML reader and the painting read.
+    struct TooltipPlacement
+    {
+        int offsetX = 0;
+        int offsetXLeft = 0;
+        int offsetY = 0;
+        bool onLeft = false;
+    };
+    void SetTooltipPlacement(const TooltipPlacement& placement) { mTooltipPlacement = placement; }
+    const TooltipPlacement& GetTooltipPlacement() const { return mTooltipPlacement; }
+    void SetNoise(bool on, float alpha)
+    {
+        mNoise = on;
+        mNoiseAlpha = alpha;
+    }
+    bool HasNoise() const { return mNoise; }
+    void SetDisableOverlayColour(juce::Colour colour) { mDisableOverlayColour = colour; }
+    void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
+    bool GetIgnoreAlpha() const { return mIgnoreAlpha; }
+    float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }
+
     // ---- images ----
     // Stores path under key when it names a readable file (or is "NO_IMAGE"); false otherwise.
     bool SetImagePath(const std::string& key, const std::string& path);
@@ -281,6 +302,10 @@ private:
     NamedSignals mSignals;
     IRegisterSignalSlotListener* mRegistrationListener = nullptr;
     bool mBufferedToImage = false;
+    TooltipPlacement mTooltipPlacement;
+    bool mNoise = false;
+    float mNoiseAlpha = 1.0f;
+    juce::Colour mOpenGLOverlayColour{0x00FFFFFF};
     bool mBgImageCorners = false;
     float mBgImageMarginX = 0.0f;
     float mBgImageMarginY = 0.0f;

@@ -9,6 +9,7 @@
 #include <xml_tools.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -48,10 +49,15 @@ public:
         ReadDrawables();
         ReadExcludedRegion();
         ReadExtendedPaintingBounds();
+        ReadHitTesting();
+        ReadBackgroundImageDetails();
         ReadColours();
         ReadEnablementLinkRotationTooltip();
         ReadVisibility();
         ReadClipping();
+        ReadHostedRules();
+        ReadNoise();
+        ReadFitToText();
         ReadPopupPosition();
         mComponent.SetWidgetAttributes();
         mContext.numbers.erase("THIS_W");
@@ -334,6 +340,13 @@ private:
             mComponent.GetDisableDrawable().GetBackground().WriteColour(Colour("bg-disable-color"));
         if (Has("text-disable-color"))
             mComponent.GetDisableDrawable().SetTextColour(Colour("text-disable-color"));
+        if (Has("border-disable-color"))
+            mComponent.GetAttributesMap().GetAttributeAccessor("border-disable-color")
+                .setter(mComponent, Colour("border-disable-color"));
+        if (Has("disable-color"))
+            mComponent.SetDisableOverlayColour(Colour("disable-color"));
+        if (Has("opengl-overlay-color"))
+            mComponent.SetOpenGLOverlayColour(Colour("opengl-overlay-color"));
     }
 
     void ReadEnablementLinkRotationTooltip()
@@ -354,6 +367,13 @@ private:
         auto& map = mComponent.GetAttributesMap();
         if (Has("tooltip"))
             map.GetAttributeAccessor("tooltip").setter(mComponent, AttributeValue(ReadString("tooltip")));
+        const auto number = [this](const char* name, int fallback) {
+            return XMLUtils::GetAttributeValue<int>(name, &mElement, mStyle, mContext.numbers, fallback,
+                                                    std::numeric_limits<int>::max());
+        };
+        mComponent.SetTooltipPlacement({number("tooltip-offset-x", 1), number("tooltip-offset-x-left", 1),
+                                        number("tooltip-offset-y", 1),
+                                        ReadBoolWithConstants("tooltip-on-left", false)});
         map.GetAttributeAccessor("tooltip-delay-ms")
             .setter(mComponent, AttributeValue(XMLUtils::GetAttributeValue<int>(
                                     "tooltip-delay-ms", &mElement, mStyle, mContext.numbers, 350,
@@ -366,6 +386,95 @@ private:
             mComponent.CloseComponent();
         if (Has("bring-to-front-on-click"))
             mComponent.setBroughtToFrontOnMouseClick(ReadBool("bring-to-front-on-click"));
+    }
+
+    void ReadHitTesting()
+    {
+        auto& map = mComponent.GetAttributesMap();
+        if (Has("alpha-hit-test"))
+            map.GetAttributeAccessor("alpha-hit-test").setter(mComponent, ReadBool("alpha-hit-test"));
+        if (Has("alpha-hit-test-threshold"))
+            map.GetAttributeAccessor("alpha-hit-test-threshold")
+                .setter(mComponent, std::atof(Raw(Find("alpha-hit-test-threshold")).c_str()));
+        if (Has("intercept-mouse") && !ReadBoolWithConstants("intercept-mouse", true))
+            mComponent.setInterceptsMouseClicks(false, ReadBoolWithConstants("allow-click-on-children", false));
+    }
+
+    void ReadBackgroundImageDetails()
+    {
+        const char* hoverName = Has("hover-bg-image") ? "hover-bg-image" : "bg-image-hover";
+        if (Has(hoverName))
+        {
+            const std::string path = ReadString(hoverName);
+            if (!mComponent.SetImagePath("bg-image-hover", path))
+                Fail("Can't find background image hover " + Raw(Find(hoverName)) + " for component " + mName);
+        }
+        auto& map = mComponent.GetAttributesMap();
+        map.GetAttributeAccessor("bg-image-corners")
+            .setter(mComponent, ReadBoolWithConstants("bg-image-corners", false));
+        const float largest = std::numeric_limits<float>::max();
+        const float marginX = XMLUtils::GetAttributeValue<float>("bg-image-margin-x", &mElement, mStyle,
+                                                                 mContext.numbers, 0.0f, largest);
+        if (marginX < static_cast<float>(mComponent.getWidth()))
+            map.GetAttributeAccessor("bg-image-margin-x").setter(mComponent, marginX);
+        const float marginY = XMLUtils::GetAttributeValue<float>("bg-image-margin-y", &mElement, mStyle,
+                                                                 mContext.numbers, 0.0f, largest);
+        if (marginY < static_cast<float>(mComponent.getHeight()))
+            map.GetAttributeAccessor("bg-image-margin-y").setter(mComponent, marginY);
+    }
+
+    void ReadHostedRules()
+    {
+        if (!mContext.hosted)
+            return;
+        if (Has("hide-if-hosted") && ReadBool("hide-if-hosted"))
+            mComponent.CloseComponent();
+        if (Has("disable-if-hosted") && ReadBool("disable-if-hosted"))
+            mComponent.setEnabled(false);
+    }
+
+    void ReadNoise()
+    {
+        if (!ReadBoolWithConstants("bg-noise", false))
+            return;
+        XMLUtils::CheckRequiredAttribute(Find("bg-noise-texture"), "Utils/XMLUtils", __LINE__, "bg-noise-texture");
+        mComponent.SetImagePath("bg-noise-texture", ReadString("bg-noise-texture"));
+        mComponent.SetNoise(true, XMLUtils::GetAttributeValue<float>("bg-noise-alpha", &mElement, mStyle,
+                                                                     mContext.numbers, 1.0f,
+                                                                     std::numeric_limits<float>::max()));
+    }
+
+    void ReadFitToText()
+    {
+        const bool fitHeight = ReadBoolWithConstants("fit-height-to-text", false);
+        const bool fitWidth = ReadBoolWithConstants("fit-width-to-text", false);
+        if (fitHeight && fitWidth)
+            Fail(mName + ": fit-height-to-text and fit-width-to-text are incompatible");
+        const auto& text = mComponent.GetTextPart();
+        const auto padding = [this] {
+            return XMLUtils::GetAttributeValue<int>("padding-for-fit-to-text", &mElement, mStyle, mContext.numbers, 0,
+                                                    std::numeric_limits<int>::max());
+        };
+        auto& map = mComponent.GetAttributesMap();
+        if (fitHeight)
+        {
+            if (text.GetEllipsize())
+                Fail(mName + ": fit-height-to-text=\"1\" is not compatible with ellipsize=\"1\"");
+            mComponent.SetFitHeightToText(true);
+            if (text.GetLayoutMode() == 1)
+            {
+                map.GetAttributeAccessor("padding-for-fit-to-text").setter(mComponent, padding());
+                mComponent.FitHeightToText(mComponent.GetText(), 0);
+            }
+        }
+        else if (fitWidth)
+        {
+            if (text.GetLayoutMode() == 1)
+                Fail(mName + ": fit-width-to-text and text-multiline are incompatible");
+            mComponent.SetFitWidthToText(true);
+            map.GetAttributeAccessor("padding-for-fit-to-text").setter(mComponent, padding());
+            mComponent.FitWidthToText();
+        }
     }
 
     void ReadClipping()

@@ -22,6 +22,9 @@ struct WidgetReadContext
     ConstantsHashMap& numbers;
     // The builder-wide bounds check (a widget can still switch its own off).
     bool checkBounds = true;
+    // Built for a host (rather than the standalone program): "hide-if-hosted" and
+    // "disable-if-hosted" apply.
+    bool hosted = false;
     // The element of a "predefined-style" name, or null; absent: styles are not used.
     std::function<const rapidxml::xml_node<>*(const std::string&)> findStyle;
 };

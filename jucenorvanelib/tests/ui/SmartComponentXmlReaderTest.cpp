@@ -85,6 +85,12 @@ TEST_F(SmartComponentXmlReaderTest, GenericAttributesEdgeCases)
          "Poupup position must be defined as a string \"x,y\" for component w"},
         {"popup fraction", R"(x="0" y="0" w="1" h="1" popup-position="10.5,4")", std::nullopt,
          "x and y position for popup must be integers for component w"},
+        {"both fits", R"(x="0" y="0" w="1" h="1" fit-height-to-text="1" fit-width-to-text="true")", std::nullopt,
+         "w: fit-height-to-text and fit-width-to-text are incompatible"},
+        {"clip with excluded region", R"(x="0" y="0" w="10" h="10" excluded-region="0,0,1,1" clip-children="1")",
+         std::nullopt, "w: excluded-region and clip-children are incompatible"},
+        {"noise without texture", R"(x="0" y="0" w="1" h="1" bg-noise="1")", std::nullopt,
+         "Attribute (bg-noise-texture) required not defined"},
         {"both scales", R"(x="0" y="0" w="1" h="1" using-scale="1" using-desktop-scale="1")", std::nullopt,
          "w: Can't use both 'using-scale' and 'using-desktop-scale'"},
     };
@@ -101,7 +107,7 @@ TEST_F(SmartComponentXmlReaderTest, GenericAttributesEdgeCases)
         parent.addAndMakeVisible(*widget);
 
         TestSharedContext shared;
-        WidgetReadContext context{shared, shared.numbers, true, {}};
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
         const XmlSnippet xml("<smartcomponent " + c.attributes + "/>");
         if (!c.bounds)
         {
@@ -149,11 +155,34 @@ TEST_F(SmartComponentXmlReaderTest, HoverAttributesSwitchRepaintOnMouseActivityA
     SmartComponent widget("w");
     parent.addAndMakeVisible(widget);
     TestSharedContext shared;
-    WidgetReadContext context{shared, shared.numbers, true, {}};
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
     const XmlSnippet xml(R"(<smartcomponent x="0" y="0" w="10" h="10" hover-bg-color="FF00FF00" hide="PW"/>)");
     InitSmartComponentFromXML(*xml.Node(), widget, context);
     EXPECT_TRUE(widget.IsRepaintingOnMouseActivity());
     EXPECT_FALSE(widget.isVisible());
+}
+
+TEST_F(SmartComponentXmlReaderTest, HostedRulesApplyOnlyWhenHostedAndMarginsStayInside)
+{
+    for (const bool hosted : {false, true})
+    {
+        SmartComponent parent("parent");
+        parent.setBounds(0, 0, 200, 100);
+        SmartComponent widget("w");
+        parent.addAndMakeVisible(widget);
+        TestSharedContext shared;
+        WidgetReadContext context{shared, shared.numbers, true, hosted, {}};
+        const XmlSnippet xml(R"(<smartcomponent x="0" y="0" w="10" h="10" hide-if-hosted="1" disable-if-hosted="1"
+                                bg-image-margin-x="10" bg-image-margin-y="9.5"/>)");
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+        EXPECT_EQ(widget.isVisible(), !hosted);
+        EXPECT_EQ(widget.isEnabled(), !hosted);
+        const auto read = [&](const char* name) {
+            return double(widget.GetAttributesMap().GetAttributeAccessor(name).getter(widget));
+        };
+        EXPECT_EQ(read("bg-image-margin-x"), 0.0); // not smaller than the width: unchanged
+        EXPECT_EQ(read("bg-image-margin-y"), 9.5);
+    }
 }
 
 } // namespace
