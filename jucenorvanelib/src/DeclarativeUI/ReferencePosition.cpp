@@ -126,9 +126,10 @@ void ReferencePosition::ParseFromXML(const rapidxml::xml_node<>* element, const 
             NORVANE_THROW(componentName + " : rf-alignment is not compatible with rf-{x|y}[-rel]");
         const Attribute* padding =
             FindWithLegacyName(element, style, "padding-around-comp", "rf-padding-alignment", componentName);
-        const std::string paddingName = padding ? std::string(padding->name(), padding->name_size()) : "rf-padding-alignment";
-        mHorizontalPadding = mVerticalPadding = XMLUtils::GetAttributeValue<int>(
-            paddingName, element, style, numbers, 0, std::numeric_limits<int>::max());
+        const std::string paddingName =
+            padding ? std::string(padding->name(), padding->name_size()) : "rf-padding-alignment";
+        mHorizontalPadding = mVerticalPadding =
+            XMLUtils::GetAttributeValue<int>(paddingName, element, style, numbers, 0, std::numeric_limits<int>::max());
     }
     if (const Attribute* a = FindWithLegacyName(element, style, "change-comp-pos", "rf-change-comp-pos", componentName))
         mChangeComponentPosition = ParseXmlBoolWithConstants(Text(a), "rf-change-comp-pos", componentName, numbers);
@@ -168,19 +169,39 @@ void ReferencePosition::ApplyAlignment(const SmartComponent& component)
     const float py = static_cast<float>(mVerticalPadding) * s;
     switch (mAlignment & 7)
     {
-    case 1: mY = point.y - h + py; break;
-    case 2: mY = point.y + rh - h + py; break;
-    case 3: mY = point.y + rh - py; break;
-    case 4: mY = point.y - py; break;
-    default: mY = point.y + (rh - h) * 0.5f; break;
+    case 1:
+        mY = point.y - h + py;
+        break;
+    case 2:
+        mY = point.y + rh - h + py;
+        break;
+    case 3:
+        mY = point.y + rh - py;
+        break;
+    case 4:
+        mY = point.y - py;
+        break;
+    default:
+        mY = point.y + (rh - h) * 0.5f;
+        break;
     }
     switch ((mAlignment >> 3) & 7)
     {
-    case 1: mX = point.x - w + px; break;
-    case 2: mX = point.x + rw - w + px; break;
-    case 3: mX = point.x - px; break;
-    case 4: mX = point.x + rw - px; break;
-    default: mX = point.x + (rw - w) * 0.5f; break;
+    case 1:
+        mX = point.x - w + px;
+        break;
+    case 2:
+        mX = point.x + rw - w + px;
+        break;
+    case 3:
+        mX = point.x - px;
+        break;
+    case 4:
+        mX = point.x + rw - px;
+        break;
+    default:
+        mX = point.x + (rw - w) * 0.5f;
+        break;
     }
     mY = mY < 0 ? 0.0f : std::min(ph - h, mY);
     mX = mX < 0 ? 0.0f : std::min(pw - w, mX);

@@ -11,7 +11,8 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponentMouseGroup : public SmartComponent, public MouseEnterGroup
 {
 public:
-    explicit SmartComponentMouseGroup(const std::string& name) : SmartComponent(name), MouseEnterGroup(static_cast<juce::Component&>(*this))
+    explicit SmartComponentMouseGroup(const std::string& name)
+        : SmartComponent(name), MouseEnterGroup(static_cast<juce::Component&>(*this))
     {
     }
     ~SmartComponentMouseGroup() override { DisconnectIncoming(); }

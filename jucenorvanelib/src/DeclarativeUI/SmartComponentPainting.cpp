@@ -160,7 +160,9 @@ juce::Path SmartComponent::GetOuterShape() const
                                              static_cast<float>(getHeight()));
     const Graphics::Sides corners = GetRoundedCorners();
     const float size = GetScaledCornerSize();
-    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) { return (corners & a) != 0 && (corners & b) != 0; };
+    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
+        return (corners & a) != 0 && (corners & b) != 0;
+    };
     juce::Path path;
     // Corner flags: 1 top, 2 bottom, 4 left, 8 right; a corner is round when both its sides are.
     path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
@@ -176,7 +178,9 @@ juce::Path SmartComponent::GetInnerShape() const
                           .reduced(inset);
     const float size = juce::jmax(0.0f, GetScaledCornerSize() - inset);
     const Graphics::Sides corners = GetRoundedCorners();
-    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) { return (corners & a) != 0 && (corners & b) != 0; };
+    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
+        return (corners & a) != 0 && (corners & b) != 0;
+    };
     juce::Path path;
     path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
                              on(1, 8), on(2, 4), on(2, 8));

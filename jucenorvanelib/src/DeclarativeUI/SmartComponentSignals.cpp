@@ -107,10 +107,10 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
         {"SimulateMouseClick",
          [&] {
              CreateSlot<void()>(name, VoidSlot([self] {
-                 const auto e = self->MakeSyntheticMouseEvent();
-                 self->mouseDown(e);
-                 self->mouseUp(e);
-             }));
+                                    const auto e = self->MakeSyntheticMouseEvent();
+                                    self->mouseDown(e);
+                                    self->mouseUp(e);
+                                }));
          }},
         {"SimulateMouseDown",
          [&] { CreateSlot<void()>(name, VoidSlot([self] { self->mouseDown(self->MakeSyntheticMouseEvent()); })); }},
@@ -119,16 +119,19 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
         {"SimulateMouseHover",
          [&] {
              CreateSlot<void(int)>(name, IntSlot([self](int value) {
-                 const auto e = self->MakeSyntheticMouseEvent();
-                 if (value > 0)
-                     self->mouseEnter(e);
-                 else
-                     self->mouseExit(e);
-                 self->mForcedHover = value > 0;
-                 self->RepaintOnMouseActivity();
-             }));
+                                       const auto e = self->MakeSyntheticMouseEvent();
+                                       if (value > 0)
+                                           self->mouseEnter(e);
+                                       else
+                                           self->mouseExit(e);
+                                       self->mForcedHover = value > 0;
+                                       self->RepaintOnMouseActivity();
+                                   }));
          }},
-        {"SetText", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) { self->SetText(t); })); }},
+        {"SetText",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) { self->SetText(t); }));
+         }},
         {"OpenComponentVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->OpenComponent(); })); }},
         {"CloseComponentVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->CloseComponent(); })); }},
         {"OpenOrClose", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->OpenOrClose(v); })); }},
@@ -139,74 +142,118 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
         {"SetDisabled", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setEnabled(v <= 0); })); }},
         {"SetAlpha",
          [&] {
-             CreateSlot<void(int)>(name, IntSlot([self](int v) {
-                 self->SetAlpha(false, static_cast<float>(v) * 0.003921569f);
-             }));
+             CreateSlot<void(int)>(
+                 name, IntSlot([self](int v) { self->SetAlpha(false, static_cast<float>(v) * 0.003921569f); }));
          }},
-        {"SetImage", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             if (!t.empty())
-                 self->SetImagePath("image", t);
-         })); }},
-        {"SetBackgroundImage", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->SetOrRemoveImage("bg-image", t);
-             self->RepaintPaintingBounds();
-         })); }},
-        {"SetBackgroundImageHover", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->SetOrRemoveImage("bg-image-hover", t);
-             self->RepaintPaintingBounds();
-         })); }},
-        {"SetBackgroundAndHoverImages", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             if (t.empty())
-             {
-                 self->SetOrRemoveImage("bg-image", t);
-                 self->SetOrRemoveImage("bg-image-hover", t);
-             }
-             else if (self->SetImagePath("bg-image", t))
-                 self->SetImagePath("bg-image-hover", t);
-         })); }},
+        {"SetImage",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      if (!t.empty())
+                                                          self->SetImagePath("image", t);
+                                                  }));
+         }},
+        {"SetBackgroundImage",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->SetOrRemoveImage("bg-image", t);
+                                                      self->RepaintPaintingBounds();
+                                                  }));
+         }},
+        {"SetBackgroundImageHover",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->SetOrRemoveImage("bg-image-hover", t);
+                                                      self->RepaintPaintingBounds();
+                                                  }));
+         }},
+        {"SetBackgroundAndHoverImages",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      if (t.empty())
+                                                      {
+                                                          self->SetOrRemoveImage("bg-image", t);
+                                                          self->SetOrRemoveImage("bg-image-hover", t);
+                                                      }
+                                                      else if (self->SetImagePath("bg-image", t))
+                                                          self->SetImagePath("bg-image-hover", t);
+                                                  }));
+         }},
         {"UpdateOnColorChanged", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->UpdateOnColorChanged(); })); }},
-        {"SetTextUpperCase", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             std::string upper = t;
-             for (char& ch : upper)
-                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-             self->SetText(upper);
-         })); }},
-        {"SetTextColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->SetTextColour(ParseHexColour(t));
-             self->RepaintPaintingBounds();
-         })); }},
-        {"SetTextDisableColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->mDisableDrawable.SetTextColour(ParseHexColour(t));
-             self->RepaintPaintingBounds();
-         })); }},
-        {"SetBorderColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->WriteNormalAttribute("border-color", ParseHexColour(t));
-         })); }},
-        {"SetForegroundColor", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-             self->GetForeground().WriteColour(ParseHexColour(t));
-             self->RepaintPaintingBounds();
-         })); }},
-        {"DisplayBorder", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) {
-             self->WriteNormalAttribute("border", v > 0);
-         })); }},
-        {"SetUnderlined", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) {
-             self->WriteNormalAttribute("underline", v > 0);
-         })); }},
-        {"OpenComponent", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string&) { self->OpenComponent(); })); }},
-        {"CloseComponent", [&] { CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string&) { self->CloseComponent(); })); }},
-        {"OpenOrCloseVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->CloseOrOpen(self->isVisible() ? 1 : 0); })); }},
+        {"SetTextUpperCase",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      std::string upper = t;
+                                                      for (char& ch : upper)
+                                                          ch = static_cast<char>(
+                                                              std::toupper(static_cast<unsigned char>(ch)));
+                                                      self->SetText(upper);
+                                                  }));
+         }},
+        {"SetTextColor",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->SetTextColour(ParseHexColour(t));
+                                                      self->RepaintPaintingBounds();
+                                                  }));
+         }},
+        {"SetTextDisableColor",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->mDisableDrawable.SetTextColour(ParseHexColour(t));
+                                                      self->RepaintPaintingBounds();
+                                                  }));
+         }},
+        {"SetBorderColor",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->WriteNormalAttribute("border-color", ParseHexColour(t));
+                                                  }));
+         }},
+        {"SetForegroundColor",
+         [&] {
+             CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
+                                                      self->GetForeground().WriteColour(ParseHexColour(t));
+                                                      self->RepaintPaintingBounds();
+                                                  }));
+         }},
+        {"DisplayBorder",
+         [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->WriteNormalAttribute("border", v > 0); })); }},
+        {"SetUnderlined",
+         [&] {
+             CreateSlot<void(int)>(name, IntSlot([self](int v) { self->WriteNormalAttribute("underline", v > 0); }));
+         }},
+        {"OpenComponent",
+         [&] {
+             CreateSlot<void(const std::string&)>(name,
+                                                  TextSlot([self](const std::string&) { self->OpenComponent(); }));
+         }},
+        {"CloseComponent",
+         [&] {
+             CreateSlot<void(const std::string&)>(name,
+                                                  TextSlot([self](const std::string&) { self->CloseComponent(); }));
+         }},
+        {"OpenOrCloseVoid",
+         [&] { CreateSlot<void()>(name, VoidSlot([self] { self->CloseOrOpen(self->isVisible() ? 1 : 0); })); }},
         {"SetEnabledVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->setEnabled(true); })); }},
         {"SetDisabledVoid", [&] { CreateSlot<void()>(name, VoidSlot([self] { self->setEnabled(false); })); }},
-        {"SetInterceptMouseClick", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, v > 0); })); }},
-        {"SetInterceptMouseClickAllowClickOnChildren", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, true); })); }},
-        {"SetNotInterceptMouseClickAllowClickOnChildren", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v == 0, true); })); }},
-        {"TooltipDisplayOnlyParamName", [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->mDisplayOnlyParamName = v > 0; })); }},
+        {"SetInterceptMouseClick",
+         [&] {
+             CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, v > 0); }));
+         }},
+        {"SetInterceptMouseClickAllowClickOnChildren",
+         [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v > 0, true); })); }},
+        {"SetNotInterceptMouseClickAllowClickOnChildren",
+         [&] {
+             CreateSlot<void(int)>(name, IntSlot([self](int v) { self->setInterceptsMouseClicks(v == 0, true); }));
+         }},
+        {"TooltipDisplayOnlyParamName",
+         [&] { CreateSlot<void(int)>(name, IntSlot([self](int v) { self->mDisplayOnlyParamName = v > 0; })); }},
         {"SetBackgroundColor",
          [&] {
              CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
-                 self->GetBackground().WriteColour(ParseHexColour(t));
-                 self->repaint();
-             }));
+                                                      self->GetBackground().WriteColour(ParseHexColour(t));
+                                                      self->repaint();
+                                                  }));
          }},
     };
     if (const auto it = catalogue.find(name); it != catalogue.end())
@@ -280,8 +327,8 @@ bool SmartComponent::RegisterSetAttributeSlot(const std::string& name)
         CreateSlot<void(const std::string&, const std::string&)>(
             name, std::function<void(const std::string&, const std::string&)>(
                       [self, name, colour](const std::string& a, const std::string& v) {
-                          self->SetAttributeByName(name, a,
-                                                   colour ? AttributeValue(ParseHexColour(v)) : AttributeValue::Reference(v));
+                          self->SetAttributeByName(
+                              name, a, colour ? AttributeValue(ParseHexColour(v)) : AttributeValue::Reference(v));
                       }));
         return true;
     }
@@ -298,8 +345,8 @@ bool SmartComponent::RegisterSetAttributeSlot(const std::string& name)
     }
     if ((entry->flags & AttributesMap::ReadOnly) != 0)
     {
-        Log().Log("gui", CLog::Error, "Slot ", name, ": attribute '", attribute, "' is read only in component '",
-                  title, "'");
+        Log().Log("gui", CLog::Error, "Slot ", name, ": attribute '", attribute, "' is read only in component '", title,
+                  "'");
         return false;
     }
     const AttributesMap::Setter setter = entry->setter;
@@ -314,18 +361,18 @@ bool SmartComponent::RegisterSetAttributeSlot(const std::string& name)
                               }));
         return true;
     case AttributeType::Double:
-        CreateSlot<void(double)>(name, std::function<void(double)>(
-                                           [setter, &holder](double v) { setter(holder, AttributeValue(v)); }));
+        CreateSlot<void(double)>(
+            name, std::function<void(double)>([setter, &holder](double v) { setter(holder, AttributeValue(v)); }));
         return true;
     case AttributeType::String:
-        CreateSlot<void(const std::string&)>(name, std::function<void(const std::string&)>([setter, &holder](const std::string& v) {
-                                          setter(holder, AttributeValue::Reference(v));
-                                      }));
+        CreateSlot<void(const std::string&)>(
+            name, std::function<void(const std::string&)>(
+                      [setter, &holder](const std::string& v) { setter(holder, AttributeValue::Reference(v)); }));
         return true;
     case AttributeType::Colour:
-        CreateSlot<void(const std::string&)>(name, std::function<void(const std::string&)>([setter, &holder](const std::string& v) {
-                                          setter(holder, AttributeValue(ParseHexColour(v)));
-                                      }));
+        CreateSlot<void(const std::string&)>(
+            name, std::function<void(const std::string&)>(
+                      [setter, &holder](const std::string& v) { setter(holder, AttributeValue(ParseHexColour(v))); }));
         return true;
     }
     return false;
