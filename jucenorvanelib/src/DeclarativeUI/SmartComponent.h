@@ -91,6 +91,9 @@ public:
     virtual void SetUrl(const std::string& url);
     const std::string& GetUrl() const { return mUrl; }
     std::string DescribeForLog(int x, int y) const;
+    // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
+    // component under the mouse.
+    void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
     // A zero event from the desktop's main mouse source whose event and originating component are
     // this component: the toolkit reads both, so neither may be null.
     juce::MouseEvent MakeSyntheticMouseEvent();
@@ -301,6 +304,7 @@ private:
     std::string mLastChildName;
     NamedSignals mSignals;
     IRegisterSignalSlotListener* mRegistrationListener = nullptr;
+    std::uint8_t mDebugEvents = 0;
     bool mBufferedToImage = false;
     TooltipPlacement mTooltipPlacement;
     bool mNoise = false;

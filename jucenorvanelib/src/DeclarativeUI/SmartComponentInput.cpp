@@ -97,7 +97,9 @@ std::string SmartComponent::DescribeForLog(int x, int y) const
 
 void SmartComponent::LogGuiEvent(const char* eventName, const juce::MouseEvent& e) const
 {
-    Log().Log("gui_event", CLog::Info, eventName, " ", DescribeForLog(e.x, e.y), " on component ", GetTitle());
+    // The description is built only for a line that is written: mouse moves come often.
+    if (Log().IsEnabled("gui_event", CLog::Info))
+        Log().Log("gui_event", CLog::Info, eventName, " ", DescribeForLog(e.x, e.y), " on component ", GetTitle());
 }
 
 juce::MouseEvent SmartComponent::MakeSyntheticMouseEvent()
@@ -131,7 +133,13 @@ void SmartComponent::mouseDown(const juce::MouseEvent& e)
         Emit("MouseDown", mSignals.mouseDown, GetTitle());
         Emit("MouseDownVoid", mSignals.mouseDownVoid);
         Emit("MouseClick", mSignals.mouseClick, 1);
-        LogGuiEvent("Down", e);
+        if ((mDebugEvents & 1) != 0)
+        {
+            if (Log().IsEnabled("gui_event", CLog::Notice))
+                Log().Log("gui_event", CLog::Notice, "Down ", DescribeForLog(e.x, e.y), " on component ", GetTitle());
+        }
+        else
+            LogGuiEvent("Down", e);
         if (IsInputBlocked())
             return;
         if (!mUrl.empty())
@@ -171,6 +179,9 @@ void SmartComponent::mouseMove(const juce::MouseEvent& e)
         LogGuiEvent("Move", e);
         if (!IsInputBlocked())
             ForEachListener([&](ISmartComponentListener& l) { l.onSmartComponentMouseMove(this, e); });
+        // Debugging a description: the window title names the component under the mouse.
+        if ((mDebugEvents & 1) != 0)
+            getTopLevelComponent()->setName(juce::String::fromUTF8(DescribeForLog(e.x, e.y).c_str()));
     });
 }
 

@@ -248,4 +248,19 @@ TEST_F(SmartComponentEventsTest, NamesTheWidgetDoesNotKnowGoToTheRegistrationLis
     }
 }
 
+TEST_F(SmartComponentEventsTest, DebugEventsNameTheComponentUnderTheMouse)
+{
+    SmartComponent window("P");
+    window.setBounds(0, 0, 400, 300);
+    mWidget.setBounds(5, 5, 100, 30);
+    window.addAndMakeVisible(mWidget);
+    EXPECT_EQ(mWidget.DescribeForLog(10, 20), "Component knob (x:10,y:20)(w:100,h:30) Parent P (w:400,h:300)");
+    auto e = mWidget.MakeSyntheticMouseEvent();
+    mWidget.mouseMove(e);
+    EXPECT_EQ(window.getName(), "P");
+    mWidget.SetDebugEvents(1);
+    mWidget.mouseMove(e);
+    EXPECT_EQ(window.getName(), "Component knob (x:0,y:0)(w:100,h:30) Parent P (w:400,h:300)");
+}
+
 } // namespace
