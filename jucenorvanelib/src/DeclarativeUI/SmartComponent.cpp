@@ -287,6 +287,27 @@ void SmartComponent::SetRotation(float degrees)
         setTransform(juce::AffineTransform());
 }
 
+int SmartComponent::GetAvailableScreenHeight() const
+{
+    const auto corner = localPointToGlobal(juce::Point<int>());
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        if (display.totalArea.contains(corner))
+            return display.userArea.getHeight() - getY();
+    return std::numeric_limits<int>::max();
+}
+
+void SmartComponent::SetAccessibilityTexts(const std::string& title, const std::string& description,
+                                           const std::string& help, bool notify)
+{
+    setTitle(juce::String::fromUTF8(title.c_str()));
+    setDescription(juce::String::fromUTF8(description.c_str()));
+    setHelpText(juce::String::fromUTF8(help.c_str()));
+    if (!notify)
+        return;
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+}
+
 // ---------------------------------------------------------------- images
 
 bool SmartComponent::SetImagePath(const std::string& key, const std::string& path)

@@ -75,6 +75,9 @@ public:
     float GetRotation() const { return mRotation; }
     virtual float GetScale() const;
     juce::Rectangle<int> GetScaledBounds() const;
+    // The height of the user area of the display holding the top-left corner, below this
+    // component's y; the largest int when no display holds it.
+    virtual int GetAvailableScreenHeight() const;
     LayoutMode GetLayoutMode() const { return mLayoutMode; }
     void SetLayoutMode(LayoutMode mode) { mLayoutMode = mode; }
 
@@ -128,6 +131,10 @@ public:
     void enablementChanged() override;
     void SetText(std::string_view text) override;
     virtual void SetAlpha(bool recursive, float alpha);
+
+    // With notify, an existing accessibility handler is told that the title changed.
+    void SetAccessibilityTexts(const std::string& title, const std::string& description, const std::string& help,
+                               bool notify);
 
     // ---- looks ----
     Graphics::NDrawable& GetCurrentDrawable();

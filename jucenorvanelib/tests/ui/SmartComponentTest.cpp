@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,14 @@ TEST_F(SmartComponentTest, FitWidthFollowsTheTextAndTheParentsEntryFollowsTheFit
     const int shortWidth = label->getWidth();
     parent.setSize(800, 100); // the relative entry was updated, so the fitted width scales with the parent
     EXPECT_EQ(label->getWidth(), 2 * shortWidth);
+}
+
+TEST_F(SmartComponentTest, NoDisplayHoldsAFarCorner)
+{
+    SmartComponent far("far");
+    far.setBounds(-1000000, -1000000, 10, 10);
+    EXPECT_EQ(far.GetAvailableScreenHeight(), std::numeric_limits<int>::max());
+    EXPECT_EQ(far.GetPopupPosition(), juce::Point<int>(SmartComponent::kUnsetPosition, SmartComponent::kUnsetPosition));
 }
 
 } // namespace
