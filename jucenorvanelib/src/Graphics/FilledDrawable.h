@@ -28,6 +28,12 @@ public:
 
     // Writes with comparison and notification, for the composite that owns this part.
     void WriteColour(juce::Colour colour) { WriteProperty(&FilledDrawable::mColour, colour); }
+    // Makes the colour unset again, so it is inherited from the parent.
+    void ClearColour()
+    {
+        mColour.reset();
+        NotifyChanged();
+    }
     void WriteGradient(Gradient gradient) { WriteProperty(&FilledDrawable::mGradient, std::move(gradient)); }
 
     // The shape travels with the drawable but has no attribute.

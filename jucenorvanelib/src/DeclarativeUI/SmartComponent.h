@@ -1,0 +1,344 @@
+#pragma once
+
+#include "DeclarativeUI/ISharedContext.h"
+#include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SignalSlotOwner.h"
+#include "Graphics/NDrawable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+// The base of every widget the declarative interface builds: a toolkit component that is also its
+// own normal look (an NDrawable, with a hover and a disabled look inheriting from it), the repaint
+// handler of its drawables, and a holder of named signals and slots created on first request.
+// It owns its child widgets through a named child table that remembers where each child sits
+// relative to this component, so that layout is one pass of multiplications.
+//
+// Thread: the message thread only.
+// The attribute name a "Set" slot name stands for, without "Set": "HoverColor" -> "hover-color",
+// "XYPosition" -> "xy-position".
+std::string CamelCaseToAttributeName(std::string camelCase);
+
+class SmartComponent : public juce::Component,
+                       public Graphics::NDrawable,
+                       public Graphics::IDrawable::RepaintHandler,
+                       public SignalSlotOwner
+{
+public:
+    // How a SmartComponent parent places this component in LayoutChildren.
+    enum LayoutMode : std::int32_t
+    {
+        Fixed = 0,
+        Relative = 1,
+        UsingScale = 2,
+        UsingDesktopScale = 3,
+    };
+
+    static constexpr int kUnsetPosition = std::numeric_limits<int>::max();
+
+    explicit SmartComponent(const std::string& name);
+    ~SmartComponent() override;
+
+    // ---- children ----
+    SmartComponent* FindChild(const std::string& name, bool recursive, int quiet = 0) const;
+    // Throws CException with message, or a default naming the child when message is empty.
+    SmartComponent& GetRequiredChild(const std::string& name, bool recursive, const std::string& message = {}) const;
+    virtual void AddChild(std::unique_ptr<SmartComponent> child);
+    virtual SmartComponent* ReleaseChild(const std::string& name);
+    virtual void RemoveChild(SmartComponent* child);
+    virtual void DeleteChild(SmartComponent* child);
+    virtual void DeleteAllChildren();
+    std::unique_ptr<SmartComponent> TakeChild(const std::string& name, bool recursive, int quiet = 0);
+    void UpdateChildRelativeBounds();
+    std::size_t GetNumChildEntries() const { return mChildren.size(); }
+    const std::string& GetLastChildName() const { return mLastChildName; }
+
+    // ---- layout ----
+    virtual void LayoutChildren();
+    virtual void UpdateDrawableBounds();
+    virtual void SetSize(int width, int height) { setBounds(getX(), getY(), width, height); }
+    virtual void SetHeight(int height) { setBounds(getX(), getY(), getWidth(), height); }
+    virtual void SetWidth(int width) { setBounds(getX(), getY(), width, getHeight()); }
+    void SetRotation(float degrees);
+    float GetRotation() const { return mRotation; }
+    virtual float GetScale() const;
+    juce::Rectangle<int> GetScaledBounds() const;
+    // The height of the user area of the display holding the top-left corner, below this
+    // component's y; the largest int when no display holds it.
+    virtual int GetAvailableScreenHeight() const;
+    LayoutMode GetLayoutMode() const { return mLayoutMode; }
+    void SetLayoutMode(LayoutMode mode) { mLayoutMode = mode; }
+
+    // ---- listeners and input ----
+    void AddListener(ISmartComponentListener* listener);
+    void RemoveListener(ISmartComponentListener* listener);
+    bool IsHovered() const;
+    void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
+    // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.
+    bool IsDisabledInTree() const;
+    void SetReactToMouseWhenDisabled(bool react) { mReactToMouseWhenDisabled = react; }
+    void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
+    virtual void SetReturnKeyClicks(bool on) { mReturnKeyClicks = on; }
+    virtual void SetUrl(const std::string& url);
+    const std::string& GetUrl() const { return mUrl; }
+    std::string DescribeForLog(int x, int y) const;
+    // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
+    // component under the mouse.
+    void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
+    // A zero event from the desktop's main mouse source whose event and originating component are
+    // this component: the toolkit reads both, so neither may be null.
+    juce::MouseEvent MakeSyntheticMouseEvent();
+
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    void resized() override;
+    void moved() override;
+
+    // ---- signals and slots ----
+    bool RegisterSignalImpl(const std::string& name) override;
+    bool RegisterSlotImpl(const std::string& name) override;
+    // Not owned; asked for the names this component does not create (null: nobody is asked).
+    void SetRegistrationListener(IRegisterSignalSlotListener* listener) { mRegistrationListener = listener; }
+
+    // ---- visibility and text ----
+    void setVisible(bool shouldBeVisible) override;
+    bool IsWantedVisible() const { return mWantedVisible; }
+    virtual void OpenComponent() { setVisible(true); }
+    virtual void CloseComponent() { setVisible(false); }
+    virtual void OpenOrClose(int value);
+    virtual void CloseOrOpen(int value);
+    virtual void OnShowingChanged(bool showing);
+    void enablementChanged() override;
+    void SetText(std::string_view text) override;
+    virtual void SetAlpha(bool recursive, float alpha);
+
+    // With notify, an existing accessibility handler is told that the title changed.
+    void SetAccessibilityTexts(const std::string& title, const std::string& description, const std::string& help,
+                               bool notify);
+
+    // ---- looks ----
+    Graphics::NDrawable& GetCurrentDrawable();
+    Graphics::NDrawable& GetHoverDrawable() { return mHoverDrawable; }
+    Graphics::NDrawable& GetDisableDrawable() { return mDisableDrawable; }
+    void SetHoverColour(juce::Colour colour);
+    juce::Colour GetHoverColour() const { return mHoverDrawable.GetBackground().GetColour(); }
+    // The toolkit's repaint-on-mouse-activity flag, mirrored: the toolkit has no getter for it.
+    void SetRepaintsOnMouseActivity(bool on);
+    bool IsRepaintingOnMouseActivity() const { return mRepaintOnMouseActivity; }
+    void DrawableChanged(Graphics::IDrawable& drawable) override;
+    void paint(juce::Graphics& g) override;
+    virtual void PaintBackground(juce::Graphics& g);
+    virtual void PaintDisabledOverlay(juce::Graphics& g);
+    virtual void PaintDebugOverlay(juce::Graphics& g);
+    virtual void UpdateBeforePaint() {}
+    void paintOverChildren(juce::Graphics& g) override;
+
+    // ---- painting stand-ins for hooks the toolkit lacks ----
+    // In parent coordinates: the bounds, widened by the extended painting bounds.
+    virtual juce::Rectangle<int> GetPaintingBounds() const;
+    // Repaints the painting bounds, through the parent when they reach outside the bounds.
+    void RepaintPaintingBounds();
+    // Buffering through a cached image of the toolkit that renders again only when marked dirty.
+    void SetBufferedToImage(bool buffered);
+    bool IsBufferedToImage() const;
+    void MarkBufferDirty();
+    // The children (and the component) are clipped to its outer shape, or to the shape inside its
+    // borders, through a component effect of the toolkit.
+    void SetClipChildren(bool clip, bool insideBorders);
+    std::optional<juce::Path> GetChildrenClipPath() const;
+    juce::Path GetOuterShape() const;
+    juce::Path GetInnerShape() const;
+
+    // ---- attributes ----
+    const AttributesMap& GetAttributesMap() const override;
+    virtual bool ShouldSaveBounds() const { return mShouldSaveBounds; }
+    virtual void SetShouldSaveBounds(bool save) { mShouldSaveBounds = save; }
+    bool GetCheckBounds() const { return mCheckBounds; }
+    void SetCheckBounds(bool check) { mCheckBounds = check; }
+    juce::Rectangle<float> GetExcludedRegion() const { return mExcludedRegion; }
+    void SetExcludedRegion(juce::Rectangle<float> region) { mExcludedRegion = region; }
+    juce::Rectangle<double> GetExtendedPaintingBounds() const { return mExtendPaintingBounds; }
+    // Widened painting bounds let the component paint outside its bounds (shadows, glows): its
+    // painting is then left unclipped by the toolkit.
+    void SetExtendedPaintingBounds(juce::Rectangle<double> r);
+    virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
+    void SetPopupPosition(juce::Point<int> position) { mPopupPosition = position; }
+    juce::Rectangle<int> GetInitialBounds() const { return mInitialBounds; }
+    void SetInitialBounds(juce::Rectangle<int> bounds) { mInitialBounds = bounds; }
+
+    // Fit the size to the text of the normal look (plus the padding on both sides) and keep the
+    // parent's entry in step.
+    void FitWidthToText();
+    void FitHeightToText(std::string_view text, int extra);
+    // Takes the size of the image under key for a width or height that is not positive yet.
+    void SetSizeFromImage(const std::string& key);
+    void SetFitHeightToText(bool on);
+    void SetFitWidthToText(bool on);
+    bool GetFitHeightToText() const { return mFitHeightToText; }
+    bool GetFitWidthToText() const { return mFitWidthToText; }
+    bool GetDisplayOnlyParamName() const { return mDisplayOnlyParamName; }
+    virtual void UpdateOnColorChanged() {}
+
+    // Settings that only the XML reader and the painting read.
+    struct TooltipPlacement
+    {
+        int offsetX = 0;
+        int offsetXLeft = 0;
+        int offsetY = 0;
+        bool onLeft = false;
+    };
+    void SetTooltipPlacement(const TooltipPlacement& placement) { mTooltipPlacement = placement; }
+    const TooltipPlacement& GetTooltipPlacement() const { return mTooltipPlacement; }
+    void SetNoise(bool on, float alpha)
+    {
+        mNoise = on;
+        mNoiseAlpha = alpha;
+    }
+    bool HasNoise() const { return mNoise; }
+    void SetDisableOverlayColour(juce::Colour colour) { mDisableOverlayColour = colour; }
+    void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
+    bool GetIgnoreAlpha() const { return mIgnoreAlpha; }
+    float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }
+
+    // ---- images ----
+    // Stores path under key when it names a readable file (or is "NO_IMAGE"); false otherwise.
+    bool SetImagePath(const std::string& key, const std::string& path);
+    std::string GetImagePath(const std::string& key) const;
+    bool GetImageSize(const std::string& key, int& width, int& height) const;
+
+    // Builder steps: after the children are built, after the whole interface is built, and last.
+    virtual void UpdateAfterChildrenLoading() {}
+    virtual void InitAfterAllGUILoaded(const ISharedContext& /*context*/) {}
+    virtual void InitAsynchronouslyAtTheEnd() {}
+
+    // Called on the XML reader's last step; widgets read their own attributes there.
+    virtual void SetWidgetAttributes() {}
+
+protected:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+private:
+    struct ChildEntry
+    {
+        std::string name;
+        std::unique_ptr<SmartComponent> child;
+        double relX = 0, relY = 0, relW = 0, relH = 0;
+        double unscaledX = 0, unscaledY = 0, unscaledW = 0, unscaledH = 0;
+    };
+
+    template <class Call>
+    void ForEachListener(Call&& call);
+    bool IsInputBlocked() const { return IsDisabledInTree() && !mReactToMouseWhenDisabled; }
+    void LogGuiEvent(const char* eventName, const juce::MouseEvent& e) const;
+    void LogChildNotFound(const std::string& name, bool recursive) const;
+    void RepaintOnMouseActivity();
+    bool RegisterSetAttributeSlot(const std::string& name);
+    void SetAttributeByName(const std::string& slot, const std::string& attribute, const AttributeValue& value);
+    void SetOrRemoveImage(const std::string& key, const std::string& path);
+    void WriteNormalAttribute(const char* attribute, const AttributeValue& value);
+    template <class T>
+    static void Store(SmartComponent& c, T& member, const T& value);
+    static void DefImages(AttributesMap& map);
+    static void DefFlexItem(AttributesMap& map);
+    juce::Rectangle<int> ChildBoundsFor(const ChildEntry& entry) const;
+
+    // Signals created on first request; null until someone asks for them by name.
+    struct NamedSignals
+    {
+        boost::signals2::signal<void(const std::string&)>* mouseDown = nullptr;
+        boost::signals2::signal<void()>* mouseDownVoid = nullptr;
+        boost::signals2::signal<void()>* mouseUpVoid = nullptr;
+        boost::signals2::signal<void(int)>* mouseClick = nullptr;
+        boost::signals2::signal<void()>* mouseDoubleClickVoid = nullptr;
+        boost::signals2::signal<void(int)>* mouseHover = nullptr;
+        boost::signals2::signal<void()>* isVisible = nullptr;
+        boost::signals2::signal<void()>* isNotVisible = nullptr;
+        boost::signals2::signal<void(int)>* visibilityChanged = nullptr;
+        boost::signals2::signal<void()>* switchToVisible = nullptr;
+        boost::signals2::signal<void()>* switchToNotVisible = nullptr;
+        boost::signals2::signal<void(int)>* isShown = nullptr;
+        boost::signals2::signal<void(int)>* enablementChanged = nullptr;
+        boost::signals2::signal<void(int)>* heightChanged = nullptr;
+        boost::signals2::signal<void(int)>* widthChanged = nullptr;
+        boost::signals2::signal<void(int)>* componentDraggedY = nullptr;
+        boost::signals2::signal<void(const std::string&)>* textChanged = nullptr;
+        boost::signals2::signal<void()>* textChangedVoid = nullptr;
+    };
+
+    bool mCheckBounds = true;
+    bool mShouldSaveBounds = true;
+    bool mForcedHover = false;
+    bool mRepaintOnMouseActivity = false;
+    bool mWantedVisible = true;
+    bool mReactToMouseWhenDisabled = false;
+    bool mReturnKeyClicks = true;
+    bool mClickOnMouseDown = false;
+    float mRotation = 0.0f;
+    LayoutMode mLayoutMode = Relative;
+    juce::Rectangle<float> mExcludedRegion;
+    juce::Rectangle<double> mExtendPaintingBounds;
+    juce::Rectangle<int> mInitialBounds;
+    juce::Point<int> mPopupPosition{kUnsetPosition, kUnsetPosition};
+    juce::Colour mDisableOverlayColour{0xD4555555};
+    std::string mUrl;
+    std::string mTooltip;
+    int mTooltipDelayMs = 350;
+    Graphics::NDrawable mHoverDrawable;
+    Graphics::NDrawable mDisableDrawable;
+    std::unordered_map<std::string, std::string> mImages;
+    std::set<ISmartComponentListener*> mListeners;
+    std::vector<ChildEntry> mChildren;
+    std::string mLastChildName;
+    NamedSignals mSignals;
+    IRegisterSignalSlotListener* mRegistrationListener = nullptr;
+    std::uint8_t mDebugEvents = 0;
+    bool mBufferedToImage = false;
+    TooltipPlacement mTooltipPlacement;
+    bool mNoise = false;
+    float mNoiseAlpha = 1.0f;
+    juce::Colour mOpenGLOverlayColour{0x00FFFFFF};
+    bool mBgImageCorners = false;
+    float mBgImageMarginX = 0.0f;
+    float mBgImageMarginY = 0.0f;
+    bool mIgnoreAlpha = false;
+    float mAlphaHitTestThreshold = 64.0f / 255.0f;
+    bool mFitHeightToText = false;
+    bool mFitWidthToText = false;
+    int mPaddingForFitToText = 0;
+    bool mDisplayOnlyParamName = false;
+    // Flex item settings, read by the flex layout.
+    struct FlexItemSettings
+    {
+        int flex = -1;
+        int order = 0;
+        int minWidth = 0, maxWidth = -1, minHeight = 0, maxHeight = -1;
+        int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+        int alignSelf = 0;
+        bool forceScaleResize = true;
+    } mFlexItem;
+    bool mClipChildren = false;
+    bool mClipInsideBorders = false;
+    std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

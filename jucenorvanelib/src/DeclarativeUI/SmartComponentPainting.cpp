@@ -1,0 +1,228 @@
+// Software painting of SmartComponent. The toolkit version in use has no hooks for painting
+// bounds, buffering or child clip paths, so its own facilities stand in: unclipped painting with
+// repaints through the parent, a cached component image that renders only when dirty, and a
+// component effect that draws the rendered component under the clip path.
+#include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+namespace {
+
+// Keeps one rendering of its component (children included) and draws it until invalidated.
+class DirtyFlagImageCache : public juce::CachedComponentImage
+{
+public:
+    explicit DirtyFlagImageCache(juce::Component& owner) : mOwner(owner) {}
+
+    void paint(juce::Graphics& g) override
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto area = (mOwner.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        if (area.isEmpty())
+            return;
+        if (mDirty || !mImage.isValid() || mImage.getBounds() != area.withZeroOrigin())
+        {
+            mImage = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+            juce::Graphics imageGraphics(mImage);
+            imageGraphics.addTransform(juce::AffineTransform::scale(scale));
+            mOwner.paintEntireComponent(imageGraphics, true);
+            mDirty = false;
+        }
+        juce::Graphics::ScopedSaveState state(g);
+        g.addTransform(juce::AffineTransform::scale(1.0f / scale));
+        g.setOpacity(mOwner.getAlpha());
+        g.drawImageAt(mImage, 0, 0);
+    }
+
+    bool invalidateAll() override
+    {
+        mDirty = true;
+        return true;
+    }
+
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        mDirty = true;
+        return true;
+    }
+
+    void releaseResources() override { mImage = {}; }
+
+private:
+    juce::Component& mOwner;
+    juce::Image mImage;
+    bool mDirty = true;
+};
+
+// Draws the rendered component under its children clip path.
+class ChildClipEffect : public juce::ImageEffectFilter
+{
+public:
+    explicit ChildClipEffect(const SmartComponent& owner) : mOwner(owner) {}
+
+    void applyEffect(juce::Image& source, juce::Graphics& destination, float scaleFactor, float alpha) override
+    {
+        juce::Graphics::ScopedSaveState state(destination);
+        if (const auto path = mOwner.GetChildrenClipPath())
+            destination.reduceClipRegion(*path, juce::AffineTransform::scale(scaleFactor));
+        destination.setOpacity(alpha);
+        destination.drawImageAt(source, 0, 0);
+    }
+
+private:
+    const SmartComponent& mOwner;
+};
+
+int Trunc(double value)
+{
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+juce::Rectangle<int> SmartComponent::GetPaintingBounds() const
+{
+    auto r = getBounds();
+    const auto& e = mExtendPaintingBounds;
+    if (e.getWidth() > 0 && e.getHeight() > 0)
+    {
+        const double w = r.getWidth();
+        const double h = r.getHeight();
+        r = {r.getX() + Trunc(w * e.getX()), r.getY() + Trunc(h * e.getY()), Trunc(w * e.getWidth()),
+             Trunc(h * e.getHeight())};
+    }
+    return r;
+}
+
+void SmartComponent::SetExtendedPaintingBounds(juce::Rectangle<double> r)
+{
+    mExtendPaintingBounds = r;
+    setPaintingIsUnclipped(r.getWidth() > 0 && r.getHeight() > 0);
+}
+
+void SmartComponent::RepaintPaintingBounds()
+{
+    auto* parent = getParentComponent();
+    const auto painting = GetPaintingBounds();
+    // The toolkit repaints only inside the bounds; a wider area goes through the parent.
+    if (parent != nullptr && painting != getBounds() && !isTransformed())
+    {
+        if (auto* cache = getCachedComponentImage())
+            cache->invalidateAll();
+        parent->repaint(painting);
+    }
+    else
+        repaint();
+}
+
+void SmartComponent::SetBufferedToImage(bool buffered)
+{
+    mBufferedToImage = buffered;
+    setCachedComponentImage(buffered ? new DirtyFlagImageCache(*this) : nullptr);
+}
+
+bool SmartComponent::IsBufferedToImage() const
+{
+    if (mBufferedToImage)
+        return true;
+    for (const auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
+        if (const auto* smart = dynamic_cast<const SmartComponent*>(p))
+            return smart->IsBufferedToImage();
+    return false;
+}
+
+void SmartComponent::MarkBufferDirty()
+{
+    if (auto* cache = getCachedComponentImage())
+        cache->invalidateAll();
+}
+
+void SmartComponent::SetClipChildren(bool clip, bool insideBorders)
+{
+    mClipChildren = clip;
+    mClipInsideBorders = clip && insideBorders;
+    if (clip && mChildClipEffect == nullptr)
+        mChildClipEffect = std::make_unique<ChildClipEffect>(*this);
+    setComponentEffect(clip ? mChildClipEffect.get() : nullptr);
+}
+
+std::optional<juce::Path> SmartComponent::GetChildrenClipPath() const
+{
+    if (!mClipChildren)
+        return std::nullopt;
+    return mClipInsideBorders ? GetInnerShape() : GetOuterShape();
+}
+
+juce::Path SmartComponent::GetOuterShape() const
+{
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
+                                             static_cast<float>(getHeight()));
+    const Graphics::Sides corners = GetRoundedCorners();
+    const float size = GetScaledCornerSize();
+    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
+        return (corners & a) != 0 && (corners & b) != 0;
+    };
+    juce::Path path;
+    // Corner flags: 1 top, 2 bottom, 4 left, 8 right; a corner is round when both its sides are.
+    path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
+                             on(1, 8), on(2, 4), on(2, 8));
+    return path;
+}
+
+juce::Path SmartComponent::GetInnerShape() const
+{
+    const float inset = GetBorderOn() ? GetBorder().GetScaledThickness() : 0.0f;
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
+                                             static_cast<float>(getHeight()))
+                          .reduced(inset);
+    const float size = juce::jmax(0.0f, GetScaledCornerSize() - inset);
+    const Graphics::Sides corners = GetRoundedCorners();
+    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
+        return (corners & a) != 0 && (corners & b) != 0;
+    };
+    juce::Path path;
+    path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
+                             on(1, 8), on(2, 4), on(2, 8));
+    return path;
+}
+
+void SmartComponent::paint(juce::Graphics& g)
+{
+    GuiBorder::Run("paint", [&] {
+        juce::Graphics::ScopedSaveState state(g);
+        const auto& ex = mExcludedRegion;
+        if (ex.getWidth() > 0 && ex.getHeight() > 0)
+        {
+            const double w = getWidth();
+            const double h = getHeight();
+            g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
+                                 Trunc(h * ex.getHeight())});
+        }
+        UpdateBeforePaint();
+        PaintBackground(g);
+        PaintDisabledOverlay(g);
+    });
+}
+
+void SmartComponent::paintOverChildren(juce::Graphics& g)
+{
+    GuiBorder::Run("paintOverChildren", [&] {
+        juce::Graphics::ScopedSaveState state(g);
+        const auto& ex = mExcludedRegion;
+        if (ex.getWidth() > 0 && ex.getHeight() > 0)
+        {
+            const double w = getWidth();
+            const double h = getHeight();
+            g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
+                                 Trunc(h * ex.getHeight())});
+        }
+        PaintDebugOverlay(g);
+    });
+}
+
+void SmartComponent::PaintDebugOverlay(juce::Graphics&)
+{
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

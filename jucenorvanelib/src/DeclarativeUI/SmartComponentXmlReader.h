@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DeclarativeUI/ISharedContext.h"
+
+#include <math/ArithmeticExpression.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <functional>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+class SmartComponent;
+
+// What the generic widget reader needs of the interface builder.
+struct WidgetReadContext
+{
+    // String and colour constants and the constant syntax.
+    const ISharedContext& shared;
+    // The builder's numeric constants; the reader writes "PW", "PH", "FILL" and the previous
+    // sibling's edges into them, as later expressions of the same description refer to them.
+    ConstantsHashMap& numbers;
+    // The builder-wide bounds check (a widget can still switch its own off).
+    bool checkBounds = true;
+    // Built for a host (rather than the standalone program): "hide-if-hosted" and
+    // "disable-if-hosted" apply.
+    bool hosted = false;
+    // The element of a "predefined-style" name, or null; absent: styles are not used.
+    std::function<const rapidxml::xml_node<>*(const std::string&)> findStyle;
+};
+
+// Reads the attributes every widget shares (placement and size, layout mode, looks, excluded
+// region, painting bounds, colours, enablement, link, rotation, tooltip, visibility, popup
+// position) into a component that was just added to its parent, then lets the widget read its own
+// (SmartComponent::SetWidgetAttributes). Malformed input throws Norvane::CException; the component
+// keeps what the earlier steps set.
+//
+// Thread: the thread that builds the interface (the message thread).
+void InitSmartComponentFromXML(const rapidxml::xml_node<>& element, SmartComponent& component,
+                               WidgetReadContext& context);
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
