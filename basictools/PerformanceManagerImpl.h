@@ -10,8 +10,17 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include <boost/circular_buffer.hpp>
 
 namespace Norvane::JuceNorvaneLib::Performance {
+
+struct RecordingOptions
+{
+    // Whether the audio thread queues its per-block statistics during the recording.
+    bool mWithAudio = true;
+};
 
 class PerformanceManagerImpl : public IPerformanceManager
 {
@@ -26,6 +35,17 @@ public:
     };
 
     static constexpr std::size_t kAudioQueueCapacity = 4096;
+    static constexpr std::size_t kHistoryCapacity = 100;
+    // A normal recording never reallocates while it runs.
+    static constexpr std::size_t kRecordingReserve = 1048576;
+
+    // Bits of WriteReport's flags.
+    static constexpr std::uint64_t ReportAudio = 0x1;
+    static constexpr std::uint64_t ReportFrames = 0x100;
+    static constexpr std::uint64_t ReportNamedDataPoints = 0x10000;
+    static constexpr std::uint64_t ReportFromHistory = 0x1000000;
+    static constexpr std::uint64_t ClearAfterReport = 0x100000000;
+
 
     PerformanceManagerImpl();
     ~PerformanceManagerImpl() override;
@@ -35,8 +55,13 @@ public:
     // A copy of the entry of that name, if any value was ever added under it.
     std::optional<DataPoint> FindValue(const std::string& name) const;
 
-    // A recording run; with audio on, the audio thread's per-block statistics are queued.
-    void StartRecording(bool withAudio);
+    // Empties every named data point.
+    void ClearDataPoints();
+
+    // A recording run; with audio on, the audio thread's per-block statistics are queued and
+    // every block drained while the run lasts is kept for the report. Starting over an active
+    // run discards it; stopping keeps the records until a report clears them.
+    void StartRecording(const std::string& name, RecordingOptions options = {});
     void StopRecording();
     bool IsRecording() const { return mRecording.load(std::memory_order_acquire); }
 
@@ -47,11 +72,32 @@ public:
     // values under "AudioProcessing:..." names; returns how many records it took.
     std::size_t ReportAudioStatistics();
 
+    // Any thread but the audio thread, and the only consumer of the queue while it runs: moves the
+    // queued audio statistics into the history (about one second of blocks) and, during a
+    // recording, into the recording; returns how many records it took.
+    std::size_t Update();
+
+    // The JSON performance report, built from the recording when it holds records, otherwise from
+    // the history. With a non-empty path the file is created or truncated (false when it cannot be
+    // written); without one the report goes to the log. Names and units are escaped so that the
+    // document stays well-formed whatever they hold.
+    bool WriteReport(const char* path, std::uint64_t flags);
+
+    std::size_t GetAudioHistoryCapacity() const;
+
 private:
     struct AudioQueue;
 
+    std::size_t DrainLocked();
+    std::string BuildReportLocked(std::uint64_t flags) const;
+    void ClearRecordingLocked();
+
     mutable std::mutex mMutex;
     std::unordered_map<std::string, DataPoint> mValues;
+    std::string mActiveRecordingName;
+    std::string mLastRecordingName;
+    boost::circular_buffer<AudioStatistics> mAudioHistory{kHistoryCapacity};
+    std::vector<AudioStatistics> mAudioRecording;
     std::atomic<bool> mRecording{false};
     std::atomic<bool> mRecordingAudio{false};
     std::unique_ptr<AudioQueue> mAudioQueue;

@@ -1,7 +1,13 @@
 #include "PerformanceManagerImpl.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -67,9 +73,9 @@ TEST(PerformanceManagerImpl, AudioStatisticsAreTakenOnlyWhileRecordingAudio)
 {
     PerformanceManagerImpl recorder;
     EXPECT_FALSE(recorder.IsRecordingAudio());
-    recorder.StartRecording(false);
+    recorder.StartRecording("without audio", {.mWithAudio = false});
     EXPECT_FALSE(recorder.IsRecordingAudio());
-    recorder.StartRecording(true);
+    recorder.StartRecording("with audio");
     EXPECT_TRUE(recorder.IsRecordingAudio());
     recorder.StopRecording();
     EXPECT_FALSE(recorder.IsRecordingAudio());
@@ -137,4 +143,123 @@ TEST(PerformanceManagerImpl, AudioStatisticsPassBetweenTwoThreadsIntact)
     producer.join();
     EXPECT_EQ(taken, static_cast<std::size_t>(kRecords));
     EXPECT_EQ(recorder.FindValue("AudioProcessing:total time")->mValue, static_cast<float>(kRecords));
+}
+
+namespace {
+
+using Norvane::JuceNorvaneLib::Performance::AudioStatistics;
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The report's date changes every second; the rest of the document is fixed.
+std::string WithoutDate(std::string report)
+{
+    return std::regex_replace(report, std::regex("\"date\": \"[0-9]{8}-[0-9]{6}\""), "\"date\": \"D\"");
+}
+
+void PushBlocks(PerformanceManagerImpl& recorder, std::initializer_list<std::uint16_t> sizes, float totalMs)
+{
+    for (const std::uint16_t size : sizes)
+    {
+        AudioStatistics record;
+        record.mTotalTimeMs = totalMs;
+        record.mNumSamples = size;
+        record.mSampleRate = 48000.0f;
+        ASSERT_TRUE(recorder.PushAudioStatistics(record));
+    }
+}
+
+} // namespace
+
+TEST(PerformanceManagerImpl, ReportIsTheDocumentOfTheNamedAndFrameDataPoints)
+{
+    TestSupport::TempFolder folder;
+    PerformanceManagerImpl recorder;
+    recorder.AddValue("tick", "msec", 1.0f);
+    recorder.AddValue("tick", "msec", 2.5f);
+    const std::string path = (folder.Path() / "perflog.json").string();
+    ASSERT_TRUE(recorder.WriteReport(path.c_str(), PerformanceManagerImpl::ReportNamedDataPoints |
+                                                       PerformanceManagerImpl::ReportFrames |
+                                                       PerformanceManagerImpl::ReportAudio));
+    std::string expected = "{\n"
+                           "  \"testSuites\": [\n"
+                           "    {\n"
+                           "      \"name\": \"Tarsel3\",\n"
+                           "      \"date\": \"D\",\n"
+                           "      \"tests\": [\n"
+                           "        {\n"
+                           "          \"name\": \"Unnamed\",\n"
+                           "          \"dataPoints\": [\n"
+                           "            {\n"
+                           "              \"name\": \"tick\",\n"
+                           "              \"unit\": \"ms\",\n"
+                           "              \"values\":[2.5]\n"
+                           "            }\n";
+    for (const char* frame : {"RenderFrame", "RenderFrame::MessageManagerLock", "RenderFrame::Repaint",
+                              "RenderFrame::RenderOpenGL", "RenderFrame::SwapBuffers", "GPU"})
+        expected += std::string(",            {\n              \"name\": \"") + frame +
+                    "\",\n              \"unit\": \"ms\",\n              \"values\":[]\n            }\n";
+    expected += "          ]\n        }\n      ]\n    }\n  ]\n}\n";
+    EXPECT_EQ(WithoutDate(ReadText(path)), expected);
+}
+
+TEST(PerformanceManagerImpl, ReportTakesTheRecordingWhenItHoldsBlocksAndTheHistoryOtherwise)
+{
+    TestSupport::TempFolder folder;
+    const std::string path = (folder.Path() / "report.json").string();
+    constexpr std::uint64_t kAudioOnly = PerformanceManagerImpl::ReportAudio;
+    PerformanceManagerImpl recorder;
+
+    PushBlocks(recorder, {512, 512, 512}, 1.0f);
+    ASSERT_TRUE(recorder.WriteReport(path.c_str(), kAudioOnly));
+    std::string report = ReadText(path);
+    // Every block of one size: the size once. About one second of 512-sample blocks at 48 kHz.
+    EXPECT_NE(report.find("\"name\": \"AudioProcessing:NumSamples\",\n              \"unit\": \"count\",\n"
+                          "              \"values\":[512]\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\"values\":[1,1,1]"), std::string::npos) << report;
+    EXPECT_EQ(recorder.GetAudioHistoryCapacity(), 93u);
+
+    recorder.StartRecording("Run");
+    PushBlocks(recorder, {512, 256}, 2.0f);
+    recorder.StopRecording();
+    ASSERT_TRUE(recorder.WriteReport(path.c_str(), kAudioOnly | PerformanceManagerImpl::ClearAfterReport));
+    report = ReadText(path);
+    EXPECT_NE(report.find("\"name\": \"Run\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"values\":[2,2]"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"values\":[512,256]"), std::string::npos) << report;
+    EXPECT_EQ(recorder.GetAudioHistoryCapacity(), 187u);
+
+    // Cleared: the history again, under no name.
+    ASSERT_TRUE(recorder.WriteReport(path.c_str(), kAudioOnly));
+    report = ReadText(path);
+    EXPECT_NE(report.find("\"name\": \"Unnamed\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"values\":[1,1,1,2,2]"), std::string::npos) << report;
+}
+
+TEST(PerformanceManagerImpl, ReportStaysWellFormedAndAFailedWriteIsReportedButStillClears)
+{
+    TestSupport::TempFolder folder;
+    PerformanceManagerImpl recorder;
+    recorder.AddValue("say \"hi\"\\\n", "s", std::numeric_limits<float>::quiet_NaN());
+    recorder.StartRecording("first");
+    recorder.StopRecording();
+    const std::string missing = (folder.Path() / "no" / "such" / "report.json").string();
+    EXPECT_FALSE(recorder.WriteReport(missing.c_str(), PerformanceManagerImpl::ReportNamedDataPoints |
+                                                           PerformanceManagerImpl::ClearAfterReport));
+
+    const std::string path = (folder.Path() / "report.json").string();
+    ASSERT_TRUE(recorder.WriteReport(path.c_str(), PerformanceManagerImpl::ReportNamedDataPoints));
+    const std::string report = ReadText(path);
+    EXPECT_NE(report.find("\"name\": \"Unnamed\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"name\": \"say \\\"hi\\\"\\\\\\u000a\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"values\":[null]"), std::string::npos) << report;
+
+    recorder.ClearDataPoints();
+    EXPECT_FALSE(recorder.FindValue("say \"hi\"\\\n").has_value());
 }

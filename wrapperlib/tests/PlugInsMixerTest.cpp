@@ -149,11 +149,11 @@ TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)
     PerformanceManagerImpl recorder;
     mMixer->SetPerformanceManager(&recorder);
     mMixer->Process(mHost.Begin(128), mSwap);
-    recorder.StartRecording(false);
+    recorder.StartRecording("without audio", {.mWithAudio = false});
     mMixer->Process(mHost.Begin(128), mSwap);
     EXPECT_EQ(recorder.ReportAudioStatistics(), 0u);
 
-    recorder.StartRecording(true);
+    recorder.StartRecording("with audio");
     for (std::int32_t frames : {128, 100})
         mMixer->Process(mHost.Begin(frames), mSwap);
     EXPECT_EQ(recorder.ReportAudioStatistics(), 2u);
@@ -176,7 +176,7 @@ TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
     TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
     Start(1);
     PerformanceManagerImpl recorder;
-    recorder.StartRecording(true);
+    recorder.StartRecording("with audio");
     mMixer->SetPerformanceManager(&recorder);
     for (std::size_t block = 0; block < PerformanceManagerImpl::kAudioQueueCapacity + 3; ++block)
         mMixer->Process(mHost.Begin(16), mSwap);

@@ -8,11 +8,16 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
+#include "PerformanceManagerImpl.h"
+#include "Resources.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <stdexcept>
 
 namespace Norvane::WrapperLib {
 
@@ -20,6 +25,71 @@ namespace {
 
 // Mapping trees are printed at most this deep: a client-given depth is not a recursion bound.
 constexpr int kMaxMacroDepth = 32;
+
+using JuceNorvaneLib::Performance::PerformanceManagerImpl;
+using PerfOperation = std::string (*)(PerformanceManagerImpl&, const RemoteController::Tokens&);
+
+std::string TokenOr(const RemoteController::Tokens& tokens, std::size_t index, const std::string& fallback)
+{
+    return tokens.size() > index && !tokens[index].empty() ? tokens[index] : fallback;
+}
+
+// A relative report name lands in the user's own folder, never in the host's working folder,
+// which may be the read-only bundle. An absolute path is the client's choice: the console only
+// serves the instrument's own user.
+std::filesystem::path PerfReportPath(const std::string& file)
+{
+    const std::filesystem::path given(file);
+    if (given.is_absolute())
+        return given;
+    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    if (folder.empty())
+        throw std::runtime_error("no user folder for the performance report.");
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return std::filesystem::path(folder) / given;
+}
+
+std::string PerfStart(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens)
+{
+    recorder.StartRecording(TokenOr(tokens, 2, "FromArc"));
+    return "Started recording performance statistics.";
+}
+
+std::string PerfStop(PerformanceManagerImpl& recorder, const RemoteController::Tokens& /*tokens*/)
+{
+    recorder.StopRecording();
+    return "Stopped recording performance statistics.";
+}
+
+std::string PerfDump(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens)
+{
+    std::uint64_t flags = PerformanceManagerImpl::ReportAudio | PerformanceManagerImpl::ReportFrames |
+                          PerformanceManagerImpl::ReportNamedDataPoints;
+    for (std::size_t i = 2; i < tokens.size(); ++i)
+    {
+        if (tokens[i] == "no_named_dps")
+            flags &= ~PerformanceManagerImpl::ReportNamedDataPoints;
+        else if (tokens[i] == "only_named_dps")
+            flags = PerformanceManagerImpl::ReportNamedDataPoints;
+    }
+    const std::string path = PerfReportPath(TokenOr(tokens, 2, "perflog.json")).string();
+    if (!recorder.WriteReport(path.c_str(), flags | PerformanceManagerImpl::ClearAfterReport))
+        return "Error: could not write performance statistics to file '" + path + "'.";
+    return "Dumped performance statistics to file '" + path + "'.";
+}
+
+std::string PerfCleanNamedDataPoints(PerformanceManagerImpl& recorder, const RemoteController::Tokens& /*tokens*/)
+{
+    recorder.ClearDataPoints();
+    return {};
+}
+
+std::string PerfGetNamedDataPointValue(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens)
+{
+    const auto point = recorder.FindValue(tokens.size() > 2 ? tokens[2] : std::string());
+    return point ? std::to_string(point->mValue) : "null";
+}
 
 } // namespace
 
@@ -129,10 +199,23 @@ std::string RemoteController::CompleteShowMacro(const Tokens& tokens, unsigned l
     return CompleteFromCandidates(tokens.size() > 1 ? tokens[1] : std::string(), names, false);
 }
 
-std::string RemoteController::Perf(const Tokens& /*tokens*/)
+std::string RemoteController::Perf(const Tokens& tokens)
 {
-    // The controller's performance recorder offers no recording dump yet.
-    return "Error: no access to perf manager.";
+    static const std::map<std::string, PerfOperation> operations = {
+        {"start", &PerfStart},
+        {"stop", &PerfStop},
+        {"dump", &PerfDump},
+        {"clean_named_dps", &PerfCleanNamedDataPoints},
+        {"get_named_dp_value", &PerfGetNamedDataPointValue},
+    };
+    if (mController == nullptr)
+        return "Error: no access to perf manager.";
+    if (tokens.size() < 2)
+        return "Error: incorrect number of arguements in command 'perf'";
+    const auto operation = operations.find(tokens[1]);
+    if (operation == operations.end())
+        return "Error: unknown perf command '" + tokens[1] + "'";
+    return operation->second(mController->GetPerformanceRecorder(), tokens);
 }
 
 std::string RemoteController::DebugRepaint(const Tokens& /*tokens*/)

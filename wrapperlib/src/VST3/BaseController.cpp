@@ -399,7 +399,7 @@ void BaseController::GetParamRawValue(ParamId id, std::uint64_t& length, const v
     (void)GetParamRawValueAndFlag(id, length, value);
 }
 
-JuceNorvaneLib::Performance::IPerformanceManager& BaseController::GetPerformanceRecorder()
+JuceNorvaneLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceRecorder()
 {
     return *mPerformanceRecorder;
 }

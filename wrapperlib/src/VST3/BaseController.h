@@ -396,7 +396,7 @@ public:
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
     IProcessingController& GetProcessingController() { return mProcessingBridge; }
-    JuceNorvaneLib::Performance::IPerformanceManager& GetPerformanceRecorder();
+    JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
     const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
     ParamListenerTables& GetListenerTables(bool loadingSet = false);

@@ -34,7 +34,10 @@
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -657,4 +660,88 @@ TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
     EXPECT_EQ(Ask("prev"), "Error: the preset list is empty.");
     EXPECT_EQ(Execute("list_presets"), "");
     EXPECT_EQ(Execute("load Anything"), "Error: preset not found.");
+}
+
+namespace {
+
+// The data points of a performance report by name, after checking the document's frame.
+std::map<std::string, juce::var> ReportDataPoints(const std::string& path, const std::string& testName)
+{
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    juce::var document;
+    const juce::Result parsed = juce::JSON::parse(juce::String(text), document);
+    EXPECT_TRUE(parsed.wasOk()) << parsed.getErrorMessage() << "\n" << text;
+    const juce::var suite = document["testSuites"][0];
+    EXPECT_EQ(suite["name"].toString(), "Tarsel3");
+    EXPECT_EQ(suite["date"].toString().length(), 15) << text;
+    const juce::var test = suite["tests"][0];
+    EXPECT_EQ(test["name"].toString().toStdString(), testName);
+    std::map<std::string, juce::var> points;
+    if (const juce::Array<juce::var>* list = test["dataPoints"].getArray())
+    {
+        for (const juce::var& point : *list)
+        {
+            EXPECT_TRUE(point.hasProperty("unit"));
+            EXPECT_TRUE(point["values"].isArray());
+            points[point["name"].toString().toStdString()] = point;
+        }
+    }
+    return points;
+}
+
+std::string DumpedPath(const std::string& reply)
+{
+    const std::string head = "Dumped performance statistics to file '";
+    EXPECT_EQ(reply.rfind(head, 0), 0u) << reply;
+    return reply.size() > head.size() + 2 ? reply.substr(head.size(), reply.size() - head.size() - 2) : std::string();
+}
+
+} // namespace
+
+TEST_F(RemoteControllerTest, PerfRecordsAndDumpsAWellFormedReportInTheUserFolder)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"perf", "Error: incorrect number of arguements in command 'perf'"},
+        {"perf pause", "Error: unknown perf command 'pause'"},
+        {"perf get_named_dp_value nope", "null"},
+        {"perf get_named_dp_value", "null"},
+        {"perf start", "Started recording performance statistics."},
+        {"perf stop", "Stopped recording performance statistics."},
+    };
+    for (const auto& [request, reply] : cases)
+        EXPECT_EQ(Ask(request), reply) << request;
+
+    // The instrument's own start-up measure is a named data point.
+    const std::string creation = Ask("perf get_named_dp_value \"Audio Engine Creation\"");
+    EXPECT_NE(creation, "null");
+
+    const std::string userFolder = CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder();
+    ASSERT_FALSE(userFolder.empty());
+    const std::string path = DumpedPath(Ask("perf dump"));
+    EXPECT_EQ(path, userFolder + "/perflog.json");
+    auto points = ReportDataPoints(path, "FromArc");
+    ASSERT_TRUE(points.count("Audio Engine Creation"));
+    EXPECT_EQ(points["Audio Engine Creation"]["unit"].toString(), "ms");
+    const double reported = points["Audio Engine Creation"]["values"][0];
+    EXPECT_NEAR(reported, std::stod(creation), 1e-5 * (1.0 + std::abs(reported)));
+    EXPECT_TRUE(points.count("RenderFrame"));
+
+    // The dump cleared the run's name; only the named data points were asked for.
+    points = ReportDataPoints(DumpedPath(Ask("perf dump out.json only_named_dps")), "Unnamed");
+    EXPECT_TRUE(points.count("Audio Engine Creation"));
+    EXPECT_FALSE(points.count("RenderFrame"));
+
+    // A lone option is the file's name too.
+    points = ReportDataPoints(DumpedPath(Ask("perf dump no_named_dps")), "Unnamed");
+    EXPECT_FALSE(points.count("Audio Engine Creation"));
+    EXPECT_TRUE(points.count("RenderFrame"));
+
+    EXPECT_EQ(Ask("perf clean_named_dps"), "");
+    EXPECT_EQ(Ask("perf get_named_dp_value \"Audio Engine Creation\""), "null");
+
+    // Below a regular file nothing can be written, and the console says so.
+    const std::string unwritable = path + "/report.json";
+    EXPECT_EQ(Ask("perf dump \"" + unwritable + "\""),
+              "Error: could not write performance statistics to file '" + unwritable + "'.");
 }
