@@ -7,8 +7,11 @@
 
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
+#include "VST3/ReservedIdTables.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using namespace RunningInstrument;
 using TestSupport::Hex;
@@ -20,6 +23,9 @@ namespace {
 // A model of the authored file, with actions on parameters this instrument has.
 constexpr const char* kControllers = R"(<rootnode version="1">
 <defaultcontroller name="Generic MIDI Controller"/>
+<controller name="Palmkeys 3" substr="1">
+  <device outputname="Palmkeys 3 DAW" inputname="Palmkeys 3 DAW"/>
+</controller>
 <controller name="Tonedeck mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22" sleep_between_messages="1">
   <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/>
   <action type="connect" version="3" subcommandid="1" init="1" itemid="1"/>
@@ -55,7 +61,8 @@ protected:
     {
         if (mInstrument && !mTerminated)
             OnMessageThread([this] { return mInstrument->terminate(); });
-        sRetired.push_back(mInstrument);
+        if (mInstrument)
+            sRetired.push_back(mInstrument);
     }
     Steinberg::tresult Terminate()
     {
@@ -64,10 +71,18 @@ protected:
     }
 
     // Initialised on the message thread, where the controller is chosen, with these devices.
-    BaseController& Start(std::vector<std::string> devices)
+    // preference: the "MidiController" the user's preferences file holds (none when empty).
+    BaseController& Start(std::vector<std::string> devices, const std::string& preference = {})
     {
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        const std::filesystem::path preferences =
+            CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder() + "/plugin.pref.xml";
+        std::filesystem::create_directories(preferences.parent_path());
+        std::ofstream(preferences, std::ios::trunc)
+            << (preference.empty() ? std::string("<rootnode/>")
+                                   : "<rootnode><guiStr name=\"MidiController\" value=\"" + preference +
+                                         "\"/></rootnode>");
         OutputMidiOverrides overrides;
         overrides.mPortFactory = [this] {
             auto factory = std::make_unique<RecordingPortFactory>(mRecord);
@@ -121,6 +136,14 @@ TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentVal
 {
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"});
     EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
+    // The controller models are the items of the "MIDI Controller" parameter, which shows the choice.
+    OnMessageThread([&] {
+        const std::optional<ParamId> id = instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+        ASSERT_TRUE(id.has_value());
+        EXPECT_EQ(instrument.FindParamInterface(*id, 0)->GetValueList().mTexts,
+                  (std::vector<std::string>{"Generic MIDI Controller", "Palmkeys 3", "Tonedeck mk3"}));
+        EXPECT_EQ(instrument.GetParamValue(*id)->GetFloat(), 1.0f);
+    });
     ASSERT_NE(mFactory, nullptr);
     EXPECT_EQ(mFactory->mOpenedIndices, std::vector<int>{1});
     EXPECT_EQ(Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")}) << "init actions first";
@@ -158,6 +181,34 @@ TEST_F(OutputMidiOnInstrumentTest, WithoutAMatchingPortTheGenericControllerIsSel
     Edit(BaseController::kOriginInternal, "VOLUME_VCA1", 0.75f);
     EXPECT_TRUE(Tick().empty());
     EXPECT_TRUE(Sent().empty());
+}
+
+// Which controller initialize selects, from the connected devices and the user's preference.
+TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
+{
+    struct Case
+    {
+        std::vector<std::string> devices;
+        std::string preference;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {{}, "", "Generic MIDI Controller"},
+        {{}, "Generic 9 Knobs", "Generic 9 Knobs"},
+        {{}, "Tonedeck mk3", "Generic MIDI Controller"},
+        {{"Palmkeys 3 DAW"}, "Tonedeck mk3", "Palmkeys 3"},
+        {{"Tonedeck mk3 DAW", "Palmkeys 3 DAW"}, "", "Palmkeys 3"}, // the first in the file
+        {{"Palmkeys 3 DAW", "Tonedeck mk3 DAW"}, "Tonedeck mk3", "Tonedeck mk3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.preference + " with " + std::to_string(c.devices.size()) + " devices");
+        EXPECT_EQ(Start(c.devices, c.preference).GetHardwareControllerName(), c.chosen);
+        EXPECT_EQ(Terminate(), Steinberg::kResultOk);
+        sRetired.push_back(mInstrument);
+        mTerminated = false;
+    }
+    mInstrument = nullptr;
 }
 
 } // namespace

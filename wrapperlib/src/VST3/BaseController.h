@@ -788,6 +788,9 @@ protected:
     void CreateOutputMidiManager();
     void LoadOutputMidiControllers();
     void ChooseHardwareController();
+    // False when there is no "MIDI Controller" parameter or the name is none of its items.
+    bool SelectMidiControllerItem(const std::string& name);
+    const std::string& GetOutputMidiControllersFile() const;
     void OpenSelectedMidiController(ParamId id, const ParamValue& value);
     void TerminateOutputMidi();
 

@@ -180,7 +180,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
         const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
         // The controller models become the items of the "MIDI Controller" parameter.
-        mControllerNames = ReadControllerNames(mControllersFile);
+        mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
         // Before the engine: its process-data manager feeds the manager's output queues.
         CreateOutputMidiManager();
         mContentLoader = std::make_unique<ContentLoader>(instrument, true, mControllerNames);

@@ -63,8 +63,7 @@ void BaseController::LoadOutputMidiControllers()
 {
     if (!mOutputMidiManager)
         return;
-    const std::string& file =
-        mOutputMidiOverrides.mControllersFile.empty() ? mControllersFile : mOutputMidiOverrides.mControllersFile;
+    const std::string& file = GetOutputMidiControllersFile();
     if (file.empty())
         return;
 
@@ -100,6 +99,11 @@ void BaseController::LoadOutputMidiControllers()
     ChooseHardwareController();
 }
 
+const std::string& BaseController::GetOutputMidiControllersFile() const
+{
+    return mOutputMidiOverrides.mControllersFile.empty() ? mControllersFile : mOutputMidiOverrides.mControllersFile;
+}
+
 void BaseController::ChooseHardwareController()
 {
     std::vector<std::string> connected;
@@ -115,16 +119,26 @@ void BaseController::ChooseHardwareController()
     else
         chosen = preferred.empty() ? connected.front() : mOutputMidiManager->GetCurrentControllerName();
 
-    if (GetReservedInternalParamId(ReservedInternal::MidiController, 0))
-    {
-        // Its change reaches TryOpenMidiPort, which makes the controller current.
-        SelectMidiControllerByName(chosen);
-    }
-    else if (chosen != mOutputMidiManager->GetCurrentControllerName())
-    {
+    if (!SelectMidiControllerItem(chosen) && chosen != mOutputMidiManager->GetCurrentControllerName())
         TryOpenMidiPort(chosen);
-    }
     SelectConfigForController(chosen);
+}
+
+bool BaseController::SelectMidiControllerItem(const std::string& name)
+{
+    const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    if (parameter == nullptr)
+        return false;
+    const std::vector<std::string>& items = parameter->GetValueList().mTexts;
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end())
+        return false;
+    const auto index = static_cast<float>(found - items.begin());
+    // Its change reaches TryOpenMidiPort, which makes the controller current.
+    SetParamValue(static_cast<std::int32_t>(kOriginInternal), *id,
+                  ParamValue(items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f));
+    return true;
 }
 
 void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value)
