@@ -3,6 +3,8 @@
 
 #include "VST3/BaseController.h"
 #include "Remote/RemoteController.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "VST3/OutputMidiParamListener.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -212,6 +214,8 @@ tresult PLUGIN_API BaseController::terminate()
             mPlugInsMixer.reset();
             mPlugInsManager.reset();
             mProcessDataManager.reset();
+            // The hardware hears the close actions before the manager and its port go.
+            TerminateOutputMidi();
             DetachMacroManager();
             // The editor view is the editor subsystem's; the record is only forgotten here.
             mPlugView = nullptr;

@@ -18,6 +18,8 @@
 #include "Standalone/StandaloneHostNotifier.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/IControllerCore.h"
+#include "VST3/OutputMidiOverrides.h"
+#include "MidiOut/IOutputMidiHost.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/ParamListenerTables.h"
@@ -71,6 +73,8 @@ class PostMessageToMessageQueue;
 class PresetManager;
 class ProcessDataManager;
 class RemoteController;
+class OutputMidiManager;
+class OutputMidiParamListener;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -135,7 +139,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IControllerCore,
                        public IActionsController,
                        public IPresetController,
-                       public IMidiTakeoverReset
+                       public IMidiTakeoverReset,
+                       public IOutputMidiHost
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -512,6 +517,17 @@ public:
     void BuildUnitsAndProgramLists();
     void ClearUnitsAndProgramLists();
 
+    // ---- MIDI output to the hardware controllers (BaseControllerOutputMidi.cpp)
+    // Before initialize: what the next managers take instead of the machine's ports and clock.
+    void SetOutputMidiOverrides(OutputMidiOverrides overrides) { mOutputMidiOverrides = std::move(overrides); }
+    // Null before initialize and after terminate.
+    OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+    // IOutputMidiHost (GetParamValue is IActionsController's)
+    void OnOutputPortState(int state) override;
+    void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
+    bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
+    void ListenToParam(std::uint32_t paramId) override;
+
     // ---- MIDI controller mapping (BaseControllerMidi.cpp)
     bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
     void LearnMidiController(std::int32_t controller, std::int32_t channel);
@@ -595,7 +611,7 @@ protected:
         bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
                                float controllerValue) override;
         IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacroMappings; }
-        OutputMidiQueues* GetOutputMidiManager() override { return nullptr; }
+        OutputMidiQueues* GetOutputMidiManager() override;
 
     private:
         BaseController& mOwner;
@@ -763,6 +779,20 @@ protected:
     // The RPN/NRPN value format of the MIDI output manager, which the controller creates with 1.
     MidiRPN::Format mRpnFormat = MidiRPN::kNormalizedValue;
     float mEncoderAccumulator = 0.0f;
+
+    // MIDI output: the manager, then its listener, which goes first.
+    OutputMidiOverrides mOutputMidiOverrides;
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
+    std::string mHardwareControllerName;
+    void CreateOutputMidiManager();
+    void LoadOutputMidiControllers();
+    void ChooseHardwareController();
+    // False when there is no "MIDI Controller" parameter or the name is none of its items.
+    bool SelectMidiControllerItem(const std::string& name);
+    const std::string& GetOutputMidiControllersFile() const;
+    void OpenSelectedMidiController(ParamId id, const ParamValue& value);
+    void TerminateOutputMidi();
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -87,6 +88,23 @@ std::string ToUtf8(const Vst::String128 name)
     return text.toStdString();
 }
 
+// A controllers file that does not read leaves the instrument without controller models, not
+// without sound.
+std::vector<std::string> ReadControllerNames(const std::string& file)
+{
+    if (file.empty())
+        return {};
+    try
+    {
+        return ControllerDefinitions::ParseControllerNames(file, true);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("midi", CLog::Error, "Could not read the controller names of ", file, ": ", e.what());
+        return {};
+    }
+}
+
 } // namespace
 
 namespace {
@@ -161,6 +179,10 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         if (mLiveSet.mSlots[0].mInstrumentId == 0)
             mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
         const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+        // The controller models become the items of the "MIDI Controller" parameter.
+        mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
+        // Before the engine: its process-data manager feeds the manager's output queues.
+        CreateOutputMidiManager();
         mContentLoader = std::make_unique<ContentLoader>(instrument, true, mControllerNames);
 
         mHostName.clear();
@@ -216,6 +238,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPanicParamId = *panic;
         mHostApplication = DetectHostApplication();
         mHostType = HostTypeOf(mHostApplication);
+
+        // After the parameters exist: the controllers file's actions name them.
+        LoadOutputMidiControllers();
 
         OnSlotsSetUp();
         PublishMultiCoreRequest();
@@ -296,7 +321,10 @@ void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::in
     if (id == tables.mInternal[ReservedInternal::MidiAssign])
         mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
     if (id == tables.mInternal[ReservedInternal::MidiController])
+    {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
+        OpenSelectedMidiController(id, value);
+    }
     if (id == tables.mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
     {
         const BaseParameter* parameter = FindParamInterface(id, 0);

@@ -412,13 +412,6 @@ bool BaseController::IsMacroAssignModeOn() const
     return value.GetFloat() > 0.0f && value.IsFloat();
 }
 
-const std::string& BaseController::GetHardwareControllerName() const
-{
-    // The MIDI output manager names the connected controller; without it there is none.
-    static const std::string kNone;
-    return kNone;
-}
-
 std::int32_t BaseController::GetRelativeEncoderStep(ParamId id, float value)
 {
     if (EncoderDecoding::IsAbsoluteKnobController(GetHardwareControllerName()))

@@ -33,12 +33,6 @@ InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot) const
     return slot < kSlotCount ? SetOf(GetActiveParamSet() == 1).mSlots[slot].mInstrumentId : 0;
 }
 
-void BaseController::TryOpenMidiPort(const std::string& controllerName)
-{
-    // MIDI output ports belong to the MIDI output manager; without one there is no port to open.
-    CSingleton<CLog>::GetInstance().Log("midi", CLog::Info, "no MIDI output for controller ", controllerName);
-}
-
 void BaseController::SendNKSKeyColors(std::int32_t /*paramId*/)
 {
     // Key colours go to an NKS host only, through its interface; none is held.

@@ -1,0 +1,217 @@
+// The instrument's side of the MIDI output to the maker's hardware controllers.
+
+#include "VST3/BaseController.h"
+
+#include "MidiOut/OutputMidiManager.h"
+#include "Params/ParamIdLookup.h"
+#include "VST3/EncoderDecoding.h"
+#include "VST3/OutputMidiParamListener.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+constexpr const char* kGenericControllerName = "Generic MIDI Controller";
+constexpr const char* kControllerPreference = "MidiController";
+
+} // namespace
+
+void OutputMidiParamListener::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    // A listener callback: whatever the port does stays here.
+    try
+    {
+        mManager.OnParamChanged(id, value, origin);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("midi", CLog::Error, "MIDI output of param ", id, " failed: ", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("midi", CLog::Error, "MIDI output of param ", id, " failed");
+    }
+}
+
+void BaseController::CreateOutputMidiManager()
+{
+    TerminateOutputMidi();
+    OutputMidiManagerOptions options;
+    options.mHost = this;
+    options.mRPNFormat = mRpnFormat;
+    if (mOutputMidiOverrides.mPortFactory)
+        options.mPortFactory = mOutputMidiOverrides.mPortFactory();
+    options.mClock = mOutputMidiOverrides.mClock;
+    options.mDeviceNames = mOutputMidiOverrides.mDeviceNames;
+    options.mUseToolkitTimer = mOutputMidiOverrides.mUseToolkitTimer;
+    mOutputMidiManager = std::make_unique<OutputMidiManager>(std::move(options));
+    mOutputMidiListener = std::make_unique<OutputMidiParamListener>(*mOutputMidiManager);
+}
+
+void BaseController::LoadOutputMidiControllers()
+{
+    if (!mOutputMidiManager)
+        return;
+    const std::string& file = GetOutputMidiControllersFile();
+    if (file.empty())
+        return;
+
+    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    ControllersFileOptions fileOptions;
+    fileOptions.mNameToId = [instrument](const std::string& name) {
+        return GetParamIdFromName(instrument, name).value_or(kNoParamId);
+    };
+    fileOptions.mParamInfo = [this](std::uint32_t id) -> std::optional<ControllerParamInfo> {
+        const BaseParameter* parameter = FindParamInterface(id, 0);
+        if (parameter == nullptr)
+            return std::nullopt;
+        return ControllerParamInfo{parameter->IsDiscrete(), static_cast<std::int32_t>(parameter->GetValueCount()),
+                                   static_cast<std::int32_t>(parameter->GetValueList().mTexts.size())};
+    };
+
+    std::string preferred;
+    mLiveSet.mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+    try
+    {
+        // A file that names parameters this instrument lacks is refused whole: the instrument
+        // plays on without hardware feedback.
+        if (!mOutputMidiManager->LoadMIDIControllersFile(file, fileOptions, preferred))
+            Log().Log("midi", CLog::Error, "Could not read the MIDI controllers file ", file);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("midi", CLog::Error, "Could not read the MIDI controllers file ", file, ": ", e.what());
+        return;
+    }
+    mOutputMidiManager->ListenToActionParams();
+    mOutputMidiManager->AddRPNActionsFromMidiConfig(*this);
+    ChooseHardwareController();
+}
+
+const std::string& BaseController::GetOutputMidiControllersFile() const
+{
+    return mOutputMidiOverrides.mControllersFile.empty() ? mControllersFile : mOutputMidiOverrides.mControllersFile;
+}
+
+void BaseController::ChooseHardwareController()
+{
+    std::vector<std::string> connected;
+    mOutputMidiManager->ListAvailableControllers(connected);
+    std::string preferred;
+    mLiveSet.mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+
+    std::string chosen;
+    if (connected.empty())
+        chosen = EncoderDecoding::IsAbsoluteKnobController(preferred) ? preferred : kGenericControllerName;
+    else if (connected.size() == 1)
+        chosen = connected.front();
+    else
+        chosen = preferred.empty() ? connected.front() : mOutputMidiManager->GetCurrentControllerName();
+
+    if (!SelectMidiControllerItem(chosen) && chosen != mOutputMidiManager->GetCurrentControllerName())
+        TryOpenMidiPort(chosen);
+    SelectConfigForController(chosen);
+}
+
+bool BaseController::SelectMidiControllerItem(const std::string& name)
+{
+    const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    if (parameter == nullptr)
+        return false;
+    const std::vector<std::string>& items = parameter->GetValueList().mTexts;
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end())
+        return false;
+    const auto index = static_cast<float>(found - items.begin());
+    // Its change reaches TryOpenMidiPort, which makes the controller current.
+    SetParamValue(static_cast<std::int32_t>(kOriginInternal), *id,
+                  ParamValue(items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f));
+    return true;
+}
+
+void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value)
+{
+    const BaseParameter* parameter = FindParamInterface(id, 0);
+    if (!mOutputMidiManager || parameter == nullptr || !value.IsFloat())
+        return;
+    const std::vector<std::string>& items = parameter->GetValueList().mTexts;
+    if (items.empty())
+        return;
+    const auto n = static_cast<std::int64_t>(items.size());
+    const auto index = std::clamp<std::int64_t>(static_cast<std::int64_t>(value.GetFloat() * static_cast<float>(n)), 0,
+                                                n - 1);
+    const std::string& name = items[static_cast<std::size_t>(index)];
+    SetCurrentFallbackMidiConfigName(name);
+    TryOpenMidiPort(name);
+}
+
+void BaseController::TerminateOutputMidi()
+{
+    if (mOutputMidiManager)
+    {
+        try
+        {
+            mOutputMidiManager->SendCloseActions(
+                mOutputMidiManager->FindController(mOutputMidiManager->GetCurrentControllerName()));
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("midi", CLog::Error, "Could not close the MIDI controller: ", e.what());
+        }
+    }
+    // The listener unregisters itself from every parameter it was added to.
+    mOutputMidiListener.reset();
+    mOutputMidiManager.reset();
+}
+
+void BaseController::TryOpenMidiPort(const std::string& controllerName)
+{
+    if (!mOutputMidiManager)
+        return;
+    // The selected model, also when the file has no definition of it (the generic ones).
+    mHardwareControllerName = controllerName;
+    if (!mOutputMidiManager->SetCurrentControllerByName(controllerName))
+        Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
+                  " for controller ", controllerName);
+}
+
+const std::string& BaseController::GetHardwareControllerName() const
+{
+    return mHardwareControllerName;
+}
+
+void BaseController::OnOutputPortState(int state)
+{
+    Log().Log("midi", CLog::Info, "MIDI output port state ", state);
+}
+
+void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)
+{
+    if (!definition.mName.empty())
+        mHardwareControllerName = definition.mName;
+}
+
+void BaseController::ListenToParam(std::uint32_t paramId)
+{
+    if (mOutputMidiListener)
+        mLiveSet.mListeners.Add(paramId, *mOutputMidiListener);
+}
+
+OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()
+{
+    return mOwner.mOutputMidiManager.get();
+}
+
+} // namespace Norvane::WrapperLib
