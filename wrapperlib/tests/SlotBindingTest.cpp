@@ -60,11 +60,60 @@ TEST_F(SlotBindingTest, NamesBindToEngineIndicesAndCurrentValuesReachTheEngine)
     EXPECT_EQ(sent.at(1), 0.75f);
     EXPECT_EQ(sent.at(3), 0.5f);
 
-    // Bound once: a second binding of the record changes nothing.
+    // Bound once: a second binding of the record changes nothing and owes nothing.
     const std::uint32_t sets = probe->mSetCount;
-    EXPECT_TRUE(mManager.BindSlotParameters(Slot0(), mSlot));
+    std::vector<SlotBindingValue> owed;
+    EXPECT_TRUE(mManager.BindSlotParameters(Slot0(), mSlot, owed));
+    EXPECT_TRUE(owed.empty());
     EXPECT_EQ(probe->mSetCount, sets);
 }
+
+// Every bound value reaches the engine exactly once per connection, whether the connection's own
+// pass carries it (saved in the lists it sends) or only the binding owes it (unsaved, load-optimised).
+class SlotConnectionOnceTest : public SlotBindingTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SlotConnectionOnceTest, EachValueReachesTheEngineOncePerConnection)
+{
+    using namespace ParamFlags;
+    const bool presetLists = GetParam();
+    ProbeHandle probe(TARSEL_TEST_COUNTER_ENGINE);
+    Start(TARSEL_TEST_COUNTER_ENGINE,
+          {{"Offset", "Offset"},
+           {"Gain", "Gain", false, ProcessorTarget::Processor, SavedInState},
+           {"Mode", "Mode", true, ProcessorTarget::Processor, SavedInPreset | OptimizeLoad},
+           {"Level", "Level", true, ProcessorTarget::Processor, 0}});
+    mController.mValues[0] = ParamValue(0.125f);
+    mController.mValues[1] = ParamValue(0.25f);
+    mController.mValues[0 | kInternalParamBit] = ParamValue(0.375f);
+    mController.mValues[1 | kInternalParamBit] = ParamValue(0.625f);
+    const std::map<std::int32_t, float> expected{{0, 0.125f}, {1, 0.25f}, {2, 0.375f}, {3, 0.625f}};
+    const auto setsByIndex = [&probe] {
+        std::map<std::int32_t, std::vector<float>> sets;
+        for (std::uint32_t i = 0; i < probe->mSetCount; ++i)
+            sets[probe->mSets[i].mIndex].push_back(probe->mSets[i].mValue);
+        return sets;
+    };
+
+    probe->Reset();
+    ASSERT_TRUE(mManager.ConnectSlotProcessor(Slot0(), presetLists, mSlot));
+    const auto first = setsByIndex();
+    EXPECT_EQ(first.size(), expected.size());
+    for (const auto& [index, value] : expected)
+        EXPECT_EQ(first.at(index), std::vector<float>{value}) << "engine index " << index;
+
+    // A later connection of the bound record sends its own pass alone, still once each.
+    probe->Reset();
+    ASSERT_TRUE(mManager.ConnectSlotProcessor(Slot0(), presetLists, mSlot));
+    for (const auto& [index, values] : setsByIndex())
+        EXPECT_EQ(values, std::vector<float>{expected.at(index)}) << "engine index " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SlotConnectionOnceTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PresetLists" : "StateLists";
+                         });
 
 TEST_F(SlotBindingTest, AnUnknownNameFailsTheBindingButNotTheOtherParameters)
 {
@@ -81,7 +130,8 @@ TEST_F(SlotBindingTest, ASharedParameterThePreProcessorLacksFailsWithItsOwnMessa
     Start(TARSEL_TEST_PRE_ENGINE,
           {{"Shared", "Gain", false, ProcessorTarget::SharedByPreAndProcessor}, {"Drive", "Drive", false,
                                                                                   ProcessorTarget::PreProcessor}});
-    EXPECT_FALSE(mManager.BindSlotParameters(Slot0(), mSlot));
+    std::vector<SlotBindingValue> owed;
+    EXPECT_FALSE(mManager.BindSlotParameters(Slot0(), mSlot, owed));
     EXPECT_TRUE(HasLine(mLog, "param `Gain` with flag `SharedByPreAndProcessor` not found in the engine `Counter`. "
                               "PreProcessorParamId is: `nullop`. ProcessorParamId is: `-1`"));
     ASSERT_NE(mManager.GetPreProcessorHandler(), nullptr);

@@ -43,6 +43,17 @@ struct SlotConnectCallback
 // collector, and the engine values read back for the user interface. Everything but the
 // audio-thread operations runs on the message thread; the audio thread reaches the active and
 // retiring records only under the slots' busy flags.
+// A value the binding of a slot owes its freshly bound engine: the connection sends it once, in its
+// own pass when that pass carries the parameter, else just before that pass.
+struct SlotBindingValue
+{
+    const ParameterDescriptor* mDescriptor = nullptr;
+    ParamId mParamId = 0;
+    // Data values go to this engine index; floats follow the descriptor's binding.
+    std::int32_t mDataIndex = -1;
+    ParamValue mValue;
+};
+
 class PlugInsManager : public IProcessorSlots
 {
 public:
@@ -75,12 +86,13 @@ public:
     const EngineCacheSettings& GetEngineCacheSettings() const { return mCacheSettings; }
 
     // Binding and connection.
+    // Binding resolves engine indices only; the values it owes the engine are appended to owed.
     bool InitBindingParamId(ProcessorInstance& record, ParamId paramId, std::uint32_t slot, ParamId descriptorIndex,
                             const ParameterDescriptor& descriptor, ParameterDescriptors& descriptors,
-                            const SlotData& slotData);
+                            const SlotData& slotData, std::vector<SlotBindingValue>& owed);
     bool ReportParamNotInEngine(ParameterDescriptors& descriptors, ParamId descriptorIndex,
                                 const ParameterDescriptor& descriptor, const PlugInHandler& handler);
-    bool BindSlotParameters(ProcessorInstance& record, const SlotData& slotData);
+    bool BindSlotParameters(ProcessorInstance& record, const SlotData& slotData, std::vector<SlotBindingValue>& owed);
     bool ConnectSlotProcessor(ProcessorInstance& record, bool secondLists, const SlotData& slotData,
                               ConnectCallback callback = {});
     static void ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry);

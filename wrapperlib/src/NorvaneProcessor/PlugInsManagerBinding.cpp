@@ -9,6 +9,7 @@
 #include "Params/InstrumentParamDescArray.h"
 
 #include <thread>
+#include <unordered_map>
 
 namespace Norvane::WrapperLib {
 
@@ -28,23 +29,91 @@ ParamId SlotParamId(std::uint32_t slot, ParamId index)
     return index + slot * kParamIdsPerSlot;
 }
 
+// mOwedBy names the parameter whose binding this send also settles: its failure fails the binding.
 struct FloatSend
 {
     const ParameterDescriptor* mDescriptor;
     float mValue;
+    std::optional<ParamId> mOwedBy;
 };
 
 struct DataSend
 {
+    const ParameterDescriptor* mDescriptor;
     std::int32_t mEngineIndex;
     ParamValue mValue;
+    std::optional<ParamId> mOwedBy;
 };
+
+void ReportFloatSendFailure(const ParameterDescriptor& descriptor, ParamId paramId)
+{
+    Logger().Log("parameters", CLog::Warning, "set parameter failed for param ", descriptor.name, " param id ",
+                 paramId);
+}
+
+void ReportDataSendFailure(const ParameterDescriptor& descriptor, ParamId paramId)
+{
+    Logger().Log("parameters", CLog::Warning, "set parameter data failed for param ", descriptor.name,
+                 " param id ", paramId);
+}
+
+// Sends what the binding owes the engine unless the connection's own pass carries the same
+// parameter (that pass writes last, so the engine ends up with the same values); the sends it
+// carries are marked so that their failure still fails the binding. False when a send failed.
+bool SendOwedValues(PlugInHandler& handler, std::vector<SlotBindingValue>& owed, std::vector<FloatSend>& floatSends,
+                    std::vector<DataSend>& dataSends)
+{
+    std::unordered_map<const ParameterDescriptor*, std::size_t> floatIndex;
+    std::unordered_map<const ParameterDescriptor*, std::size_t> dataIndex;
+    floatIndex.reserve(floatSends.size());
+    dataIndex.reserve(dataSends.size());
+    for (std::size_t i = 0; i < floatSends.size(); ++i)
+        floatIndex.try_emplace(floatSends[i].mDescriptor, i);
+    for (std::size_t i = 0; i < dataSends.size(); ++i)
+        dataIndex.try_emplace(dataSends[i].mDescriptor, i);
+
+    bool result = true;
+    const ParameterDescriptor* failed = nullptr;
+    for (SlotBindingValue& value : owed)
+    {
+        const ParameterDescriptor& descriptor = *value.mDescriptor;
+        if (value.mValue.IsFloat())
+        {
+            if (const auto found = floatIndex.find(&descriptor); found != floatIndex.end())
+                floatSends[found->second].mOwedBy = value.mParamId;
+            else if (!handler.SetParameter(descriptor, value.mValue.GetFloat()))
+            {
+                ReportFloatSendFailure(descriptor, value.mParamId);
+                result = false;
+            }
+            continue;
+        }
+        // A data value the main engine refused is not offered to the pre-processor either.
+        if (failed == &descriptor)
+            continue;
+        if (const auto found = dataIndex.find(&descriptor);
+            found != dataIndex.end() && dataSends[found->second].mEngineIndex == value.mDataIndex)
+        {
+            dataSends[found->second].mOwedBy = value.mParamId;
+            continue;
+        }
+        auto size = static_cast<std::int32_t>(value.mValue.GetLength());
+        if (!handler.SetDataParameter(static_cast<std::uint32_t>(value.mDataIndex), value.mValue.GetData(), size))
+        {
+            ReportDataSendFailure(descriptor, value.mParamId);
+            failed = &descriptor;
+            result = false;
+        }
+    }
+    return result;
+}
 
 } // namespace
 
 bool PlugInsManager::InitBindingParamId(ProcessorInstance& record, ParamId paramId, std::uint32_t slot,
                                         ParamId descriptorIndex, const ParameterDescriptor& descriptor,
-                                        ParameterDescriptors& descriptors, const SlotData& slotData)
+                                        ParameterDescriptors& descriptors, const SlotData& slotData,
+                                        std::vector<SlotBindingValue>& owed)
 {
     if (slot >= GetSlotCount())
     {
@@ -128,13 +197,12 @@ bool PlugInsManager::InitBindingParamId(ProcessorInstance& record, ParamId param
                 ? *mPreProcessorHandler
                 : handler;
         Processor::NorvaneParameterPoint point;
-        if (!packetHandler.CreateParameterPacket(descriptor, point, value) ||
-            !handler.SetParameter(descriptor, point.mValue))
+        if (!packetHandler.CreateParameterPacket(descriptor, point, value))
         {
-            Logger().Log("parameters", CLog::Warning, "set parameter failed for param ", descriptor.name,
-                         " param id ", paramId);
+            ReportFloatSendFailure(descriptor, paramId);
             return false;
         }
+        owed.push_back({&descriptor, paramId, -1, ParamValue(point.mValue)});
         return true;
     }
 
@@ -142,21 +210,10 @@ bool PlugInsManager::InitBindingParamId(ProcessorInstance& record, ParamId param
     if (mController)
         if (std::optional<ParamValue> current = mController->GetParamValue(slotData, paramId))
             data = std::move(*current);
-    bool sent = true;
-    auto size = static_cast<std::int32_t>(data.GetLength());
     if (descriptor.mProcessorTarget != ProcessorTarget::PreProcessor)
-        sent = handler.SetDataParameter(static_cast<std::uint32_t>(engineIndex), data.GetData(), size);
-    if (sent && preIndex)
-    {
-        size = static_cast<std::int32_t>(data.GetLength());
-        sent = handler.SetDataParameter(static_cast<std::uint32_t>(*preIndex), data.GetData(), size);
-    }
-    if (!sent)
-    {
-        Logger().Log("parameters", CLog::Warning, "set parameter data failed for param ", descriptor.name,
-                     " param id ", paramId);
-        return false;
-    }
+        owed.push_back({&descriptor, paramId, engineIndex, data});
+    if (preIndex)
+        owed.push_back({&descriptor, paramId, *preIndex, std::move(data)});
     return true;
 }
 
@@ -183,7 +240,8 @@ bool PlugInsManager::ReportParamNotInEngine(ParameterDescriptors& descriptors, P
     return false;
 }
 
-bool PlugInsManager::BindSlotParameters(ProcessorInstance& record, const SlotData& slotData)
+bool PlugInsManager::BindSlotParameters(ProcessorInstance& record, const SlotData& slotData,
+                                        std::vector<SlotBindingValue>& owed)
 {
     if (!record.mBindingPending)
         return true;
@@ -201,12 +259,12 @@ bool PlugInsManager::BindSlotParameters(ProcessorInstance& record, const SlotDat
     {
         const ParamId index = i | kInternalParamBit;
         result = InitBindingParamId(record, SlotParamId(slot, index), slot, index, descriptors->GetDescriptor(index),
-                                    *descriptors, slotData) &&
+                                    *descriptors, slotData, owed) &&
                  result;
     }
     for (ParamId i = 0; i < descriptors->GetNbVstParams(); ++i)
         result = InitBindingParamId(record, SlotParamId(slot, i), slot, i, descriptors->GetDescriptor(i), *descriptors,
-                                    slotData) &&
+                                    slotData, owed) &&
                  result;
     return result;
 }
@@ -276,10 +334,8 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
         }
     }
 
-    const bool bound = BindSlotParameters(record, slotData);
-
-    if (mEngineValues[0][slot].mProcessorId != record.mProcessorId)
-        BuildEngineValueLists(slot, record, slotData);
+    std::vector<SlotBindingValue> owed;
+    bool bound = BindSlotParameters(record, slotData, owed);
 
     std::vector<DataSend> dataSends;
     std::vector<FloatSend> floatSends;
@@ -300,7 +356,7 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
                 continue;
             float value = currentValue(id, *descriptor).GetFloat();
             handler.ScaleParamValue(*descriptor, value);
-            floatSends.push_back({descriptor, value});
+            floatSends.push_back({descriptor, value, std::nullopt});
         }
     };
     const auto& floatGroup = descriptors->GetInternalFloatGroup();
@@ -309,8 +365,9 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
     addFloats(secondLists ? floatGroup.mPresetList : floatGroup.mStateList, kInternalParamBit);
     for (const auto& [index, descriptor] : secondLists ? dataGroup.mPresetList : dataGroup.mStateList)
         if (descriptor->mEngineIndex >= 0)
-            dataSends.push_back(
-                {descriptor->mEngineIndex, currentValue(SlotParamId(slot, index | kInternalParamBit), *descriptor)});
+            dataSends.push_back({descriptor, descriptor->mEngineIndex,
+                                 currentValue(SlotParamId(slot, index | kInternalParamBit), *descriptor),
+                                 std::nullopt});
     addFloats(secondLists ? vstGroup.mPresetList : vstGroup.mStateList, 0);
     if (mController)
         for (const auto& [id, limit] : mController->GetPolyLimitValues(slot))
@@ -320,18 +377,33 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
                 continue;
             float value = limit;
             handler.ScaleParamValue(descriptor, value);
-            floatSends.push_back({&descriptor, value});
+            floatSends.push_back({&descriptor, value, std::nullopt});
         }
+
+    // A fresh binding owes the engine every value; each reaches it once.
+    bound = SendOwedValues(handler, owed, floatSends, dataSends) && bound;
+
+    if (mEngineValues[0][slot].mProcessorId != record.mProcessorId)
+        BuildEngineValueLists(slot, record, slotData);
 
     if (callback.mEnabled && callback.mFunction)
         callback.mFunction(callback.mContext);
     for (DataSend& send : dataSends)
     {
         auto size = static_cast<std::int32_t>(send.mValue.GetLength());
-        handler.SetDataParameter(static_cast<std::uint32_t>(send.mEngineIndex), send.mValue.GetData(), size);
+        if (!handler.SetDataParameter(static_cast<std::uint32_t>(send.mEngineIndex), send.mValue.GetData(), size) &&
+            send.mOwedBy)
+        {
+            ReportDataSendFailure(*send.mDescriptor, *send.mOwedBy);
+            bound = false;
+        }
     }
     for (const FloatSend& send : floatSends)
-        handler.SetParameter(*send.mDescriptor, send.mValue);
+        if (!handler.SetParameter(*send.mDescriptor, send.mValue) && send.mOwedBy)
+        {
+            ReportFloatSendFailure(*send.mDescriptor, *send.mOwedBy);
+            bound = false;
+        }
     if (callback.mEnabled && callback.mFunction)
         callback.mFunction(callback.mContext);
 
