@@ -72,7 +72,9 @@ protected:
 
     // Initialised on the message thread, where the controller is chosen, with these devices.
     // preference: the "MidiController" the user's preferences file holds (none when empty).
-    BaseController& Start(std::vector<std::string> devices, const std::string& preference = {})
+    // controllersFile: the definitions to read (the small fixture above when empty).
+    BaseController& Start(std::vector<std::string> devices, const std::string& preference = {},
+                          const std::string& controllersFile = {})
     {
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
@@ -91,7 +93,8 @@ protected:
         };
         overrides.mClock = [this] { return mNow; };
         overrides.mDeviceNames = [devices] { return devices; };
-        overrides.mControllersFile = mFolder.Write("controllers.prefmidi.xml", kControllers);
+        overrides.mControllersFile =
+            controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
         overrides.mUseToolkitTimer = false;
         mInstrument->SetOutputMidiOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
@@ -169,6 +172,23 @@ TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentVal
     EXPECT_EQ(Terminate(), Steinberg::kResultOk);
     EXPECT_EQ(Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 00")}) << "close actions on terminate";
     EXPECT_EQ(mRecord->mClosed, 1);
+}
+
+// The definitions the instrument ships are read whole by the instrument: a file that names a
+// parameter the instrument lacks would leave it with no controller at all.
+TEST_F(OutputMidiOnInstrumentTest, TheShippedDefinitionsLoadAndDriveTheirController)
+{
+    const std::string shipped = std::string(TARSEL_RESOURCES_FOLDER) + "/controllers/controllers.prefmidi.xml";
+    BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"}, {}, shipped);
+    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
+    OnMessageThread([&] {
+        const std::optional<ParamId> id = instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+        ASSERT_TRUE(id.has_value());
+        const std::vector<std::string> items = instrument.FindParamInterface(*id, 0)->GetValueList().mTexts;
+        EXPECT_GE(items.size(), 10u);
+        EXPECT_NE(std::find(items.begin(), items.end(), "Tonedeck Quenby mk3"), items.end());
+    });
+    EXPECT_TRUE(Manager().HasOpenPort());
 }
 
 TEST_F(OutputMidiOnInstrumentTest, WithoutAMatchingPortTheGenericControllerIsSelected)
