@@ -103,8 +103,11 @@ public:
     AttributesMap& DefSubMap(std::string_view prefix, M C::*member, const AttributesMap& memberMap)
     {
         static_assert(std::is_base_of_v<AttributesHolder, M>);
-        for (const auto& [memberName, memberEntry] : memberMap.mEntries)
+        // Named copies, not structured bindings: clang 14 (the fuzzing build's compiler) cannot capture those.
+        for (const auto& item : memberMap.mEntries)
         {
+            const std::string memberName(item.first);
+            const Attribute& memberEntry = item.second;
             Attribute& entry = Define(std::string(prefix) + memberName);
             entry.type = memberEntry.type;
             entry.defaultValue = memberEntry.defaultValue;
