@@ -19,8 +19,11 @@ function(tarsel_hardened_module target version_script)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
 endfunction()
 
+# Test programs compile at -O1: the code under test is the libraries', built as they ship; the tests'
+# own code spends most of its compile time in optimising what runs once.
 function(tarsel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
+  target_compile_options(${target} PRIVATE -O1)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TARSEL_TEST=1")
 endfunction()

@@ -6,7 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Each phase says the wall time so far and the processor time its commands used so far.
-phase() { echo "== [$(date -u +%H:%M:%S), ${SECONDS}s, cpu $(times | tail -1)] $*"; }
+# (times runs in this shell, not in a subshell, so that it sees the commands this script ran.)
+phase() {
+  local cpu
+  cpu=$(mktemp)
+  times >"$cpu"
+  echo "== [$(date -u +%H:%M:%S), ${SECONDS}s, cpu user/sys $(tail -1 "$cpu")] $*"
+  rm -f "$cpu"
+}
 
 phase "installing packages"
 bash scripts/install-deps.sh

@@ -7,11 +7,9 @@ cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
-targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests)
-available=$(cmake --build "$build" --target help)
-for t in jucenorvanelib_tests jucenorvanelib_ui_tests; do
-  grep -q "$t" <<<"$available" && targets+=("$t")
-done
+# The widget library's UI side is left out: it lives on the message thread alone (its entry points
+# assert it), so it has nothing for the race detector to see.
+targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 filter=${TARSEL_TSAN_FILTER:-*}
