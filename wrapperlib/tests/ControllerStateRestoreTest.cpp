@@ -10,6 +10,7 @@
 #include "Preset/PresetManager.h"
 
 #include "InstrumentBundle.h"
+#include "RealInstrumentTest.h"
 #include "LogTestSupport.h"
 #include "Resources.h"
 
@@ -34,33 +35,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ControllerStateRestoreTest : public ::testing::Test
+class ControllerStateRestoreTest : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
-    }
-    static void TearDownTestSuite() { sBundle.reset(); }
-
-    ~ControllerStateRestoreTest() override
-    {
-        for (auto& controller : mControllers)
-            controller->terminate();
-        Flush();
-        mControllers.clear();
-    }
-
-    BaseController& MakeInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
-        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
-        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
-        mControllers.push_back(controller);
-        Flush();
-        return *controller;
-    }
-
     static void OnMessageThread(const std::function<void()>& work)
     {
         auto done = std::make_shared<std::promise<void>>();
@@ -71,7 +48,6 @@ protected:
         });
         ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
     }
-    static void Flush() { OnMessageThread([] {}); }
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {
@@ -95,13 +71,9 @@ protected:
         return {stream.getData(), static_cast<std::size_t>(stream.getSize())};
     }
 
-    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     std::unique_ptr<TestSupport::LogRecorder> mRecorder = std::make_unique<TestSupport::LogRecorder>();
-    Steinberg::Vst::HostApplication mHost;
-    std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
 
-std::unique_ptr<TestSupport::InstrumentBundle> ControllerStateRestoreTest::sBundle;
 
 // The text archive holds each value as "<name length> <name> <value>": the value is replaced as
 // a hand or a faulty host would edit the saved bytes.

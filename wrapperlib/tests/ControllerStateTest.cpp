@@ -10,6 +10,7 @@
 #include "LogTestSupport.h"
 #include "Resources.h"
 #include "InstrumentBundle.h"
+#include "RealInstrumentTest.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -57,43 +58,9 @@ void EditSome(BaseController& controller)
 
 // The built instrument laid out as in its bundle: resources in Contents/Resources, the engine in
 // Contents, where the description's library path ".." finds it.
-class ControllerStateTest : public ::testing::Test
+class ControllerStateTest : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
-    }
-    static void TearDownTestSuite() { sBundle.reset(); }
-
-    ~ControllerStateTest() override
-    {
-        for (auto& controller : mControllers)
-            controller->terminate();
-        // Before the last instance goes: it takes the message loop with it.
-        Flush();
-        mControllers.clear();
-    }
-
-    BaseController& MakeInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
-        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
-        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
-        mControllers.push_back(controller);
-        Flush();
-        return *controller;
-    }
-
-    // Waits until everything posted to the message thread so far has run.
-    static void Flush()
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
-        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
-    }
-
     // The host's view of every parameter the state holds.
     static std::vector<double> HostValues(BaseController& controller)
     {
@@ -118,15 +85,11 @@ protected:
         return record;
     }
 
-    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     // A test's logging outlives the instances: their timers log until terminate.
     std::unique_ptr<TestSupport::LogRecorder> mRecorder = std::make_unique<TestSupport::LogRecorder>();
     std::unique_ptr<TestSupport::ScopedLogging> mLogging;
-    Steinberg::Vst::HostApplication mHost;
-    std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
 
-std::unique_ptr<TestSupport::InstrumentBundle> ControllerStateTest::sBundle;
 
 TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryParameter)
 {

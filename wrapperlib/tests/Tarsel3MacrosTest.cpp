@@ -3,6 +3,7 @@
 // them with the macro, and the host's state carries the assignments to a fresh instance.
 
 #include "InstrumentBundle.h"
+#include "RealInstrumentTest.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/IMacroMappings.h"
@@ -35,43 +36,9 @@ namespace {
 
 constexpr InstrumentId kTarsel = 2;
 
-class Tarsel3Macros : public ::testing::Test
+class Tarsel3Macros : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
-    }
-    static void TearDownTestSuite() { sBundle.reset(); }
-
-    ~Tarsel3Macros() override
-    {
-        for (auto& controller : mControllers)
-            controller->terminate();
-        Flush();
-        mControllers.clear();
-    }
-
-    BaseController& MakeInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
-        auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
-        // On the host's own thread, as hosts call it.
-        EXPECT_EQ(controller->initialize(&mHost), Steinberg::kResultOk);
-        mControllers.push_back(controller);
-        Flush();
-        return *controller;
-    }
-
-    // Waits until everything posted to the message thread so far has run.
-    static void Flush()
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
-        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
-    }
-
     // Runs body where the editor and the host's edits run.
     template <typename Body>
     static void OnMessageThread(Body&& body)
@@ -119,12 +86,8 @@ protected:
         return values;
     }
 
-    static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
-    Steinberg::Vst::HostApplication mHost;
-    std::vector<Steinberg::IPtr<BaseController>> mControllers;
 };
 
-std::unique_ptr<TestSupport::InstrumentBundle> Tarsel3Macros::sBundle;
 
 } // namespace
 
