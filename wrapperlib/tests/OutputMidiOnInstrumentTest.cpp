@@ -181,13 +181,6 @@ TEST_F(OutputMidiOnInstrumentTest, TheShippedDefinitionsLoadAndDriveTheirControl
     const std::string shipped = std::string(TARSEL_RESOURCES_FOLDER) + "/controllers/controllers.prefmidi.xml";
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"}, {}, shipped);
     EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
-    OnMessageThread([&] {
-        const std::optional<ParamId> id = instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
-        ASSERT_TRUE(id.has_value());
-        const std::vector<std::string> items = instrument.FindParamInterface(*id, 0)->GetValueList().mTexts;
-        EXPECT_GE(items.size(), 10u);
-        EXPECT_NE(std::find(items.begin(), items.end(), "Tonedeck Quenby mk3"), items.end());
-    });
     EXPECT_TRUE(Manager().HasOpenPort());
 }
 

@@ -163,6 +163,7 @@ public:
         eUpdateSlots = 3,
         eNotifySamplerateUnsupported = 4,
         eLoadMonoStereoDefaultPreset = 5,
+        eChooseHardwareController = 6,
     };
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was

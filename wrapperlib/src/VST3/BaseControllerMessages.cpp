@@ -150,6 +150,9 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         SetParamValue(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond), value);
         break;
     }
+    case eChooseHardwareController:
+        ChooseHardwareController();
+        break;
     case eSetParamValueFromAnyThread:
     {
         ParamValue value = message.mValue;

@@ -4,6 +4,8 @@
 
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
 #include "VST3/EncoderDecoding.h"
 #include "VST3/OutputMidiParamListener.h"
 
@@ -106,6 +108,14 @@ const std::string& BaseController::GetOutputMidiControllersFile() const
 
 void BaseController::ChooseHardwareController()
 {
+    // The MIDI-learn configurations and the output manager belong to the message thread, where the
+    // "MIDI Controller" change this makes is applied too: a host initialising from its own thread
+    // has the choice made there.
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
+        return;
+    }
     std::vector<std::string> connected;
     mOutputMidiManager->ListAvailableControllers(connected);
     std::string preferred;
