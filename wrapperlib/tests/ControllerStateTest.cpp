@@ -144,8 +144,16 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     browser->SetBrowserMode(true);
     ASSERT_EQ(browser->GetResultRows().size(), 1u);
     ASSERT_TRUE(browser->SelectPresetAt(0));
-    const auto loadedName = [](BaseController& controller) {
-        return controller.GetPresetManager()->mCurrentPreset.mId.mName;
+    // The current preset is written on the message thread: read it there.
+    const auto onMessageThread = [](auto read) {
+        auto result = std::make_shared<std::promise<decltype(read())>>();
+        std::future<decltype(read())> value = result->get_future();
+        juce::MessageManager::callAsync([read, result] { result->set_value(read()); });
+        EXPECT_EQ(value.wait_for(10s), std::future_status::ready);
+        return value.get();
+    };
+    const auto loadedName = [&](BaseController& controller) {
+        return onMessageThread([&controller] { return controller.GetPresetManager()->mCurrentPreset.mId.mName; });
     };
     // The load runs on the loader thread and finishes on the message thread.
     for (const auto until = std::chrono::steady_clock::now() + 20s;
@@ -173,7 +181,8 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     ASSERT_EQ(restored->GetResultRows().size(), 1u);
     EXPECT_EQ(restored->GetResultRows()[0].mId.mName, "Liked One");
     // The entries go to the browser, never into the preset.
-    EXPECT_FALSE(fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked));
+    EXPECT_FALSE(onMessageThread(
+        [&fresh] { return fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked); }));
 }
 
 TEST_F(ControllerStateTest, UnusablePresetsFolderLeavesTheInstrumentWorkingWithoutBrowser)
