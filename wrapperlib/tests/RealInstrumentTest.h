@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstrumentBundle.h"
+#include "InstrumentFolders.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
@@ -24,9 +25,14 @@ class RealInstrumentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        sFolders = std::make_unique<InstrumentFolders>();
         sBundle = std::make_unique<InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
-    static void TearDownTestSuite() { sBundle.reset(); }
+    static void TearDownTestSuite()
+    {
+        sBundle.reset();
+        sFolders.reset();
+    }
 
     ~RealInstrumentTest() override
     {
@@ -56,6 +62,7 @@ protected:
         ASSERT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
 
+    static inline std::unique_ptr<InstrumentFolders> sFolders;
     static inline std::unique_ptr<InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<Steinberg::IPtr<Norvane::WrapperLib::BaseController>> mControllers;

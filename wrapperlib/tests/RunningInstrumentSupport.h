@@ -7,6 +7,7 @@
 
 #include "HostBlockSupport.h"
 #include "InstrumentBundle.h"
+#include "InstrumentFolders.h"
 #include "VST3/BaseController.h"
 #include "Preset/PresetManager.h"
 
@@ -221,9 +222,14 @@ class RunningInstrumentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        sFolders = std::make_unique<TestSupport::InstrumentFolders>();
         sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
-    static void TearDownTestSuite() { sBundle.reset(); }
+    static void TearDownTestSuite()
+    {
+        sBundle.reset();
+        sFolders.reset();
+    }
 
     ~RunningInstrumentTest() override
     {
@@ -296,6 +302,7 @@ protected:
         return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
     }
 
+    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
     static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<std::unique_ptr<EditingHost>> mEditingHosts;

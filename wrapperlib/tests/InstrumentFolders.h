@@ -1,0 +1,19 @@
+#pragma once
+
+#include "TempFolder.h"
+
+namespace TestSupport {
+
+// Instances write preferences, presets and their database under the user's and the system-wide
+// folders: a test suite that makes instances gives them folders of its own, so that test programs
+// running side by side never share them (nor touch the machine's own). Set before the first
+// instance of the process, as the folders are read once.
+struct InstrumentFolders
+{
+    TempFolder mRoot;
+    ScopedEnv mHome{"HOME", (mRoot.Path() / "home").c_str()};
+    ScopedEnv mUserData{"XDG_DATA_HOME", (mRoot.Path() / "home/.local/share").c_str()};
+    ScopedEnv mSystem{"NORVANE_SYSTEM_ROOT", (mRoot.Path() / "system").c_str()};
+};
+
+} // namespace TestSupport
