@@ -112,6 +112,11 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
 
 PresetBrowserController::~PresetBrowserController()
 {
+    StopPopulation();
+}
+
+void PresetBrowserController::StopPopulation()
+{
     stopTimer(0);
     if (mPopulation.valid())
     {

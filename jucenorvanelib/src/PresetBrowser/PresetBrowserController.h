@@ -58,6 +58,10 @@ public:
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
 
+    // Stops the background population and waits for it. A derived controller calls it first in its
+    // destructor: the task calls virtual functions, which must not reach a half-destroyed object.
+    void StopPopulation();
+
     // Decides with other instances who fills the database and starts the population.
     void Initialize(bool populate, bool inBackground, bool unused = false);
     void timerCallback(int timerId) override;

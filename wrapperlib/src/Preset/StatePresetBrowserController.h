@@ -18,6 +18,7 @@ class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrows
 public:
     StatePresetBrowserController(const std::string& databasePath, PresetManager& manager,
                                  const std::vector<std::string>& instrumentNames);
+    ~StatePresetBrowserController() override { StopPopulation(); }
 
     // The browser for a presets root, or null (logged) when its database cannot be opened, such
     // as in a read-only folder: the instrument then works without a browser.
