@@ -1,3 +1,4 @@
+#include "ExceptionText.h"
 #include "Graphics/FilledDrawable.h"
 #include "Graphics/Gradient.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 using Norvane::CException;
+using Norvane::JuceNorvaneLib::Testing::MessageOf;
 using Norvane::JuceNorvaneLib::Graphics::FilledDrawable;
 using Norvane::JuceNorvaneLib::Graphics::Gradient;
 using Norvane::JuceNorvaneLib::Graphics::NColourGradient;
@@ -18,12 +20,6 @@ using Norvane::JuceNorvaneLib::Testing::TestSharedContext;
 using Norvane::JuceNorvaneLib::Testing::XmlSnippet;
 
 namespace {
-
-std::string MessageOf(const CException& error)
-{
-    const std::string text = error.what();
-    return text.substr(0, text.rfind('('));
-}
 
 // The gradient read from the element's attributes, or the error message prefixed by "error: ".
 struct ReadResult

@@ -1,3 +1,4 @@
+#include "ExceptionText.h"
 #include "LookAndFeel/LookAndFeelColourTable.h"
 #include "LookAndFeel/NColour.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using Norvane::CException;
+using Norvane::JuceNorvaneLib::Testing::MessageOf;
 using Norvane::JuceNorvaneLib::LookAndFeel::LookAndFeelColourIdList;
 using Norvane::JuceNorvaneLib::LookAndFeel::LookAndFeelColourTable;
 using Norvane::JuceNorvaneLib::LookAndFeel::NColour;
@@ -20,12 +22,6 @@ using Norvane::JuceNorvaneLib::Testing::TestSharedContext;
 namespace {
 
 // The message of a CException without the location the exception appends.
-std::string MessageOf(const CException& error)
-{
-    const std::string text = error.what();
-    return text.substr(0, text.rfind('('));
-}
-
 class NColourTest : public ::testing::Test
 {
 protected:

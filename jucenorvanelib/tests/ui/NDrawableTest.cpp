@@ -1,3 +1,4 @@
+#include "ExceptionText.h"
 #include "Graphics/JustificationNotation.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/SidesNotation.h"
@@ -14,6 +15,7 @@
 #include <string>
 
 using Norvane::CException;
+using Norvane::JuceNorvaneLib::Testing::MessageOf;
 using Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue;
 using Norvane::JuceNorvaneLib::Graphics::GetJustificationFromAttribute;
 using Norvane::JuceNorvaneLib::Graphics::GetSidesFromAttribute;
@@ -25,12 +27,6 @@ using Norvane::JuceNorvaneLib::Testing::TestSharedContext;
 using Norvane::JuceNorvaneLib::Testing::XmlSnippet;
 
 namespace {
-
-std::string MessageOf(const CException& error)
-{
-    const std::string text = error.what();
-    return text.substr(0, text.rfind('('));
-}
 
 struct FixedScale : IScaleProvider
 {
