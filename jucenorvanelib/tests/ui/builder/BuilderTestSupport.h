@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CException.h"
+#include "DeclarativeUI/Builder/ComponentTemplate.h"
+#include "DeclarativeUI/Builder/ControlNodes.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "ui/ExceptionText.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Testing {
+
+// Parsed descriptions that live as long as the test: included files are looked up by name among
+// the texts the test gave.
+class DescriptionFiles : public DeclarativeUI::IDescriptionFileLoader
+{
+public:
+    rapidxml::xml_node<>* Parse(std::string text)
+    {
+        mTexts.push_back(std::make_unique<std::string>(std::move(text)));
+        mDocuments.push_back(std::make_unique<rapidxml::xml_document<>>());
+        mDocuments.back()->parse<0>(mTexts.back()->data());
+        return mDocuments.back()->first_node();
+    }
+
+    void Add(const std::string& fileName, std::string text) { mFiles[fileName] = std::move(text); }
+
+    rapidxml::xml_node<>* LoadDescriptionFile(const std::string& fileName) override
+    {
+        ++loads;
+        const auto found = mFiles.find(fileName);
+        if (found == mFiles.end())
+            NORVANE_THROW("no file " + fileName);
+        return Parse(found->second);
+    }
+
+    int loads = 0;
+
+private:
+    std::map<std::string, std::string> mFiles;
+    std::vector<std::unique_ptr<std::string>> mTexts;
+    std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
+};
+
+inline DeclarativeUI::SShared::Setup TestSetup()
+{
+    DeclarativeUI::SShared::Setup setup;
+    setup.mResourcesFolder = "/resources";
+    return setup;
+}
+
+// The message of the CException that run throws; "(no error)" when it throws none.
+inline std::string ErrorOf(const std::function<void()>& run)
+{
+    try
+    {
+        run();
+    }
+    catch (const CException& error)
+    {
+        return MessageOf(error);
+    }
+    return "(no error)";
+}
+
+} // namespace Norvane::JuceNorvaneLib::Testing
