@@ -269,3 +269,38 @@ TEST_F(ControlNodesTest, TemplateFilesThatIncludeThemselvesAreRefused)
 }
 
 } // namespace
+
+#include "LogTestSupport.h"
+
+namespace {
+
+TEST_F(ControlNodesTest, MessageNodesLogOnlyWhenTheGuiCategoryIsOn)
+{
+    context.mVariables["PW"] = 300;
+    const std::string description = R"(<c><message title="dbg" text="PW" eval="1"/><k/></c>)";
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"gui", CLog::Notice}}, &recorder);
+        EXPECT_EQ(Walk(description), (Strings{"k"}));
+        ASSERT_EQ(recorder.lines.size(), 1u);
+        EXPECT_NE(recorder.lines[0].find("[XML][DEBUG] Message node dbg: PW. Evaluated to: 300"), std::string::npos)
+            << recorder.lines[0];
+    }
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"gui", CLog::Error}}, &recorder);
+    EXPECT_EQ(Walk(description), (Strings{"k"}));
+    EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(ControlNodesTest, PlainSchemeLoopsSubstituteNamesAndRefuseContainedOnes)
+{
+    context.SetSyntaxVersion(1);
+    context.mConstants["PRODUCT_NAME"] = "Tarsel3";
+    EXPECT_EQ(Walk(R"(<c><for src="I" from="1" to="3"><knob title="Knob_I"/></for></c>)"),
+              (Strings{"knob Knob_1", "knob Knob_2", "knob Knob_3"}));
+    EXPECT_FALSE(context.mConstants.contains("I"));
+    EXPECT_EQ(WalkError(R"(<c><for src="NAME" in="a,b"><k/></for></c>)"),
+              "Conflict in constant names (one is a substring of the other): NAME vs PRODUCT_NAME ");
+}
+
+} // namespace
