@@ -304,3 +304,21 @@ TEST_F(ControlNodesTest, PlainSchemeLoopsSubstituteNamesAndRefuseContainedOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlNodesTest, TemplatesNestedWithoutEndAreRefused)
+{
+    std::string templates = "<templates>";
+    for (int i = 0; i < 70; ++i)
+        templates += "<template id=\"t" + std::to_string(i) + "\"><template:t" + std::to_string(i + 1) +
+                     "/></template>";
+    templates += "<template id=\"t70\"><k/></template></templates>";
+    ParseTemplates(*files.Parse(templates), context, files);
+    EXPECT_EQ(WalkError("<c><template:t0/></c>"), "template:t64 is nested more than 64 templates deep");
+    EXPECT_TRUE(context.mTemplateStack.empty());
+    EXPECT_FALSE(context.mExpandingTemplate);
+    EXPECT_EQ(Walk("<c><template:t10/></c>"), (Strings{"k"}));
+}
+
+} // namespace
