@@ -88,6 +88,8 @@ TEST_F(ControlNodesTest, LoopRangesTable)
         {R"(from="10" to="1" inc="4")", {"10", "6", "2"}},
         {R"(from="a" to="z" inc="10")", {"a", "k", "u"}},
         {R"(from="a" to="z" inc="300")", {"a"}},
+        {R"(from="a" to="z" inc="256")", {"a"}},
+        {R"(from="z" to="a" inc="2147483647")", {"z"}},
         {R"(from="Z" to="A" inc="13")", {"Z", "M"}},
         // No value: no iteration.
         {R"(in="")", {}},
@@ -115,6 +117,8 @@ TEST_F(ControlNodesTest, LoopsThatCannotEndOrAreMalformedAreRefused)
         {R"(<for src="V" src2="W" from2="1" to2="3" inc2="0" from="1" to="3">)",
          "<for>: inc2 of W must be at least 1 (0)"},
         {R"(<for>)", "<for>: requires at least one src."},
+        {R"(<for src="V" from="0" to="1000000*1000000">)", "<for>: to out of range: 1000000000000.000000"},
+        {R"(<for src="V" from="1" to="200000">)", "<for>: V would run 200000 times (at most 100000)"},
         {R"(<for src="V" from="1">)", "<for>: src needs 'from' and 'to', or 'in'."},
         {R"(<for src="V" in="a" from="1" to="2">)", "<for>: src can't have both 'in' and 'from'/'to' for the same src."},
         {R"(<for src="V" in="a,b,c" src2="W" in2="1,2">)",
@@ -167,6 +171,10 @@ TEST_F(ControlNodesTest, ArrayFaultsAreRefusedWithTheirTexts)
          "wihtout replace"},
         {R"(<c><array><replace src="V" from="x" to="z" src2="W" from2="y"/></array></c>)",
          "Can't use letters in array node because it would go after Z."},
+        {R"(<c><array><replace src="V" from="0" to="1000000"/></array></c>)",
+         "<replace> V would make more than 100000 copies"},
+        {R"(<c><array><replace src="V" from="-10000000000" to="0"/></array></c>)",
+         "<replace>: from out of range: -10000000000.000000"},
         {R"(<c><array><replace src="UNDECLARED" from="1" to="2"/><k/></array></c>)",
          "Constant UNDECLARED has not been defined in string constants"},
     };
