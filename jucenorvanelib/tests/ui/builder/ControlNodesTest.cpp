@@ -266,6 +266,14 @@ TEST_F(ControlNodesTest, TemplateFilesThatIncludeThemselvesAreRefused)
               "Description file a.xml includes itself");
     EXPECT_EQ(context.mIncludeStack, (Strings{"a.xml"}));
 
+    // The same file named another way is still the same file.
+    files.Add("self.xml", R"(<root><templates><template-xml-file filename="./self.xml"/></templates></root>)");
+    EXPECT_EQ(ErrorOf([&] {
+                  ParseTemplates(*files.Parse(R"(<templates><template-xml-file filename="self.xml"/></templates>)"),
+                                 context, files);
+              }),
+              "Description file self.xml includes itself");
+
     // A long chain without a cycle stops at the depth limit.
     for (int i = 0; i < 100; ++i)
         files.Add("f" + std::to_string(i) + ".xml", "<root><templates><template-xml-file filename=\"f" +
