@@ -338,3 +338,48 @@ TEST_F(ControlNodesTest, TemplatesNestedWithoutEndAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlNodesTest, TemplateDefinitionsTable)
+{
+    const std::pair<const char*, const char*> failures[] = {
+        {R"(<template id="t"><attribute type="int" name="A"/></template>)",
+         "<attribute>: type int is not supported. Supported types: 'double', 'string', 'color'"},
+        {R"(<template id="t"><attribute type="string" name="predefined-style"/></template>)",
+         "Template: attribute name 'predefined-style' is not allowed."},
+        {R"(<template id="late:base"/><template id="base"/>)",
+         "template: trying to inherit from undefined template \"base\""},
+        {R"(<template id="base"/><template id="derived:base"><k/></template>)",
+         "Template: defining extra XML nodes is not supported when inheriting from a base template."},
+        {R"(<other/>)", "templates can only have template children"},
+        {R"(<template/>)", "Attribute (id) required not defined"},
+        {R"(<template id="t"><attribute name="A"/></template>)", "Attribute (type) required not defined"},
+    };
+    for (const auto& [definitions, error] : failures)
+    {
+        SShared fresh(TestSetup());
+        fresh.SetSyntaxVersion(2);
+        EXPECT_EQ(ErrorOf([&] {
+                      ParseTemplates(*files.Parse(std::string("<templates>") + definitions + "</templates>"), fresh,
+                                     files);
+                  }),
+                  error)
+            << definitions;
+    }
+
+    // The first definition of an id stays; an inherited one shares its base's body and changes
+    // only defaults.
+    ParseTemplates(*files.Parse(R"(<templates>
+        <template id="t"><attribute type="double" name="W" default="1"/><k title="first"/></template>
+        <template id="t"><k title="second"/></template>
+        <template id="wide:t" W="9" unknown="1"/></templates>)"),
+                   context, files);
+    ASSERT_EQ(context.mComponentTemplates.size(), 2u);
+    EXPECT_EQ(context.mComponentTemplates.at("wide").mNode, context.mComponentTemplates.at("t").mNode);
+    EXPECT_EQ(context.mComponentTemplates.at("wide").mAttributes.at(0).mDefault, "9");
+    EXPECT_EQ(context.mComponentTemplates.at("t").mAttributes.at(0).mDefault, "1");
+    EXPECT_EQ(Walk("<c><template:t/><template:wide/></c>"), (Strings{"k first", "k first"}));
+}
+
+} // namespace
