@@ -1,6 +1,7 @@
 #include "Widgets/BankImages.h"
 
 #include "CLog.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "Resources.h"
 
 #include <juce_core/juce_core.h>
@@ -158,6 +159,22 @@ bool BankImages::ImportPicture(std::string_view bankName, const juce::File& pict
         Log().Log("preset", CLog::Error, "could not find bank image for : ", *destination, ". error : ", e.what());
         return false;
     }
+}
+
+void BankImages::ChooseAndImportAsync(const std::string& bankName,
+                                      std::function<void(const std::string&)> onWritten) const
+{
+    auto chooser = std::make_shared<juce::FileChooser>("Import png Image", juce::File(), "*.png", true, false, nullptr);
+    const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync(flags, [chooser, images = *this, bankName, onWritten](const juce::FileChooser& done) mutable {
+        DeclarativeUI::GuiBorder::Run("Import png Image", [&] {
+            const juce::File picture = done.getResult();
+            if (picture != juce::File() && images.ImportPicture(bankName, picture) && onWritten)
+                onWritten(*images.ImagePathOf(bankName));
+        });
+        // The chooser is still running this call: it is let go from the message queue.
+        juce::MessageManager::callAsync([keep = std::move(chooser)] {});
+    });
 }
 
 bool BankImages::ReplaceBankImage(const std::string& imagePath, const juce::Image& image)

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ public:
     // Imports a picture as the bank's image: refused (logged) when it is too large or unreadable,
     // silently skipped when it holds no image; otherwise cropped and written. True when written.
     bool ImportPicture(std::string_view bankName, const juce::File& picture) const;
+
+    // Asks the user for a PNG picture, without a nested event loop, and imports it as the bank's
+    // image; onWritten gets the image path once the file is written. A cancelled dialog does
+    // nothing.
+    void ChooseAndImportAsync(const std::string& bankName, std::function<void(const std::string&)> onWritten) const;
 
     // Writes image as the bank's PNG through a temporary file renamed over the old one; a null
     // image deletes the file. False (logged) when nothing changed on disk.
