@@ -1,0 +1,3 @@
+#pragma once
+// JUCE's VST2 hosting looks for the ABI here; the free ABI header from fst-dev stands in.
+#include <pluginterfaces/fst/aeffect.h>
