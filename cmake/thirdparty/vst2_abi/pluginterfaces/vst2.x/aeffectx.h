@@ -1,3 +1,3 @@
 #pragma once
-// JUCE's VST2 hosting looks for the ABI here; the free ABI header from fst-dev stands in.
-#include <pluginterfaces/fst/aeffectx.h>
+// The ABI header is one file; aeffect.h includes it with the adjustment JUCE needs.
+#include "aeffect.h"
