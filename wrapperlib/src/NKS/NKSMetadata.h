@@ -13,18 +13,24 @@ struct NKSParameter
 {
     std::int32_t id = -1;
     std::string name;
+
+    bool operator==(const NKSParameter&) const = default;
 };
 
 struct NKSSection
 {
     std::string name;
     std::vector<NKSParameter> parameters;
+
+    bool operator==(const NKSSection&) const = default;
 };
 
 struct NKSGroup
 {
     std::string name;
     std::vector<NKSSection> sections;
+
+    bool operator==(const NKSGroup&) const = default;
 };
 
 struct NKSParameterAttributes
@@ -33,6 +39,8 @@ struct NKSParameterAttributes
     std::uint8_t style = 0;
     std::uint32_t valueCount = 0;
     std::vector<std::string> displayValues;
+
+    bool operator==(const NKSParameterAttributes&) const = default;
 };
 
 struct NKSMetadata
