@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <exception>
+#include <type_traits>
 
 namespace Norvane::WrapperLib {
 
@@ -171,7 +172,8 @@ void Vst2Wrapper::LinkNotifier()
     if (controller == nullptr)
         return;
     mNKSHostNotifier = &controller->GetNKSHostNotifier();
-    mNKSHostNotifier->BindVst2(this, reinterpret_cast<NKSHostNotifier::Vst2HostCallback>(mHost));
+    static_assert(std::is_same_v<NKSHostNotifier::Vst2HostCallback, audioMasterCallback>);
+    mNKSHostNotifier->BindVst2(this, mHost);
 }
 
 void Vst2Wrapper::DecideEditor()

@@ -475,6 +475,102 @@ TEST(Vst2Entry, ALiveHostSeesAnAutomationRoundOfParameterZeroBeforeEachDisplayUp
 
 namespace {
 
+// Plays the patch and one note starting at `noteAt` in host blocks of `hostBlock` frames, with the
+// effect set up for blocks of `setUpBlock` frames; the left channel.
+std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    if (effect.Get() == nullptr)
+        return {};
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, setUpBlock);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    for (const auto& [name, value] : kPatch)
+        effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(static_cast<std::size_t>(hostBlock)));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = 57;
+    note.midiData[2] = 100;
+    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = 1;
+    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    std::vector<float> left;
+    const int total = 48 * 256;
+    for (int start = 0; start < total; start += hostBlock)
+    {
+        if (noteAt >= start && noteAt < start + hostBlock)
+        {
+            note.deltaFrames = noteAt - start;
+            effect.Dispatch(effProcessEvents, 0, 0, events);
+        }
+        effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), hostBlock);
+        left.insert(left.end(), outputs[0], outputs[0] + hostBlock);
+    }
+    effect.Dispatch(effMainsChanged, 0, 0);
+    return left;
+}
+
+double RelativeErrorEnergy(const std::vector<float>& reference, const std::vector<float>& other)
+{
+    double energy = 0.0;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < reference.size() && i < other.size(); ++i)
+    {
+        energy += double(reference[i]) * reference[i];
+        difference += double(reference[i] - other[i]) * (reference[i] - other[i]);
+    }
+    return energy > 0.0 ? difference / energy : 1.0;
+}
+
+} // namespace
+
+TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInPiecesWithEventsInTheirPlace)
+{
+    // The note starts inside the third 64-frame piece of the first host block.
+    const std::vector<float> reference = PlayRaw(256, 256, 200);
+    const std::vector<float> inPieces = PlayRaw(64, 256, 200);
+    ASSERT_EQ(inPieces.size(), reference.size());
+    double energy = 0.0;
+    for (const float v : reference)
+        energy += double(v) * v;
+    ASSERT_GT(energy, 1.0);
+    EXPECT_LT(RelativeErrorEnergy(reference, inPieces), 1e-6);
+    // The same note 64 frames early is a different sound: the measure above would see a misplaced event.
+    EXPECT_GT(RelativeErrorEnergy(reference, PlayRaw(256, 256, 136)), 1e-4);
+}
+
+TEST(Vst2Entry, TheAccumulatingCallAddsToWhatTheHostHasAndStopsWhenSuspended)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, 128);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(128, 0.5f));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    // Suspended: the replacing call leaves silence.
+    effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.0f));
+    // Running, without a note: the accumulating call adds silence to what is there.
+    effect.Dispatch(effMainsChanged, 0, 1);
+    std::fill(channels[2].begin(), channels[2].end(), 0.5f);
+    effect->process(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.5f));
+    effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.0f));
+    effect.Dispatch(effMainsChanged, 0, 0);
+}
+
+namespace {
+
 // The instrument as JUCE's hosts load it: the VST2 face and the VST3 face of the same bundle.
 class BothFaces : public ::testing::Test
 {
