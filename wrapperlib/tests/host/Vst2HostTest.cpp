@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -114,7 +115,8 @@ VstIntPtr HostCallback(AEffect* /*effect*/, int opcode, int index, VstIntPtr val
 class RawEffect
 {
 public:
-    explicit RawEffect(ScriptedHost& host) : mHandle(dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL))
+    explicit RawEffect(ScriptedHost& host, const std::string& module = kModule)
+        : mHandle(dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL))
     {
         gHost = &host;
         if (mHandle == nullptr)
@@ -256,6 +258,24 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
     effect.Dispatch(effGetParamName, effect->numParams, 0, text.data());
     EXPECT_STREQ(text.data(), "");
     EXPECT_EQ(effect->getParameter(effect.Get(), -1), 0.0f);
+}
+
+TEST(Vst2Entry, AModuleLinkedFromAHostsPluginFolderFindsItsBundle)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarsel-vst2-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path link = folder / "Tarsel3.so";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(kModule, link);
+    {
+        ScriptedHost host;
+        RawEffect effect(host, link.string());
+        // The description and the engine beside the real module: the full instrument.
+        ASSERT_NE(effect.Get(), nullptr);
+        EXPECT_GT(effect->numParams, 2080);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Vst2Entry, CapabilityAnswers)
