@@ -10,11 +10,15 @@
 #include "TempFolder.h"
 #include "VST3/ProductInfo.h"
 
+#include <pluginterfaces/base/ustring.h>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace Norvane;
 using namespace Norvane::WrapperLib;
@@ -22,11 +26,88 @@ using namespace Steinberg;
 
 namespace {
 
+// An editor view as the host's window sees it; the instrument's own editor is not built yet.
+class RecordingView final : public IPlugView
+{
+public:
+    tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override
+    {
+        return std::strcmp(type, "X11EmbedWindowID") == 0 ? kResultTrue : kResultFalse;
+    }
+    tresult PLUGIN_API attached(void* parent, FIDString type) override
+    {
+        calls.push_back(std::string("attached ") + type + (parent != nullptr ? " window" : " none"));
+        return kResultOk;
+    }
+    tresult PLUGIN_API removed() override
+    {
+        calls.push_back("removed");
+        return kResultOk;
+    }
+    tresult PLUGIN_API onWheel(float) override { return kResultFalse; }
+    tresult PLUGIN_API onKeyDown(char16, int16, int16) override { return kResultFalse; }
+    tresult PLUGIN_API onKeyUp(char16, int16, int16) override { return kResultFalse; }
+    tresult PLUGIN_API getSize(ViewRect* size) override
+    {
+        *size = mSize;
+        return kResultOk;
+    }
+    tresult PLUGIN_API onSize(ViewRect* size) override
+    {
+        mSize = *size;
+        calls.push_back("onSize " + std::to_string(size->getWidth()) + "x" + std::to_string(size->getHeight()));
+        return kResultOk;
+    }
+    tresult PLUGIN_API onFocus(TBool) override { return kResultOk; }
+    tresult PLUGIN_API setFrame(IPlugFrame* frame) override
+    {
+        mFrame = frame;
+        return kResultOk;
+    }
+    tresult PLUGIN_API canResize() override { return kResultTrue; }
+    tresult PLUGIN_API checkSizeConstraint(ViewRect*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugView)
+        QUERY_INTERFACE(iid, obj, IPlugView::iid, IPlugView)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++mReferences; }
+    uint32 PLUGIN_API release() override { return --mReferences; }
+
+    std::vector<std::string> calls;
+    IPlugFrame* mFrame = nullptr;
+    ViewRect mSize{0, 0, 640, 480};
+    uint32 mReferences = 0;
+};
+
 class InspectableController : public BaseController
 {
 public:
     using BaseController::BaseController;
     using BaseController::mHostName;
+
+    // The instrument makes no editor view yet: this one gives the stand-in when it has one.
+    IPlugView* PLUGIN_API createView(FIDString name) override
+    {
+        ++viewRequests;
+        if (view == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
+            return nullptr;
+        view->addRef();
+        return view;
+    }
+    // Parameter 0 measured in semitones, as pitch parameters are.
+    tresult PLUGIN_API getParameterInfo(int32 index, Vst::ParameterInfo& info) override
+    {
+        const tresult result = BaseController::getParameterInfo(index, info);
+        if (result == kResultOk && index == 0)
+            Steinberg::UString(info.units, 128).fromAscii("Semitones");
+        return result;
+    }
+
+    RecordingView* view = nullptr;
+    int viewRequests = 0;
 };
 
 // Makes the instrument class only, and keeps the object it made.
@@ -54,6 +135,7 @@ public:
         if (std::memcmp(cid, ProductInfo::kAudioModuleClassId.data(), 16) != 0)
             return kNoInterface;
         auto* controller = new InspectableController(mModulePath);
+        controller->view = view;
         made = controller;
         const tresult result = controller->queryInterface(iid, obj);
         controller->release();
@@ -70,17 +152,27 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     InspectableController* made = nullptr;
+    RecordingView* view = nullptr;
 
 private:
     std::string mModulePath;
 };
 
 std::string gProduct;
+VstIntPtr gNksCallbacks = 0;
+std::vector<std::string> gHostCalls;
 
-VstIntPtr Host(AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
+VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float)
 {
     if (opcode == audioMasterVersion)
         return 2400;
+    if (opcode == audioMasterCanDo)
+        return std::string(static_cast<const char*>(ptr)) == "NIMKPIVendorSpecificCallbacks" ? gNksCallbacks : 0;
+    if (opcode == audioMasterSizeWindow)
+    {
+        gHostCalls.push_back("sizeWindow " + std::to_string(index) + "x" + std::to_string(value));
+        return 1;
+    }
     if (opcode == audioMasterGetProductString && !gProduct.empty())
     {
         std::strcpy(static_cast<char*>(ptr), gProduct.c_str());
@@ -139,5 +231,66 @@ TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesIts
         std::string capability = "NKSCallbacks";
         EXPECT_EQ(effect->dispatcher(effect, effCanDo, 0, 0, capability.data(), 0.0f), 1);
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    }
+}
+
+TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemitonesShort)
+{
+    struct Case
+    {
+        VstIntPtr nksCallbacks;
+        bool withView;
+        bool editor;
+        int viewRequestsAtLoad;
+        const char* label;
+    };
+    // Only NKS hosts make the object show a view at load; only they see "semi", and only with an editor.
+    for (const Case& c : {Case{0, true, true, 0, "Semiton"}, Case{1, true, true, 1, "semi"},
+                          Case{1, false, false, 1, "Semiton"}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nksCallbacks << " " << c.withView);
+        gProduct = "Harness Host";
+        gNksCallbacks = c.nksCallbacks;
+        gHostCalls.clear();
+        RecordingView view;
+        OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+        factory.view = c.withView ? &view : nullptr;
+        AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                              static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+        ASSERT_NE(effect, nullptr);
+        const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr) {
+            return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+        };
+        EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, c.editor);
+        EXPECT_EQ(factory.made->viewRequests, c.viewRequestsAtLoad);
+        EXPECT_EQ(view.mReferences, 0u) << "the view asked for at load is released at once";
+        std::array<char, 16> label;
+        label.fill('#');
+        dispatch(effGetParamLabel, 0, 0, label.data());
+        EXPECT_STREQ(label.data(), c.label);
+
+        if (c.editor)
+        {
+            ERect* rect = nullptr;
+            ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+            ASSERT_NE(rect, nullptr);
+            EXPECT_EQ(rect->right - rect->left, 640);
+            EXPECT_EQ(rect->bottom - rect->top, 480);
+            EXPECT_EQ(dispatch(effEditOpen, 0, 0, nullptr), 0) << "no window to embed into";
+            int window = 0;
+            EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
+            // The view asks for a new size: the host's window follows, then the view.
+            ASSERT_NE(view.mFrame, nullptr);
+            ViewRect wanted{0, 0, 800, 600};
+            EXPECT_EQ(view.mFrame->resizeView(&view, &wanted), kResultOk);
+            EXPECT_EQ(gHostCalls, (std::vector<std::string>{"sizeWindow 800x600"}));
+            ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+            EXPECT_EQ(rect->right, 800);
+            dispatch(effEditClose, 0, 0, nullptr);
+            EXPECT_EQ(view.calls, (std::vector<std::string>{"attached X11EmbedWindowID window", "onSize 800x600",
+                                                            "removed"}));
+        }
+        dispatch(effClose, 0, 0, nullptr);
+        EXPECT_EQ(view.mReferences, 0u) << "the view is released with the effect";
     }
 }
