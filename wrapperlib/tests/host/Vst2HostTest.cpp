@@ -620,7 +620,9 @@ protected:
         return nullptr;
     }
 
-    static std::vector<float> Play(juce::AudioPluginInstance& instance)
+    // With `controllers`, the factory layout's controllers move while the note sounds (CC 7, 71,
+    // 74, then a pitch bend).
+    static std::vector<float> Play(juce::AudioPluginInstance& instance, bool controllers = false)
     {
         instance.prepareToPlay(48000.0, kBlock);
         for (const auto& [name, value] : kPatch)
@@ -634,6 +636,14 @@ protected:
                 midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 17);
             if (i == 40)
                 midi.addEvent(juce::MidiMessage::noteOff(1, 57), 100);
+            if (controllers && i == 20)
+            {
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 30), 3);
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 71, 100), 50);
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 74, 20), 120);
+            }
+            if (controllers && i == 25)
+                midi.addEvent(juce::MidiMessage::pitchWheel(1, 12000), 7);
             buffer.clear();
             instance.processBlock(buffer, midi);
             left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
@@ -679,25 +689,35 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     EXPECT_EQ(listing(*vst2), listing(*vst3));
 }
 
-TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3)
+TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3WithTheControllersTheLayoutMaps)
 {
-    auto vst3 = Load(mVst3, kBundle);
-    ASSERT_NE(vst3, nullptr);
-    const std::vector<float> through3 = Play(*vst3);
-    vst3.reset();
-    auto vst2 = Load(mVst2, kModule);
-    ASSERT_NE(vst2, nullptr);
-    const std::vector<float> through2 = Play(*vst2);
-
-    double energy = 0.0;
-    double difference = 0.0;
-    for (std::size_t i = 0; i < through3.size(); ++i)
+    struct Renders
     {
-        energy += double(through3[i]) * through3[i];
-        difference += double(through3[i] - through2[i]) * (through3[i] - through2[i]);
-    }
+        std::vector<float> plain;
+        std::vector<float> controlled;
+    };
+    const auto render = [this](juce::AudioPluginFormat& format, const std::string& file) {
+        Renders r;
+        for (const bool controllers : {false, true})
+        {
+            auto instance = Load(format, file);
+            if (instance == nullptr)
+                return r;
+            (controllers ? r.controlled : r.plain) = Play(*instance, controllers);
+        }
+        return r;
+    };
+    const Renders through3 = render(mVst3, kBundle);
+    const Renders through2 = render(mVst2, kModule);
+    ASSERT_FALSE(through3.plain.empty() || through2.plain.empty());
+    double energy = 0.0;
+    for (const float v : through3.plain)
+        energy += double(v) * v;
     ASSERT_GT(energy, 1.0);
-    EXPECT_LT(difference / energy, 1e-6) << "relative error energy";
+    EXPECT_LT(RelativeErrorEnergy(through3.plain, through2.plain), 1e-6);
+    // The controllers change the sound, and they change it the same way through both entries.
+    EXPECT_GT(RelativeErrorEnergy(through3.plain, through3.controlled), 1e-3);
+    EXPECT_LT(RelativeErrorEnergy(through3.controlled, through2.controlled), 1e-6);
 }
 
 TEST_F(BothFaces, StateSavedByAVst2HostRestoresEveryParameterOfAFreshInstance)
