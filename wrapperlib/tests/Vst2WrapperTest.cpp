@@ -7,6 +7,7 @@
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
+#include "InstrumentFolders.h"
 #include "TempFolder.h"
 #include "VST3/ProductInfo.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,9 @@ VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, floa
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    static void TearDownTestSuite() { sFolders.reset(); }
+
     void SetUp() override
     {
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
@@ -203,6 +208,7 @@ protected:
         CSingleton<Resources>::DestroyInstance();
     }
 
+    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
     TestSupport::TempFolder mFolder;
 };
 

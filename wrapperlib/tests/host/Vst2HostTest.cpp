@@ -2,6 +2,7 @@
 // the free ABI header), and through a small scripted host that calls the entry and the dispatcher
 // directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
 
+#include "InstrumentFolders.h"
 #include "VST3/ProductInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -78,6 +80,18 @@ struct ScriptedHost
 };
 
 ScriptedHost* gHost = nullptr;
+
+// The instances of this program keep their preferences and presets in folders of their own.
+class FoldersOfOurOwn final : public ::testing::Environment
+{
+public:
+    void SetUp() override { mFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    void TearDown() override { mFolders.reset(); }
+
+private:
+    std::unique_ptr<TestSupport::InstrumentFolders> mFolders;
+};
+[[maybe_unused]] ::testing::Environment* const gFolders = ::testing::AddGlobalTestEnvironment(new FoldersOfOurOwn);
 
 VstIntPtr HostCallback(AEffect* /*effect*/, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
