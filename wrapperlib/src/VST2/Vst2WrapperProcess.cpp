@@ -188,7 +188,7 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
     bind(mInputs, inputs, mInputPointers);
     bind(mOutputs, outputs, mOutputPointers);
 
-    // The part of the host block's events and values that falls into this piece.
+    // The part of the host block's events and values that falls into this slice.
     mBlockEvents.Clear();
     for (std::size_t i = 0; i < mHostEvents.Count(); ++i)
     {
@@ -250,10 +250,10 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
         if (change.index >= 0 && change.index < mEffect.numParams)
             mHostChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);
     FillProcessContext();
-    // A host block longer than the set-up promised is played in pieces the processor accepts.
-    const int piece = std::max(1, static_cast<int>(mBlockSize));
-    for (int offset = 0; offset < frames; offset += piece)
-        RenderBlock(inputs, outputs, offset, std::min(piece, frames - offset));
+    // A host block longer than the set-up promised is played in slices the processor accepts.
+    const int slice = std::max(1, static_cast<int>(mBlockSize));
+    for (int offset = 0; offset < frames; offset += slice)
+        RenderBlock(inputs, outputs, offset, std::min(slice, frames - offset));
     mHostEvents.Clear();
     mHostChanges.Clear();
 }
@@ -262,10 +262,10 @@ void Vst2Wrapper::ProcessAccumulating(float** inputs, float** outputs, int frame
 {
     if (frames <= 0 || outputs == nullptr || mScratchPointers.size() != static_cast<std::size_t>(mOutputs.channels))
         return;
-    const int piece = std::max(1, static_cast<int>(mBlockSize));
-    for (int offset = 0; offset < frames; offset += piece)
+    const int slice = std::max(1, static_cast<int>(mBlockSize));
+    for (int offset = 0; offset < frames; offset += slice)
     {
-        const int n = std::min(piece, frames - offset);
+        const int n = std::min(slice, frames - offset);
         std::array<float*, kMaxAccumulatingInputs> inputPieces{};
         for (std::int32_t c = 0; c < mInputs.channels && c < std::int32_t(kMaxAccumulatingInputs); ++c)
             inputPieces[static_cast<std::size_t>(c)] = inputs != nullptr && inputs[c] != nullptr ? inputs[c] + offset : nullptr;

@@ -565,17 +565,17 @@ double RelativeErrorEnergy(const std::vector<float>& reference, const std::vecto
 
 } // namespace
 
-TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInPiecesWithEventsInTheirPlace)
+TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInSlicesWithEventsInTheirPlace)
 {
-    // The note starts inside the third 64-frame piece of the first host block.
+    // The note starts inside the third 64-frame slice of the first host block.
     const std::vector<float> reference = PlayRaw(256, 256, 200);
-    const std::vector<float> inPieces = PlayRaw(64, 256, 200);
-    ASSERT_EQ(inPieces.size(), reference.size());
+    const std::vector<float> inSlices = PlayRaw(64, 256, 200);
+    ASSERT_EQ(inSlices.size(), reference.size());
     double energy = 0.0;
     for (const float v : reference)
         energy += double(v) * v;
     ASSERT_GT(energy, 1.0);
-    EXPECT_LT(RelativeErrorEnergy(reference, inPieces), 1e-6);
+    EXPECT_LT(RelativeErrorEnergy(reference, inSlices), 1e-6);
     // The same note 64 frames early is a different sound: the measure above would see a misplaced event.
     EXPECT_GT(RelativeErrorEnergy(reference, PlayRaw(256, 256, 136)), 1e-4);
 }
