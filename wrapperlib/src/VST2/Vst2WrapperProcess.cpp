@@ -266,10 +266,10 @@ void Vst2Wrapper::ProcessAccumulating(float** inputs, float** outputs, int frame
     for (int offset = 0; offset < frames; offset += slice)
     {
         const int n = std::min(slice, frames - offset);
-        std::array<float*, kMaxAccumulatingInputs> inputPieces{};
+        std::array<float*, kMaxAccumulatingInputs> inputSlices{};
         for (std::int32_t c = 0; c < mInputs.channels && c < std::int32_t(kMaxAccumulatingInputs); ++c)
-            inputPieces[static_cast<std::size_t>(c)] = inputs != nullptr && inputs[c] != nullptr ? inputs[c] + offset : nullptr;
-        ProcessReplacing(inputPieces.data(), mScratchPointers.data(), n);
+            inputSlices[static_cast<std::size_t>(c)] = inputs != nullptr && inputs[c] != nullptr ? inputs[c] + offset : nullptr;
+        ProcessReplacing(inputSlices.data(), mScratchPointers.data(), n);
         for (std::int32_t c = 0; c < mOutputs.channels; ++c)
             if (outputs[c] != nullptr)
                 for (int i = 0; i < n; ++i)
