@@ -15,16 +15,10 @@ namespace Detail {
 
 std::string ModulePathFromImageName(const char* imageName)
 {
-    std::string path;
-    if (imageName[0] == '/')
-    {
-        path = imageName;
-    }
-    else
-    {
-        char resolved[PATH_MAX];
-        path = ::realpath(imageName, resolved) ? resolved : imageName;
-    }
+    // A host may load the module through a link from its own plug-in folder: the bundle's files lie
+    // beside the real file. A name that does not resolve is kept as given.
+    char resolved[PATH_MAX];
+    std::string path = ::realpath(imageName, resolved) ? resolved : imageName;
     bool replaced = false;
     return stlutils::ReplaceAllCopy(path, "/./", "/", replaced);
 }

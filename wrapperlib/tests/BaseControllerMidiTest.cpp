@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#define MSGPACK_NO_BOOST 1
+#include <msgpack.hpp>
+#include <public.sdk/source/common/memorystream.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -559,11 +563,87 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
     const auto find = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text); };
     const auto group = find("# Oscillators");
     const auto section = find("=== Osc 1");
-    const auto entry = find("----- " + std::to_string(mFreq) + " FREQ_OSC1");
+    // Parameters by their display names, less the words of their group and section.
+    const auto entry = find("----- " + std::to_string(mFreq) + " Frequency");
     ASSERT_NE(entry, lines.end());
     EXPECT_TRUE(group < section && section < entry);
     EXPECT_EQ(find("----- " + std::to_string(mFirst) + " " + c.GetParamName(static_cast<std::int32_t>(mFirst))),
               lines.end());
+}
+
+TEST_F(ControllerMidi, AnNksHostReadsThePerformancePageAndGroupsAsMetadata)
+{
+    Controller& c = *mController;
+    MidiAssignmentConfig layout;
+    layout.SetName("Palmkeys 3");
+    layout.factory = true;
+    layout.AddCCAssignment(76, 0, static_cast<std::int32_t>(mTune), false, false);
+    layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
+    c.SetMidiConfig({"Palmkeys 3", true}, layout, false);
+
+    // The host finds the metadata interface on the plug-in object.
+    nks::INKSMetadataPlugin* plugin = nullptr;
+    ASSERT_EQ(c.queryInterface(nks::INKSMetadataPlugin::iid, reinterpret_cast<void**>(&plugin)), kResultOk);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->getMetadata(nullptr), kResultFalse);
+    IPtr<MemoryStream> stream = owned(new MemoryStream);
+    ASSERT_EQ(plugin->getMetadata(stream), kResultOk);
+    const msgpack::object_handle handle =
+        msgpack::unpack(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+    const msgpack::object& root = handle.get();
+    ASSERT_EQ(root.type, msgpack::type::MAP);
+    ASSERT_EQ(root.via.map.size, 3u);
+    const msgpack::object& navigation = root.via.map.ptr[2].val;
+    ASSERT_EQ(navigation.via.map.size, 2u);
+
+    // One performance section "Main", in the controllers' fixed order (74 before 76).
+    const auto sections = [](const msgpack::object& array) {
+        std::vector<std::pair<std::string, std::vector<std::pair<std::uint32_t, std::string>>>> out;
+        for (const msgpack::object& s : array.as<std::vector<msgpack::object>>())
+        {
+            auto& section = out.emplace_back(s.via.map.ptr[0].val.as<std::string>(),
+                                             std::vector<std::pair<std::uint32_t, std::string>>{});
+            for (const msgpack::object& p : s.via.map.ptr[1].val.as<std::vector<msgpack::object>>())
+                section.second.emplace_back(p.via.map.ptr[0].val.as<std::uint32_t>(), p.via.map.ptr[1].val.as<std::string>());
+        }
+        return out;
+    };
+    const auto performance = sections(navigation.via.map.ptr[0].val);
+    ASSERT_EQ(performance.size(), 1u);
+    EXPECT_EQ(performance[0].first, "Main");
+    EXPECT_EQ(performance[0].second,
+              (std::vector<std::pair<std::uint32_t, std::string>>{{mFreq, "Osc 1 Frequency"}, {mTune, "Osc 1 Fine Tune"}}));
+    // Groups name parameters by display name, not by the description's internal name.
+    bool found = false;
+    for (const msgpack::object& group : navigation.via.map.ptr[1].val.as<std::vector<msgpack::object>>())
+        for (const auto& [section, parameters] : sections(group.via.map.ptr[1].val))
+            for (const auto& [id, name] : parameters)
+                if (id == mFreq)
+                {
+                    found = true;
+                    EXPECT_EQ(group.via.map.ptr[0].val.as<std::string>(), "Oscillators");
+                    EXPECT_EQ(section, "Osc 1");
+                    EXPECT_EQ(name, "Frequency");
+                }
+    EXPECT_TRUE(found);
+
+    // A layout that maps none of the performance controllers gives no metadata.
+    MidiAssignmentConfig empty;
+    empty.SetName("Palmkeys 3");
+    empty.factory = true;
+    c.SetMidiConfig({"Palmkeys 3", true}, empty, false);
+    IPtr<MemoryStream> refused = owned(new MemoryStream);
+    EXPECT_EQ(plugin->getMetadata(refused), kResultFalse);
+    EXPECT_EQ(refused->getSize(), 0);
+    plugin->release();
+
+    // The vendor-specific face answers the host's queries through the same channel.
+    nks::INKS1Plugin* queries = nullptr;
+    ASSERT_EQ(c.queryInterface(nks::INKS1Plugin::iid, reinterpret_cast<void**>(&queries)), kResultOk);
+    std::int32_t value = 0;
+    EXPECT_EQ(queries->vendorSpecific(0x4E49000C, 0, &value, 0.0f), 1);
+    EXPECT_EQ(value, 3);
+    queries->release();
 }
 
 TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)

@@ -131,6 +131,8 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IStandaloneHostLink*>(&mStandaloneHostLink);
         return kResultOk;
     }
+    if (QueryNksInterface(iid, obj))
+        return kResultOk;
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid))
     {
         // One object: there is no separate controller to connect to.
@@ -252,6 +254,7 @@ tresult PLUGIN_API BaseController::terminate()
                                    "terminate");
 
     if (!guarded([&] {
+            mNKSHostNotifier.SetHostInterface(nullptr);
             if (mHostNksInterface != nullptr)
             {
                 mHostNksInterface->release();

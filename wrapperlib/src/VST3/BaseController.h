@@ -20,6 +20,9 @@
 #include "VST3/IControllerCore.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "MidiOut/IOutputMidiHost.h"
+#include "NKS/NKSHostNotifier.h"
+#include "NKS/NKSMetadata.h"
+#include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/ParamListenerTables.h"
@@ -572,6 +575,15 @@ public:
     // The desktop's "<instrument>_NKS2.txt": the performance controls and the parameter groups.
     bool WriteNksDescription() const;
     std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
+
+    // ---- NKS host channel and metadata
+    NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
+    // The performance page (at most eight controls) and the navigation groups, by display names.
+    std::vector<nks::NKSParameter> GetNksPerformanceParameters() const;
+    std::vector<nks::NKSGroup> GetNksGroups() const;
+    nks::NKSMetadata BuildNksMetadata() const;
+    // The metadata blob into the stream: kResultOk when written, kResultFalse otherwise.
+    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
@@ -731,6 +743,12 @@ protected:
     std::int32_t mHostType = 0;
     std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
+    NKSHostNotifier mNKSHostNotifier;
+    NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
+    NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
+                                     [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
+    bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
+    void BindHostNks(Steinberg::FUnknown* context);
     UndoSystem mUndoSystem;
 
     std::unique_ptr<PlugInsManager> mPlugInsManager;

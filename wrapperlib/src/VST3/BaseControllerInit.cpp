@@ -193,6 +193,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 mHostName = ToUtf8(name);
         }
 
+        BindHostNks(context);
+
         MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
         {
             CTiming timing("Read Parameter XML " + stlutils::GetFileName(mParamXML), CLog::Notice, true, "timing");

@@ -6,7 +6,6 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
-#include "VST3/ParameterGroups.h"
 #include "stlutils/PlatformFolders.h"
 
 #include <fstream>
@@ -65,26 +64,9 @@ bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& l
 
 std::vector<std::pair<ParamId, std::string>> BaseController::GetNksPerformanceEntries() const
 {
-    static constexpr std::int32_t kPerformanceControllers[] = {74, 71, 76, 77, 93, 18, 19, 16};
-    constexpr const char* kPerformanceConfig = "Palmkeys 3";
-    JuceNorvaneLib::MidiConfigKey key{kPerformanceConfig, true};
-    if (!MidiConfigExists(key))
-        key.factory = false;
-    const JuceNorvaneLib::MidiAssignmentConfig& config = GetMidiConfig(key);
-
     std::vector<std::pair<ParamId, std::string>> entries;
-    for (const std::int32_t controller : kPerformanceControllers)
-    {
-        const JuceNorvaneLib::MidiCCAssignment* entry = config.FindCC(controller, 0);
-        if (!entry || entry->paramId == -1)
-            continue;
-        const auto id = static_cast<ParamId>(entry->paramId);
-        const ParameterDescriptor* descriptor = GetParamDescriptorById(id);
-        std::string name;
-        if (descriptor)
-            name = descriptor->short_display_name.empty() ? descriptor->display_name : descriptor->short_display_name;
-        entries.emplace_back(id, std::move(name));
-    }
+    for (const nks::NKSParameter& parameter : GetNksPerformanceParameters())
+        entries.emplace_back(static_cast<ParamId>(parameter.id), parameter.name);
     return entries;
 }
 
@@ -96,17 +78,17 @@ bool BaseController::WriteNksDescription() const
     if (!file)
         return false;
     file << "# PERFORMANCE\n";
-    for (const auto& [id, name] : GetNksPerformanceEntries())
-        file << "--- " << id << " " << name << "\n";
+    for (const nks::NKSParameter& parameter : GetNksPerformanceParameters())
+        file << "--- " << static_cast<std::uint32_t>(parameter.id) << " " << parameter.name << "\n";
     file << "# GROUPS\n";
-    for (const ParameterGroup& group : BuildParameterGroups(*this))
+    for (const nks::NKSGroup& group : GetNksGroups())
     {
-        file << "# " << group.mName << "\n";
-        for (const ParameterSection& section : group.mSections)
+        file << "# " << group.name << "\n";
+        for (const nks::NKSSection& section : group.sections)
         {
-            file << "=== " << section.mName << "\n";
-            for (const auto& [index, name] : section.mEntries)
-                file << "----- " << index << " " << name << "\n";
+            file << "=== " << section.name << "\n";
+            for (const nks::NKSParameter& parameter : section.parameters)
+                file << "----- " << static_cast<std::uint32_t>(parameter.id) << " " << parameter.name << "\n";
         }
     }
     file.flush();

@@ -52,7 +52,8 @@ void StripLeadingPrefix(std::string& name, std::string_view prefix)
     name = std::string(rest);
 }
 
-std::vector<ParameterGroup> BuildParameterGroups(std::size_t hostParamCount, const ParamDescriptorLookup& lookup)
+std::vector<ParameterGroup> BuildParameterGroups(std::size_t hostParamCount, const ParamDescriptorLookup& lookup,
+                                                 ParameterNameSource names)
 {
     std::vector<ParameterGroup> groups;
     for (std::size_t i = 0; i < hostParamCount; ++i)
@@ -67,7 +68,7 @@ std::vector<ParameterGroup> BuildParameterGroups(std::size_t hostParamCount, con
         std::string section = descriptor->group_name.empty() ? "Main" : descriptor->group_name;
         const std::string base = NumberedGroupBase(group);
 
-        std::string shortName = descriptor->name;
+        std::string shortName = names == ParameterNameSource::DisplayName ? descriptor->display_name : descriptor->name;
         StripLeadingPrefix(shortName, group + " " + section);
         if (!base.empty())
             StripLeadingPrefix(shortName, base + " " + section);

@@ -1,0 +1,217 @@
+// The cost of one host block through the bundle's VST2 entry against the same block through its
+// VST3 entry: the same module, the same patch, the same held note. Each host builds its block the
+// way hosts do (the VST3 host its process data, the VST2 host its channel pointers and a time-info
+// answer); the difference between the two is the VST2 adapter's overhead.
+
+#include "HostBlockSupport.h"
+#include "VST3/ProductInfo.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/fst/aeffectx.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace PI = Norvane::WrapperLib::ProductInfo;
+using namespace Steinberg;
+
+const std::string kModule = std::string(TARSEL_BUNDLE) + "/Contents/x86_64-linux/Tarsel3.so";
+constexpr double kSampleRate = 48000.0;
+
+// Oscillator 1 into amp 1, gated by the keyboard.
+const std::vector<std::pair<const char*, float>> kPatch = {
+    {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.625f}};
+
+class Module
+{
+public:
+    Module() : mHandle(dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~Module()
+    {
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    template <class F>
+    F* Get(const char* name) const
+    {
+        return mHandle != nullptr ? reinterpret_cast<F*>(dlsym(mHandle, name)) : nullptr;
+    }
+    void* Handle() const { return mHandle; }
+
+private:
+    void* mHandle;
+};
+
+VstTimeInfo gTime{};
+
+VstIntPtr Host(AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
+{
+    if (opcode == audioMasterVersion)
+        return 2400;
+    if (opcode == audioMasterGetTime)
+        return reinterpret_cast<VstIntPtr>(&gTime);
+    if (opcode == audioMasterGetProductString)
+    {
+        std::strcpy(static_cast<char*>(ptr), "Bench Host");
+        return 1;
+    }
+    return 0;
+}
+
+void Vst2Block(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    Module module;
+    auto* entry = module.Get<AEffect*(audioMasterCallback)>("VSTPluginMain");
+    AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
+    if (effect == nullptr)
+    {
+        state.SkipWithError("no VST2 effect");
+        return;
+    }
+    const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr, float opt) {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    };
+    dispatch(effOpen, 0, 0, nullptr, 0.0f);
+    dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
+    dispatch(effSetBlockSize, 0, frames, nullptr, 0.0f);
+    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
+    for (const auto& [name, value] : kPatch)
+        for (int i = 0; i < effect->numParams; ++i)
+        {
+            std::array<char, 64> text{};
+            dispatch(effGetParamName, i, 0, text.data(), 0.0f);
+            if (name == std::string(text.data()))
+                effect->setParameter(effect, i, value);
+        }
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    note.midiData[0] = static_cast<unsigned char>(0x90);
+    note.midiData[1] = 57;
+    note.midiData[2] = 100;
+    // The event list ends in an open array: room for one event pointer after its head.
+    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = 1;
+    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    dispatch(effProcessEvents, 0, 0, events, 0.0f);
+
+    std::vector<std::vector<float>> inputs(static_cast<std::size_t>(effect->numInputs), std::vector<float>(frames));
+    std::vector<std::vector<float>> outputs(static_cast<std::size_t>(effect->numOutputs), std::vector<float>(frames));
+    std::vector<float*> in;
+    std::vector<float*> out;
+    for (auto& c : inputs)
+        in.push_back(c.data());
+    for (auto& c : outputs)
+        out.push_back(c.data());
+    gTime.sampleRate = kSampleRate;
+    gTime.tempo = 120.0;
+    gTime.flags = kVstTempoValid | kVstTransportPlaying;
+    for (auto _ : state)
+    {
+        effect->processReplacing(effect, in.data(), out.data(), frames);
+        gTime.samplePos += frames;
+        benchmark::DoNotOptimize(out[0][0]);
+    }
+    // Both faces must play the note: a silent one would be cheaper for the wrong reason.
+    float peak = 0.0f;
+    for (const float v : outputs[0])
+        peak = std::max(peak, std::abs(v));
+    state.counters["peak"] = peak;
+    dispatch(effMainsChanged, 0, 0, nullptr, 0.0f);
+    dispatch(effClose, 0, 0, nullptr, 0.0f);
+}
+
+void Vst3Block(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    Module module;
+    auto* entry = module.Get<bool(void*)>("ModuleEntry");
+    auto* exit = module.Get<bool()>("ModuleExit");
+    auto* getFactory = module.Get<IPluginFactory*()>("GetPluginFactory");
+    if (entry == nullptr || exit == nullptr || getFactory == nullptr || !entry(module.Handle()))
+    {
+        state.SkipWithError("no VST3 entry");
+        return;
+    }
+    IPluginFactory* factory = getFactory();
+    Vst::IComponent* component = nullptr;
+    factory->createInstance(PI::kAudioModuleClassId.data(), Vst::IComponent::iid, reinterpret_cast<void**>(&component));
+    if (component == nullptr || component->initialize(nullptr) != kResultOk)
+    {
+        state.SkipWithError("no VST3 component");
+        return;
+    }
+    Vst::IAudioProcessor* processor = nullptr;
+    Vst::IEditController* controller = nullptr;
+    component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
+    component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+    // The VST2 face activates every bus (a VST2 host cannot): the side-chain input too.
+    for (int32 i = 0; i < component->getBusCount(Vst::kAudio, Vst::kInput); ++i)
+        component->activateBus(Vst::kAudio, Vst::kInput, i, true);
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, frames, kSampleRate};
+    processor->setupProcessing(setup);
+    component->setActive(true);
+    processor->setProcessing(true);
+
+    TestSupport::HostBlock block(frames, true);
+    block.mContext.sampleRate = kSampleRate;
+    block.mContext.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid;
+    for (const auto& [name, value] : kPatch)
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info{};
+            controller->getParameterInfo(i, info);
+            std::string title;
+            for (const Vst::TChar* c = info.title; *c != 0; ++c)
+                title += static_cast<char>(*c);
+            if (title == name)
+            {
+                controller->setParamNormalized(info.id, value);
+                block.mChanges.Add(info.id, {{0, value}});
+            }
+        }
+    block.mInputEvents.NoteOn(0, 57, 100.0f / 127.0f);
+    processor->process(block.mData);
+    block.ClearEvents();
+    for (auto _ : state)
+    {
+        block.ClearEvents();
+        processor->process(block.mData);
+        block.mContext.projectTimeSamples += frames;
+        benchmark::DoNotOptimize(block.mOutputStorage[0][0]);
+    }
+    float peak = 0.0f;
+    for (int i = 0; i < frames; ++i)
+        peak = std::max(peak, std::abs(block.mOutputStorage[0][static_cast<std::size_t>(i)]));
+    state.counters["peak"] = peak;
+    processor->setProcessing(false);
+    component->setActive(false);
+    component->terminate();
+    controller->release();
+    processor->release();
+    component->release();
+    factory->release();
+    exit();
+}
+
+} // namespace
+
+BENCHMARK(Vst3Block)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Vst2Block)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);

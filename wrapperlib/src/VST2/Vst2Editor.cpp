@@ -1,0 +1,100 @@
+#include "VST2/Vst2Editor.h"
+
+#include "VST2/Vst2MessageThread.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kX11WindowType = "X11EmbedWindowID";
+
+short ToShort(int32 value)
+{
+    return static_cast<short>(std::clamp<int32>(value, 0, std::numeric_limits<short>::max()));
+}
+
+} // namespace
+
+Vst2Editor::Vst2Editor(Vst::IEditController& controller, SizeWindow sizeWindow)
+    : mController(controller), mSizeWindow(std::move(sizeWindow))
+{
+}
+
+Vst2Editor::~Vst2Editor()
+{
+    Close();
+    if (mView)
+        CallOnMessageThread([this] { mView = nullptr; });
+}
+
+bool Vst2Editor::EnsureView()
+{
+    if (mView)
+        return true;
+    CallOnMessageThread([this] {
+        IPlugView* view = mController.createView(Vst::ViewType::kEditor);
+        if (view == nullptr)
+            return;
+        mView = owned(view);
+        if (mView->isPlatformTypeSupported(kX11WindowType) != kResultTrue)
+            mView = nullptr;
+        else
+            mView->setFrame(this);
+    });
+    return mView != nullptr;
+}
+
+bool Vst2Editor::GetRect(ERect*& rect)
+{
+    if (!EnsureView())
+        return false;
+    ViewRect size;
+    CallOnMessageThread([&] { mView->getSize(&size); });
+    mRect = ERect{0, 0, ToShort(size.getHeight()), ToShort(size.getWidth())};
+    rect = &mRect;
+    return true;
+}
+
+bool Vst2Editor::Open(void* x11Window)
+{
+    if (x11Window == nullptr || !EnsureView())
+        return false;
+    Close();
+    tresult result = kResultFalse;
+    CallOnMessageThread([&] { result = mView->attached(x11Window, kX11WindowType); });
+    mAttached = result == kResultOk;
+    return mAttached;
+}
+
+void Vst2Editor::Close()
+{
+    if (!mView || !mAttached)
+        return;
+    CallOnMessageThread([this] { mView->removed(); });
+    mAttached = false;
+}
+
+tresult PLUGIN_API Vst2Editor::resizeView(IPlugView* view, ViewRect* newSize)
+{
+    if (view == nullptr || newSize == nullptr || view != mView.get())
+        return kInvalidArgument;
+    if (!mSizeWindow || !mSizeWindow(newSize->getWidth(), newSize->getHeight()))
+        return kResultFalse;
+    mRect = ERect{0, 0, ToShort(newSize->getHeight()), ToShort(newSize->getWidth())};
+    return view->onSize(newSize);
+}
+
+tresult PLUGIN_API Vst2Editor::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
+    QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "VST2/Vst2Abi.h"
+
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <functional>
+
+namespace Norvane::WrapperLib {
+
+// The VST2 face of the plug-in's editor view: the host gives an X11 window to embed into, asks for
+// the size, and closes it again. The view is the controller's "editor" view, made on opening and
+// released on closing; its resize requests become the host's size-window call.
+//
+// Threads: the host's user-interface thread calls; the view is driven on the toolkit's message
+// thread (the calls wait for it there when the two differ).
+class Vst2Editor final : public Steinberg::IPlugFrame
+{
+public:
+    // Asks the host to resize its window; true when it did.
+    using SizeWindow = std::function<bool(int width, int height)>;
+
+    Vst2Editor(Steinberg::Vst::IEditController& controller, SizeWindow sizeWindow);
+    ~Vst2Editor();
+    Vst2Editor(const Vst2Editor&) = delete;
+    Vst2Editor& operator=(const Vst2Editor&) = delete;
+
+    // The view's size, making the view when there is none yet; false when the controller has none.
+    bool GetRect(ERect*& rect);
+    bool Open(void* x11Window);
+    void Close();
+    bool IsOpen() const { return mAttached; }
+    // A wheel value from the host's vendor call; the view has no wheel input of this kind on X11.
+    void OnWheel(float /*distance*/) {}
+
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    bool EnsureView();
+
+    Steinberg::Vst::IEditController& mController;
+    SizeWindow mSizeWindow;
+    Steinberg::IPtr<Steinberg::IPlugView> mView;
+    ERect mRect{};
+    bool mAttached = false;
+};
+
+} // namespace Norvane::WrapperLib

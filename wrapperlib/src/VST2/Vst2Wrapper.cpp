@@ -1,0 +1,498 @@
+// The VST2 effect's life and its face towards the plug-in object: creation from the factory, the
+// host context and component handler the object talks to, and the parameter and program maps.
+
+#include "VST2/Vst2Wrapper.h"
+
+#include "NKS/NKSHostNotifier.h"
+#include "VST2/Vst2ControllerFeed.h"
+#include "VST2/Vst2Editor.h"
+#include "VST2/Vst2MessageThread.h"
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+
+#include <base/source/fstring.h>
+#include <pluginterfaces/base/ustring.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <cstring>
+#include <exception>
+#include <type_traits>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+
+namespace {
+
+constexpr const char* kWrapperName = "VST2 Wrapper";
+constexpr const char* kLiveProduct = "Live";
+
+void LogFailure(const char* what)
+{
+    CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[VST2] ", what);
+}
+
+// "a.b.c.d" as a<<24 | b<<16 | c<<8 | d, each part cut to 8 bits, missing parts 0.
+std::int32_t PackVersion(const char* text)
+{
+    std::uint32_t packed = 0;
+    int part = 0;
+    const char* p = text;
+    while (part < 4)
+    {
+        std::uint32_t value = 0;
+        while (*p >= '0' && *p <= '9')
+            value = value * 10 + std::uint32_t(*p++ - '0');
+        packed |= (value & 0xFF) << (8 * (3 - part));
+        ++part;
+        if (*p != '.')
+            break;
+        ++p;
+    }
+    return static_cast<std::int32_t>(packed);
+}
+
+} // namespace
+
+Vst2Wrapper::Vst2Wrapper(audioMasterCallback host, std::int32_t uniqueId, const TUID classId) : mHost(host)
+{
+    std::memcpy(mClassId.data(), classId, mClassId.size());
+    mEffect.magic = kEffectMagic;
+    mEffect.object = this;
+    mEffect.uniqueID = uniqueId;
+    mEffect.dispatcher = &DispatchEntry;
+    mEffect.process = &ProcessAccumulatingEntry;
+    mEffect.processReplacing = &ProcessReplacingEntry;
+    mEffect.setParameter = &SetParameterEntry;
+    mEffect.getParameter = &GetParameterEntry;
+    mEffect.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    mEffect.numPrograms = 1;
+}
+
+AEffect* Vst2Wrapper::Create(IPluginFactory* factory, const TUID classId, std::int32_t uniqueId, audioMasterCallback host)
+{
+    if (factory == nullptr)
+        return nullptr;
+    IPtr<IPluginFactory> held = owned(factory);
+    std::unique_ptr<Vst2Wrapper> wrapper;
+    try
+    {
+        wrapper.reset(new Vst2Wrapper(host, uniqueId, classId));
+        if (!wrapper->Init(*factory))
+            return nullptr;
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(e.what());
+        return nullptr;
+    }
+    catch (...)
+    {
+        LogFailure("unknown exception");
+        return nullptr;
+    }
+    return &wrapper.release()->mEffect;
+}
+
+void Vst2Wrapper::ReadClassInfo(IPluginFactory& factory)
+{
+    PFactoryInfo factoryInfo;
+    if (factory.getFactoryInfo(&factoryInfo) == kResultOk)
+        mVendor = factoryInfo.vendor;
+    FUnknownPtr<IPluginFactory2> factory2(&factory);
+    for (int32 i = 0; i < factory.countClasses(); ++i)
+    {
+        PClassInfo2 info;
+        if (factory2 && factory2->getClassInfo2(i, &info) == kResultOk)
+        {
+            if (std::memcmp(info.cid, mClassId.data(), mClassId.size()) != 0)
+                continue;
+            mName = info.name;
+            if (info.vendor[0] != '\0')
+                mVendor = info.vendor;
+            mSubCategories = info.subCategories;
+            mVersion = PackVersion(info.version);
+            return;
+        }
+        PClassInfo plain;
+        if (factory.getClassInfo(i, &plain) == kResultOk && std::memcmp(plain.cid, mClassId.data(), mClassId.size()) == 0)
+        {
+            mName = plain.name;
+            return;
+        }
+    }
+}
+
+bool Vst2Wrapper::Init(IPluginFactory& factory)
+{
+    ReadClassInfo(factory);
+    if (mSubCategories.find("Instrument") != std::string::npos)
+        mEffect.flags |= effFlagsIsSynth;
+
+    Vst::IComponent* component = nullptr;
+    if (factory.createInstance(mClassId.data(), Vst::IComponent::iid, reinterpret_cast<void**>(&component)) != kResultOk ||
+        component == nullptr)
+        return false;
+    mComponent = owned(component);
+    if (mComponent->initialize(static_cast<Vst::IHostApplication*>(this)) != kResultOk)
+    {
+        mComponent = nullptr;
+        return false;
+    }
+    mInitialized = true;
+    mProcessor = FUnknownPtr<Vst::IAudioProcessor>(mComponent);
+    if (!mProcessor)
+        return false;
+    // One object is component and controller here; a separate controller class is not made.
+    mController = FUnknownPtr<Vst::IEditController>(mComponent);
+    if (mController)
+    {
+        mController->setComponentHandler(this);
+        mMidiMapping = FUnknownPtr<Vst::IMidiMapping>(mController);
+        mUnitInfo = FUnknownPtr<Vst::IUnitInfo>(mController);
+    }
+    SetUpBuses();
+    SetUpParameters();
+    SetUpPrograms();
+    if (mController)
+    {
+        LinkNotifier();
+        DecideEditor();
+    }
+    if (std::string product; GetHostProductString(product))
+        mHostProductString = product;
+    mEffect.initialDelay = static_cast<std::int32_t>(mProcessor->getLatencySamples());
+    return true;
+}
+
+void Vst2Wrapper::LinkNotifier()
+{
+    auto* controller = dynamic_cast<BaseController*>(mController.get());
+    if (controller == nullptr)
+        return;
+    mNKSHostNotifier = &controller->GetNKSHostNotifier();
+    static_assert(std::is_same_v<NKSHostNotifier::Vst2HostCallback, audioMasterCallback>);
+    mNKSHostNotifier->BindVst2(this, mHost);
+}
+
+void Vst2Wrapper::DecideEditor()
+{
+    if (CanHostDo(NKSHostNotifier::kVendorCallbacksCapability))
+    {
+        // NKS hosts see an editor only when the controller really gives a view.
+        IPlugView* probe = nullptr;
+        CallOnMessageThread([&] { probe = mController->createView(Vst::ViewType::kEditor); });
+        if (probe == nullptr)
+            return;
+        CallOnMessageThread([&] { probe->release(); });
+    }
+    mEditor = std::make_unique<Vst2Editor>(*mController, [this](int width, int height) {
+        return CallHost(audioMasterSizeWindow, width, height) != 0;
+    });
+    mEffect.flags |= effFlagsHasEditor;
+}
+
+void Vst2Wrapper::SetUpBuses()
+{
+    const auto layout = [this](Vst::BusDirection direction, BusLayout& target) {
+        const int32 count = mComponent->getBusCount(Vst::kAudio, direction);
+        target = BusLayout{};
+        for (int32 i = 0; i < count; ++i)
+        {
+            Vst::BusInfo info{};
+            if (mComponent->getBusInfo(Vst::kAudio, direction, i, info) != kResultOk)
+                continue;
+            mComponent->activateBus(Vst::kAudio, direction, i, true);
+            Vst::AudioBusBuffers buffers{};
+            buffers.numChannels = info.channelCount;
+            target.buffers.push_back(buffers);
+            target.names.push_back(String(info.name).text8());
+            target.firstChannel.push_back(target.channels);
+            target.channels += info.channelCount;
+        }
+    };
+    layout(Vst::kInput, mInputs);
+    layout(Vst::kOutput, mOutputs);
+    mHasEventInput = mComponent->getBusCount(Vst::kEvent, Vst::kInput) > 0;
+    if (mHasEventInput)
+        mComponent->activateBus(Vst::kEvent, Vst::kInput, 0, true);
+    mEffect.numInputs = mInputs.channels;
+    mEffect.numOutputs = mOutputs.channels;
+    mInputPointers.assign(static_cast<std::size_t>(mInputs.channels), nullptr);
+    mOutputPointers.assign(static_cast<std::size_t>(mOutputs.channels), nullptr);
+}
+
+void Vst2Wrapper::SetUpParameters()
+{
+    mParamIds.clear();
+    mParamIndex.clear();
+    const int32 count = mController ? mController->getParameterCount() : 0;
+    for (int32 i = 0; i < count; ++i)
+    {
+        Vst::ParameterInfo info{};
+        if (mController->getParameterInfo(i, info) != kResultOk)
+            continue;
+        mParamIndex.emplace(info.id, static_cast<int>(mParamIds.size()));
+        mParamIds.push_back(info.id);
+        if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0 && info.unitId == Vst::kRootUnitId)
+            mProgramParamId = info.id;
+    }
+    mEffect.numParams = static_cast<std::int32_t>(mParamIds.size());
+    mPendingValues = std::make_unique<std::atomic<float>[]>(mParamIds.size());
+    mPending = std::make_unique<std::atomic<bool>[]>(mParamIds.size());
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+        mPending[i].store(false);
+    mToController = std::make_unique<Vst2ControllerFeed>([this](const Vst2ParamChange& change) {
+        if (change.index < 0 || change.index >= mEffect.numParams)
+            return;
+        const auto i = static_cast<std::size_t>(change.index);
+        mController->setParamNormalized(mParamIds[i], change.value);
+        // On the message thread the controller holds the value now; elsewhere it posts it there.
+        const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+        if (manager != nullptr && manager->isThisTheMessageThread() &&
+            mPendingValues[i].load(std::memory_order_relaxed) == change.value)
+            mPending[i].store(false, std::memory_order_release);
+    });
+}
+
+void Vst2Wrapper::SetUpPrograms()
+{
+    mProgramCount = 0;
+    if (mUnitInfo)
+    {
+        Vst::UnitInfo root{};
+        for (int32 i = 0; i < mUnitInfo->getUnitCount(); ++i)
+            if (mUnitInfo->getUnitInfo(i, root) == kResultOk && root.id == Vst::kRootUnitId)
+            {
+                mProgramListId = root.programListId;
+                break;
+            }
+        for (int32 i = 0; mProgramListId != Vst::kNoProgramListId && i < mUnitInfo->getProgramListCount(); ++i)
+        {
+            Vst::ProgramListInfo list{};
+            if (mUnitInfo->getProgramListInfo(i, list) == kResultOk && list.id == mProgramListId)
+                mProgramCount = list.programCount;
+        }
+    }
+    mEffect.numPrograms = std::max<std::int32_t>(1, mProgramCount);
+}
+
+Vst2Wrapper::~Vst2Wrapper()
+{
+    try
+    {
+        if (mNKSHostNotifier != nullptr)
+            mNKSHostNotifier->BindVst2(nullptr, nullptr);
+        mEditor.reset();
+        if (mToController)
+            CallOnMessageThread([this] { mToController.reset(); });
+        if (mComponent && mInitialized)
+        {
+            if (mProcessing)
+                mProcessor->setProcessing(false);
+            if (mActive)
+                mComponent->setActive(false);
+            if (mController)
+                mController->setComponentHandler(nullptr);
+            mComponent->terminate();
+        }
+        mUnitInfo = nullptr;
+        mMidiMapping = nullptr;
+        mController = nullptr;
+        mProcessor = nullptr;
+        mComponent = nullptr;
+    }
+    catch (...)
+    {
+        LogFailure("closing the effect failed");
+    }
+}
+
+VstIntPtr Vst2Wrapper::CallHost(int opcode, int index, VstIntPtr value, void* ptr, float opt) const
+{
+    if (mHost == nullptr)
+        return 0;
+    return mHost(const_cast<AEffect*>(&mEffect), opcode, index, value, ptr, opt);
+}
+
+bool Vst2Wrapper::CanHostDo(const char* capability) const
+{
+    return CallHost(audioMasterCanDo, 0, 0, const_cast<char*>(capability)) != 0;
+}
+
+bool Vst2Wrapper::GetHostProductString(std::string& product) const
+{
+    std::array<char, 256> text{};
+    if (CallHost(audioMasterGetProductString, 0, 0, text.data()) == 0)
+        return false;
+    text.back() = '\0';
+    product = text.data();
+    return true;
+}
+
+// ---- IHostApplication
+
+tresult PLUGIN_API Vst2Wrapper::getName(Vst::String128 name)
+{
+    if (std::string product; !GetHostProductString(product))
+        return kResultFalse;
+    UString(name, 128).fromAscii(kWrapperName);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::createInstance(TUID cid, TUID iid, void** obj)
+{
+    if (obj == nullptr)
+        return kInvalidArgument;
+    *obj = nullptr;
+    const FUID classId = FUID::fromTUID(cid);
+    const FUID interfaceId = FUID::fromTUID(iid);
+    if (classId == Vst::IMessage::iid && interfaceId == Vst::IMessage::iid)
+    {
+        *obj = new Vst::HostMessage;
+        return kResultOk;
+    }
+    if (classId == Vst::IAttributeList::iid && interfaceId == Vst::IAttributeList::iid)
+    {
+        *obj = new Vst::HostAttributeList;
+        return kResultOk;
+    }
+    return kResultFalse;
+}
+
+// ---- IComponentHandler
+
+tresult PLUGIN_API Vst2Wrapper::beginEdit(Vst::ParamID id)
+{
+    if (const int index = IndexOf(id); index >= 0)
+        CallHost(audioMasterBeginEdit, index);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue value)
+{
+    const int index = IndexOf(id);
+    if (index < 0)
+        return kInvalidArgument;
+    mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
+    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value)});
+    CallHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::endEdit(Vst::ParamID id)
+{
+    if (const int index = IndexOf(id); index >= 0)
+        CallHost(audioMasterEndEdit, index);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
+{
+    if ((flags & Vst::kParamValuesChanged) != 0)
+        for (std::size_t i = 0; i < mParamIds.size(); ++i)
+            mPending[i].store(false, std::memory_order_release);
+    if ((flags & (Vst::kParamValuesChanged | Vst::kParamTitlesChanged)) != 0)
+        UpdateDisplay();
+    if ((flags & Vst::kLatencyChanged) != 0)
+        ReportLatency();
+    return kResultOk;
+}
+
+tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
+    QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
+    QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+void Vst2Wrapper::UpdateDisplay()
+{
+    // This host refreshes its parameter display only on an automation round of parameter 0.
+    if (mController && mHostProductString.find(kLiveProduct) != std::string::npos)
+    {
+        const Vst::ParamValue v = mController->getParamNormalized(0);
+        beginEdit(0);
+        performEdit(0, 1.0 - v);
+        performEdit(0, v);
+        endEdit(0);
+    }
+    CallHost(Vst2::kHostUpdateDisplay);
+}
+
+void Vst2Wrapper::ReportLatency()
+{
+    mEffect.initialDelay = static_cast<std::int32_t>(mProcessor->getLatencySamples());
+    CallHost(Vst2::kHostIOChanged);
+}
+
+int Vst2Wrapper::IndexOf(Vst::ParamID id) const
+{
+    const auto found = mParamIndex.find(id);
+    return found == mParamIndex.end() ? -1 : found->second;
+}
+
+bool Vst2Wrapper::ParamInfoAt(int index, Vst::ParameterInfo& info) const
+{
+    if (!mController || index < 0 || index >= mEffect.numParams)
+        return false;
+    return mController->getParameterInfo(index, info) == kResultOk;
+}
+
+void Vst2Wrapper::FlushParametersToController()
+{
+    if (mToController)
+        mToController->Deliver();
+}
+
+void Vst2Wrapper::SetParameter(int index, float value)
+{
+    if (index < 0 || index >= mEffect.numParams || !(value >= 0.0f && value <= 1.0f))
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    mPendingValues[i].store(value, std::memory_order_relaxed);
+    mPending[i].store(true, std::memory_order_release);
+    mToProcessor.Push(Vst2ParamChange{index, value});
+    mToController->Push(Vst2ParamChange{index, value});
+}
+
+float Vst2Wrapper::GetParameter(int index) const
+{
+    if (index < 0 || index >= mEffect.numParams || !mController)
+        return 0.0f;
+    const auto i = static_cast<std::size_t>(index);
+    if (mPending[i].load(std::memory_order_acquire))
+        return mPendingValues[i].load(std::memory_order_relaxed);
+    return static_cast<float>(mController->getParamNormalized(mParamIds[i]));
+}
+
+Vst2Wrapper* Vst2Wrapper::From(AEffect* effect)
+{
+    return effect != nullptr ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
+}
+
+void Vst2Wrapper::SetParameterEntry(AEffect* effect, int index, float value)
+{
+    if (Vst2Wrapper* wrapper = From(effect))
+        wrapper->SetParameter(index, value);
+}
+
+float Vst2Wrapper::GetParameterEntry(AEffect* effect, int index)
+{
+    Vst2Wrapper* wrapper = From(effect);
+    if (wrapper == nullptr)
+        return 0.0f;
+    try
+    {
+        return wrapper->GetParameter(index);
+    }
+    catch (...)
+    {
+        return 0.0f;
+    }
+}
+
+} // namespace Norvane::WrapperLib

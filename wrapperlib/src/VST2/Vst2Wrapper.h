@@ -1,0 +1,226 @@
+#pragma once
+
+#include "NKS/INKSVst2Effect.h"
+#include "VST2/Vst2Abi.h"
+#include "VST2/Vst2EventList.h"
+#include "VST2/Vst2ParamQueue.h"
+#include "VST2/Vst2ParameterChanges.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+class NKSHostNotifier;
+class Vst2Editor;
+class Vst2ControllerFeed;
+
+// The plug-in seen by a VST2 host: one VST2 effect around the same VST3 object a VST3 host gets.
+// It is that object's host context (it names itself "VST2 Wrapper") and component handler, and
+// turns every VST2 call into calls on the object's VST3 interfaces: parameters by index, programs,
+// the state chunk, processing set-up, events and time information into each block, the editor in
+// the host's X11 window. NKS hosts reach the controller's NKS channel through the vendor calls.
+//
+// Threads: the host's user-interface thread for the dispatcher, any host thread for parameter
+// values (lock-free on the way to the audio thread), the host's audio thread for processing and
+// events. The effect lives from Create until the host's close call deletes it.
+class Vst2Wrapper final : public Steinberg::Vst::IHostApplication,
+                          public Steinberg::Vst::IComponentHandler,
+                          public INKSVst2Effect
+{
+public:
+    // Creates the component of the class, initialises it with this wrapper as its context and
+    // returns the effect, or null (everything made so far released). Releases `factory`.
+    static AEffect* Create(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId, std::int32_t uniqueId,
+                           audioMasterCallback host);
+
+    ~Vst2Wrapper();
+    Vst2Wrapper(const Vst2Wrapper&) = delete;
+    Vst2Wrapper& operator=(const Vst2Wrapper&) = delete;
+
+    // ---- INKSVst2Effect
+    AEffect* GetAEffect() override { return &mEffect; }
+    bool HasEditor() const override { return mEditor != nullptr; }
+    bool CanHostDo(const char* capability) const override;
+
+    // ---- IHostApplication
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID cid, Steinberg::TUID iid, void** obj) override;
+
+    // ---- IComponentHandler
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+
+    // Lives as long as the effect; references taken by the plug-in do not own it.
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    // The 16 + N1 + N2 bytes of a state chunk: the component part, then the controller part.
+    static constexpr std::size_t kChunkHeaderSize = 16;
+
+private:
+    struct DispatchArgs
+    {
+        int opcode;
+        int index;
+        VstIntPtr value;
+        void* ptr;
+        float opt;
+    };
+    using Handler = VstIntPtr (Vst2Wrapper::*)(const DispatchArgs&);
+    struct BusLayout
+    {
+        std::vector<Steinberg::Vst::AudioBusBuffers> buffers;
+        std::vector<std::string> names;
+        std::vector<std::int32_t> firstChannel;
+        std::int32_t channels = 0;
+    };
+
+    Vst2Wrapper(audioMasterCallback host, std::int32_t uniqueId, const Steinberg::TUID classId);
+    bool Init(Steinberg::IPluginFactory& factory);
+    void ReadClassInfo(Steinberg::IPluginFactory& factory);
+    void SetUpBuses();
+    void SetUpParameters();
+    void SetUpPrograms();
+    void DecideEditor();
+    void LinkNotifier();
+
+    static const std::array<Handler, 80>& Handlers();
+    static VstIntPtr DispatchEntry(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static void ProcessReplacingEntry(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void ProcessAccumulatingEntry(AEffect* effect, float** inputs, float** outputs, int frames);
+    static void SetParameterEntry(AEffect* effect, int index, float value);
+    static float GetParameterEntry(AEffect* effect, int index);
+    static Vst2Wrapper* From(AEffect* effect);
+
+    // Dispatcher handlers, one per opcode.
+    VstIntPtr OnClose(const DispatchArgs&);
+    VstIntPtr OnSetProgram(const DispatchArgs&);
+    VstIntPtr OnGetProgram(const DispatchArgs&);
+    VstIntPtr OnGetProgramName(const DispatchArgs&);
+    VstIntPtr OnGetParamLabel(const DispatchArgs&);
+    VstIntPtr OnGetParamDisplay(const DispatchArgs&);
+    VstIntPtr OnGetParamName(const DispatchArgs&);
+    VstIntPtr OnSetSampleRate(const DispatchArgs&);
+    VstIntPtr OnSetBlockSize(const DispatchArgs&);
+    VstIntPtr OnMainsChanged(const DispatchArgs&);
+    VstIntPtr OnEditGetRect(const DispatchArgs&);
+    VstIntPtr OnEditOpen(const DispatchArgs&);
+    VstIntPtr OnEditClose(const DispatchArgs&);
+    VstIntPtr OnIdentify(const DispatchArgs&);
+    VstIntPtr OnGetChunk(const DispatchArgs&);
+    VstIntPtr OnSetChunk(const DispatchArgs&);
+    VstIntPtr OnProcessEvents(const DispatchArgs&);
+    VstIntPtr OnCanBeAutomated(const DispatchArgs&);
+    VstIntPtr OnString2Parameter(const DispatchArgs&);
+    VstIntPtr OnGetProgramNameIndexed(const DispatchArgs&);
+    VstIntPtr OnGetInputProperties(const DispatchArgs&);
+    VstIntPtr OnGetOutputProperties(const DispatchArgs&);
+    VstIntPtr OnGetPlugCategory(const DispatchArgs&);
+    VstIntPtr OnSetSpeakerArrangement(const DispatchArgs&);
+    VstIntPtr OnGetEffectName(const DispatchArgs&);
+    VstIntPtr OnGetVendorString(const DispatchArgs&);
+    VstIntPtr OnGetProductString(const DispatchArgs&);
+    VstIntPtr OnGetVendorVersion(const DispatchArgs&);
+    VstIntPtr OnVendorSpecific(const DispatchArgs&);
+    VstIntPtr OnCanDo(const DispatchArgs&);
+    VstIntPtr OnGetTailSize(const DispatchArgs&);
+    VstIntPtr OnGetVstVersion(const DispatchArgs&);
+    VstIntPtr OnStartProcess(const DispatchArgs&);
+    VstIntPtr OnStopProcess(const DispatchArgs&);
+    VstIntPtr OnSetProcessPrecision(const DispatchArgs&);
+    VstIntPtr OnGetNumMidiInputChannels(const DispatchArgs&);
+    VstIntPtr OnGetNumMidiOutputChannels(const DispatchArgs&);
+
+    VstIntPtr CallHost(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const;
+    bool GetHostProductString(std::string& product) const;
+    void UpdateDisplay();
+    void ReportLatency();
+    void ApplyProcessSetup();
+    void SetActive(bool active);
+    void SetProcessing(bool processing);
+    bool ParamInfoAt(int index, Steinberg::Vst::ParameterInfo& info) const;
+    int IndexOf(Steinberg::Vst::ParamID id) const;
+    void FlushParametersToController();
+
+    void ProcessReplacing(float** inputs, float** outputs, int frames);
+    void ProcessAccumulating(float** inputs, float** outputs, int frames);
+    void RenderBlock(float** inputs, float** outputs, int offset, int frames);
+    void FillProcessContext();
+    void SetParameter(int index, float value);
+    float GetParameter(int index) const;
+    void AddMidiEvent(const VstMidiEvent& midi);
+
+    AEffect mEffect{};
+    audioMasterCallback mHost;
+    std::array<char, 16> mClassId{};
+    std::string mName;
+    std::string mVendor;
+    std::string mSubCategories;
+    std::int32_t mVersion = 0;
+    std::string mHostProductString;
+
+    Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;
+    Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
+    Steinberg::IPtr<Steinberg::Vst::IMidiMapping> mMidiMapping;
+    Steinberg::IPtr<Steinberg::Vst::IUnitInfo> mUnitInfo;
+    NKSHostNotifier* mNKSHostNotifier = nullptr;
+    bool mInitialized = false;
+
+    std::vector<Steinberg::Vst::ParamID> mParamIds;
+    std::unordered_map<Steinberg::Vst::ParamID, int> mParamIndex;
+    // The value a host set last, until the controller holds it (it stores host values on its own
+    // message thread).
+    std::unique_ptr<std::atomic<float>[]> mPendingValues;
+    std::unique_ptr<std::atomic<bool>[]> mPending;
+    Vst2ParamQueue mToProcessor;
+    std::unique_ptr<Vst2ControllerFeed> mToController;
+
+    Steinberg::Vst::ProgramListID mProgramListId = Steinberg::Vst::kNoProgramListId;
+    Steinberg::Vst::ParamID mProgramParamId = Steinberg::Vst::kNoParamId;
+    std::int32_t mProgramCount = 0;
+    std::int32_t mCurrentProgram = 0;
+
+    std::unique_ptr<Vst2Editor> mEditor;
+    std::vector<char> mChunk;
+
+    double mSampleRate = 44100.0;
+    std::int32_t mBlockSize = 1024;
+    bool mActive = false;
+    bool mProcessing = false;
+
+    BusLayout mInputs;
+    BusLayout mOutputs;
+    bool mHasEventInput = false;
+    std::vector<float*> mInputPointers;
+    std::vector<float*> mOutputPointers;
+    std::vector<std::vector<float>> mScratch;
+    std::vector<float*> mScratchPointers;
+    Vst2EventList mHostEvents;
+    Vst2EventList mBlockEvents;
+    Vst2ParameterChanges mHostChanges;
+    Vst2ParameterChanges mBlockChanges;
+    Steinberg::Vst::ProcessContext mContext{};
+    bool mHasContext = false;
+};
+
+} // namespace Norvane::WrapperLib

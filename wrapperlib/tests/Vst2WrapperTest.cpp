@@ -1,0 +1,302 @@
+// The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
+// the object learns of its VST2 host.
+
+#include "VST2/Vst2Wrapper.h"
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Resources.h"
+#include "InstrumentFolders.h"
+#include "TempFolder.h"
+#include "VST3/ProductInfo.h"
+
+#include <pluginterfaces/base/ustring.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Norvane;
+using namespace Norvane::WrapperLib;
+using namespace Steinberg;
+
+namespace {
+
+// An editor view as the host's window sees it; the instrument's own editor is not built yet.
+class RecordingView final : public IPlugView
+{
+public:
+    tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override
+    {
+        return std::strcmp(type, "X11EmbedWindowID") == 0 ? kResultTrue : kResultFalse;
+    }
+    tresult PLUGIN_API attached(void* parent, FIDString type) override
+    {
+        calls.push_back(std::string("attached ") + type + (parent != nullptr ? " window" : " none"));
+        return kResultOk;
+    }
+    tresult PLUGIN_API removed() override
+    {
+        calls.push_back("removed");
+        return kResultOk;
+    }
+    tresult PLUGIN_API onWheel(float) override { return kResultFalse; }
+    tresult PLUGIN_API onKeyDown(char16, int16, int16) override { return kResultFalse; }
+    tresult PLUGIN_API onKeyUp(char16, int16, int16) override { return kResultFalse; }
+    tresult PLUGIN_API getSize(ViewRect* size) override
+    {
+        *size = mSize;
+        return kResultOk;
+    }
+    tresult PLUGIN_API onSize(ViewRect* size) override
+    {
+        mSize = *size;
+        calls.push_back("onSize " + std::to_string(size->getWidth()) + "x" + std::to_string(size->getHeight()));
+        return kResultOk;
+    }
+    tresult PLUGIN_API onFocus(TBool) override { return kResultOk; }
+    tresult PLUGIN_API setFrame(IPlugFrame* frame) override
+    {
+        mFrame = frame;
+        return kResultOk;
+    }
+    tresult PLUGIN_API canResize() override { return kResultTrue; }
+    tresult PLUGIN_API checkSizeConstraint(ViewRect*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugView)
+        QUERY_INTERFACE(iid, obj, IPlugView::iid, IPlugView)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++mReferences; }
+    uint32 PLUGIN_API release() override { return --mReferences; }
+
+    std::vector<std::string> calls;
+    IPlugFrame* mFrame = nullptr;
+    ViewRect mSize{0, 0, 640, 480};
+    uint32 mReferences = 0;
+};
+
+class InspectableController : public BaseController
+{
+public:
+    using BaseController::BaseController;
+    using BaseController::mHostName;
+
+    // The instrument makes no editor view yet: this one gives the stand-in when it has one.
+    IPlugView* PLUGIN_API createView(FIDString name) override
+    {
+        ++viewRequests;
+        if (view == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
+            return nullptr;
+        view->addRef();
+        return view;
+    }
+    // Parameter 0 measured in semitones, as pitch parameters are.
+    tresult PLUGIN_API getParameterInfo(int32 index, Vst::ParameterInfo& info) override
+    {
+        const tresult result = BaseController::getParameterInfo(index, info);
+        if (result == kResultOk && index == 0)
+            Steinberg::UString(info.units, 128).fromAscii("Semitones");
+        return result;
+    }
+
+    RecordingView* view = nullptr;
+    int viewRequests = 0;
+};
+
+// Makes the instrument class only, and keeps the object it made.
+class OneClassFactory final : public IPluginFactory
+{
+public:
+    explicit OneClassFactory(std::string modulePath) : mModulePath(std::move(modulePath)) {}
+
+    tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) override
+    {
+        *info = PFactoryInfo("Norvane", "", "", PFactoryInfo::kUnicode);
+        return kResultOk;
+    }
+    int32 PLUGIN_API countClasses() override { return 1; }
+    tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override
+    {
+        if (index != 0)
+            return kInvalidArgument;
+        *info = PClassInfo(ProductInfo::kAudioModuleClassId.data(), PClassInfo::kManyInstances, kVstAudioEffectClass,
+                           ProductInfo::kName);
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) override
+    {
+        if (std::memcmp(cid, ProductInfo::kAudioModuleClassId.data(), 16) != 0)
+            return kNoInterface;
+        auto* controller = new InspectableController(mModulePath);
+        controller->view = view;
+        made = controller;
+        const tresult result = controller->queryInterface(iid, obj);
+        controller->release();
+        return result;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPluginFactory)
+        QUERY_INTERFACE(iid, obj, IPluginFactory::iid, IPluginFactory)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    InspectableController* made = nullptr;
+    RecordingView* view = nullptr;
+
+private:
+    std::string mModulePath;
+};
+
+std::string gProduct;
+VstIntPtr gNksCallbacks = 0;
+std::vector<std::string> gHostCalls;
+
+VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float)
+{
+    if (opcode == audioMasterVersion)
+        return 2400;
+    if (opcode == audioMasterCanDo)
+        return std::string(static_cast<const char*>(ptr)) == "NIMKPIVendorSpecificCallbacks" ? gNksCallbacks : 0;
+    if (opcode == audioMasterSizeWindow)
+    {
+        gHostCalls.push_back("sizeWindow " + std::to_string(index) + "x" + std::to_string(value));
+        return 1;
+    }
+    if (opcode == audioMasterGetProductString && !gProduct.empty())
+    {
+        std::strcpy(static_cast<char*>(ptr), gProduct.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+class Vst2Wrapped : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    static void TearDownTestSuite() { sFolders.reset(); }
+
+    void SetUp() override
+    {
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+        CSingleton<Resources>::DestroyInstance();
+        std::filesystem::create_directories(mFolder.Path() / "Resources");
+        std::filesystem::copy_file(TARSEL_DESCRIPTION_FILE, mFolder.Path() / "Resources" / "Tarsel3.xml");
+        std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/mapping.pref.xml",
+                                   mFolder.Path() / "Resources" / "mapping.pref.xml");
+        std::filesystem::create_symlink(TARSEL_PROCESSOR_LIBRARY, mFolder.Path() / "libtarselProcessor.so");
+        CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder.Slash() + "Resources");
+    }
+    void TearDown() override
+    {
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+        CSingleton<ProcessorDescriptors>::DestroyInstance();
+        CSingleton<Resources>::DestroyInstance();
+    }
+
+    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    TestSupport::TempFolder mFolder;
+};
+
+} // namespace
+
+TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesItself)
+{
+    struct Case
+    {
+        const char* product;
+        const char* hostName;
+    };
+    for (const Case& c : {Case{"Harness Host", BaseController::kVst2WrapperName}, Case{"", ""}})
+    {
+        SCOPED_TRACE(c.product);
+        gProduct = c.product;
+        OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+        AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                              static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(factory.made, nullptr);
+        // The host's own product name is not passed on; the object learns only the wrapper kind.
+        EXPECT_EQ(factory.made->mHostName, c.hostName);
+        // The NKS channel is bound to the effect, never to a VST3 host interface.
+        EXPECT_EQ(factory.made->GetNKSHostNotifier().GetHostInterface(), nullptr);
+        std::string capability = "NKSCallbacks";
+        EXPECT_EQ(effect->dispatcher(effect, effCanDo, 0, 0, capability.data(), 0.0f), 1);
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    }
+}
+
+TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemitonesShort)
+{
+    struct Case
+    {
+        VstIntPtr nksCallbacks;
+        bool withView;
+        bool editor;
+        int viewRequestsAtLoad;
+        const char* label;
+    };
+    // Only NKS hosts make the object show a view at load; only they see "semi", and only with an editor.
+    for (const Case& c : {Case{0, true, true, 0, "Semiton"}, Case{1, true, true, 1, "semi"},
+                          Case{1, false, false, 1, "Semiton"}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nksCallbacks << " " << c.withView);
+        gProduct = "Harness Host";
+        gNksCallbacks = c.nksCallbacks;
+        gHostCalls.clear();
+        RecordingView view;
+        OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+        factory.view = c.withView ? &view : nullptr;
+        AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                              static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+        ASSERT_NE(effect, nullptr);
+        const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr) {
+            return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+        };
+        EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, c.editor);
+        EXPECT_EQ(factory.made->viewRequests, c.viewRequestsAtLoad);
+        EXPECT_EQ(view.mReferences, 0u) << "the view asked for at load is released at once";
+        std::array<char, 16> label;
+        label.fill('#');
+        dispatch(effGetParamLabel, 0, 0, label.data());
+        EXPECT_STREQ(label.data(), c.label);
+
+        if (c.editor)
+        {
+            ERect* rect = nullptr;
+            ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+            ASSERT_NE(rect, nullptr);
+            EXPECT_EQ(rect->right - rect->left, 640);
+            EXPECT_EQ(rect->bottom - rect->top, 480);
+            EXPECT_EQ(dispatch(effEditOpen, 0, 0, nullptr), 0) << "no window to embed into";
+            int window = 0;
+            EXPECT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
+            // The view asks for a new size: the host's window follows, then the view.
+            ASSERT_NE(view.mFrame, nullptr);
+            ViewRect wanted{0, 0, 800, 600};
+            EXPECT_EQ(view.mFrame->resizeView(&view, &wanted), kResultOk);
+            EXPECT_EQ(gHostCalls, (std::vector<std::string>{"sizeWindow 800x600"}));
+            ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+            EXPECT_EQ(rect->right, 800);
+            dispatch(effEditClose, 0, 0, nullptr);
+            EXPECT_EQ(view.calls, (std::vector<std::string>{"attached X11EmbedWindowID window", "onSize 800x600",
+                                                            "removed"}));
+        }
+        dispatch(effClose, 0, 0, nullptr);
+        EXPECT_EQ(view.mReferences, 0u) << "the view is released with the effect";
+    }
+}

@@ -1,0 +1,762 @@
+// Loads the built bundle's module as a VST2 host does: through JUCE's VST2 hosting (compiled against
+// the free ABI header), and through a small scripted host that calls the entry and the dispatcher
+// directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
+
+#include "InstrumentFolders.h"
+#include "VST3/ProductInfo.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <pluginterfaces/fst/aeffectx.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace PI = Norvane::WrapperLib::ProductInfo;
+
+const std::string kBundle = TARSEL_BUNDLE;
+const std::string kModule = kBundle + "/Contents/x86_64-linux/Tarsel3.so";
+
+constexpr int kHostVendorSpecific = 35;
+constexpr int kHostUpdateDisplay = 42;
+constexpr int kHostIOChanged = 13;
+constexpr int kEffGetTailSize = 52;
+
+constexpr std::int32_t FourChars(const char (&t)[5])
+{
+    return static_cast<std::int32_t>((std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
+                                     (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3])));
+}
+
+// What the scripted host answers and what it was told. The plug-in calls back from the host's
+// threads and from its own message thread.
+struct ScriptedHost
+{
+    bool answersVersion = true;
+    std::string product = "Harness Host";
+    std::map<std::string, VstIntPtr> capabilities;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> calls;
+    int displayUpdates = 0;
+
+    void Record(std::string call)
+    {
+        std::lock_guard lock(mutex);
+        if (call == "update")
+            ++displayUpdates;
+        calls.push_back(std::move(call));
+        changed.notify_all();
+    }
+    std::vector<std::string> Calls()
+    {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+    // Waits for the plug-in to tell the host its values changed (a state applies on the plug-in's
+    // message thread, which then asks the host to refresh).
+    bool WaitForDisplayUpdates(int count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return displayUpdates >= count; });
+    }
+};
+
+ScriptedHost* gHost = nullptr;
+
+// The instances of this program keep their preferences and presets in folders of their own.
+class FoldersOfOurOwn final : public ::testing::Environment
+{
+public:
+    void SetUp() override { mFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    void TearDown() override { mFolders.reset(); }
+
+private:
+    std::unique_ptr<TestSupport::InstrumentFolders> mFolders;
+};
+[[maybe_unused]] ::testing::Environment* const gFolders = ::testing::AddGlobalTestEnvironment(new FoldersOfOurOwn);
+
+VstIntPtr HostCallback(AEffect* /*effect*/, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    ScriptedHost& host = *gHost;
+    if (opcode == audioMasterVersion)
+        return host.answersVersion ? 2400 : 0;
+    if (opcode == audioMasterGetProductString)
+    {
+        if (host.product.empty())
+            return 0;
+        std::strncpy(static_cast<char*>(ptr), host.product.c_str(), 63);
+        return 1;
+    }
+    if (opcode == audioMasterCanDo)
+    {
+        const auto found = host.capabilities.find(static_cast<const char*>(ptr));
+        return found == host.capabilities.end() ? 0 : found->second;
+    }
+    if (opcode == audioMasterAutomate)
+        host.Record("automate " + std::to_string(index) + " " + std::to_string(opt));
+    else if (opcode == audioMasterBeginEdit)
+        host.Record("begin " + std::to_string(index));
+    else if (opcode == audioMasterEndEdit)
+        host.Record("end " + std::to_string(index));
+    else if (opcode == kHostUpdateDisplay)
+        host.Record("update");
+    else if (opcode == kHostIOChanged)
+        host.Record("io");
+    else if (opcode == kHostVendorSpecific)
+        host.Record("vendor " + std::to_string(index) + " " + std::to_string(value));
+    return 0;
+}
+
+// One effect of the bundle's module, made through its VST2 entry and closed at the end.
+class RawEffect
+{
+public:
+    explicit RawEffect(ScriptedHost& host, const std::string& module = kModule)
+        : mHandle(dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        gHost = &host;
+        if (mHandle == nullptr)
+        {
+            ADD_FAILURE() << dlerror();
+            return;
+        }
+        auto* entry = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(mHandle, "VSTPluginMain"));
+        if (entry == nullptr)
+        {
+            ADD_FAILURE() << "no VSTPluginMain";
+            return;
+        }
+        mEffect = entry(&HostCallback);
+        if (mEffect != nullptr)
+            Dispatch(effOpen);
+    }
+    ~RawEffect()
+    {
+        if (mEffect != nullptr)
+            Dispatch(effClose);
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+    RawEffect(const RawEffect&) = delete;
+    RawEffect& operator=(const RawEffect&) = delete;
+
+    AEffect* operator->() const { return mEffect; }
+    AEffect* Get() const { return mEffect; }
+    VstIntPtr Dispatch(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const
+    {
+        return mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt);
+    }
+    std::vector<char> Chunk() const
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effGetChunk, 0, 0, &data);
+        if (size <= 0 || data == nullptr)
+            return {};
+        return std::vector<char>(static_cast<char*>(data), static_cast<char*>(data) + size);
+    }
+    VstIntPtr SetChunk(std::vector<char> bytes, VstIntPtr size) const
+    {
+        return Dispatch(effSetChunk, 0, size, bytes.empty() ? nullptr : bytes.data());
+    }
+    std::vector<float> Values() const
+    {
+        std::vector<float> values;
+        for (int i = 0; i < mEffect->numParams; ++i)
+            values.push_back(mEffect->getParameter(mEffect, i));
+        return values;
+    }
+    int IndexOf(const std::string& name) const
+    {
+        for (int i = 0; i < mEffect->numParams; ++i)
+        {
+            std::array<char, 64> text{};
+            Dispatch(effGetParamName, i, 0, text.data());
+            if (name == text.data())
+                return i;
+        }
+        ADD_FAILURE() << "no parameter " << name;
+        return 0;
+    }
+
+private:
+    void* mHandle;
+    AEffect* mEffect = nullptr;
+};
+
+void WriteLength(std::vector<char>& chunk, std::size_t at, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        chunk[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t ReadLength(const std::vector<char>& chunk, std::size_t at)
+{
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(chunk[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// A patch set through the host's parameters: oscillator 1 into amp 1, gated by the keyboard.
+const std::vector<std::pair<const char*, float>> kPatch = {{"INPUT_VCA1", 3.0f / 159.0f},
+                                                           {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
+                                                           {"VOLUME_VCA1", 0.625f},
+                                                           {"RANGE_OSC1", 0.25f},
+                                                           {"AMOUNT_FM1_OSC2", 0.875f}};
+
+} // namespace
+
+TEST(Vst2Entry, AHostThatDoesNotAnswerTheVersionQueryGetsNoEffect)
+{
+    ScriptedHost host;
+    host.answersVersion = false;
+    RawEffect effect(host);
+    EXPECT_EQ(effect.Get(), nullptr);
+}
+
+TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersion)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    EXPECT_EQ(effect->magic, kEffectMagic);
+    EXPECT_EQ(effect->uniqueID, FourChars("TRS3"));
+    EXPECT_NE(effect->flags & effFlagsIsSynth, 0);
+    EXPECT_NE(effect->flags & effFlagsCanReplacing, 0);
+    EXPECT_NE(effect->flags & effFlagsProgramChunks, 0);
+    EXPECT_EQ(effect.Dispatch(effGetPlugCategory), kPlugCategSynth);
+    // "3.13.4.6366": the last part keeps its low 8 bits.
+    EXPECT_EQ(effect.Dispatch(effGetVendorVersion), 0x030D04DE);
+    EXPECT_EQ(effect->numOutputs, 2);
+    EXPECT_GT(effect->numParams, 2080);
+    // The engine renders fixed blocks: the host hears it one engine block late.
+    EXPECT_EQ(effect->initialDelay, 44);
+
+    std::array<char, 256> text{};
+    effect.Dispatch(effGetEffectName, 0, 0, text.data());
+    EXPECT_STREQ(text.data(), PI::kName);
+    effect.Dispatch(effGetVendorString, 0, 0, text.data());
+    EXPECT_STREQ(text.data(), PI::kVendor);
+    effect.Dispatch(effGetParamName, 0, 0, text.data());
+    EXPECT_STREQ(text.data(), "RANGE_OSC1");
+    // Labels and value texts fit the 8 bytes the interface gives them, terminator included.
+    std::array<char, 16> shortText;
+    for (const int opcode : {effGetParamLabel, effGetParamDisplay})
+        for (int index : {0, effect.IndexOf("VOLUME_VCA1"), effect->numParams - 1})
+        {
+            shortText.fill('#');
+            effect.Dispatch(opcode, index, 0, shortText.data());
+            EXPECT_LT(std::strlen(shortText.data()), 8u) << opcode << " " << index;
+            EXPECT_EQ(shortText[8], '#') << opcode << " " << index;
+        }
+    // Out-of-range indexes leave empty texts and no value.
+    text.fill('#');
+    effect.Dispatch(effGetParamName, effect->numParams, 0, text.data());
+    EXPECT_STREQ(text.data(), "");
+    EXPECT_EQ(effect->getParameter(effect.Get(), -1), 0.0f);
+}
+
+TEST(Vst2Entry, AModuleLinkedFromAHostsPluginFolderFindsItsBundle)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarsel-vst2-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path link = folder / "Tarsel3.so";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(kModule, link);
+    {
+        ScriptedHost host;
+        RawEffect effect(host, link.string());
+        // The description and the engine beside the real module: the full instrument.
+        ASSERT_NE(effect.Get(), nullptr);
+        EXPECT_GT(effect->numParams, 2080);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Vst2Entry, CapabilityAnswers)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    struct Case
+    {
+        const char* text;
+        VstIntPtr answer;
+    };
+    for (const Case& c : {Case{"NKSCallbacks", 1}, Case{"nkscallbacks", 0}, Case{"receiveVstTimeInfo", 1},
+                          Case{"RECEIVEVSTTIMEINFO", 1}, Case{"receiveVstMidiEvent", 1}, Case{"sendVstMidiEvent", -1},
+                          Case{"bypass", -1}, Case{"hasCockosViewAsConfig", static_cast<VstIntPtr>(0xbeef0000)},
+                          Case{"somethingElse", 0}})
+    {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        EXPECT_EQ(effect.Dispatch(effCanDo, 0, 0, text.data()), c.answer);
+    }
+    EXPECT_EQ(effect.Dispatch(effCanDo, 0, 0, nullptr), 0);
+}
+
+TEST(Vst2Entry, VendorCallsAnswerTheClassIdTheWheelAndTheNksQueries)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    const auto nks = [](std::uint32_t prefix, std::uint32_t code) { return static_cast<int>((prefix << 16) | code); };
+    struct Case
+    {
+        const char* what;
+        int opcode;
+        VstIntPtr value;
+        bool withBuffer;
+        VstIntPtr answer;
+        std::vector<std::uint8_t> written;
+    };
+    const std::vector<std::uint8_t> classId(PI::kAudioModuleClassId.begin(), PI::kAudioModuleClassId.end());
+    const std::vector<Case> cases = {
+        {"class id", FourChars("stCa"), FourChars("FUID"), true, 1, classId},
+        {"class id without a buffer goes on to the NKS channel", FourChars("stCA"), FourChars("FUID"), false, 0, {}},
+        {"wheel, with or without an editor", FourChars("stCA"), FourChars("Whee"), false, 1, {}},
+        {"NKS get 12", nks(0x4E49, 12), 0, true, 1, {3, 0, 0, 0}},
+        {"NKS get 28", nks(0x4E49, 28), 0, true, 1, {1}},
+        {"NKS get 32", nks(0x4E49, 32), 0, true, 1, {2, 0, 0, 0, 0, 0, 0, 0}},
+        {"NKS get 22 is not handled", nks(0x4E49, 22), 0, true, 0, {}},
+        {"NKS get without a buffer", nks(0x4E49, 12), 0, false, 0, {}},
+        {"NKS describe 22", nks(0x4E69, 22), 0, true, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"NKS describe 13 without a buffer", nks(0x4E69, 13), 0, false, 1, {}},
+        {"NKS set 13 with a wrong size", nks(0x6E69, 13), 8, true, 0, {}},
+        {"another vendor", FourChars("XYZW"), 0, true, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::array<std::uint8_t, 32> buffer;
+        buffer.fill(0xEE);
+        EXPECT_EQ(effect.Dispatch(effVendorSpecific, c.opcode, c.value, c.withBuffer ? buffer.data() : nullptr), c.answer);
+        if (!c.withBuffer)
+            continue;
+        for (std::size_t i = 0; i < c.written.size(); ++i)
+            EXPECT_EQ(buffer[i], c.written[i]) << i;
+        EXPECT_EQ(buffer[c.written.size()], 0xEE) << "written past the value";
+    }
+}
+
+TEST(Vst2Entry, AnNksHostGetsAnEditorOnlyWhenTheControllerGivesAView)
+{
+    // The plug-in object makes no editor view yet: a host that speaks the NKS vendor calls is not
+    // offered an editor; any other host is (it would ask for the view only when opening it).
+    struct Case
+    {
+        VstIntPtr nksAnswer;
+        bool editor;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{-1, false}})
+    {
+        SCOPED_TRACE(c.nksAnswer);
+        ScriptedHost host;
+        host.capabilities["NIMKPIVendorSpecificCallbacks"] = c.nksAnswer;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, c.editor);
+        ERect* rect = nullptr;
+        EXPECT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 0);
+        EXPECT_EQ(effect.Dispatch(effEditOpen, 0, 0, nullptr), 0);
+    }
+}
+
+TEST(Vst2Entry, AChunkRoundTripRestoresEveryParameterOfAFreshEffect)
+{
+    ScriptedHost host;
+    std::vector<char> chunk;
+    std::vector<float> saved;
+    {
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        for (const auto& [name, value] : kPatch)
+        {
+            const int index = effect.IndexOf(name);
+            effect->setParameter(effect.Get(), index, value);
+            // The host reads back what it set at once.
+            EXPECT_EQ(effect->getParameter(effect.Get(), index), value) << name;
+        }
+        saved = effect.Values();
+        chunk = effect.Chunk();
+    }
+    ASSERT_GT(chunk.size(), 16u);
+    // Two parts, both the object's own state: one object is component and controller.
+    const std::uint64_t n1 = ReadLength(chunk, 0);
+    const std::uint64_t n2 = ReadLength(chunk, 8);
+    EXPECT_EQ(16 + n1 + n2, chunk.size());
+    EXPECT_GT(n1, 0u);
+    EXPECT_GT(n2, 0u);
+
+    ScriptedHost freshHost;
+    RawEffect fresh(freshHost);
+    ASSERT_NE(fresh.Get(), nullptr);
+    ASSERT_NE(fresh.Values(), saved);
+    EXPECT_EQ(fresh.SetChunk(chunk, static_cast<VstIntPtr>(chunk.size())), 1);
+    ASSERT_TRUE(freshHost.WaitForDisplayUpdates(1));
+    EXPECT_EQ(fresh.Values(), saved);
+}
+
+TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    effect->setParameter(effect.Get(), effect.IndexOf("VOLUME_VCA1"), 0.375f);
+    const std::vector<char> good = effect.Chunk();
+    ASSERT_GT(good.size(), 16u);
+    const std::uint64_t n1 = ReadLength(good, 0);
+    const std::vector<float> before = effect.Values();
+
+    const auto withLengths = [&](std::uint64_t first, std::uint64_t second) {
+        std::vector<char> bytes = good;
+        WriteLength(bytes, 0, first);
+        WriteLength(bytes, 8, second);
+        return bytes;
+    };
+    const auto cut = [&](std::size_t size) { return std::vector<char>(good.begin(), good.begin() + std::ptrdiff_t(size)); };
+    std::vector<char> padded = good;
+    padded.resize(good.size() + 100, 'x');
+    std::vector<char> garbage = good;
+    std::fill(garbage.begin() + 16, garbage.end(), 'x');
+    struct Case
+    {
+        const char* what;
+        std::vector<char> bytes;
+        VstIntPtr size;
+    };
+    const std::vector<Case> cases = {
+        {"no data", {}, 64},
+        {"negative size", good, -1},
+        {"shorter than its header", cut(15), 15},
+        {"header only, parts claimed", cut(16), 16},
+        {"cut inside the second part", cut(good.size() - 1), static_cast<VstIntPtr>(good.size() - 1)},
+        {"first part longer than the chunk", withLengths(good.size(), 0), static_cast<VstIntPtr>(good.size())},
+        {"lengths that overflow when added", withLengths(n1, ~std::uint64_t(0) - n1 + 17),
+         static_cast<VstIntPtr>(good.size())},
+        {"both lengths at the maximum", withLengths(~std::uint64_t(0), ~std::uint64_t(0)),
+         static_cast<VstIntPtr>(good.size())},
+        {"bytes beyond the parts", padded, static_cast<VstIntPtr>(padded.size())},
+        {"well-formed lengths around content that is no state", garbage, static_cast<VstIntPtr>(garbage.size())},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(effect.SetChunk(c.bytes, c.size), 0);
+    }
+    EXPECT_EQ(effect.Values(), before);
+    EXPECT_EQ(effect.Chunk(), good);
+}
+
+TEST(Vst2Entry, ALiveHostSeesAnAutomationRoundOfParameterZeroBeforeEachDisplayUpdate)
+{
+    struct Case
+    {
+        const char* product;
+        bool round;
+    };
+    std::vector<char> chunk;
+    {
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        effect->setParameter(effect.Get(), 0, 0.25f);
+        chunk = effect.Chunk();
+    }
+    for (const Case& c : {Case{"Live", true}, Case{"Some Live 11", true}, Case{"live", false}})
+    {
+        SCOPED_TRACE(c.product);
+        ScriptedHost host;
+        host.product = c.product;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        ASSERT_EQ(effect.SetChunk(chunk, static_cast<VstIntPtr>(chunk.size())), 1);
+        ASSERT_TRUE(host.WaitForDisplayUpdates(1));
+        const std::vector<std::string> calls = host.Calls();
+        const auto update = std::find(calls.begin(), calls.end(), "update");
+        const std::vector<std::string> before(calls.begin(), update);
+        if (c.round)
+        {
+            // Parameter 0 holds 0.25 now: 1 - v, then v.
+            const std::vector<std::string> expected = {"begin 0", "automate 0 " + std::to_string(0.75f),
+                                                       "automate 0 " + std::to_string(0.25f), "end 0"};
+            ASSERT_GE(before.size(), expected.size());
+            EXPECT_EQ(std::vector<std::string>(before.end() - 4, before.end()), expected);
+        }
+        else
+            EXPECT_EQ(std::count(before.begin(), before.end(), "begin 0"), 0);
+    }
+}
+
+namespace {
+
+// Plays the patch and one note starting at `noteAt` in host blocks of `hostBlock` frames, with the
+// effect set up for blocks of `setUpBlock` frames; the left channel.
+std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    if (effect.Get() == nullptr)
+        return {};
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, setUpBlock);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    for (const auto& [name, value] : kPatch)
+        effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(static_cast<std::size_t>(hostBlock)));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = 57;
+    note.midiData[2] = 100;
+    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = 1;
+    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    std::vector<float> left;
+    const int total = 48 * 256;
+    for (int start = 0; start < total; start += hostBlock)
+    {
+        if (noteAt >= start && noteAt < start + hostBlock)
+        {
+            note.deltaFrames = noteAt - start;
+            effect.Dispatch(effProcessEvents, 0, 0, events);
+        }
+        effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), hostBlock);
+        left.insert(left.end(), outputs[0], outputs[0] + hostBlock);
+    }
+    effect.Dispatch(effMainsChanged, 0, 0);
+    return left;
+}
+
+double RelativeErrorEnergy(const std::vector<float>& reference, const std::vector<float>& other)
+{
+    double energy = 0.0;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < reference.size() && i < other.size(); ++i)
+    {
+        energy += double(reference[i]) * reference[i];
+        difference += double(reference[i] - other[i]) * (reference[i] - other[i]);
+    }
+    return energy > 0.0 ? difference / energy : 1.0;
+}
+
+} // namespace
+
+TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInSlicesWithEventsInTheirPlace)
+{
+    // The note starts inside the third 64-frame slice of the first host block.
+    const std::vector<float> reference = PlayRaw(256, 256, 200);
+    const std::vector<float> inSlices = PlayRaw(64, 256, 200);
+    ASSERT_EQ(inSlices.size(), reference.size());
+    double energy = 0.0;
+    for (const float v : reference)
+        energy += double(v) * v;
+    ASSERT_GT(energy, 1.0);
+    EXPECT_LT(RelativeErrorEnergy(reference, inSlices), 1e-6);
+    // The same note 64 frames early is a different sound: the measure above would see a misplaced event.
+    EXPECT_GT(RelativeErrorEnergy(reference, PlayRaw(256, 256, 136)), 1e-4);
+}
+
+TEST(Vst2Entry, TheAccumulatingCallAddsToWhatTheHostHasAndStopsWhenSuspended)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, 128);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(128, 0.5f));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    // Suspended: the replacing call leaves silence.
+    effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.0f));
+    // Running, without a note: the accumulating call adds silence to what is there.
+    effect.Dispatch(effMainsChanged, 0, 1);
+    std::fill(channels[2].begin(), channels[2].end(), 0.5f);
+    effect->process(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.5f));
+    effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), 128);
+    EXPECT_EQ(channels[2], std::vector<float>(128, 0.0f));
+    effect.Dispatch(effMainsChanged, 0, 0);
+}
+
+namespace {
+
+// The instrument as JUCE's hosts load it: the VST2 face and the VST3 face of the same bundle.
+class BothFaces : public ::testing::Test
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> Load(juce::AudioPluginFormat& format, const std::string& file)
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, file);
+        if (found.size() != 1)
+        {
+            ADD_FAILURE() << "found " << found.size() << " in " << file;
+            return nullptr;
+        }
+        juce::String error;
+        auto instance = format.createInstanceFromDescription(*found[0], 48000.0, kBlock, error);
+        if (instance == nullptr)
+            ADD_FAILURE() << error;
+        return instance;
+    }
+
+    static juce::AudioProcessorParameter* Find(juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+            if (parameter->getName(128) == name)
+                return parameter;
+        ADD_FAILURE() << "no parameter " << name;
+        return nullptr;
+    }
+
+    // With `controllers`, the factory layout's controllers move while the note sounds (CC 7, 71,
+    // 74, then a pitch bend).
+    static std::vector<float> Play(juce::AudioPluginInstance& instance, bool controllers = false)
+    {
+        instance.prepareToPlay(48000.0, kBlock);
+        for (const auto& [name, value] : kPatch)
+            Find(instance, name)->setValue(value);
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        std::vector<float> left;
+        for (int i = 0; i < 60; ++i)
+        {
+            juce::MidiBuffer midi;
+            if (i == 10)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 17);
+            if (i == 40)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 57), 100);
+            if (controllers && i == 20)
+            {
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 30), 3);
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 71, 100), 50);
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 74, 20), 120);
+            }
+            if (controllers && i == 25)
+                midi.addEvent(juce::MidiMessage::pitchWheel(1, 12000), 7);
+            buffer.clear();
+            instance.processBlock(buffer, midi);
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        instance.releaseResources();
+        return left;
+    }
+
+    static constexpr int kBlock = 256;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    juce::VSTPluginFormat mVst2;
+    juce::VST3PluginFormat mVst3;
+};
+
+} // namespace
+
+TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    mVst2.findAllTypesForFile(found, kModule);
+    ASSERT_EQ(found.size(), 1);
+    const juce::PluginDescription& description = *found[0];
+    EXPECT_EQ(description.pluginFormatName, "VST");
+    EXPECT_EQ(description.name, PI::kName);
+    EXPECT_EQ(description.manufacturerName, PI::kVendor);
+    EXPECT_TRUE(description.isInstrument);
+    EXPECT_EQ(description.uniqueId, FourChars("TRS3"));
+    EXPECT_EQ(description.numOutputChannels, 2);
+
+    auto vst2 = Load(mVst2, kModule);
+    auto vst3 = Load(mVst3, kBundle);
+    ASSERT_TRUE(vst2 && vst3);
+    EXPECT_TRUE(vst2->acceptsMidi());
+    // The same parameters with the same values; the VST3 host orders them by unit, the VST2 host
+    // by index. Names are cut to the 31 characters the VST2 interface carries.
+    const auto listing = [](juce::AudioPluginInstance& instance) {
+        std::vector<std::pair<std::string, float>> entries;
+        for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+            entries.emplace_back(parameter->getName(128).substring(0, 31).toStdString(), parameter->getValue());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    EXPECT_EQ(listing(*vst2), listing(*vst3));
+}
+
+TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3WithTheControllersTheLayoutMaps)
+{
+    struct Renders
+    {
+        std::vector<float> plain;
+        std::vector<float> controlled;
+    };
+    const auto render = [this](juce::AudioPluginFormat& format, const std::string& file) {
+        Renders r;
+        for (const bool controllers : {false, true})
+        {
+            auto instance = Load(format, file);
+            if (instance == nullptr)
+                return r;
+            (controllers ? r.controlled : r.plain) = Play(*instance, controllers);
+        }
+        return r;
+    };
+    const Renders through3 = render(mVst3, kBundle);
+    const Renders through2 = render(mVst2, kModule);
+    ASSERT_FALSE(through3.plain.empty() || through2.plain.empty());
+    double energy = 0.0;
+    for (const float v : through3.plain)
+        energy += double(v) * v;
+    ASSERT_GT(energy, 1.0);
+    EXPECT_LT(RelativeErrorEnergy(through3.plain, through2.plain), 1e-6);
+    // The controllers change the sound, and they change it the same way through both entries.
+    EXPECT_GT(RelativeErrorEnergy(through3.plain, through3.controlled), 1e-3);
+    EXPECT_LT(RelativeErrorEnergy(through3.controlled, through2.controlled), 1e-6);
+}
+
+TEST_F(BothFaces, StateSavedByAVst2HostRestoresEveryParameterOfAFreshInstance)
+{
+    auto original = Load(mVst2, kModule);
+    ASSERT_NE(original, nullptr);
+    for (const auto& [name, value] : kPatch)
+        Find(*original, name)->setValue(value);
+    const auto values = [](juce::AudioPluginInstance& instance) {
+        std::vector<float> all;
+        for (juce::AudioProcessorParameter* parameter : instance.getParameters())
+            all.push_back(parameter->getValue());
+        return all;
+    };
+    const std::vector<float> saved = values(*original);
+    juce::MemoryBlock state;
+    original->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 16u);
+
+    auto fresh = Load(mVst2, kModule);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(values(*fresh), saved);
+    fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    // Saving waits until the plug-in has applied the state it was given.
+    juce::MemoryBlock settled;
+    fresh->getStateInformation(settled);
+    EXPECT_EQ(values(*fresh), saved);
+}
