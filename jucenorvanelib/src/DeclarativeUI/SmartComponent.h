@@ -26,10 +26,12 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 // It owns its child widgets through a named child table that remembers where each child sits
 // relative to this component, so that layout is one pass of multiplications.
 //
-// Thread: the message thread only.
+// Thread: the message thread, except the OpenGL operations that say otherwise.
 // The attribute name a "Set" slot name stands for, without "Set": "HoverColor" -> "hover-color",
 // "XYPosition" -> "xy-position".
 std::string CamelCaseToAttributeName(std::string camelCase);
+
+struct NorvaneContext;
 
 class SmartComponent : public juce::Component,
                        public Graphics::NDrawable,
@@ -168,6 +170,36 @@ public:
     std::optional<juce::Path> GetChildrenClipPath() const;
     juce::Path GetOuterShape() const;
     juce::Path GetInnerShape() const;
+
+    // ---- OpenGL ----
+    // The render context of this component's view: its own, else its nearest SmartComponent
+    // ancestor's; null outside an OpenGL-rendered view.
+    void SetRenderContext(NorvaneContext* context) { mRenderContext = context; }
+    NorvaneContext* GetRenderContext() const;
+    // Takes the ancestors' render context and tells it when this component draws with OpenGL.
+    virtual void InitRenderContext();
+    void SetOpenGLRendered(bool on);
+    bool IsOpenGLRendered() const { return mOpenGLRendered; }
+    // This component or a descendant draws with OpenGL.
+    bool NeedsOpenGLRendering() const;
+    // While an animation or a blur shows the component as a still image, it renders nothing.
+    void SetSnapshotState(bool on) { mSnapshotState = on; }
+    bool IsInSnapshotState() const { return mSnapshotState; }
+    // OpenGL thread, with the message manager locked: draws this component's OpenGL content, then
+    // walks the visible SmartComponent children, each clipped to its viewport. offset is this
+    // component's position in framebuffer coordinates (before the y flip).
+    void RenderOpenGL(juce::Point<int> offset);
+    // OpenGL thread: an OpenGL widget draws here, with its viewport and scissor box applied and an
+    // identity projection.
+    virtual void RenderOpenGLWithinParentContext() {}
+    // OpenGL thread: GL resources of OpenGL widgets are made and released here; the defaults pass
+    // the call to the SmartComponent children.
+    virtual void NewOpenGLContextCreated();
+    virtual void OpenGLContextClosing();
+    // Asks the view's OpenGL context for a new frame while this component is showing; any thread.
+    void TriggerOpenGLRepaint();
+    // A snapshot of the component with its OpenGL content; null when no display holds it.
+    juce::Image RenderToImage();
 
     // ---- attributes ----
     const AttributesMap& GetAttributesMap() const override;
@@ -339,6 +371,9 @@ private:
     bool mClipChildren = false;
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
+    NorvaneContext* mRenderContext = nullptr;
+    bool mOpenGLRendered = false;
+    bool mSnapshotState = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
