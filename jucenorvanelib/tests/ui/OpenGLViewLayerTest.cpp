@@ -159,7 +159,7 @@ TEST_F(OpenGLViewLayerTest, ASnapshotHoldsTheOpenGLContent)
     SKIP_WITHOUT_DISPLAY();
     GlWindow gl(200, 100);
     RedGlWidget widget("widget");
-    widget.setBounds(60, 30, 50, 40);
+    widget.setBounds(60, 10, 50, 30);
     gl.view.addAndMakeVisible(widget);
     widget.SetOpenGLRendered(true);
     ASSERT_TRUE(gl.WaitUntilReady());
@@ -167,12 +167,10 @@ TEST_F(OpenGLViewLayerTest, ASnapshotHoldsTheOpenGLContent)
 
     const juce::Image snapshot = gl.view.RenderToImage();
     ASSERT_EQ(snapshot.getBounds(), juce::Rectangle<int>(0, 0, 200, 100));
-    EXPECT_TRUE(UiTest::PixelIs(snapshot, 85, 50, kRed));
-    EXPECT_TRUE(UiTest::PixelIs(snapshot, 60, 30, kRed));
-    EXPECT_TRUE(UiTest::PixelIs(snapshot, 109, 69, kRed));
-    EXPECT_FALSE(UiTest::PixelIs(snapshot, 59, 50, kRed));
-    EXPECT_FALSE(UiTest::PixelIs(snapshot, 85, 70, kRed));
-    EXPECT_FALSE(UiTest::PixelIs(snapshot, 5, 5, kRed));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{85, 25}, {60, 10}, {109, 39}})
+        EXPECT_TRUE(UiTest::PixelIs(snapshot, x, y, kRed));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{59, 25}, {110, 25}, {85, 9}, {85, 40}, {85, 70}})
+        EXPECT_FALSE(UiTest::PixelIs(snapshot, x, y, kRed));
 }
 
 TEST_F(OpenGLViewLayerTest, EveryShaderOfTheWidgetsCompilesAndLinks)
