@@ -1,38 +1,8 @@
-// A virtual display without a window manager lacks the atoms a window manager makes, and the
-// toolkit takes those it finds only: its windows would then name the missing atom (0) and the X
-// server ends the program. Making them once, before the toolkit connects, lets the tests open
-// windows there. This connection stays open for the program's life, so the server keeps them.
-#include <X11/Xlib.h>
-
-#include <cstdlib>
+// The atoms exist before any test starts the toolkit, which reads them once.
+#include "WindowManagerAtoms.h"
 
 namespace {
 
-struct WindowManagerAtoms
-{
-    WindowManagerAtoms()
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            return;
-        mDisplay = XOpenDisplay(nullptr);
-        if (mDisplay == nullptr)
-            return;
-        for (const char* name :
-             {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_PING",
-              "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE",
-              "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_MOTIF_WM_HINTS",
-              "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA"})
-            XInternAtom(mDisplay, name, False);
-        XSync(mDisplay, False);
-    }
-    ~WindowManagerAtoms()
-    {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
-    }
-    Display* mDisplay = nullptr;
-};
-
-const WindowManagerAtoms gAtoms;
+const bool gAtomsMade = (UiTest::MakeWindowManagerAtoms(), true);
 
 } // namespace
