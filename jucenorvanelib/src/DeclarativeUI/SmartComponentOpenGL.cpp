@@ -128,13 +128,14 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
             const juce::AffineTransform t = smart->getTransform();
             if (smart->GetRotation() != 0.0f)
             {
+                // In the viewport's pixels: about the viewport's centre, the child's unrotated
+                // area centred there.
                 const juce::Rectangle<int> v = context->GetViewport();
                 glMatrixMode(GL_MODELVIEW);
                 glPushMatrix();
-                glTranslatef(v.getCentreX(), v.getCentreY(), 0.0f);
+                glTranslatef(v.getWidth() / 2.0f, v.getHeight() / 2.0f, 0.0f);
                 glRotatef(-smart->GetRotation(), 0.0f, 0.0f, 1.0f);
-                glTranslatef(t.getTranslationX() - v.getWidth() / 2.0f, t.getTranslationY() - v.getHeight() / 2.0f,
-                             0.0f);
+                glTranslatef(-smart->getWidth() / 2.0f, -smart->getHeight() / 2.0f, 0.0f);
                 pushedMatrix = true;
             }
             context->mTransform = t.withAbsoluteTranslation(0.0f, 0.0f).followedBy(context->mTransform);

@@ -267,7 +267,7 @@ TEST_F(OpenGLViewLayerTest, RebuildingTheTreeWhileItRendersIsSafe)
             else
                 gl.view.addAndMakeVisible(*widget);
             widget->SetOpenGLRendered(true);
-            gl.view.mContext.mGLContext->triggerRepaint();
+            widget->TriggerOpenGLRepaint();
             widgets.push_back(std::move(widget));
         }
         ASSERT_TRUE(gl.view.WaitForFrame()) << round;
