@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
+#include "Graphics/IComponentFX.h"
 #include "Graphics/NDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -155,8 +156,18 @@ public:
     virtual void UpdateBeforePaint() {}
     void paintOverChildren(juce::Graphics& g) override;
 
+    // ---- effects ----
+    // Replaces the effect stack (null: none); effects may paint outside the bounds, so the
+    // component's painting is then left unclipped.
+    void SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effects);
+    const Graphics::ComponentFXStack* GetEffects() const { return mEffects.get(); }
+    // Switches effect index on or off (a switched-on effect renders afresh) and repaints; an index
+    // past the stack only repaints.
+    void ActivateEffect(std::size_t index, bool on);
+
     // ---- painting stand-ins for hooks the toolkit lacks ----
-    // In parent coordinates: the bounds, widened by the extended painting bounds.
+    // In parent coordinates: the bounds, widened by the extended painting bounds, united with what
+    // the effects paint.
     virtual juce::Rectangle<int> GetPaintingBounds() const;
     // Repaints the painting bounds, through the parent when they reach outside the bounds.
     void RepaintPaintingBounds();
@@ -285,6 +296,7 @@ private:
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
+    bool RegisterEffectSlot(const std::string& name);
     void SetAttributeByName(const std::string& slot, const std::string& attribute, const AttributeValue& value);
     void SetOrRemoveImage(const std::string& key, const std::string& path);
     void WriteNormalAttribute(const char* attribute, const AttributeValue& value);
@@ -293,6 +305,8 @@ private:
     static void DefImages(AttributesMap& map);
     static void DefFlexItem(AttributesMap& map);
     juce::Rectangle<int> ChildBoundsFor(const ChildEntry& entry) const;
+    void DrawEffects(juce::Graphics& g, Graphics::IComponentFX::Layer layer);
+    void UpdateUnclippedPainting();
 
     // Signals created on first request; null until someone asks for them by name.
     struct NamedSignals
@@ -371,6 +385,7 @@ private:
     bool mClipChildren = false;
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
+    std::unique_ptr<Graphics::ComponentFXStack> mEffects;
     NorvaneContext* mRenderContext = nullptr;
     bool mOpenGLRendered = false;
     bool mSnapshotState = false;

@@ -92,13 +92,60 @@ juce::Rectangle<int> SmartComponent::GetPaintingBounds() const
         r = {r.getX() + Trunc(w * e.getX()), r.getY() + Trunc(h * e.getY()), Trunc(w * e.getWidth()),
              Trunc(h * e.getHeight())};
     }
-    return r;
+    if (mEffects == nullptr)
+        return r;
+    juce::Rectangle<int> effects;
+    for (const auto& effect : *mEffects)
+    {
+        const auto painted = effect->GetPaintingBounds(getBounds());
+        if (painted.isEmpty())
+            continue;
+        effects = effects.isEmpty() ? painted : effects.getUnion(painted);
+    }
+    if (effects.isEmpty())
+        return r;
+    return r.isEmpty() ? effects : r.getUnion(effects);
 }
 
 void SmartComponent::SetExtendedPaintingBounds(juce::Rectangle<double> r)
 {
     mExtendPaintingBounds = r;
-    setPaintingIsUnclipped(r.getWidth() > 0 && r.getHeight() > 0);
+    UpdateUnclippedPainting();
+}
+
+void SmartComponent::UpdateUnclippedPainting()
+{
+    const bool extended = mExtendPaintingBounds.getWidth() > 0 && mExtendPaintingBounds.getHeight() > 0;
+    setPaintingIsUnclipped(extended || (mEffects != nullptr && !mEffects->empty()));
+}
+
+void SmartComponent::SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effects)
+{
+    mEffects = std::move(effects);
+    UpdateUnclippedPainting();
+    RepaintPaintingBounds();
+}
+
+void SmartComponent::ActivateEffect(std::size_t index, bool on)
+{
+    if (mEffects != nullptr && index < mEffects->size())
+    {
+        Graphics::IComponentFX& effect = *(*mEffects)[index];
+        if (on && !effect.IsEnabled())
+            effect.ReleaseCachedImage();
+        effect.SetEnabled(on);
+    }
+    RepaintPaintingBounds();
+}
+
+void SmartComponent::DrawEffects(juce::Graphics& g, Graphics::IComponentFX::Layer layer)
+{
+    if (mEffects == nullptr)
+        return;
+    const auto area = GetPaintingBounds() - getPosition();
+    for (const auto& effect : *mEffects)
+        if (effect->GetLayer() == layer && effect->IsEnabled())
+            effect->Draw(g, area);
 }
 
 void SmartComponent::RepaintPaintingBounds()
@@ -199,8 +246,10 @@ void SmartComponent::paint(juce::Graphics& g)
             g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
                                  Trunc(h * ex.getHeight())});
         }
+        DrawEffects(g, Graphics::IComponentFX::BeforeBackground);
         UpdateBeforePaint();
         PaintBackground(g);
+        DrawEffects(g, Graphics::IComponentFX::AfterBackground);
         PaintDisabledOverlay(g);
     });
 }
@@ -208,16 +257,20 @@ void SmartComponent::paint(juce::Graphics& g)
 void SmartComponent::paintOverChildren(juce::Graphics& g)
 {
     GuiBorder::Run("paintOverChildren", [&] {
-        juce::Graphics::ScopedSaveState state(g);
-        const auto& ex = mExcludedRegion;
-        if (ex.getWidth() > 0 && ex.getHeight() > 0)
         {
-            const double w = getWidth();
-            const double h = getHeight();
-            g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
-                                 Trunc(h * ex.getHeight())});
+            juce::Graphics::ScopedSaveState state(g);
+            const auto& ex = mExcludedRegion;
+            if (ex.getWidth() > 0 && ex.getHeight() > 0)
+            {
+                const double w = getWidth();
+                const double h = getHeight();
+                g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
+                                     Trunc(h * ex.getHeight())});
+            }
+            PaintDebugOverlay(g);
         }
-        PaintDebugOverlay(g);
+        // Effects over the children are not cut by the excluded region.
+        DrawEffects(g, Graphics::IComponentFX::OverChildren);
     });
 }
 
