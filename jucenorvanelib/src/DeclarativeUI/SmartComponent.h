@@ -151,8 +151,29 @@ public:
     void DrawableChanged(Graphics::IDrawable& drawable) override;
     void paint(juce::Graphics& g) override;
     virtual void PaintBackground(juce::Graphics& g);
+    // Widgets call it at the end of their own painting: a disabled component (or one below a
+    // disabled ancestor) is veiled in the disable overlay colour (0x00FFFFFF: none).
     virtual void PaintDisabledOverlay(juce::Graphics& g);
     virtual void PaintDebugOverlay(juce::Graphics& g);
+    // The widget editors' debug looks: a translucent red fill with a red outline, and an outline
+    // that contrasts with the background.
+    void SetDebugFill(bool on)
+    {
+        mDebugFill = on;
+        repaint();
+    }
+    void SetDebugOutline(bool on)
+    {
+        mDebugOutline = on;
+        repaint();
+    }
+    // "disable-bg-image" when disabled and set, else "bg-image-hover" when hovered and set, else
+    // "bg-image".
+    std::string GetCurrentBackgroundImageKey() const;
+    // The decoded image of key; null for no entry or "NO_IMAGE".
+    juce::Image GetImage(const std::string& key) const;
+    // Drawn instead of every drawable until cleared with the null image.
+    void SetCachedImage(const juce::Image& image);
     virtual void UpdateBeforePaint() {}
     void paintOverChildren(juce::Graphics& g) override;
 
@@ -306,6 +327,8 @@ private:
     static void DefFlexItem(AttributesMap& map);
     juce::Rectangle<int> ChildBoundsFor(const ChildEntry& entry) const;
     void DrawEffects(juce::Graphics& g, Graphics::IComponentFX::Layer layer);
+    void PaintBackgroundImage(juce::Graphics& g, Graphics::NDrawable& d);
+    void PaintNoise(juce::Graphics& g, Graphics::NDrawable& d);
     void UpdateUnclippedPainting();
 
     // Signals created on first request; null until someone asks for them by name.
@@ -386,6 +409,11 @@ private:
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
     std::unique_ptr<Graphics::ComponentFXStack> mEffects;
+    bool mDebugFill = false;
+    bool mDebugOutline = false;
+    juce::Image mCachedImage;
+    std::string mSvgPath;
+    std::unique_ptr<juce::Drawable> mSvg;
     NorvaneContext* mRenderContext = nullptr;
     bool mOpenGLRendered = false;
     bool mSnapshotState = false;

@@ -285,23 +285,6 @@ void SmartComponent::DrawableChanged(Graphics::IDrawable&)
     RepaintPaintingBounds();
 }
 
-void SmartComponent::PaintBackground(juce::Graphics& g)
-{
-    Graphics::NDrawable& current = GetCurrentDrawable();
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
-                                             static_cast<float>(getHeight()));
-    // The state looks share the normal look's rectangle.
-    if (&current != this)
-        current.SetBounds(area);
-    current.Draw(g);
-}
-
-void SmartComponent::PaintDisabledOverlay(juce::Graphics&)
-{
-    // The disabled look is the disable drawable; the overlay colour is for widgets that paint
-    // images the drawable does not cover.
-}
-
 // ---------------------------------------------------------------- visibility and text
 
 void SmartComponent::setVisible(bool shouldBeVisible)
