@@ -228,10 +228,14 @@ public:
     // the call to the SmartComponent children.
     virtual void NewOpenGLContextCreated();
     virtual void OpenGLContextClosing();
-    // Asks the view's OpenGL context for a new frame while this component is showing; any thread.
+    // Asks the view's OpenGL context for a new frame while this component is showing. The request
+    // itself is safe from any thread; finding the view is not, so call it on the message thread.
     void TriggerOpenGLRepaint();
     // A snapshot of the component with its OpenGL content; null when no display holds it.
     juce::Image RenderToImage();
+    // OpenGL thread, for a snapshot of the view's root: draws the view's OpenGL background with an
+    // identity projection; false when the view has none.
+    virtual bool RenderSnapshotBackground() { return false; }
 
     // ---- attributes ----
     const AttributesMap& GetAttributesMap() const override;

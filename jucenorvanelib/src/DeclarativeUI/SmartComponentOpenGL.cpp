@@ -219,12 +219,31 @@ juce::Image SmartComponent::RenderToImage()
         RenderBuffer::Rebuild(*context);
     const int rootHeight = context->mOwner != nullptr ? context->mOwner->getHeight() : getHeight();
     const juce::Rectangle<int> area = image.getBounds();
+    const bool isRoot = context->mOwner == this;
+    // The view's OpenGL background goes under the software snapshot, the OpenGL widgets over it.
+    juce::Image withBackground;
+    bool drewBackground = false;
     context->mRunOnGLThread([&] {
         GuiBorder::Run("RenderToImage", [&] {
             const int savedHeight = context->mFramebufferHeight;
             context->mFramebufferHeight = rootHeight;
             context->PushClip(getLocalBounds());
             context->ApplyClip();
+            if (isRoot)
+            {
+                glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                SetBlending();
+                drewBackground = RenderSnapshotBackground();
+                if (drewBackground)
+                {
+                    withBackground = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+                    juce::Graphics backgroundGraphics(withBackground);
+                    DrawFramebuffer(*context, backgroundGraphics, area);
+                }
+            }
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
@@ -235,7 +254,11 @@ juce::Image SmartComponent::RenderToImage()
             DrawFramebuffer(*context, g, area);
         });
     });
-    return image;
+    if (!drewBackground)
+        return image;
+    juce::Graphics over(withBackground);
+    over.drawImageAt(image, 0, 0);
+    return withBackground;
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

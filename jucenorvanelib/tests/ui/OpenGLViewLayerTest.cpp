@@ -1,3 +1,4 @@
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/OpenGLViewLayer.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -21,6 +22,9 @@ using UiTest::GlWindow;
 
 const juce::Colour kRed(0xFFFF0000);
 const juce::Colour kBlack(0xFF000000);
+const juce::Colour kBlue(0xFF0000FF);
+const juce::Colour kGreen(0xFF00FF00);
+const juce::Colour kNothing(0x00000000);
 
 class OpenGLViewLayerTest : public UiTest::UiFixture
 {
@@ -171,6 +175,21 @@ TEST_F(OpenGLViewLayerTest, ASnapshotHoldsTheOpenGLContent)
         EXPECT_TRUE(UiTest::PixelIs(snapshot, x, y, kRed));
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{59, 25}, {110, 25}, {85, 9}, {85, 40}, {85, 70}})
         EXPECT_FALSE(UiTest::PixelIs(snapshot, x, y, kRed));
+    EXPECT_TRUE(UiTest::PixelIs(snapshot, 5, 5, kNothing));
+
+    // The view's OpenGL background lies under everything; a software-painted widget covers it.
+    SmartComponent label("label");
+    label.setBounds(0, 60, 30, 40);
+    label.GetAttributesMap().GetAttributeAccessor("bg-color").setter(label, kGreen);
+    gl.view.addAndMakeVisible(label);
+    label.LayoutChildren();
+    gl.view.mSnapshotBackground = true;
+    const juce::Image withBackground = gl.view.RenderToImage();
+    EXPECT_TRUE(UiTest::PixelIs(withBackground, 5, 5, kBlue));
+    EXPECT_TRUE(UiTest::PixelIs(withBackground, 85, 25, kRed));
+    EXPECT_TRUE(UiTest::PixelIs(withBackground, 10, 80, kGreen));
+    // Only the root has it.
+    EXPECT_TRUE(UiTest::PixelIs(widget.RenderToImage(), 0, 0, kRed));
 }
 
 TEST_F(OpenGLViewLayerTest, EveryShaderOfTheWidgetsCompilesAndLinks)

@@ -94,6 +94,18 @@ public:
         }
     }
 
+    // With a background, snapshots of the view have it under the software painting.
+    bool RenderSnapshotBackground() override
+    {
+        if (!mSnapshotBackground)
+            return false;
+        using namespace juce::gl;
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
+    bool mSnapshotBackground = false;
+
     // The next rendered frame as read back.
     juce::Image ReadNextFrame()
     {
