@@ -100,6 +100,13 @@ public:
     // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
     // component under the mouse.
     void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
+    // Ends a drag that ran with the cursor hidden and unbounded: bounded movement again, and the
+    // cursor back where the drag began (its mouse-down point), or at point (screen coordinates)
+    // with usePoint.
+    static void EndHiddenCursorDrag(const juce::MouseEvent& e, juce::Point<int> point, bool usePoint);
+    // The process-wide cursor-warp switch: the first call decides it, later calls change nothing.
+    static void SetCursorWarpOnce(bool on);
+    static bool IsCursorWarpOn();
     // A zero event from the desktop's main mouse source whose event and originating component are
     // this component: the toolkit reads both, so neither may be null.
     juce::MouseEvent MakeSyntheticMouseEvent();

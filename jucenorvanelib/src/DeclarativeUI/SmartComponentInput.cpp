@@ -6,7 +6,9 @@
 
 #include "CLog.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -283,6 +285,40 @@ void SmartComponent::SetRepaintsOnMouseActivity(bool on)
 void SmartComponent::DrawableChanged(Graphics::IDrawable&)
 {
     RepaintPaintingBounds();
+}
+
+// ---------------------------------------------------------------- hidden-cursor drags
+
+namespace {
+
+std::once_flag gCursorWarpDecided;
+std::atomic<bool> gCursorWarp{false};
+
+} // namespace
+
+void SmartComponent::SetCursorWarpOnce(bool on)
+{
+    std::call_once(gCursorWarpDecided, [on] { gCursorWarp = on; });
+}
+
+bool SmartComponent::IsCursorWarpOn()
+{
+    return gCursorWarp;
+}
+
+void SmartComponent::EndHiddenCursorDrag(const juce::MouseEvent& e, juce::Point<int> point, bool usePoint)
+{
+    e.source.enableUnboundedMouseMovement(false);
+    auto& desktop = juce::Desktop::getInstance();
+    const float s = desktop.getGlobalScaleFactor();
+    // Detaching the mouse from the cursor has no X11 counterpart: the cursor is only moved.
+    if (IsCursorWarpOn())
+        desktop.setMousePosition(juce::Point<float>(-s, -s).roundToInt());
+    juce::Point<int> target = point;
+    if (!usePoint)
+        target = e.eventComponent != nullptr ? e.eventComponent->localPointToGlobal(e.mouseDownPosition).roundToInt()
+                                             : e.mouseDownPosition.roundToInt();
+    desktop.setMousePosition((target.toFloat() * s).roundToInt());
 }
 
 // ---------------------------------------------------------------- visibility and text
