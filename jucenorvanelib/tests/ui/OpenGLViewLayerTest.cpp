@@ -129,11 +129,14 @@ TEST_F(OpenGLViewLayerTest, OpenGLWidgetsDrawIntoTheirOwnAreaOfTheFrame)
     top.setBounds(10, 10, 40, 20);
     RedGlWidget nested("nested");
     nested.setBounds(20, 10, 30, 20); // at (120, 50) in the view
+    RedGlWidget outside("outside"); // beyond its panel's right edge: an empty scissor box
+    outside.setBounds(90, 0, 40, 20);
     gl.view.addAndMakeVisible(top);
     gl.view.addAndMakeVisible(*panel);
     panel->addAndMakeVisible(nested);
-    top.SetOpenGLRendered(true);
-    nested.SetOpenGLRendered(true);
+    panel->addAndMakeVisible(outside);
+    for (SmartComponent* widget : std::initializer_list<SmartComponent*>{&top, &nested, &outside})
+        widget->SetOpenGLRendered(true);
     ASSERT_TRUE(gl.WaitUntilReady());
 
     const juce::Image frame = gl.view.ReadNextFrame();
@@ -150,6 +153,9 @@ TEST_F(OpenGLViewLayerTest, OpenGLWidgetsDrawIntoTheirOwnAreaOfTheFrame)
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(UiTest::PixelIs(frame, p.x, p.y, p.colour));
+    EXPECT_GT(nested.mFrames.load(), 0);
+    EXPECT_EQ(outside.mFrames.load(), 0);
+    EXPECT_TRUE(gl.view.mContext.mViewportStack.empty());
 
     // Hidden, the widget leaves its area to the background.
     top.setVisible(false);
