@@ -18,6 +18,20 @@ struct AudioStatistics
     float mSampleRate = 0.0f;
 };
 
+// What one frame of an editor's OpenGL renderer cost, handed over on its render thread. The parts the
+// toolkit does inside its own frame (painting the components, swapping buffers, the GPU) are not seen
+// from the renderer and stay 0.
+struct OpenGLFrameStatistics
+{
+    std::uint64_t mFrameIndex = 0;
+    float mFrameMs = 0.0f;
+    float mMessageManagerLockMs = 0.0f;
+    float mRepaintMs = 0.0f;
+    float mRenderOpenGLMs = 0.0f;
+    float mSwapBuffersMs = 0.0f;
+    float mGpuMs = 0.0f;
+};
+
 // A recorder of named values (timings, first-paint times...) kept per plug-in instance
 // for the debug tools.
 class IPerformanceManager
@@ -34,6 +48,8 @@ public:
     // Audio thread: queues one block's statistics; false when the queue is full. Never locks,
     // allocates or waits.
     virtual bool PushAudioStatistics(const AudioStatistics& /*statistics*/) { return false; }
+    // OpenGL render thread: one rendered frame's statistics.
+    virtual void AddOpenGLFrameStatistics(const OpenGLFrameStatistics& /*statistics*/) {}
 };
 
 } // namespace Norvane::JuceNorvaneLib::Performance

@@ -8,7 +8,7 @@ packages=(
   libboost-all-dev libpoco-dev libssl-dev zlib1g-dev libsqlite3-dev libsndfile1-dev libhunspell-dev
   nlohmann-json3-dev librapidxml-dev libmsgpack-cxx-dev libutfcpp-dev libmsgsl-dev libfftw3-dev robin-map-dev
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-  libgl-dev libasound2-dev
+  libgl-dev libgl1-mesa-dri libasound2-dev
   libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

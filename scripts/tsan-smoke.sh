@@ -7,20 +7,22 @@ cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
-# The widget library's UI side is left out: it lives on the message thread alone (its entry points
-# assert it), so it has nothing for the race detector to see.
-targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests)
+# Of the widget library's UI side only the OpenGL tests run: the rest lives on the message thread
+# alone (its entry points assert it), while the editor's render thread walks the widget tree.
+targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests jucenorvanelib_ui_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
 filter=${TARSEL_TSAN_FILTER:-*}
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 for t in "${targets[@]}"; do
   bin=$(find "$build" -name "$t" -type f -executable | head -1)
-  echo "== $t ($filter)"
   # The widget tests render headless; the few that open windows need a display, as under ctest.
   run=()
   if [ "$t" = jucenorvanelib_ui_tests ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     run=(xvfb-run -a -s "-screen 0 1600x1200x24")
   fi
-  HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$filter"
+  target_filter=$filter
+  [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*}
+  echo "== $t ($target_filter)"
+  HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
 done

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
+#include "Graphics/IComponentFX.h"
 #include "Graphics/NDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,10 +27,12 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 // It owns its child widgets through a named child table that remembers where each child sits
 // relative to this component, so that layout is one pass of multiplications.
 //
-// Thread: the message thread only.
+// Thread: the message thread, except the OpenGL operations that say otherwise.
 // The attribute name a "Set" slot name stands for, without "Set": "HoverColor" -> "hover-color",
 // "XYPosition" -> "xy-position".
 std::string CamelCaseToAttributeName(std::string camelCase);
+
+struct NorvaneContext;
 
 class SmartComponent : public juce::Component,
                        public Graphics::NDrawable,
@@ -97,6 +100,13 @@ public:
     // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
     // component under the mouse.
     void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
+    // Ends a drag that ran with the cursor hidden and unbounded: bounded movement again, and the
+    // cursor back where the drag began (its mouse-down point), or at point (screen coordinates)
+    // with usePoint.
+    static void EndHiddenCursorDrag(const juce::MouseEvent& e, juce::Point<int> point, bool usePoint);
+    // The process-wide cursor-warp switch: the first call decides it, later calls change nothing.
+    static void SetCursorWarpOnce(bool on);
+    static bool IsCursorWarpOn();
     // A zero event from the desktop's main mouse source whose event and originating component are
     // this component: the toolkit reads both, so neither may be null.
     juce::MouseEvent MakeSyntheticMouseEvent();
@@ -148,13 +158,44 @@ public:
     void DrawableChanged(Graphics::IDrawable& drawable) override;
     void paint(juce::Graphics& g) override;
     virtual void PaintBackground(juce::Graphics& g);
+    // Widgets call it at the end of their own painting: a disabled component (or one below a
+    // disabled ancestor) is veiled in the disable overlay colour (0x00FFFFFF: none).
     virtual void PaintDisabledOverlay(juce::Graphics& g);
     virtual void PaintDebugOverlay(juce::Graphics& g);
+    // The widget editors' debug looks: a translucent red fill with a red outline, and an outline
+    // that contrasts with the background.
+    void SetDebugFill(bool on)
+    {
+        mDebugFill = on;
+        repaint();
+    }
+    void SetDebugOutline(bool on)
+    {
+        mDebugOutline = on;
+        repaint();
+    }
+    // "disable-bg-image" when disabled and set, else "bg-image-hover" when hovered and set, else
+    // "bg-image".
+    std::string GetCurrentBackgroundImageKey() const;
+    // The decoded image of key; null for no entry or "NO_IMAGE".
+    juce::Image GetImage(const std::string& key) const;
+    // Drawn instead of every drawable until cleared with the null image.
+    void SetCachedImage(const juce::Image& image);
     virtual void UpdateBeforePaint() {}
     void paintOverChildren(juce::Graphics& g) override;
 
+    // ---- effects ----
+    // Replaces the effect stack (null: none); effects may paint outside the bounds, so the
+    // component's painting is then left unclipped.
+    void SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effects);
+    const Graphics::ComponentFXStack* GetEffects() const { return mEffects.get(); }
+    // Switches effect index on or off (a switched-on effect renders afresh) and repaints; an index
+    // past the stack only repaints.
+    void ActivateEffect(std::size_t index, bool on);
+
     // ---- painting stand-ins for hooks the toolkit lacks ----
-    // In parent coordinates: the bounds, widened by the extended painting bounds.
+    // In parent coordinates: the bounds, widened by the extended painting bounds, united with what
+    // the effects paint.
     virtual juce::Rectangle<int> GetPaintingBounds() const;
     // Repaints the painting bounds, through the parent when they reach outside the bounds.
     void RepaintPaintingBounds();
@@ -168,6 +209,40 @@ public:
     std::optional<juce::Path> GetChildrenClipPath() const;
     juce::Path GetOuterShape() const;
     juce::Path GetInnerShape() const;
+
+    // ---- OpenGL ----
+    // The render context of this component's view: its own, else its nearest SmartComponent
+    // ancestor's; null outside an OpenGL-rendered view.
+    void SetRenderContext(NorvaneContext* context) { mRenderContext = context; }
+    NorvaneContext* GetRenderContext() const;
+    // Takes the ancestors' render context and tells it when this component draws with OpenGL.
+    virtual void InitRenderContext();
+    void SetOpenGLRendered(bool on);
+    bool IsOpenGLRendered() const { return mOpenGLRendered; }
+    // This component or a descendant draws with OpenGL.
+    bool NeedsOpenGLRendering() const;
+    // While an animation or a blur shows the component as a still image, it renders nothing.
+    void SetSnapshotState(bool on) { mSnapshotState = on; }
+    bool IsInSnapshotState() const { return mSnapshotState; }
+    // OpenGL thread, with the message manager locked: draws this component's OpenGL content, then
+    // walks the visible SmartComponent children, each clipped to its viewport. offset is this
+    // component's position in framebuffer coordinates (before the y flip).
+    void RenderOpenGL(juce::Point<int> offset);
+    // OpenGL thread: an OpenGL widget draws here, with its viewport and scissor box applied and an
+    // identity projection.
+    virtual void RenderOpenGLWithinParentContext() {}
+    // OpenGL thread: GL resources of OpenGL widgets are made and released here; the defaults pass
+    // the call to the SmartComponent children.
+    virtual void NewOpenGLContextCreated();
+    virtual void OpenGLContextClosing();
+    // Asks the view's OpenGL context for a new frame while this component is showing. The request
+    // itself is safe from any thread; finding the view is not, so call it on the message thread.
+    void TriggerOpenGLRepaint();
+    // A snapshot of the component with its OpenGL content; null when no display holds it.
+    juce::Image RenderToImage();
+    // OpenGL thread, for a snapshot of the view's root: draws the view's OpenGL background with an
+    // identity projection; false when the view has none.
+    virtual bool RenderSnapshotBackground() { return false; }
 
     // ---- attributes ----
     const AttributesMap& GetAttributesMap() const override;
@@ -253,6 +328,7 @@ private:
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
+    bool RegisterEffectSlot(const std::string& name);
     void SetAttributeByName(const std::string& slot, const std::string& attribute, const AttributeValue& value);
     void SetOrRemoveImage(const std::string& key, const std::string& path);
     void WriteNormalAttribute(const char* attribute, const AttributeValue& value);
@@ -261,6 +337,10 @@ private:
     static void DefImages(AttributesMap& map);
     static void DefFlexItem(AttributesMap& map);
     juce::Rectangle<int> ChildBoundsFor(const ChildEntry& entry) const;
+    void DrawEffects(juce::Graphics& g, Graphics::IComponentFX::Layer layer);
+    void PaintBackgroundImage(juce::Graphics& g, Graphics::NDrawable& d);
+    void PaintNoise(juce::Graphics& g, Graphics::NDrawable& d);
+    void UpdateUnclippedPainting();
 
     // Signals created on first request; null until someone asks for them by name.
     struct NamedSignals
@@ -339,6 +419,15 @@ private:
     bool mClipChildren = false;
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;
+    std::unique_ptr<Graphics::ComponentFXStack> mEffects;
+    bool mDebugFill = false;
+    bool mDebugOutline = false;
+    juce::Image mCachedImage;
+    std::string mSvgPath;
+    std::unique_ptr<juce::Drawable> mSvg;
+    NorvaneContext* mRenderContext = nullptr;
+    bool mOpenGLRendered = false;
+    bool mSnapshotState = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -6,7 +6,9 @@
 
 #include "CLog.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -285,21 +287,38 @@ void SmartComponent::DrawableChanged(Graphics::IDrawable&)
     RepaintPaintingBounds();
 }
 
-void SmartComponent::PaintBackground(juce::Graphics& g)
+// ---------------------------------------------------------------- hidden-cursor drags
+
+namespace {
+
+std::once_flag gCursorWarpDecided;
+std::atomic<bool> gCursorWarp{false};
+
+} // namespace
+
+void SmartComponent::SetCursorWarpOnce(bool on)
 {
-    Graphics::NDrawable& current = GetCurrentDrawable();
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
-                                             static_cast<float>(getHeight()));
-    // The state looks share the normal look's rectangle.
-    if (&current != this)
-        current.SetBounds(area);
-    current.Draw(g);
+    std::call_once(gCursorWarpDecided, [on] { gCursorWarp = on; });
 }
 
-void SmartComponent::PaintDisabledOverlay(juce::Graphics&)
+bool SmartComponent::IsCursorWarpOn()
 {
-    // The disabled look is the disable drawable; the overlay colour is for widgets that paint
-    // images the drawable does not cover.
+    return gCursorWarp;
+}
+
+void SmartComponent::EndHiddenCursorDrag(const juce::MouseEvent& e, juce::Point<int> point, bool usePoint)
+{
+    e.source.enableUnboundedMouseMovement(false);
+    auto& desktop = juce::Desktop::getInstance();
+    const float s = desktop.getGlobalScaleFactor();
+    // Detaching the mouse from the cursor has no X11 counterpart: the cursor is only moved.
+    if (IsCursorWarpOn())
+        desktop.setMousePosition(juce::Point<float>(-s, -s).roundToInt());
+    juce::Point<int> target = point;
+    if (!usePoint)
+        target = e.eventComponent != nullptr ? e.eventComponent->localPointToGlobal(e.mouseDownPosition).roundToInt()
+                                             : e.mouseDownPosition.roundToInt();
+    desktop.setMousePosition((target.toFloat() * s).roundToInt());
 }
 
 // ---------------------------------------------------------------- visibility and text

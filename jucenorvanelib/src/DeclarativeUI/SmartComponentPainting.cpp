@@ -4,6 +4,9 @@
 // component effect that draws the rendered component under the clip path.
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Graphics/ShapeRecord.h"
+
+#include <cmath>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -92,13 +95,60 @@ juce::Rectangle<int> SmartComponent::GetPaintingBounds() const
         r = {r.getX() + Trunc(w * e.getX()), r.getY() + Trunc(h * e.getY()), Trunc(w * e.getWidth()),
              Trunc(h * e.getHeight())};
     }
-    return r;
+    if (mEffects == nullptr)
+        return r;
+    juce::Rectangle<int> effects;
+    for (const auto& effect : *mEffects)
+    {
+        const auto painted = effect->GetPaintingBounds(getBounds());
+        if (painted.isEmpty())
+            continue;
+        effects = effects.isEmpty() ? painted : effects.getUnion(painted);
+    }
+    if (effects.isEmpty())
+        return r;
+    return r.isEmpty() ? effects : r.getUnion(effects);
 }
 
 void SmartComponent::SetExtendedPaintingBounds(juce::Rectangle<double> r)
 {
     mExtendPaintingBounds = r;
-    setPaintingIsUnclipped(r.getWidth() > 0 && r.getHeight() > 0);
+    UpdateUnclippedPainting();
+}
+
+void SmartComponent::UpdateUnclippedPainting()
+{
+    const bool extended = mExtendPaintingBounds.getWidth() > 0 && mExtendPaintingBounds.getHeight() > 0;
+    setPaintingIsUnclipped(extended || (mEffects != nullptr && !mEffects->empty()));
+}
+
+void SmartComponent::SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effects)
+{
+    mEffects = std::move(effects);
+    UpdateUnclippedPainting();
+    RepaintPaintingBounds();
+}
+
+void SmartComponent::ActivateEffect(std::size_t index, bool on)
+{
+    if (mEffects != nullptr && index < mEffects->size())
+    {
+        Graphics::IComponentFX& effect = *(*mEffects)[index];
+        if (on && !effect.IsEnabled())
+            effect.ReleaseCachedImage();
+        effect.SetEnabled(on);
+    }
+    RepaintPaintingBounds();
+}
+
+void SmartComponent::DrawEffects(juce::Graphics& g, Graphics::IComponentFX::Layer layer)
+{
+    if (mEffects == nullptr)
+        return;
+    const auto area = GetPaintingBounds() - getPosition();
+    for (const auto& effect : *mEffects)
+        if (effect->GetLayer() == layer && effect->IsEnabled())
+            effect->Draw(g, area);
 }
 
 void SmartComponent::RepaintPaintingBounds()
@@ -199,30 +249,164 @@ void SmartComponent::paint(juce::Graphics& g)
             g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
                                  Trunc(h * ex.getHeight())});
         }
+        DrawEffects(g, Graphics::IComponentFX::BeforeBackground);
         UpdateBeforePaint();
         PaintBackground(g);
-        PaintDisabledOverlay(g);
+        DrawEffects(g, Graphics::IComponentFX::AfterBackground);
     });
 }
 
 void SmartComponent::paintOverChildren(juce::Graphics& g)
 {
     GuiBorder::Run("paintOverChildren", [&] {
-        juce::Graphics::ScopedSaveState state(g);
-        const auto& ex = mExcludedRegion;
-        if (ex.getWidth() > 0 && ex.getHeight() > 0)
         {
-            const double w = getWidth();
-            const double h = getHeight();
-            g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
-                                 Trunc(h * ex.getHeight())});
+            juce::Graphics::ScopedSaveState state(g);
+            const auto& ex = mExcludedRegion;
+            if (ex.getWidth() > 0 && ex.getHeight() > 0)
+            {
+                const double w = getWidth();
+                const double h = getHeight();
+                g.excludeClipRegion({Trunc(w * ex.getX()), Trunc(h * ex.getY()), Trunc(w * ex.getWidth()),
+                                     Trunc(h * ex.getHeight())});
+            }
+            PaintDebugOverlay(g);
         }
-        PaintDebugOverlay(g);
+        // Effects over the children are not cut by the excluded region.
+        DrawEffects(g, Graphics::IComponentFX::OverChildren);
     });
 }
 
-void SmartComponent::PaintDebugOverlay(juce::Graphics&)
+std::string SmartComponent::GetCurrentBackgroundImageKey() const
 {
+    const auto has = [this](const char* key) { return mImages.find(key) != mImages.end(); };
+    if (IsDisabledInTree() && has("disable-bg-image"))
+        return "disable-bg-image";
+    if (IsHovered() && has("bg-image-hover"))
+        return "bg-image-hover";
+    return "bg-image";
+}
+
+juce::Image SmartComponent::GetImage(const std::string& key) const
+{
+    const std::string path = GetImagePath(key);
+    if (path.empty() || path == "NO_IMAGE")
+        return {};
+    // The toolkit's process-wide image cache keeps each file decoded once.
+    return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(path.c_str())));
+}
+
+void SmartComponent::SetCachedImage(const juce::Image& image)
+{
+    mCachedImage = image;
+    repaint();
+}
+
+void SmartComponent::PaintBackgroundImage(juce::Graphics& g, Graphics::NDrawable& d)
+{
+    const float s = GetScale();
+    const float mx = mBgImageMarginX * s;
+    const float my = mBgImageMarginY * s;
+    const juce::Rectangle<float> area(2.0f * mx, 2.0f * my, juce::jmax(getWidth() - 4.0f * mx, 0.0f),
+                                      juce::jmax(getHeight() - 4.0f * my, 0.0f));
+    const std::string key = GetCurrentBackgroundImageKey();
+    const std::string path = GetImagePath(key);
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0)
+    {
+        if (mSvgPath != path)
+        {
+            mSvg = juce::Drawable::createFromSVGFile(juce::File(juce::String::fromUTF8(path.c_str())));
+            mSvgPath = path;
+        }
+        if (mSvg == nullptr)
+            return;
+        // A monochrome icon takes the text colour; the copy leaves the parsed one unchanged.
+        const auto icon = mSvg->createCopy();
+        icon->replaceColour(juce::Colour(0xFF000000), d.GetTextPart().GetColour());
+        icon->drawWithin(g, area, juce::RectanglePlacement::centred, 1.0f);
+        return;
+    }
+    const juce::Image image = GetImage(key);
+    if (!image.isValid())
+        return;
+    juce::Graphics::ScopedSaveState state(g);
+    if (mBgImageCorners && d.GetScaledCornerSize() > 0.0f)
+        g.reduceClipRegion(GetOuterShape());
+    g.drawImage(image, area);
+}
+
+void SmartComponent::PaintNoise(juce::Graphics& g, Graphics::NDrawable& d)
+{
+    if (!mNoise)
+        return;
+    const juce::Image texture = GetImage("bg-noise-texture");
+    if (!texture.isValid())
+        return;
+    juce::Graphics::ScopedSaveState state(g);
+    if (mBgImageCorners && d.GetScaledCornerSize() > 0.0f)
+        g.reduceClipRegion(GetOuterShape());
+    g.setTiledImageFill(texture, 0, 0, mNoiseAlpha);
+    g.fillRect(getLocalBounds());
+}
+
+void SmartComponent::PaintBackground(juce::Graphics& g)
+{
+    if (mCachedImage.isValid())
+    {
+        g.drawImage(mCachedImage, getLocalBounds().toFloat());
+        return;
+    }
+    Graphics::NDrawable& d = GetCurrentDrawable();
+    const auto bounds = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
+                                               static_cast<float>(getHeight()));
+    // The state looks share the normal look's rectangle.
+    if (&d != this)
+        d.SetBounds(bounds);
+    const auto shape = Graphics::ShapeRecord::ForRectangle(d.GetDrawingRectangle());
+    d.GetBackground().FillPath(g, shape);
+    PaintBackgroundImage(g, d);
+    PaintNoise(g, d);
+    if (d.GetBorderOn() && !d.GetBorder().IsInvisible())
+        d.GetBorder().StrokeShape(g, shape);
+    if ((mDebugEvents & 1) != 0 && getName() != "RootWindow")
+    {
+        g.drawRect(getLocalBounds(), 1);
+        g.drawText(getName(), getLocalBounds(), juce::Justification::centred, true);
+    }
+    if (d.GetTextDisplay() && !d.GetTextPart().IsInvisible())
+        d.GetTextPart().Draw(g);
+    d.GetForeground().FillPath(g, shape);
+}
+
+void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
+{
+    if (!IsDisabledInTree() || mDisableOverlayColour == juce::Colour(0x00FFFFFF))
+        return;
+    g.setColour(mDisableOverlayColour);
+    g.fillPath(GetOuterShape());
+}
+
+void SmartComponent::PaintDebugOverlay(juce::Graphics& g)
+{
+    if (mDebugFill)
+    {
+        g.setColour(juce::Colour(0x33FF0000));
+        g.fillPath(GetOuterShape());
+        g.setColour(juce::Colour(0xFFFF0000));
+        g.strokePath(GetOuterShape(), juce::PathStrokeType(3.0f));
+    }
+    if (mDebugOutline)
+    {
+        const juce::Colour background = GetBackground().GetColour();
+        juce::Colour outline(0xFFFFFF00);
+        if (background.getAlpha() != 0)
+        {
+            const double r = background.getRed(), gr = background.getGreen(), b = background.getBlue();
+            const double brightness = std::sqrt(0.241 * r * r + 0.691 * gr * gr + 0.068 * b * b) / 255.0;
+            outline = brightness >= 0.5 ? juce::Colour(0xFF000000) : juce::Colour(0xFFFFFFFF);
+        }
+        g.setColour(outline);
+        g.strokePath(GetOuterShape(), juce::PathStrokeType(3.0f));
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -261,10 +261,30 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
         it->second();
         return true;
     }
+    if (RegisterEffectSlot(name))
+        return true;
     // A name the binding takes (a parameter slot) never becomes an attribute slot.
     if (mRegistrationListener != nullptr && mRegistrationListener->onSmartComponentSlotRegistered(this, name))
         return true;
     return RegisterSetAttributeSlot(name);
+}
+
+bool SmartComponent::RegisterEffectSlot(const std::string& name)
+{
+    // One slot per effect of the stack as it is at the first request of the name.
+    if (mEffects == nullptr)
+        return false;
+    static constexpr std::string_view kPrefix = "ActivateComponentFX_";
+    for (std::size_t k = 1; k <= mEffects->size(); ++k)
+    {
+        if (name.size() <= kPrefix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0
+            || name.substr(kPrefix.size()) != std::to_string(k))
+            continue;
+        SmartComponent* self = this;
+        CreateSlot<void(int)>(name, std::function<void(int)>([self, k](int v) { self->ActivateEffect(k - 1, v > 0); }));
+        return true;
+    }
+    return false;
 }
 
 void SmartComponent::SetOrRemoveImage(const std::string& key, const std::string& path)

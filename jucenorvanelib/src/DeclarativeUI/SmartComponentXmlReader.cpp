@@ -60,6 +60,7 @@ public:
         ReadFitToText();
         ReadPopupPosition();
         mComponent.SetWidgetAttributes();
+        SmartComponent::SetCursorWarpOnce(mContext.wrapperKind == 2);
         mContext.numbers.erase("THIS_W");
         mContext.numbers.erase("THIS_H");
     }

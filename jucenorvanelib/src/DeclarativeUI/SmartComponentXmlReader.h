@@ -27,6 +27,9 @@ struct WidgetReadContext
     bool hosted = false;
     // The element of a "predefined-style" name, or null; absent: styles are not used.
     std::function<const rapidxml::xml_node<>*(const std::string&)> findStyle;
+    // The plug-in wrapper kind the interface is built for; kind 2 puts the cursor back after a
+    // hidden-cursor drag by warping it (decided once per process, by the first widget read).
+    int wrapperKind = 0;
 };
 
 // Reads the attributes every widget shares (placement and size, layout mode, looks, excluded
