@@ -107,6 +107,10 @@ public:
     bool AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std::uint8_t velocity, bool on, std::uint8_t part,
                                           std::uint8_t channel);
 
+    // Message thread: asks the open port to release the controller, unless another application
+    // holds it locked. False when nothing was sent.
+    bool SendSoftDisconnectIfUnlocked();
+
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;
 

@@ -3,7 +3,9 @@
 
 #include "VST3/BaseController.h"
 #include "Remote/RemoteController.h"
+#include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "VST3/OutputHWHostAdaptor.h"
 #include "VST3/OutputMidiParamListener.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -214,7 +216,9 @@ tresult PLUGIN_API BaseController::terminate()
             mPlugInsMixer.reset();
             mPlugInsManager.reset();
             mProcessDataManager.reset();
-            // The hardware hears the close actions before the manager and its port go.
+            // The hardware hears the close actions before the manager and its port go; the
+            // screen's last words before them.
+            TerminateOutputHW();
             TerminateOutputMidi();
             DetachMacroManager();
             // The editor view is the editor subsystem's; the record is only forgotten here.

@@ -75,6 +75,8 @@ class ProcessDataManager;
 class RemoteController;
 class OutputMidiManager;
 class OutputMidiParamListener;
+class OutputHWManager;
+class OutputHWHostAdaptor;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -528,6 +530,13 @@ public:
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
+    void DisplayMissingFilePopup() override;
+    // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
+    // Null before initialize and after terminate.
+    OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // What the editor shows of the hardware screen's read-out; empty when it is over.
+    void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
+    const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
 
     // ---- MIDI controller mapping (BaseControllerMidi.cpp)
     bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
@@ -794,6 +803,18 @@ protected:
     const std::string& GetOutputMidiControllersFile() const;
     void OpenSelectedMidiController(ParamId id, const ParamValue& value);
     void TerminateOutputMidi();
+
+    // The hardware state manager, after the output manager and the preset manager; its host goes
+    // last.
+    std::unique_ptr<OutputHWHostAdaptor> mOutputHWHost;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
+    std::string mHardwareDisplayText;
+    void CreateOutputHWManager();
+    void TerminateOutputHW();
+    // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
+    void HandleHardwareCommand(ParamId id, const ParamValue& value);
+    // A parameter moved from a MIDI controller: its read-out on the hardware screen.
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
