@@ -12,6 +12,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,7 @@ constexpr const char* kControllers = R"(<rootnode version="1">
 <controller name="Tonedeck Quenby mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
   <device outputname="Quenby mk3 DAW" inputname="Quenby mk3 DAW"/>
   <action type="lcd" version="3" subcommandid="0x05" param="Hardware Display"/>
+  <action type="soft_connect" version="3" subcommandid="0x06" param="HardwareSendSoftConnect"/>
   <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl1" senddiscreteval="1" itemid="0x13"/>
   <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl2" senddiscreteval="1" itemid="0x14"/>
   <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl3" senddiscreteval="1" itemid="0x15"/>
@@ -123,7 +126,11 @@ protected:
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         OutputMidiOverrides overrides;
-        overrides.mPortFactory = [this] { return std::make_unique<RecordingPortFactory>(mRecord); };
+        overrides.mPortFactory = [this] {
+            auto factory = std::make_unique<RecordingPortFactory>(mRecord);
+            mFactory = factory.get();
+            return factory;
+        };
         overrides.mClock = [this] { return mNow; };
         overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
         overrides.mControllersFile = mFolder.Write("controllers.prefmidi.xml", kControllers);
@@ -148,8 +155,10 @@ protected:
         {
             // Whatever a frame carries, nothing between its ends may look like a status byte.
             if (!message.empty() && message.front() == 0xF0)
+            {
                 EXPECT_TRUE(std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; }))
                     << Hex(message);
+            }
             sent.push_back(Hex(message));
         }
         mRecord->Clear();
@@ -200,6 +209,7 @@ protected:
 
     TestSupport::TempFolder mFolder;
     std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
+    RecordingPortFactory* mFactory = nullptr;
     std::chrono::steady_clock::time_point mNow{std::chrono::seconds(100)};
     Steinberg::IPtr<BaseController> mInstrument;
     bool mTerminated = false;
@@ -316,6 +326,40 @@ TEST_F(OutputHWOnInstrumentTest, UndoLedFollowsTheUndoSystemAndIsWrittenOnlyWhen
     EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 02 22 02 11 7F F7"}) << "pressed";
     Set(BaseController::kOriginMidiController, undo, 1.0f);
     EXPECT_TRUE(Sent().empty());
+}
+
+// The hardware asks for a soft connect by dropping its request; the answer is the connect message.
+TEST_F(OutputHWOnInstrumentTest, ASoftConnectRequestIsAnswered)
+{
+    Start("Quenby mk3 DAW");
+    OnMessageThread([this] { Hardware().SendSoftConnect(false); });
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 00 F7"});
+    constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
+    const ParamId request =
+        OnMessageThread([this] { return *mInstrument->GetReservedInternalParamId(kHardwareReceiveSoftConnect, 0); });
+    Set(BaseController::kOriginMidiController, request, 0.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 01 F7"});
+}
+
+// A restored state names the controller that is already current: its port stays open, and the
+// hardware hears neither its close nor its init messages.
+TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    ASSERT_NE(mFactory, nullptr);
+    ASSERT_EQ(mFactory->mOpenedIndices.size(), 1u);
+    const int closed = mRecord->mClosed;
+    OnMessageThread([&] {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ(instrument.getState(&stream), Steinberg::kResultOk);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(instrument.setState(&stream), Steinberg::kResultOk);
+    });
+    Flush();
+    Flush();
+    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck Quenby mk3");
+    EXPECT_EQ(mFactory->mOpenedIndices.size(), 1u) << "the port was opened again";
+    EXPECT_EQ(mRecord->mClosed, closed) << "the port was closed";
 }
 
 // Turning the encoder quickly shows every preset but loads only the last one, once it rests.

@@ -166,6 +166,8 @@ public:
         eNotifySamplerateUnsupported = 4,
         eLoadMonoStereoDefaultPreset = 5,
         eChooseHardwareController = 6,
+        // First: the controller number, 0x100 when applied; second: the parameter.
+        eShowHardwareReadOut = 7,
     };
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was

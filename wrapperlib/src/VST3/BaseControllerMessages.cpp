@@ -153,6 +153,10 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
     case eChooseHardwareController:
         ChooseHardwareController();
         break;
+    case eShowHardwareReadOut:
+        ShowHardwareReadOut(static_cast<ParamId>(message.mSecond), message.mFirst & 0xFF, (message.mFirst & 0x100) != 0,
+                            message.mValue.GetFloat());
+        break;
     case eSetParamValueFromAnyThread:
     {
         ParamValue value = message.mValue;

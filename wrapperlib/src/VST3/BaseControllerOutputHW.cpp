@@ -6,6 +6,8 @@
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
 #include "VST3/OutputHWHostAdaptor.h"
 #include "VST3/ReservedIdTables.h"
 
@@ -145,6 +147,14 @@ void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bo
 {
     if (!mOutputHWManager || !mOutputMidiManager)
         return;
+    // A host may hand over controller values on its own thread; the screen is the message thread's,
+    // and the read-out goes after the value it shows, which is posted there too.
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwareReadOut, controller | (applied ? 0x100 : 0),
+                                                             static_cast<std::int32_t>(id), ParamValue(value)));
+        return;
+    }
     try
     {
         const std::string& name = mOutputMidiManager->GetCurrentControllerName();

@@ -233,8 +233,21 @@ void BaseController::DisplayMissingFilePopup()
 
 void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)
 {
-    if (!definition.mName.empty())
-        mHardwareControllerName = definition.mName;
+    if (definition.mName.empty())
+        return;
+    mHardwareControllerName = definition.mName;
+    // The state keeps the controller's name, so that a restore selects it again instead of the
+    // generic one (which would close the controller's port and open it again).
+    constexpr std::int32_t kMidiControllerName = 8;
+    const std::optional<ParamId> id = GetReservedInternalParamId(kMidiControllerName, 0);
+    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    if (parameter == nullptr || !parameter->GetValue().IsData())
+        return;
+    std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
+    definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
+    ParamValue value;
+    value.SetData(bytes.data(), bytes.size());
+    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
 }
 
 void BaseController::ListenToParam(std::uint32_t paramId)
