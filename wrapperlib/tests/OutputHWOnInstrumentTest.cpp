@@ -1,6 +1,7 @@
 // The hardware state manager on the real instrument: what a controller's screen and LEDs receive
 // through a recording port standing in for the device, with a clock the test moves.
 
+#include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -32,6 +33,10 @@ constexpr const char* kControllers = R"(<rootnode version="1">
   <action type="lcd" version="2" param="Hardware Display"/>
   <action type="set_value" version="2" subcommandid="0x02" param="HardwareUndoLEDControl" itemid="0x11"/>
   <flags display_values="1"/>
+</controller>
+<controller name="Palmkeys 3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Palmkeys 3 DAW" inputname="Palmkeys 3 DAW"/>
+  <action type="lcd" version="2" param="Hardware Display"/>
 </controller>
 <controller name="Tonedeck Quenby mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
   <device outputname="Quenby mk3 DAW" inputname="Quenby mk3 DAW"/>
@@ -121,7 +126,8 @@ protected:
             sRetired.push_back(mInstrument);
     }
 
-    BaseController& Start(const std::string& device)
+    // controllersFile: the fixture above when empty.
+    BaseController& Start(const std::string& device, const std::string& controllersFile = {})
     {
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
@@ -133,7 +139,8 @@ protected:
         };
         overrides.mClock = [this] { return mNow; };
         overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
-        overrides.mControllersFile = mFolder.Write("controllers.prefmidi.xml", kControllers);
+        overrides.mControllersFile =
+            controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
         overrides.mUseToolkitTimer = false;
         mInstrument->SetOutputMidiOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
@@ -146,9 +153,10 @@ protected:
     std::vector<std::string> Sent()
     {
         OnMessageThread([this] {
-            OutputMidiManager& manager = *mInstrument->GetOutputMidiManager();
-            for (int guard = 0; manager.GetPendingSendCount() > 0 && guard < 1000; ++guard)
-                manager.Tick();
+            // None after terminate: what it sent is all there is.
+            if (OutputMidiManager* manager = mInstrument->GetOutputMidiManager())
+                for (int guard = 0; manager->GetPendingSendCount() > 0 && guard < 1000; ++guard)
+                    manager->Tick();
         });
         std::vector<std::string> sent;
         for (const auto& message : mRecord->Messages())
@@ -360,6 +368,29 @@ TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
     EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck Quenby mk3");
     EXPECT_EQ(mFactory->mOpenedIndices.size(), 1u) << "the port was opened again";
     EXPECT_EQ(mRecord->mClosed, closed) << "the port was closed";
+}
+
+// The small-screen keyboard is told that the plug-in leaves before its port closes.
+TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
+{
+    Start("Palmkeys 3 DAW");
+    mTerminated = true;
+    EXPECT_EQ(OnMessageThread([this] { return mInstrument->terminate(); }), Steinberg::kResultOk);
+    const std::vector<std::string> sent = Screens();
+    EXPECT_EQ(sent, std::vector<std::string>{LcdV2("_Q")});
+}
+
+// Without its controllers file the instrument plays on, and says why the hardware stays dark.
+TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrumentRunsOn)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"midi", CLog::Debug}}, &recorder);
+    const std::string missing = mFolder.Path().string() + "/nowhere/controllers.prefmidi.xml";
+    BaseController& instrument = Start("Tonedeck mk3 DAW", missing);
+    EXPECT_TRUE(recorder.WaitForLine("The MIDI controllers file is missing: " + missing));
+    EXPECT_EQ(instrument.GetOutputMidiManager()->GetCurrentControllerName(), "");
+    EXPECT_NE(instrument.GetOutputHWManager(), nullptr);
+    EXPECT_TRUE(Sent().empty());
 }
 
 // Turning the encoder quickly shows every preset but loads only the last one, once it rests.

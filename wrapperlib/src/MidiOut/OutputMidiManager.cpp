@@ -528,6 +528,20 @@ void OutputMidiManager::Tick()
     }
 }
 
+void OutputMidiManager::FlushPendingSends()
+{
+    // Each tick sends at most one paced change; a tick that sends nothing (one that failed) ends it.
+    while (!mPendingSends.empty())
+    {
+        const std::size_t before = mPendingSends.size();
+        Tick();
+        if (mPendingSends.size() >= before)
+            break;
+    }
+    mPendingSends.clear();
+    DisarmTick();
+}
+
 void OutputMidiManager::TickBody()
 {
     DisarmTick();

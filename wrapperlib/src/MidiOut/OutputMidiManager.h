@@ -117,6 +117,8 @@ public:
     // One pacing tick: at most one message-producing pending change when the controller asks
     // for pacing. Never throws.
     void Tick();
+    // Sends every pending change now, paced or not: the last words before the port closes.
+    void FlushPendingSends();
     bool IsTickArmed() const { return mTickArmed; }
 
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }

@@ -207,6 +207,15 @@ tresult PLUGIN_API BaseController::terminate()
 
     mProcessorContentLoader.reset();
 
+    // The screen's last words go out before the parameters are reset; the output manager stops
+    // following parameters then, so that the resets never reach the hardware (a blank screen
+    // over the last words).
+    if (!guarded([&] {
+            TerminateOutputHW();
+            mOutputMidiListener.reset();
+        }))
+        return kResultFalse;
+
     if (!guarded([&] {
             ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);
             const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
@@ -216,9 +225,7 @@ tresult PLUGIN_API BaseController::terminate()
             mPlugInsMixer.reset();
             mPlugInsManager.reset();
             mProcessDataManager.reset();
-            // The hardware hears the close actions before the manager and its port go; the
-            // screen's last words before them.
-            TerminateOutputHW();
+            // The hardware hears the close actions before the manager and its port go.
             TerminateOutputMidi();
             DetachMacroManager();
             // The editor view is the editor subsystem's; the record is only forgotten here.

@@ -75,6 +75,9 @@ void BaseController::TerminateOutputHW()
         try
         {
             mOutputHWManager->OnTerminate();
+            // Sent now, not on a later tick: the port closes before one would come.
+            if (mOutputMidiManager)
+                mOutputMidiManager->FlushPendingSends();
         }
         catch (const std::exception& e)
         {
