@@ -451,6 +451,12 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
     const std::vector<std::string> loaded = loads.Names();
     EXPECT_TRUE(std::all_of(loaded.begin(), loaded.end(), [&](const std::string& n) { return n == rowName(3); }))
         << loaded.size() << " loads, the first " << loaded.front();
+
+    // The like button of the hardware marks the result shown and says so on the screen.
+    OnMessageThread([this] { Hardware().ToggleCurrentPresetLiked(); });
+    const std::vector<std::string> liked = Screens();
+    ASSERT_FALSE(liked.empty());
+    EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
 }
 

@@ -55,16 +55,17 @@ void BaseController::CreateOutputHWManager()
     options.mHost = mOutputHWHost.get();
     options.mTimers.mClock = mOutputMidiOverrides.mClock;
     options.mTimers.mUseToolkitTimer = mOutputMidiOverrides.mUseToolkitTimer;
-    mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
-    mOutputHWHost->SetManager(mOutputHWManager.get());
     try
     {
+        mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
+        mOutputHWHost->SetManager(mOutputHWManager.get());
         mOutputHWManager->RefreshUndoRedoLEDs();
         mOutputHWManager->SendSoftConnect(true);
     }
     catch (const std::exception& e)
     {
-        Log().Log("controllers", CLog::Error, "The hardware state could not be sent: ", e.what());
+        // The instrument plays on; the hardware shows what its own firmware shows.
+        Log().Log("controllers", CLog::Error, "The hardware state manager could not start: ", e.what());
     }
 }
 

@@ -130,6 +130,12 @@ IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
 void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
 {
     mController.ToggleLikeFromHardware(false);
+    // The hardware shows the new state of the result it toggled.
+    IHardwareBrowser* browser = GetHardwareBrowser();
+    if (mManager == nullptr || browser == nullptr)
+        return;
+    if (const std::optional<HardwarePreset> result = browser->GetCurrentResult())
+        mManager->ShowLikedState(result->mLiked, result->mName);
 }
 
 void OutputHWHostAdaptor::SetHardwareDisplayText(const std::string& text)
