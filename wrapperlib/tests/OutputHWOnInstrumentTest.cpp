@@ -289,6 +289,34 @@ TEST_F(OutputHWOnInstrumentTest, AValueNotPickedUpShowsAStarAndASecondKnobWaitsF
     EXPECT_NE(second[0].find(Text("Osc 2 Range")), std::string::npos) << second[0];
 }
 
+// The wheels, the pedals and pitch bend move all the time while playing: they never pop up on the
+// hardware screen, but the editor's copy follows them.
+TEST_F(OutputHWOnInstrumentTest, PlayingControlsNeverPopUpOnTheScreen)
+{
+    Start("Tonedeck mk3 DAW");
+    const std::pair<int, bool> controls[] = {{1, false}, {11, false}, {64, false}, {66, false},
+                                             {67, false}, {129, false}, {74, true}, {2, true}};
+    for (const auto& [controller, shown] : controls)
+    {
+        SCOPED_TRACE(controller);
+        Learn(controller, "RANGE_OSC1", false);
+        Turn(controller, 1.0f);
+        EXPECT_EQ(Screens().size(), shown ? 1u : 0u);
+        Advance(std::chrono::milliseconds(33));
+        const std::size_t repeated = Screens().size();
+        EXPECT_TRUE(shown || repeated == 0) << "the repeat";
+        EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Range 2 octaves above");
+        // The repeats and the read-out run out before the next control.
+        for (int i = 0; i < 2; ++i)
+        {
+            Turn(controller, static_cast<float>(i));
+            Advance(std::chrono::milliseconds(2000));
+            Advance(std::chrono::milliseconds(33));
+            Screens();
+        }
+    }
+}
+
 // The third-generation controller: the typed read-out, and the screen buttons' LEDs, lit while
 // held.
 TEST_F(OutputHWOnInstrumentTest, TheThirdGenerationScreenTakesTypedReadOutsAndLightsItsButtons)
