@@ -53,6 +53,7 @@ public:
     bool CanSaveCurrentPreset() const override { return false; }
     IHardwareBrowser* GetHardwareBrowser() override { return nullptr; }
     void ToggleCurrentPresetLiked() override {}
+    void Announce(const std::string&) override {}
     void SetHardwareDisplayText(const std::string&) override {}
     bool IsMakerStandalone() const override { return false; }
     void SendSoftDisconnectIfUnlocked() override {}

@@ -485,6 +485,7 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
     const std::vector<std::string> liked = Screens();
     ASSERT_FALSE(liked.empty());
     EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
+
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
 }
 

@@ -33,6 +33,8 @@ public:
     void Stop(int id);
     bool IsRunning(int id) const;
     void StopAll();
+    // The clock the timers are measured on.
+    std::chrono::steady_clock::time_point Now() const { return mClock(); }
     // Fires every timer whose deadline has passed, earliest first, each stopped before its
     // callback runs (the callback may start it again).
     void FireDue();

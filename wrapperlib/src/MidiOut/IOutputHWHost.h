@@ -47,6 +47,8 @@ public:
     // The like toggle of the current result; the hardware shows the new state.
     virtual void ToggleCurrentPresetLiked() = 0;
 
+    // Read to the user by the system's screen reader, when the user switched that on.
+    virtual void Announce(const std::string& text) = 0;
     // The editor's copy of what the hardware screen shows.
     virtual void SetHardwareDisplayText(const std::string& text) = 0;
     // The maker's standalone shell: only there a soft disconnect goes out to an unlocked port.

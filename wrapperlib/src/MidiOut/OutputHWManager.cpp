@@ -98,6 +98,7 @@ OutputHWManager::OutputHWManager(OutputHWManagerOptions options)
       mTimers(std::move(options.mTimers), [this](int id) { OnTimer(id); }),
       mBrowser(*this)
 {
+    mLastAnnouncement = mTimers.Now();
     if (std::optional<HardwarePreset> current = mHost.GetCurrentPreset())
         mShownPreset = std::move(*current);
 }
@@ -251,7 +252,11 @@ void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNu
         return;
     std::string name = descriptor->display_name.empty() ? descriptor->name : descriptor->display_name;
     name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    mParamName = name;
+    if (name != mParamName)
+    {
+        mParamName = name;
+        mNameChanged = true;
+    }
     if (std::string text = ParameterValueText(*descriptor, value); !text.empty())
         mParamValueText = std::move(text);
     if (!applied)
@@ -302,6 +307,23 @@ void OutputHWManager::RepeatStep(bool repeat)
     if (SendsReadOutForControl() && !mParameterScreenText.empty())
         WriteScreenText(mParameterScreenText, false);
     mHost.SetHardwareDisplayText(mParamName + " " + mParamValueText);
+    // A screen reader says the name when it is new (or after a pause), then only the values.
+    if (mHost.GetCurrentPreset())
+    {
+        const auto now = mTimers.Now();
+        const auto since = now - mLastAnnouncement;
+        if (mNameChanged || since > std::chrono::milliseconds(2000))
+        {
+            mHost.Announce(mParamName);
+            mNameChanged = false;
+            mLastAnnouncement = now;
+        }
+        else if (since > std::chrono::milliseconds(300) && !mParamValueText.empty())
+        {
+            mHost.Announce(mParamValueText);
+            mLastAnnouncement = now;
+        }
+    }
     if (repeat)
         mTimers.Start(kRepeat, kSendIntervalMs);
 }

@@ -175,6 +175,8 @@ private:
     bool mAltMessageType = false;
     ParamId mShownParamId = kNoParamId;
     float mShownValue = 0.0f;
+    bool mNameChanged = true;
+    std::chrono::steady_clock::time_point mLastAnnouncement;
     HardwarePreset mShownPreset;
     bool mPresetDiffersFromLoaded = false;
     bool mTDE3SendPending = false;

@@ -817,6 +817,8 @@ protected:
     void HandleHardwareCommand(ParamId id, const ParamValue& value);
     // A parameter moved from a MIDI controller: its read-out on the hardware screen.
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
+    // The save LED follows the loaded preset's modified state.
+    void ShowHardwarePresetState();
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -147,6 +147,22 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value)
     }
 }
 
+void BaseController::ShowHardwarePresetState()
+{
+    if (!mOutputHWManager)
+        return;
+    // Called from the preset manager's notifications: nothing leaves here.
+    try
+    {
+        mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified);
+        mOutputHWManager->UpdateCurrentPresetStateParam(false);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("controllers", CLog::Error, "The hardware save LED could not follow the preset: ", e.what());
+    }
+}
+
 void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value)
 {
     if (!mOutputHWManager || !mOutputMidiManager)

@@ -138,6 +138,11 @@ void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
         mManager->ShowLikedState(result->mLiked, result->mName);
 }
 
+void OutputHWHostAdaptor::Announce(const std::string& text)
+{
+    mController.AnnounceForAccessibility(text);
+}
+
 void OutputHWHostAdaptor::SetHardwareDisplayText(const std::string& text)
 {
     mController.SetHardwareDisplayText(text);

@@ -39,6 +39,7 @@ public:
     bool CanSaveCurrentPreset() const override;
     IHardwareBrowser* GetHardwareBrowser() override;
     void ToggleCurrentPresetLiked() override;
+    void Announce(const std::string& text) override;
     void SetHardwareDisplayText(const std::string& text) override;
     bool IsMakerStandalone() const override;
     void SendSoftDisconnectIfUnlocked() override;
