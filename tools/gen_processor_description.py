@@ -428,6 +428,25 @@ def macro_internal_parameters(b):
                           flags=curve)
 
 
+# The LEDs of the maker's hardware controllers: the hardware state manager writes them, the
+# controllers file's actions carry them to the controller. The screen-button LEDs take 4 states,
+# the part LED 7, undo and redo 3; the save LED is a level.
+def hardware_internal_parameters(b):
+    b.module("Hardware", "Hardware")
+    hidden = dict(NOT_SENT, **NOT_SAVED)
+    b.add("HardwarePartLEDControl", "Part LED",
+          Discrete(["Off", "Live", "Part 1", "Part 2", "Editing", "Editing Part 1", "Editing Part 2"], None),
+          name="HardwarePartLEDControl", default=0, flags=hidden)
+    for k in range(1, 5):
+        name = "HardwareDisplayLEDControl%d" % k
+        b.add(name, "Screen Button %d LED" % k, Discrete(["Off", "On", "Highlighted", "Selected"], None), name=name,
+              default=1, flags=hidden)
+    b.add("HardwareSaveLEDControl", "Save LED", LINEAR, name="HardwareSaveLEDControl", default=0.0, flags=hidden)
+    for which in ("Undo", "Redo"):
+        name = "Hardware%sLEDControl" % which
+        b.add(name, "%s LED" % which, Discrete(["Off", "On", "Pressed"], None), name=name, default=0, flags=hidden)
+
+
 def host_parameters():
     b = Builder()
     for o in range(1, 10):
@@ -736,6 +755,7 @@ def internal_parameters():
     for f in (1, 2, 3):
         b.add("CHOIX_FILTRE%d" % f, "%d Choice" % f, LINEAR)
     macro_internal_parameters(b)
+    hardware_internal_parameters(b)
     return b.entries
 
 

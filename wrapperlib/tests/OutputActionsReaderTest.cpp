@@ -138,11 +138,15 @@ TEST(OutputActionsReader, RpnWithoutVersionAndHexValues)
 <action type="set_led_color_string" version="3" param="Switch" itemid="5">
   <value string="0xFF0000"/><value string="red"/>
 </action>
-<action type="set_value" version="1" param="Mode" senddiscreteval="1"><item itemid="1"/><item itemid="2"/><item itemid="3"/></action>)");
+<action type="set_value" version="1" param="Mode" senddiscreteval="1"><item itemid="1"/><item itemid="0x2"/><item itemid="3"/></action>
+<action type="set_led" version="2" init="1" itemid="0x13"/>)");
     EXPECT_EQ(d.mParamActions.at(kCutoff).mVersion, 1u);
     EXPECT_EQ(d.mParamActions.at(kCutoff).mItemId, 300) << "RPN numbers have fourteen bits";
     EXPECT_EQ(d.mParamActions.at(kSwitch).mValues, (std::vector<std::string>{std::string("\xFF\x00\x00", 3), "red"}));
     EXPECT_EQ(d.mParamActions.at(kMode).mDiscreteValueCount, 3);
+    EXPECT_EQ(d.mParamActions.at(kMode).mItems, (std::vector<std::int32_t>{1, 2, 3}));
+    ASSERT_EQ(d.mInitActions.size(), 1u);
+    EXPECT_EQ(d.mInitActions[0].mItemId, 0x13) << "hexadecimal item ids are whole numbers, not item 0";
 }
 
 TEST(OutputActionsReader, RefusesMalformedActionsWithTheirTexts)
@@ -205,6 +209,9 @@ TEST(OutputActionsReader, RefusesMalformedActionsWithTheirTexts)
          "K: action on init : must have either an itemid attribute or a list of items'"},
         {R"(<action type="set_led" version="1" init="1" itemid="abc"/>)", "K: Bad itemid: abc"},
         {R"(<action type="set_led" version="1" init="1"><item itemid="x"/></action>)", "K: Bad itemid: x"},
+        {R"(<action type="set_led" version="1" init="1" itemid="12abc"/>)", "K: Bad itemid: 12abc"},
+        {R"(<action type="set_led" version="1" init="1" itemid="-3"/>)", "K: Bad itemid: -3"},
+        {R"(<action type="set_led" version="1" init="1"><item itemid="0x"/></action>)", "K: Bad itemid: 0x"},
         {R"(<action type="set_led" version="1" param="Mode"><item itemid="1"/></action>)",
          "K: nb items (1) MUST BE EQUAL to param nb items (3)"},
         {R"(<action type="set_led" version="1" init="1"><item/></action>)",

@@ -23,6 +23,8 @@ public:
     virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
     // Registers the manager as a listener of the parameter, whose changes then reach OnParamChanged.
     virtual void ListenToParam(std::uint32_t paramId) = 0;
+    // The single-port library could not be loaded: the user is told that a file is missing.
+    virtual void DisplayMissingFilePopup() {}
 };
 
 } // namespace Norvane::WrapperLib

@@ -332,7 +332,7 @@ void OutputActionsReader::ReadItems(const Node& node, OutputAction& action, cons
             NORVANE_THROW(Prefix() + where + ": can't have an itemid attribute and a list of items'");
         try
         {
-            action.mItemId = static_cast<std::int32_t>(static_cast<std::uint32_t>(Xml::ToUnsigned(*itemId)));
+            action.mItemId = static_cast<std::int32_t>(static_cast<std::uint32_t>(Xml::ToWholeUnsigned(*itemId)));
         }
         catch (const std::exception&)
         {
@@ -380,7 +380,7 @@ void OutputActionsReader::ReadItem(const Node& node, OutputAction& action) const
     std::uint64_t value = 0;
     try
     {
-        value = Xml::ToUnsigned(*itemId);
+        value = Xml::ToWholeUnsigned(*itemId);
     }
     catch (const std::exception&)
     {

@@ -68,6 +68,10 @@ OutputMidiManager::OutputMidiManager(OutputMidiManagerOptions options)
             if (host != nullptr)
                 juce::MessageManager::callAsync([host, state] { host->OnOutputPortState(state); });
         };
+        choice.mOnLibraryMissing = [host] {
+            if (host != nullptr)
+                host->DisplayMissingFilePopup();
+        };
         mPortFactory = ChooseMidiOutputPortFactory(choice);
     }
     mOutputThread = std::thread([this] { OutputThreadLoop(); });
@@ -208,6 +212,14 @@ void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
         const std::lock_guard lock(mSendLock);
         previous = std::exchange(mOutputPort, std::move(port));
     }
+}
+
+bool OutputMidiManager::SendSoftDisconnectIfUnlocked()
+{
+    const std::lock_guard lock(mSendLock);
+    if (mOutputPort == nullptr || mOutputPort->GetLockState() != 0)
+        return false;
+    return mOutputPort->SendSoftDisconnect();
 }
 
 void OutputMidiManager::ListenToActionParams()
@@ -514,6 +526,20 @@ void OutputMidiManager::Tick()
     {
         Log().Log("midi", CLog::Error, "OutputMidiManager: pacing tick failed: ", error.what());
     }
+}
+
+void OutputMidiManager::FlushPendingSends()
+{
+    // Each tick sends at most one paced change; a tick that sends nothing (one that failed) ends it.
+    while (!mPendingSends.empty())
+    {
+        const std::size_t before = mPendingSends.size();
+        Tick();
+        if (mPendingSends.size() >= before)
+            break;
+    }
+    mPendingSends.clear();
+    DisarmTick();
 }
 
 void OutputMidiManager::TickBody()

@@ -107,12 +107,18 @@ public:
     bool AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std::uint8_t velocity, bool on, std::uint8_t part,
                                           std::uint8_t channel);
 
+    // Message thread: asks the open port to release the controller, unless another application
+    // holds it locked. False when nothing was sent.
+    bool SendSoftDisconnectIfUnlocked();
+
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;
 
     // One pacing tick: at most one message-producing pending change when the controller asks
     // for pacing. Never throws.
     void Tick();
+    // Sends every pending change now, paced or not: the last words before the port closes.
+    void FlushPendingSends();
     bool IsTickArmed() const { return mTickArmed; }
 
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }

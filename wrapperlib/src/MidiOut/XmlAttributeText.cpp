@@ -1,5 +1,9 @@
 #include "MidiOut/XmlAttributeText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -75,6 +79,17 @@ std::int32_t ToIntAutoBase(const std::string& text)
 std::uint64_t ToUnsigned(const std::string& text)
 {
     return std::stoull(text, nullptr, 10);
+}
+
+std::uint64_t ToWholeUnsigned(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    const auto isDigit = [hex](char c) { return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                                    : std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        throw std::invalid_argument("not a whole number: " + text);
+    return std::stoull(digits, nullptr, hex ? 16 : 10);
 }
 
 } // namespace Norvane::WrapperLib::MidiOutXml

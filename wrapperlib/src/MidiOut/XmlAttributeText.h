@@ -28,5 +28,9 @@ std::vector<rapidxml::xml_node<>*> Children(const rapidxml::xml_node<>* node, st
 std::int32_t ToIntAutoBase(const std::string& text);
 // Leading decimal digits, as an unsigned number (a minus sign wraps like strtoul).
 std::uint64_t ToUnsigned(const std::string& text);
+// A whole unsigned number, decimal or "0x" hexadecimal; anything else (a sign, trailing text, an
+// empty text) fails with std::invalid_argument. Item ids are written both ways, and reading only
+// the leading digits made "0x13" item 0.
+std::uint64_t ToWholeUnsigned(const std::string& text);
 
 } // namespace Norvane::WrapperLib::MidiOutXml

@@ -3,7 +3,9 @@
 
 #include "VST3/BaseController.h"
 #include "Remote/RemoteController.h"
+#include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "VST3/OutputHWHostAdaptor.h"
 #include "VST3/OutputMidiParamListener.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -206,6 +208,15 @@ tresult PLUGIN_API BaseController::terminate()
         return kResultFalse;
 
     mProcessorContentLoader.reset();
+
+    // The screen's last words go out before the parameters are reset; the output manager stops
+    // following parameters then, so that the resets never reach the hardware (a blank screen
+    // over the last words).
+    if (!guarded([&] {
+            TerminateOutputHW();
+            mOutputMidiListener.reset();
+        }))
+        return kResultFalse;
 
     if (!guarded([&] {
             ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);

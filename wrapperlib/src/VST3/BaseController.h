@@ -78,6 +78,8 @@ class ProcessDataManager;
 class RemoteController;
 class OutputMidiManager;
 class OutputMidiParamListener;
+class OutputHWManager;
+class OutputHWHostAdaptor;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -167,6 +169,8 @@ public:
         eNotifySamplerateUnsupported = 4,
         eLoadMonoStereoDefaultPreset = 5,
         eChooseHardwareController = 6,
+        // First: the controller number, 0x100 when applied; second: the parameter.
+        eShowHardwareReadOut = 7,
     };
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was
@@ -531,6 +535,13 @@ public:
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
+    void DisplayMissingFilePopup() override;
+    // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
+    // Null before initialize and after terminate.
+    OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // What the editor shows of the hardware screen's read-out; empty when it is over.
+    void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
+    const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
 
     // ---- MIDI controller mapping (BaseControllerMidi.cpp)
     bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
@@ -812,6 +823,20 @@ protected:
     const std::string& GetOutputMidiControllersFile() const;
     void OpenSelectedMidiController(ParamId id, const ParamValue& value);
     void TerminateOutputMidi();
+
+    // The hardware state manager, after the output manager and the preset manager; its host goes
+    // last.
+    std::unique_ptr<OutputHWHostAdaptor> mOutputHWHost;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
+    std::string mHardwareDisplayText;
+    void CreateOutputHWManager();
+    void TerminateOutputHW();
+    // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
+    void HandleHardwareCommand(ParamId id, const ParamValue& value);
+    // A parameter moved from a MIDI controller: its read-out on the hardware screen.
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
+    // The save LED follows the loaded preset's modified state.
+    void ShowHardwarePresetState();
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -243,6 +243,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
         // After the parameters exist: the controllers file's actions name them.
         LoadOutputMidiControllers();
+        // After the preset manager and its browser, and the output manager that carries its writes.
+        CreateOutputHWManager();
 
         OnSlotsSetUp();
         PublishMultiCoreRequest();
@@ -327,6 +329,7 @@ void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::in
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
         OpenSelectedMidiController(id, value);
     }
+    HandleHardwareCommand(id, value);
     if (id == tables.mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
     {
         const BaseParameter* parameter = FindParamInterface(id, 0);

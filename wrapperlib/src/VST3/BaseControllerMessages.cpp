@@ -153,6 +153,10 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
     case eChooseHardwareController:
         ChooseHardwareController();
         break;
+    case eShowHardwareReadOut:
+        ShowHardwareReadOut(static_cast<ParamId>(message.mSecond), message.mFirst & 0xFF, (message.mFirst & 0x100) != 0,
+                            message.mValue.GetFloat());
+        break;
     case eSetParamValueFromAnyThread:
     {
         ParamValue value = message.mValue;
@@ -260,26 +264,30 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
 void BaseController::SelectMidiControllerByName(const std::string& name)
 {
-    BaseParameter* controllerParam = nullptr;
     if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0))
     {
-        controllerParam = FindParamInterface(*id, 0);
-        ParamValue zero(0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, zero);
-    }
-
-    if (controllerParam != nullptr && name.size() <= kMaxControllerNameBytes)
-    {
-        static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
-        const std::string key = ToUpper(std::regex_replace(name, keyCount, " "));
-        const std::vector<std::string>& items = controllerParam->GetValueList().mTexts;
-        for (std::size_t i = 0; i < items.size(); ++i)
+        BaseParameter* controllerParam = FindParamInterface(*id, 0);
+        // The model is chosen before anything is written: passing through the generic one would
+        // close the controller's port and open it again, with its init and close messages.
+        float target = 0.0f;
+        if (controllerParam != nullptr && name.size() <= kMaxControllerNameBytes)
         {
-            if (ToUpper(items[i]) != key)
-                continue;
-            ParamValue selected(items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), controllerParam->GetId(), selected);
-            break;
+            static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
+            const std::string key = ToUpper(std::regex_replace(name, keyCount, " "));
+            const std::vector<std::string>& items = controllerParam->GetValueList().mTexts;
+            for (std::size_t i = 0; i < items.size(); ++i)
+            {
+                if (ToUpper(items[i]) != key)
+                    continue;
+                target = items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f;
+                break;
+            }
+        }
+        const ParamValue& current = controllerParam != nullptr ? controllerParam->GetValue() : ParamValue(-1.0f);
+        if (!current.IsFloat() || current.GetFloat() != target)
+        {
+            ParamValue selected(target);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
         }
     }
 

@@ -249,6 +249,10 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         ParamValue newValue(applied);
         SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), target, newValue);
     }
+    // The hardware screen follows the knob; until the knob picks the parameter up it shows where
+    // the knob is.
+    if (target != browsePreset && target != browseFilter)
+        ShowHardwareReadOut(target, k, apply, apply ? applied : scaled);
     return kResultOk;
 }
 

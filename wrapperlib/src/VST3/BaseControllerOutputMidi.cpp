@@ -13,6 +13,7 @@
 #include "CSingleton.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <exception>
 
 namespace Norvane::WrapperLib {
@@ -68,6 +69,12 @@ void BaseController::LoadOutputMidiControllers()
     const std::string& file = GetOutputMidiControllersFile();
     if (file.empty())
         return;
+    if (std::error_code error; !std::filesystem::exists(file, error))
+    {
+        // A popup would tell the user; the log does until the editor's windows exist.
+        Log().Log("midi", CLog::Error, "The MIDI controllers file is missing: ", file);
+        return;
+    }
 
     const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
     ControllersFileOptions fileOptions;
@@ -204,13 +211,43 @@ const std::string& BaseController::GetHardwareControllerName() const
 
 void BaseController::OnOutputPortState(int state)
 {
-    Log().Log("midi", CLog::Info, "MIDI output port state ", state);
+    // The notice a user would see is a popup of the editor's windows, which this build has not:
+    // the log carries it.
+    if (state == 0)
+        Log().Log("midi", CLog::Warning, "The MIDI output port of the controller ",
+                  mOutputMidiManager ? mOutputMidiManager->GetCurrentControllerName() : std::string(),
+                  " could not be opened");
+    else
+        Log().Log("midi", CLog::Info, "MIDI output port state ", state);
+    constexpr std::int32_t kMidiControllerLock = 67;
+    if (const std::optional<ParamId> lock = GetReservedStateParamId(kMidiControllerLock, 0);
+        lock && (state == 0 || state == 1 || state == 2))
+        SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
+}
+
+void BaseController::DisplayMissingFilePopup()
+{
+    Log().Log("midi", CLog::Warning,
+              "The MIDI port library is missing: the controllers are reached through the system's MIDI ports");
 }
 
 void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)
 {
-    if (!definition.mName.empty())
-        mHardwareControllerName = definition.mName;
+    if (definition.mName.empty())
+        return;
+    mHardwareControllerName = definition.mName;
+    // The state keeps the controller's name, so that a restore selects it again instead of the
+    // generic one (which would close the controller's port and open it again).
+    constexpr std::int32_t kMidiControllerName = 8;
+    const std::optional<ParamId> id = GetReservedInternalParamId(kMidiControllerName, 0);
+    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    if (parameter == nullptr || !parameter->GetValue().IsData())
+        return;
+    std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
+    definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
+    ParamValue value;
+    value.SetData(bytes.data(), bytes.size());
+    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
 }
 
 void BaseController::ListenToParam(std::uint32_t paramId)

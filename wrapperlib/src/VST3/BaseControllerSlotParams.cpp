@@ -347,13 +347,14 @@ void BaseController::ResetSlotDataParams(InstrumentId instrument, std::uint32_t 
 
 void BaseController::RefreshHardwarePresetState()
 {
-    // The hardware manager belongs to the MIDI output subsystem; without it there is nothing to show.
     mHardwarePresetModified = mPresetManager ? mPresetManager->IsModified() : false;
+    ShowHardwarePresetState();
 }
 
 void BaseController::MarkHardwarePresetModified()
 {
     mHardwarePresetModified = true;
+    ShowHardwarePresetState();
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MidiOut/HardwarePreset.h"
+
+#include <optional>
+
+namespace Norvane::WrapperLib {
+
+// What the hardware's encoder and screen buttons ask of the preset browser. Message thread.
+class IHardwareBrowser
+{
+public:
+    virtual ~IHardwareBrowser() = default;
+
+    // The result `steps` rows away from the one shown, made the one to load next (not loaded);
+    // nothing when the result list is empty.
+    virtual std::optional<HardwarePreset> ShowPresetAtOffset(int steps) = 0;
+    // Loads the result ShowPresetAtOffset made pending; nothing when none is.
+    virtual void LoadPendingPreset() = 0;
+    // The current result; nothing without one.
+    virtual std::optional<HardwarePreset> GetCurrentResult() const = 0;
+    virtual bool IsPlaylistMode() const = 0;
+    // The part a preset is being browsed for (1 or 2); 0 while the whole preset is browsed.
+    virtual int GetBrowsedPart() const = 0;
+    // The filter entry `step` entries away from the selected one.
+    virtual HardwareFilterInfo GetFilterEntry(int step) = 0;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "MidiOut/HardwarePreset.h"
+#include "MidiOut/IHardwareBrowser.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+struct ParameterDescriptor;
+
+// What the hardware state manager asks of the controller core. Message thread.
+class IOutputHWHost
+{
+public:
+    virtual ~IOutputHWHost() = default;
+
+    // Slot 0's reserved parameters by their index: the framework's own ("Hardware Display", the
+    // soft-connect pair) and those the instrument's description declares (LEDs, parts).
+    virtual std::optional<ParamId> GetFrameworkParamId(std::int32_t index) const = 0;
+    virtual std::optional<ParamId> GetDescribedParamId(std::int32_t index) const = 0;
+    virtual const ParameterDescriptor* GetDescriptor(ParamId id) const = 0;
+    virtual std::optional<ParamValue> GetParamValue(std::uint32_t id) const = 0;
+    // Written as the hardware state manager's own change (its origin), so that the output actions
+    // carry it to the controller.
+    virtual void SetHardwareParam(ParamId id, const ParamValue& value) = 0;
+    // The slot (0-2) the parameter belongs to.
+    virtual std::uint32_t GetParamSlot(ParamId id) const = 0;
+
+    // The controller currently selected for output, and its definition's flags.
+    virtual std::string GetCurrentControllerName() const = 0;
+    virtual std::uint32_t GetCurrentControllerFlags() const = 0;
+
+    virtual bool CanUndo() const = 0;
+    virtual bool CanRedo() const = 0;
+
+    // The loaded preset; nothing without a preset manager.
+    virtual std::optional<HardwarePreset> GetCurrentPreset() const = 0;
+    virtual bool IsCurrentPresetModified() const = 0;
+    virtual bool CanSaveCurrentPreset() const = 0;
+    // Null while the preset manager has no browser.
+    virtual IHardwareBrowser* GetHardwareBrowser() = 0;
+    // The like toggle of the current result; the hardware shows the new state.
+    virtual void ToggleCurrentPresetLiked() = 0;
+
+    // Read to the user by the system's screen reader, when the user switched that on.
+    virtual void Announce(const std::string& text) = 0;
+    // The editor's copy of what the hardware screen shows.
+    virtual void SetHardwareDisplayText(const std::string& text) = 0;
+    // The maker's standalone shell: only there a soft disconnect goes out to an unlocked port.
+    virtual bool IsMakerStandalone() const = 0;
+    virtual void SendSoftDisconnectIfUnlocked() = 0;
+};
+
+} // namespace Norvane::WrapperLib

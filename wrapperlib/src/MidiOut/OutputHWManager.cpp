@@ -1,0 +1,1042 @@
+#include "MidiOut/OutputHWManager.h"
+
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/ScreenMessage.h"
+#include "Params/ParameterDescriptor.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// Slot 0's framework parameters.
+namespace Framework {
+constexpr std::int32_t HardwareDisplay = 9;
+constexpr std::int32_t HardwareReceiveSoftConnect = 21;
+constexpr std::int32_t HardwareSendSoftConnect = 22;
+} // namespace Framework
+
+// Slot 0's parameters the description declares.
+namespace Described {
+constexpr std::int32_t MapControllerTab = 13;
+constexpr std::int32_t Slot1LowNote = 29;
+constexpr std::int32_t Slot1HighNote = 30;
+constexpr std::int32_t Slot1MidiChannel = 31;
+constexpr std::int32_t Slot1Transpose = 32;
+constexpr std::int32_t Slot1TransposeOctave = 33;
+constexpr std::int32_t Slot2LowNote = 34;
+constexpr std::int32_t Slot2HighNote = 35;
+constexpr std::int32_t Slot2MidiChannel = 36;
+constexpr std::int32_t Slot2Transpose = 37;
+constexpr std::int32_t Slot2TransposeOctave = 38;
+constexpr std::int32_t HardwarePartLEDControl = 51;
+constexpr std::int32_t HardwareDisplayLEDControl1 = 52;
+constexpr std::int32_t HardwareSaveLEDControl = 57;
+constexpr std::int32_t HardwareUndoLEDControl = 58;
+constexpr std::int32_t HardwareRedoLEDControl = 59;
+constexpr std::int32_t ControlPartShortcuts = 60;
+constexpr std::int32_t HWOctaveMinusLEDColor = 61;
+constexpr std::int32_t HWOctavePlusLEDColor = 62;
+constexpr std::int32_t HWTransposeMinusLEDColor = 63;
+constexpr std::int32_t HWTransposePlusLEDColor = 64;
+} // namespace Described
+
+constexpr const char* kTDE3Name = "Tonedeck Quenby mk3";
+constexpr const char* kPalmkeys3Name = "Palmkeys 3";
+constexpr const char* kTonedeckMk3Name = "Tonedeck mk3";
+constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+
+// Controllers whose movement never pops up on the hardware screen: the modulation wheel,
+// expression, the pedals and pitch bend.
+constexpr std::array<std::int32_t, 7> kSilentControls = {1, 11, 64, 66, 67, 68, 129};
+
+std::size_t Utf8Length(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `count` characters, never splitting one.
+std::string Utf8Prefix(const std::string& text, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (seen == count)
+            return text.substr(0, i);
+        ++seen;
+    }
+    return text;
+}
+
+std::int32_t Trunc127(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return std::clamp(static_cast<std::int32_t>(value * 127.0f), 0, 127);
+}
+
+} // namespace
+
+OutputHWManager::OutputHWManager(OutputHWManagerOptions options)
+    : mHost(*options.mHost),
+      mTimers(std::move(options.mTimers), [this](int id) { OnTimer(id); }),
+      mBrowser(*this)
+{
+    mLastAnnouncement = mTimers.Now();
+    if (std::optional<HardwarePreset> current = mHost.GetCurrentPreset())
+        mShownPreset = std::move(*current);
+}
+
+OutputHWManager::~OutputHWManager()
+{
+    mTimers.StopAll();
+}
+
+// ---- identification
+
+bool OutputHWManager::IsTDE3() const
+{
+    return mHost.GetCurrentControllerName() == kTDE3Name;
+}
+
+bool OutputHWManager::IsPalmkeys3() const
+{
+    return mHost.GetCurrentControllerName() == kPalmkeys3Name;
+}
+
+bool OutputHWManager::IsTonedeckMk3() const
+{
+    return mHost.GetCurrentControllerName() == kTonedeckMk3Name;
+}
+
+bool OutputHWManager::CanSelectFilteringMode() const
+{
+    return (mHost.GetCurrentControllerFlags() & ControllerFlags::CanSelectFilteringMode) != 0;
+}
+
+// ---- parameters
+
+std::optional<ParamId> OutputHWManager::Framework(std::int32_t index) const
+{
+    return mHost.GetFrameworkParamId(index);
+}
+
+std::optional<ParamId> OutputHWManager::Described(std::int32_t index) const
+{
+    return mHost.GetDescribedParamId(index);
+}
+
+void OutputHWManager::WriteFloat(std::optional<ParamId> id, float value)
+{
+    if (id)
+        mHost.SetHardwareParam(*id, ParamValue(value));
+}
+
+float OutputHWManager::ReadFloat(std::optional<ParamId> id) const
+{
+    if (!id)
+        return 0.0f;
+    const std::optional<ParamValue> value = mHost.GetParamValue(*id);
+    // A data value logs the misuse itself and reads as 0.
+    return value ? value->GetFloat() : 0.0f;
+}
+
+std::size_t OutputHWManager::ItemCount(ParamId id) const
+{
+    const ParameterDescriptor* descriptor = mHost.GetDescriptor(id);
+    return descriptor != nullptr && descriptor->mItemList != nullptr ? descriptor->mItemList->mTexts.size() : 0;
+}
+
+IHardwareBrowser* OutputHWManager::Browser() const
+{
+    return mHost.GetHardwareBrowser();
+}
+
+IHardwareBrowser& OutputHWManager::RequireBrowser() const
+{
+    IHardwareBrowser* browser = mHost.GetHardwareBrowser();
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    return *browser;
+}
+
+// ---- the screen
+
+void OutputHWManager::WriteScreenText(const std::string& text, bool remember)
+{
+    const std::optional<ParamId> id = Framework(Framework::HardwareDisplay);
+    if (!id)
+        return;
+    if (remember)
+        mRememberedScreenText = text;
+    std::size_t size = text.size();
+    if (const ParameterDescriptor* descriptor = mHost.GetDescriptor(*id);
+        descriptor != nullptr && descriptor->mDefaultValue.IsData())
+        size = std::min<std::size_t>(size, descriptor->mDefaultValue.GetLength());
+    ParamValue value;
+    value.SetData(text.data(), size);
+    mHost.SetHardwareParam(*id, value);
+}
+
+void OutputHWManager::SendTDE3Screen(const std::string& main, const std::string& header, const std::string& buttons)
+{
+    mTDE3Main = main;
+    mTDE3Header = header;
+    mTDE3Buttons = buttons;
+    // Screens that follow each other faster than the controller draws are sent as the last one.
+    if (mTimers.IsRunning(kTDE3Send))
+    {
+        mTDE3SendPending = true;
+        return;
+    }
+    for (const std::string* message : {&mTDE3Main, &mTDE3Header, &mTDE3Buttons})
+        if (!message->empty())
+            WriteScreenText(*message, false);
+    mTimers.Start(kTDE3Send, kSendIntervalMs);
+}
+
+bool OutputHWManager::SendsReadOutForControl() const
+{
+    return std::find(kSilentControls.begin(), kSilentControls.end(), mControlNumber) == kSilentControls.end();
+}
+
+std::string OutputHWManager::ParameterValueText(const ParameterDescriptor& descriptor, float value) const
+{
+    if (descriptor.mItemList != nullptr && !descriptor.mItemList->mTexts.empty())
+    {
+        const auto n = static_cast<std::int64_t>(descriptor.mItemList->mTexts.size());
+        const std::int64_t index =
+            std::isfinite(value) ? std::clamp<std::int64_t>(static_cast<std::int64_t>(static_cast<float>(n) * value), 0, n - 1) : 0;
+        return descriptor.mItemList->mTexts[static_cast<std::size_t>(index)];
+    }
+    return FormatParamValue(descriptor, ParamValue(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f)), true);
+}
+
+void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNumber, bool altMessageType,
+                                         bool applied, float value)
+{
+    // A second control moved within the lock-out of the first is not shown.
+    if (mTimers.IsRunning(kLockOut))
+    {
+        if (paramId != mShownParamId)
+            return;
+    }
+    else
+        mTimers.Start(kLockOut, kLockOutMs);
+    mControlNumber = controlNumber;
+    mAltMessageType = altMessageType;
+    mShownParamId = paramId;
+    mShownValue = value;
+
+    const ParameterDescriptor* descriptor = mHost.GetDescriptor(paramId);
+    if (descriptor == nullptr)
+        return;
+    const std::uint32_t slot = mHost.GetParamSlot(paramId);
+    if (slot == 0 && !descriptor->HasFlag(ParamFlags::SavedInState))
+        return;
+    std::string name = descriptor->display_name.empty() ? descriptor->name : descriptor->display_name;
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    if (name != mParamName)
+    {
+        mParamName = name;
+        mNameChanged = true;
+    }
+    if (std::string text = ParameterValueText(*descriptor, value); !text.empty())
+        mParamValueText = std::move(text);
+    if (!applied)
+        mParamValueText += "*";
+
+    if (IsTDE3())
+        BuildTDE3ParameterScreen();
+    else
+        BuildGenericParameterScreen();
+
+    if (!mTimers.IsRunning(kRepeatFirst) && !mTimers.IsRunning(kRepeat))
+    {
+        if (SendsReadOutForControl())
+            WriteScreenText(mParameterScreenText, false);
+        mTimers.Start(kRepeatFirst, kSendIntervalMs);
+    }
+    mTimers.Start(kReadOutOver, kReadOutMs);
+}
+
+void OutputHWManager::BuildTDE3ParameterScreen()
+{
+    if (mParamValueText.empty())
+        return;
+    std::string name = mParamName;
+    if (Utf8Length(name) >= kMaxTDE3NameLength)
+        name = Utf8Prefix(name, kMaxTDE3NameLength - 1) + "...";
+    const ScreenMessage::Fields fields = {
+        {1, name}, {2, mParamValueText}, {3, ScreenMessage::CodeField(static_cast<std::uint8_t>(Trunc127(mShownValue)))}};
+    mParameterScreenText =
+        ScreenMessage::Typed(mAltMessageType ? ScreenMessage::kReadOutAlt : ScreenMessage::kReadOut, fields, true);
+}
+
+void OutputHWManager::BuildGenericParameterScreen()
+{
+    if (mParamValueText.empty())
+        return;
+    ScreenMessage::Fields fields = {{1, mParamName}, {2, mParamValueText}, {3, ""}};
+    std::string control = "c";
+    control.push_back(static_cast<char>(mControlNumber));
+    control.push_back(static_cast<char>(Trunc127(mShownValue)));
+    control.push_back(';');
+    fields[4] = control;
+    mParameterScreenText = ScreenMessage::Untyped(fields);
+}
+
+void OutputHWManager::RepeatStep(bool repeat)
+{
+    if (SendsReadOutForControl() && !mParameterScreenText.empty())
+        WriteScreenText(mParameterScreenText, false);
+    mHost.SetHardwareDisplayText(mParamName + " " + mParamValueText);
+    // A screen reader says the name when it is new (or after a pause), then only the values.
+    if (mHost.GetCurrentPreset())
+    {
+        const auto now = mTimers.Now();
+        const auto since = now - mLastAnnouncement;
+        if (mNameChanged || since > std::chrono::milliseconds(2000))
+        {
+            mHost.Announce(mParamName);
+            mNameChanged = false;
+            mLastAnnouncement = now;
+        }
+        else if (since > std::chrono::milliseconds(300) && !mParamValueText.empty())
+        {
+            mHost.Announce(mParamValueText);
+            mLastAnnouncement = now;
+        }
+    }
+    if (repeat)
+        mTimers.Start(kRepeat, kSendIntervalMs);
+}
+
+void OutputHWManager::OnTimer(int id)
+{
+    // A timer callback of the message loop: nothing may leave it.
+    try
+    {
+        switch (id)
+        {
+        case kReadOutOver:
+            if (IsTDE3())
+            {
+                for (const std::string* message : {&mTDE3Main, &mTDE3Header, &mTDE3Buttons})
+                    if (!message->empty())
+                        WriteScreenText(*message, false);
+                mTDE3SendPending = false;
+            }
+            else
+                WriteScreenText(mRememberedScreenText, true);
+            mHost.SetHardwareDisplayText({});
+            break;
+        case kRepeatFirst:
+            RepeatStep(true);
+            break;
+        case kRepeat:
+        case kTooltipRepeat:
+            RepeatStep(false);
+            break;
+        case kLikedOver:
+            mModifiedSnapshot = mHost.IsCurrentPresetModified();
+            ShowPreset(mShownPreset, true, false);
+            break;
+        case kTDE3Send:
+            if (mTDE3SendPending)
+            {
+                for (const std::string* message : {&mTDE3Main, &mTDE3Header, &mTDE3Buttons})
+                    if (!message->empty())
+                        WriteScreenText(*message, false);
+            }
+            mTDE3SendPending = false;
+            break;
+        case kLedRefresh:
+            if (mLedRefreshPending && IsTDE3())
+            {
+                UpdatePartLEDState();
+                WriteLedStates();
+            }
+            mLedRefreshPending = false;
+            break;
+        case kDeferredLoad:
+            RequireBrowser().LoadPendingPreset();
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("controllers", CLog::Error, "OutputHWManager timer ", id, ": ", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("controllers", CLog::Error, "OutputHWManager timer ", id, " failed");
+    }
+}
+
+// ---- presets
+
+std::string OutputHWManager::GetPresetDisplayName(const HardwarePreset& preset) const
+{
+    const int part = RequireBrowser().GetBrowsedPart();
+    std::string name;
+    if (part == 0)
+        name = preset.mName;
+    else if (mPresetDiffersFromLoaded)
+    {
+        const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+        name = current && current->mName == preset.mName ? std::string() : preset.mName;
+    }
+    // The parts of a two-part preset are not kept by this instrument: a part has no name of its own.
+    if (name.empty())
+        name = IsTonedeckMk3() && part != 0 ? preset.mName : "Browse to load";
+    return name;
+}
+
+void OutputHWManager::ShowPreset(const HardwarePreset& preset, bool returnToBrowsing, bool forceLoaded)
+{
+    mShownPreset = preset;
+    const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+    mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
+    if (IsTDE3())
+        ShowPresetOnTDE3(preset, returnToBrowsing);
+    else
+        ShowPresetOnGenericScreen(preset);
+}
+
+void OutputHWManager::WriteLedStates()
+{
+    const auto& buttons = mBrowser.GetButtons();
+    for (int i = 0; i < 4; ++i)
+        SetHardwareScreenButtonLEDState(i, buttons[static_cast<std::size_t>(i)].mLedState);
+}
+
+void OutputHWManager::ShowPresetOnTDE3(const HardwarePreset& preset, bool returnToBrowsing)
+{
+    if (!mPresetDiffersFromLoaded)
+    {
+        if (mTimers.IsRunning(kLedRefresh))
+            mLedRefreshPending = true;
+        else
+        {
+            UpdatePartLEDState();
+            WriteLedStates();
+            mTimers.Start(kLedRefresh, kLedRefreshMs);
+        }
+    }
+    if (returnToBrowsing)
+        mBrowser.EnterBrowsingPresets();
+
+    const int part = RequireBrowser().GetBrowsedPart();
+    const std::string header = part != 0 ? ScreenMessage::Header(42, mPartHeaderText) : ScreenMessage::Header(0, "");
+    ScreenMessage::Fields fields = {{1, GetPresetDisplayName(preset)}};
+    if (part == 0 && mBrowser.GetCurrentId() == TDE3Browser::kControllingPart)
+    {
+        fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
+        fields[3] = ScreenMessage::CodeField(9);
+    }
+    else if (!IsPlaylistMode())
+    {
+        fields[2] = preset.mSubtypeName.empty() ? preset.mTypeName : preset.mSubtypeName;
+        fields[3] = ScreenMessage::CodeField(ScreenMessage::FilterCategoryCodes(preset.mTypeName).second);
+    }
+    else
+    {
+        fields[2] = preset.mName;
+        fields[3] = "";
+    }
+    const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+    const std::uint8_t type = current && current->mPath == preset.mPath ? ScreenMessage::kLoadedPreset
+                                                                         : ScreenMessage::kBrowsedPreset;
+    const std::string main = ScreenMessage::Typed(type, fields);
+    mBrowser.GetCurrent().RefreshChanged();
+    SendTDE3Screen(main, header, ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+}
+
+void OutputHWManager::ShowPresetOnGenericScreen(const HardwarePreset& preset)
+{
+    const int part = RequireBrowser().GetBrowsedPart();
+    const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+    std::string prefix = "*";
+    if (mPresetDiffersFromLoaded)
+        prefix = current && current->mName == preset.mName ? "*" : " ";
+    // This instrument has no instrument table of its own: its presets are all of one instrument.
+    std::string typeLine = "Preset";
+    if (part != 0)
+        typeLine = "Part" + std::to_string(part) + " Replace";
+    ScreenMessage::Fields fields = {
+        {1, typeLine},
+        {2, prefix + GetPresetDisplayName(preset)},
+        {3, preset.mSubtypeName.empty() ? preset.mTypeName : preset.mSubtypeName},
+        {4, preset.mLiked && part == 0 ? "F " : ""},
+    };
+    WriteScreenText(ScreenMessage::Untyped(fields), true);
+}
+
+void OutputHWManager::RefreshPresetScreen(bool returnToBrowsing)
+{
+    if (std::optional<HardwarePreset> current = mHost.GetCurrentPreset())
+        ShowPreset(*current, returnToBrowsing, true);
+}
+
+void OutputHWManager::ShowBrowsedPreset()
+{
+    if (std::optional<HardwarePreset> result = RequireBrowser().GetCurrentResult())
+        ShowPreset(*result, false, false);
+}
+
+void OutputHWManager::StepPreset(int step, bool deferredLoad)
+{
+    std::optional<HardwarePreset> shown = RequireBrowser().ShowPresetAtOffset(step);
+    if (!shown)
+        return;
+    ShowPreset(*shown, false, false);
+    // Turning the encoder quickly shows every preset but loads only the last one.
+    if (deferredLoad)
+        mTimers.Start(kDeferredLoad, kDeferredLoadMs);
+}
+
+void OutputHWManager::RedrawShownPreset()
+{
+    mModifiedSnapshot = mHost.IsCurrentPresetModified();
+    ShowPreset(mShownPreset, false, false);
+}
+
+// ---- filters and other screens
+
+void OutputHWManager::ShowFilter(const HardwareFilterInfo& info)
+{
+    if (IsTDE3())
+    {
+        if (mBrowser.GetCurrentId() != TDE3Browser::kBrowsingFilters || (info.mLabel.empty() && info.mHeader.empty()))
+            return;
+        const ScreenMessage::Fields fields = {
+            {1, info.mLabel}, {3, ScreenMessage::CodeField(ScreenMessage::FilterCategoryCodes(info.mLabel).first)}};
+        const std::string main = ScreenMessage::Typed(ScreenMessage::kFilter, fields);
+        const std::string header =
+            ScreenMessage::Header(ScreenMessage::FilterCategoryCodes(info.mHeader).second, info.mHeader);
+        mBrowser.GetCurrent().RefreshChanged();
+        SendTDE3Screen(main, header, ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+    }
+    else if (IsPalmkeys3())
+        ShowFilterOnGenericScreen(info, false, true, 0);
+    else
+        ShowFilterOnGenericScreen(info, !IsPlaylistMode(), false, 0);
+}
+
+void OutputHWManager::ShowFilterOnGenericScreen(const HardwareFilterInfo& info, bool bracketHeader, bool bracketLabel,
+                                                std::uint8_t icon)
+{
+    std::string lineA = info.mHeader.substr(0, 16);
+    if (bracketHeader)
+        lineA = "<" + ScreenMessage::CentreText(lineA, 14) + ">";
+    std::string lineB = ((info.mSelected ? "*" : "") + info.mLabel).substr(0, 16);
+    if (bracketLabel && !lineB.empty())
+        lineB = "<" + ScreenMessage::CentreText(lineB, 14) + ">";
+    else
+        lineB = ScreenMessage::CentreText(lineB, 16);
+    ScreenMessage::Fields fields = {{1, lineA}, {2, lineB}, {3, info.mThird.empty() ? lineA : info.mThird}};
+    if (icon != 0)
+        fields[4] = std::string("i") + static_cast<char>(icon);
+    WriteScreenText(ScreenMessage::Untyped(fields), true);
+}
+
+void OutputHWManager::ShowFilterAt(int step)
+{
+    ShowFilter(RequireBrowser().GetFilterEntry(step));
+}
+
+void OutputHWManager::ShowSplitPoint(std::uint8_t note, bool on)
+{
+    const std::string name = !on ? "Off" : note >= 0x80 ? "" : ScreenMessage::NoteName(note);
+    if (IsTDE3())
+        WriteScreenText(ScreenMessage::Typed(ScreenMessage::kTwoLines, {{1, "Split Point : " + name},
+                                                                        {2, ""},
+                                                                        {3, ScreenMessage::CodeField(0)}}),
+                        true);
+    else
+        WriteScreenText("Split Point:\n" + name, true);
+}
+
+void OutputHWManager::ShowSplitPointSetting()
+{
+    if (!IsTDE3())
+        return;
+    WriteScreenText(ScreenMessage::Typed(ScreenMessage::kSplitPointSetting,
+                                         {{1, "Split point setting"}, {2, "Press a key to set split\nOr release button to edit"}}),
+                    true);
+}
+
+bool OutputHWManager::ShowLikedState(bool liked, const std::string& presetName)
+{
+    if ((mHost.GetCurrentControllerFlags() & ControllerFlags::DontDisplayLikeAnimation) != 0)
+        return false;
+    const std::string text = std::string(liked ? "Liked" : "Unliked") + " " + presetName;
+    WriteScreenText(ScreenMessage::Untyped({{1, text}, {2, ""}, {3, text}}), true);
+    mTimers.Start(kLikedOver, kReadOutMs);
+    return true;
+}
+
+void OutputHWManager::ShowTwoLineMessage(const std::string& line1, const std::string& line2, std::uint8_t code)
+{
+    if (!IsTDE3())
+        return;
+    WriteScreenText(
+        ScreenMessage::Typed(ScreenMessage::kTwoLines, {{1, line1}, {2, line2}, {3, ScreenMessage::CodeField(code)}}),
+        true);
+}
+
+void OutputHWManager::ShowPartRangeEditor(int field, bool editing)
+{
+    if (!IsTDE3())
+        return;
+    mBrowser.EnterEditingParts();
+    const std::array<std::optional<ParamId>, 4> ids = {Described(Described::Slot1LowNote), Described(Described::Slot1HighNote),
+                                                       Described(Described::Slot2LowNote), Described(Described::Slot2HighNote)};
+    std::string main;
+    std::string header;
+    if (std::all_of(ids.begin(), ids.end(), [](const auto& id) { return id.has_value(); }))
+    {
+        std::array<int, 4> notes{};
+        for (std::size_t i = 0; i < 4; ++i)
+            notes[i] = std::clamp(static_cast<int>(ReadFloat(ids[i]) * 128.0f), 0, 127);
+        static constexpr std::array<const char*, 4> kFieldNames = {"Part 1 Start: ", "Part 1 Stop: ", "Part 2 Start: ",
+                                                                   "Part 2 Stop: "};
+        std::string text;
+        if (editing)
+        {
+            if (field >= 0 && field < 4)
+                text = kFieldNames[static_cast<std::size_t>(field)] + ScreenMessage::NoteName(notes[static_cast<std::size_t>(field)]);
+        }
+        else if (notes[2] == notes[1] + 1)
+            text = "Split Point: " + ScreenMessage::NoteName(notes[1]);
+        else if (notes[0] == notes[3] + 1)
+            text = "Split Point: " + ScreenMessage::NoteName(notes[0]);
+        else
+            text = "Multi Part";
+        header = ScreenMessage::Header(0, text);
+        ScreenMessage::Fields fields;
+        for (std::uint8_t i = 0; i < 4; ++i)
+            fields[static_cast<std::uint8_t>(i + 1)] = ScreenMessage::CodeField(static_cast<std::uint8_t>(notes[i]));
+        fields[5] = ScreenMessage::CodeField(static_cast<std::uint8_t>(field));
+        fields[6] = ScreenMessage::CodeField(editing ? 1 : 0);
+        main = ScreenMessage::Typed(ScreenMessage::kPartRanges, fields);
+    }
+    mBrowser.GetCurrent().RefreshChanged();
+    SendTDE3Screen(main, header, ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+    UpdatePartLEDState();
+    mRangeField = field;
+    mRangeEditing = editing;
+}
+
+void OutputHWManager::ShowPartRanges()
+{
+    ShowPartRangeEditor(mRangeField, mRangeEditing);
+}
+
+void OutputHWManager::ShowPartOctave(int part)
+{
+    if (!IsTDE3())
+        return;
+    int octave = 0;
+    if (part == 1 || part == 2)
+        if (const std::optional<ParamId> id =
+                Described(part == 1 ? Described::Slot1TransposeOctave : Described::Slot2TransposeOctave))
+            octave = static_cast<int>(ReadFloat(id) * 8.0f) - 4;
+    const std::string main =
+        ScreenMessage::Typed(ScreenMessage::kPartSetting, {{1, "Octave"}, {2, std::to_string(octave)}});
+    mBrowser.GetCurrent().RefreshChanged();
+    SendTDE3Screen(main, ScreenMessage::Header(0, "Editing part " + std::to_string(part)),
+                   ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+}
+
+void OutputHWManager::ShowPartMidiChannel(int part)
+{
+    if (!IsTDE3())
+        return;
+    std::string text = "0";
+    if (part == 1 || part == 2)
+        if (const std::optional<ParamId> id = Described(part == 1 ? Described::Slot1MidiChannel : Described::Slot2MidiChannel))
+        {
+            const int x = static_cast<int>(ReadFloat(id) * 16.0f);
+            const ParameterDescriptor* descriptor = mHost.GetDescriptor(*id);
+            const bool inList = descriptor != nullptr && descriptor->mItemList != nullptr && x >= 0 &&
+                                static_cast<std::size_t>(x) < descriptor->mItemList->mTexts.size();
+            text = inList ? descriptor->mItemList->mTexts[static_cast<std::size_t>(x)] : std::to_string(x);
+        }
+    const std::string main = ScreenMessage::Typed(ScreenMessage::kPartSetting, {{1, "Midi Ch."}, {2, text}});
+    mBrowser.GetCurrent().RefreshChanged();
+    SendTDE3Screen(main, ScreenMessage::Header(0, "Editing part " + std::to_string(part)),
+                   ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+}
+
+void OutputHWManager::ShowRemovePartConfirmation()
+{
+    if (!IsTDE3())
+        return;
+    const std::string main = ScreenMessage::Typed(ScreenMessage::kRemovePart,
+                                                  {{1, "Remove Part 2 ?"}, {3, ScreenMessage::CodeField(10)}});
+    mBrowser.GetCurrent().RefreshChanged();
+    SendTDE3Screen(main, "", ScreenMessage::ButtonBar(mBrowser.GetButtons()));
+}
+
+void OutputHWManager::ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int /*value*/)
+{
+    WriteScreenText("Part " + std::to_string(part) + (isTranspose ? " Transp" : " Oct") + ":\n" + valueText, true);
+}
+
+// ---- hardware input
+
+void OutputHWManager::OnBrowseEncoder(int step, float value)
+{
+    if (IsTDE3() && mBrowser.GetCurrent().OnEncoder(step, value))
+        return;
+    if (step != 0)
+        StepPreset(step, true);
+}
+
+void OutputHWManager::OnValidateButton(bool pressed)
+{
+    if (IsTDE3() && mBrowser.GetCurrent().OnValidate(pressed))
+        return;
+    DefaultValidatePreset(pressed);
+}
+
+void OutputHWManager::DefaultValidatePreset(bool pressed)
+{
+    if (!pressed)
+        return;
+    // The push loads what the encoder shows now, without waiting for it to rest.
+    mTimers.Stop(kDeferredLoad);
+    RequireBrowser().LoadPendingPreset();
+}
+
+void OutputHWManager::OnScreenButton(int index, bool pressed)
+{
+    if (!IsTDE3())
+        return;
+    mBrowser.GetCurrent().OnButton(index, pressed);
+    if (index < 0 || index > 3)
+        return;
+    const int stored = mBrowser.GetButtons()[static_cast<std::size_t>(index)].mLedState;
+    if (pressed && stored != 0)
+        SetHardwareScreenButtonLEDState(index, 2);
+    else if (!pressed)
+        SetHardwareScreenButtonLEDState(index, stored);
+}
+
+// ---- LEDs
+
+void OutputHWManager::SetHardwareScreenButtonLEDState(int index, int state)
+{
+    if (index < 0 || index > 3)
+        return;
+    const std::optional<ParamId> id = Described(Described::HardwareDisplayLEDControl1 + index);
+    if (!id)
+        return;
+    if (ItemCount(*id) != 4)
+    {
+        const ParameterDescriptor* descriptor = mHost.GetDescriptor(*id);
+        Log().Log("midi", CLog::Error,
+                  "OutputHWManager hardware screen button LED States don't match with parameter values items nb for ",
+                  descriptor != nullptr ? descriptor->name : std::string());
+        return;
+    }
+    WriteFloat(id, static_cast<float>(state) * 0.25f);
+}
+
+void OutputHWManager::UpdatePartLEDState()
+{
+    if (!IsTDE3())
+        return;
+    const std::optional<ParamId> id = Described(Described::HardwarePartLEDControl);
+    if (!id)
+        return;
+    if (ItemCount(*id) != 7)
+    {
+        const ParameterDescriptor* descriptor = mHost.GetDescriptor(*id);
+        Log().Log("midi", CLog::Error, "OutputHWManager Part button LED States don't match with parameter values items nb for ",
+                  descriptor != nullptr ? descriptor->name : std::string());
+        return;
+    }
+    int state = 0;
+    if (mBrowser.GetCurrent().IsEditingParts())
+    {
+        const int part = GetBrowsedPart();
+        state = part == 1 ? 5 : part == 2 ? 6 : 4;
+    }
+    else if (HasBothParts())
+        state = GetPartSelector() + 1;
+    mPartLEDState = state;
+    WriteFloat(id, static_cast<float>(state) / 7.0f);
+}
+
+void OutputHWManager::UpdateCurrentPresetStateParam(bool pressed)
+{
+    if (!IsTonedeckMk3())
+        return;
+    const std::optional<ParamId> id = Described(Described::HardwareSaveLEDControl);
+    if (!id)
+        return;
+    float level = 0.0f;
+    if (mHost.CanSaveCurrentPreset() && mHost.IsCurrentPresetModified() && mModifiedSnapshot)
+        level = pressed ? 1.0f : 0.5f;
+    WriteFloat(id, level);
+}
+
+void OutputHWManager::UpdateUndoRedoLED(bool isUndo, bool pressed)
+{
+    const bool can = isUndo ? mHost.CanUndo() : mHost.CanRedo();
+    const int state = !can ? 0 : pressed ? 2 : 1;
+    int& cached = isUndo ? mUndoLEDState : mRedoLEDState;
+    if (state == cached)
+        return;
+    cached = state;
+    const std::optional<ParamId> id = Described(isUndo ? Described::HardwareUndoLEDControl : Described::HardwareRedoLEDControl);
+    if (!id)
+        return;
+    const std::size_t n = ItemCount(*id);
+    WriteFloat(id, n > 1 ? static_cast<float>(state) / static_cast<float>(n - 1) : 0.0f);
+}
+
+void OutputHWManager::RefreshUndoRedoLEDs()
+{
+    UpdateUndoRedoLED(true, false);
+    UpdateUndoRedoLED(false, false);
+}
+
+void OutputHWManager::SetPartShortcuts(int part, bool enabled)
+{
+    WriteFloat(Described(Described::ControlPartShortcuts), enabled ? 1.0f : 0.0f);
+    mShortcutsEnabled = enabled;
+    if (part == 0 || part == 1)
+        mShortcutPart = part;
+    UpdateOctaveTransposeLEDs();
+}
+
+void OutputHWManager::UpdateOctaveTransposeLEDs()
+{
+    if (!IsTonedeckMk3() || ReadFloat(Described(Described::ControlPartShortcuts)) <= 0.5f)
+        return;
+    const auto light = [&](std::int32_t valueIndex, std::int32_t colourIndex, bool plus) {
+        const std::optional<ParamId> valueId = Described(valueIndex);
+        const std::optional<ParamId> colourId = Described(colourIndex);
+        if (!valueId || !colourId)
+            return;
+        const ParameterDescriptor* descriptor = mHost.GetDescriptor(*valueId);
+        if (descriptor == nullptr || descriptor->mItemList == nullptr || descriptor->mItemList->mTexts.empty())
+            return;
+        const std::vector<std::string>& items = descriptor->mItemList->mTexts;
+        const auto n = static_cast<int>(items.size());
+        const int current = std::clamp(static_cast<int>(static_cast<float>(n) * ReadFloat(valueId)), 0, n - 1);
+        const int zero = static_cast<int>(std::find(items.begin(), items.end(), "0") - items.begin());
+        const bool lit = zero < n && (plus ? current > zero : current < zero);
+        const std::size_t m = ItemCount(*colourId);
+        if (m == 0)
+            return;
+        WriteFloat(colourId, static_cast<float>((lit ? 2 : 0) + mShortcutPart) / static_cast<float>(m));
+    };
+    const bool first = mShortcutPart == 0;
+    const std::int32_t octave = first ? Described::Slot1TransposeOctave : Described::Slot2TransposeOctave;
+    const std::int32_t transpose = first ? Described::Slot1Transpose : Described::Slot2Transpose;
+    light(octave, Described::HWOctaveMinusLEDColor, false);
+    light(octave, Described::HWOctavePlusLEDColor, true);
+    light(transpose, Described::HWTransposeMinusLEDColor, false);
+    light(transpose, Described::HWTransposePlusLEDColor, true);
+}
+
+// ---- browsing, parts, soft connect
+
+void OutputHWManager::SendSoftConnect(bool active)
+{
+    Log().Log("controllers", CLog::Debug, "active=", active ? 1 : 0);
+    WriteFloat(Framework(Framework::HardwareSendSoftConnect), active ? 1.0f : 0.0f);
+    if (!active && mHost.IsMakerStandalone())
+        mHost.SendSoftDisconnectIfUnlocked();
+}
+
+void OutputHWManager::OnSoftConnect()
+{
+    Log().Log("controllers", CLog::Debug, "Received soft connect event");
+    SendSoftConnect(true);
+}
+
+void OutputHWManager::OnPartSelectionChanged()
+{
+    if (!IsTDE3())
+        return;
+    UpdatePartLEDState();
+    const int selector = GetPartSelector();
+    mModifiedSnapshot = mHost.IsCurrentPresetModified();
+    if (selector > 0 && GetBrowsedPart() == 0 && HasBothParts())
+    {
+        mBrowser.EnterControllingPart();
+        ShowPreset(mShownPreset, false, false);
+        WriteScreenText(ScreenMessage::Typed(ScreenMessage::kTwoLines,
+                                             {{1, "Controlling P" + std::to_string(selector)}, {2, "Long press to edit"}}),
+                        true);
+        return;
+    }
+    ShowPreset(mShownPreset, false, false);
+}
+
+void OutputHWManager::SetFilterBrowsing(bool enter)
+{
+    if (enter == mFilterBrowsing)
+        return;
+    mFilterBrowsing = enter;
+    const bool filterScreens = IsTDE3() || IsTonedeckMk3();
+    if (enter)
+    {
+        if (filterScreens)
+        {
+            if (IsPlaylistMode())
+                return;
+            if (IsTDE3())
+                mBrowser.EnterBrowsingFilters();
+            if (IsTonedeckMk3())
+                return;
+        }
+        ShowFilter(RequireBrowser().GetFilterEntry(0));
+        return;
+    }
+    if (filterScreens)
+        mBrowser.EnterBrowsingForCurrentTarget();
+}
+
+void OutputHWManager::LeaveFilterBrowsing()
+{
+    if (!((IsTDE3() && mBrowser.GetCurrentId() == TDE3Browser::kBrowsingFilters) || IsTonedeckMk3()))
+        return;
+    if (IsTDE3())
+        mBrowser.EnterBrowsingForCurrentTarget();
+}
+
+void OutputHWManager::SelectPartForBrowsing(int slot)
+{
+    if (slot == 0)
+    {
+        RefreshPresetScreen(true);
+        return;
+    }
+    const int part = GetBrowsedPart();
+    mPartHeaderText = (HasBothParts() && (part == 1 || part == 2) ? "Replacing Part " : "Adding Part ") +
+                      std::to_string(part);
+    if (IsTDE3())
+        mBrowser.EnterAddingOrReplacingPart();
+}
+
+void OutputHWManager::RefreshHardwareDisplay(bool /*force*/)
+{
+    RefreshPresetScreen(GetBrowsedPart() == 0);
+}
+
+void OutputHWManager::RemoveSlotOnCurrentPreset(int slot)
+{
+    if (slot != 1 && slot != 2)
+    {
+        Log().Log("controllers", CLog::Error, "OutputHWManager - Trying to remove a slot that does not exists : ", slot);
+        return;
+    }
+    RemovePart(slot);
+}
+
+void OutputHWManager::OnTerminate()
+{
+    mTimers.StopAll();
+    if (IsPalmkeys3())
+        WriteScreenText("_Q", true);
+}
+
+// ---- ITDE3BrowserHost: what this instrument has of parts and filters
+
+void OutputHWManager::ResetMacroPageAndPartLED()
+{
+    UpdatePartLEDState();
+}
+
+void OutputHWManager::ToggleCurrentPresetLiked()
+{
+    mHost.ToggleCurrentPresetLiked();
+}
+
+void OutputHWManager::ValidateFilterDefault(bool /*pressed*/)
+{
+    // The browser keeps no hardware filter selection of its own: nothing to validate.
+}
+
+void OutputHWManager::BrowseFilterDefault(int step, float /*value*/)
+{
+    if (step != 0)
+        ShowFilterAt(step);
+}
+
+int OutputHWManager::GetBrowsedPart() const
+{
+    const IHardwareBrowser* browser = Browser();
+    return browser != nullptr ? browser->GetBrowsedPart() : 0;
+}
+
+bool OutputHWManager::IsPlaylistMode() const
+{
+    const IHardwareBrowser* browser = Browser();
+    return browser != nullptr && browser->IsPlaylistMode();
+}
+
+bool OutputHWManager::IsCurrentResultLiked() const
+{
+    const IHardwareBrowser* browser = Browser();
+    if (browser == nullptr)
+        return false;
+    const std::optional<HardwarePreset> result = browser->GetCurrentResult();
+    return result && result->mLiked;
+}
+
+bool OutputHWManager::HasBothParts() const
+{
+    // This instrument's presets are single: a part selector without two parts changes nothing.
+    return false;
+}
+
+int OutputHWManager::GetPartSelector() const
+{
+    const std::optional<ParamId> id = Described(Described::MapControllerTab);
+    if (!id)
+        return 0;
+    return std::clamp(static_cast<int>(ReadFloat(id) * 3.0f), 0, 2);
+}
+
+void OutputHWManager::SelectSlotForPartEdit(int /*slot*/) {}
+
+void OutputHWManager::NotifyPartEditDone() {}
+
+void OutputHWManager::ChangePartRangeField(int /*field*/, int /*step*/) {}
+
+void OutputHWManager::ChangePartOctave(int /*part*/, int /*step*/) {}
+
+void OutputHWManager::ChangePartMidiChannel(int /*part*/, int /*step*/) {}
+
+void OutputHWManager::RemovePart(int part)
+{
+    Log().Log("controllers", CLog::Warning, "OutputHWManager - the current preset has no part ", part, " to remove");
+}
+
+} // namespace Norvane::WrapperLib

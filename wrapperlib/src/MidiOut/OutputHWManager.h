@@ -1,0 +1,198 @@
+#pragma once
+
+#include "MidiOut/HardwarePreset.h"
+#include "MidiOut/HardwareTimers.h"
+#include "MidiOut/IOutputHWHost.h"
+#include "MidiOut/ITDE3BrowserHost.h"
+#include "MidiOut/TDE3Browser.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+struct OutputHWManagerOptions
+{
+    IOutputHWHost* mHost = nullptr;
+    // The clock of the read-out, lock-out and deferred-load timers.
+    HardwareTimersOptions mTimers;
+};
+
+// Keeps the maker's hardware controller in step with the plug-in: its screen, its LEDs, and what
+// its encoder and buttons do to presets, filters and parts. It never talks MIDI: it writes slot 0's
+// reserved hardware parameters, and the output manager's actions carry those to the controller.
+// Message thread only. No operation lets an exception out to its caller's callback: timers catch
+// at their border, and the hardware commands are caught by the controller core.
+class OutputHWManager final : public ITDE3BrowserHost
+{
+public:
+    // Timer ids.
+    enum Timer
+    {
+        kReadOutOver = 0,
+        kRepeatFirst = 1,
+        kRepeat = 2,
+        kTooltipRepeat = 3,
+        kLikedOver = 5,
+        kTDE3Send = 6,
+        kLedRefresh = 7,
+        kDeferredLoad = 8,
+        kLockOut = 9,
+    };
+    static constexpr int kReadOutMs = 2000;
+    static constexpr int kSendIntervalMs = 33;
+    static constexpr int kLockOutMs = 200;
+    static constexpr int kDeferredLoadMs = 300;
+    static constexpr int kLedRefreshMs = 100;
+    static constexpr std::size_t kMaxTDE3NameLength = 14;
+
+    explicit OutputHWManager(OutputHWManagerOptions options);
+    ~OutputHWManager() override;
+    OutputHWManager(const OutputHWManager&) = delete;
+    OutputHWManager& operator=(const OutputHWManager&) = delete;
+
+    // ---- controller identification (by the name of the controller selected for output)
+    bool IsTDE3() const;
+    bool IsPalmkeys3() const;
+    bool IsTonedeckMk3() const;
+    bool CanSelectFilteringMode() const;
+
+    // ---- the screen
+    // Writes "Hardware Display" (cut to its size); remembered text comes back after a read-out.
+    void WriteScreenText(const std::string& text, bool remember);
+    void SendTDE3Screen(const std::string& main, const std::string& header, const std::string& buttons);
+    // A parameter a hardware control moved: its name and value on the screen for 2 s. applied
+    // false: the control has not picked the parameter up yet ("*" after the value).
+    void ShowParameterValue(ParamId paramId, std::int32_t controlNumber, bool altMessageType, bool applied,
+                            float value);
+    void ShowPreset(const HardwarePreset& preset, bool returnToBrowsing, bool forceLoaded);
+    void RefreshPresetScreen(bool returnToBrowsing);
+    void ShowFilter(const HardwareFilterInfo& info);
+    void ShowFilterOnGenericScreen(const HardwareFilterInfo& info, bool bracketHeader, bool bracketLabel,
+                                   std::uint8_t icon);
+    void ShowSplitPoint(std::uint8_t note, bool on);
+    void ShowSplitPointSetting();
+    bool ShowLikedState(bool liked, const std::string& presetName);
+    void ShowTwoLineMessage(const std::string& line1, const std::string& line2, std::uint8_t code);
+    void ShowPartRangeEditor(int field, bool editing);
+    void ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value);
+
+    // ---- hardware input
+    void OnBrowseEncoder(int step, float value);
+    void OnValidateButton(bool pressed);
+    void OnScreenButton(int index, bool pressed);
+    void DefaultValidatePreset(bool pressed);
+
+    // ---- LEDs
+    void UpdatePartLEDState();
+    void UpdateCurrentPresetStateParam(bool pressed);
+    void UpdateUndoRedoLED(bool isUndo, bool pressed);
+    void RefreshUndoRedoLEDs();
+    void SetPartShortcuts(int part, bool enabled);
+    void UpdateOctaveTransposeLEDs();
+
+    // ---- browsing, parts, soft connect
+    void SendSoftConnect(bool active);
+    void OnSoftConnect();
+    void OnPartSelectionChanged();
+    void SelectPartForBrowsing(int slot);
+    void RefreshHardwareDisplay(bool force);
+    void RemoveSlotOnCurrentPreset(int slot);
+    void OnTerminate();
+
+    // ---- ITDE3BrowserHost
+    void ShowBrowsedPreset() override;
+    void StepPreset(int step, bool deferredLoad) override;
+    void ShowFilterAt(int step) override;
+    void SetFilterBrowsing(bool enter) override;
+    void LeaveFilterBrowsing() override;
+    void ShowPartRanges() override;
+    void ShowPartOctave(int part) override;
+    void ShowPartMidiChannel(int part) override;
+    void ShowRemovePartConfirmation() override;
+    void ResetMacroPageAndPartLED() override;
+    void RedrawShownPreset() override;
+    void SetHardwareScreenButtonLEDState(int index, int state) override;
+    void ToggleCurrentPresetLiked() override;
+    void ValidateFilterDefault(bool pressed) override;
+    void BrowseFilterDefault(int step, float value) override;
+    int GetBrowsedPart() const override;
+    bool IsPlaylistMode() const override;
+    bool IsCurrentResultLiked() const override;
+    bool HasBothParts() const override;
+    int GetPartSelector() const override;
+    void SelectSlotForPartEdit(int slot) override;
+    void NotifyPartEditDone() override;
+    void ChangePartRangeField(int field, int step) override;
+    void ChangePartOctave(int part, int step) override;
+    void ChangePartMidiChannel(int part, int step) override;
+    void RemovePart(int part) override;
+    int GetRangeField() const override { return mRangeField; }
+    void SetRangeField(int field) override { mRangeField = field; }
+    bool IsRangeEditing() const override { return mRangeEditing; }
+    void SetRangeEditing(bool editing) override { mRangeEditing = editing; }
+
+    // ---- state the tests and the controller core read
+    TDE3Browser& GetBrowser() { return mBrowser; }
+    HardwareTimers& GetTimers() { return mTimers; }
+    const std::string& GetRememberedScreenText() const { return mRememberedScreenText; }
+    const std::string& GetParameterScreenText() const { return mParameterScreenText; }
+    const HardwarePreset& GetShownPreset() const { return mShownPreset; }
+    bool IsShownPresetDifferentFromLoaded() const { return mPresetDiffersFromLoaded; }
+    void SetModifiedSnapshot(bool modified) { mModifiedSnapshot = modified; }
+
+private:
+    void OnTimer(int id);
+    void RepeatStep(bool repeat);
+    bool SendsReadOutForControl() const;
+    void BuildTDE3ParameterScreen();
+    void BuildGenericParameterScreen();
+    std::string ParameterValueText(const ParameterDescriptor& descriptor, float value) const;
+    std::string GetPresetDisplayName(const HardwarePreset& preset) const;
+    void ShowPresetOnTDE3(const HardwarePreset& preset, bool returnToBrowsing);
+    void ShowPresetOnGenericScreen(const HardwarePreset& preset);
+    void WriteLedStates();
+
+    std::optional<ParamId> Framework(std::int32_t index) const;
+    std::optional<ParamId> Described(std::int32_t index) const;
+    void WriteFloat(std::optional<ParamId> id, float value);
+    float ReadFloat(std::optional<ParamId> id) const;
+    std::size_t ItemCount(ParamId id) const;
+    IHardwareBrowser* Browser() const;
+    IHardwareBrowser& RequireBrowser() const;
+
+    IOutputHWHost& mHost;
+    HardwareTimers mTimers;
+    std::string mRememberedScreenText;
+    std::string mParameterScreenText;
+    std::string mTDE3Main;
+    std::string mTDE3Header;
+    std::string mTDE3Buttons;
+    std::string mParamName;
+    std::string mParamValueText;
+    std::int32_t mControlNumber = 0;
+    bool mAltMessageType = false;
+    ParamId mShownParamId = kNoParamId;
+    float mShownValue = 0.0f;
+    bool mNameChanged = true;
+    std::chrono::steady_clock::time_point mLastAnnouncement;
+    HardwarePreset mShownPreset;
+    bool mPresetDiffersFromLoaded = false;
+    bool mTDE3SendPending = false;
+    bool mLedRefreshPending = false;
+    bool mFilterBrowsing = false;
+    bool mModifiedSnapshot = false;
+    std::string mPartHeaderText;
+    int mShortcutPart = 0;
+    bool mShortcutsEnabled = false;
+    int mUndoLEDState = -1;
+    int mRedoLEDState = -1;
+    int mRangeField = 0;
+    bool mRangeEditing = false;
+    int mPartLEDState = 0;
+    // Last so that the states it makes find everything above ready.
+    TDE3Browser mBrowser;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,191 @@
+// The instrument's side of the hardware state manager: creating it, and handing it what the
+// hardware's controls and the MIDI-learned knobs do.
+
+#include "VST3/BaseController.h"
+
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+#include "VST3/OutputHWHostAdaptor.h"
+#include "VST3/ReservedIdTables.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <exception>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// Host-visible hardware commands (the "vst" reserved table).
+namespace Command {
+constexpr std::int32_t BrowsePreset = 5;
+constexpr std::int32_t ValidatePreset = 6;
+constexpr std::int32_t HardwareSaveControl = 22;
+constexpr std::int32_t HardwareUndoControl = 23;
+constexpr std::int32_t HardwareRedoControl = 24;
+constexpr std::int32_t HardwareDisplayControl1 = 25;
+constexpr std::int32_t HardwareDisplayControlCount = 8;
+} // namespace Command
+
+constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
+constexpr std::int32_t kMapControllerTab = 13;
+constexpr std::int32_t kMidiControllerLock = 67;
+
+bool IsOn(const ParamValue& value)
+{
+    return value.IsFloat() && value.GetFloat() > 0.5f;
+}
+
+} // namespace
+
+void BaseController::CreateOutputHWManager()
+{
+    TerminateOutputHW();
+    mOutputHWHost = std::make_unique<OutputHWHostAdaptor>(*this);
+    OutputHWManagerOptions options;
+    options.mHost = mOutputHWHost.get();
+    options.mTimers.mClock = mOutputMidiOverrides.mClock;
+    options.mTimers.mUseToolkitTimer = mOutputMidiOverrides.mUseToolkitTimer;
+    try
+    {
+        mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
+        mOutputHWHost->SetManager(mOutputHWManager.get());
+        mOutputHWManager->RefreshUndoRedoLEDs();
+        mOutputHWManager->SendSoftConnect(true);
+    }
+    catch (const std::exception& e)
+    {
+        // The instrument plays on; the hardware shows what its own firmware shows.
+        Log().Log("controllers", CLog::Error, "The hardware state manager could not start: ", e.what());
+    }
+}
+
+void BaseController::TerminateOutputHW()
+{
+    if (mOutputHWManager)
+    {
+        try
+        {
+            mOutputHWManager->OnTerminate();
+            // Sent now, not on a later tick: the port closes before one would come.
+            if (mOutputMidiManager)
+                mOutputMidiManager->FlushPendingSends();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("controllers", CLog::Error, "The hardware screen could not be closed: ", e.what());
+        }
+    }
+    if (mOutputHWHost)
+        mOutputHWHost->SetManager(nullptr);
+    mOutputHWManager.reset();
+    mOutputHWHost.reset();
+}
+
+void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value)
+{
+    if (!mOutputHWManager || id == kNoParamId)
+        return;
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    OutputHWManager& hardware = *mOutputHWManager;
+    // A parameter listener of the message thread: what the hardware asks for never throws past here.
+    try
+    {
+        if (id == tables.mVst[Command::BrowsePreset])
+        {
+            if (!value.IsFloat())
+                return;
+            if (const std::int32_t step = GetRelativeEncoderStep(id, value.GetFloat()); step != 0)
+                hardware.OnBrowseEncoder(step, value.GetFloat());
+        }
+        else if (id == tables.mVst[Command::ValidatePreset])
+            hardware.OnValidateButton(value.IsFloat() && value.GetFloat() >= 0.5f);
+        else if (id == tables.mVst[Command::HardwareSaveControl])
+            hardware.UpdateCurrentPresetStateParam(IsOn(value));
+        else if (id == tables.mVst[Command::HardwareUndoControl])
+            hardware.UpdateUndoRedoLED(true, IsOn(value));
+        else if (id == tables.mVst[Command::HardwareRedoControl])
+            hardware.UpdateUndoRedoLED(false, IsOn(value));
+        else if (id == tables.mInternal[kHardwareReceiveSoftConnect])
+        {
+            if (value.IsFloat() && value.GetFloat() < 0.5f)
+                hardware.OnSoftConnect();
+        }
+        else if (id == tables.mState[kMidiControllerLock])
+        {
+            if (IsOn(value))
+            {
+                hardware.SendSoftConnect(true);
+                hardware.RefreshHardwareDisplay(true);
+            }
+        }
+        else if (id == tables.mState[kMapControllerTab])
+            hardware.OnPartSelectionChanged();
+        else
+        {
+            for (std::int32_t i = 0; i < Command::HardwareDisplayControlCount; ++i)
+                if (id == tables.mVst[static_cast<std::size_t>(Command::HardwareDisplayControl1 + i)])
+                    hardware.OnScreenButton(i, IsOn(value));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("controllers", CLog::Error, "Hardware command on param ", id, " failed: ", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("controllers", CLog::Error, "Hardware command on param ", id, " failed");
+    }
+}
+
+void BaseController::ShowHardwarePresetState()
+{
+    if (!mOutputHWManager)
+        return;
+    // Called from the preset manager's notifications: nothing leaves here.
+    try
+    {
+        mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified);
+        mOutputHWManager->UpdateCurrentPresetStateParam(false);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("controllers", CLog::Error, "The hardware save LED could not follow the preset: ", e.what());
+    }
+}
+
+void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value)
+{
+    if (!mOutputHWManager || !mOutputMidiManager)
+        return;
+    // A host may hand over controller values on its own thread; the screen is the message thread's,
+    // and the read-out goes after the value it shows, which is posted there too.
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwareReadOut, controller | (applied ? 0x100 : 0),
+                                                             static_cast<std::int32_t>(id), ParamValue(value)));
+        return;
+    }
+    try
+    {
+        const std::string& name = mOutputMidiManager->GetCurrentControllerName();
+        if (name.empty() || (mOutputMidiManager->FindController(name).mFlags & ControllerFlags::DisplayValues) == 0)
+            return;
+        mOutputHWManager->ShowParameterValue(id, controller, false, applied, value);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("controllers", CLog::Error, "Hardware read-out of param ", id, " failed: ", e.what());
+    }
+}
+
+} // namespace Norvane::WrapperLib

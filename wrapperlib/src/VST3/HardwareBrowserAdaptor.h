@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MidiOut/IHardwareBrowser.h"
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::WrapperLib {
+
+// The preset browser as the hardware's encoder and screens use it: stepping shows a result and
+// leaves it pending, the load comes later. Holds no browser: each call looks it up, so that a
+// browser replaced or removed is never reached through a stale pointer. Message thread.
+class HardwareBrowserAdaptor final : public IHardwareBrowser
+{
+public:
+    explicit HardwareBrowserAdaptor(JuceNorvaneLib::IPresetManager& presets) : mPresets(presets) {}
+
+    // False while the preset manager has no browser of the kind the hardware can drive.
+    bool IsAvailable() const;
+
+    std::optional<HardwarePreset> ShowPresetAtOffset(int steps) override;
+    void LoadPendingPreset() override;
+    std::optional<HardwarePreset> GetCurrentResult() const override;
+    bool IsPlaylistMode() const override { return false; }
+    int GetBrowsedPart() const override { return 0; }
+    HardwareFilterInfo GetFilterEntry(int step) override;
+
+private:
+    JuceNorvaneLib::IPresetManager& mPresets;
+};
+
+} // namespace Norvane::WrapperLib

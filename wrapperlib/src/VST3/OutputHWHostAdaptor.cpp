@@ -1,0 +1,177 @@
+#include "VST3/OutputHWHostAdaptor.h"
+
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <exception>
+
+namespace Norvane::WrapperLib {
+
+OutputHWHostAdaptor::OutputHWHostAdaptor(BaseController& controller) : mController(controller)
+{
+    mController.GetUndo().mListeners.insert(this);
+}
+
+OutputHWHostAdaptor::~OutputHWHostAdaptor()
+{
+    mController.GetUndo().mListeners.erase(this);
+}
+
+std::optional<ParamId> OutputHWHostAdaptor::GetFrameworkParamId(std::int32_t index) const
+{
+    return mController.GetReservedInternalParamId(index, 0);
+}
+
+std::optional<ParamId> OutputHWHostAdaptor::GetDescribedParamId(std::int32_t index) const
+{
+    return mController.GetReservedStateParamId(index, 0);
+}
+
+const ParameterDescriptor* OutputHWHostAdaptor::GetDescriptor(ParamId id) const
+{
+    return mController.GetParamDescriptorById(id);
+}
+
+std::optional<ParamValue> OutputHWHostAdaptor::GetParamValue(std::uint32_t id) const
+{
+    return mController.GetParamValue(id);
+}
+
+void OutputHWHostAdaptor::SetHardwareParam(ParamId id, const ParamValue& value)
+{
+    mController.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), id, value);
+}
+
+std::uint32_t OutputHWHostAdaptor::GetParamSlot(ParamId id) const
+{
+    return (id & ~kInternalParamBit) / kParamIdsPerSlot;
+}
+
+std::string OutputHWHostAdaptor::GetCurrentControllerName() const
+{
+    const OutputMidiManager* manager = mController.GetOutputMidiManager();
+    return manager != nullptr ? manager->GetCurrentControllerName() : std::string();
+}
+
+std::uint32_t OutputHWHostAdaptor::GetCurrentControllerFlags() const
+{
+    const OutputMidiManager* manager = mController.GetOutputMidiManager();
+    if (manager == nullptr || manager->GetCurrentControllerName().empty())
+        return 0;
+    try
+    {
+        return static_cast<std::uint32_t>(manager->FindController(manager->GetCurrentControllerName()).mFlags);
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+}
+
+bool OutputHWHostAdaptor::CanUndo() const
+{
+    return mController.GetUndo().CanUndo();
+}
+
+bool OutputHWHostAdaptor::CanRedo() const
+{
+    return mController.GetUndo().CanRedo();
+}
+
+std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const
+{
+    const PresetManager* presets = mController.GetPresetManagerObject();
+    if (presets == nullptr)
+        return std::nullopt;
+    const JuceNorvaneLib::PresetDataId& id = presets->mCurrentPreset.mId;
+    HardwarePreset preset;
+    preset.mName = id.mName;
+    preset.mBank = id.mBank;
+    preset.mPath = presets->mCurrentPath;
+    preset.mTypeName = id.mType;
+    preset.mSubtypeName = id.mSubtype;
+    preset.mInstrument = id.mInstrument;
+    preset.mLiked = id.mIsFavorite;
+    return preset;
+}
+
+bool OutputHWHostAdaptor::IsCurrentPresetModified() const
+{
+    const PresetManager* presets = mController.GetPresetManagerObject();
+    return presets != nullptr && presets->mModified;
+}
+
+bool OutputHWHostAdaptor::CanSaveCurrentPreset() const
+{
+    PresetManager* presets = mController.GetPresetManagerObject();
+    if (presets == nullptr)
+        return false;
+    const auto* browser =
+        dynamic_cast<const JuceNorvaneLib::Browser::PresetBrowserController*>(presets->mPresetBrowserController.get());
+    return browser != nullptr && browser->CanSavePreset();
+}
+
+IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
+{
+    PresetManager* presets = mController.GetPresetManagerObject();
+    if (presets == nullptr)
+        return nullptr;
+    if (!mBrowser)
+        mBrowser = std::make_unique<HardwareBrowserAdaptor>(*presets);
+    return mBrowser->IsAvailable() ? mBrowser.get() : nullptr;
+}
+
+void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
+{
+    mController.ToggleLikeFromHardware(false);
+    // The hardware shows the new state of the result it toggled.
+    IHardwareBrowser* browser = GetHardwareBrowser();
+    if (mManager == nullptr || browser == nullptr)
+        return;
+    if (const std::optional<HardwarePreset> result = browser->GetCurrentResult())
+        mManager->ShowLikedState(result->mLiked, result->mName);
+}
+
+void OutputHWHostAdaptor::Announce(const std::string& text)
+{
+    mController.AnnounceForAccessibility(text);
+}
+
+void OutputHWHostAdaptor::SetHardwareDisplayText(const std::string& text)
+{
+    mController.SetHardwareDisplayText(text);
+}
+
+bool OutputHWHostAdaptor::IsMakerStandalone() const
+{
+    return mController.GetHostName() == BaseController::kStandaloneName;
+}
+
+void OutputHWHostAdaptor::SendSoftDisconnectIfUnlocked()
+{
+    if (OutputMidiManager* manager = mController.GetOutputMidiManager())
+        manager->SendSoftDisconnectIfUnlocked();
+}
+
+void OutputHWHostAdaptor::OnUndoSystemChanged()
+{
+    // Called by the undo system after each change: the LEDs follow, and nothing leaves here.
+    if (mManager == nullptr)
+        return;
+    try
+    {
+        mManager->RefreshUndoRedoLEDs();
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("controllers", CLog::Error, "Undo LEDs: ", e.what());
+    }
+}
+
+} // namespace Norvane::WrapperLib

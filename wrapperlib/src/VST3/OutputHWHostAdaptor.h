@@ -1,0 +1,55 @@
+#pragma once
+
+#include "MidiOut/IOutputHWHost.h"
+#include "VST3/HardwareBrowserAdaptor.h"
+
+#include "Preset/IUndoSystem.h"
+
+#include <memory>
+
+namespace Norvane::WrapperLib {
+
+class BaseController;
+class OutputHWManager;
+
+// The controller core as the hardware state manager sees it, and the undo system's listener that
+// keeps the undo and redo LEDs current. Message thread.
+class OutputHWHostAdaptor final : public IOutputHWHost, public JuceNorvaneLib::IUndoSystem::Listener
+{
+public:
+    explicit OutputHWHostAdaptor(BaseController& controller);
+    ~OutputHWHostAdaptor();
+    OutputHWHostAdaptor(const OutputHWHostAdaptor&) = delete;
+    OutputHWHostAdaptor& operator=(const OutputHWHostAdaptor&) = delete;
+
+    void SetManager(OutputHWManager* manager) { mManager = manager; }
+
+    std::optional<ParamId> GetFrameworkParamId(std::int32_t index) const override;
+    std::optional<ParamId> GetDescribedParamId(std::int32_t index) const override;
+    const ParameterDescriptor* GetDescriptor(ParamId id) const override;
+    std::optional<ParamValue> GetParamValue(std::uint32_t id) const override;
+    void SetHardwareParam(ParamId id, const ParamValue& value) override;
+    std::uint32_t GetParamSlot(ParamId id) const override;
+    std::string GetCurrentControllerName() const override;
+    std::uint32_t GetCurrentControllerFlags() const override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    std::optional<HardwarePreset> GetCurrentPreset() const override;
+    bool IsCurrentPresetModified() const override;
+    bool CanSaveCurrentPreset() const override;
+    IHardwareBrowser* GetHardwareBrowser() override;
+    void ToggleCurrentPresetLiked() override;
+    void Announce(const std::string& text) override;
+    void SetHardwareDisplayText(const std::string& text) override;
+    bool IsMakerStandalone() const override;
+    void SendSoftDisconnectIfUnlocked() override;
+
+    void OnUndoSystemChanged() override;
+
+private:
+    BaseController& mController;
+    OutputHWManager* mManager = nullptr;
+    std::unique_ptr<HardwareBrowserAdaptor> mBrowser;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,504 @@
+// The hardware state manager on the real instrument: what a controller's screen and LEDs receive
+// through a recording port standing in for the device, with a clock the test moves.
+
+#include "LogTestSupport.h"
+#include "RecordingMidiPort.h"
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "Midi/MidiAssignmentConfig.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/StatePresetBrowserController.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace RunningInstrument;
+using TestSupport::Hex;
+using TestSupport::MidiRecord;
+using TestSupport::RecordingPortFactory;
+
+namespace {
+
+constexpr const char* kControllers = R"(<rootnode version="1">
+<defaultcontroller name="Generic MIDI Controller"/>
+<controller name="Tonedeck mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/>
+  <action type="lcd" version="2" param="Hardware Display"/>
+  <action type="set_value" version="2" subcommandid="0x02" param="HardwareUndoLEDControl" itemid="0x11"/>
+  <flags display_values="1"/>
+</controller>
+<controller name="Palmkeys 3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Palmkeys 3 DAW" inputname="Palmkeys 3 DAW"/>
+  <action type="lcd" version="2" param="Hardware Display"/>
+</controller>
+<controller name="Tonedeck Quenby mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Quenby mk3 DAW" inputname="Quenby mk3 DAW"/>
+  <action type="lcd" version="3" subcommandid="0x05" param="Hardware Display"/>
+  <action type="soft_connect" version="3" subcommandid="0x06" param="HardwareSendSoftConnect"/>
+  <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl1" senddiscreteval="1" itemid="0x13"/>
+  <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl2" senddiscreteval="1" itemid="0x14"/>
+  <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl3" senddiscreteval="1" itemid="0x15"/>
+  <action type="set_property" version="3" subcommandid="0x02" index="0" param="HardwareDisplayLEDControl4" senddiscreteval="1" itemid="0x16"/>
+  <flags display_values="1"/>
+</controller>
+</rootnode>)";
+
+// Reserved host-visible commands of the hardware.
+constexpr std::int32_t kBrowsePreset = 5;
+constexpr std::int32_t kHardwareUndoControl = 23;
+constexpr std::int32_t kHardwareDisplayControl1 = 25;
+
+std::string Text(const std::string& bytes)
+{
+    return Hex(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// What the lcd actions make of a screen message.
+std::string LcdV2(const std::string& payload)
+{
+    return "F0 00 21 3D 7F 42 04 21 60 " + Text(payload) + " F7";
+}
+std::string LcdV3(const std::string& payload)
+{
+    return "F0 00 21 3D 7F 42 00 21 05 " + Text(payload) + " F7";
+}
+
+std::string Bytes(std::initializer_list<int> bytes)
+{
+    std::string out;
+    for (const int b : bytes)
+        out.push_back(static_cast<char>(b));
+    return out;
+}
+
+// Counts the loads the preset manager announces.
+class LoadCounter final : public Norvane::JuceNorvaneLib::IPresetManager::IListener
+{
+public:
+    explicit LoadCounter(PresetManager& manager) : mManager(manager) {}
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoadingEnded() override {}
+    void OnFocusedPresetChanged(const Norvane::JuceNorvaneLib::PresetDataId&, int, int) override {}
+    void OnPresetLoaded() override
+    {
+        std::lock_guard lock(mMutex);
+        mNames.push_back(mManager.mCurrentPreset.mId.mName);
+        mChanged.notify_all();
+    }
+    bool WaitForLoads(std::size_t count)
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, 60s, [&] { return mNames.size() >= count; });
+    }
+    std::vector<std::string> Names()
+    {
+        std::lock_guard lock(mMutex);
+        return mNames;
+    }
+
+private:
+    PresetManager& mManager;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mNames;
+};
+
+class OutputHWOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        sRetired.clear();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+    ~OutputHWOnInstrumentTest() override
+    {
+        if (mInstrument && !mTerminated)
+            OnMessageThread([this] { return mInstrument->terminate(); });
+        if (mInstrument)
+            sRetired.push_back(mInstrument);
+    }
+
+    // controllersFile: the fixture above when empty.
+    BaseController& Start(const std::string& device, const std::string& controllersFile = {})
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        OutputMidiOverrides overrides;
+        overrides.mPortFactory = [this] {
+            auto factory = std::make_unique<RecordingPortFactory>(mRecord);
+            mFactory = factory.get();
+            return factory;
+        };
+        overrides.mClock = [this] { return mNow; };
+        overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
+        overrides.mControllersFile =
+            controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
+        overrides.mUseToolkitTimer = false;
+        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        Sent();
+        return *mInstrument;
+    }
+
+    OutputHWManager& Hardware() { return *mInstrument->GetOutputHWManager(); }
+    // What reached the port since the last call: every pending change sent, one tick at a time.
+    std::vector<std::string> Sent()
+    {
+        OnMessageThread([this] {
+            // None after terminate: what it sent is all there is.
+            if (OutputMidiManager* manager = mInstrument->GetOutputMidiManager())
+                for (int guard = 0; manager->GetPendingSendCount() > 0 && guard < 1000; ++guard)
+                    manager->Tick();
+        });
+        std::vector<std::string> sent;
+        for (const auto& message : mRecord->Messages())
+        {
+            // Whatever a frame carries, nothing between its ends may look like a status byte.
+            if (!message.empty() && message.front() == 0xF0)
+            {
+                EXPECT_TRUE(std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; }))
+                    << Hex(message);
+            }
+            sent.push_back(Hex(message));
+        }
+        mRecord->Clear();
+        return sent;
+    }
+    // Only the screen's frames (the lcd actions).
+    std::vector<std::string> Screens()
+    {
+        std::vector<std::string> screens;
+        for (const std::string& frame : Sent())
+            if (frame.starts_with("F0 00 21 3D 7F 42 04 21 60") || frame.starts_with("F0 00 21 3D 7F 42 00 21 05"))
+                screens.push_back(frame);
+        return screens;
+    }
+    // Moves the clock on and fires the hardware timers that became due.
+    void Advance(std::chrono::milliseconds by)
+    {
+        mNow += by;
+        OnMessageThread([this] { Hardware().GetTimers().FireDue(); });
+    }
+    ParamId Id(const char* name) const { return *GetParamIdFromName(BaseController::kMainInstrument, name); }
+    ParamId Command(std::int32_t index)
+    {
+        return OnMessageThread([&] { return *mInstrument->GetReservedVstParamId(index, 0); });
+    }
+    void Set(std::int32_t origin, ParamId id, float value)
+    {
+        OnMessageThread([&] { mInstrument->SetParamValue(origin, id, ParamValue(value)); });
+    }
+    // A controller on channel 1 learnt to drive the parameter; hook: picked up only when it meets the value.
+    void Learn(int controller, const char* name, bool hook)
+    {
+        OnMessageThread([&] {
+            auto& config = mInstrument->GetCurrentMidiConfig(false);
+            config.AddCCAssignment(controller, 0, static_cast<std::int32_t>(Id(name)), false, false);
+            if (hook)
+                config.FindCC(controller, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
+            mInstrument->NotifyMidiConfigChanged();
+        });
+    }
+    void Turn(int controller, float value)
+    {
+        OnMessageThread([&] {
+            const ParamId helper = *mInstrument->GetFirstMidiCcHelperId() + static_cast<ParamId>(controller);
+            return mInstrument->setParamNormalized(helper, value);
+        });
+    }
+
+    TestSupport::TempFolder mFolder;
+    std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
+    RecordingPortFactory* mFactory = nullptr;
+    std::chrono::steady_clock::time_point mNow{std::chrono::seconds(100)};
+    Steinberg::IPtr<BaseController> mInstrument;
+    bool mTerminated = false;
+    static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
+};
+
+TEST_F(OutputHWOnInstrumentTest, AKnobTurnShowsNameAndValueThenTheScreenComesBackAfterTwoSeconds)
+{
+    Start("Tonedeck mk3 DAW");
+    OnMessageThread([this] { Hardware().RefreshPresetScreen(true); });
+    const std::vector<std::string> presetScreen = Sent();
+    ASSERT_EQ(presetScreen.size(), 1u);
+    EXPECT_EQ(presetScreen[0], LcdV2(Bytes({1}) + "Preset" + Bytes({0, 2}) + "*Browse to load" + Bytes({0, 3, 0, 4, 0})));
+
+    // Six items: the top of the knob is the last one. Field 4: "c", the controller, the value, ";".
+    Learn(74, "RANGE_OSC1", false);
+    Turn(74, 1.0f);
+    const std::string readOut = LcdV2(Bytes({1}) + "Osc 1 Range" + Bytes({0, 2}) + "2 octaves above" +
+                                      Bytes({0, 3, 0, 4}) + "c" + Bytes({74, 127}) + ";" + Bytes({0}));
+    EXPECT_EQ(Screens(), std::vector<std::string>{readOut});
+    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "");
+    Advance(std::chrono::milliseconds(33));
+    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Range 2 octaves above") << "the editor's copy";
+
+    Advance(std::chrono::milliseconds(1966));
+    for (const std::string& frame : Screens())
+        EXPECT_EQ(frame, readOut) << "only the read-out, repeated, before the 2 s are over";
+    Advance(std::chrono::milliseconds(1));
+    const std::vector<std::string> back = Screens();
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back(), presetScreen[0]);
+    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "");
+}
+
+TEST_F(OutputHWOnInstrumentTest, AValueNotPickedUpShowsAStarAndASecondKnobWaitsForTheLockOut)
+{
+    Start("Tonedeck mk3 DAW");
+    Learn(74, "RANGE_OSC1", true);
+    Learn(71, "RANGE_OSC2", false);
+    Set(BaseController::kOriginHost, Id("RANGE_OSC1"), 0.0f);
+    Sent();
+
+    Turn(74, 1.0f);
+    const std::vector<std::string> first = Screens();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find(Text("2 octaves above*")), std::string::npos) << first[0];
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetParamValue(Id("RANGE_OSC1"))->GetFloat(); }), 0.0f);
+
+    // Within 200 ms another knob is not shown; the first one still is.
+    Advance(std::chrono::milliseconds(100));
+    Sent();
+    Turn(71, 0.0f);
+    EXPECT_TRUE(Screens().empty());
+    // The screen takes a new read-out at most every 33 ms: this one with the next repeat.
+    Turn(74, 0.0f);
+    EXPECT_TRUE(Screens().empty());
+    Advance(std::chrono::milliseconds(33));
+    const std::vector<std::string> caught = Screens();
+    ASSERT_EQ(caught.size(), 1u);
+    // The small screen's lines hold 16 characters.
+    EXPECT_NE(caught[0].find(Text("Low: 10 octaves ") + " 00"), std::string::npos) << caught[0];
+    EXPECT_EQ(caught[0].find(Text("*")), std::string::npos);
+
+    Advance(std::chrono::milliseconds(68)); // the lock-out is over; so are the repeats
+    Sent();
+    Turn(71, 1.0f);
+    const std::vector<std::string> second = Screens();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].find(Text("Osc 2 Range")), std::string::npos) << second[0];
+}
+
+// The wheels, the pedals and pitch bend move all the time while playing: they never pop up on the
+// hardware screen, but the editor's copy follows them.
+TEST_F(OutputHWOnInstrumentTest, PlayingControlsNeverPopUpOnTheScreen)
+{
+    Start("Tonedeck mk3 DAW");
+    const std::pair<int, bool> controls[] = {{1, false}, {11, false}, {64, false}, {66, false},
+                                             {67, false}, {129, false}, {74, true}, {2, true}};
+    for (const auto& [controller, shown] : controls)
+    {
+        SCOPED_TRACE(controller);
+        Learn(controller, "RANGE_OSC1", false);
+        Turn(controller, 1.0f);
+        EXPECT_EQ(Screens().size(), shown ? 1u : 0u);
+        Advance(std::chrono::milliseconds(33));
+        const std::size_t repeated = Screens().size();
+        EXPECT_TRUE(shown || repeated == 0) << "the repeat";
+        EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Range 2 octaves above");
+        // The repeats and the read-out run out before the next control.
+        for (int i = 0; i < 2; ++i)
+        {
+            Turn(controller, static_cast<float>(i));
+            Advance(std::chrono::milliseconds(2000));
+            Advance(std::chrono::milliseconds(33));
+            Screens();
+        }
+    }
+}
+
+// The third-generation controller: the typed read-out, and the screen buttons' LEDs, lit while
+// held.
+TEST_F(OutputHWOnInstrumentTest, TheThirdGenerationScreenTakesTypedReadOutsAndLightsItsButtons)
+{
+    Start("Quenby mk3 DAW");
+    EXPECT_TRUE(OnMessageThread([this] { return Hardware().IsTDE3(); }));
+    Learn(74, "RANGE_OSC1", false);
+    Turn(74, 1.0f);
+    EXPECT_EQ(Screens(), std::vector<std::string>{LcdV3(Bytes({21, 1}) + "Osc 1 Range" + Bytes({0, 2}) +
+                                                     "2 octaves above" + Bytes({0, 3, 127, 0, 1}))});
+
+    // Button 3 steps back through the results (none here) and lights while held.
+    const ParamId button3 = Command(kHardwareDisplayControl1 + 2);
+    Set(BaseController::kOriginMidiController, button3, 1.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 22 02 15 00 02 00 F7"});
+    Set(BaseController::kOriginMidiController, button3, 0.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 22 02 15 00 01 00 F7"});
+
+    // Button 1 opens the filters: every button's LED is written with the new state's buttons.
+    const ParamId button1 = Command(kHardwareDisplayControl1);
+    Set(BaseController::kOriginMidiController, button1, 1.0f);
+    const std::vector<std::string> leds = Sent();
+    EXPECT_EQ(OnMessageThread([this] { return Hardware().GetBrowser().GetCurrentId(); }),
+              TDE3Browser::kBrowsingFilters);
+    EXPECT_EQ(leds.back(), "F0 00 21 3D 7F 42 00 22 02 13 00 02 00 F7") << "the pressed button last";
+}
+
+TEST_F(OutputHWOnInstrumentTest, UndoLedFollowsTheUndoSystemAndIsWrittenOnlyWhenItChanges)
+{
+    Start("Tonedeck mk3 DAW");
+    const ParamId undo = Command(kHardwareUndoControl);
+    // Nothing to undo: pressing twice leaves the LED off and writes nothing.
+    Set(BaseController::kOriginMidiController, undo, 1.0f);
+    Set(BaseController::kOriginMidiController, undo, 1.0f);
+    EXPECT_TRUE(Sent().empty());
+
+    OnMessageThread([this] {
+        UndoSystem& history = mInstrument->GetUndo();
+        history.AddLambdaChange([] { return true; }, [] { return true; }, "edit");
+    });
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 02 22 02 11 40 F7"}) << "on: half of three items";
+    Set(BaseController::kOriginMidiController, undo, 1.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 02 22 02 11 7F F7"}) << "pressed";
+    Set(BaseController::kOriginMidiController, undo, 1.0f);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The hardware asks for a soft connect by dropping its request; the answer is the connect message.
+TEST_F(OutputHWOnInstrumentTest, ASoftConnectRequestIsAnswered)
+{
+    Start("Quenby mk3 DAW");
+    OnMessageThread([this] { Hardware().SendSoftConnect(false); });
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 00 F7"});
+    constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
+    const ParamId request =
+        OnMessageThread([this] { return *mInstrument->GetReservedInternalParamId(kHardwareReceiveSoftConnect, 0); });
+    Set(BaseController::kOriginMidiController, request, 0.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 01 F7"});
+}
+
+// A restored state names the controller that is already current: its port stays open, and the
+// hardware hears neither its close nor its init messages.
+TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    ASSERT_NE(mFactory, nullptr);
+    ASSERT_EQ(mFactory->mOpenedIndices.size(), 1u);
+    const int closed = mRecord->mClosed;
+    OnMessageThread([&] {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ(instrument.getState(&stream), Steinberg::kResultOk);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(instrument.setState(&stream), Steinberg::kResultOk);
+    });
+    Flush();
+    Flush();
+    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck Quenby mk3");
+    EXPECT_EQ(mFactory->mOpenedIndices.size(), 1u) << "the port was opened again";
+    EXPECT_EQ(mRecord->mClosed, closed) << "the port was closed";
+}
+
+// The small-screen keyboard is told that the plug-in leaves before its port closes.
+TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
+{
+    Start("Palmkeys 3 DAW");
+    mTerminated = true;
+    EXPECT_EQ(OnMessageThread([this] { return mInstrument->terminate(); }), Steinberg::kResultOk);
+    const std::vector<std::string> sent = Screens();
+    EXPECT_EQ(sent, std::vector<std::string>{LcdV2("_Q")});
+}
+
+// Without its controllers file the instrument plays on, and says why the hardware stays dark.
+TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrumentRunsOn)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"midi", CLog::Debug}}, &recorder);
+    const std::string missing = mFolder.Path().string() + "/nowhere/controllers.prefmidi.xml";
+    BaseController& instrument = Start("Tonedeck mk3 DAW", missing);
+    EXPECT_TRUE(recorder.WaitForLine("The MIDI controllers file is missing: " + missing));
+    EXPECT_EQ(instrument.GetOutputMidiManager()->GetCurrentControllerName(), "");
+    EXPECT_NE(instrument.GetOutputHWManager(), nullptr);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Turning the encoder quickly shows every preset but loads only the last one, once it rests.
+TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    const std::string root = mFolder.MakeFolder("presets");
+    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+    preset.mDataParamValues.clear();
+    for (const char* name : {"Amber", "Birch", "Cedar", "Dune", "Elm"})
+    {
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mBank = "Woods";
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        preset.mId.mType = "Pad";
+        const std::string path =
+            root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+    }
+    PresetManager& manager = ManagerOf(instrument);
+    auto* browser = OnMessageThread([&] {
+        auto made = StatePresetBrowserController::Create(root, manager);
+        made->Initialize(true, false, false);
+        made->filterPresetList(true, false);
+        StatePresetBrowserController* raw = made.get();
+        manager.mPresetsRoot = root;
+        manager.mPresetBrowserController = std::move(made);
+        return raw;
+    });
+    const auto rowName = [&](int row) {
+        return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
+    };
+    ASSERT_EQ(OnMessageThread([&] { return browser->GetResultRows().size(); }), 5u);
+    LoadCounter loads(manager);
+    OnMessageThread([&] { manager.mListeners.insert(&loads); });
+
+    const ParamId encoder = Command(kBrowsePreset);
+    std::vector<std::string> shown;
+    for (int step = 0; step < 3; ++step)
+    {
+        Set(BaseController::kOriginMidiController, encoder, 65.0f / 127.0f); // one click clockwise
+        Advance(std::chrono::milliseconds(299));
+        for (const std::string& frame : Screens())
+            shown.push_back(frame);
+    }
+    ASSERT_EQ(shown.size(), 3u) << "one screen per click";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NE(shown[static_cast<std::size_t>(row)].find(Text(" " + rowName(row + 1))), std::string::npos)
+            << shown[static_cast<std::size_t>(row)] << " shows " << rowName(row + 1);
+    EXPECT_TRUE(loads.Names().empty()) << "nothing loaded while the encoder turns";
+
+    Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loads.WaitForLoads(1));
+    Flush();
+    // The manager announces a load more than once; every one of them is the last preset shown.
+    const std::vector<std::string> loaded = loads.Names();
+    EXPECT_TRUE(std::all_of(loaded.begin(), loaded.end(), [&](const std::string& n) { return n == rowName(3); }))
+        << loaded.size() << " loads, the first " << loaded.front();
+
+    // The like button of the hardware marks the result shown and says so on the screen.
+    OnMessageThread([this] { Hardware().ToggleCurrentPresetLiked(); });
+    const std::vector<std::string> liked = Screens();
+    ASSERT_FALSE(liked.empty());
+    EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
+
+    OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// A timer that fires without a browser to load from logs and goes on: nothing leaves the timer.
+TEST_F(OutputHWOnInstrumentTest, TheDeferredLoadWithoutABrowserStaysInsideTheTimer)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    OnMessageThread([&] {
+        Hardware().GetTimers().Start(OutputHWManager::kDeferredLoad, OutputHWManager::kDeferredLoadMs);
+        ManagerOf(instrument).mPresetBrowserController.reset();
+    });
+    EXPECT_NO_THROW(Advance(std::chrono::milliseconds(300)));
+    EXPECT_FALSE(OnMessageThread([this] { return Hardware().GetTimers().IsRunning(OutputHWManager::kDeferredLoad); }));
+}
+
+} // namespace
