@@ -97,8 +97,9 @@ juce::Font FontOrFallback(const std::string& fileName, const juce::Font& fallbac
     {
         return GetLookAndFeelFonts().GetFont(fileName);
     }
-    catch (const CException& error)
+    catch (const std::exception& error)
     {
+        // Drawing code calls this from toolkit callbacks: nothing may leave.
         NORVANE_LOG("description", CLog::Error, error.what());
         return fallback;
     }

@@ -97,6 +97,33 @@ TEST_F(ControlDrawingTest, ScrollbarThumbs)
     }
 }
 
+// Toolkit components painted through the look and feel, as the editor shows them.
+TEST_F(ControlDrawingTest, ComponentsPaintThroughTheLookAndFeel)
+{
+    // A tiny visible range gets the minimum thumb: twice the width, less the insets.
+    juce::ScrollBar scrollbar(true);
+    scrollbar.setLookAndFeel(&mLookAndFeel);
+    scrollbar.setColour(juce::ScrollBar::thumbColourId, juce::Colour(kThumb));
+    scrollbar.setBounds(0, 0, 5, 300);
+    scrollbar.setRangeLimits(0.0, 100.0);
+    scrollbar.setCurrentRange(0.0, 0.001);
+    EXPECT_EQ(Testing::PaintedBounds(UiTest::RenderSnapshot(scrollbar)), juce::Rectangle<int>(1, 1, 3, 8));
+    scrollbar.setLookAndFeel(nullptr);
+
+    juce::ComboBox box;
+    box.setLookAndFeel(&mLookAndFeel);
+    box.setBounds(0, 0, 100, 24);
+    box.setColour(juce::ComboBox::backgroundColourId, juce::Colour(kTrack));
+    box.setColour(juce::ComboBox::arrowColourId, juce::Colour(kThumb));
+    const juce::Image image = UiTest::RenderSnapshot(box);
+    EXPECT_FALSE(AnyPainted(image, {0, 0, 100, 2}));
+    EXPECT_TRUE(PixelIs(image, 50, 2, juce::Colour(kTrack)));
+    EXPECT_TRUE(PixelIs(image, 12, 15, juce::Colour(kThumb)));
+    ASSERT_EQ(box.getNumChildComponents(), 1);
+    EXPECT_EQ(box.getChildComponent(0)->getBounds(), juce::Rectangle<int>(15, 1, 85, 22));
+    box.setLookAndFeel(nullptr);
+}
+
 TEST_F(ControlDrawingTest, ScrollbarSizes)
 {
     struct Case
