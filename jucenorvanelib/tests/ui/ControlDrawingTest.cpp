@@ -293,6 +293,40 @@ TEST_F(ControlDrawingTest, LinearBarsAndQuietParts)
     EXPECT_FLOAT_EQ(mLookAndFeel.getAlertWindowFont().getHeight(), 12.0f);
 }
 
+TEST_F(ControlDrawingTest, ResizersBubblesAndEditorOutlines)
+{
+    // Six one-pixel diagonals in the bottom-right corner, the farthest 13 from the edges.
+    const juce::Image resizer = RenderWith(40, 30, [&](juce::Graphics& g) {
+        mLookAndFeel.drawCornerResizer(g, 40, 30, true, true);
+    });
+    const juce::Rectangle<int> lines = PaintedBounds(resizer);
+    EXPECT_TRUE(juce::Rectangle<int>(26, 16, 14, 14).contains(lines)) << lines.toString();
+    EXPECT_GE(lines.getWidth(), 12);
+    EXPECT_FALSE(AnyPainted(resizer, {0, 29, 40, 1})) << "two pixels off the bottom edge";
+
+    // A white body inset by 2 in the given body, outlined in grey.
+    struct Bubble : juce::BubbleComponent
+    {
+        void getContentSize(int& w, int& h) override { w = h = 10; }
+        void paintContent(juce::Graphics&, int, int) override {}
+    } bubble;
+    const juce::Image body = RenderWith(100, 80, [&](juce::Graphics& g) {
+        mLookAndFeel.drawBubble(g, bubble, {50.0f, 75.0f}, {10.0f, 10.0f, 80.0f, 40.0f});
+    });
+    EXPECT_TRUE(PixelIs(body, 50, 30, juce::Colours::white));
+    EXPECT_FALSE(AnyPainted(body, {10, 20, 1, 10})) << "the inset";
+    // Nothing beyond the given body, which also bounds the arrow.
+    EXPECT_TRUE(juce::Rectangle<int>(9, 9, 82, 42).contains(PaintedBounds(body))) << PaintedBounds(body).toString();
+
+    juce::TextEditor editor;
+    editor.setSize(60, 20);
+    editor.setEnabled(false);
+    const juce::Image disabled = RenderWith(60, 22, [&](juce::Graphics& g) {
+        mLookAndFeel.drawTextEditorOutline(g, 60, 20, editor);
+    });
+    EXPECT_FALSE(AnyPainted(disabled, disabled.getBounds())) << "a disabled editor has no outline";
+}
+
 TEST_F(ControlDrawingTest, TitleBarLayouts)
 {
     struct Case
