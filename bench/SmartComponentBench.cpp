@@ -1,6 +1,7 @@
 // Widget base: a full software repaint of a window-sized tree and the layout of many siblings.
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "SmartComponentTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,31 +11,8 @@
 namespace {
 
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
-
-// The toolkit up for the whole run; widgets need its message manager and fonts.
-juce::ScopedJuceInitialiser_GUI& Toolkit()
-{
-    static juce::ScopedJuceInitialiser_GUI toolkit;
-    return toolkit;
-}
-
-std::unique_ptr<SmartComponent> MakeTree(int width, int height, int children, int columns)
-{
-    auto root = std::make_unique<SmartComponent>("root");
-    root->setBounds(0, 0, width, height);
-    const int rows = (children + columns - 1) / columns;
-    const int w = width / columns;
-    const int h = height / rows;
-    for (int i = 0; i < children; ++i)
-    {
-        auto child = std::make_unique<SmartComponent>("w" + std::to_string(i));
-        child->setBounds((i % columns) * w, (i / columns) * h, w - 2, h - 2);
-        child->GetAttributesMap().GetAttributeAccessor("bg-color").setter(*child, juce::Colour(0xFF203040 + i));
-        root->addAndMakeVisible(*child);
-        root->AddChild(std::move(child));
-    }
-    return root;
-}
+using Norvane::Bench::MakeTree;
+using Norvane::Bench::Toolkit;
 
 // Goal: at most 16 ms for a 1200 x 800 tree of 300 painted widgets on one core.
 void BM_SmartComponentFullRepaint(benchmark::State& state)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LookAndFeel/BaseLookAndFeel.h"
+
+#include <CSingleton.h>
+
+namespace Norvane::JuceNorvaneLib::LookAndFeel {
+
+// The look and feel the whole editor draws with. Colours of its description become named colours
+// of NColour (any built-in name), so that the toolkit's controls and every reader of NColour see
+// the same values; the toolkit ids of LookAndFeelColourTable follow them.
+//
+// Destroying it (or any look and feel derived from it) releases NColour and the font registry:
+// both start afresh on their next use, the description's colours gone.
+//
+// Thread: the message thread; the singletons' creation and release take their own mutexes.
+class NLookAndFeel : public BaseLookAndFeel, public CSingleton<NLookAndFeel>
+{
+public:
+    ~NLookAndFeel() override;
+
+    using BaseLookAndFeel::InitFromXML;
+    // Colours go to NColour::SetColour ("Colour <name> not defined." for a name it lacks); once
+    // the whole element is read, the toolkit ids of LookAndFeelColourTable take NColour's values.
+    bool InitFromXML(const rapidxml::xml_node<>* node, const DeclarativeUI::BasicShared& context) override;
+
+protected:
+    // For the process-wide instance (empty name) and for derived look and feels.
+    explicit NLookAndFeel(std::string name = {});
+
+private:
+    friend class CSingleton<NLookAndFeel>;
+};
+
+} // namespace Norvane::JuceNorvaneLib::LookAndFeel
