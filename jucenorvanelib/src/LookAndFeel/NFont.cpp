@@ -4,11 +4,34 @@
 #include <CLog.h>
 #include <Resources.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::LookAndFeel {
+
+namespace {
+
+// Whether FreeType makes a face of the bytes. The toolkit's typeface from memory dereferences the
+// face without testing it, so bytes it cannot read must never reach it.
+bool IsReadableFont(const std::vector<char>& data)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool readable = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()),
+                                             static_cast<FT_Long>(data.size()), 0, &face) == 0;
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return readable;
+}
+
+} // namespace
 
 NFont::NFont() : mTypefaceNames(juce::Font::findAllTypefaceNames())
 {
@@ -63,11 +86,9 @@ juce::Typeface::Ptr NFont::LoadFont(const std::string& name)
     const std::vector<char> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad())
         throw CException("Failed to open file " + path, "LoadFont", __LINE__);
-    juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
-    // The font engine hands back a typeface even for bytes it cannot read; such a one has no name.
-    if (typeface && typeface->getName().isEmpty())
+    if (!IsReadableFont(data))
         return nullptr;
-    return typeface;
+    return juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
 }
 
 } // namespace Norvane::JuceNorvaneLib::LookAndFeel
