@@ -1,5 +1,6 @@
 // Text layout: the glyphs of 1,000 labels, as a panel of parameter names and values lays them out
 // on every repaint (nothing is cached between paints).
+#include "DeclarativeUI/AttributesMap.h"
 #include "Graphics/TextDrawable.h"
 #include "LookAndFeel/NFont.h"
 
@@ -18,10 +19,18 @@ using Norvane::JuceNorvaneLib::LookAndFeel::NFont;
 
 constexpr int kLabels = 1000;
 
-juce::ScopedJuceInitialiser_GUI& Toolkit()
+// The toolkit for the whole run. The font registry is released before the toolkit shuts down:
+// its typefaces must not outlive the font machinery.
+struct Toolkit
 {
-    static juce::ScopedJuceInitialiser_GUI toolkit;
-    return toolkit;
+    Toolkit() = default;
+    ~Toolkit() { CSingleton<NFont>::DestroyInstance(); }
+    juce::ScopedJuceInitialiser_GUI mToolkit;
+};
+
+void StartToolkit()
+{
+    static Toolkit toolkit;
 }
 
 // Labels of the shipped Inter at 12 px, 90 x 30 each, in the given layout mode.
@@ -29,7 +38,7 @@ struct Labels
 {
     explicit Labels(int mode, bool ellipsize)
     {
-        Toolkit();
+        StartToolkit();
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(TARSEL_SHIPPED_FONTS_FOLDER);
         const juce::Font inter = CSingleton<NFont>::GetInstance().GetFont("Inter-Regular.ttf");
         const char* const words[] = {"Cutoff", "Resonance", "Envelope amount", "Attack", "Decay time",
