@@ -81,8 +81,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
 // context they were made with must outlive them.
 UIBuilder::~UIBuilder()
 {
-    for (auto& [title, action] : mShared.mActions)
-        action = nullptr;
+    mShared.mActions.clear();
     while (!mOwnedActions.empty())
         mOwnedActions.pop_back();
     mShared.mMessageManager = nullptr;
