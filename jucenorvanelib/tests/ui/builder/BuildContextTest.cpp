@@ -1,3 +1,4 @@
+#include "BuilderTestSupport.h"
 #include "CException.h"
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 using Norvane::CException;
 using Norvane::JuceNorvaneLib::Testing::MessageOf;
+using Norvane::JuceNorvaneLib::Testing::NamedParameters;
 using Norvane::JuceNorvaneLib::Testing::XmlSnippet;
 
 // An action that sends and receives signals, and one that does neither.
@@ -132,66 +134,6 @@ TEST_F(BuildContextTest, RequiredComponentNamesRequesterAndDetail)
         }
     }
 }
-
-// Value names of the parameters by id; no names: not discrete.
-struct NamedParameters : IParameterControllerGenerator
-{
-    struct Controller : IParameterController
-    {
-        Controller(std::uint32_t id, std::vector<std::string> names) : IParameterController(id), mNames(std::move(names)) {}
-        float GetValue() const override { return 0; }
-        DataView GetDataValue() const override { return {}; }
-        std::string GetDataText() const override { return {}; }
-        bool HasName() const override { return true; }
-        bool IsDiscrete() const override { return !mNames.empty(); }
-        int GetNbDiscreteValues() const override { return static_cast<int>(mNames.size()); }
-        int GetDiscreteIndex() const override { return 0; }
-        float GetPlainValue() const override { return 0; }
-        bool HasDefaultValue() const override { return false; }
-        float GetDefaultValue() const override { return 0; }
-        std::uint32_t GetPlugInsBinding() const override { return 0; }
-        const std::string& GetName() const override { return mName; }
-        std::string GetParamText() const override { return {}; }
-        std::string GetLeadingText() const override { return {}; }
-        std::string GetValueText() const override { return {}; }
-        const std::string& GetDescription() const override { return mName; }
-        std::string GetUnitText() const override { return {}; }
-        const std::vector<std::string>& GetValueNames() const override { return mNames; }
-        const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
-        bool IsMidiAssignable() const override { return false; }
-        bool IsMacroMapped() const override { return false; }
-        bool IsMacroAssignable() const override { return false; }
-        bool IsTransferAssignable() const override { return false; }
-        bool IsSavedParam() const override { return false; }
-        bool IsBypassParam() const override { return false; }
-        bool IsDataParameter() const override { return false; }
-        std::uint32_t GetDataSize() const override { return 0; }
-        bool IsPathParam() const override { return false; }
-        bool HasAuxiliaryFlag() const override { return false; }
-        bool BeginEdit() override { return false; }
-        bool EndEdit() override { return false; }
-        bool SelectForAssignment(bool, bool) override { return false; }
-        void SetDataValueFromGui(const void*, std::uint32_t, bool) override {}
-        void SetValueFromGui(bool, float) override {}
-        bool IsSelectedForMidiAssignment() const override { return false; }
-        void ClearMidiCCSelection() override {}
-        bool IsControllerBusy() const override { return false; }
-        bool QueryPresetManager() override { return false; }
-
-        std::vector<std::string> mNames;
-        std::string mName;
-        Norvane::MappingTools::PotardMappingHolder mMapping;
-    };
-
-    std::unique_ptr<IParameterController> CreateParameterController(std::uint32_t id, SmartComponent*,
-                                                                    IViewControlled*) override
-    {
-        return std::make_unique<Controller>(id, names[id]);
-    }
-    void RetargetParameterController(IParameterController*, std::uint32_t) override {}
-
-    std::map<std::uint32_t, std::vector<std::string>> names;
-};
 
 TEST_F(BuildContextTest, ItemListFormGivesTheValueNamesOfADiscreteParameter)
 {

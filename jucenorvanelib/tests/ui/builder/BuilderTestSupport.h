@@ -1,104 +1,138 @@
 #pragma once
 
-// A builder without parameters and a fixture that writes descriptions into a resources folder of
-// its own and builds them into a real root view.
+#include "CException.h"
+#include "DeclarativeUI/Builder/ComponentTemplate.h"
+#include "DeclarativeUI/Builder/ControlNodes.h"
+#include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "ui/ExceptionText.h"
 
-#include "DeclarativeUI/Builder/UIBuilder.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "Resources.h"
-#include "TempFolder.h"
-#include "ui/UiTestHarness.h"
+#include <rapidxml/rapidxml.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-namespace BuilderTest {
+namespace Norvane::JuceNorvaneLib::Testing {
 
-using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
-
-// The base builder with no parameter controllers; the skin setting lives in a member.
-class PlainBuilder : public UIBuilder
+// Parsed descriptions that live as long as the test: included files are looked up by name among
+// the texts the test gave.
+class DescriptionFiles : public DeclarativeUI::IDescriptionFileLoader
 {
 public:
-    explicit PlainBuilder(SmartComponent* root, SShared::Host host = SShared::Host::Editor)
-        : UIBuilder(nullptr, nullptr, root, host)
+    rapidxml::xml_node<>* Parse(std::string text)
     {
+        mTexts.push_back(std::make_unique<std::string>(std::move(text)));
+        mDocuments.push_back(std::make_unique<rapidxml::xml_document<>>());
+        mDocuments.back()->parse<0>(mTexts.back()->data());
+        return mDocuments.back()->first_node();
     }
-    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
-    CreateParameterController(std::uint32_t, SmartComponent*, IViewControlled*) override
-    {
-        return nullptr;
-    }
-    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController*,
-                                     std::uint32_t) override
-    {
-    }
-    std::optional<std::string> ReadSkinSetting() override { return mStoredSkin; }
-    void StoreSkinSetting(const std::string& skin) override { mStoredSkin = skin; }
 
-    std::optional<std::string> mStoredSkin;
+    void Add(const std::string& fileName, std::string text) { mFiles[fileName] = std::move(text); }
+
+    rapidxml::xml_node<>* LoadDescriptionFile(const std::string& fileName) override
+    {
+        ++loads;
+        const auto found = mFiles.find(fileName);
+        if (found == mFiles.end())
+            NORVANE_THROW("no file " + fileName);
+        return Parse(found->second);
+    }
+
+    int loads = 0;
+
+private:
+    std::map<std::string, std::string> mFiles;
+    std::vector<std::unique_ptr<std::string>> mTexts;
+    std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
 };
 
-// A root view, a builder over it and a resources folder the descriptions are written to.
-class BuilderFixture : public UiTest::UiFixture
+inline DeclarativeUI::SShared::Setup TestSetup()
 {
-protected:
-    BuilderFixture()
-    {
-        Norvane::Resources::GetInstance().AddNewResourcesPath(mFolder.Path().string());
-        mRoot->setSize(800, 600);
-    }
+    DeclarativeUI::SShared::Setup setup;
+    setup.mResourcesFolder = "/resources";
+    return setup;
+}
 
-    // Writes the description (a complete file text) and builds it with a fresh builder.
-    bool Build(const std::string& text, const std::string& file = "Test_gui.xml")
+// The message of the CException that run throws; "(no error)" when it throws none.
+inline std::string ErrorOf(const std::function<void()>& run)
+{
+    try
     {
-        const std::string path = mFolder.Write(file, text);
-        return BuildFile(path);
+        run();
     }
-    bool BuildFile(const std::string& path)
+    catch (const CException& error)
     {
-        // The actions of the old tree go before the tree they point into.
-        mBuilder.reset();
-        mRoot->DeleteAllChildren();
-        mBuilder = std::make_unique<PlainBuilder>(mRoot.get(), mHost);
-        mBuilder->mStoredSkin = mStoredSkin;
-        return mBuilder->BuildUI(path, "", "", false, nullptr);
+        return MessageOf(error);
     }
-    // A description of syntax version 2 around a components element's content and an actions
-    // element's content. Components that do not say where they are go to (0, 0) with a size of 10.
-    static std::string Description(const std::string& components, const std::string& actions = "",
-                                   const std::string& extra = "")
-    {
-        return "<rootnode syntax_version=\"2\">" + extra + "<components x=\"0\" y=\"0\" w=\"800\" h=\"600\">"
-               + Placed(components) + "</components><actions>" + actions + "</actions></rootnode>";
-    }
-    // Adds x, y, w and h to every element with a title that lacks them.
-    static std::string Placed(std::string text)
-    {
-        for (std::size_t at = text.find(" title=\""); at != std::string::npos; at = text.find(" title=\"", at + 1))
-        {
-            const std::size_t begin = text.rfind('<', at);
-            std::size_t end = text.find('>', at);
-            if (end == std::string::npos)
-                break;
-            if (text[end - 1] == '/')
-                --end;
-            std::string added;
-            for (const char* attribute : {" x=\"", " y=\"", " w=\"", " h=\""})
-                if (text.substr(begin, end - begin).find(attribute) == std::string::npos)
-                    added += std::string(attribute) + (attribute[1] == 'x' || attribute[1] == 'y' ? "0\"" : "10\"");
-            text.insert(end, added);
-        }
-        return text;
-    }
-    SmartComponent* Find(const std::string& name) const { return mBuilder->FindComponent(name); }
+    return "(no error)";
+}
 
-    TestSupport::TempFolder mFolder;
-    std::unique_ptr<ViewComp> mRoot = std::make_unique<ViewComp>("root");
-    std::unique_ptr<PlainBuilder> mBuilder;
-    SShared::Host mHost = SShared::Host::Editor;
-    std::optional<std::string> mStoredSkin;
+// Value names of the parameters by id; no names: not discrete.
+struct NamedParameters : DeclarativeUI::IParameterControllerGenerator
+{
+    struct Controller : DeclarativeUI::IParameterController
+    {
+        Controller(std::uint32_t id, std::vector<std::string> names) : DeclarativeUI::IParameterController(id), mNames(std::move(names)) {}
+        float GetValue() const override { return 0; }
+        DataView GetDataValue() const override { return {}; }
+        std::string GetDataText() const override { return {}; }
+        bool HasName() const override { return true; }
+        bool IsDiscrete() const override { return !mNames.empty(); }
+        int GetNbDiscreteValues() const override { return static_cast<int>(mNames.size()); }
+        int GetDiscreteIndex() const override { return index; }
+        float GetPlainValue() const override { return 0; }
+        bool HasDefaultValue() const override { return false; }
+        float GetDefaultValue() const override { return 0; }
+        std::uint32_t GetPlugInsBinding() const override { return 0; }
+        const std::string& GetName() const override { return mName; }
+        std::string GetParamText() const override { return {}; }
+        std::string GetLeadingText() const override { return {}; }
+        std::string GetValueText() const override { return mNames.empty() ? std::string() : mNames[index]; }
+        const std::string& GetDescription() const override { return mName; }
+        std::string GetUnitText() const override { return {}; }
+        const std::vector<std::string>& GetValueNames() const override { return mNames; }
+        const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
+        bool IsMidiAssignable() const override { return false; }
+        bool IsMacroMapped() const override { return false; }
+        bool IsMacroAssignable() const override { return false; }
+        bool IsTransferAssignable() const override { return false; }
+        bool IsSavedParam() const override { return false; }
+        bool IsBypassParam() const override { return false; }
+        bool IsDataParameter() const override { return false; }
+        std::uint32_t GetDataSize() const override { return 0; }
+        bool IsPathParam() const override { return false; }
+        bool HasAuxiliaryFlag() const override { return false; }
+        bool BeginEdit() override { return false; }
+        bool EndEdit() override { return false; }
+        bool SelectForAssignment(bool, bool) override { return false; }
+        void SetDataValueFromGui(const void*, std::uint32_t, bool) override {}
+        void SetValueFromGui(bool, float) override {}
+        bool IsSelectedForMidiAssignment() const override { return false; }
+        void ClearMidiCCSelection() override {}
+        bool IsControllerBusy() const override { return false; }
+        bool QueryPresetManager() override { return false; }
+
+        std::vector<std::string> mNames;
+        int index = 0;
+        std::string mName;
+        Norvane::MappingTools::PotardMappingHolder mMapping;
+    };
+
+    std::unique_ptr<DeclarativeUI::IParameterController> CreateParameterController(std::uint32_t id, DeclarativeUI::SmartComponent*,
+                                                                    DeclarativeUI::IViewControlled*) override
+    {
+        auto controller = std::make_unique<Controller>(id, names[id]);
+        controller->index = indexes[id];
+        return controller;
+    }
+    void RetargetParameterController(DeclarativeUI::IParameterController*, std::uint32_t) override {}
+
+    std::map<std::uint32_t, std::vector<std::string>> names;
+    // Current value of each parameter, as a discrete index.
+    std::map<std::uint32_t, int> indexes;
 };
 
-} // namespace BuilderTest
+} // namespace Norvane::JuceNorvaneLib::Testing

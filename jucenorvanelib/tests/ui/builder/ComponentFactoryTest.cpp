@@ -1,4 +1,4 @@
-#include "BuilderTestSupport.h"
+#include "UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace BuilderTest;
+using namespace UIBuilderTest;
 
 // Every component tag of the description language.
 const std::vector<std::string> kAllTags = {

@@ -1,4 +1,4 @@
-#include "BuilderTestSupport.h"
+#include "UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalConnector.h"
@@ -16,7 +16,7 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace {
 
-using namespace BuilderTest;
+using namespace UIBuilderTest;
 namespace fs = std::filesystem;
 
 class RootViewTest : public BuilderFixture

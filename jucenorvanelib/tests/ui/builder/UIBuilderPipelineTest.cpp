@@ -1,4 +1,4 @@
-#include "BuilderTestSupport.h"
+#include "UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace BuilderTest;
+using namespace UIBuilderTest;
 
 class UIBuilderPipelineTest : public BuilderFixture
 {
