@@ -54,7 +54,7 @@ std::string WriteDescription(int count)
 {
     std::string text = "<rootnode syntax_version=\"2\"><constants><double name=\"GAP\" value=\"2\"/></constants>"
                        "<predefined-styles><predefined-style title=\"cell\" w=\"20\" h=\"10\"/></predefined-styles>"
-                       "<templates><template id=\"pair\"><label title=\"${NAME}_a\" w=\"5\" h=\"5\"/></template>"
+                       "<templates><template id=\"pair\"><attribute name=\"NAME\" type=\"string\"/><label title=\"${NAME}_a\" w=\"5\" h=\"5\"/></template>"
                        "</templates><components>";
     int made = 0;
     for (int panel = 0; made < count; ++panel)

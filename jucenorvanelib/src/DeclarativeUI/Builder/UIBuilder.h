@@ -163,6 +163,8 @@ public:
     std::uint64_t mFlags = 0;
 
 private:
+    friend class BuilderStepsHost;
+
     void SelectSkin();
     void ScanSkins(const std::string& folder, std::vector<std::string>& subSkins);
     void BuildComponentsPhase(const rapidxml::xml_node<>& root, const rapidxml::xml_node<>* componentsNode);

@@ -73,7 +73,7 @@ protected:
         return "<rootnode syntax_version=\"2\">" + extra + "<components x=\"0\" y=\"0\" w=\"800\" h=\"600\">"
                + Placed(components) + "</components><actions>" + actions + "</actions></rootnode>";
     }
-    // Adds x, y, w and h to every element with a title that lacks them.
+    // Adds x, y, w and h to every element with a title that lacks them (not to styled ones).
     static std::string Placed(std::string text)
     {
         for (std::size_t at = text.find(" title=\""); at != std::string::npos; at = text.find(" title=\"", at + 1))
@@ -85,6 +85,8 @@ protected:
             if (text[end - 1] == '/')
                 --end;
             std::string added;
+            if (text.substr(begin, end - begin).find("predefined-style=") != std::string::npos)
+                continue;
             for (const char* attribute : {" x=\"", " y=\"", " w=\"", " h=\""})
                 if (text.substr(begin, end - begin).find(attribute) == std::string::npos)
                     added += std::string(attribute) + (attribute[1] == 'x' || attribute[1] == 'y' ? "0\"" : "10\"");
