@@ -48,23 +48,23 @@ const fs::path& Folder()
     return folder;
 }
 
-// count components in panels of 50: each placed by an expression on its previous sibling, one in
+// count components in panels of 50 (stacked 8 pixels apart): each placed by an expression on its previous sibling, one in
 // ten through a predefined style, one template instance per panel, and a loop of ten per panel.
 std::string WriteDescription(int count)
 {
     std::string text = "<rootnode syntax_version=\"2\"><constants><double name=\"GAP\" value=\"2\"/></constants>"
-                       "<predefined-styles><predefined-style title=\"cell\" w=\"20\" h=\"10\"/></predefined-styles>"
-                       "<templates><template id=\"pair\"><attribute name=\"NAME\" type=\"string\"/><label title=\"${NAME}_a\" w=\"5\" h=\"5\"/></template>"
-                       "</templates><components>";
+                       "<predefined-styles><predefined-style title=\"cell\" y=\"0\" w=\"6\" h=\"4\"/></predefined-styles>"
+                       "<templates><template id=\"pair\"><attribute name=\"NAME\" type=\"string\"/><label title=\"${NAME}_a\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/></template>"
+                       "</templates><components x=\"0\" y=\"0\" w=\"1200\" h=\"800\">";
     int made = 0;
     for (int panel = 0; made < count; ++panel)
     {
         const std::string p = "p" + std::to_string(panel);
-        text += "<smartcomponent title=\"" + p + "\" x=\"0\" y=\"PYE\" w=\"PW\" h=\"40\">";
+        text += "<smartcomponent title=\"" + p + "\" x=\"0\" y=\"PYE\" w=\"PW\" h=\"8\">";
         ++made;
         text += "<template:pair NAME=\"" + p + "t\"/>";
         ++made;
-        text += "<for src=\"i\" from=\"1\" to=\"10\"><label title=\"" + p + "_l${i}\" x=\"PXE+GAP\" w=\"4\" h=\"4\"/></for>";
+        text += "<for src=\"i\" from=\"1\" to=\"10\"><label title=\"" + p + "_l${i}\" x=\"PXE+GAP\" y=\"0\" w=\"4\" h=\"4\"/></for>";
         made += 10;
         for (int i = 0; i < 38 && made < count; ++i, ++made)
         {
@@ -72,7 +72,7 @@ std::string WriteDescription(int count)
             if (i % 10 == 0)
                 text += "<label title=\"" + name + "\" predefined-style=\"cell\" x=\"PXE+GAP\"/>";
             else
-                text += "<label title=\"" + name + "\" x=\"PXE+GAP\" y=\"PYB\" w=\"PW/100+3\" h=\"PH/4\"/>";
+                text += "<label title=\"" + name + "\" x=\"PXE+GAP\" y=\"PYB\" w=\"PW/200+3\" h=\"PH/4\"/>";
         }
         text += "</smartcomponent>";
     }
@@ -103,9 +103,13 @@ void BM_BuildUI(benchmark::State& state)
         root->setSize(1200, 800);
         auto builder = std::make_unique<BenchBuilder>(root.get());
         state.ResumeTiming();
-        if (!builder->BuildUI(file, "", "", false, nullptr))
-            state.SkipWithError(builder->GetLastError().c_str());
+        const bool built = builder->BuildUI(file, "", "", false, nullptr);
         state.PauseTiming();
+        if (!built)
+        {
+            state.SkipWithError(builder->GetLastError().c_str());
+            break;
+        }
         components = builder->GetContext().mComponents.size();
         builder.reset();
         root.reset();
@@ -133,7 +137,10 @@ void BM_Rebuild20(benchmark::State& state)
             root->DeleteAllChildren();
             builder = std::make_unique<BenchBuilder>(root.get());
             if (!builder->BuildUI(file, "", "", false, nullptr))
+            {
                 state.SkipWithError(builder->GetLastError().c_str());
+                return;
+            }
             if (i == 0)
                 first = ResidentKilobytes();
             last = ResidentKilobytes();
