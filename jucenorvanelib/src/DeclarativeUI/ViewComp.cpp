@@ -44,6 +44,12 @@ bool ViewComp::RegisterSlotImpl(const std::string& name)
     return SmartComponent::RegisterSlotImpl(name);
 }
 
+void ViewComp::DeleteAllChildren()
+{
+    mOpenGLBackground = nullptr;
+    SmartComponent::DeleteAllChildren();
+}
+
 void ViewComp::EmitGuiWillRebuild()
 {
     Emit("GuiWillRebuild", mGuiWillRebuild);

@@ -64,6 +64,8 @@ public:
     void SetFrameRendered(bool rendered) { mFrameRendered.store(rendered); }
     bool IsFrameRendered() const { return mFrameRendered.load(); }
 
+    // The background widget goes with the tree: a rebuilt tree must not reach the old one.
+    void DeleteAllChildren() override;
     void SetSize(int width, int height) override;
     virtual void UpdateBaseViewBounds();
     int GetAvailableScreenHeight() const override;

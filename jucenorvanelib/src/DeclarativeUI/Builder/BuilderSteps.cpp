@@ -114,6 +114,13 @@ void BuildPredefinedStyles(UIBuilder& builder, const rapidxml::xml_node<>* node)
     host.Styles().BuildPredefinedStylesNode(node);
 }
 
+void WithPredefinedStyles(UIBuilder& builder, const std::function<void(PredefinedStyles&)>& work)
+{
+    BuilderStepsHost host(builder);
+    PredefinedStyles styles = host.Styles();
+    work(styles);
+}
+
 void CleanPredefinedStyles(UIBuilder& builder, const rapidxml::xml_node<>& node)
 {
     BuilderStepsHost host(builder);

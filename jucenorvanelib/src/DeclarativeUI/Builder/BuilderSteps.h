@@ -7,6 +7,7 @@
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+class PredefinedStyles;
 class SShared;
 class UIBuilder;
 
@@ -30,6 +31,8 @@ void CleanPredefinedStyles(UIBuilder& builder, const rapidxml::xml_node<>& node)
 void LoadTemplates(UIBuilder& builder, const rapidxml::xml_node<>& node);
 // Removes the templates that element declared.
 void RemoveTemplates(UIBuilder& builder, const rapidxml::xml_node<>& node);
+// Runs work with the style reader of the builder (for readers that take one).
+void WithPredefinedStyles(UIBuilder& builder, const std::function<void(PredefinedStyles&)>& work);
 // Hands every child element of node (control nodes expanded; only those named tagFilter when it is
 // not empty) to handler, in document order.
 void ProcessChildren(UIBuilder& builder, const rapidxml::xml_node<>& node, std::string_view tagFilter, int options,

@@ -4,7 +4,10 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/CpuMeter.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +37,15 @@ std::unique_ptr<SmartComponent> CreateDropMouseGroup(const ComponentRequest& r)
     return std::make_unique<DropComponentMouseGroup>(r.name);
 }
 
+// The meter of the element's first parameter.
+std::unique_ptr<SmartComponent> CreateCpuMeter(const ComponentRequest& r)
+{
+    auto& context = r.builder.GetContext();
+    const SParameterAttribute params = ReadParametersAttributes(&r.node, r.name, context, "param");
+    const std::uint32_t id = params.mParamIds.empty() ? params.mParamId : params.mParamIds.front();
+    return std::make_unique<Widgets::CpuMeter>(r.name, context.mControllerGenerator, id);
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), nullptr}, // AboutPanel
@@ -60,7 +72,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
     {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent
     {TagHash("copyicon"), nullptr}, // CopyIcon
-    {TagHash("cpumeter"), nullptr}, // CpuMeter
+    {TagHash("cpumeter"), CreateCpuMeter},
     {TagHash("cursor"), nullptr}, // Cursor
     {TagHash("curve-editor"), nullptr}, // CurveEditor
     {TagHash("curve-small-view"), nullptr}, // CurveSmallView

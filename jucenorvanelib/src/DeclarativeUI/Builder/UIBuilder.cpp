@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
+#include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
@@ -337,8 +338,9 @@ void UIBuilder::BuildComponentsPhase(const rapidxml::xml_node<>& root, const rap
     ViewComp* view = dynamic_cast<ViewComp*>(mRootView);
     if (mShared.mHost != SShared::Host::Editor)
         view = dynamic_cast<ViewComp*>(FindComponent(std::string(BuilderConstants::kRootViewName)));
-    if (view != nullptr && !background.empty())
-        view->mOpenGLBackground = dynamic_cast<IOpenGLBackground*>(mRootView->FindChild(background, false));
+    if (view != nullptr)
+        view->mOpenGLBackground =
+            background.empty() ? nullptr : dynamic_cast<IOpenGLBackground*>(mRootView->FindChild(background, false));
 }
 
 void UIBuilder::PlaceMessageManager()

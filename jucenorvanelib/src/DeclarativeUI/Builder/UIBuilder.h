@@ -28,6 +28,7 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class BaseView;
 class DescriptionDocument;
+class SharedComponentsNode;
 class ISmartComponentListener;
 class SmartComponent;
 
@@ -190,6 +191,7 @@ private:
     SmartComponent* mRootView = nullptr;
     std::vector<SmartComponent*> mLayouts;
     SShared mShared;
+    std::unique_ptr<SharedComponentsNode> mSharedComponents;
     std::unique_ptr<SmartComponent> mPendingMessageManager;
     std::string mMessageManagerParent;
     std::map<std::string, std::int32_t> mComponentBuildTimes;

@@ -8,13 +8,16 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <limits>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -28,6 +31,20 @@ struct ActionRequest
 };
 
 using ActionCreator = std::unique_ptr<ISmartComponentListener> (*)(const ActionRequest&);
+
+// Watches the element's parameters and tells "oneParamChanged" at most once per interval.
+std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const ActionRequest& r)
+{
+    auto& context = r.builder.GetContext();
+    const SParameterAttribute params = ReadParametersAttributes(&r.node, r.title, context, "param");
+    std::vector<std::uint32_t> ids = params.mParamIds;
+    if (ids.empty() && params.mParamId != SParameterAttribute::kNoParam)
+        ids.push_back(params.mParamId);
+    const double interval = XMLUtils::GetAttributeValue<double>("timer-interval", &r.node, nullptr, context.mVariables,
+                                                                1500.0, std::numeric_limits<double>::max());
+    return std::make_unique<Widgets::ParamChangedNotifier>(r.title, context.mControllerGenerator, ids,
+                                                           static_cast<int>(interval));
+}
 
 struct ActionEntry
 {
@@ -72,7 +89,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
     {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
     {TagHash("param_block_selector"), nullptr}, // ParamBlockSelector
-    {TagHash("param_changed_notifier"), nullptr}, // ParamChangedNotifier
+    {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), nullptr}, // Positionner(itscreatormakesPositionnerControlledwhentheelementbindsaparameter)
     {TagHash("relative-positionner"), nullptr}, // RelativePositionner

@@ -8,6 +8,8 @@
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
+#include "DeclarativeUI/Builder/PredefinedStyles.h"
+#include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
@@ -248,18 +250,17 @@ void UIBuilder::UpdatePreviousChildVariables(SmartComponent& parent)
 
 bool UIBuilder::BuildSharedComponentsNode(const rapidxml::xml_node<>& node)
 {
-    for (auto* child = node.first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        const std::string_view name(child->name(), child->name_size());
-        if (name == "template-xml-file")
-            BuildTemplateXmlFile(*child);
-        else if (name == "predefined-styles")
-            BuilderSteps::BuildPredefinedStyles(*this, child);
-        else
-            BuildCustomSharedComponent(*child);
-    }
+    BuilderSteps::WithPredefinedStyles(*this, [&](PredefinedStyles& styles) {
+        SharedComponentsNode::Hooks hooks;
+        hooks.mStyles = &styles;
+        hooks.mBuildTemplateXmlFile = [this](const rapidxml::xml_node<>& element) { BuildTemplateXmlFile(element); };
+        hooks.mBuildCustomSharedComponent = [this](const rapidxml::xml_node<>& element) {
+            return BuildCustomSharedComponent(element);
+        };
+        mSharedComponents = std::make_unique<SharedComponentsNode>(mShared, std::move(hooks));
+        mSharedComponents->Build(&node);
+        mMessageManagerParent = mSharedComponents->GetMessageManagerParent();
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/CpuMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"smartcomponentover", typeid(SmartComponentOver)},
     {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
+    {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
 };
 
 class ComponentFactoryTest : public BuilderFixture

@@ -108,6 +108,28 @@ TEST_F(RootViewTest, OpenGLRenderingSlotAndFrameRate)
     mRoot->SetBaseView(nullptr);
 }
 
+// A background widget of the accelerated layer belongs to the tree: taking the tree down (as a
+// rebuild does) forgets it, and a description without one leaves none.
+TEST_F(RootViewTest, TheBackgroundWidgetGoesWithTheTree)
+{
+    struct Background : SmartComponent, Norvane::JuceNorvaneLib::IOpenGLBackground
+    {
+        using SmartComponent::SmartComponent;
+        void RenderBackground() override {}
+    };
+    auto background = std::make_unique<Background>("bg");
+    mRoot->mOpenGLBackground = background.get();
+    mRoot->addAndMakeVisible(*background);
+    mRoot->AddChild(std::move(background));
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mRoot->mOpenGLBackground, nullptr);
+
+    Background stale("stale");
+    mRoot->mOpenGLBackground = &stale;
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>")));
+    EXPECT_EQ(mRoot->mOpenGLBackground, nullptr);
+}
+
 TEST_F(RootViewTest, RebuildRequestsAnnounceAndEndInOneRebuild)
 {
     CountingView view(nullptr, mRoot.get(), true);
