@@ -4,10 +4,12 @@
 
 #include "CException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace XMLUtils {
 
@@ -124,14 +126,55 @@ void CheckRequiredAttribute(const rapidxml::xml_attribute<>* attribute, const ch
     throw Norvane::CException(message, sourceFile, line);
 }
 
+namespace {
+
+using ConstantIterator = stlutils::StringConstants::const_iterator;
+
+// The constants whose name occurs in text and sorts after *after (all when null), in name order.
+// Found through the names that begin at each position of the text, so the cost follows the text
+// rather than the number of constants.
+void NamesOccurringIn(std::string_view text, const stlutils::StringConstants& constants, const std::string* after,
+                      std::vector<ConstantIterator>& found)
+{
+    found.clear();
+    for (std::size_t start = 0; start < text.size(); ++start)
+        for (std::size_t length = 1; start + length <= text.size(); ++length)
+        {
+            const std::string_view key = text.substr(start, length);
+            const ConstantIterator candidate = constants.lower_bound(key);
+            if (candidate == constants.end() || !std::string_view(candidate->first).starts_with(key))
+                break;
+            if (candidate->first.size() == length && (!after || candidate->first > *after))
+                found.push_back(candidate);
+        }
+    const auto byName = [](ConstantIterator a, ConstantIterator b) { return a->first < b->first; };
+    std::sort(found.begin(), found.end(), byName);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+} // namespace
+
 std::string ResolveStringConstants(std::string_view text, const stlutils::StringConstants& constants)
 {
     if (const auto whole = constants.find(text); whole != constants.end())
         return whole->second;
+    // Constants are applied in name order, each seeing what the earlier ones inserted. Only the names
+    // present in the text can change it, so only those are tried; a replacement may bring new names
+    // in, so the later ones are looked for again in the new text.
     std::string result(text);
     bool replaced = false;
-    for (const auto& [name, value] : constants)
-        replaced |= stlutils::ReplaceAll(result, name, value);
+    std::vector<ConstantIterator> candidates;
+    NamesOccurringIn(result, constants, nullptr, candidates);
+    std::size_t next = 0;
+    while (next < candidates.size())
+    {
+        const ConstantIterator constant = candidates[next++];
+        if (!stlutils::ReplaceAll(result, constant->first, constant->second))
+            continue;
+        replaced = true;
+        NamesOccurringIn(result, constants, &constant->first, candidates);
+        next = 0;
+    }
     if (replaced)
         if (const auto whole = constants.find(result); whole != constants.end())
             return whole->second;

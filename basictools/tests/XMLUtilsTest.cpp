@@ -3,9 +3,12 @@
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
+#include "stlutils/StringUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace XmlTestSupport;
 
@@ -75,6 +78,45 @@ TEST(ResolveStringConstantsTest, WholeNamesThenReplacementsThenWholeNameAgain)
     };
     for (const Case& c : cases)
         EXPECT_EQ(XMLUtils::ResolveStringConstants(c.text, constants), c.result) << c.text;
+}
+
+// The resolution as the description language defines it: every constant in name order, each
+// replacing its name wherever it occurs in the text as the earlier ones left it.
+std::string ResolveOneByOne(std::string_view text, const stlutils::StringConstants& constants)
+{
+    if (const auto whole = constants.find(text); whole != constants.end())
+        return whole->second;
+    std::string result(text);
+    bool replaced = false;
+    for (const auto& [name, value] : constants)
+        replaced |= stlutils::ReplaceAll(result, name, value);
+    if (replaced)
+        if (const auto whole = constants.find(result); whole != constants.end())
+            return whole->second;
+    return result;
+}
+
+TEST(ResolveStringConstantsTest, SameResultAsApplyingEveryConstantInNameOrder)
+{
+    // Short names over a small alphabet, values made of names and their pieces: names inside
+    // values, names across the join of a value and the text, names that contain others.
+    std::mt19937 random(12345);
+    const std::string alphabet = "ABC+";
+    const auto word = [&](std::size_t maxLength) {
+        std::string text;
+        for (std::size_t i = 0, n = 1 + random() % maxLength; i < n; ++i)
+            text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 2000; ++round)
+    {
+        stlutils::StringConstants constants;
+        for (int i = 0, n = 1 + static_cast<int>(random() % 6); i < n; ++i)
+            constants[word(3)] = word(4);
+        const std::string text = word(10);
+        ASSERT_EQ(XMLUtils::ResolveStringConstants(text, constants), ResolveOneByOne(text, constants))
+            << "round " << round << " text " << text;
+    }
 }
 
 TEST(ExpandConstantsTest, ReferencesAreResolvedInnermostFirst)

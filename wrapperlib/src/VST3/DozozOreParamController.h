@@ -14,7 +14,7 @@ struct ParameterDescriptor;
 // The editor's binding of one widget to one parameter of the plug-in: the widget's questions are
 // answered from the parameter's description and its current value, its edits go to the controller
 // under the origin the binding was given.
-class DozozOreParamController final : public JuceNorvaneLib::DeclarativeUI::IParameterController
+class DozozOreParamController : public JuceNorvaneLib::DeclarativeUI::IParameterController
 {
 public:
     DozozOreParamController(IControllerCore& controller, ParamId paramId, std::int32_t origin);

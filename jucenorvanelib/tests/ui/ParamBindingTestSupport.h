@@ -1,0 +1,191 @@
+#pragma once
+
+// A parameter store standing in for the plug-in's controller in the widget tests: each parameter
+// a value, a default, item names and a data block; the controllers it makes report every change
+// to their listener as the plug-in's do, and it keeps a record of what the widgets wrote.
+
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
+#include "DeclarativeUI/IViewControlled.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace UiTest {
+
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+
+struct StoredParam
+{
+    std::string mName;
+    float mValue = 0.0f;
+    float mDefault = 0.0f;
+    std::vector<std::string> mItems;
+    std::vector<std::uint8_t> mData;
+    std::uint32_t mDataSize = 0;
+    std::string mDescription;
+};
+
+inline StoredParam NamedParam(std::string name, float value, float defaultValue)
+{
+    StoredParam p;
+    p.mName = std::move(name);
+    p.mValue = value;
+    p.mDefault = defaultValue;
+    return p;
+}
+
+struct Write
+{
+    std::uint32_t mParamId;
+    float mValue;
+    bool mNotify;
+    bool operator==(const Write&) const = default;
+};
+
+class ParamStore;
+
+class StoreController final : public DUI::IParameterController
+{
+public:
+    StoreController(ParamStore& store, std::uint32_t id, DUI::IViewControlled* listener);
+    ~StoreController() override;
+
+    float GetValue() const override { return Param().mValue; }
+    DataView GetDataValue() const override { return {Param().mData.data(), static_cast<std::uint32_t>(Param().mData.size())}; }
+    std::string GetDataText() const override { return {}; }
+    bool HasName() const override { return !Param().mName.empty(); }
+    bool IsDiscrete() const override { return !Param().mItems.empty(); }
+    int GetNbDiscreteValues() const override { return static_cast<int>(Param().mItems.size()); }
+    int GetDiscreteIndex() const override { return DUI::DiscreteIndexOf(GetValue(), GetNbDiscreteValues()); }
+    float GetPlainValue() const override { return GetValue(); }
+    bool HasDefaultValue() const override { return true; }
+    float GetDefaultValue() const override { return Param().mDefault; }
+    std::uint32_t GetPlugInsBinding() const override { return 0; }
+    const std::string& GetName() const override { return Param().mName; }
+    std::string GetParamText() const override { return Param().mName + " shown"; }
+    std::string GetLeadingText() const override { return {}; }
+    std::string GetValueText() const override;
+    const std::string& GetDescription() const override { return Param().mDescription; }
+    std::string GetUnitText() const override { return {}; }
+    const std::vector<std::string>& GetValueNames() const override { return Param().mItems; }
+    const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
+    bool IsMidiAssignable() const override { return true; }
+    bool IsMacroMapped() const override { return false; }
+    bool IsMacroAssignable() const override { return false; }
+    bool IsTransferAssignable() const override { return false; }
+    bool IsSavedParam() const override { return true; }
+    bool IsBypassParam() const override { return false; }
+    bool IsDataParameter() const override { return Param().mDataSize != 0; }
+    std::uint32_t GetDataSize() const override { return Param().mDataSize; }
+    bool IsPathParam() const override { return false; }
+    bool HasAuxiliaryFlag() const override { return false; }
+    bool BeginEdit() override { return true; }
+    bool EndEdit() override { return true; }
+    bool SelectForAssignment(bool first, bool second) override;
+    void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
+    void SetValueFromGui(bool refresh, float value) override;
+    bool IsSelectedForMidiAssignment() const override { return false; }
+    void ClearMidiCCSelection() override {}
+    bool IsControllerBusy() const override { return false; }
+    bool QueryPresetManager() override { return false; }
+
+    DUI::IViewControlled* mListener;
+
+private:
+    const StoredParam& Param() const;
+
+    ParamStore& mStore;
+    Norvane::MappingTools::PotardMappingHolder mMapping;
+};
+
+// Makes StoreControllers; a change of a parameter reaches the listeners of every controller bound
+// to it, as the plug-in's parameter listeners do.
+class ParamStore final : public DUI::IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<DUI::IParameterController> CreateParameterController(std::uint32_t paramId, DUI::SmartComponent*,
+                                                                        DUI::IViewControlled* listener) override
+    {
+        ++mCreated;
+        return std::make_unique<StoreController>(*this, paramId, listener);
+    }
+
+    void RetargetParameterController(DUI::IParameterController* controller, std::uint32_t paramId) override
+    {
+        if (controller == nullptr)
+            return;
+        ++mRetargeted;
+        controller->mParamId = paramId;
+    }
+
+    // The host's side: sets the value and tells every bound listener.
+    void SetFromHost(std::uint32_t id, float value)
+    {
+        mParams[id].mValue = value;
+        Announce(id);
+    }
+
+    void Announce(std::uint32_t id)
+    {
+        const std::set<StoreController*> live = mLive;
+        for (StoreController* controller : live)
+            if (mLive.count(controller) != 0 && controller->mParamId == id && controller->mListener != nullptr)
+                controller->mListener->OnParamValueChanged(id);
+    }
+
+    std::map<std::uint32_t, StoredParam> mParams;
+    std::vector<Write> mWrites;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> mDataWrites;
+    std::vector<std::pair<std::uint32_t, bool>> mSelections;
+    std::set<StoreController*> mLive;
+    int mCreated = 0;
+    int mRetargeted = 0;
+};
+
+inline StoreController::StoreController(ParamStore& store, std::uint32_t id, DUI::IViewControlled* listener)
+    : IParameterController(id), mListener(listener), mStore(store)
+{
+    mStore.mLive.insert(this);
+}
+
+inline StoreController::~StoreController()
+{
+    mStore.mLive.erase(this);
+}
+
+inline const StoredParam& StoreController::Param() const
+{
+    return mStore.mParams[mParamId];
+}
+
+inline std::string StoreController::GetValueText() const
+{
+    return std::to_string(static_cast<int>(GetValue() * 1000.0f + 0.5f)) + " units";
+}
+
+inline bool StoreController::SelectForAssignment(bool first, bool second)
+{
+    mStore.mSelections.emplace_back(mParamId, first && second);
+    return true;
+}
+
+inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t size, bool)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    mStore.mDataWrites.emplace_back(mParamId, std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+inline void StoreController::SetValueFromGui(bool refresh, float value)
+{
+    mStore.mWrites.push_back({mParamId, value, refresh});
+    mStore.mParams[mParamId].mValue = value;
+    if (refresh)
+        mStore.Announce(mParamId);
+}
+
+} // namespace UiTest

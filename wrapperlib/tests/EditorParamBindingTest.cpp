@@ -1,0 +1,127 @@
+// Widgets bound to the real plug-in's parameters through the editor's controller maker: host
+// automation reaches the widget, and the widget's edits reach the host, the undo history and the
+// other widgets of the same parameter.
+
+#include "RealInstrumentTest.h"
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "VST3/BaseController.h"
+#include "VST3/EditorParamControllerGenerator.h"
+#include "VST3/ViewParamController.h"
+#include "Widgets/CpuMeter.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+using namespace Norvane::WrapperLib;
+using Norvane::JuceNorvaneLib::Widgets::CpuMeter;
+using namespace std::chrono_literals;
+
+namespace {
+
+class EditorParamBindingTest : public TestSupport::RealInstrumentTest
+{
+protected:
+    static void OnMessageThread(const std::function<void()>& work)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done, work] {
+            work();
+            done->set_value();
+        });
+        ASSERT_EQ(ran.wait_for(30s), std::future_status::ready);
+    }
+
+    static ParamId IdOf(const BaseController& controller, const std::string& name)
+    {
+        const std::optional<ParamId> id = controller.FindParamId(0, name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(kNoParamId);
+    }
+
+    // The slot the GUI description wires a click to, reached by name.
+    static void CallSetParamValue(CpuMeter& meter, double value)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(meter.GetSlot("SetParamValue", info));
+        boost::any_cast<std::function<void(double)>>(info.mValue)(value);
+    }
+};
+
+TEST_F(EditorParamBindingTest, HostChangesReachTheMeterAndItsEditsReachTheHostAndTheHistory)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId volume = IdOf(controller, "VOLUME_VCA1");
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    std::unique_ptr<CpuMeter> twin;
+    OnMessageThread([&] {
+        controller.GetUndo().SetEnabled(true);
+        meter = std::make_unique<CpuMeter>("Cpu", &generator, volume);
+        twin = std::make_unique<CpuMeter>("Twin", &generator, volume);
+        ASSERT_EQ(controller.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
+    });
+    OnMessageThread([&] {
+        EXPECT_EQ(meter->GetText(), "50%");
+        CallSetParamValue(*meter, 0.75);
+    });
+    OnMessageThread([&] {
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(volume)), 0.75f);
+        EXPECT_EQ(meter->GetText(), "75%");
+        EXPECT_EQ(twin->GetText(), "75%");
+        UndoSystem& undo = controller.GetUndo();
+        ASSERT_TRUE(undo.CanUndo());
+        const std::string name = undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex()));
+        EXPECT_EQ(name.rfind("VOLUME_VCA1 : ", 0), 0u) << name;
+        meter.reset();
+        twin.reset();
+    });
+}
+
+TEST_F(EditorParamBindingTest, RetargetingMovesTheWidgetToTheOtherParameter)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId first = IdOf(controller, "VOLUME_VCA1");
+    const ParamId second = IdOf(controller, "VOLUME_VCA2");
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    OnMessageThread([&] {
+        meter = std::make_unique<CpuMeter>("Cpu", &generator, first);
+        meter->SetParamIdForIndex(0, second, false);
+        controller.setParamNormalized(first, 0.25);
+        EXPECT_EQ(meter->GetText(), "") << "the old parameter no longer reaches the meter";
+        controller.setParamNormalized(second, 0.4);
+        EXPECT_EQ(meter->GetText(), "40%");
+        meter->SetParamIdForIndex(0, Norvane::JuceNorvaneLib::DeclarativeUI::IViewControlled::kNoParam, false);
+        controller.setParamNormalized(second, 0.6);
+        EXPECT_EQ(meter->GetText(), "40%");
+        meter.reset();
+    });
+}
+
+TEST_F(EditorParamBindingTest, ChangesAnnouncedOffTheMessageThreadArriveOnIt)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId volume = IdOf(controller, "VOLUME_VCA1");
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    OnMessageThread([&] { meter = std::make_unique<CpuMeter>("Cpu", &generator, volume); });
+    // The test's thread is not the message thread: the change is handed over.
+    ParamValue value(0.3f);
+    controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), volume, value);
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(meter->GetText(), "30%");
+        meter.reset();
+    });
+}
+
+} // namespace
