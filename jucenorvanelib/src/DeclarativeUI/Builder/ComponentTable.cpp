@@ -8,6 +8,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/CpuMeter.h"
+#include "Widgets/TextLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,13 @@ std::unique_ptr<SmartComponent> CreateCpuMeter(const ComponentRequest& r)
     const SParameterAttribute params = ReadParametersAttributes(&r.node, r.name, context, "param");
     const std::uint32_t id = params.mParamIds.empty() ? params.mParamId : params.mParamIds.front();
     return std::make_unique<Widgets::CpuMeter>(r.name, context.mControllerGenerator, id);
+}
+
+// The rich text reads its own "content" children; none of them is a component.
+std::unique_ptr<SmartComponent> CreateTextLayout(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Widgets::TextLayout::Create(r.node, r.name, r.builder.GetContext());
 }
 
 // The widget class each tag builds is named beside the tags this program cannot build yet.
@@ -246,7 +254,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), nullptr}, // TextInputPopup
-    {TagHash("text-layout"), nullptr}, // TextLayout
+    {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), nullptr}, // TextBox
     {TagHash("timeruler"), nullptr}, // TimeRuler
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
