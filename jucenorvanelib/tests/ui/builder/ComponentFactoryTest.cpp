@@ -5,6 +5,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/CpuMeter.h"
+#include "Widgets/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
     {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
+    {"text-layout", typeid(Norvane::JuceNorvaneLib::Widgets::TextLayout)},
 };
 
 class ComponentFactoryTest : public BuilderFixture
