@@ -1,8 +1,8 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes Norvane.ttf, the product's icon font: simple geometric glyphs at the private-use code
 points that the editor's widgets draw. Deterministic output (fixed timestamps), no downloads.
 
-    python3 tools/gen_icon_font.py OUTPUT.ttf
+    /usr/bin/python3 tools/gen_icon_font.py OUTPUT.ttf   (the system interpreter: python3-fonttools)
 """
 
 import math
