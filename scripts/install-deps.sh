@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   zip unzip
+  fonts-inter fonts-font-awesome python3-fonttools
 )
 
 missing=()

@@ -50,6 +50,9 @@ public:
     // The entry's signature; throws CException when GetSlot finds nothing.
     SignalSignature GetSlotSignature(const std::string& name);
 
+    // True when the name has an entry already (nothing is created on request).
+    bool IsSlotRegistered(std::string_view name) const { return Find(name) != nullptr; }
+
     // Asked for a name that has no entry: an override registers exactly that name through
     // RegisterSlot and returns true, or returns false for a name the component does not offer.
     virtual bool RegisterSlotImpl(const std::string& name);

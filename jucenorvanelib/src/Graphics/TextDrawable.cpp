@@ -3,6 +3,7 @@
 #include "DeclarativeUI/AttributesMap.h"
 #include "Graphics/JustificationNotation.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NFont.h"
 #include "Utils/XMLUtils.h"
 
 #include <CException.h>
@@ -95,10 +96,6 @@ const AttributesMap& TextDrawable::GetAttributesMap() const
     return map;
 }
 
-void TextDrawable::Draw(juce::Graphics&)
-{
-}
-
 void TextDrawable::SetText(std::string_view text)
 {
     if (mText && *mText == text)
@@ -107,18 +104,20 @@ void TextDrawable::SetText(std::string_view text)
     NotifyChanged();
 }
 
-std::string TextDrawable::GetDisplayText() const
+namespace {
+
+// The letter case applied byte by byte with the C functions: bytes beyond ASCII pass unchanged.
+std::string ApplyLetterCase(std::string text, int letterCase)
 {
-    std::string text = GetText();
     const auto each = [&text](int (*change)(int)) {
         for (char& c : text)
             c = static_cast<char>(change(static_cast<unsigned char>(c)));
     };
-    switch (GetLetterCase())
+    switch (letterCase)
     {
-    case UpperCase: each(&::toupper); break;
-    case LowerCase: each(&::tolower); break;
-    case TitleCase:
+    case TextDrawable::UpperCase: each(&::toupper); break;
+    case TextDrawable::LowerCase: each(&::tolower); break;
+    case TextDrawable::TitleCase:
     {
         bool wordStart = true;
         for (char& c : text)
@@ -137,6 +136,18 @@ std::string TextDrawable::GetDisplayText() const
     default: break;
     }
     return text;
+}
+
+} // namespace
+
+std::string TextDrawable::GetDisplayText() const
+{
+    return ApplyLetterCase(GetText(), GetLetterCase());
+}
+
+std::string TextDrawable::ApplyDisplayCase(std::string text) const
+{
+    return ApplyLetterCase(std::move(text), GetLetterCase());
 }
 
 float TextDrawable::GetScaledFontSize() const
@@ -196,7 +207,8 @@ void TextDrawable::InitFromXML(const rapidxml::xml_node<>* element, const rapidx
     if (const auto* attribute = find("text"))
         mText = ResolveText(context, TextOf(attribute));
     mEllipsize = optionalBool("text-ellipsize");
-    // "text-font" names a font of the font registry, which is not built yet: the font is kept.
+    if (const std::string font = text("text-font"); !font.empty())
+        mFont = CSingleton<LookAndFeel::NFont>::GetInstance().GetFont(font);
     mFontSize = optionalFloat("text-fontsize");
     mColour = LookAndFeel::NColour::FindColourFromAttribute(prefix + "text-color", element, style, context);
     if (const std::string justification = text("text-justify"); !justification.empty())

@@ -13,8 +13,6 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 // The text of a composite drawable: what is written, in which font, colour, justification,
 // rotation, layout and letter case. Every property is inherited from the parent chain when unset.
 // Attribute map "text-drawable".
-//
-// Laying the text out and painting it are not built yet: Draw paints nothing.
 class TextDrawable : public IDrawable
 {
 public:
@@ -55,10 +53,20 @@ public:
     std::string GetText() const { return Resolve(&TextDrawable::mText, std::string()); }
     // The resolved text in the resolved letter case (ASCII bytes only; others pass unchanged).
     std::string GetDisplayText() const;
+    // text in the resolved letter case.
+    std::string ApplyDisplayCase(std::string text) const;
     // The resolved font with the resolved (scaled) size, character spacing and underline.
     juce::Font GetFont() const;
     // No text, no size or a transparent colour.
     bool IsInvisible() const;
+
+    // Lays text out in the drawing rectangle by the resolved layout mode: one justified line,
+    // curtailed (with "..." when ellipsized and allowed) or shrunk to fit when auto-reduced;
+    // word-wrapped lines, the last visible one ended by "..." when ellipsized and allowed; or a
+    // fitted block of at most the fitted maximum of lines, the font shrinking by 0.1 down to 8.
+    void BuildGlyphs(juce::GlyphArrangement& glyphs, const std::string& text, bool allowEllipsis) const;
+    // The bounding box, whitespace included, of BuildGlyphs' layout of text; empty for no text.
+    juce::Rectangle<float> GetTextBounds(const std::string& text, bool allowEllipsis) const;
 
     // The font size as drawn: the resolved size times its scale factor, 14 times the scale when
     // set nowhere.
@@ -68,6 +76,10 @@ public:
     int GetLayoutMode() const { return Resolve(&TextDrawable::mLayoutMode, 0); }
     int GetLetterCase() const { return Resolve(&TextDrawable::mLetterCase, 0); }
     float GetRotation() const { return Resolve(&TextDrawable::mRotation, 0.0f); }
+    Rotation GetRotationStyle() const { return Resolve(&TextDrawable::mRotationStyle, Rotation::AboutCentre); }
+    bool GetFlipHorizontally() const { return Resolve(&TextDrawable::mFlipHorizontally, false); }
+    bool GetGlow() const { return Resolve(&TextDrawable::mGlow, false); }
+    bool GetAutoReduceFontSize() const { return Resolve(&TextDrawable::mAutoReduceFontSize, false); }
     bool GetEllipsize() const { return Resolve(&TextDrawable::mEllipsize, false); }
     bool GetUnderline() const { return Resolve(&TextDrawable::mUnderline, false); }
     float GetCharacterSpacing() const { return Resolve(&TextDrawable::mCharacterSpacing, 0.0f); }
@@ -87,6 +99,16 @@ public:
     void WriteFittedMinScale(float scale);
 
 private:
+    void LayOutSingleLine(juce::GlyphArrangement& glyphs, const juce::String& text, const juce::Font& font,
+                          juce::Rectangle<float> box, bool ellipsis) const;
+    void LayOutLines(juce::GlyphArrangement& glyphs, const juce::String& text, const juce::Font& font,
+                     juce::Rectangle<float> box, bool ellipsis) const;
+    void LayOutFitted(juce::GlyphArrangement& glyphs, const juce::String& text, const juce::Font& font,
+                      juce::Rectangle<float> box) const;
+    // The halo of a glowing text around the outlines of its glyphs.
+    static void DrawGlow(juce::Graphics& g, juce::GlyphArrangement& glyphs, juce::Colour textColour,
+                         juce::Rectangle<float> box);
+
     std::optional<std::string> mText;
     std::optional<bool> mEllipsize;
     std::optional<juce::Font> mFont;

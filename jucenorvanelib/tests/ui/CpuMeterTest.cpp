@@ -71,7 +71,8 @@ TEST_F(CpuMeterTest, TheBackgroundFillsTheWholeRectangle)
     meter.SetTextColour(juce::Colours::white);
     mStore.SetFromHost(kLoad, 0.88f);
     const juce::Image image = UiTest::RenderSnapshot(meter);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {59, 0}, {0, 19}, {59, 19}, {30, 10}})
+    // Probes beside the centred percentage, which the text part paints over the middle.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {59, 0}, {0, 19}, {59, 19}, {3, 10}, {56, 10}})
         EXPECT_TRUE(UiTest::PixelIs(image, x, y, background)) << x << "," << y;
 }
 

@@ -1,0 +1,162 @@
+#include "DeclarativeUI/BaseView.h"
+
+#include "CLog.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "Resources.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// True when path lies inside folder once both are made absolute and normal: the list of files to
+// copy is plain text that anyone may edit, so it must not write anywhere else.
+bool IsInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path p = fs::absolute(path).lexically_normal();
+    const fs::path f = fs::absolute(folder).lexically_normal();
+    const auto rel = p.lexically_relative(f);
+    return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+}
+
+// Copies beside the destination first and renames over it, so a failed copy leaves the installed
+// file as it was.
+void ReplaceWithCopy(const fs::path& source, const fs::path& destination)
+{
+    fs::path temporary = destination;
+    temporary += ".copying";
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+    fs::rename(temporary, destination);
+}
+
+} // namespace
+
+BaseView::BaseView(UIBuilder* builder, ViewComp* rootView, bool guiUsable)
+    : SmartComponent("JUCE_BASE_VIEW"), mGuiUsable(guiUsable), mRootView(rootView)
+{
+    Log().Log("gui", CLog::Notice, "CTOR BaseView");
+    SetBuilder(builder);
+    ReadXmlFilesList();
+}
+
+BaseView::~BaseView()
+{
+    mRebuildHelper.stopTimer();
+    if (mRootView != nullptr)
+    {
+        mRootView->ReleaseOpenGL();
+        if (mRootView->GetBaseView() == this)
+            mRootView->SetBaseView(nullptr);
+        if (mRootView->getParentComponent() == this)
+            removeChildComponent(mRootView);
+    }
+    if (mBuilder != nullptr && mBuilder->GetBaseView() == this)
+        mBuilder->SetBaseView(nullptr);
+    Log().Log("gui", CLog::Notice, "DTOR BaseView");
+}
+
+void BaseView::SetBuilder(UIBuilder* builder)
+{
+    mBuilder = builder;
+    if (builder != nullptr)
+        builder->SetBaseView(this);
+}
+
+void BaseView::ReadXmlFilesList()
+{
+    const fs::path path = fs::path(CSingleton<Resources>::GetInstance().GetResourcesFolder()) / "tmp" / "xml_files.txt";
+    try
+    {
+        if (!fs::exists(path))
+            return;
+        std::ifstream in(path);
+        if (!in)
+            throw std::runtime_error("cannot open " + path.string());
+        std::string line;
+        while (std::getline(in, line))
+        {
+            const auto separator = line.find(';');
+            if (line.empty() || separator == std::string::npos)
+                continue;
+            mXmlFiles[line.substr(0, separator)].insert(line.substr(separator + 1));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("Error while reading xml_files.txt", CLog::Error, e.what());
+    }
+}
+
+void BaseView::RecopyXmlFiles()
+{
+    const fs::path resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    for (const auto& [source, destinations] : mXmlFiles)
+        for (const auto& destination : destinations)
+        {
+            try
+            {
+                if (!fs::is_regular_file(source))
+                    throw std::runtime_error(": the source is missing, the destination is kept");
+                if (resources.empty() || !IsInside(destination, resources))
+                    throw std::runtime_error(": the destination is outside the resources folder");
+                ReplaceWithCopy(source, destination);
+            }
+            catch (const std::exception& e)
+            {
+                Log().Log("Error while copying xml file ", CLog::Error, source, " to ", destination, e.what());
+            }
+        }
+}
+
+void BaseView::RequestRebuild()
+{
+    RecopyXmlFiles();
+    if (mRootView != nullptr)
+        mRootView->EmitGuiWillRebuild();
+    mRebuildHelper.mView = this;
+    mRebuildHelper.startTimer(kRebuildDelayMs);
+}
+
+void BaseView::RebuildHelper::timerCallback()
+{
+    stopTimer();
+    if (mView == nullptr)
+        return;
+    GuiBorder::Run("RebuildGUI", [this] { mView->RebuildGUI(); });
+}
+
+bool BaseView::IsAwaitingFirstFrame() const
+{
+    return mRootView == nullptr || !mRootView->IsFrameRendered();
+}
+
+void BaseView::PaintDebugOverlay(juce::Graphics& g)
+{
+    SmartComponent::PaintDebugOverlay(g);
+    if (mGuiUsable)
+        return;
+    const int w = getWidth();
+    const int h = getHeight();
+    g.fillAll(juce::Colour(0x80000000));
+    const juce::Rectangle<int> box(w / 4, h / 4, w / 2, h / 2);
+    g.setColour(juce::Colour(0xFF000000));
+    g.fillRect(box);
+    g.setColour(juce::Colour(0xFFFFFFFF));
+    g.drawRect(box.toFloat(), 1.0f);
+    g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
+               juce::Justification::centred, false);
+    const std::string detail = mBuilder != nullptr ? mBuilder->GetLastError() : std::string("Unknown error");
+    g.drawMultiLineText(juce::String::fromUTF8(detail.c_str()), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8);
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

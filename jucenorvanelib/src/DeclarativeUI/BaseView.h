@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+class UIBuilder;
+class ViewComp;
+
+// The component the editor puts into the host window. It holds the root view while the editor is
+// open, paints an error screen when the interface could not be built, and drives rebuilds: the
+// listed description files are copied first, "GuiWillRebuild" is announced, and 200 ms later
+// RebuildGUI runs (requests in quick succession end in one rebuild).
+//
+// The editor view derives from it and rebuilds its tree in RebuildGUI with a fresh builder: a
+// builder's stores are filled once, so building twice on one builder fails at the first name
+// declared again.
+//
+// Thread: the message thread, the rebuild timer included.
+class BaseView : public SmartComponent
+{
+public:
+    BaseView(UIBuilder* builder, ViewComp* rootView, bool guiUsable);
+    ~BaseView() override;
+
+    void RequestRebuild();
+    void RecopyXmlFiles();
+    virtual bool ShouldRenderOpenGL() { return true; }
+    // The rebuild itself; the editor view overrides it.
+    virtual void RebuildGUI() {}
+
+    bool IsAwaitingFirstFrame() const;
+    bool IsRebuildPending() const { return mRebuildHelper.isTimerRunning(); }
+
+    void PaintDebugOverlay(juce::Graphics& g) override;
+
+    ViewComp* GetRootView() const { return mRootView; }
+    void SetRootView(ViewComp* rootView) { mRootView = rootView; }
+    UIBuilder* GetBuilder() const { return mBuilder; }
+    // The builder of a rebuilt tree; the view tells it where it lives.
+    void SetBuilder(UIBuilder* builder);
+    const std::unordered_map<std::string, std::set<std::string>>& GetXmlFiles() const { return mXmlFiles; }
+
+    bool mGuiUsable = false;
+    std::string mOpenGLVersion;
+
+    // The rebuild timer; runs the rebuild on the message thread after the delay.
+    class RebuildHelper : public juce::Timer
+    {
+    public:
+        void timerCallback() override;
+        BaseView* mView = nullptr;
+    };
+
+    static constexpr int kRebuildDelayMs = 200;
+
+private:
+    void ReadXmlFilesList();
+
+    std::unordered_map<std::string, std::set<std::string>> mXmlFiles;
+    ViewComp* mRootView = nullptr;
+    UIBuilder* mBuilder = nullptr;
+    RebuildHelper mRebuildHelper;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

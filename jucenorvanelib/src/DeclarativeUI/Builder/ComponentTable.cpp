@@ -1,0 +1,320 @@
+// The component tags of the description language and the creators of those whose widgets exist.
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Widgets/CpuMeter.h"
+#include "Widgets/TextLayout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+namespace {
+
+// A plain component named after the element; its look comes from the generic attributes.
+std::unique_ptr<SmartComponent> CreatePlain(const ComponentRequest& r)
+{
+    return std::make_unique<SmartComponent>(r.name);
+}
+
+std::unique_ptr<SmartComponent> CreateOver(const ComponentRequest& r)
+{
+    return std::make_unique<SmartComponentOver>(r.name);
+}
+
+std::unique_ptr<SmartComponent> CreateMouseGroup(const ComponentRequest& r)
+{
+    return std::make_unique<SmartComponentMouseGroup>(r.name);
+}
+
+std::unique_ptr<SmartComponent> CreateDropMouseGroup(const ComponentRequest& r)
+{
+    return std::make_unique<DropComponentMouseGroup>(r.name);
+}
+
+// The meter of the element's first parameter.
+std::unique_ptr<SmartComponent> CreateCpuMeter(const ComponentRequest& r)
+{
+    auto& context = r.builder.GetContext();
+    const SParameterAttribute params = ReadParametersAttributes(&r.node, r.name, context, "param");
+    const std::uint32_t id = params.mParamIds.empty() ? params.mParamId : params.mParamIds.front();
+    return std::make_unique<Widgets::CpuMeter>(r.name, context.mControllerGenerator, id);
+}
+
+// The rich text reads its own "content" children; none of them is a component.
+std::unique_ptr<SmartComponent> CreateTextLayout(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Widgets::TextLayout::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// The widget class each tag builds is named beside the tags this program cannot build yet.
+constexpr auto kUnsorted = std::to_array<ComponentEntry>({
+    {TagHash("aboutpanel"), nullptr}, // AboutPanel
+    {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
+    {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
+    {TagHash("autoscroll-label"), nullptr}, // AutoScrollLabel
+    {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
+    {TagHash("blurable-component"), nullptr}, // BlurableComponent
+    {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
+    {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
+    {TagHash("browsercombobox"), nullptr}, // BrowserCombobox
+    {TagHash("button"), nullptr}, // Button
+    {TagHash("buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("cableinput"), nullptr}, // CableInput
+    {TagHash("cablemanager"), nullptr}, // CableManager
+    {TagHash("cableoutput"), nullptr}, // CableOutput
+    {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
+    {TagHash("circularbutton"), nullptr}, // CircularButton
+    {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
+    {TagHash("codebox"), nullptr}, // CodeBox
+    {TagHash("combobox"), nullptr}, // Combobox
+    {TagHash("combobox-custom"), nullptr}, // ComboboxCustom
+    {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
+    {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
+    {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent
+    {TagHash("copyicon"), nullptr}, // CopyIcon
+    {TagHash("cpumeter"), CreateCpuMeter},
+    {TagHash("cursor"), nullptr}, // Cursor
+    {TagHash("curve-editor"), nullptr}, // CurveEditor
+    {TagHash("curve-small-view"), nullptr}, // CurveSmallView
+    {TagHash("custom-shaped-component"), nullptr}, // CustomShapedComponent
+    {TagHash("data_message_textbox"), nullptr}, // TextBox
+    {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
+    {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
+    {TagHash("dialog"), nullptr}, // NorvaneDialog
+    {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
+    {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
+    {TagHash("distortion-screen"), nullptr}, // DistortionScreen
+    {TagHash("double_fader"), nullptr}, // DoubleSlider
+    {TagHash("double_knob"), nullptr}, // DoubleSlider
+    {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
+    {TagHash("draggable_slot"), nullptr}, // DraggableSlot
+    {TagHash("draggable_slot_container"), nullptr}, // DraggableSlotContainer
+    {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
+    {TagHash("droppresetcomponent"), nullptr}, // DropPresetComponent
+    {TagHash("dynalist"), nullptr}, // DynaList
+    {TagHash("editablebutton"), nullptr}, // EditableButton
+    {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
+    {TagHash("effect-pedals"), nullptr}, // EffectPedals
+    {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
+    {TagHash("env-follower-visualizer"), nullptr}, // EnvFollowerVisualizer
+    {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
+    {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
+    {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
+    {TagHash("fader"), nullptr}, // Slider
+    {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
+    {TagHash("file_navigator"), nullptr}, // FileNavigator
+    {TagHash("filedroptarget"), nullptr}, // FileDropTarget
+    {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
+    {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen
+    {TagHash("filterscreen_dravel"), nullptr}, // DravelFilterScreen
+    {TagHash("filterscreen_formant"), nullptr}, // FormantFilterScreen
+    {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
+    {TagHash("filterscreen_multimode"), nullptr}, // MultiModeBiquadScreen
+    {TagHash("filterscreen_phaser"), nullptr}, // PhaserFilterScreen
+    {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
+    {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
+    {TagHash("flex-horizontal"), nullptr}, // Flex
+    {TagHash("flex-vertical"), nullptr}, // Flex
+    {TagHash("freepianoroll"), nullptr}, // FreePianoRoll
+    {TagHash("freepianoroll-rangedisplay"), nullptr}, // FreePianoRollRangeDisplay
+    {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
+    {TagHash("glanimatedimage"), nullptr}, // GLAnimatedImage
+    {TagHash("glower"), nullptr}, // Glower
+    {TagHash("graduation"), nullptr}, // GraduationComponent
+    {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
+    {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay
+    {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
+    {TagHash("highlightmenu"), nullptr}, // HighlightMenu
+    {TagHash("histogram"), nullptr}, // Histogram
+    {TagHash("hoverable_knob"), nullptr}, // HoverableSlider
+    {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
+    {TagHash("icon-button"), nullptr}, // Button
+    {TagHash("icon-buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("imagevumeter"), nullptr}, // ImageVuMeter
+    {TagHash("joystick"), nullptr}, // Joystick
+    {TagHash("joystick-path"), nullptr}, // JoystickPath
+    {TagHash("keyboard"), nullptr}, // Keyboard
+    {TagHash("keyboardselector"), nullptr}, // KeyboardSelector
+    {TagHash("knob"), nullptr}, // Slider
+    {TagHash("label"), CreatePlain},
+    {TagHash("led"), nullptr}, // Led
+    {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
+    {TagHash("liveclock"), nullptr}, // LiveClock
+    {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
+    {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
+    {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
+    {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
+    {TagHash("logger_output"), nullptr}, // LoggerOutputView
+    {TagHash("loopablemultisegment"), nullptr}, // LoopableMultipointEnvelopEditor
+    {TagHash("matrixhighlight"), nullptr}, // MatrixHighlight
+    {TagHash("matrixline"), nullptr}, // MatrixLine
+    {TagHash("MCBBrowserlistcontainer"), nullptr}, // MCBBrowserListContainer
+    {TagHash("MCBBrowsertextitem"), nullptr}, // MCBBrowserItem
+    {TagHash("MCBDispatcher"), nullptr}, // MCBDispatcher
+    {TagHash("MCBFileBrowser"), nullptr}, // MCBFileBrowser
+    {TagHash("MCBItemseparator"), nullptr}, // MCBSeparator
+    {TagHash("MCBToolbarPresetBrowser"), nullptr}, // MCBToolbarBrowser
+    {TagHash("message-popup"), nullptr}, // MessagePopup
+    {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
+    {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
+    {TagHash("rido_file_browser"), nullptr}, // RidoFileBrowser
+    {TagHash("modbutton"), nullptr}, // ModulableButton
+    {TagHash("modulation-curve"), nullptr}, // ModulationCurve
+    {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>
+    {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
+    {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
+    {TagHash("modulation_drag_source_display"), nullptr}, // ModulationDragSourceDisplay
+    {TagHash("modulemanager"), nullptr}, // ModuleManager
+    {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
+    {TagHash("multibandeq"), nullptr}, // MultiBandEQ
+    {TagHash("multisegment"), nullptr}, // BasicMultiPointEnvelopEditor
+    {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
+    {TagHash("newsamplebanklist"), nullptr}, // NewSampleBankList
+    {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
+    {TagHash("newsamplelist"), nullptr}, // NewSampleList
+    {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
+    {TagHash("okcanceldialog"), nullptr}, // OkCancelDialog
+    {TagHash("opengl-smartcomponent"), nullptr}, // OpenGLRenderedSmartComponent
+    {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
+    {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
+    {TagHash("oscilloscope"), nullptr}, // Oscilloscope
+    {TagHash("param-eq"), nullptr}, // ParamEQ
+    {TagHash("param-label"), nullptr}, // ParamLabel
+    {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
+    {TagHash("paramtext"), nullptr}, // ParamTextDisplay
+    {TagHash("partialselector"), nullptr}, // PartialSelector
+    {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
+    {TagHash("pianoruler"), nullptr}, // PianoRuler
+    {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
+    {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
+    {TagHash("preset-save-popup"), nullptr}, // PresetSavePopup
+    {TagHash("preset-viewer"), nullptr}, // PresetInfoViewer
+    {TagHash("presetbrowser"), nullptr}, // PresetBrowser
+    {TagHash("presetbrowserresultlist"), nullptr}, // PresetBrowserResultList
+    {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
+    {TagHash("presetloader"), nullptr}, // PresetLoaderComponent
+    {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
+    {TagHash("progressbar"), nullptr}, // StatusBarControlled<ProgressBar>
+    {TagHash("progressbar-popup"), nullptr}, // ProgressBarPopup
+    {TagHash("rangeselector"), nullptr}, // RangeSelector
+    {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
+    {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
+    {TagHash("resizablecornercomponent"), nullptr}, // ResizableCornerComponent
+    {TagHash("reverb-screen"), nullptr}, // ReverbScreen
+    {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
+    {TagHash("ribbon"), nullptr}, // Ribbon
+    {TagHash("sample-missing-popup"), nullptr}, // SampleMissingPopup
+    {TagHash("samplebanklist"), nullptr}, // SampleBankList
+    {TagHash("samplebrowser"), nullptr}, // SampleBrowser
+    {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
+    {TagHash("samplelist"), nullptr}, // SampleList
+    {TagHash("sampleloader"), nullptr}, // SampleLoader
+    {TagHash("samplemarker"), nullptr}, // SampleMarker
+    {TagHash("sampleviewer"), nullptr}, // SampleViewer
+    {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
+    {TagHash("scalecornercomponent"), nullptr}, // ScaleCornerComponent
+    {TagHash("scales"), nullptr}, // Scales
+    {TagHash("sclist"), nullptr}, // SCList
+    {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
+    {TagHash("shadower"), nullptr}, // Shadower
+    {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
+    {TagHash("simplefilledcomponent"), nullptr}, // SimpleFilledComponent
+    {TagHash("smartcomponent"), CreatePlain},
+    {TagHash("smartcomponentmousegroup"), CreateMouseGroup},
+    {TagHash("smartcomponentover"), CreateOver},
+    {TagHash("smartfilledbankimage"), nullptr}, // SmartFilledBankImage
+    {TagHash("smartfilledbanklist"), nullptr}, // SmartFilledBankList
+    {TagHash("smartfilledcomponent"), nullptr}, // SmartFilledComponent
+    {TagHash("smartfilledicon"), nullptr}, // SmartFilledIcon
+    {TagHash("smartfilledtypes"), nullptr}, // SmartFilledTypes
+    {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
+    {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
+    {TagHash("smartsearchbarpresetbrowser"), nullptr}, // SmartSearchBarPresetBrowser
+    {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
+    {TagHash("softvumeter"), nullptr}, // SoftVuMeter
+    {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
+    {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
+    {TagHash("spectrum"), nullptr}, // Spectrum
+    {TagHash("spinner"), nullptr}, // Spinner
+    {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
+    {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
+    {TagHash("statusbar"), nullptr}, // StatusBar
+    {TagHash("step-sequencer"), nullptr}, // StepSequencer
+    {TagHash("stomp-cable"), nullptr}, // StompCable
+    {TagHash("stomps"), nullptr}, // Stomps
+    {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer
+    {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
+    {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
+    {TagHash("text-input-popup"), nullptr}, // TextInputPopup
+    {TagHash("text-layout"), CreateTextLayout},
+    {TagHash("textbox"), nullptr}, // TextBox
+    {TagHash("timeruler"), nullptr}, // TimeRuler
+    {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
+    {TagHash("toplevel"), nullptr}, // NTopLevelComponent
+    {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
+    {TagHash("trancegateshapescreen"), nullptr}, // TranceGateShapeScreen
+    {TagHash("tuto-list"), nullptr}, // TutoListComponent
+    {TagHash("tuto_focus_component"), nullptr}, // TutoFocusComponent
+    {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay
+    {TagHash("tuto_title"), CreatePlain},
+    {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
+    {TagHash("undosystemdisplay"), nullptr}, // UndoSystemDisplay
+    {TagHash("undosystemdisplaylist"), nullptr}, // UndoSystemDisplayList
+    {TagHash("varlo-wavedrawer"), nullptr}, // VarloWaveDrawer
+    {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
+    {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
+    {TagHash("velocityviewer"), nullptr}, // VelocityViewer
+    {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
+    {TagHash("voicemodulator"), nullptr}, // VoiceModulator
+    {TagHash("vumeter"), nullptr}, // VuMeter
+    {TagHash("vumeterclip"), nullptr}, // VuMeterClip
+    {TagHash("vumeterpeak"), nullptr}, // VuMeterPeakDisplay
+    {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
+    {TagHash("webbrowser"), nullptr}, // WebBrowser
+    {TagHash("window"), nullptr}, // NWindow
+    {TagHash("windowresizerbutton"), nullptr}, // WindowResizerButton
+    {TagHash("windowresizerbuttoncontrolled"), nullptr}, // WindowResizerButtonControlled
+    {TagHash("xypad"), nullptr}, // XYPad
+    {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
+    {TagHash("zoomablecomponent"), nullptr}, // ZoomableComponent
+    {TagHash("zoomableheader"), nullptr}, // ZoomableHeader
+    {TagHash("zoomruler"), nullptr}, // ZoomRuler
+});
+
+constexpr auto Sorted()
+{
+    auto table = kUnsorted;
+    std::sort(table.begin(), table.end(), [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash < b.hash; });
+    return table;
+}
+
+constexpr auto kEntries = Sorted();
+
+static_assert(kEntries.size() == 231);
+static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
+                                 [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
+              == kEntries.end(), "two tags share a hash");
+
+} // namespace
+
+std::span<const ComponentEntry> ComponentEntries()
+{
+    return kEntries;
+}
+
+const ComponentEntry* FindComponentEntry(std::int64_t hash)
+{
+    const auto it = std::lower_bound(kEntries.begin(), kEntries.end(), hash,
+                                     [](const ComponentEntry& e, std::int64_t h) { return e.hash < h; });
+    return it != kEntries.end() && it->hash == hash ? &*it : nullptr;
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

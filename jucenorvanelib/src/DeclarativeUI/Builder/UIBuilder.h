@@ -1,0 +1,216 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
+#include "DeclarativeUI/Builder/SShared.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Performance {
+class IPerformanceManager;
+}
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+class IMidiAssignmentManager;
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+class BaseView;
+class DescriptionDocument;
+class SharedComponentsNode;
+class ISmartComponentListener;
+class SmartComponent;
+
+// Turns a GUI description (the root file and the files it includes) into the live component tree
+// under the root view: constants, look and feel, resolutions, predefined styles, shared components,
+// templates, components, actions and connections, then the late initialisation of everything
+// built, each phase timed and reported in the log.
+//
+// One builder makes one tree. Its stores (constants, names, styles) are filled as the description
+// is read and never emptied, so a rebuild takes the old tree down, destroys the builder (its actions
+// first) and builds with a new one.
+//
+// The builder owns the actions it made and the shared objects of the description; the component
+// tree owns the components. Derived builders supply parameter controllers and parameter names.
+//
+// Thread: the message thread only; no lock.
+class UIBuilder : public IParameterControllerGenerator
+{
+public:
+    // The display holding a point of the screen: its user area and its scale.
+    struct DisplayInfo
+    {
+        juce::Rectangle<int> mUserArea;
+        double mScale = 1.0;
+    };
+    // Injected so that tests can stand for displays of any size and density.
+    using DisplayQuery = std::function<std::optional<DisplayInfo>(juce::Point<int>)>;
+
+    // Throws CException "MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to
+    // values on VST3 side" when the MIDI-assignment manager has another layout than 16 x 130.
+    UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midiAssignmentManager,
+              SmartComponent* rootView, SShared::Host host);
+    ~UIBuilder() override;
+    UIBuilder(const UIBuilder&) = delete;
+    UIBuilder& operator=(const UIBuilder&) = delete;
+
+    virtual void DumpParameterList() {}
+    virtual IPresetManager* GetPresetManager() { return mPresetManager; }
+
+    // Builds the description at guiFile (or overrideFile when not empty); true when every phase
+    // succeeded. On failure GetLastError() says why; what was built before the failure stays.
+    virtual bool BuildUI(const std::string& guiFile, const std::string& instrumentName,
+                         const std::string& overrideFile, bool addResourceFolders,
+                         const rapidxml::xml_node<>* componentsNode);
+
+    // ---- resolutions and size
+    virtual void UpdateRootCompSize();
+    virtual void SetResolution(const std::string& name);
+    virtual std::string GetSkinsFolder() const;
+    virtual void SelectImageResolution();
+    void FitResolutionToScreen();
+    void FitResolutionToDisplay(int width, int height, double scale);
+    bool SelectNextResolution();
+    bool SelectPreviousResolution();
+    void SetSkin(const std::string& name, bool rebuild);
+    float GetScaleFactor() const { return mScaleFactor; }
+    void SetDisplayQuery(DisplayQuery query) { mDisplayQuery = std::move(query); }
+    // The image folder in force (the image manager's current folder).
+    const std::string& GetImageFolder() const { return mImageFolder; }
+
+    // ---- extension hooks of derived builders
+    virtual bool BuildCustomSharedComponent(const rapidxml::xml_node<>& node);
+    virtual std::unique_ptr<SmartComponent> CreateSpecificComponent(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name);
+    virtual std::unique_ptr<SmartComponent> CreateInstrumentSpecificComponent(const rapidxml::xml_node<>& node,
+                                                                              const std::string& name,
+                                                                              bool& buildChildren);
+    virtual std::unique_ptr<ISmartComponentListener> BuildCustomAction(const rapidxml::xml_node<>& node,
+                                                                       const std::string& title);
+    // The base reads the parameter name as a decimal number.
+    virtual std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
+                                             bool& internal);
+    virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& component, const rapidxml::xml_node<>& node,
+                                       const std::string& tag, const std::string& name);
+    virtual void OnBeforeBuild() {}
+    virtual bool BuildUIFromXML(const std::string& file, const rapidxml::xml_node<>* componentsNode);
+    virtual void CacheToolbarComponents() {}
+    virtual bool BuildComponentsNode(const rapidxml::xml_node<>& node, SmartComponent& parent, int depth);
+    virtual void BuildComponentNode(const rapidxml::xml_node<>& node, SmartComponent& parent, int depth);
+    virtual void BuildXMLFileComponentNode(SmartComponent& parent, int depth, const rapidxml::xml_node<>& node);
+    // The stored skin setting of the editor ("__SKIN__"), and where a new choice is kept. The base
+    // builder has no settings store.
+    virtual std::optional<std::string> ReadSkinSetting() { return std::nullopt; }
+    virtual void StoreSkinSetting(const std::string& /*skin*/) {}
+
+    // ---- lookups
+    // The component named by the attribute's value; null for a missing attribute unless required.
+    SmartComponent* GetWidget(const rapidxml::xml_attribute<>* attribute, std::string_view attributeName,
+                              std::string_view nodeName, bool required);
+    SmartComponent* FindComponent(const std::string& name) const;
+    ISmartComponentListener* FindAction(const std::string& name) const;
+    bool IsModeActive(const std::string& mode) const;
+
+    // ---- description files
+    std::unique_ptr<DescriptionDocument> LoadCheckedXmlFile(const std::string& path);
+    std::unique_ptr<DescriptionDocument> OpenXmlFile(const std::string& fileName);
+    void ParseXmlFile(const std::string& fileName, const std::function<void(rapidxml::xml_node<>&)>& visitor);
+    void BuildTemplateXmlFile(const rapidxml::xml_node<>& node);
+    void IncludeXmlFile(const rapidxml::xml_node<>& node);
+
+    // ---- phases reached from included files and other steps
+    bool BuildActionsNode(const rapidxml::xml_node<>& node);
+    void BuildResolutionsNode(const rapidxml::xml_node<>* node);
+    bool BuildSharedComponentsNode(const rapidxml::xml_node<>& node);
+    void RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,
+                           const rapidxml::xml_node<>& node);
+
+    // The component the tag's creator makes, or null when no creator and no hook makes it.
+    std::unique_ptr<SmartComponent> ComponentFactory(const rapidxml::xml_node<>& node, const std::string& tag,
+                                                     const std::string& name, bool& buildChildren);
+
+    // ---- state
+    // Empty after a build that succeeded; the reason of the failure otherwise.
+    const std::string& GetLastError() const { return mLastError; }
+    const std::string& GetGuiFile() const { return mGuiFile; }
+    const std::string& GetInstrumentName() const { return mInstrumentName; }
+    const std::string& GetCurrentFile() const { return mCurrentFile; }
+    SShared& GetContext() { return mShared; }
+    const SShared& GetContext() const { return mShared; }
+    SmartComponent* GetRootView() const { return mRootView; }
+    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    BaseView* GetBaseView() const { return mBaseView; }
+    void SetBaseView(BaseView* view) { mBaseView = view; }
+    void SetPerformanceRecorder(Performance::IPerformanceManager* recorder) { mPerformanceRecorder = recorder; }
+    const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+    const std::map<std::string, std::int32_t>& GetActionBuildTimes() const { return mActionBuildTimes; }
+    // Microseconds of the last build's components and actions together.
+    std::int64_t GetComponentsAndActionsTime() const;
+    const std::vector<SmartComponent*>& GetLayouts() const { return mLayouts; }
+
+    // Flag value that makes parameter-name resolution strict in derived builders.
+    static constexpr std::uint64_t kStrictParamNames = 2;
+    std::uint64_t mFlags = 0;
+
+private:
+    friend class BuilderStepsHost;
+
+    void SelectSkin();
+    void ScanSkins(const std::string& folder, std::vector<std::string>& subSkins);
+    void BuildComponentsPhase(const rapidxml::xml_node<>& root, const rapidxml::xml_node<>* componentsNode);
+    void PlaceMessageManager();
+    void InitAfterAllGuiLoaded();
+    void ReportTimes() const;
+    void WriteUsedComponents() const;
+    void UpdatePreviousChildVariables(SmartComponent& parent);
+    void BuildActionChild(const rapidxml::xml_node<>& node);
+    void BuildConnect(const rapidxml::xml_node<>& node);
+    void BuildMultiConnect(const rapidxml::xml_node<>& node);
+    void RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& title);
+    std::string ResolveName(std::string_view text) const;
+    std::optional<DisplayInfo> DisplayAt(juce::Point<int> point) const;
+    int IndexOfResolution(const std::string& name) const;
+    void SetImageFolder(const std::string& folder) { mImageFolder = folder; }
+    double& Variable(std::string_view name);
+
+    std::string mGuiFile;
+    std::string mInstrumentName;
+    std::string mLastError;
+    std::string mCurrentFile;
+    SmartComponent* mRootView = nullptr;
+    std::vector<SmartComponent*> mLayouts;
+    SShared mShared;
+    std::unique_ptr<SharedComponentsNode> mSharedComponents;
+    std::unique_ptr<SmartComponent> mPendingMessageManager;
+    std::string mMessageManagerParent;
+    std::map<std::string, std::int32_t> mComponentBuildTimes;
+    std::map<std::string, std::int32_t> mActionBuildTimes;
+    std::int32_t mConstantsTime = 0;
+    Performance::IPerformanceManager* mPerformanceRecorder = nullptr;
+    std::vector<std::unique_ptr<DescriptionDocument>> mPredefDocuments;
+    std::vector<std::unique_ptr<DescriptionDocument>> mTemplateDocuments;
+    IPresetManager* mPresetManager = nullptr;
+    IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
+    // Actions in creation order; destroyed in reverse order, before the context.
+    std::vector<std::unique_ptr<ISmartComponentListener>> mOwnedActions;
+
+    float mScaleFactor = 1.0f;
+    BaseView* mBaseView = nullptr;
+    bool mInSetResolution = false;
+    std::unique_ptr<IParameterController> mSizeController;
+    std::string mImageFolder;
+    DisplayQuery mDisplayQuery;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

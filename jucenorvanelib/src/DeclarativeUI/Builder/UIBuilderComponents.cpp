@@ -1,0 +1,129 @@
+// Component elements: the generic element, the names passed over, the factory and registration.
+#include "DeclarativeUI/Builder/UIBuilder.h"
+
+#include "CException.h"
+#include "DeclarativeUI/Builder/BuilderConstants.h"
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentXmlReader.h"
+#include "DeclarativeUI/TagHash.h"
+#include "XMLUtils.h"
+#include "xml_tools.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+namespace {
+
+// Children their parent widget reads itself.
+constexpr std::array<std::string_view, 10> kPassedOver = {"graphics", "multiple_params", "input-submenu",
+                                                          "output-submenu", "submenu", "signals", "point",
+                                                          "lookandfeel", "content", "project-save-popup"};
+
+std::int64_t NowMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void UIBuilder::BuildComponentNode(const rapidxml::xml_node<>& node, SmartComponent& parent, int depth)
+{
+    std::string tag(node.name(), node.name_size());
+    if (tag == "component")
+    {
+        const rapidxml::xml_node<>* style = mShared.GetStyleOf(&node);
+        const auto* attribute = FindXmlAttribute(&node, "component");
+        if (attribute == nullptr && style != nullptr)
+            attribute = FindXmlAttribute(style, "component");
+        tag = attribute == nullptr ? std::string("smartcomponent")
+                                   : ResolveName(std::string_view(attribute->value(), attribute->value_size()));
+        if (tag.empty())
+            throw CException("Use of generic component tag <component/> but \" component\" attribute is left empty.",
+                             __FILE__, __LINE__);
+    }
+    if (mShared.mRecordUsedComponents)
+        mShared.mUsedComponents.insert(tag);
+    if (std::find(kPassedOver.begin(), kPassedOver.end(), tag) != kPassedOver.end())
+        return;
+    if (tag == "xmlfile_component")
+    {
+        BuildXMLFileComponentNode(parent, depth, node);
+        return;
+    }
+
+    const std::int64_t t0 = NowMicros();
+    const auto* title = FindXmlAttribute(&node, "title");
+    if (title == nullptr)
+        throw CException(tag + ": Attribute (title) required not defined. Parent: " + parent.getName().toStdString(),
+                         __FILE__, __LINE__);
+    const std::string name = ResolveName(std::string_view(title->value(), title->value_size()));
+    bool buildChildren = true;
+    auto component = ComponentFactory(node, tag, name, buildChildren);
+    if (component == nullptr)
+        throw CException("[XML] " + std::string(static_cast<std::size_t>(std::max(depth, 0)) * 4, ' ') + "("
+                             + std::to_string(depth) + ") Node not existing " + tag + " title = " + name,
+                         "BuildComponentNode", __LINE__);
+    SmartComponent& built = *component;
+    RegisterComponent(parent, std::move(component), node);
+    const std::int64_t t1 = NowMicros();
+    auto& time = mComponentBuildTimes[tag];
+    time += static_cast<std::int32_t>(t1 - t0);
+
+    if (buildChildren && !BuildComponentsNode(node, built, depth + 1))
+        throw CException("[XML] Error to build children of node " + tag + " title = " + name, "BuildComponentNode",
+                         __LINE__);
+    const std::int64_t t2 = NowMicros();
+    built.UpdateAfterChildrenLoading();
+    time += static_cast<std::int32_t>(NowMicros() - t2);
+}
+
+void UIBuilder::RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,
+                                  const rapidxml::xml_node<>& node)
+{
+    SmartComponent& child = *component;
+    child.setVisible(true);
+    parent.addAndMakeVisible(child, -1);
+    for (const auto name : BuilderConstants::kInitialVariables)
+        Variable(name) = 0.0;
+    WidgetReadContext context{mShared, mShared.mVariables, true, mShared.mHost != SShared::Host::Editor,
+                              [this](const std::string& style) -> const rapidxml::xml_node<>* {
+                                  const auto it = mShared.mStyles.find(style);
+                                  return it == mShared.mStyles.end() ? nullptr : it->second;
+                              }};
+    // Read before the parent's entry is made: the entry keeps the bounds relative to the parent.
+    // A refused element leaves with its component, which leaves the parent's children.
+    InitSmartComponentFromXML(node, child, context);
+    parent.AddChild(std::move(component));
+    const std::string name = child.getName().toStdString();
+    if (!mShared.mComponents.emplace(name, &child).second)
+        throw CException("Component " + name + " already found.", __FILE__, __LINE__);
+}
+
+std::unique_ptr<SmartComponent> UIBuilder::ComponentFactory(const rapidxml::xml_node<>& node, const std::string& tag,
+                                                            const std::string& name, bool& buildChildren)
+{
+    if (!tag.empty())
+    {
+        if (const ComponentEntry* entry = FindComponentEntry(TagHash(tag)))
+        {
+            if (entry->creator == nullptr)
+                return nullptr;
+            return entry->creator(ComponentRequest{node, tag, name, *this, buildChildren});
+        }
+    }
+    std::unique_ptr<SmartComponent> result;
+    if (CreateSliderComponent(result, node, tag, name))
+    {
+        buildChildren = false;
+        return result;
+    }
+    return CreateSpecificComponent(node, name);
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -1,0 +1,94 @@
+#include "LookAndFeel/NFont.h"
+
+#include <CException.h>
+#include <CLog.h>
+#include <Resources.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::LookAndFeel {
+
+namespace {
+
+// Whether FreeType makes a face of the bytes. The toolkit's typeface from memory dereferences the
+// face without testing it, so bytes it cannot read must never reach it.
+bool IsReadableFont(const std::vector<char>& data)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool readable = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()),
+                                             static_cast<FT_Long>(data.size()), 0, &face) == 0;
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return readable;
+}
+
+} // namespace
+
+NFont::NFont() : mTypefaceNames(juce::Font::findAllTypefaceNames())
+{
+    mTypefaceNames.add(juce::Font::getDefaultSansSerifFontName());
+    mTypefaceNames.add(juce::Font::getDefaultSerifFontName());
+    mTypefaceNames.add(juce::Font::getDefaultMonospacedFontName());
+    mRequestedNames.max_load_factor(1.0f);
+}
+
+NFont::~NFont() = default;
+
+juce::Font NFont::GetFont(const std::string& name)
+{
+    if (const auto cached = mFontCache.find(name); cached != mFontCache.end())
+        return cached->second;
+
+    juce::Font font;
+    const juce::String typefaceName = juce::String::fromUTF8(name.c_str());
+    // StringArray::contains ignores case only when asked: the comparison is exact.
+    if (mTypefaceNames.contains(typefaceName))
+        font.setTypefaceName(typefaceName);
+    else
+    {
+        NORVANE_LOG("gui", CLog::Info, "Font ", name, " not available on the system");
+        const juce::Typeface::Ptr typeface = LoadFont(name);
+        if (!typeface)
+        {
+            NORVANE_LOG("gui", CLog::Error, "Font ", name, " could not be loaded.");
+            return font;
+        }
+        font = juce::Font(typeface);
+    }
+    mRequestedNames.try_emplace(font.getTypefaceName().toStdString(), name);
+    return mFontCache.emplace(name, font).first->second;
+}
+
+std::string NFont::GetFontName(const std::string& typefaceName) const
+{
+    const auto found = mRequestedNames.find(typefaceName);
+    return found != mRequestedNames.end() ? found->second : typefaceName;
+}
+
+juce::Typeface::Ptr NFont::LoadFont(const std::string& name)
+{
+    std::string path;
+    if (!CSingleton<Resources>::GetInstance().GetFilePath("fonts/" + name, path))
+        throw CException("Font " + name + " not existing on folder fonts/", "LoadFont", __LINE__);
+    CheckPath(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw CException("Failed to open file " + path, "LoadFont", __LINE__);
+    const std::vector<char> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        throw CException("Failed to open file " + path, "LoadFont", __LINE__);
+    if (!IsReadableFont(data))
+        return nullptr;
+    return juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
+}
+
+} // namespace Norvane::JuceNorvaneLib::LookAndFeel

@@ -1,0 +1,185 @@
+#include "LookAndFeel/NFont.h"
+
+#include "ExceptionText.h"
+#include "ShippedFonts.h"
+
+#include <CException.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using Norvane::CException;
+using Norvane::JuceNorvaneLib::LookAndFeel::NFont;
+using Norvane::JuceNorvaneLib::Testing::MessageOf;
+using Norvane::JuceNorvaneLib::Testing::ShippedFonts;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FontRegistryTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI mToolkit;
+};
+
+// A resources folder of the test's own, with a "fonts" folder that the test fills.
+class OwnResources
+{
+public:
+    OwnResources() : mRoot(fs::temp_directory_path() / ("tarsel-fonts-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot / "fonts");
+    }
+    ~OwnResources() { fs::remove_all(mRoot); }
+
+    std::string Folder() const { return mRoot.string(); }
+    fs::path Font(const std::string& name) const { return mRoot / "fonts" / name; }
+    void CopyShipped(const std::string& shipped, const std::string& as) const
+    {
+        fs::copy_file(fs::path(TARSEL_SHIPPED_FONTS_FOLDER) / "fonts" / shipped, Font(as),
+                      fs::copy_options::overwrite_existing);
+    }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Font(name), std::ios::binary) << bytes;
+    }
+
+private:
+    fs::path mRoot;
+};
+
+TEST_F(FontRegistryTest, ShippedFontsAreFoundByFileNameWithTheirFamilyAndStyle)
+{
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"Inter-Regular.ttf", "Inter", "Regular"},
+        {"Inter-SemiBold.ttf", "Inter", "Semi Bold"},
+        {"fontawesome-webfont.ttf", "FontAwesome", "Regular"},
+        {"Norvane.ttf", "Norvane", "Regular"},
+    };
+    ShippedFonts fonts;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const juce::Font font = ShippedFonts::Registry().GetFont(c.name);
+        EXPECT_EQ(font.getTypefaceName(), c.family);
+        EXPECT_EQ(font.getTypefaceStyle(), c.style);
+        EXPECT_FLOAT_EQ(font.getHeight(), 14.0f);
+        // A typeface made from the file, not a stand-in: it has glyphs.
+        EXPECT_GT(font.getStringWidthFloat(c.name[0] == 'N' ? juce::String::charToString(0xE905) : "Hello"), 0.0f);
+    }
+}
+
+TEST_F(FontRegistryTest, IconFontHoldsTheGlyphsTheWidgetsDraw)
+{
+    ShippedFonts fonts;
+    const juce::Font icons = ShippedFonts::Registry().GetFont("Norvane.ttf").withHeight(40.0f);
+    const juce::Typeface::Ptr typeface = icons.getTypefacePtr();
+    ASSERT_NE(typeface, nullptr);
+    for (const juce::juce_wchar code : {0xE900, 0xE905, 0xE908, 0xE90E, 0xE913, 0xE97D, 0xE9F1, 0xE9F2, 0xE9FE, 0xEA0A,
+                                        0xEA12, 0xEA16, 0xEA1A, 0xEA1B, 0xEA1C, 0xEA46, 0xEA48, 0xEA4A, 0xEA82, 0xEAAC,
+                                        0xEAAD, 0xEB2B})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        juce::Path outline;
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(icons, juce::String::charToString(code), 0.0f, 40.0f);
+        ASSERT_EQ(glyphs.getNumGlyphs(), 1);
+        glyphs.createPath(outline);
+        EXPECT_FALSE(outline.isEmpty());
+    }
+}
+
+TEST_F(FontRegistryTest, PlaceholderNamesAreTypefacesAndOtherCasesAreFileNames)
+{
+    ShippedFonts fonts;
+    NFont& registry = ShippedFonts::Registry();
+    const juce::StringArray& names = registry.GetTypefaceNames();
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names[names.size() - 3], "<Sans-Serif>");
+    EXPECT_EQ(names[names.size() - 2], "<Serif>");
+    EXPECT_EQ(names[names.size() - 1], "<Monospaced>");
+
+    EXPECT_EQ(registry.GetFont("<Sans-Serif>").getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    // Another letter case is no typeface name: it is looked for as a file and not found.
+    try
+    {
+        registry.GetFont("<sans-serif>");
+        FAIL() << "a name in another case matched a typeface";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_EQ(MessageOf(error), "Font <sans-serif> not existing on folder fonts/");
+    }
+}
+
+TEST_F(FontRegistryTest, FileIsReadOnceAndTheFirstRequestedNameOfAFamilyIsKept)
+{
+    OwnResources resources;
+    resources.CopyShipped("Inter-Regular.ttf", "Inter-Regular.ttf");
+    resources.CopyShipped("Inter-SemiBold.ttf", "Inter-SemiBold.ttf");
+    ShippedFonts fonts(resources.Folder());
+    NFont& registry = ShippedFonts::Registry();
+
+    EXPECT_EQ(registry.GetFontName("Inter"), "Inter");
+    const juce::Font first = registry.GetFont("Inter-SemiBold.ttf");
+    registry.GetFont("Inter-Regular.ttf");
+    EXPECT_EQ(registry.GetFontName("Inter"), "Inter-SemiBold.ttf");
+
+    // Gone from disk, still handed out: the font was kept, not read again.
+    fs::remove(resources.Font("Inter-SemiBold.ttf"));
+    const juce::Font again = registry.GetFont("Inter-SemiBold.ttf");
+    EXPECT_EQ(again.getTypefaceStyle(), first.getTypefaceStyle());
+    EXPECT_EQ(again.getTypefacePtr(), first.getTypefacePtr());
+}
+
+TEST_F(FontRegistryTest, FailuresAreNotKeptSoTheNextRequestTriesAgain)
+{
+    OwnResources resources;
+    ShippedFonts fonts(resources.Folder());
+    NFont& registry = ShippedFonts::Registry();
+
+    try
+    {
+        registry.GetFont("Later.ttf");
+        FAIL() << "a missing font file gave a font";
+    }
+    catch (const CException& error)
+    {
+        EXPECT_EQ(MessageOf(error), "Font Later.ttf not existing on folder fonts/");
+    }
+    resources.CopyShipped("Norvane.ttf", "Later.ttf");
+    EXPECT_EQ(registry.GetFont("Later.ttf").getTypefaceName(), "Norvane");
+
+    // Bytes of which no typeface can be made give the plain font, until the file is mended.
+    resources.Write("Broken.ttf", "not a font at all");
+    const juce::Font plain = registry.GetFont("Broken.ttf");
+    EXPECT_EQ(plain.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    resources.CopyShipped("Inter-Regular.ttf", "Broken.ttf");
+    EXPECT_EQ(registry.GetFont("Broken.ttf").getTypefaceName(), "Inter");
+}
+
+TEST_F(FontRegistryTest, ReleasedRegistryStartsAfresh)
+{
+    OwnResources resources;
+    resources.CopyShipped("Norvane.ttf", "Icons.ttf");
+    {
+        ShippedFonts fonts(resources.Folder());
+        EXPECT_EQ(ShippedFonts::Registry().GetFont("Icons.ttf").getTypefaceName(), "Norvane");
+    }
+    fs::remove(resources.Font("Icons.ttf"));
+    ShippedFonts fonts(resources.Folder());
+    EXPECT_THROW(ShippedFonts::Registry().GetFont("Icons.ttf"), CException);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "UIBuilderTestSupport.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Widgets/CpuMeter.h"
+#include "Widgets/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <typeindex>
+
+namespace {
+
+using namespace UIBuilderTest;
+
+// Every component tag of the description language.
+const std::vector<std::string> kAllTags = {
+    "aboutpanel", "activefilterscomponent", "adsrenvelope", "autoscroll-label", "basiccurveeditor",
+    "blurable-component", "browsablevelocityeditor", "browser_toolbar_preset", "browsercombobox", "button",
+    "buttoncontrolled", "cableinput", "cablemanager", "cableoutput", "circular-bands-view", "circularbutton",
+    "circularstatusbar", "codebox", "combobox", "combobox-custom", "combobox-popup", "confirmationbutton",
+    "copyblockcomp", "copyicon", "cpumeter", "cursor", "curve-editor", "curve-small-view",
+    "custom-shaped-component", "data_message_textbox", "destination-editor-with-matrix",
+    "destination-editor-with-slots", "dialog", "discretesampleviewer", "dispersion_panel", "distortion-screen",
+    "double_fader", "double_knob", "draggable_modulation_container", "draggable_slot", "draggable_slot_container",
+    "dropcomponentmousegroup", "droppresetcomponent", "dynalist", "editablebutton", "editablesmartfilledcomponent",
+    "effect-pedals", "eight-positions-keyboard", "env-follower-visualizer", "envelopeeditor", "envelopemixer",
+    "eq_spectrum", "fader", "feedbacktracer", "file_navigator", "filedroptarget", "filterscreen_cluster",
+    "filterscreen_comb", "filterscreen_dravel", "filterscreen_formant", "filterscreen_lofi",
+    "filterscreen_multimode", "filterscreen_phaser", "filterscreen_surgeon", "filterscreen_tessan",
+    "flex-horizontal", "flex-vertical", "freepianoroll", "freepianoroll-rangedisplay", "freevelocityroll",
+    "glanimatedimage", "glower", "graduation", "grainshapescreen", "highlight_overlay", "highlightcontainer",
+    "highlightmenu", "histogram", "hoverable_knob", "ibutton", "icon-button", "icon-buttoncontrolled",
+    "imagevumeter", "joystick", "joystick-path", "keyboard", "keyboardselector", "knob", "label", "led",
+    "lfoscreen", "liveclock", "liveplaylistcomponent", "liveplaylistpanel", "localpresetcombobrowser",
+    "localpresetcombobrowser_controlled", "logger_output", "loopablemultisegment", "matrixhighlight", "matrixline",
+    "MCBBrowserlistcontainer", "MCBBrowsertextitem", "MCBDispatcher", "MCBFileBrowser", "MCBItemseparator",
+    "MCBToolbarPresetBrowser", "message-popup", "midiassignmentresultlist", "midiassignmentresultlistheader",
+    "rido_file_browser", "modbutton", "modulation-curve", "modulation-drag-target", "modulation_drag_dest",
+    "modulation_drag_source", "modulation_drag_source_display", "modulemanager", "msegpresetbrowser", "multibandeq",
+    "multisegment", "newplaylistbutton", "newsamplebanklist", "newsamplebrowser", "newsamplelist",
+    "notecurveeditor", "okcanceldialog", "opengl-smartcomponent", "opengl_knob", "opengl_oscilloscope",
+    "oscilloscope", "param-eq", "param-label", "paramdata-functioneditor", "paramtext", "partialselector",
+    "pianoroll", "pianoruler", "playlistcomponent", "playlistsmenu", "preset-save-popup", "preset-viewer",
+    "presetbrowser", "presetbrowserresultlist", "presetbrowserresultlistheader", "presetloader",
+    "presetmultiloader", "progressbar", "progressbar-popup", "rangeselector", "regen-drawing_loopablemultisegment",
+    "regen-drawing_multisegment", "resizablecornercomponent", "reverb-screen", "rhythmic-pattern-editor", "ribbon",
+    "sample-missing-popup", "samplebanklist", "samplebrowser", "samplefolderexplorer", "samplelist", "sampleloader",
+    "samplemarker", "sampleviewer", "samplewaveformviewer", "scalecornercomponent", "scales", "sclist",
+    "search-result-dialog", "shadower", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
+    "smartcomponentmousegroup", "smartcomponentover", "smartfilledbankimage", "smartfilledbanklist",
+    "smartfilledcomponent", "smartfilledicon", "smartfilledtypes", "smartfilledwithimage", "smartsearchbar",
+    "smartsearchbarpresetbrowser", "soft-keyboard", "softvumeter", "source-editor-with-matrix",
+    "source-editor-with-slots", "spectrum", "spinner", "stackable_cableinput", "stackable_cableoutput", "statusbar",
+    "step-sequencer", "stomp-cable", "stomps", "streamfeedbacktracer", "syncedtimeruler", "tagslistcomponent",
+    "text-input-popup", "text-layout", "textbox", "timeruler", "toolbar_midiconfig", "toplevel",
+    "trance-gate-sequencer-editor", "trancegateshapescreen", "tuto-list", "tuto_focus_component",
+    "tuto_text_display", "tuto_title", "tuto_zones_selection", "undosystemdisplay", "undosystemdisplaylist",
+    "varlo-wavedrawer", "velocitycurveeditor", "velocityroll", "velocityviewer", "vocalfilter", "voicemodulator",
+    "vumeter", "vumeterclip", "vumeterpeak", "waveformdisplay", "webbrowser", "window", "windowresizerbutton",
+    "windowresizerbuttoncontrolled", "xypad", "xyparameterpin", "zoomablecomponent", "zoomableheader", "zoomruler",
+};
+
+// The tags this program builds, with the class each must build.
+const std::map<std::string, std::type_index> kBuilt = {
+    {"label", typeid(SmartComponent)},
+    {"smartcomponent", typeid(SmartComponent)},
+    {"tuto_title", typeid(SmartComponent)},
+    {"smartcomponentover", typeid(SmartComponentOver)},
+    {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
+    {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
+    {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
+    {"text-layout", typeid(Norvane::JuceNorvaneLib::Widgets::TextLayout)},
+};
+
+class ComponentFactoryTest : public BuilderFixture
+{
+};
+
+TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
+{
+    ASSERT_EQ(kAllTags.size(), 231u);
+    EXPECT_EQ(ComponentEntries().size(), 231u);
+    for (const auto& tag : kAllTags)
+        EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
+    // A byte of 0x80 and above counts as negative.
+    EXPECT_EQ(TagHash("\xE9"), 5381 * 33 - 23);
+    EXPECT_EQ(FindComponentEntry(TagHash("Knob")), nullptr);
+}
+
+// Each tag either builds its own class or is refused as not existing: never a stand-in.
+TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
+{
+    for (const auto& tag : kAllTags)
+    {
+        SCOPED_TRACE(tag);
+        const bool built = Build(Description("<" + tag + " title=\"t\"/>"));
+        const auto expected = kBuilt.find(tag);
+        if (expected == kBuilt.end())
+        {
+            EXPECT_FALSE(built);
+            EXPECT_NE(mBuilder->GetLastError().find("[XML] (0) Node not existing " + tag + " title = t"),
+                      std::string::npos)
+                << mBuilder->GetLastError();
+            EXPECT_EQ(Find("t"), nullptr);
+        }
+        else
+        {
+            ASSERT_TRUE(built) << mBuilder->GetLastError();
+            ASSERT_NE(Find("t"), nullptr);
+            EXPECT_EQ(std::type_index(typeid(*Find("t"))), expected->second);
+        }
+    }
+}
+
+} // namespace

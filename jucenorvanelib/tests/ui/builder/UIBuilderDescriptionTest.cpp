@@ -1,0 +1,128 @@
+#include "UIBuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace UIBuilderTest;
+
+class UIBuilderDescriptionTest : public BuilderFixture
+{
+};
+
+TEST_F(UIBuilderDescriptionTest, ConstantsLoopsStylesAndTemplatesShapeTheTree)
+{
+    ASSERT_TRUE(Build(Description("<for src=\"i\" from=\"1\" to=\"3\"><label title=\"L${i}\" x=\"i*10\" y=\"0\" w=\"5\" h=\"5\"/></for>"
+                                  "<label title=\"styled\" predefined-style=\"cell\"/>"
+                                  "<template:pair NAME=\"tp\"/>",
+                                  "",
+                                  "<constants><double name=\"GAP\" value=\"7\"/></constants>"
+                                  "<predefined-styles><predefined-style title=\"cell\" x=\"GAP\" y=\"1\" w=\"20\" h=\"9\"/>"
+                                  "</predefined-styles>"
+                                  "<templates><template id=\"pair\"><attribute name=\"NAME\" type=\"string\"/><label title=\"${NAME}_a\" x=\"0\" y=\"0\""
+                                  " w=\"3\" h=\"3\"/></template></templates>")))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Find("L3")->getX(), 30);
+    EXPECT_EQ(Find("styled")->getBounds(), juce::Rectangle<int>(7, 1, 20, 9));
+    EXPECT_NE(Find("tp_a"), nullptr);
+    // Templates belong to the build that declared them.
+    EXPECT_TRUE(mBuilder->GetContext().mComponentTemplates.empty());
+}
+
+// Descriptions that would never end: refused with an error naming what loops, never a hang or a
+// stack overflow.
+TEST_F(UIBuilderDescriptionTest, EndlessDescriptionsAreRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {Description("<for src=\"i\" from=\"1\" to=\"4\" inc=\"0\"><label title=\"L${i}\"/></for>"), "for"},
+        {Description("<template:self/>", "", "<templates><template id=\"self\"><template:self/></template></templates>"),
+         "self"},
+        {Description("<template:a/>", "",
+                     "<templates><template id=\"a\"><template:b/></template><template id=\"b\"><template:a/></template>"
+                     "</templates>"),
+         "a"},
+    };
+    for (const auto& [description, named] : cases)
+    {
+        SCOPED_TRACE(description);
+        EXPECT_FALSE(Build(description));
+        EXPECT_NE(mBuilder->GetLastError().find(named), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+// The skin in force: a stored choice wins; a stored choice that names no skin any more falls back
+// to the description's default instead of keeping the editor from opening.
+TEST_F(UIBuilderDescriptionTest, StoredSkinOrTheDescriptionsDefault)
+{
+    mFolder.Write("gui_xml/skins/dark.xml", "<rootnode syntax_version=\"2\"><skin display-name=\"Dark\"/></rootnode>");
+    mFolder.Write("gui_xml/skins/light.xml",
+                  "<rootnode syntax_version=\"2\"><skin display-name=\"Light\"><subskin filename=\"light-hd\"/></skin>"
+                  "</rootnode>");
+    mFolder.Write("gui_xml/skins/light-hd.xml", "<rootnode syntax_version=\"2\"/>");
+    mFolder.Write("gui_xml/skins/old.xml", "<rootnode syntax_version=\"1\"/>");
+    const std::string description =
+        Description("<label title=\"a\"/>", "", "<constants><string name=\"__SKIN__\" value=\"dark\"/></constants>");
+
+    struct Case
+    {
+        std::optional<std::string> stored;
+        std::string expected;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, "dark"}, {"light", "light"}, {"light-hd", "light"},
+                                           {"removed-skin", "dark"}})
+    {
+        SCOPED_TRACE(c.stored.value_or("(none)"));
+        mStoredSkin = c.stored;
+        ASSERT_TRUE(Build(description)) << mBuilder->GetLastError();
+        EXPECT_EQ(mBuilder->GetContext().mCurrentSkin, c.expected);
+        const auto& skins = mBuilder->GetContext().mSkins;
+        ASSERT_EQ(skins.size(), 2u);
+        EXPECT_EQ(skins[0].mName, "dark");
+        EXPECT_EQ(skins[1].mDisplayName, "Light");
+        EXPECT_EQ(skins[1].mSubSkin, "light-hd");
+    }
+    // Choosing a skin stores it; the current or an unknown skin stores nothing.
+    mBuilder->mStoredSkin.reset();
+    mBuilder->SetSkin("dark", false);
+    mBuilder->SetSkin("nothing", false);
+    EXPECT_FALSE(mBuilder->mStoredSkin.has_value());
+    mBuilder->SetSkin("light", false);
+    EXPECT_EQ(mBuilder->mStoredSkin, "light");
+}
+
+TEST_F(UIBuilderDescriptionTest, ResolutionsSizeTheRootAndChooseTheImageFolder)
+{
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>", "",
+                                  "<resolutions><r name=\"50%\" w=\"400\" h=\"300\"/><r name=\"100%\" path=\"100%\""
+                                  " w=\"800\" h=\"600\"/><r name=\"200%\" w=\"1600\" h=\"1200\"/></resolutions>")))
+        << mBuilder->GetLastError();
+    double scale = 1.0;
+    mBuilder->SetDisplayQuery([&](juce::Point<int>) {
+        return UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 5000, 5000), scale};
+    });
+    mBuilder->SetResolution("50%");
+    EXPECT_EQ(mRoot->getWidth(), 400);
+    EXPECT_FLOAT_EQ(mBuilder->GetScaleFactor(), 0.25f);
+    EXPECT_TRUE(mBuilder->SelectNextResolution());
+    EXPECT_EQ(mRoot->getWidth(), 800);
+    EXPECT_FLOAT_EQ(mRoot->GetRenderContext().mUIScale, 0.5f);
+    EXPECT_TRUE(mBuilder->SelectNextResolution());
+    EXPECT_FALSE(mBuilder->SelectNextResolution());
+    EXPECT_TRUE(mBuilder->SelectPreviousResolution());
+
+    for (const auto& [displayScale, folder] : std::vector<std::pair<double, std::string>>{{1.0, "100%"}, {1.5, "200%"},
+                                                                                         {2.0, "200%"}})
+    {
+        scale = displayScale;
+        mBuilder->SelectImageResolution();
+        EXPECT_EQ(mBuilder->GetImageFolder(), folder) << displayScale;
+    }
+    // An unknown name keeps the last size.
+    mBuilder->SetResolution("33%");
+    EXPECT_EQ(mRoot->getWidth(), 1600);
+    // The largest that fits a display of 1000 x 700 at scale 1.
+    mBuilder->FitResolutionToDisplay(1000, 700, 1.0);
+    EXPECT_EQ(mRoot->getWidth(), 800);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "UIBuilderTestSupport.h"
+
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace UIBuilderTest;
+
+class UIBuilderPipelineTest : public BuilderFixture
+{
+};
+
+// Descriptions the builder must refuse, each with what the error must say. The error names the
+// element concerned and the build answers false.
+struct RefusedCase
+{
+    const char* what;
+    std::string description;
+    std::string expected;
+};
+
+TEST_F(UIBuilderPipelineTest, RefusedDescriptionsReportWhy)
+{
+    const std::vector<RefusedCase> cases = {
+        {"not well-formed", "<rootnode><components></rootnode>", "Failed to parse file"},
+        {"no root element", "<?xml version=\"1.0\"?>", "rootnode"},
+        {"no components element", "<rootnode syntax_version=\"2\"/>", "components"},
+        {"tag case matters, depth in the text",
+         Description("<smartcomponent title=\"a\"><smartcomponent title=\"b\"><Knob title=\"k\"/></smartcomponent>"
+                     "</smartcomponent>"),
+         "[XML]         (2) Node not existing Knob title = k"},
+        {"a tag whose widget this program lacks", Description("<button title=\"b\"/>"),
+         "[XML] (0) Node not existing button title = b"},
+        {"missing title", Description("<label x=\"1\"/>"),
+         "label: Attribute (title) required not defined. Parent: root"},
+        {"two components of one name", Description("<label title=\"a\"/><smartcomponent title=\"a\"/>"),
+         "Component a already found."},
+        {"empty generic type", Description("<component title=\"c\" component=\"\"/>"),
+         "Use of generic component tag <component/> but \" component\" attribute is left empty."},
+        {"unknown action tag", Description("", "<Layout title=\"l\"/>"), "Actions - Node not existing Layout title = l"},
+        {"an action this program lacks", Description("", "<layout title=\"l\"/>"),
+         "Actions - Node not existing layout title = l"},
+        {"connect without a source", Description("<label title=\"a\"/>", "<connect slot=\"SetWidth(3)\" dest=\"a\"/>"),
+         "connect: no src and signal on the connection to slot SetWidth(3) of a"},
+        {"connect with half a source",
+         Description("<label title=\"a\"/>", "<connect src=\"a\" slot=\"SetWidth(3)\" dest=\"a\"/>"),
+         "Attribute (signal) required not defined"},
+        {"connect to an unknown name",
+         Description("<label title=\"a\"/>",
+                     "<connect src=\"a\" signal=\"MouseDownVoid\" slot=\"SetWidth(3)\" dest=\"nobody\"/>"),
+         "'nobody' not found in components and actions."},
+        {"connect that the slot refuses",
+         Description("<label title=\"a\"/>", "<connect src=\"a\" signal=\"MouseDownVoid\" slot=\"NoSuchSlot\" dest=\"a\"/>"),
+         "Cannot connect signal MouseDownVoid from component  (a) to slot NoSuchSlot for component (a)"},
+        {"multi_connect with a stray child",
+         Description("<label title=\"a\"/>",
+                     "<multi_connect signal=\"MouseDownVoid\" slot=\"SetWidth(3)\"><source name=\"a\"/></multi_connect>"),
+         "[multi_connect] Unknown node source, or missing name attribute"},
+        {"multi_connect without destinations",
+         Description("<label title=\"a\"/>",
+                     "<multi_connect signal=\"MouseDownVoid\" slot=\"SetWidth(3)\"><src name=\"a\"/></multi_connect>"),
+         "[multi_connect] Missing sources or destinations"},
+        {"xml-file component with children",
+         Description("<xmlfile_component title=\"x\" filename=\"part.xml\"><label title=\"c\"/></xmlfile_component>"),
+         "XML File component x Should not have children"},
+        {"xml-file component naming no file",
+         Description("<xmlfile_component title=\"x\" filename=\"gui_xml/absent.xml\"/>"),
+         "template-xml-file: File gui_xml/absent.xml not found"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Build(c.description));
+        EXPECT_EQ(mBuilder->GetLastError().rfind("[XML] Error on parse file Test_gui.xml : ", 0), 0u)
+            << mBuilder->GetLastError();
+        EXPECT_NE(mBuilder->GetLastError().find(c.expected), std::string::npos) << mBuilder->GetLastError();
+        EXPECT_TRUE(mBuilder->GetCurrentFile().empty());
+    }
+}
+
+TEST_F(UIBuilderPipelineTest, MissingFileBuildsNothingAndAGoodBuildClearsTheError)
+{
+    const std::string missing = (mFolder.Path() / "absent_gui.xml").string();
+    mBuilder = std::make_unique<PlainBuilder>(mRoot.get());
+    EXPECT_FALSE(mBuilder->BuildUI(missing, "", "", false, nullptr));
+    EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + missing);
+    EXPECT_EQ(mRoot->getNumChildComponents(), 0);
+
+    // The same builder, now with a description that builds: the earlier failure is not reported.
+    const std::string good = mFolder.Write("Good_gui.xml", Description("<label title=\"a\"/>"));
+    EXPECT_TRUE(mBuilder->BuildUI(good, "", "", false, nullptr));
+    EXPECT_EQ(mBuilder->GetLastError(), "");
+}
+
+TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)
+{
+    ASSERT_TRUE(Build(Description("<smartcomponent title=\"panel\" x=\"10\" y=\"20\" w=\"300\" h=\"200\">"
+                                  "  <label title=\"first\" x=\"3\" y=\"0\" w=\"10\" h=\"5\"/>"
+                                  "  <label title=\"second\" x=\"PXE\" y=\"PYE\" w=\"PXC\" h=\"PW-290\"/>"
+                                  "  <graphics/><point/>"
+                                  "  <components><smartcomponentover title=\"over\" w=\"1\" h=\"1\"/></components>"
+                                  "</smartcomponent>"
+                                  "<component title=\"generic\" w=\"1\" h=\"1\"/>"
+                                  "<component title=\"group\" component=\"smartcomponentmousegroup\" w=\"1\" h=\"1\"/>")))
+        << mBuilder->GetLastError();
+    SmartComponent* panel = Find("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParentComponent(), mRoot.get());
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(10, 20, 300, 200));
+    // The second label is placed by the first one's end and centre and by its parent's width.
+    EXPECT_EQ(Find("second")->getBounds(), juce::Rectangle<int>(13, 5, 8, 10));
+    EXPECT_EQ(Find("over")->getParentComponent(), panel);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(Find("over")), nullptr);
+    EXPECT_EQ(typeid(*Find("generic")), typeid(SmartComponent));
+    EXPECT_NE(dynamic_cast<SmartComponentMouseGroup*>(Find("group")), nullptr);
+    // The root view, the panel, its three children and the two generic elements.
+    EXPECT_EQ(mBuilder->GetContext().mComponents.size(), 7u);
+    EXPECT_EQ(Find("View Component"), mRoot.get());
+}
+
+TEST_F(UIBuilderPipelineTest, ConnectionsDriveSlotsWithAdapterArguments)
+{
+    ASSERT_TRUE(Build(Description("<smartcomponent title=\"Btn\" w=\"10\" h=\"10\"/>"
+                                  "<smartcomponent title=\"KnobA\" w=\"10\" h=\"10\"/>"
+                                  "<smartcomponent title=\"MyKnob\" w=\"10\" h=\"10\"/>"
+                                  "<smartcomponent title=\"Other\" w=\"10\" h=\"10\"/>",
+                                  "<connect src=\"Btn\" signal=\"MouseDownVoid\" slot=\"SetWidth(40)\" dest=\"Other\"/>"
+                                  "<connect src=\"Btn\" signal=\"MouseDownVoid\" slot=\"SetHeight(30)\" dest=\"Knob\""
+                                  " subname=\"true\"/>"
+                                  "<multi_connect signal=\"MouseUpVoid\" slot=\"SetWidth(7)\" self_connection=\"false\">"
+                                  "<src name=\"KnobA\"/><dest name=\"KnobA\"/><dest name=\"MyKnob\"/></multi_connect>")))
+        << mBuilder->GetLastError();
+    SmartComponent* button = Find("Btn");
+    const auto click = button->MakeSyntheticMouseEvent();
+    button->mouseDown(click);
+    button->mouseUp(click);
+    EXPECT_EQ(Find("Other")->getWidth(), 40);
+    EXPECT_EQ(Find("KnobA")->getHeight(), 30);
+    EXPECT_EQ(Find("MyKnob")->getHeight(), 30);
+    EXPECT_EQ(Find("Other")->getHeight(), 10);
+
+    SmartComponent* knob = Find("KnobA");
+    knob->mouseDown(knob->MakeSyntheticMouseEvent());
+    knob->mouseUp(knob->MakeSyntheticMouseEvent());
+    EXPECT_EQ(Find("MyKnob")->getWidth(), 7);
+    EXPECT_EQ(knob->getWidth(), 10) << "the pair of equal names is skipped";
+}
+
+TEST_F(UIBuilderPipelineTest, UsedComponentsAreRecordedInByteOrder)
+{
+    const std::string path = mFolder.Write("Rec_gui.xml", Description("<smartcomponent title=\"s\"><label title=\"l\"/>"
+                                                                       "<point/></smartcomponent><Knob title=\"k\"/>"));
+    mBuilder = std::make_unique<PlainBuilder>(mRoot.get());
+    mBuilder->GetContext().mRecordUsedComponents = true;
+    EXPECT_FALSE(mBuilder->BuildUI(path, "", "", false, nullptr));
+    std::ifstream in(mFolder.Path() / "usedcomponents_Rec_gui.csv");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Knob,label,point,smartcomponent,");
+}
+
+TEST_F(UIBuilderPipelineTest, IncludedFilesBuildIntoTheirParentAndMustShareTheSyntaxVersion)
+{
+    mFolder.Write("gui_xml/part.xml", "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"20\" h=\"20\">"
+                                      "<label title=\"inner\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"
+                                      "</components></rootnode>");
+    mFolder.Write("gui_xml/flat.xml", "<rootnode syntax_version=\"2\"><components><label title=\"flat\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"
+                                      "</components></rootnode>");
+    ASSERT_TRUE(Build(Description("<smartcomponent title=\"host\" w=\"100\" h=\"100\">"
+                                  "<xmlfile_component title=\"part\" filename=\"gui_xml/part.xml\"/>"
+                                  "<xmlfile_component title=\"ignored\" filename=\"gui_xml/flat.xml\"/>"
+                                  "</smartcomponent>")))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Find("inner")->getParentComponent(), Find("part"));
+    EXPECT_EQ(Find("flat")->getParentComponent(), Find("host"));
+    EXPECT_EQ(Find("ignored"), nullptr);
+
+    mFolder.Write("gui_xml/old.xml", "<rootnode syntax_version=\"1\"><components/></rootnode>");
+    EXPECT_FALSE(Build(Description("<xmlfile_component title=\"old\" filename=\"gui_xml/old.xml\"/>")));
+    EXPECT_NE(mBuilder->GetLastError().find("The file has an incompatible syntax version.\n  Test_gui.xml uses version "
+                                            "2.\n  gui_xml/old.xml uses version 1.\n"),
+              std::string::npos)
+        << mBuilder->GetLastError();
+}
+
+TEST_F(UIBuilderPipelineTest, FilesIncludingThemselvesAreRefusedByName)
+{
+    mFolder.Write("gui_xml/loop.xml", "<rootnode syntax_version=\"2\"><components>"
+                                      "<xmlfile_component title=\"again\" filename=\"gui_xml/loop.xml\"/>"
+                                      "</components></rootnode>");
+    EXPECT_FALSE(Build(Description("<xmlfile_component title=\"first\" filename=\"gui_xml/loop.xml\"/>")));
+    EXPECT_NE(mBuilder->GetLastError().find("loop.xml"), std::string::npos) << mBuilder->GetLastError();
+
+    // The root description included from itself.
+    EXPECT_FALSE(Build(Description("<xmlfile_component title=\"self\" filename=\"Test_gui.xml\"/>")));
+    EXPECT_NE(mBuilder->GetLastError().find("Test_gui.xml"), std::string::npos) << mBuilder->GetLastError();
+}
+
+TEST_F(UIBuilderPipelineTest, HostsOtherThanTheEditorSkipTheirOptionalParts)
+{
+    mHost = SShared::Host::HostApplication;
+    ASSERT_TRUE(Build(Description("<xmlfile_component title=\"macros\" filename=\"gui_xml/gui-macro-generated.xml\"/>"
+                                  "<label title=\"a\"/>",
+                                  "<connect src=\"Tutorial\" signal=\"MouseDownVoid\" slot=\"SetWidth(1)\" dest=\"a\"/>")))
+        << mBuilder->GetLastError();
+    // The file is never read; its title stands in the parent's table only.
+    EXPECT_NE(mRoot->FindChild("macros", false, 1), nullptr);
+}
+
+// Ten rebuilds, each with a fresh builder over the same root view: the same tree every time, no
+// name declared twice, no error left over.
+TEST_F(UIBuilderPipelineTest, RebuildsWithFreshBuildersKeepTheTree)
+{
+    const std::string description =
+        Description("<smartcomponent title=\"panel\"><label title=\"a\"/><label title=\"b\"/></smartcomponent>"
+                    "<smartcomponent title=\"Btn\"/>",
+                    "<connect src=\"Btn\" signal=\"MouseDownVoid\" slot=\"SetWidth(4)\" dest=\"a\"/>");
+    const std::string path = mFolder.Write("Rebuild_gui.xml", description);
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_TRUE(BuildFile(path)) << mBuilder->GetLastError();
+        EXPECT_EQ(mBuilder->GetLastError(), "");
+        EXPECT_EQ(mBuilder->GetContext().mComponents.size(), 5u);
+        EXPECT_EQ(mRoot->getNumChildComponents(), 2);
+    }
+    SmartComponent* button = Find("Btn");
+    button->mouseDown(button->MakeSyntheticMouseEvent());
+    EXPECT_EQ(Find("a")->getWidth(), 4);
+}
+
+} // namespace

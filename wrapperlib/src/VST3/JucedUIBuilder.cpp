@@ -1,0 +1,42 @@
+#include "VST3/JucedUIBuilder.h"
+
+#include "CException.h"
+#include "VST3/BaseController.h"
+#include "VST3/ParamNameToId.h"
+
+namespace Norvane::WrapperLib {
+
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootView, SShared::Host host)
+    : UIBuilder(controller.GetPresetManager(), &controller, rootView, host),
+      mController(controller),
+      mGenerator(controller)
+{
+}
+
+std::unique_ptr<IParameterController> JucedUIBuilder::CreateParameterController(std::uint32_t paramId,
+                                                                               SmartComponent* owner,
+                                                                               IViewControlled* listener)
+{
+    return mGenerator.CreateParameterController(paramId, owner, listener);
+}
+
+void JucedUIBuilder::RetargetParameterController(IParameterController* controller, std::uint32_t paramId)
+{
+    mGenerator.RetargetParameterController(controller, paramId);
+}
+
+std::uint32_t JucedUIBuilder::GetParamIdFromName(std::string_view componentName, std::string_view paramName,
+                                                 bool& internal)
+{
+    internal = false;
+    const ParamId id = GetFunParamNameToId(mController, 0)(std::string(paramName));
+    if (id == kNoParamId && (mFlags & kStrictParamNames) != 0)
+        throw CException("Parameter " + std::string(paramName) + " not found (component " + std::string(componentName)
+                             + ")",
+                         __FILE__, __LINE__);
+    return id;
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "VST3/EditorParamControllerGenerator.h"
+
+#include <memory>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class BaseController;
+
+// The plug-in's interface builder: parameter names in the description are the instrument's (slot
+// 0), and widgets bound to parameters get controllers of the plug-in's controller.
+//
+// Thread: the message thread only.
+class JucedUIBuilder : public JuceNorvaneLib::DeclarativeUI::UIBuilder
+{
+public:
+    JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
+                   JuceNorvaneLib::DeclarativeUI::SShared::Host host);
+
+    std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
+        std::uint32_t paramId, JuceNorvaneLib::DeclarativeUI::SmartComponent* owner,
+        JuceNorvaneLib::DeclarativeUI::IViewControlled* listener) override;
+    void RetargetParameterController(JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
+                                     std::uint32_t paramId) override;
+
+    // The instrument's parameter of that name; the not-found id, or with the strict flag a
+    // CException naming the parameter and the component, for a name the instrument lacks.
+    std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
+                                     bool& internal) override;
+
+private:
+    BaseController& mController;
+    EditorParamControllerGenerator mGenerator;
+};
+
+} // namespace Norvane::WrapperLib

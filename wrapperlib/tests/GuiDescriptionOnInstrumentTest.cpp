@@ -1,0 +1,131 @@
+// The instrument's own GUI description built by the plug-in's builder on a running instrument: a
+// click on the description's button sets the amplifier's level through the connection the
+// description declares, the host and the engine receive it and the meter shows it.
+
+#include "RunningInstrumentSupport.h"
+
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/CpuMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+using Norvane::JuceNorvaneLib::Widgets::CpuMeter;
+
+class GuiDescriptionOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    // The editor's objects, made and destroyed on the message thread.
+    struct Editor
+    {
+        std::unique_ptr<ViewComp> root;
+        std::unique_ptr<JucedUIBuilder> builder;
+    };
+
+    static std::string GuiFile() { return (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string(); }
+
+    static void Build(BaseController& instrument, Editor& editor)
+    {
+        editor.builder.reset();
+        if (editor.root == nullptr)
+            editor.root = std::make_unique<ViewComp>("View");
+        editor.root->DeleteAllChildren();
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder->mFlags = UIBuilder::kStrictParamNames;
+        ASSERT_TRUE(editor.builder->BuildUI(GuiFile(), "", "", false, nullptr)) << editor.builder->GetLastError();
+    }
+
+    // The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard
+    // gate (cable values select a source: round(159 v - 1)), with the amplifier closed.
+    static void PatchClosedVoice(BaseController& instrument, EditingHost& host)
+    {
+        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+        const std::vector<std::pair<std::string, double>> patch = {
+            {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+            {"FREQ_FILTRE1", 0.55},      {"VOLUME_VCA1", 0.0},
+        };
+        for (const auto& [name, value] : patch)
+        {
+            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+            ASSERT_NE(id, kNoParamId) << name;
+            host.performEdit(id, value);
+            ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
+        }
+    }
+
+    static void Destroy(Editor& editor)
+    {
+        editor.builder.reset();
+        editor.root.reset();
+    }
+};
+
+TEST_F(GuiDescriptionOnInstrumentTest, AClickOnTheButtonSetsTheLevelForHostEngineAndMeter)
+{
+    BaseController& instrument = MakeInstance();
+    EditingHost& host = HostOf(instrument);
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    CpuMeter* meter = nullptr;
+    OnMessageThread([&] {
+        meter = dynamic_cast<CpuMeter*>(editor.builder->FindComponent("Meter"));
+        ASSERT_NE(meter, nullptr);
+        // A voice patched as the host would send it, its amplifier closed.
+        PatchClosedVoice(instrument, host);
+    });
+    ASSERT_NE(meter, nullptr);
+    HostAudioThread audio(instrument, host);
+    audio.WaitForBlocks(40);
+    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with the level at 0";
+
+    OnMessageThread([&] {
+        SmartComponent* button = editor.builder->FindComponent("Btn");
+        const auto click = button->MakeSyntheticMouseEvent();
+        button->mouseDown(click);
+        button->mouseUp(click);
+    });
+    OnMessageThread([&] {
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
+        EXPECT_EQ(meter->GetText(), "75%");
+    });
+    EXPECT_NEAR(host.Announced(volume).value_or(-1.0), 0.75, 1e-6);
+    // The host plays the edit back to the engine: struck notes sound again.
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    audio.Stop();
+    EXPECT_TRUE(audio.AllFinite());
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// Rebuilds as the editor makes them, each with a fresh builder: the same tree, no error.
+TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    std::vector<std::size_t> counts;
+    OnMessageThread([&] {
+        for (int i = 0; i < 10; ++i)
+        {
+            Build(instrument, editor);
+            EXPECT_EQ(editor.builder->GetLastError(), "");
+            counts.push_back(editor.builder->GetContext().mComponents.size());
+        }
+    });
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_EQ(counts.front(), 5u);
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), counts.front()), 10);
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+} // namespace
