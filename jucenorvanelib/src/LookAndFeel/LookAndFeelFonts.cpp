@@ -1,6 +1,5 @@
 #include "LookAndFeel/ILookAndFeelFonts.h"
-
-#include <CException.h>
+#include "LookAndFeel/NFont.h"
 
 #include <atomic>
 
@@ -8,16 +7,12 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 
 namespace {
 
-// Until the process-wide font registry answers here, every font is missing and the look and feel
-// draws with its plain fallbacks.
+// The process-wide font registry: the fonts shipped in the bundle's fonts folder.
 class RegistryFonts : public ILookAndFeelFonts
 {
 public:
-    juce::Font GetFont(const std::string& fileName) override
-    {
-        NORVANE_THROW("Font " + fileName + " not existing on folder fonts/");
-    }
-    void Release() override {}
+    juce::Font GetFont(const std::string& fileName) override { return CSingleton<NFont>::GetInstance().GetFont(fileName); }
+    void Release() override { CSingleton<NFont>::DestroyInstance(); }
 };
 
 RegistryFonts& Registry()
