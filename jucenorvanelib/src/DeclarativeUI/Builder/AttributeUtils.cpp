@@ -83,6 +83,22 @@ bool ReadConnectorPair(BasicShared& context, const rapidxml::xml_node<>& element
     return true;
 }
 
+// A title naming a constant that is not defined here (a loop's, outside the loop) matches nothing.
+bool TitleMatches(const rapidxml::xml_node<>& element, std::string_view title, const BasicShared& context)
+{
+    const rapidxml::xml_attribute<>* attribute = element.first_attribute("title");
+    std::string resolved;
+    try
+    {
+        resolved = attribute ? context.ResolveConstants(ValueOf(attribute)) : std::string();
+    }
+    catch (const Norvane::CException&)
+    {
+        return false;
+    }
+    return std::string_view(resolved).substr(0, resolved.find(':')) == title;
+}
+
 void CollectByTag(const rapidxml::xml_node<>* element, std::string_view tag,
                   std::vector<const rapidxml::xml_node<>*>& found)
 {
@@ -203,10 +219,7 @@ const rapidxml::xml_node<>* FindElementByTitle(const rapidxml::xml_node<>* eleme
 {
     if (!element)
         return nullptr;
-    const rapidxml::xml_attribute<>* attribute = element->first_attribute("title");
-    std::string resolved = attribute ? context.ResolveConstants(ValueOf(attribute)) : std::string();
-    resolved = resolved.substr(0, resolved.find(':'));
-    if (resolved == title)
+    if (TitleMatches(*element, title, context))
         return element;
     for (const rapidxml::xml_node<>* child = FirstChild(element); child; child = NextSibling(child))
         if (const rapidxml::xml_node<>* found = FindElementByTitle(child, title, context))

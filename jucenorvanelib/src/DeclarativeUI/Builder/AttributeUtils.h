@@ -78,7 +78,8 @@ Norvane::JuceNorvaneLib::DeclarativeUI::Slots* GetConnectorDestination(BasicShar
                                                                        std::string& destinationName);
 
 // Depth-first, the element before its children: the first element whose "title" (constants
-// resolved, cut at its first ':') equals title; null when none.
+// resolved, cut at its first ':') equals title; null when none. A title naming a constant that is
+// not defined matches nothing.
 const rapidxml::xml_node<>* FindElementByTitle(const rapidxml::xml_node<>* element, std::string_view title,
                                                const BasicShared& context);
 // Every element of the subtree, the start included, whose tag equals tag, in pre-order.

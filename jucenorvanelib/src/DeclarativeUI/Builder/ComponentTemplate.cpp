@@ -169,7 +169,7 @@ void ParseTemplates(const Element& templates, SShared& context, IDescriptionFile
         if (tag == "template-xml-file")
         {
             const std::string fileName = context.BasicShared::ResolveConstants(RequiredValue(*child, "filename"));
-            const SShared::IncludeScope scope(context, fileName);
+            const SShared::IncludeScope scope(context, loader.CanonicalName(fileName));
             if (const Element* included = XmlElements::FirstChildTagged(loader.LoadDescriptionFile(fileName), "templates"))
                 ParseTemplates(*included, context, loader);
         }

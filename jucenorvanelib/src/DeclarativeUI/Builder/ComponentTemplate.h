@@ -55,6 +55,9 @@ public:
     virtual ~IDescriptionFileLoader() = default;
     // fileName has its constants resolved already.
     virtual rapidxml::xml_node<>* LoadDescriptionFile(const std::string& fileName) = 0;
+    // The name under which the file is entered in the include stack: one file named two ways
+    // must give one name, or a cycle through it is only stopped by the depth limit.
+    virtual std::string CanonicalName(const std::string& fileName) { return fileName; }
 };
 
 // The values of one template instance: attribute name to value, views into the description.

@@ -57,7 +57,7 @@ public:
         if (tag == "xmlfile")
         {
             const std::string fileName = mContext.BasicShared::ResolveConstants(Required(element, "filename"));
-            const SShared::IncludeScope scope(mContext, fileName);
+            const SShared::IncludeScope scope(mContext, mHost.CanonicalName(fileName));
             mHost.IncludeConstantsFile(fileName);
             return true;
         }

@@ -33,6 +33,18 @@ namespace {
 constexpr std::string_view kTemplatePrefix = "template:";
 constexpr const char* kArraysRefused = "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
+// More values than this from one loop or array is a mistake in the description (or hostile input)
+// that would exhaust memory or time: refused, naming the element.
+constexpr long long kMaxExpansion = 100000;
+
+// A bound of a loop or array as an integer; values beyond the 32-bit range are refused.
+long long ToBound(double value, const std::string& what)
+{
+    if (!(std::fabs(value) <= 2147483647.0))
+        NORVANE_THROW(what + " out of range: " + std::to_string(value));
+    return static_cast<long long>(std::trunc(value));
+}
+
 std::string Suffix(int index)
 {
     return index == 1 ? std::string() : std::to_string(index);
@@ -91,7 +103,6 @@ std::string ForNodeName(const Element& element)
 std::size_t ReadValueList(LoopVariable& variable, const rapidxml::xml_attribute<>& in, SShared& context)
 {
     const std::string text = context.ResolveConstants(context.BasicShared::ResolveConstants(ValueOf(in)));
-    std::string piece;
     for (std::size_t start = 0; start <= text.size();)
     {
         const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -144,14 +155,18 @@ std::size_t ReadRange(LoopVariable& variable, const Element& element, const ForG
     }
     else
     {
-        first = static_cast<long long>(std::trunc(EvaluateOverVariables(context, from)));
-        end = static_cast<long long>(std::trunc(EvaluateOverVariables(context, to)));
+        first = ToBound(EvaluateOverVariables(context, from), ForNodeName(element) + ": " + names.from);
+        end = ToBound(EvaluateOverVariables(context, to), ForNodeName(element) + ": " + names.to);
         variable.mFirst = std::to_string(first);
         variable.mEnd = std::to_string(end);
         variable.mNumeric = true;
     }
     variable.mDecreasing = end < first;
-    return static_cast<std::size_t>(std::llabs(end - first) / variable.mStep + 1);
+    const long long count = std::llabs(end - first) / variable.mStep + 1;
+    if (count > kMaxExpansion)
+        NORVANE_THROW(ForNodeName(element) + ": " + variable.mName + " would run " + std::to_string(count) +
+                      " times (at most " + std::to_string(kMaxExpansion) + ")");
+    return static_cast<std::size_t>(count);
 }
 
 // ---- <replace> ----
@@ -174,7 +189,7 @@ Bound ReadBound(const Element& element, std::string_view name, const SShared& co
         const auto c = static_cast<unsigned char>(text.front());
         return {std::tolower(c) - 'a', true, static_cast<bool>(std::isupper(c))};
     }
-    return {static_cast<long long>(std::trunc(EvaluateOverVariables(context, text)))};
+    return {ToBound(EvaluateOverVariables(context, text), "<replace>: " + std::string(name))};
 }
 
 std::string AliasText(long long value, const Bound& kind)
@@ -264,6 +279,9 @@ void AddReplaceCopies(const Element& replace, const Element& group, const SShare
 
     for (long long c = low; c <= high; ++c)
     {
+        if (static_cast<long long>(copies.size()) >= kMaxExpansion)
+            ThrowReplace("<replace> " + mainName + " would make more than " + std::to_string(kMaxExpansion) +
+                         " copies");
         XMLUtils::AliasMap aliases;
         if (!mainName.empty())
             aliases[mainName] = AliasText(from.value <= to.value ? c : from.value + to.value - c, from);

@@ -35,6 +35,8 @@ public:
     // Reads the constants (macros not defined), resolutions and look and feel of an included file;
     // the caller has entered the file's include scope.
     virtual void IncludeConstantsFile(const std::string& fileName) = 0;
+    // The name under which that file is entered in the include stack (see IDescriptionFileLoader).
+    virtual std::string CanonicalName(const std::string& fileName) { return fileName; }
     // The "__SKIN__" setting stored for slot 0, and storing it (saved).
     virtual bool HasStoredSkin() = 0;
     virtual void StoreSkin(const std::string& skin) = 0;

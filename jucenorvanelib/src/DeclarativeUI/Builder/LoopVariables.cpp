@@ -25,20 +25,23 @@ bool IsFinished(const LoopVariable& variable)
     return !variable.mCurrent.empty() && variable.mCurrent == variable.mEnd;
 }
 
+long long ValueOf(const LoopVariable& variable, const std::string& text)
+{
+    return variable.mNumeric ? std::stoll(text) : static_cast<unsigned char>(text.front());
+}
+
+bool IsBeyond(const LoopVariable& variable, long long value)
+{
+    const long long end = ValueOf(variable, variable.mEnd);
+    return variable.mDecreasing ? value < end : value > end;
+}
+
 // A step that jumped over the end value: the text comparison alone would never end the loop.
 bool IsPastEnd(const LoopVariable& variable)
 {
     if (variable.mHasValueList || variable.mCurrent.empty() || variable.mEnd.empty())
         return false;
-    if (variable.mNumeric)
-    {
-        const long long current = std::stoll(variable.mCurrent);
-        const long long end = std::stoll(variable.mEnd);
-        return variable.mDecreasing ? current < end : current > end;
-    }
-    const auto current = static_cast<unsigned char>(variable.mCurrent.front());
-    const auto end = static_cast<unsigned char>(variable.mEnd.front());
-    return variable.mDecreasing ? current < end : current > end;
+    return IsBeyond(variable, ValueOf(variable, variable.mCurrent));
 }
 
 void Store(LoopVariable& variable, BasicShared& context, bool mirror, double number)
@@ -48,13 +51,18 @@ void Store(LoopVariable& variable, BasicShared& context, bool mirror, double num
         context.mVariables[variable.mName] = number;
 }
 
-void StepFromTo(LoopVariable& variable)
+// Moves to the next value; false when it lies beyond the end (a letter never leaves the byte range).
+bool StepFromTo(LoopVariable& variable)
 {
-    const long long step = variable.mDecreasing ? -variable.mStep : variable.mStep;
+    const long long step = variable.mDecreasing ? -static_cast<long long>(variable.mStep) : variable.mStep;
+    const long long next = ValueOf(variable, variable.mCurrent) + step;
+    if (IsBeyond(variable, next))
+        return false;
     if (variable.mNumeric)
-        variable.mCurrent = std::to_string(std::stoll(variable.mCurrent) + step);
+        variable.mCurrent = std::to_string(next);
     else
-        variable.mCurrent.front() = static_cast<char>(static_cast<unsigned char>(variable.mCurrent.front()) + step);
+        variable.mCurrent.front() = static_cast<char>(next);
+    return true;
 }
 
 } // namespace
@@ -76,8 +84,7 @@ bool AdvanceLoopVariable(LoopVariable& variable, BasicShared& context, bool mirr
     }
     else if (!variable.mHasValueList)
     {
-        StepFromTo(variable);
-        if (IsPastEnd(variable))
+        if (!StepFromTo(variable))
         {
             Finish(variable, context, mirror);
             return false;

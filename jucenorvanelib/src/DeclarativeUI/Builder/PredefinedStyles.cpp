@@ -165,7 +165,9 @@ void PredefinedStyles::IncludePredefinedStylesFile(const Element& element)
     const rapidxml::xml_attribute<>* fileAttribute = AttributeOf(&element, "filename");
     XMLUtils::CheckRequiredAttribute(fileAttribute, __FILE__, __LINE__, "filename");
     const std::string fileName = mContext.BasicShared::ResolveConstants(ValueOf(*fileAttribute));
-    const SShared::IncludeScope scope(mContext, fileName);
+    if (!mHooks.mLoader)
+        NORVANE_THROW("No loader for the style file " + fileName);
+    const SShared::IncludeScope scope(mContext, mHooks.mLoader->CanonicalName(fileName));
 
     const std::string previous = mHooks.mSwapCurrentFile ? mHooks.mSwapCurrentFile(fileName) : std::string();
     struct Restore
@@ -179,8 +181,6 @@ void PredefinedStyles::IncludePredefinedStylesFile(const Element& element)
         }
     } restore{mHooks, previous};
 
-    if (!mHooks.mLoader)
-        NORVANE_THROW("No loader for the style file " + fileName);
     const Element* root = mHooks.mLoader->LoadDescriptionFile(fileName);
     if (mHooks.mReadConstants)
         mHooks.mReadConstants(XmlElements::FirstChildTagged(root, "constants"));

@@ -173,3 +173,44 @@ TEST_F(AttributeUtilsTest, SearchesAndNumericAliases)
 }
 
 } // namespace
+
+#include "DeclarativeUI/Builder/ElementDefinition.h"
+
+namespace {
+
+TEST_F(AttributeUtilsTest, ElementDefinitionsAreFoundInLoopsAndIncludedFiles)
+{
+    files.Add("gui/main.xml", R"(<rootnode><constants/><components>
+        <k title="plain"/>
+        <for src="I" from="1" to="3"><k title="knob_${I}"/></for>
+        <xmlfile_component filename="part.xml"/><xmlfile_component/>
+        </components></rootnode>)");
+    files.Add("gui/part.xml", R"(<rootnode><components><k title="inside:style"/></components></rootnode>)");
+
+    const struct
+    {
+        const char* title;
+        FindElementOptions options;
+        std::string file;
+        std::map<std::string, std::string> loop;
+    } cases[] = {
+        {"plain", {}, "main.xml", {}},
+        {"knob_2", {}, "main.xml", {{"I", "2"}}},
+        {"inside", {}, "", {}},
+        {"inside", {false, true}, "part.xml", {}},
+        {"plain", {true, true}, "", {}},
+        {"none", {false, true}, "", {}},
+    };
+    for (const auto& c : cases)
+    {
+        const ElementDefinition found =
+            FindElementDefinition("gui/", "main.xml", c.title, "components", files, context, c.options);
+        EXPECT_EQ(found.mFileName, c.file) << c.title;
+        EXPECT_EQ(found.mElement != nullptr, !c.file.empty()) << c.title;
+        EXPECT_EQ(found.mLoopConstants, c.loop) << c.title;
+        EXPECT_FALSE(context.mConstants.contains("I")) << c.title;
+    }
+    EXPECT_EQ(FindElementDefinition("gui/", "absent.xml", "plain", "", files, context).mElement, nullptr);
+}
+
+} // namespace

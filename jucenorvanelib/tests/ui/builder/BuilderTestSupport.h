@@ -32,10 +32,16 @@ public:
 
     void Add(const std::string& fileName, std::string text) { mFiles[fileName] = std::move(text); }
 
+    // "./name" is the same file as "name".
+    std::string CanonicalName(const std::string& fileName) override
+    {
+        return fileName.starts_with("./") ? fileName.substr(2) : fileName;
+    }
+
     rapidxml::xml_node<>* LoadDescriptionFile(const std::string& fileName) override
     {
         ++loads;
-        const auto found = mFiles.find(fileName);
+        const auto found = mFiles.find(CanonicalName(fileName));
         if (found == mFiles.end())
             NORVANE_THROW("no file " + fileName);
         return Parse(found->second);

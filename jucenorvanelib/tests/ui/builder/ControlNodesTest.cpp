@@ -88,6 +88,8 @@ TEST_F(ControlNodesTest, LoopRangesTable)
         {R"(from="10" to="1" inc="4")", {"10", "6", "2"}},
         {R"(from="a" to="z" inc="10")", {"a", "k", "u"}},
         {R"(from="a" to="z" inc="300")", {"a"}},
+        {R"(from="a" to="z" inc="256")", {"a"}},
+        {R"(from="z" to="a" inc="2147483647")", {"z"}},
         {R"(from="Z" to="A" inc="13")", {"Z", "M"}},
         // No value: no iteration.
         {R"(in="")", {}},
@@ -115,6 +117,8 @@ TEST_F(ControlNodesTest, LoopsThatCannotEndOrAreMalformedAreRefused)
         {R"(<for src="V" src2="W" from2="1" to2="3" inc2="0" from="1" to="3">)",
          "<for>: inc2 of W must be at least 1 (0)"},
         {R"(<for>)", "<for>: requires at least one src."},
+        {R"(<for src="V" from="0" to="1000000*1000000">)", "<for>: to out of range: 1000000000000.000000"},
+        {R"(<for src="V" from="1" to="200000">)", "<for>: V would run 200000 times (at most 100000)"},
         {R"(<for src="V" from="1">)", "<for>: src needs 'from' and 'to', or 'in'."},
         {R"(<for src="V" in="a" from="1" to="2">)", "<for>: src can't have both 'in' and 'from'/'to' for the same src."},
         {R"(<for src="V" in="a,b,c" src2="W" in2="1,2">)",
@@ -167,6 +171,10 @@ TEST_F(ControlNodesTest, ArrayFaultsAreRefusedWithTheirTexts)
          "wihtout replace"},
         {R"(<c><array><replace src="V" from="x" to="z" src2="W" from2="y"/></array></c>)",
          "Can't use letters in array node because it would go after Z."},
+        {R"(<c><array><replace src="V" from="0" to="1000000"/></array></c>)",
+         "<replace> V would make more than 100000 copies"},
+        {R"(<c><array><replace src="V" from="-10000000000" to="0"/></array></c>)",
+         "<replace>: from out of range: -10000000000.000000"},
         {R"(<c><array><replace src="UNDECLARED" from="1" to="2"/><k/></array></c>)",
          "Constant UNDECLARED has not been defined in string constants"},
     };
@@ -258,6 +266,14 @@ TEST_F(ControlNodesTest, TemplateFilesThatIncludeThemselvesAreRefused)
               "Description file a.xml includes itself");
     EXPECT_EQ(context.mIncludeStack, (Strings{"a.xml"}));
 
+    // The same file named another way is still the same file.
+    files.Add("self.xml", R"(<root><templates><template-xml-file filename="./self.xml"/></templates></root>)");
+    EXPECT_EQ(ErrorOf([&] {
+                  ParseTemplates(*files.Parse(R"(<templates><template-xml-file filename="self.xml"/></templates>)"),
+                                 context, files);
+              }),
+              "Description file self.xml includes itself");
+
     // A long chain without a cycle stops at the depth limit.
     for (int i = 0; i < 100; ++i)
         files.Add("f" + std::to_string(i) + ".xml", "<root><templates><template-xml-file filename=\"f" +
@@ -266,6 +282,104 @@ TEST_F(ControlNodesTest, TemplateFilesThatIncludeThemselvesAreRefused)
         ParseTemplates(*files.Parse(R"(<templates><template-xml-file filename="f0.xml"/></templates>)"), context, files);
     });
     EXPECT_NE(error.find("f63.xml is included more than 64 files deep"), std::string::npos) << error;
+}
+
+} // namespace
+
+#include "LogTestSupport.h"
+
+namespace {
+
+TEST_F(ControlNodesTest, MessageNodesLogOnlyWhenTheGuiCategoryIsOn)
+{
+    context.mVariables["PW"] = 300;
+    const std::string description = R"(<c><message title="dbg" text="PW" eval="1"/><k/></c>)";
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"gui", CLog::Notice}}, &recorder);
+        EXPECT_EQ(Walk(description), (Strings{"k"}));
+        ASSERT_EQ(recorder.lines.size(), 1u);
+        EXPECT_NE(recorder.lines[0].find("[XML][DEBUG] Message node dbg: PW. Evaluated to: 300"), std::string::npos)
+            << recorder.lines[0];
+    }
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"gui", CLog::Error}}, &recorder);
+    EXPECT_EQ(Walk(description), (Strings{"k"}));
+    EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(ControlNodesTest, PlainSchemeLoopsSubstituteNamesAndRefuseContainedOnes)
+{
+    context.SetSyntaxVersion(1);
+    context.mConstants["PRODUCT_NAME"] = "Tarsel3";
+    EXPECT_EQ(Walk(R"(<c><for src="I" from="1" to="3"><knob title="Knob_I"/></for></c>)"),
+              (Strings{"knob Knob_1", "knob Knob_2", "knob Knob_3"}));
+    EXPECT_FALSE(context.mConstants.contains("I"));
+    EXPECT_EQ(WalkError(R"(<c><for src="NAME" in="a,b"><k/></for></c>)"),
+              "Conflict in constant names (one is a substring of the other): NAME vs PRODUCT_NAME ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlNodesTest, TemplatesNestedWithoutEndAreRefused)
+{
+    std::string templates = "<templates>";
+    for (int i = 0; i < 70; ++i)
+        templates += "<template id=\"t" + std::to_string(i) + "\"><template:t" + std::to_string(i + 1) +
+                     "/></template>";
+    templates += "<template id=\"t70\"><k/></template></templates>";
+    ParseTemplates(*files.Parse(templates), context, files);
+    EXPECT_EQ(WalkError("<c><template:t0/></c>"), "template:t64 is nested more than 64 templates deep");
+    EXPECT_TRUE(context.mTemplateStack.empty());
+    EXPECT_FALSE(context.mExpandingTemplate);
+    EXPECT_EQ(Walk("<c><template:t10/></c>"), (Strings{"k"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlNodesTest, TemplateDefinitionsTable)
+{
+    const std::pair<const char*, const char*> failures[] = {
+        {R"(<template id="t"><attribute type="int" name="A"/></template>)",
+         "<attribute>: type int is not supported. Supported types: 'double', 'string', 'color'"},
+        {R"(<template id="t"><attribute type="string" name="predefined-style"/></template>)",
+         "Template: attribute name 'predefined-style' is not allowed."},
+        {R"(<template id="late:base"/><template id="base"/>)",
+         "template: trying to inherit from undefined template \"base\""},
+        {R"(<template id="base"/><template id="derived:base"><k/></template>)",
+         "Template: defining extra XML nodes is not supported when inheriting from a base template."},
+        {R"(<other/>)", "templates can only have template children"},
+        {R"(<template/>)", "Attribute (id) required not defined"},
+        {R"(<template id="t"><attribute name="A"/></template>)", "Attribute (type) required not defined"},
+    };
+    for (const auto& [definitions, error] : failures)
+    {
+        SShared fresh(TestSetup());
+        fresh.SetSyntaxVersion(2);
+        EXPECT_EQ(ErrorOf([&] {
+                      ParseTemplates(*files.Parse(std::string("<templates>") + definitions + "</templates>"), fresh,
+                                     files);
+                  }),
+                  error)
+            << definitions;
+    }
+
+    // The first definition of an id stays; an inherited one shares its base's body and changes
+    // only defaults.
+    ParseTemplates(*files.Parse(R"(<templates>
+        <template id="t"><attribute type="double" name="W" default="1"/><k title="first"/></template>
+        <template id="t"><k title="second"/></template>
+        <template id="wide:t" W="9" unknown="1"/></templates>)"),
+                   context, files);
+    ASSERT_EQ(context.mComponentTemplates.size(), 2u);
+    EXPECT_EQ(context.mComponentTemplates.at("wide").mNode, context.mComponentTemplates.at("t").mNode);
+    EXPECT_EQ(context.mComponentTemplates.at("wide").mAttributes.at(0).mDefault, "9");
+    EXPECT_EQ(context.mComponentTemplates.at("t").mAttributes.at(0).mDefault, "1");
+    EXPECT_EQ(Walk("<c><template:t/><template:wide/></c>"), (Strings{"k first", "k first"}));
 }
 
 } // namespace
