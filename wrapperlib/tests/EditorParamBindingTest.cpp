@@ -107,6 +107,23 @@ TEST_F(EditorParamBindingTest, RetargetingMovesTheWidgetToTheOtherParameter)
     });
 }
 
+TEST_F(EditorParamBindingTest, AWidgetsMacroParameterDrivesTheParametersItEdits)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId macro = IdOf(controller, "VOLUME_VCA1");
+    const ParamId edited = IdOf(controller, "VOLUME_VCA2");
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    OnMessageThread([&] {
+        meter = std::make_unique<CpuMeter>("Cpu", &generator, edited);
+        meter->SetMacroController(generator.CreateParameterController(macro, meter.get(), meter.get()));
+        controller.setParamNormalized(macro, 0.65);
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(edited)), 0.65f);
+        EXPECT_EQ(meter->GetText(), "65%");
+        meter.reset();
+    });
+}
+
 TEST_F(EditorParamBindingTest, ChangesAnnouncedOffTheMessageThreadArriveOnIt)
 {
     BaseController& controller = MakeInstance();

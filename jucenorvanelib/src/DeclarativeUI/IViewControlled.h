@@ -42,6 +42,9 @@ struct TooltipEntry
 // An id of -1 (all bits set) means no parameter; passed as an id, it means the current entry (or
 // the first one while there is no current entry).
 //
+// A widget lists SmartComponent before IViewControlled among its bases: the binding uses its owner
+// while it is made and taken apart.
+//
 // Thread: the message thread only; controllers report changes there.
 class IViewControlled : public IRegisterSignalSlotListener
 {

@@ -142,6 +142,8 @@ std::uint32_t ResolveParamId(const std::string& componentName, const SShared& sh
         if (id != SParameterAttribute::kNoParam)
             return id;
     }
+    if (shared.mStrictParamIds)
+        throw CException("Param id not found " + paramName, "DeclarativeUI/ParametersAttributes", __LINE__);
     try
     {
         return static_cast<std::uint32_t>(std::stoi(paramName));

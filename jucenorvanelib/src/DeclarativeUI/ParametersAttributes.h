@@ -55,8 +55,8 @@ SParameterAttribute ReadParametersAttributes(const rapidxml::xml_node<>* node, c
 SParamRef ReadParameterAttribute(const rapidxml::xml_node<>* node, const std::string& componentName,
                                  const rapidxml::xml_attribute<>* attribute, SShared& shared);
 
-// The id of a parameter name through the context's resolver; a name it does not know is read as
-// a decimal number (leading digits), else -1.
+// The id of a parameter name through the context's resolver; a name it does not know is an error
+// with the context's strict ids, otherwise read as a decimal number (leading digits), else -1.
 std::uint32_t ResolveParamId(const std::string& componentName, const SShared& shared, const std::string& paramName,
                              bool& isInternal);
 

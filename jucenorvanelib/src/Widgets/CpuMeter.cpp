@@ -1,5 +1,7 @@
 #include "Widgets/CpuMeter.h"
 
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/ShapeRecord.h"
 
 #include <string>
@@ -23,6 +25,16 @@ CpuMeter::CpuMeter(const std::string& name, DeclarativeUI::IParameterControllerG
 }
 
 CpuMeter::~CpuMeter() = default;
+
+std::unique_ptr<CpuMeter> CpuMeter::Create(const rapidxml::xml_node<>& element, const std::string& name,
+                                           DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::SParameterAttribute attributes =
+        DeclarativeUI::ReadParametersAttributes(&element, name, shared, "param");
+    auto meter = std::make_unique<CpuMeter>(name, attributes.mGenerator, attributes.mParamId);
+    SetParamIdsFromAttributes(&element, name, shared, attributes, meter.get(), false);
+    return meter;
+}
 
 void CpuMeter::OnParamValueChanged(std::uint32_t /*paramId*/)
 {

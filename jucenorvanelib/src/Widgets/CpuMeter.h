@@ -3,8 +3,15 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -18,6 +25,11 @@ public:
     // Throws CException when paramId is bound (not -1) and there is no generator.
     CpuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, std::uint32_t paramId);
     ~CpuMeter() override;
+
+    // The creator of the "cpumeter" element: bound to the first parameter the element names
+    // ("param" or its parameter list), with the binding's tooltip and macro attributes applied.
+    static std::unique_ptr<CpuMeter> Create(const rapidxml::xml_node<>& element, const std::string& name,
+                                            DeclarativeUI::SShared& shared);
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void PaintBackground(juce::Graphics& g) override;

@@ -8,9 +8,16 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -30,6 +37,11 @@ public:
     ParamChangedNotifier(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                          const std::vector<std::uint32_t>& paramIds, int intervalMs);
     ~ParamChangedNotifier() override;
+
+    // The creator of the "param_changed_notifier" action: watches the element's parameter list
+    // (else its "param"), with the interval of "timer-interval" in milliseconds (default 1500).
+    static std::unique_ptr<ParamChangedNotifier> Create(const rapidxml::xml_node<>& element, const std::string& title,
+                                                        DeclarativeUI::SShared& shared);
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void timerCallback() override;

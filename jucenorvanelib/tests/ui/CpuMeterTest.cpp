@@ -1,8 +1,10 @@
+#include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/CpuMeter.h"
 
 #include "ParamBindingTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
+#include "ui/builder/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,26 @@ TEST_F(CpuMeterTest, TheBackgroundFillsTheWholeRectangle)
     const juce::Image image = UiTest::RenderSnapshot(meter);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {59, 0}, {0, 19}, {59, 19}, {30, 10}})
         EXPECT_TRUE(UiTest::PixelIs(image, x, y, background)) << x << "," << y;
+}
+
+TEST_F(CpuMeterTest, TheElementsCreatorBindsTheNamedParameter)
+{
+    Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Setup setup = Norvane::JuceNorvaneLib::Testing::TestSetup();
+    setup.mControllerGenerator = &mStore;
+    setup.mParamIdResolver = [](std::string_view, std::string_view name, bool&) {
+        return name == "CpuLoad" ? kLoad : 0xFFFFFFFFu;
+    };
+    Norvane::JuceNorvaneLib::DeclarativeUI::SShared shared(setup);
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    const auto* element = files.Parse(R"(<cpumeter param="CpuLoad" param-tooltip-name="Load"/>)");
+    const std::unique_ptr<CpuMeter> meter = CpuMeter::Create(*element, "Cpu", shared);
+    mStore.SetFromHost(kLoad, 0.31f);
+    EXPECT_EQ(meter->GetText(), "31%");
+    EXPECT_EQ(meter->GetTooltipName(-1), "Load");
+
+    const auto* unbound = files.Parse("<cpumeter/>");
+    const std::unique_ptr<CpuMeter> idle = CpuMeter::Create(*unbound, "Idle", shared);
+    EXPECT_FALSE(idle->HasController());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/ParamChangedNotifier.h"
 
 #include "ExceptionText.h"
 #include "ParamBindingTestSupport.h"
 #include "UiTestHarness.h"
+#include "ui/builder/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,35 @@ TEST_F(ParamChangedNotifierTest, ANotifierWithoutParametersIsRefused)
     catch (const CException& e)
     {
         EXPECT_EQ(MessageOf(e), "Init failed, no param id defined for component");
+    }
+}
+
+TEST_F(ParamChangedNotifierTest, TheCreatorReadsTheWatchedParametersAndTheInterval)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    DUI::SShared::Setup setup = Norvane::JuceNorvaneLib::Testing::TestSetup();
+    setup.mControllerGenerator = &mStore;
+    setup.mParamIdResolver = [](std::string_view, std::string_view name, bool&) {
+        return name == "A" ? 4u : name == "B" ? 6u : 0xFFFFFFFFu;
+    };
+    DUI::SShared shared(setup);
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    struct Case
+    {
+        const char* xml;
+        int interval;
+        std::size_t watched;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<param_changed_notifier param="A"/>)", 1500, 1},
+             {R"(<param_changed_notifier timer-interval="20.9"><multiple_params param="A"/><multiple_params param="B"/></param_changed_notifier>)",
+              20, 2},
+             {R"(<param_changed_notifier param="B" timer-interval="99999999999999"/>)", 2147483647, 1},
+         })
+    {
+        const auto notifier = ParamChangedNotifier::Create(*files.Parse(c.xml), "notifier", shared);
+        EXPECT_EQ(notifier->GetIntervalMs(), c.interval) << c.xml;
+        EXPECT_EQ(notifier->GetNumEntries(), c.watched) << c.xml;
     }
 }
 

@@ -93,6 +93,13 @@ TEST_F(ParametersAttributesTest, SingleParameterNamesResolveOrFallBackToTheirLea
     }
 }
 
+TEST_F(ParametersAttributesTest, StrictIdsRefuseNamesTheResolverDoesNotKnow)
+{
+    mShared.mStrictParamIds = true;
+    EXPECT_EQ(Read(R"(<knob param="Reso"/>)").mParamId, 11u);
+    EXPECT_EQ(ErrorOf([&] { Read(R"(<knob param="1234"/>)"); }), "Param id not found 1234");
+}
+
 TEST_F(ParametersAttributesTest, MultiParamExpandsItsIndexRange)
 {
     const SParameterAttribute read =

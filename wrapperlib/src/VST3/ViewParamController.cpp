@@ -35,26 +35,32 @@ void ViewParamController::Retarget(ParamId paramId)
         mPlugin.RegisterController(paramId, this);
 }
 
-void ViewParamController::OnParamChanged(ParamId id, const ParamValue& /*value*/, std::int32_t /*origin*/)
+void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t /*origin*/)
 {
     if (mListener == nullptr || id != mParamId)
         return;
+    const std::optional<float> number = value.IsFloat() ? std::optional<float>(value.GetFloat()) : std::nullopt;
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        Tell(id);
+        Tell(id, number);
         return;
     }
     std::weak_ptr<bool> alive = mAlive;
-    juce::MessageManager::callAsync([this, alive, id] {
+    juce::MessageManager::callAsync([this, alive, id, number] {
         if (const auto token = alive.lock(); token && *token)
-            Tell(id);
+            Tell(id, number);
     });
 }
 
-void ViewParamController::Tell(ParamId id) noexcept
+void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
 {
     // The widget's reaction must not reach the plug-in code that announced the change.
-    JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("OnParamValueChanged", [&] { mListener->OnParamValueChanged(id); });
+    JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("OnParamValueChanged", [&] {
+        // A widget's macro parameter drives the parameters the widget edits.
+        if (value && mListener->GetMacroController() == this)
+            mListener->SetNotifiedParamsValue(true, *value);
+        mListener->OnParamValueChanged(id);
+    });
 }
 
 } // namespace Norvane::WrapperLib

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class IViewControlled;
@@ -21,6 +22,8 @@ class BaseController;
 //
 // Thread: made, retargeted and destroyed on the message thread. A change announced on another
 // thread is handed to the message thread, and dropped there when the controller is gone by then.
+// The controller of a widget's "macro" parameter also writes each new value of that parameter to
+// the parameters the widget edits.
 class ViewParamController final : public DozozOreParamController, public IParamListener
 {
 public:
@@ -33,7 +36,7 @@ public:
     void Retarget(ParamId paramId);
 
 private:
-    void Tell(ParamId id) noexcept;
+    void Tell(ParamId id, std::optional<float> value) noexcept;
 
     BaseController& mPlugin;
     JuceNorvaneLib::DeclarativeUI::IViewControlled* mListener;

@@ -169,6 +169,8 @@ public:
     bool mRecordUsedComponents = false;
     std::set<std::string> mUsedComponents;
     ParamIdResolver mParamIdResolver;
+    // A parameter name the resolver does not know is an error, not a number to read.
+    bool mStrictParamIds = false;
 
     // Description files being read, outermost first, and template ids being expanded.
     std::vector<std::string> mIncludeStack;
