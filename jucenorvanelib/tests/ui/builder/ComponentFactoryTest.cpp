@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/AboutPanel.h"
 #include "Widgets/CpuMeter.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
     {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
+    {"aboutpanel", typeid(Norvane::JuceNorvaneLib::Widgets::AboutPanel)},
 };
 
 class ComponentFactoryTest : public BuilderFixture
