@@ -52,10 +52,14 @@ void SmartComponent::DefFlexItem(AttributesMap& map)
     const auto declaredDefault = [](std::string_view name) {
         return name == "flex" || name == "max-width" || name == "max-height" ? -1 : 0;
     };
-    for (const auto& [name, field] : fields)
+    // The member pointer is copied out of the binding: clang 14 cannot capture a structured binding.
+    for (const auto& entry : fields)
+    {
+        const auto field = entry.second;
         map.Def<SmartComponent>(
-            name, [field](const SmartComponent& c) { return c.mFlexItem.*field; },
-            [field](SmartComponent& c, int v) { c.mFlexItem.*field = v; }, declaredDefault(name));
+            entry.first, [field](const SmartComponent& c) { return c.mFlexItem.*field; },
+            [field](SmartComponent& c, int v) { c.mFlexItem.*field = v; }, declaredDefault(entry.first));
+    }
     map.Def<SmartComponent>(
         "force-scale-resize", [](const SmartComponent& c) { return c.mFlexItem.forceScaleResize; },
         [](SmartComponent& c, bool on) { c.mFlexItem.forceScaleResize = on; }, true);

@@ -34,6 +34,15 @@ public:
         return &mBuilder.mTemplateDocuments.back()->Root();
     }
 
+    // Included files are known by their resolved, canonical path: a file named two ways is one.
+    std::string CanonicalName(const std::string& fileName) override
+    {
+        std::string path;
+        if (!Resources::GetInstance().GetFilePath(fileName, path, false, true))
+            return fileName;
+        return CanonicalPath(path);
+    }
+
     void DefinePresetMacros() override {}
     bool IsHosted() const override { return mBuilder.mShared.mHost != SShared::Host::Editor; }
     std::string GetProductName() const override

@@ -5,8 +5,8 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/AboutPanel.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/TextLayout.h"
 
@@ -38,13 +38,14 @@ std::unique_ptr<SmartComponent> CreateDropMouseGroup(const ComponentRequest& r)
     return std::make_unique<DropComponentMouseGroup>(r.name);
 }
 
-// The meter of the element's first parameter.
 std::unique_ptr<SmartComponent> CreateCpuMeter(const ComponentRequest& r)
 {
-    auto& context = r.builder.GetContext();
-    const SParameterAttribute params = ReadParametersAttributes(&r.node, r.name, context, "param");
-    const std::uint32_t id = params.mParamIds.empty() ? params.mParamId : params.mParamIds.front();
-    return std::make_unique<Widgets::CpuMeter>(r.name, context.mControllerGenerator, id);
+    return Widgets::CpuMeter::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateAboutPanel(const ComponentRequest& r)
+{
+    return std::make_unique<Widgets::AboutPanel>(r.name);
 }
 
 // The rich text reads its own "content" children; none of them is a component.
@@ -56,7 +57,7 @@ std::unique_ptr<SmartComponent> CreateTextLayout(const ComponentRequest& r)
 
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
-    {TagHash("aboutpanel"), nullptr}, // AboutPanel
+    {TagHash("aboutpanel"), CreateAboutPanel},
     {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
     {TagHash("autoscroll-label"), nullptr}, // AutoScrollLabel

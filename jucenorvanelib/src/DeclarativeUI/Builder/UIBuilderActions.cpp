@@ -8,7 +8,6 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
@@ -32,18 +31,9 @@ struct ActionRequest
 
 using ActionCreator = std::unique_ptr<ISmartComponentListener> (*)(const ActionRequest&);
 
-// Watches the element's parameters and tells "oneParamChanged" at most once per interval.
 std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const ActionRequest& r)
 {
-    auto& context = r.builder.GetContext();
-    const SParameterAttribute params = ReadParametersAttributes(&r.node, r.title, context, "param");
-    std::vector<std::uint32_t> ids = params.mParamIds;
-    if (ids.empty() && params.mParamId != SParameterAttribute::kNoParam)
-        ids.push_back(params.mParamId);
-    const double interval = XMLUtils::GetAttributeValue<double>("timer-interval", &r.node, nullptr, context.mVariables,
-                                                                1500.0, std::numeric_limits<double>::max());
-    return std::make_unique<Widgets::ParamChangedNotifier>(r.title, context.mControllerGenerator, ids,
-                                                           static_cast<int>(interval));
+    return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
 }
 
 struct ActionEntry

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/AboutPanel.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/TextLayout.h"
 
@@ -74,6 +75,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
     {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
     {"text-layout", typeid(Norvane::JuceNorvaneLib::Widgets::TextLayout)},
+    {"aboutpanel", typeid(Norvane::JuceNorvaneLib::Widgets::AboutPanel)},
 };
 
 class ComponentFactoryTest : public BuilderFixture

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +234,31 @@ TEST_F(UIBuilderPipelineTest, RebuildsWithFreshBuildersKeepTheTree)
     SmartComponent* button = Find("Btn");
     button->mouseDown(button->MakeSyntheticMouseEvent());
     EXPECT_EQ(Find("a")->getWidth(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// The build report's component and action times are measured, not made up: together they lie
+// within the time the whole build took.
+TEST_F(UIBuilderPipelineTest, ReportedBuildTimesLieWithinTheBuild)
+{
+    std::string components;
+    for (int i = 0; i < 200; ++i)
+        components += "<label title=\"l" + std::to_string(i) + "\"/>";
+    const std::string path = mFolder.Write("Times_gui.xml", Description(components, "<connect src=\"l0\" "
+                                                                                    "signal=\"MouseDownVoid\" "
+                                                                                    "slot=\"SetWidth(3)\" dest=\"l1\"/>"));
+    mBuilder = std::make_unique<PlainBuilder>(mRoot.get());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mBuilder->BuildUI(path, "", "", false, nullptr)) << mBuilder->GetLastError();
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(mBuilder->GetComponentsAndActionsTime(), 0);
+    EXPECT_LE(mBuilder->GetComponentsAndActionsTime(), wall);
+    EXPECT_EQ(mBuilder->GetComponentBuildTimes().count("label"), 1u);
+    EXPECT_EQ(mBuilder->GetActionBuildTimes().count("connect"), 1u);
 }
 
 } // namespace
