@@ -25,6 +25,7 @@
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "VST3/ReservedIdTables.h"
+#include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"
 #include "VST3/VstParam.h"
@@ -44,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +55,10 @@ namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
+
+namespace Norvane::Processor {
+struct Info_V6;
+}
 
 namespace rapidxml {
 template <class Ch>
@@ -224,6 +230,7 @@ public:
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
     bool InitProcessing();
+    void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     void ApplySlotPreferenceParams(std::uint32_t slot);
     bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
@@ -363,7 +370,13 @@ public:
     // cannot change it while it is applied. False when the record's sound could not be loaded.
     bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
+    // Shows the unsupported-rate notice while the rate is unsupported (kept for the editor while
+    // none exists) and asks the host to read the latency again.
     void NotifySamplerateUnsupported();
+    // The notice the user is shown; none when nothing is shown.
+    const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
+    const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
+    bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void ToggleLikeFromHardware(bool stopTimer);
     // The host's run loop (when its context offers one) serves the message loop until terminate.
@@ -372,6 +385,31 @@ public:
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
     // Per processor slot: 1 while an engine swap runs, 3 once the old engine has faded out.
     std::array<std::atomic<std::int32_t>, kSlotCount>& GetEngineSwapStates() { return mEngineSwapStates; }
+
+    // ---- Engine exchanges (BaseControllerEngineSwap.cpp)
+    // Engine ids of a slot: before the last exchange, playing now, asked for by a pending request.
+    struct SlotEngineIds
+    {
+        std::int32_t mPrevious = 0;
+        std::int32_t mCurrent = 0;
+        std::int32_t mRequested = 0;
+    };
+    // Any thread but the audio one. Exchanges the prepared processors of the slots that take part
+    // (their engine-swap byte in the named set) for the playing ones: through the audio call, which
+    // fades the outgoing ones out, when audio runs (waiting for it at most half a second), at once
+    // otherwise. Outgoing processors that have faded out go back to the engine cache.
+    void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds, bool preparedSet);
+    void RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engineId, bool preparedSet);
+    // Hands every prepared processor still waiting back to the engine cache.
+    void ReleasePreparedProcessors();
+    // Takes (waiting for the block in progress) or releases the slot's processing lock; slot 0
+    // stands for every slot.
+    void SetSlotProcessingLocks(bool take, std::uint32_t slot);
+    // The outgoing processors whose fade has ended go back to the engine cache; false while one
+    // is still requested or fading.
+    bool ReleaseRetiredProcessors();
+    SlotEngineIds GetSlotEngineIds(std::uint32_t slot) const;
+    virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
 
     // ---- State
     bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
@@ -445,6 +483,7 @@ public:
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
     void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
+    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;
     void SendSlotValuesToEngine(std::uint32_t slot) override;
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
@@ -659,6 +698,18 @@ protected:
     }
     const ParameterDescriptor& DescriptorOf(ParamId id) const;
     bool IsMessageThread() const;
+    // Audio thread: the block's engine work with the exchanges and fades around it.
+    bool RenderSlots(Steinberg::Vst::ProcessData& data);
+    void ServeEngineExchanges();
+    void ExchangeOnAudioThread(std::uint32_t slot);
+    void AdvanceEngineFades(std::int32_t frames);
+    // Set-up thread, while no audio runs: every exchange and fade ends.
+    void ResetEngineExchanges();
+    void ExchangeWithoutAudio(std::uint32_t slot, std::int32_t engineId);
+    bool WaitForEngineExchange(std::uint32_t first, std::uint32_t last);
+    bool PrepareSlotEngine(std::uint32_t slot);
+    void StartRetiredEnginesTimer();
+    void HideSampleRateNotice();
     void RegisterReservedListeners();
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
@@ -696,6 +747,10 @@ protected:
     bool mRestoringState = false;
     std::int32_t mStateCallCount = 0;
     std::array<std::atomic<std::int32_t>, kSlotCount> mEngineSwapStates{};
+    // Written by the requester before it raises the swap state, by the audio call as it serves it.
+    std::array<SlotEngineIds, kSlotCount> mEngineIds{};
+    // The engine cache and the prepared records are reached from the loader and message threads.
+    std::mutex mEngineReleaseMutex;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     bool mSuppressSampleRatePopup = false;
 
@@ -738,8 +793,17 @@ protected:
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     SlotSwapState mSwapState;
-    float mMinSampleRate = 44100.0f;
-    float mMaxSampleRate = 384000.0f;
+    SampleRateRange mSampleRates;
+    // Read by the audio thread: outside the range the outputs stay silent.
+    std::atomic<bool> mSampleRateSupported{true};
+    // While a state or preset is written into the parameters the engine is not run.
+    std::atomic<bool> mStateRestoreSilence{false};
+    // Set by the audio thread when a block brought a note; the message thread pulses "MidiEvent".
+    std::atomic<bool> mNoteActivityPending{false};
+    std::optional<UserNotice> mShownNotice;
+    // Copies of input channels the host also passes as outputs, sized to the largest block.
+    std::array<std::vector<float>, 2> mInputCopies;
+    std::array<float*, 2> mInputCopyPointers{};
 
     // Parameter changes.
     ParamId mParamIdAutomation = kNoParamId;
