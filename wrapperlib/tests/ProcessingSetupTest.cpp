@@ -26,9 +26,12 @@ public:
     {
         if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
             mLatencyRestarts.fetch_add(1);
+        if ((flags & Steinberg::Vst::kMidiCCAssignmentChanged) != 0)
+            mMidiRestarts.fetch_add(1);
         return Steinberg::kResultOk;
     }
     std::atomic<int> mLatencyRestarts{0};
+    std::atomic<int> mMidiRestarts{0};
 };
 
 class ProcessingSetupTest : public RunningInstrumentTest
@@ -203,6 +206,59 @@ TEST_F(ProcessingSetupTest, AnInputSharedWithTheOutputIsReadFromACopyAndTheHosts
     for (const auto& channel : longBlock.mOutputStorage)
         for (int s = 0; s < 2 * kBlock; ++s)
             ASSERT_EQ(channel[std::size_t(s)], 0.0f) << s;
+}
+
+} // namespace
+
+namespace {
+
+// Changes of reserved parameters as the host and the MIDI path make them.
+TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverAndPreviewMode)
+{
+    BaseController& instrument = MakeInstance();
+    CountingHost host;
+    instrument.setComponentHandler(&host);
+    const auto set = [&](const char* name, float value, std::uint32_t origin) {
+        OnMessageThread([&] {
+            ParamValue v(value);
+            return instrument.SetParamValue(origin, *instrument.FindParamId(0, name), v);
+        });
+    };
+    // The MIDI input channel: a change to another channel re-reads the MIDI mapping once, the same
+    // channel again does not.
+    std::atomic<int>& restarts = host.mMidiRestarts;
+    set("MIDI Channel", 0.5f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 1);
+    set("MIDI Channel", 0.5f + 0.001f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 1);
+    set("MIDI Channel", 0.0f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 2);
+    EXPECT_EQ(instrument.GetMidiInputChannel(), 0);
+
+    // While learning, the other commands wait: the channel does not move.
+    set("MIDI Assign", 1.0f, kOriginInternal);
+    set("MIDI Channel", 0.5f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 2);
+    set("MIDI Assign", 0.0f, kOriginInternal);
+
+    // The fader pick-up mode follows its parameter's items (three of them).
+    set("MIDITakeOverMode", 0.0f, kOriginHost);
+    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 0);
+    set("MIDITakeOverMode", 0.99f, kOriginHost);
+    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 2);
+
+    // The preview mode is mirrored into its parameter.
+    OnMessageThread([&] {
+        instrument.SetPreviewMode(true);
+        return 0;
+    });
+    Flush();
+    const auto preview = OnMessageThread([&] {
+        const std::optional<ParamValue> value = instrument.GetParamValue(*instrument.GetReservedInternalParamId(10, 0));
+        return value && value->IsFloat() && value->GetFloat() > 0.5f;
+    });
+    EXPECT_TRUE(preview);
+    instrument.setComponentHandler(&HostOf(instrument));
 }
 
 } // namespace

@@ -494,8 +494,10 @@ public:
     bool IsSlotLoading() const override;
     void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const override { return mPresetLoading; }
-    void SetPreviewMode(bool on) override { mPreviewMode = on; }
-    bool IsPreviewMode() const override { return mPreviewMode; }
+    // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
+    void SetPreviewMode(bool on) override;
+    bool IsPreviewMode() const override { return mPreviewMode.load(); }
+    void PreviewModeChanged();
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
@@ -528,6 +530,13 @@ public:
 
     // ---- IParamListener: the reserved parameters the object watches itself
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+    // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
+    void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
+    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros.
+    bool IsCommandOriginIgnored(std::int32_t origin) const;
+    // The item of a value among the parameter's items: 0 for a list of none.
+    std::int32_t ItemIndexOf(ParamId id, float value) const;
+
 
     // ---- IPresetManager::IListener
     void OnPresetManagerChanged() override {}
@@ -819,7 +828,9 @@ protected:
     bool mPresetLoading = false;
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
-    bool mPreviewMode = false;
+    std::atomic<bool> mPreviewMode{false};
+    // Internal-parameter commands (BaseControllerInternalCommands.cpp).
+    bool mLatencyUpdated = false;
     bool mMappingLoad = false;
     bool mMidiAssignMode = false;
     std::atomic<bool> mMidiControllerSwitch{false};
