@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "VST3/UndoSystem.h"
 
 #include <cmath>
 #include <string>
@@ -131,6 +132,53 @@ TEST_F(EngineExchangeTest, APresetChangeDuringANoteSwapsTheEngineWithNoStepAbove
     // The new engine plays the loaded sound at the next note.
     const std::vector<float> after = Render(instrument, "", true);
     EXPECT_GT(Peak(after, 0), 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+// A whole preset load is one step of the history: undone, the previous sound returns; redone, the
+// loaded one.
+TEST_F(EngineExchangeTest, APresetLoadIsUndoneAndRedoneAsOneStep)
+{
+    BaseController& instrument = MakeInstance();
+    UndoSystem& undo = instrument.GetUndo();
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        return 0;
+    });
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const auto volumeNow = [&] { return OnMessageThread([&] { return instrument.getParamNormalized(volume); }); };
+    const double before = volumeNow();
+    WritePreset(instrument, "Undoable", 0.1875f, 0.5f);
+    const std::size_t transactions = OnMessageThread([&] { return undo.GetTransactionCount(); });
+
+    PresetLoadRequest load;
+    load.mPath = mPaths.at("Undoable");
+    load.mInstrumentId = 2;
+    load.mAsync = 0;
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).RequestLoad(load); }));
+    Flush();
+    ASSERT_FLOAT_EQ(static_cast<float>(volumeNow()), 0.1875f);
+    ASSERT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), transactions + 1);
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionName(static_cast<std::uint32_t>(transactions + 1)); }),
+              "Preset Load : Undoable");
+
+    OnMessageThread([&] {
+        undo.Undo();
+        return 0;
+    });
+    Flush();
+    EXPECT_DOUBLE_EQ(volumeNow(), before);
+    // Undoing made no step of its own.
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), transactions + 1);
+    OnMessageThread([&] {
+        undo.Redo();
+        return 0;
+    });
+    Flush();
+    EXPECT_FLOAT_EQ(static_cast<float>(volumeNow()), 0.1875f);
 }
 
 } // namespace

@@ -839,6 +839,11 @@ protected:
 
     // Undo records.
     bool mUndoRecordingEnabled = true;
+    // The preset load in progress, recorded as one undoable change when it ends.
+    bool mPresetChangeBegun = false;
+    std::int32_t mPresetChangeArgument = 0;
+    bool mModifiedBefore = false;
+    JuceNorvaneLib::PresetData mPresetBefore;
     std::set<ParamId> mUndoSkipIds;
     std::map<std::string, float> mLastFloatValues;
     std::map<std::string, std::string> mLastDataValues;
