@@ -262,3 +262,39 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHandleFindsNothing)
+{
+    BaseController& instrument = MakeInstance();
+    PatchASine(instrument, 0.6f);
+    const auto handle = OnMessageThread([&] { return instrument.GetOutputTapHandle(1); });
+    FeedbackStream* tap = OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); });
+    ASSERT_NE(tap, nullptr);
+    std::vector<float> drained(tap->GetCapacity());
+    tap->Read(drained.data(), drained.size());
+
+    TestSupport::HostBlock block(kBlock);
+    block.mInputEvents.NoteOn(0, 57, 0.9f);
+    for (const auto& [id, value] : mPatch)
+        block.mChanges.Add(id, {{0, value}});
+    std::vector<float> heard;
+    for (int i = 0; i < 8; ++i)
+    {
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        heard.insert(heard.end(), block.mOutputStorage[1].begin(), block.mOutputStorage[1].begin() + kBlock);
+        block.ClearEvents();
+    }
+    std::vector<float> seen(heard.size());
+    ASSERT_EQ(tap->Read(seen.data(), seen.size()), heard.size());
+    EXPECT_EQ(seen, heard);
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0.05f);
+
+    Restart(instrument, 44100.0);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); }), nullptr);
+    EXPECT_NE(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(1)); }),
+              nullptr);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
+#include "NorvaneProcessor/StreamRegistry.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
@@ -376,6 +377,13 @@ public:
     // The notice the user is shown; none when nothing is shown.
     const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
     const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
+    // Message thread: the streams the displays read, and the handle of the instrument's output as
+    // it leaves the audio call (channel 0 or 1), 200 ms deep; a new one at every processing set-up.
+    const StreamRegistry& GetStreamRegistry() const { return mStreamRegistry; }
+    StreamRegistry::Handle GetOutputTapHandle(std::uint32_t channel) const
+    {
+        return channel < mOutputTapHandles.size() ? mOutputTapHandles[channel] : StreamRegistry::kNoStream;
+    }
     bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void ToggleLikeFromHardware(bool stopTimer);
@@ -709,6 +717,7 @@ protected:
     bool IsMessageThread() const;
     // Audio thread: the block's engine work with the exchanges and fades around it.
     bool RenderSlots(Steinberg::Vst::ProcessData& data);
+    void TapOutputs(const Steinberg::Vst::ProcessData& data);
     void ServeEngineExchanges();
     void ExchangeOnAudioThread(std::uint32_t slot);
     void AdvanceEngineFades(std::int32_t frames);
@@ -812,6 +821,10 @@ protected:
     std::optional<UserNotice> mShownNotice;
     // Copies of input channels the host also passes as outputs, sized to the largest block.
     std::array<std::vector<float>, 2> mInputCopies;
+    // What the audio call outputs, for the displays; replaced only while no audio runs.
+    StreamRegistry mStreamRegistry;
+    std::array<std::unique_ptr<FeedbackStream>, 2> mOutputTaps;
+    std::array<StreamRegistry::Handle, 2> mOutputTapHandles{};
     std::array<float*, 2> mInputCopyPointers{};
 
     // Parameter changes.

@@ -307,6 +307,13 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
     const auto frames = static_cast<std::size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0));
     for (std::vector<float>& copy : mInputCopies)
         copy.assign(frames, 0.0f);
+    // Handles of the previous taps find nothing from now on.
+    for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
+    {
+        mStreamRegistry.Remove(mOutputTapHandles[c]);
+        mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames);
+        mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
+    }
     mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
     mSwapState.slowFadeStep = 0.5f / rate;
     return result;
@@ -389,7 +396,21 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         SilenceOutputs(data);
     }
     LimitOutputs(data);
+    TapOutputs(data);
     return failed ? kResultFalse : kResultOk;
+}
+
+void BaseController::TapOutputs(const Vst::ProcessData& data)
+{
+    if (data.numOutputs < 1 || data.outputs == nullptr || data.numSamples <= 0 ||
+        data.outputs[0].channelBuffers32 == nullptr || data.outputs[0].numChannels < 1)
+        return;
+    const Vst::AudioBusBuffers& bus = data.outputs[0];
+    for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
+        if (FeedbackStream* tap = mOutputTaps[c].get())
+            // A display that reads too slowly misses samples; the audio call never waits for it.
+            if (const float* samples = bus.channelBuffers32[std::min<int32>(static_cast<int32>(c), bus.numChannels - 1)])
+                tap->Write(samples, static_cast<std::size_t>(data.numSamples));
 }
 
 bool BaseController::RenderSlots(Vst::ProcessData& data)
