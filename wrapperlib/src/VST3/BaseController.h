@@ -236,6 +236,8 @@ public:
     void ApplySlotPreferenceParams(std::uint32_t slot);
     bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool LoadDefaultPreset(const std::string& bankName);
+    // Applies the default preset read by LoadDefaultPreset, on the message thread.
+    void ApplyDefaultPreset();
     void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
     bool UpdateMpeSettings(ParamId id);
     void WriteAccessibilityState(bool on);

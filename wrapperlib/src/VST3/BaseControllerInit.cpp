@@ -228,12 +228,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             SetUpSlotsInEngine(GetSlotContext(0));
         }
         mPresetLoading = false;
-        // A host that restores a state gives the first sound itself; the default preset is loaded
-        // over the connected engine like any preset.
-        if (!mStateReceived.load() && LoadDefaultPreset({}) &&
-            !setStateFromPresetData(mDefaultPresetData, false))
-            Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
-                      mDefaultPresetData.mId.mName);
+        // A host that restores a state gives the first sound itself; the default preset is read
+        // now and loaded over the connected engine like any preset once everything is set up.
+        const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
         {
             ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
             ApplySlotPreferenceParams(0);
@@ -282,6 +279,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             ParamValue value(on ? 1.0f : 0.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
         }
+        if (defaultPreset)
+            ApplyDefaultPreset();
     }
     catch (const std::exception& e)
     {
@@ -342,6 +341,27 @@ void BaseController::WriteAccessibilityState(bool on)
     std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
     if (file)
         file << (on ? "1" : "0");
+}
+
+void BaseController::ApplyDefaultPreset()
+{
+    // Loads and their listeners belong to the message thread; a state the host restores
+    // meanwhile has the last word.
+    const auto apply = [this] {
+        if (!mStateReceived.load() && !setStateFromPresetData(mDefaultPresetData, false))
+            Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
+                      mDefaultPresetData.mId.mName);
+    };
+    if (IsMessageThread())
+    {
+        apply();
+        return;
+    }
+    const std::weak_ptr<const void> alive = mAliveToken;
+    juce::MessageManager::callAsync([alive, apply] {
+        if (alive.lock())
+            apply();
+    });
 }
 
 bool BaseController::LoadDefaultPreset(const std::string& bankName)
