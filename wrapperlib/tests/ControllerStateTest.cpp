@@ -274,8 +274,7 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
     BaseController& controller = MakeInstance();
     BaseControllerMessageListener* listener = controller.GetMessageListener();
     ASSERT_NE(listener, nullptr);
-    // The sample-rate popup needs an editor description this instrument does not have yet: the
-    // request throws, the loop goes on.
+    // The sample-rate notice waits for the editor while none exists: the request runs quietly.
     listener->postMessage(new PostMessageToMessageQueue(BaseController::eNotifySamplerateUnsupported, 0, -1,
                                                         ParamValue(0.0f)));
     // Without a preset browser the like button's timer throws on its first tick.
@@ -290,7 +289,7 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
         return std::count_if(recorder.lines.begin(), recorder.lines.end(),
                              [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };
-    EXPECT_EQ(count("Exception caught in handleMessage: Mandatory component MessagePopup not found"), 1);
+    EXPECT_EQ(count("Exception caught in handleMessage"), 0);
     EXPECT_GE(count("Exception caught in timerCallback: The preset Browser Controller hasn't been created yet"), 1);
 }
 

@@ -71,6 +71,24 @@ TEST_F(ParamFlagsTest, MidiAssignment)
     EXPECT_FALSE(Param("Quiet").HasFlag(ParamFlags::MidiAssignable));
 }
 
+TEST_F(ParamFlagsTest, AStreamParameterIsNeverStoredWhateverItsDescriptionAsks)
+{
+    using namespace ParamFlags;
+    ASSERT_EQ(Read(Description("", "<param name=\"Scope\" stream=\"0\" savedinstate=\"1\" savedinpreset=\"1\"/>"
+                                   "<param name=\"Pref\" savedinpreffile=\"1\" stream=\"1\"/>"
+                                   "<param name=\"Plain\" savedinpreset=\"1\"/>")),
+              Norvane::MultiThreadLoader::Loaded);
+    for (const char* name : {"Scope", "Pref"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Param(name).mStream);
+        EXPECT_FALSE(Param(name).HasFlag(SavedInState | SavedInPreset | SavedInPrefFile));
+        EXPECT_TRUE(Param(name).HasFlag(NotSetModified));
+    }
+    EXPECT_EQ(Param("Pref").mStreamIndex, 1);
+    EXPECT_TRUE(Param("Plain").HasFlag(SavedInPreset));
+}
+
 TEST_F(ParamFlagsTest, StorageFlagsApplyInOrder)
 {
     using namespace ParamFlags;

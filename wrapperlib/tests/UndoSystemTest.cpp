@@ -155,6 +155,33 @@ TEST_F(UndoSystemTest, FailedStepIsRetriedOnTheMessageThreadUntilItSucceeds)
     EXPECT_TRUE(mPosted.empty());
 }
 
+TEST_F(UndoSystemTest, AChangeThatNeverCompletesIsGivenUpAndTheHistoryStaysUsable)
+{
+    mUndo.AddLambdaChange([] { return true; }, [] { return false; }, "never");
+    Advance(200ms);
+    AddStep("later");
+    Advance(200ms);
+    mUndo.GoToTransaction(0);
+    // Each message-thread turn asks again while the move is young.
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        ASSERT_EQ(mPosted.size(), 1u);
+        Advance(1s);
+        RunPosted();
+        EXPECT_TRUE(mUndo.IsBusy());
+    }
+    const int before = mListener.calls;
+    Advance(3s);
+    RunPosted();
+    EXPECT_FALSE(mUndo.IsBusy());
+    EXPECT_TRUE(mPosted.empty());
+    EXPECT_EQ(mListener.calls, before + 1);
+    EXPECT_EQ(mUndo.GetCurrentTransactionIndex(), 1);
+    // The history answers again.
+    mUndo.GoToTransaction(2);
+    EXPECT_EQ(mUndo.GetCurrentTransactionIndex(), 2);
+}
+
 TEST_F(UndoSystemTest, PendingRetryNeitherOutlivesAClearNorTheHistory)
 {
     int attempts = 0;

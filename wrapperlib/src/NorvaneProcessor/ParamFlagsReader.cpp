@@ -176,6 +176,10 @@ void ReadStorageFlags(ParamReadState& state)
     {
         d.mStream = true;
         d.mStreamIndex = std::stoi(std::string(state.Text(A::Stream)));
+        // Its value names a stream of this running instance: a state, a preset, the history or a
+        // copy that kept it would hand another instance, or a later run, something that is gone.
+        flags &= ~(SavedInState | SavedInPreset | SavedInPrefFile | SavedInPresetIfUserChangeMacro);
+        flags |= NotSetModified;
     }
     if (state.Has(A::HideOnMono))
         SetFlag(flags, HideOnMono, state.Bool(A::HideOnMono));

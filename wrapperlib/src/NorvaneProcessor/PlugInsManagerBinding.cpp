@@ -383,7 +383,14 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
     // A fresh binding owes the engine every value; each reaches it once.
     bound = SendOwedValues(handler, owed, floatSends, dataSends) && bound;
 
-    if (mEngineValues[0][slot].mProcessorId != record.mProcessorId)
+    // The message thread's timer exchanges the lists under the guard, and a preset load connects
+    // its prepared processor on the loader's thread.
+    bool listsOfAnotherProcessor = false;
+    {
+        std::lock_guard guard(mEngineValueListsGuard);
+        listsOfAnotherProcessor = mEngineValues[0][slot].mProcessorId != record.mProcessorId;
+    }
+    if (listsOfAnotherProcessor)
         BuildEngineValueLists(slot, record, slotData);
 
     if (callback.mEnabled && callback.mFunction)

@@ -1351,8 +1351,12 @@ void ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 void ProcessDataManager::timerCallback()
 {
     CLog& log = CSingleton<CLog>::GetInstance();
+    // The timer runs from construction; what SetUp writes is read only once it has published it.
     if (!mIsSetUp.load(std::memory_order_acquire))
+    {
         log.Log("message", CLog::Error, "you need to call setup first");
+        return;
+    }
     log.Log("message", CLog::Debug, "run ProcessDataManager::timerCallback");
     if (mController == nullptr)
         return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
@@ -47,6 +48,10 @@ public:
     // Message thread, after the swap: the slot's engine takes the values of its live set, and the
     // host is told to read the values again. Values put in by a load reach no engine otherwise.
     virtual void SendSlotValuesToEngine(std::uint32_t slot) = 0;
+    // Loader thread, between the two steps of a load: the slots' processors are exchanged for new
+    // ones that already hold the loading set's values, the playing ones faded out, so the new
+    // sound starts without a jump. Controllers without engines do nothing.
+    virtual void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& /*slots*/) {}
     // A load given up after its first step: the loading set goes back to the live values.
     virtual void DiscardLoadingSet(std::uint32_t slot) = 0;
     // Macro mappings of the slot after its values changed (0: the whole preset), from the manager's

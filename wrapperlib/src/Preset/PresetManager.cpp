@@ -115,6 +115,11 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
     else
         step1 = loader.LoadStep1(preset, info, *mPresetParamWrapper);
 
+    // The new processors take the loaded values on this thread, then replace the playing ones
+    // with a fade; the message thread's swap of the sets then changes no value the engine plays.
+    if (staged && mController && step1 == AsyncPresetLoader::kStepLoaded)
+        mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, info.mSlot));
+
     bool loaded = false;
     const auto step2 = [&] {
         // A state restored since the first step has the last word: this load's values stay in
@@ -128,7 +133,12 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
         {
             if (staged && mController)
                 for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
+                {
                     mController->DiscardLoadingSet(slot);
+                    // Its engine may already be the one that took this load's values.
+                    if (step1 == AsyncPresetLoader::kStepLoaded)
+                        mController->SendSlotValuesToEngine(slot);
+                }
             if (!staged)
                 CancelPresetChange();
             if (step1 == AsyncPresetLoader::kStepFailed)

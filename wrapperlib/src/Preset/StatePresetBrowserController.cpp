@@ -55,4 +55,18 @@ void StatePresetBrowserController::RequestLoad(const std::string& path)
     mPresetManager.LoadPresetFile(request);
 }
 
+void StatePresetBrowserController::LoadPresetFromPath(int slot, int /*child*/, const std::string& path, int /*kind*/,
+                                                     bool /*asCurrent*/)
+{
+    JuceNorvaneLib::PresetData preset;
+    if (!JuceNorvaneLib::PresetData::ReadPresetFile(path, preset, JuceNorvaneLib::PresetData::UpgradeOnRead))
+        return;
+
+    JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
+    info.mPath = path;
+    info.mSlot = slot;
+    info.mAsync = 0;
+    mPresetManager.Load(preset, info);
+}
+
 } // namespace Norvane::WrapperLib

@@ -43,6 +43,11 @@ public:
 
     bool WasRestoredFromState() const { return mRestoredFromState; }
 
+    using JuceNorvaneLib::Browser::PresetBrowserController::LoadPresetFromPath;
+    // Loads the preset file at once on the calling thread (the message thread): an undone or
+    // redone preset load goes through here and its file is gone once it returns.
+    void LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override;
+
 protected:
     void RequestLoad(const std::string& path) override;
 

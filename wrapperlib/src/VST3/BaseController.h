@@ -5,6 +5,7 @@
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
+#include "NorvaneProcessor/StreamRegistry.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
@@ -28,6 +29,7 @@
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "VST3/ReservedIdTables.h"
+#include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"
 #include "VST3/VstParam.h"
@@ -47,6 +49,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +59,10 @@ namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
+
+namespace Norvane::Processor {
+struct Info_V6;
+}
 
 namespace rapidxml {
 template <class Ch>
@@ -231,10 +238,13 @@ public:
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
     bool InitProcessing();
+    void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     void ApplySlotPreferenceParams(std::uint32_t slot);
     bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool LoadDefaultPreset(const std::string& bankName);
+    // Applies the default preset read by LoadDefaultPreset, on the message thread.
+    void ApplyDefaultPreset();
     void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
     bool UpdateMpeSettings(ParamId id);
     void WriteAccessibilityState(bool on);
@@ -370,7 +380,20 @@ public:
     // cannot change it while it is applied. False when the record's sound could not be loaded.
     bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
+    // Shows the unsupported-rate notice while the rate is unsupported (kept for the editor while
+    // none exists) and asks the host to read the latency again.
     void NotifySamplerateUnsupported();
+    // The notice the user is shown; none when nothing is shown.
+    const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
+    const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
+    // Message thread: the streams the displays read, and the handle of the instrument's output as
+    // it leaves the audio call (channel 0 or 1), 200 ms deep; a new one at every processing set-up.
+    const StreamRegistry& GetStreamRegistry() const { return mStreamRegistry; }
+    StreamRegistry::Handle GetOutputTapHandle(std::uint32_t channel) const
+    {
+        return channel < mOutputTapHandles.size() ? mOutputTapHandles[channel] : StreamRegistry::kNoStream;
+    }
+    bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void ToggleLikeFromHardware(bool stopTimer);
     // The host's run loop (when its context offers one) serves the message loop until terminate.
@@ -379,6 +402,31 @@ public:
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
     // Per processor slot: 1 while an engine swap runs, 3 once the old engine has faded out.
     std::array<std::atomic<std::int32_t>, kSlotCount>& GetEngineSwapStates() { return mEngineSwapStates; }
+
+    // ---- Engine exchanges (BaseControllerEngineSwap.cpp)
+    // Engine ids of a slot: before the last exchange, playing now, asked for by a pending request.
+    struct SlotEngineIds
+    {
+        std::int32_t mPrevious = 0;
+        std::int32_t mCurrent = 0;
+        std::int32_t mRequested = 0;
+    };
+    // Any thread but the audio one. Exchanges the prepared processors of the slots that take part
+    // (their engine-swap byte in the named set) for the playing ones: through the audio call, which
+    // fades the outgoing ones out, when audio runs (waiting for it at most half a second), at once
+    // otherwise. Outgoing processors that have faded out go back to the engine cache.
+    void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds, bool preparedSet);
+    void RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engineId, bool preparedSet);
+    // Hands every prepared processor still waiting back to the engine cache.
+    void ReleasePreparedProcessors();
+    // Takes (waiting for the block in progress) or releases the slot's processing lock; slot 0
+    // stands for every slot.
+    void SetSlotProcessingLocks(bool take, std::uint32_t slot);
+    // The outgoing processors whose fade has ended go back to the engine cache; false while one
+    // is still requested or fading.
+    bool ReleaseRetiredProcessors();
+    SlotEngineIds GetSlotEngineIds(std::uint32_t slot) const;
+    virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
 
     // ---- State
     bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
@@ -452,6 +500,7 @@ public:
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
     void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
+    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;
     void SendSlotValuesToEngine(std::uint32_t slot) override;
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
@@ -462,8 +511,10 @@ public:
     bool IsSlotLoading() const override;
     void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const override { return mPresetLoading; }
-    void SetPreviewMode(bool on) override { mPreviewMode = on; }
-    bool IsPreviewMode() const override { return mPreviewMode; }
+    // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
+    void SetPreviewMode(bool on) override;
+    bool IsPreviewMode() const override { return mPreviewMode.load(); }
+    void PreviewModeChanged();
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
@@ -496,6 +547,13 @@ public:
 
     // ---- IParamListener: the reserved parameters the object watches itself
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+    // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
+    void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
+    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros.
+    bool IsCommandOriginIgnored(std::int32_t origin) const;
+    // The item of a value among the parameter's items: 0 for a list of none.
+    std::int32_t ItemIndexOf(ParamId id, float value) const;
+
 
     // ---- IPresetManager::IListener
     void OnPresetManagerChanged() override {}
@@ -682,6 +740,19 @@ protected:
     }
     const ParameterDescriptor& DescriptorOf(ParamId id) const;
     bool IsMessageThread() const;
+    // Audio thread: the block's engine work with the exchanges and fades around it.
+    bool RenderSlots(Steinberg::Vst::ProcessData& data);
+    void TapOutputs(const Steinberg::Vst::ProcessData& data);
+    void ServeEngineExchanges();
+    void ExchangeOnAudioThread(std::uint32_t slot);
+    void AdvanceEngineFades(std::int32_t frames);
+    // Set-up thread, while no audio runs: every exchange and fade ends.
+    void ResetEngineExchanges();
+    void ExchangeWithoutAudio(std::uint32_t slot, std::int32_t engineId);
+    bool WaitForEngineExchange(std::uint32_t first, std::uint32_t last);
+    bool PrepareSlotEngine(std::uint32_t slot);
+    void StartRetiredEnginesTimer();
+    void HideSampleRateNotice();
     void RegisterReservedListeners();
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
@@ -719,6 +790,10 @@ protected:
     bool mRestoringState = false;
     std::int32_t mStateCallCount = 0;
     std::array<std::atomic<std::int32_t>, kSlotCount> mEngineSwapStates{};
+    // Written by the requester before it raises the swap state, by the audio call as it serves it.
+    std::array<SlotEngineIds, kSlotCount> mEngineIds{};
+    // The engine cache and the prepared records are reached from the loader and message threads.
+    std::mutex mEngineReleaseMutex;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     bool mSuppressSampleRatePopup = false;
 
@@ -767,8 +842,21 @@ protected:
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     SlotSwapState mSwapState;
-    float mMinSampleRate = 44100.0f;
-    float mMaxSampleRate = 384000.0f;
+    SampleRateRange mSampleRates;
+    // Read by the audio thread: outside the range the outputs stay silent.
+    std::atomic<bool> mSampleRateSupported{true};
+    // While a state or preset is written into the parameters the engine is not run.
+    std::atomic<bool> mStateRestoreSilence{false};
+    // Set by the audio thread when a block brought a note; the message thread pulses "MidiEvent".
+    std::atomic<bool> mNoteActivityPending{false};
+    std::optional<UserNotice> mShownNotice;
+    // Copies of input channels the host also passes as outputs, sized to the largest block.
+    std::array<std::vector<float>, 2> mInputCopies;
+    // What the audio call outputs, for the displays; replaced only while no audio runs.
+    StreamRegistry mStreamRegistry;
+    std::array<std::unique_ptr<FeedbackStream>, 2> mOutputTaps;
+    std::array<StreamRegistry::Handle, 2> mOutputTapHandles{};
+    std::array<float*, 2> mInputCopyPointers{};
 
     // Parameter changes.
     ParamId mParamIdAutomation = kNoParamId;
@@ -784,7 +872,9 @@ protected:
     bool mPresetLoading = false;
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
-    bool mPreviewMode = false;
+    std::atomic<bool> mPreviewMode{false};
+    // Internal-parameter commands (BaseControllerInternalCommands.cpp).
+    bool mLatencyUpdated = false;
     bool mMappingLoad = false;
     bool mMidiAssignMode = false;
     std::atomic<bool> mMidiControllerSwitch{false};
@@ -793,6 +883,11 @@ protected:
 
     // Undo records.
     bool mUndoRecordingEnabled = true;
+    // The preset load in progress, recorded as one undoable change when it ends.
+    bool mPresetChangeBegun = false;
+    std::int32_t mPresetChangeArgument = 0;
+    bool mModifiedBefore = false;
+    JuceNorvaneLib::PresetData mPresetBefore;
     std::set<ParamId> mUndoSkipIds;
     std::map<std::string, float> mLastFloatValues;
     std::map<std::string, std::string> mLastDataValues;

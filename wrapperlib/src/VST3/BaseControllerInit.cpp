@@ -13,7 +13,12 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
+#include "VST3/DefaultPresetPath.h"
 #include "VST3/DiagnosticLog.h"
+#include "VST3/ProductInfo.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetFileChecks.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -219,17 +224,15 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         if (!InitProcessing())
             return kResultFalse;
 
-        if (!mDefaultPresetData.mId.mName.empty() || !mDefaultPresetData.mId.mBank.empty())
-            setStateFromPresetData(mDefaultPresetData, false);
-        else
+        mPresetLoading = true;
         {
-            mPresetLoading = true;
-            {
-                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-                SetUpSlotsInEngine(GetSlotContext(0));
-            }
-            mPresetLoading = false;
+            ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+            SetUpSlotsInEngine(GetSlotContext(0));
         }
+        mPresetLoading = false;
+        // A host that restores a state gives the first sound itself; the default preset is read
+        // now and loaded over the connected engine like any preset once everything is set up.
+        const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
         {
             ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
             ApplySlotPreferenceParams(0);
@@ -280,6 +283,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             ParamValue value(on ? 1.0f : 0.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
         }
+        if (defaultPreset)
+            ApplyDefaultPreset();
     }
     catch (const std::exception& e)
     {
@@ -318,24 +323,21 @@ void BaseController::RegisterReservedListeners()
         listen(tables.mInternal[i], i < 2 ? 20u : 1u);
 }
 
-void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t /*origin*/)
+void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
-    UpdateMpeSettings(id);
-    if (id == tables.mInternal[ReservedInternal::MidiAssign])
-        mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
-    if (id == tables.mInternal[ReservedInternal::MidiController])
+    // A command that fails must not reach whoever set the parameter: the host, a view, the MIDI path.
+    try
     {
-        mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
-        OpenSelectedMidiController(id, value);
+        HandleInternalParamChange(id, value, origin);
+        HandleHardwareCommand(id, value);
     }
-    HandleHardwareCommand(id, value);
-    if (id == tables.mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
+    catch (const std::exception& e)
     {
-        const BaseParameter* parameter = FindParamInterface(id, 0);
-        const auto n = static_cast<std::int32_t>(parameter ? std::max<std::uint32_t>(parameter->GetValueCount(), 1) : 1);
-        const auto index = std::min(n - 1, static_cast<std::int32_t>(value.GetFloat() * static_cast<float>(n)));
-        mMidiInputChannel = index < 1 ? 0 : index;
+        Log().Log("internal", CLog::Error, "Internal parameter command failed: ", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("internal", CLog::Error, "Internal parameter command failed");
     }
 }
 
@@ -346,11 +348,62 @@ void BaseController::WriteAccessibilityState(bool on)
         file << (on ? "1" : "0");
 }
 
-bool BaseController::LoadDefaultPreset(const std::string& /*bankName*/)
+void BaseController::ApplyDefaultPreset()
 {
-    // The default presets ("Mono", "Stereo", ...) are the effect products'; an instrument starts
-    // from its description's values.
-    return false;
+    // Loads and their listeners belong to the message thread; a state the host restores
+    // meanwhile has the last word.
+    const auto apply = [this] {
+        if (!mStateReceived.load() && !setStateFromPresetData(mDefaultPresetData, false))
+            Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
+                      mDefaultPresetData.mId.mName);
+    };
+    if (IsMessageThread())
+    {
+        apply();
+        return;
+    }
+    const std::weak_ptr<const void> alive = mAliveToken;
+    juce::MessageManager::callAsync([alive, apply] {
+        if (alive.lock())
+            apply();
+    });
+}
+
+bool BaseController::LoadDefaultPreset(const std::string& bankName)
+{
+    const std::string root = JuceNorvaneLib::GetPresetsRootFolder();
+    const std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
+                                                     JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
+    Log().Log("state", CLog::Info, "[InitDefaultPreset] Bank:", bankName, " Preset:", chosen);
+    if (chosen.empty())
+    {
+        Log().Log("init", CLog::Error, "Load default preset failed - init preset path empty");
+        return false;
+    }
+    std::string path = chosen;
+    if (!std::ifstream(path) && !root.empty())
+        path = root + "/" + path;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        Log().Log("init", CLog::Error, "Load preset failed [File not found] \n[LOG] ## initPresetPath = ", chosen,
+                  "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
+        return false;
+    }
+    // A damaged file must not keep the instrument from starting: it starts from its description.
+    JuceNorvaneLib::PresetData preset;
+    try
+    {
+        JuceNorvaneLib::ReadPresetDataArchive(preset, file);
+        preset.UpgradeToCurrentVersion();
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("init", CLog::Error, "Load preset failed [unreadable] ", path, ": ", e.what());
+        return false;
+    }
+    mDefaultPresetData = std::move(preset);
+    return true;
 }
 
 } // namespace Norvane::WrapperLib

@@ -298,11 +298,32 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
 
 void BaseController::NotifySamplerateUnsupported()
 {
-    if (mSuppressSampleRatePopup)
+    if (mSampleRateSupported.load(std::memory_order_acquire))
         return;
-    // The popup lives in the editor's shared components; there is no editor description to build
-    // it from yet.
-    throw std::runtime_error("Mandatory component MessagePopup not found");
+    // The editor shows the notice in its message popup when it opens; until then it is kept.
+    mShownNotice = UserNotice{SampleRateRange::kNoticeTitle, mSampleRates.NoticeMessage()};
+    Log().Log("audio_engine", CLog::Warning, mShownNotice->mTitle, ": ", mShownNotice->mMessage);
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+void BaseController::HideSampleRateNotice()
+{
+    const auto hide = [this] {
+        // Another message shown since stays.
+        if (mShownNotice && mShownNotice->mTitle == SampleRateRange::kNoticeTitle)
+            mShownNotice.reset();
+    };
+    if (IsMessageThread())
+    {
+        hide();
+        return;
+    }
+    const std::weak_ptr<const void> alive = mAliveToken;
+    juce::MessageManager::callAsync([alive, hide] {
+        if (alive.lock())
+            hide();
+    });
 }
 
 void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
@@ -364,23 +385,9 @@ void BaseController::OnListenerTimer(int timerId)
     switch (timerId)
     {
     case BaseControllerMessageListener::kRetiredEnginesTimer:
-    {
-        bool busy = false;
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        {
-            std::atomic<std::int32_t>& state = mEngineSwapStates[slot];
-            if (state.load() == 3)
-            {
-                if (mPlugInsManager)
-                    mPlugInsManager->RemoveProcessorFromSlot(slot);
-                state.store(0);
-            }
-            busy = busy || state.load() != 0;
-        }
-        if (!busy && mMessageListener)
+        if (ReleaseRetiredProcessors() && mMessageListener)
             mMessageListener->stopTimer(timerId);
         break;
-    }
     case BaseControllerMessageListener::kLikeFromHardwareTimer:
         ToggleLikeFromHardware(true);
         break;

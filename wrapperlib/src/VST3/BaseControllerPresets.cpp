@@ -1,6 +1,10 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
 #include "VST3/BaseController.h"
+#include "VST3/PresetUndoableChange.h"
+
+#include <memory>
+#include <utility>
 
 #include "Params/InstrumentParamDescArray.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -126,21 +130,48 @@ bool BaseController::IsSlotLoading() const
 
 void BaseController::BeginPresetChange(int kind)
 {
-    mUndoSystem.BeginTransaction(kind == 0 ? "Preset" : "Preset change", true);
+    // The preset manager has switched the recording of single edits off for the load.
+    if (mPresetChangeBegun || mUndoSystem.IsBusy() || mApplyingStateData || !mInitialized.load() ||
+        !mUndoRecordingEnabled || mPresetManager == nullptr)
+        return;
+    mPresetChangeArgument = kind;
+    mPresetBefore = mPresetManager->GetCurrentPresetData();
+    // The sound an instance starts with names no preset: the values' own identity stands then.
+    if (const JuceNorvaneLib::PresetData& current = mPresetManager->mCurrentPreset; current.mId.mInstrument != 0)
+    {
+        mPresetBefore.mId = current.mId;
+        mPresetBefore.mChildren = current.mChildren;
+        mPresetBefore.mChildLists = current.mChildLists;
+    }
+    mModifiedBefore = mPresetManager->IsModified();
+    mPresetChangeBegun = true;
 }
 
 void BaseController::EndPresetChange()
 {
-    mUndoSystem.EndTransaction(false);
+    const bool begun = std::exchange(mPresetChangeBegun, false);
+    if (!mUndoRecordingEnabled)
+        return;
     // A load that a restored state or the start of the instance made replaces the sound the
     // history was recorded over: its steps would undo into a sound that is gone.
-    if (mUndoRecordingEnabled && (mApplyingStateData || !mInitialized.load()))
+    if (mApplyingStateData || !mInitialized.load())
+    {
         mUndoSystem.Clear();
+        return;
+    }
+    if (!begun || mUndoSystem.IsBusy() || mPresetManager == nullptr)
+        return;
+    const JuceNorvaneLib::PresetData after = mPresetManager->GetCurrentPresetData();
+    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(*mPresetManager, mModifiedBefore, mPresetBefore,
+                                                                 after, mPresetChangeArgument, std::string(),
+                                                                 mPresetManager->IsModified()));
+    mPresetChangeArgument = 0;
 }
 
 void BaseController::CancelPresetChange()
 {
-    mUndoSystem.EndTransaction(false);
+    mPresetChangeBegun = false;
+    mPresetChangeArgument = 0;
 }
 
 void BaseController::PrepareLoadUndo(std::uint32_t /*slot*/)

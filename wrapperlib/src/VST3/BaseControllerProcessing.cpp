@@ -10,13 +10,16 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "actions/EngineCache.h"
+#include "NorvaneProcessor/SoftLimiter.h"
 
 #include "CLog.h"
 #include "PerformanceManagerImpl.h"
 
+#include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <exception>
 
@@ -52,27 +55,123 @@ void SilenceOutputs(Vst::ProcessData& data)
     }
 }
 
+void LimitOutputs(Vst::ProcessData& data)
+{
+    if (data.outputs == nullptr || data.numSamples <= 0)
+        return;
+    for (int32 b = 0; b < data.numOutputs; ++b)
+    {
+        Vst::AudioBusBuffers& bus = data.outputs[b];
+        for (int32 c = 0; c < bus.numChannels && bus.channelBuffers32 != nullptr; ++c)
+            SoftLimiter::Apply(bus.channelBuffers32[c], data.numSamples);
+    }
+}
+
+bool HasNoteEvent(Vst::IEventList* events)
+{
+    if (events == nullptr)
+        return false;
+    const int32 count = events->getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Vst::Event event{};
+        if (events->getEvent(i, event) == kResultOk &&
+            (event.type == Vst::Event::kNoteOnEvent || event.type == Vst::Event::kNoteOffEvent))
+            return true;
+    }
+    return false;
+}
+
+std::int32_t SpeakerCount(Vst::SpeakerArrangement arrangement)
+{
+    return Vst::SpeakerArr::getChannelCount(arrangement);
+}
+
+// Hosts may pass one buffer as an input and an output channel at once: the engine would read what
+// it has already written. Such input channels are read from copies for the call, and the host's
+// channel list is given back as it was when the call ends, however it ends.
+class InPlaceInputGuard
+{
+public:
+    InPlaceInputGuard(Vst::ProcessData& data, std::array<std::vector<float>, 2>& copies,
+                      std::array<float*, 2>& pointers)
+        : mPointers(pointers)
+    {
+        if (data.numInputs < 1 || data.inputs == nullptr || data.numOutputs < 1 || data.outputs == nullptr)
+            return;
+        Vst::AudioBusBuffers& input = data.inputs[0];
+        const Vst::AudioBusBuffers& output = data.outputs[0];
+        if (input.numChannels > 2 || input.channelBuffers32 == nullptr || output.channelBuffers32 == nullptr)
+            return;
+        const int32 shared = std::min(input.numChannels, output.numChannels);
+        if (shared < 1 || data.numSamples <= 0)
+            return;
+        bool copied = false;
+        for (int32 c = 0; c < shared; ++c)
+        {
+            float* host = input.channelBuffers32[c];
+            mPointers[static_cast<std::size_t>(c)] = host;
+            if (host == nullptr || host != output.channelBuffers32[c])
+                continue;
+            std::vector<float>& copy = copies[static_cast<std::size_t>(c)];
+            // Larger than the host announced: no room to copy into without allocating.
+            if (static_cast<std::size_t>(data.numSamples) > copy.size())
+            {
+                mRefused = true;
+                return;
+            }
+            std::copy_n(host, data.numSamples, copy.data());
+            mPointers[static_cast<std::size_t>(c)] = copy.data();
+            copied = true;
+        }
+        if (!copied)
+            return;
+        for (int32 c = shared; c < input.numChannels; ++c)
+            mPointers[static_cast<std::size_t>(c)] = input.channelBuffers32[c];
+        mBus = &input;
+        mSaved = input.channelBuffers32;
+        input.channelBuffers32 = mPointers.data();
+    }
+    ~InPlaceInputGuard()
+    {
+        if (mBus != nullptr)
+            mBus->channelBuffers32 = mSaved;
+        mPointers.fill(nullptr);
+    }
+    InPlaceInputGuard(const InPlaceInputGuard&) = delete;
+    InPlaceInputGuard& operator=(const InPlaceInputGuard&) = delete;
+
+    // The block cannot be protected: it is not rendered.
+    bool Refused() const { return mRefused; }
+
+private:
+    std::array<float*, 2>& mPointers;
+    Vst::AudioBusBuffers* mBus = nullptr;
+    float** mSaved = nullptr;
+    bool mRefused = false;
+};
+
 } // namespace
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
                                                       Vst::SpeakerArrangement* outputs, int32 numOuts)
 {
-    const auto channels = [](Vst::SpeakerArrangement arrangement) {
-        return Vst::SpeakerArr::getChannelCount(arrangement);
-    };
-    if (numOuts > 0 && outputs != nullptr && channels(outputs[0]) != 1 && channels(outputs[0]) != 2)
+    // The engine renders stereo and reads a stereo side-chain; only the first bus of each
+    // direction is looked at.
+    if (numIns != 0 && (inputs == nullptr || SpeakerCount(inputs[0]) != 2))
         return kResultFalse;
-    if (numIns > 0 && inputs != nullptr && channels(inputs[0]) != 2)
+    if (numOuts != 0 && (outputs == nullptr || SpeakerCount(outputs[0]) != 2))
         return kResultFalse;
-    return SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+    // A host that names fewer buses than there are keeps the others as they are.
+    SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+    return kResultTrue;
 }
 
 bool BaseController::InitProcessing()
 {
     RemoveAllBusses();
-    AddAudioInput(STR16("Side Chain"), Vst::SpeakerArr::kStereo, Vst::kAux, 0);
-    AddAudioOutput(STR16("Stereo Out"), Vst::SpeakerArr::kStereo);
-    AddEventInput(STR16("MIDI In"), 16);
+    AddAudioOutput(STR16("Stereo Out"), Vst::SpeakerArr::kStereo, Vst::kMain, Vst::BusInfo::kDefaultActive);
+    AddEventInput(STR16("Midi In"), 16, Vst::kMain, Vst::BusInfo::kDefaultActive);
 
     mPlugInsMixer.reset();
     mPlugInsManager = std::make_unique<PlugInsManager>();
@@ -83,14 +182,14 @@ bool BaseController::InitProcessing()
     }
     const auto start = std::chrono::steady_clock::now();
     const bool loaded = mPlugInsManager->LoadPlugInsFactories();
-    mPerformanceRecorder->AddValue(
-        "Audio Engine Creation", "ms",
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!loaded)
     {
         NORVANE_LOG("init", CLog::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ");
         return false;
     }
+    mPerformanceRecorder->AddValue(
+        "Audio Engine Creation", "ms",
+        std::floor(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count()));
     if (const EngineCache* cache = mLiveSet.mSlots[0].mActions.FindEngineCache())
     {
         mPlugInsManager->SetEngineCacheSettings(cache->GetSettings());
@@ -104,11 +203,43 @@ bool BaseController::InitProcessing()
     mPlugInsMixer->SetMidiTakeoverReset(this);
     if (const std::optional<ParamId> cpu = GetReservedInternalParamId(ReservedInternal::Cpu, 0))
         mPlugInsMixer->SetCpuParamId(*cpu);
-    mPlugInsMixer->SetSampleRate(static_cast<float>(mProcessSetup.sampleRate), std::nullopt);
+    mPlugInsMixer->SetSampleRate(mSampleRates.Clamp(static_cast<float>(mProcessSetup.sampleRate)), std::nullopt);
     for (std::uint32_t slot = 0; slot < mPlugInsManager->GetSlotCount(); ++slot)
         if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(slot))
             mProcessDataManager->ResizeFeedbackStreams(slot, static_cast<std::size_t>(handler->GetInfo().mLayoutC));
+
+    PlugInHandler* main = mPlugInsManager->GetSlotCount() > 0 ? mPlugInsManager->GetActiveHandler(0) : nullptr;
+    if (main == nullptr)
+        return true;
+    const Processor::Info_V6& info = main->GetInfo();
+    // An engine that reports no usable range keeps the default one rather than refusing every rate.
+    if (info.mMinSampleRate > 0.0f && info.mMinSampleRate <= info.mMaxSampleRate)
+        mSampleRates = SampleRateRange{info.mMinSampleRate, info.mMaxSampleRate};
+    const std::int32_t minimum = mSampleRates.MinimumHz();
+    const std::int32_t maximum = mSampleRates.MaximumHz();
+    SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
+    SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
+    AddEngineBuses(info);
     return true;
+}
+
+void BaseController::AddEngineBuses(const Processor::Info_V6& info)
+{
+    const bool stereoIn = info.mLayoutB != 0;
+    if (stereoIn)
+        AddAudioInput(STR16("Stereo In"), Vst::SpeakerArr::kStereo, Vst::kMain, Vst::BusInfo::kDefaultActive);
+    if (info.mLayoutD != 0)
+    {
+        Vst::BusType type = Vst::kAux;
+        if (mHostName == kVst2WrapperName)
+            type = Vst::kMain;
+        else if (mHostName == kStandaloneName)
+            type = stereoIn ? Vst::kAux : Vst::kMain;
+        AddAudioInput(STR16("Sidechain"), IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo, type,
+                      Vst::BusInfo::kDefaultActive);
+    }
+    if (info.mInterfaceVersion >= 5 && info.mLayoutFlag != 0)
+        AddEventOutput(STR16("Midi Out"), 0, Vst::kMain, Vst::BusInfo::kDefaultActive);
 }
 
 bool BaseController::SetUpSlotsInEngine(const SlotData& slotData, const SlotConnectCallback* callback)
@@ -143,27 +274,65 @@ bool BaseController::SetUpSlotsInEngine(const SlotData& slotData, const SlotConn
 
 tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
 {
-    const tresult result = SingleComponentEffect::setupProcessing(setup);
-    if (result != kResultOk)
-        return result;
-    if (!mPlugInsMixer)
+    Log().Log("init", CLog::Notice, "setupProcessing");
+    tresult result = kResultOk;
+    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
     {
-        Log().Log("init", CLog::Error, "No plugin mixer at this stage");
-        return kResultOk;
+        Log().Log("init", CLog::Error, "AudioEffect::setupProcessing failed ");
+        result = kResultFalse;
     }
-    std::optional<std::int32_t> fixedBlockSize;
-    if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
-        fixedBlockSize = setup.maxSamplesPerBlock;
-    mPlugInsMixer->SetSampleRate(static_cast<float>(setup.sampleRate), fixedBlockSize);
-    mSwapState.fastFadeStep = static_cast<float>(200.0 / setup.sampleRate);
-    mSwapState.slowFadeStep = static_cast<float>(0.5 / setup.sampleRate);
-    return kResultOk;
+    else
+        mProcessSetup = setup;
+
+    const float requested = static_cast<float>(setup.sampleRate);
+    if (mSampleRates.Contains(requested))
+    {
+        mSampleRateSupported.store(true, std::memory_order_release);
+        HideSampleRateNotice();
+    }
+    else if (mSampleRateSupported.exchange(false, std::memory_order_acq_rel))
+        PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);
+    const float rate = mSampleRates.Clamp(requested);
+
+    if (mPlugInsMixer)
+    {
+        std::optional<std::int32_t> fixedBlockSize;
+        if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
+            fixedBlockSize = setup.maxSamplesPerBlock;
+        mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
+    }
+    else
+        Log().Log("init", CLog::Error, "No plugin mixer at this stage ");
+
+    const auto frames = static_cast<std::size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0));
+    for (std::vector<float>& copy : mInputCopies)
+        copy.assign(frames, 0.0f);
+    // Handles of the previous taps find nothing from now on.
+    for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
+    {
+        mStreamRegistry.Remove(mOutputTapHandles[c]);
+        mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames);
+        mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
+    }
+    mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
+    mSwapState.slowFadeStep = 0.5f / rate;
+    return result;
 }
 
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
     if (mPlugInsMixer)
+    {
         mPlugInsMixer->SetSlotThreads(state != 0);
+        if (state == 0)
+            ResetEngineExchanges();
+    }
+    if (state != 0 && IsAAXWrapper() && mPanicParamId != kNoParamId)
+        for (const float value : {1.0f, 0.0f})
+        {
+            ParamValue pulse(value);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
+        }
     return SingleComponentEffect::setActive(state);
 }
 
@@ -177,7 +346,7 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
 uint32 PLUGIN_API BaseController::getLatencySamples()
 {
     // The engine renders fixed blocks: the host block is late by one of them.
-    if (mPlugInsManager)
+    if (mPlugInsManager && mPlugInsManager->GetSlotCount() > 0)
         if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(0))
             return static_cast<uint32>(handler->GetInfo().mBlockSize);
     return 0;
@@ -186,44 +355,74 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     mProcessingActive.store(true, std::memory_order_release);
-    if (!mPlugInsMixer || !mPlugInsManager)
+    const InPlaceInputGuard inputs(data, mInputCopies, mInputCopyPointers);
+    if (inputs.Refused())
     {
         SilenceOutputs(data);
         return kResultOk;
     }
+    bool failed = false;
     try
     {
-        mSwapState.mode = mPlugInsManager->GetTransitionKind();
-        mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
-        mSwapState.hostKind = mHostType;
-        mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
-
-        if (!OutputsRenderable(data))
+        bool produced = false;
+        const bool audible = data.numSamples > 0 && data.numOutputs > 0;
+        if (!audible)
         {
-            SilenceOutputs(data);
+            if (data.inputParameterChanges != nullptr && mPlugInsMixer)
+                mPlugInsMixer->ApplyHostParameterChanges(data.inputParameterChanges);
+        }
+        else if (!mPlugInsMixer || !mPlugInsManager || mStateRestoreSilence.load(std::memory_order_acquire))
+            produced = false;
+        else if (!OutputsRenderable(data))
+        {
             if (data.inputParameterChanges != nullptr)
                 mPlugInsMixer->ApplyHostParameterChanges(data.inputParameterChanges);
         }
-        else if ((data.numSamples <= 0 || data.numOutputs <= 0) && data.inputParameterChanges != nullptr)
-            mPlugInsMixer->ApplyHostParameterChanges(data.inputParameterChanges);
-        else if (data.numSamples > 0)
-            mPlugInsMixer->Process(data, mSwapState);
+        else
+            produced = RenderSlots(data);
 
-        for (std::uint32_t slot = 0; slot < SlotSwapState::kSlots; ++slot)
-        {
-            if (mSwapState.fadeKind[slot] == SlotSwapState::NoFade)
-                continue;
-            const float step =
-                mSwapState.fadeKind[slot] == SlotSwapState::FastFade ? mSwapState.fastFadeStep : mSwapState.slowFadeStep;
-            mSwapState.fadeGain[slot] = std::max(0.0f, mSwapState.fadeGain[slot] - step * static_cast<float>(data.numSamples));
-        }
+        // Only a block the engine rendered may sound, and only at a rate the engine supports.
+        if (audible && !(produced && mInitialized.load(std::memory_order_acquire) &&
+                         mSampleRateSupported.load(std::memory_order_acquire)))
+            SilenceOutputs(data);
+        if (HasNoteEvent(data.inputEvents))
+            mNoteActivityPending.store(true, std::memory_order_release);
     }
     catch (...)
     {
-        // Nothing may leave the audio thread towards the host; the mixer released its flags.
-        return kResultFalse;
+        // Nothing may leave the audio thread towards the host; what the engine half wrote is not
+        // played. Logging would allocate here: the failure is the host's result.
+        failed = true;
+        SilenceOutputs(data);
     }
-    return kResultOk;
+    LimitOutputs(data);
+    TapOutputs(data);
+    return failed ? kResultFalse : kResultOk;
+}
+
+void BaseController::TapOutputs(const Vst::ProcessData& data)
+{
+    if (data.numOutputs < 1 || data.outputs == nullptr || data.numSamples <= 0 ||
+        data.outputs[0].channelBuffers32 == nullptr || data.outputs[0].numChannels < 1)
+        return;
+    const Vst::AudioBusBuffers& bus = data.outputs[0];
+    for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
+        if (FeedbackStream* tap = mOutputTaps[c].get())
+            // A display that reads too slowly misses samples; the audio call never waits for it.
+            if (const float* samples = bus.channelBuffers32[std::min<int32>(static_cast<int32>(c), bus.numChannels - 1)])
+                tap->Write(samples, static_cast<std::size_t>(data.numSamples));
+}
+
+bool BaseController::RenderSlots(Vst::ProcessData& data)
+{
+    mSwapState.mode = mPlugInsManager->GetTransitionKind();
+    mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
+    mSwapState.hostKind = mHostType;
+    mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
+    ServeEngineExchanges();
+    const bool produced = mPlugInsMixer->Process(data, mSwapState);
+    AdvanceEngineFades(data.numSamples);
+    return produced;
 }
 
 void BaseController::PublishMultiCoreRequest()
@@ -237,6 +436,13 @@ void BaseController::PublishMultiCoreRequest()
 
 void BaseController::DeliverPendingEngineValues()
 {
+    // The note-activity pulse of the last blocks, on the message thread where values change.
+    if (mNoteActivityPending.exchange(false, std::memory_order_acq_rel))
+        if (const std::optional<ParamId> id = GetReservedStateParamId(ReservedState::MidiEvent, 0))
+        {
+            ParamValue pulse(1.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
+        }
     if (!mPlugInsManager)
         return;
     const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();

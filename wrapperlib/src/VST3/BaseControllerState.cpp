@@ -295,12 +295,20 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
     if (mPresetManager == nullptr)
         return false;
 
+    // The engine is not run while the values change under it: the outputs stay silent.
     struct ApplyingScope
     {
         bool& flag;
-        explicit ApplyingScope(bool& f) : flag(f) { flag = true; }
-        ~ApplyingScope() { flag = false; }
-    } applying(mApplyingStateData);
+        std::atomic<bool>& silence;
+        bool silenced;
+        ApplyingScope(bool& f, std::atomic<bool>& s) : flag(f), silence(s), silenced(!s.exchange(true)) { flag = true; }
+        ~ApplyingScope()
+        {
+            flag = false;
+            if (silenced)
+                silence.store(false);
+        }
+    } applying(mApplyingStateData, mStateRestoreSilence);
 
     PresetData record = preset;
     std::map<std::string, std::string>& reserved = record.mDataParamValues;

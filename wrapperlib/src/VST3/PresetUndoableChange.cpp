@@ -3,6 +3,9 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
 namespace Norvane::WrapperLib {
 
 PresetUndoableChange::PresetUndoableChange(JuceNorvaneLib::IPresetManager& presetManager, bool beforeModified,
@@ -30,8 +33,20 @@ PresetUndoableChange::PresetUndoableChange(JuceNorvaneLib::IPresetManager& prese
 
 bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool modified)
 {
+    // The sound an instance starts with has no name nor bank; its temporary file needs both.
+    JuceNorvaneLib::PresetData named = preset;
+    if (named.mId.mName.empty())
+        named.mId.mName = "Untitled";
+    if (named.mId.mBank.empty())
+        named.mId.mBank = "User";
     std::string path;
-    mPresetManager.WritePresetToTemporaryFile(path, preset);
+    if (!mPresetManager.WritePresetToTemporaryFile(path, named))
+    {
+        // Nothing to load: asking again would fail the same way.
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Undo could not reload the preset ",
+                                            named.mId.ToString());
+        return true;
+    }
     JuceNorvaneLib::PresetBrowserController& browser = mPresetManager.GetPresetBrowserController();
     browser.LoadPresetFromPath(0, 0, path, 3, true);
     mPresetManager.ClearTemporaryPresets();

@@ -12,6 +12,16 @@ namespace Norvane::WrapperLib {
 // The framework's reserved parameters of one slot, found by name when the slot's parameters are
 // created; kNoParamId for a name the slot's instrument lacks. Looked up by index: the name lists
 // below fix the indices.
+//
+// Which list is which (the design's names differ from the ones used here):
+//   list          entries  first .. last name                         looked up with
+//   mState           69    "KeyboardNote1" .. "MidiEvent"             GetReservedStateParamId
+//                          (the design's reserved internal list)
+//   mVst             34    "MPE_PitchBend_0" .. "HardwareBackControl" GetReservedVstParamId
+//                          (the design's reserved host list)
+//   mInternal        25    "__Mapped__0" .. "GlobalInputMidiChannel"  GetReservedInternalParamId
+//                          (the design's reserved VST list)
+//   mMidiControllers 14x17 "VST3_PitchBend" .. "VST3_CtrlPolyModeOn", channel 0 then 1-16
 struct ReservedIdTables
 {
     static constexpr std::size_t kStateCount = 69;
@@ -59,6 +69,8 @@ inline constexpr std::int32_t MpeEnabled = 44;
 inline constexpr std::int32_t MpeGlobalChannel = 45;
 inline constexpr std::int32_t MpeNoteChannelsNb = 46;
 inline constexpr std::int32_t MpeSlideCC = 47;
+inline constexpr std::int32_t MidiControllerLock = 67;
+inline constexpr std::int32_t MidiEvent = 68;
 } // namespace ReservedState
 
 namespace ReservedInternal {

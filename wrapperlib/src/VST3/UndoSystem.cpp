@@ -2,6 +2,9 @@
 
 #include "VST3/PresetUndoableChange.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@ namespace {
 
 constexpr float kMergeWindow = 120000000.0f;
 constexpr float kQuietAfterClear = 3000000000.0f;
+constexpr auto kMoveLimit = std::chrono::seconds(5);
 
 bool IsPresetChange(const std::unique_ptr<UndoableChange>& change)
 {
@@ -191,6 +195,7 @@ void UndoSystem::GoToTransaction(std::uint32_t target)
         return;
     mTargetIndex = static_cast<std::int32_t>(target);
     mBusy = true;
+    mMoveStart = Now();
     UpdateCurrentTransactionNumber();
 }
 
@@ -259,6 +264,16 @@ void UndoSystem::Move(bool fromStart)
 
     const auto retryLater = [this] {
         mLastMoveTime = Now();
+        // A change that never completes would keep the history busy, and every later undo
+        // refused, for the rest of the session: the move ends where it stands.
+        if (mLastMoveTime - mMoveStart > kMoveLimit)
+        {
+            CSingleton<CLog>::GetInstance().Log("internal", CLog::Error,
+                                                "Undo gave up: a change did not complete within 5 s");
+            mBusy = false;
+            NotifyListeners();
+            return;
+        }
         std::weak_ptr<bool> alive = mAlive;
         const std::uint64_t generation = mMoveGeneration;
         mPost([this, alive, generation] {

@@ -113,6 +113,8 @@ private:
     // A posted retry checks both before it touches anything: the history may be gone or cleared.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     std::uint64_t mMoveGeneration = 0;
+    // When the move in progress began: a change that keeps refusing is given up after kMoveLimit.
+    TimePoint mMoveStart{};
 };
 
 // How the rest of the plug-in reaches the controller's undo system and registers for its changes.

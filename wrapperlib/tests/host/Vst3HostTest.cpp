@@ -482,8 +482,8 @@ TEST_F(ProductInstance, HostReadsTheBusesProgramListsAndParameterEdgesThroughThe
         int32 channels;
     };
     for (const Bus& bus : {Bus{Vst::kAudio, Vst::kOutput, "Stereo Out", Vst::kMain, 2},
-                           Bus{Vst::kAudio, Vst::kInput, "Side Chain", Vst::kAux, 2},
-                           Bus{Vst::kEvent, Vst::kInput, "MIDI In", Vst::kMain, 16}})
+                           Bus{Vst::kAudio, Vst::kInput, "Sidechain", Vst::kAux, 2},
+                           Bus{Vst::kEvent, Vst::kInput, "Midi In", Vst::kMain, 16}})
     {
         SCOPED_TRACE(bus.name);
         ASSERT_EQ(component->getBusCount(bus.type, bus.direction), 1);
@@ -571,7 +571,7 @@ TEST_F(ProductInstance, OnlyArrangementsTheEngineRendersAreAcceptedAndAWiderOutp
     };
     for (const Case& c : {Case{Arr::kStereo, Arr::k50, kResultFalse}, Case{Arr::kStereo, Arr::k51, kResultFalse},
                           Case{Arr::kStereo, Arr::kEmpty, kResultFalse}, Case{Arr::kMono, Arr::kStereo, kResultFalse},
-                          Case{Arr::k50, Arr::kStereo, kResultFalse}, Case{Arr::kStereo, Arr::kMono, kResultTrue},
+                          Case{Arr::k50, Arr::kStereo, kResultFalse}, Case{Arr::kStereo, Arr::kMono, kResultFalse},
                           Case{Arr::kStereo, Arr::kStereo, kResultTrue}})
     {
         SCOPED_TRACE(testing::Message() << "side-chain " << c.sideChain << ", output " << c.output);
@@ -614,27 +614,12 @@ TEST_F(ProductInstance, OnlyArrangementsTheEngineRendersAreAcceptedAndAWiderOutp
     EXPECT_EQ(outputBus.silenceFlags, 0x1Fu);
     mInstance->releaseResources();
 
-    // A mono output is accepted from the host's side too, and plays the notes.
+    // The engine renders stereo: the host's side refuses a mono output as well.
     juce::AudioProcessor::BusesLayout layout = mInstance->getBusesLayout();
     layout.getChannelSet(false, 0) = juce::AudioChannelSet::create5point0();
     EXPECT_FALSE(mInstance->setBusesLayout(layout));
     layout.getChannelSet(false, 0) = juce::AudioChannelSet::mono();
-    ASSERT_TRUE(mInstance->setBusesLayout(layout));
-    mInstance->prepareToPlay(48000.0, kBlock);
-    juce::AudioBuffer<float> buffer(std::max(mInstance->getTotalNumInputChannels(),
-                                             mInstance->getTotalNumOutputChannels()), kBlock);
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
-    float peak = 0.0f;
-    for (int i = 0; i < 40; ++i)
-    {
-        buffer.clear();
-        mInstance->processBlock(buffer, midi);
-        midi.clear();
-        peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
-    }
-    EXPECT_GT(peak, 0.05f);
-    mInstance->releaseResources();
+    EXPECT_FALSE(mInstance->setBusesLayout(layout));
 }
 
 namespace {

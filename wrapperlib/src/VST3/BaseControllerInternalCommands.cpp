@@ -1,0 +1,162 @@
+// The reserved parameters of slot 0 as commands: learn mode, the MIDI input channels, the MIDI
+// controller, accessibility, the takeover mode, the part slots' threads, the latency notice, and the
+// preview mode they mirror. Message thread only: changes made elsewhere reach here posted.
+
+#include "VST3/BaseController.h"
+
+#include "Preset/PresetManager.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <algorithm>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// The float of a value; a data value is logged and counts as 0.
+float FloatOf(const ParamValue& value)
+{
+    if (value.IsData())
+    {
+        Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
+        return 0.0f;
+    }
+    return value.GetFloat();
+}
+
+constexpr std::int32_t kInternalPreviewMode = 10;
+constexpr std::int32_t kInternalTakeOverMode = 13;
+constexpr std::int32_t kInternalGlobalInputMidiChannel = 24;
+constexpr std::int32_t kStateLatencyUpdated = 49;
+
+} // namespace
+
+std::int32_t BaseController::ItemIndexOf(ParamId id, float value) const
+{
+    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const auto n = static_cast<std::int32_t>(parameter ? parameter->GetValueCount() : 0);
+    if (n < 1)
+        return 0;
+    return std::clamp(static_cast<std::int32_t>(value * static_cast<float>(n)), 0, n - 1);
+}
+
+bool BaseController::IsCommandOriginIgnored(std::int32_t origin) const
+{
+    return origin > 11 || (origin != kOriginHost && origin != kOriginMidiController && origin != kOriginMacroRecorded);
+}
+
+void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    // A ghost value is shown, never acted on.
+    if (origin == kOriginMidiTakeover)
+        return;
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const auto is = [id](ParamId reserved) { return reserved != kNoParamId && id == reserved; };
+
+    if (is(tables.mInternal[ReservedInternal::MidiAssign]))
+        mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
+    else if (mMidiAssignMode && !is(tables.mInternal[ReservedInternal::MidiController]))
+        // While learning, the controls only pick the parameter to learn.
+        return;
+
+    if (is(tables.mInternal[ReservedInternal::MidiChannel]))
+    {
+        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const std::int32_t index = parameter ? ItemIndexOf(id, FloatOf(parameter->GetValue())) : 0;
+        if (index == mMidiInputChannel)
+            return;
+        mMidiInputChannel = index;
+        if (componentHandler != nullptr)
+            componentHandler->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        return;
+    }
+    if (is(tables.mInternal[kInternalGlobalInputMidiChannel]))
+        SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, FloatOf(value))));
+    else if (is(tables.mInternal[ReservedInternal::MidiController]))
+    {
+        mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
+        OpenSelectedMidiController(id, value);
+    }
+    else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))
+    {
+        // Its own writes mirror the switch file; they must not write it back.
+        if (origin == kOriginInternal)
+            return;
+        WriteAccessibilityState(FloatOf(value) > 0.5f);
+    }
+    else if (is(tables.mInternal[kInternalTakeOverMode]))
+    {
+        const std::int32_t mode = ItemIndexOf(id, FloatOf(value));
+        if (mode <= 2)
+            SetGlobalTakeoverMode(mode);
+    }
+
+    // Tail: what every command path ends in.
+    if (UpdateMpeSettings(id))
+    {
+        if (componentHandler != nullptr)
+            componentHandler->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        return;
+    }
+    if (is(tables.mState[ReservedState::MultiCore]))
+    {
+        mMultiCoreRequested.store(value.IsFloat() && value.GetFloat() > 0.5f, std::memory_order_release);
+        return;
+    }
+    if (is(tables.mState[kStateLatencyUpdated]))
+    {
+        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const bool on = parameter != nullptr && FloatOf(parameter->GetValue()) > 0.5f;
+        if (!mLatencyUpdated && on && componentHandler != nullptr)
+            componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
+        mLatencyUpdated = on;
+    }
+}
+
+void BaseController::SetPreviewMode(bool on)
+{
+    mPreviewMode.store(on);
+    PreviewModeChanged();
+}
+
+void BaseController::PreviewModeChanged()
+{
+    const bool on = mPreviewMode.load();
+    const auto notify = [this] {
+        // The part slots have no views of their own in this editor-less instrument: only the
+        // preset manager's listeners learn of the change.
+        if (mPresetManager == nullptr)
+            return;
+        const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(mPresetManager->mListeners.begin(),
+                                                                             mPresetManager->mListeners.end());
+        for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
+            if (mPresetManager->mListeners.contains(listener))
+                listener->OnPresetManagerChanged();
+    };
+    if (IsMessageThread())
+        notify();
+    else
+    {
+        const std::weak_ptr<const void> alive = mAliveToken;
+        juce::MessageManager::callAsync([alive, notify] {
+            if (alive.lock())
+                notify();
+        });
+    }
+    if (const std::optional<ParamId> mode = GetReservedInternalParamId(kInternalPreviewMode, 0))
+    {
+        ParamValue mirrored(on ? 1.0f : 0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);
+    }
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,184 @@
+// Preset changes that exchange the real instrument's engine for a new one holding the preset: the
+// host's audio call swaps it in between two blocks and fades the old one out, so a sounding note
+// ends without a click; with no audio running the exchange happens at once.
+
+#include "RunningInstrumentSupport.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "VST3/UndoSystem.h"
+
+#include <cmath>
+#include <string>
+
+using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::PresetData;
+
+namespace {
+
+// Tells the test thread, which plays the host's audio thread, that a load has ended.
+class LoadFlag : public Norvane::JuceNorvaneLib::IPresetManager::IListener
+{
+public:
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoadingEnded() override {}
+    void OnFocusedPresetChanged(const Norvane::JuceNorvaneLib::PresetDataId&, int, int) override {}
+    void OnPresetLoaded() override { mLoaded.store(true); }
+    std::atomic<bool> mLoaded{false};
+};
+
+class EngineExchangeTest : public RunningInstrumentTest
+{
+protected:
+    PresetData WritePreset(BaseController& instrument, const std::string& name, float volume, float range)
+    {
+        PresetData preset = Held(instrument);
+        preset.mId.mName = name;
+        preset.mId.mBank = "User";
+        preset.mId.mInstrument = 2;
+        preset.mParamValues["INPUT_VCA1"] = 3.0f / 159.0f;
+        preset.mParamValues["IN_TRIGG_ADSR_VCA1"] = 78.0f / 159.0f;
+        preset.mParamValues["VOLUME_VCA1"] = volume;
+        preset.mParamValues["RANGE_OSC1"] = range;
+        const std::string path = (sBundle->Path() / name).string();
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
+        mPaths[name] = path;
+        return preset;
+    }
+
+    void RequestLoad(BaseController& instrument, const std::string& name)
+    {
+        PresetLoadRequest load;
+        load.mPath = mPaths.at(name);
+        load.mInstrumentId = 2;
+        load.mAsync = 1;
+        ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).RequestLoad(load); }));
+    }
+
+    // Renders blocks on the test thread, which plays the host's audio thread: a note held from the
+    // first block when asked for, the named preset requested at block 20 (none for an empty name),
+    // and 40 blocks more once it has loaded, the last with the note's end. The left channel.
+    std::vector<float> Render(BaseController& instrument, const std::string& load, bool note)
+    {
+        LoadFlag flag;
+        PresetManager& manager = ManagerOf(instrument);
+        OnMessageThread([&] { return manager.mListeners.insert(&flag).second; });
+        TestSupport::HostBlock block(kBlock);
+        std::vector<float> left;
+        int tail = 40;
+        for (int index = 0; index < 4000 && tail > 0; ++index)
+        {
+            block.ClearEvents();
+            if (note && index == 0)
+                block.mInputEvents.NoteOn(0, 57, 0.9f);
+            if (note && tail == 1)
+                block.mInputEvents.NoteOff(0, 57);
+            if (!load.empty() && index == 20)
+                RequestLoad(instrument, load);
+            EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            left.insert(left.end(), block.mOutputStorage[0].begin(), block.mOutputStorage[0].begin() + kBlock);
+            if (index >= 20 && (load.empty() || flag.mLoaded.load()))
+                --tail;
+        }
+        EXPECT_TRUE(load.empty() || flag.mLoaded.load()) << load;
+        OnMessageThread([&] { return manager.mListeners.erase(&flag); });
+        return left;
+    }
+
+    static float LargestStep(const std::vector<float>& samples)
+    {
+        float largest = 0.0f;
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+        return largest;
+    }
+
+    static float Peak(const std::vector<float>& samples, std::size_t from)
+    {
+        float peak = 0.0f;
+        for (std::size_t i = from; i < samples.size(); ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    }
+
+    static PlugInHandler* PlayingHandler(BaseController& instrument)
+    {
+        return instrument.GetPlugInsManager()->GetActiveInstances()[0].mHandler.get();
+    }
+
+    std::map<std::string, std::string> mPaths;
+};
+
+TEST_F(EngineExchangeTest, APresetChangeDuringANoteSwapsTheEngineWithNoStepAboveTheFades)
+{
+    BaseController& instrument = MakeInstance();
+    WritePreset(instrument, "Low", 0.7f, 0.25f);
+    WritePreset(instrument, "High", 0.7f, 0.5f);
+
+    // The same note without a swap, in each of the two sounds: the steps the signal itself takes.
+    Render(instrument, "High", false);
+    const std::vector<float> high = Render(instrument, "", true);
+    Render(instrument, "Low", false);
+    const std::vector<float> low = Render(instrument, "", true);
+    const float natural = std::max(LargestStep(high), LargestStep(low));
+    ASSERT_GT(Peak(low, 0), 0.05f);
+
+    // A load while the note sounds: the old engine fades out in 5 ms beside the new one.
+    PlugInHandler* before = PlayingHandler(instrument);
+    const std::vector<float> swapped = Render(instrument, "High", true);
+    EXPECT_NE(PlayingHandler(instrument), before);
+    const float fadeStep = Peak(low, 0) / (0.005f * static_cast<float>(kSampleRate));
+    EXPECT_LE(LargestStep(swapped), natural + fadeStep) << "natural " << natural;
+
+    // The new engine plays the loaded sound at the next note.
+    const std::vector<float> after = Render(instrument, "", true);
+    EXPECT_GT(Peak(after, 0), 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+// A whole preset load is one step of the history: undone, the previous sound returns; redone, the
+// loaded one.
+TEST_F(EngineExchangeTest, APresetLoadIsUndoneAndRedoneAsOneStep)
+{
+    BaseController& instrument = MakeInstance();
+    UndoSystem& undo = instrument.GetUndo();
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        return 0;
+    });
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const auto volumeNow = [&] { return OnMessageThread([&] { return instrument.getParamNormalized(volume); }); };
+    const double before = volumeNow();
+    WritePreset(instrument, "Undoable", 0.1875f, 0.5f);
+    const std::size_t transactions = OnMessageThread([&] { return undo.GetTransactionCount(); });
+
+    PresetLoadRequest load;
+    load.mPath = mPaths.at("Undoable");
+    load.mInstrumentId = 2;
+    load.mAsync = 0;
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).RequestLoad(load); }));
+    Flush();
+    ASSERT_FLOAT_EQ(static_cast<float>(volumeNow()), 0.1875f);
+    ASSERT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), transactions + 1);
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionName(static_cast<std::uint32_t>(transactions + 1)); }),
+              "Preset Load : Undoable");
+
+    OnMessageThread([&] {
+        undo.Undo();
+        return 0;
+    });
+    Flush();
+    EXPECT_DOUBLE_EQ(volumeNow(), before);
+    // Undoing made no step of its own.
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), transactions + 1);
+    OnMessageThread([&] {
+        undo.Redo();
+        return 0;
+    });
+    Flush();
+    EXPECT_FLOAT_EQ(static_cast<float>(volumeNow()), 0.1875f);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The host's processing calls on the real instrument: buses, the sample rates it plays at and the
+// notice outside them, the host's buffers given back as they were, and preset changes that swap
+// the engine while a note sounds.
+
+#include "RunningInstrumentSupport.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <cmath>
+#include <string>
+
+using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::PresetData;
+using Steinberg::Vst::ProcessSetup;
+
+namespace {
+
+// Counts the host's restart requests by kind.
+class CountingHost : public EditingHost
+{
+public:
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
+            mLatencyRestarts.fetch_add(1);
+        if ((flags & Steinberg::Vst::kMidiCCAssignmentChanged) != 0)
+            mMidiRestarts.fetch_add(1);
+        return Steinberg::kResultOk;
+    }
+    std::atomic<int> mLatencyRestarts{0};
+    std::atomic<int> mMidiRestarts{0};
+};
+
+class ProcessingSetupTest : public RunningInstrumentTest
+{
+protected:
+    // Stops processing, sets the rate up and starts again, as a host does when its rate changes.
+    static Steinberg::tresult Restart(BaseController& instrument, double rate, Steinberg::int32 maxBlock = kBlock)
+    {
+        instrument.setProcessing(false);
+        instrument.setActive(false);
+        ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, maxBlock, rate};
+        const Steinberg::tresult result = instrument.setupProcessing(setup);
+        instrument.setActive(true);
+        instrument.setProcessing(true);
+        Flush();
+        return result;
+    }
+
+    // Oscillator 1 into amp 1 with the keyboard gate on its envelope, at the given level: host
+    // changes of the first block played.
+    void PatchASine(BaseController& instrument, float volume)
+    {
+        mPatch.clear();
+        for (const auto& [name, value] : {std::pair<const char*, float>{"INPUT_VCA1", 3.0f / 159.0f},
+                                          {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
+                                          {"VOLUME_VCA1", volume}})
+            mPatch.emplace_back(*instrument.FindParamId(0, name), value);
+    }
+
+    // Peak of `count` blocks after a note struck in the first one.
+    float PlayNote(BaseController& instrument, int count)
+    {
+        TestSupport::HostBlock block(kBlock);
+        float peak = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            block.ClearEvents();
+            if (i == 0)
+            {
+                block.mInputEvents.NoteOn(0, 57, 0.9f);
+                for (const auto& [id, value] : mPatch)
+                    block.mChanges.Add(id, {{0, value}});
+            }
+            EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            for (const auto& channel : block.mOutputStorage)
+                for (int s = 0; s < kBlock; ++s)
+                    peak = std::max(peak, std::abs(channel[std::size_t(s)]));
+        }
+        return peak;
+    }
+
+    std::vector<std::pair<ParamId, double>> mPatch;
+};
+
+TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUntilASupportedRateReturns)
+{
+    BaseController& instrument = MakeInstance();
+    CountingHost host;
+    instrument.setComponentHandler(&host);
+    PatchASine(instrument, 0.6f);
+    EXPECT_EQ(instrument.GetSupportedSampleRates().MinimumHz(), 44100);
+    EXPECT_EQ(instrument.GetSupportedSampleRates().MaximumHz(), 96000);
+
+    struct Case
+    {
+        double rate;
+        bool plays;
+    };
+    int notices = 0;
+    for (const Case& c : {Case{32000.0, false}, Case{22050.0, false}, Case{44100.0, true}, Case{48000.0, true},
+                          Case{96000.5, false}, Case{88200.0, true}, Case{96000.0, true}, Case{192000.0, false}})
+    {
+        SCOPED_TRACE(c.rate);
+        const bool wasSupported = instrument.IsSampleRateSupported();
+        EXPECT_EQ(Restart(instrument, c.rate), Steinberg::kResultOk);
+        const float peak = PlayNote(instrument, 40);
+        if (c.plays)
+        {
+            EXPECT_GT(peak, 0.05f);
+            EXPECT_FALSE(OnMessageThread([&] { return instrument.GetShownNotice(); }).has_value());
+            continue;
+        }
+        EXPECT_EQ(peak, 0.0f);
+        // One notice for each change from a supported rate to an unsupported one.
+        notices += wasSupported ? 1 : 0;
+        EXPECT_EQ(host.mLatencyRestarts.load(), notices);
+        const auto notice = OnMessageThread([&] { return instrument.GetShownNotice(); });
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->mTitle, "Unsupported Sample Rate");
+        EXPECT_EQ(notice->mMessage,
+                  "This sample rate is not supported. Please select a sample rate between 44100 Hz and 96000 Hz.");
+    }
+    EXPECT_EQ(notices, 3);
+    instrument.setComponentHandler(&HostOf(instrument));
+}
+
+TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyStereoArrangementsAreAccepted)
+{
+    BaseController& instrument = MakeInstance();
+    namespace Vst = Steinberg::Vst;
+    struct Bus
+    {
+        Vst::MediaType type;
+        Vst::BusDirection direction;
+        const char* name;
+        Vst::BusType busType;
+        Steinberg::int32 channels;
+    };
+    for (const Bus& bus : {Bus{Vst::kAudio, Vst::kOutput, "Stereo Out", Vst::kMain, 2},
+                           Bus{Vst::kEvent, Vst::kInput, "Midi In", Vst::kMain, 16},
+                           Bus{Vst::kAudio, Vst::kInput, "Sidechain", Vst::kAux, 2}})
+    {
+        SCOPED_TRACE(bus.name);
+        ASSERT_EQ(instrument.getBusCount(bus.type, bus.direction), 1);
+        Vst::BusInfo info{};
+        ASSERT_EQ(instrument.getBusInfo(bus.type, bus.direction, 0, info), Steinberg::kResultOk);
+        std::string name;
+        for (const Steinberg::char16* c = info.name; *c != 0; ++c)
+            name += static_cast<char>(*c);
+        EXPECT_EQ(name, bus.name);
+        EXPECT_EQ(info.busType, bus.busType);
+        EXPECT_EQ(info.channelCount, bus.channels);
+        EXPECT_EQ(info.flags & Vst::BusInfo::kDefaultActive, Vst::BusInfo::kDefaultActive);
+    }
+    EXPECT_EQ(instrument.getBusCount(Vst::kEvent, Vst::kOutput), 0);
+
+    namespace Arr = Vst::SpeakerArr;
+    struct Case
+    {
+        Steinberg::int32 ins;
+        Vst::SpeakerArrangement in;
+        Steinberg::int32 outs;
+        Vst::SpeakerArrangement out;
+        Steinberg::tresult result;
+    };
+    for (const Case& c : {Case{0, 0, 1, Arr::kStereo, Steinberg::kResultTrue},
+                          Case{1, Arr::kStereo, 1, Arr::kStereo, Steinberg::kResultTrue},
+                          Case{0, 0, 1, Arr::kMono, Steinberg::kResultFalse},
+                          Case{0, 0, 1, Arr::kEmpty, Steinberg::kResultFalse},
+                          Case{0, 0, 1, Arr::k51, Steinberg::kResultFalse},
+                          Case{1, Arr::kMono, 1, Arr::kStereo, Steinberg::kResultFalse}})
+    {
+        SCOPED_TRACE(testing::Message() << c.ins << " " << c.in << " " << c.outs << " " << c.out);
+        Vst::SpeakerArrangement in = c.in;
+        Vst::SpeakerArrangement out = c.out;
+        EXPECT_EQ(instrument.setBusArrangements(&in, c.ins, &out, c.outs), c.result);
+    }
+}
+
+TEST_F(ProcessingSetupTest, AnInputSharedWithTheOutputIsReadFromACopyAndTheHostsChannelsComeBackUnchanged)
+{
+    BaseController& instrument = MakeInstance();
+    PatchASine(instrument, 0.6f);
+    TestSupport::HostBlock block(kBlock, true);
+    // Channel 0 in place, channel 1 apart.
+    std::array<float*, 2> inputs{block.mOutputPointers[0], block.mInputPointers[1]};
+    block.mInputBus.channelBuffers32 = inputs.data();
+    block.mInputEvents.NoteOn(0, 57, 0.9f);
+    EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+    EXPECT_EQ(block.mInputBus.channelBuffers32, inputs.data());
+    EXPECT_EQ(inputs[0], block.mOutputPointers[0]);
+    EXPECT_EQ(inputs[1], block.mInputPointers[1]);
+
+    // A block longer than the host announced cannot be copied without allocating: it is silent.
+    TestSupport::HostBlock longBlock(2 * kBlock, true);
+    std::array<float*, 2> shared{longBlock.mOutputPointers[0], longBlock.mOutputPointers[1]};
+    longBlock.mInputBus.channelBuffers32 = shared.data();
+    for (auto& channel : longBlock.mOutputStorage)
+        std::fill(channel.begin(), channel.end(), 0.5f);
+    EXPECT_EQ(instrument.process(longBlock.mData), Steinberg::kResultOk);
+    EXPECT_EQ(longBlock.mInputBus.channelBuffers32, shared.data());
+    for (const auto& channel : longBlock.mOutputStorage)
+        for (int s = 0; s < 2 * kBlock; ++s)
+            ASSERT_EQ(channel[std::size_t(s)], 0.0f) << s;
+}
+
+} // namespace
+
+namespace {
+
+// Changes of reserved parameters as the host and the MIDI path make them.
+TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverAndPreviewMode)
+{
+    BaseController& instrument = MakeInstance();
+    CountingHost host;
+    instrument.setComponentHandler(&host);
+    const auto set = [&](const char* name, float value, std::uint32_t origin) {
+        OnMessageThread([&] {
+            ParamValue v(value);
+            return instrument.SetParamValue(origin, *instrument.FindParamId(0, name), v);
+        });
+    };
+    // The MIDI input channel: a change to another channel re-reads the MIDI mapping once, the same
+    // channel again does not.
+    std::atomic<int>& restarts = host.mMidiRestarts;
+    set("MIDI Channel", 0.5f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 1);
+    set("MIDI Channel", 0.5f + 0.001f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 1);
+    set("MIDI Channel", 0.0f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 2);
+    EXPECT_EQ(instrument.GetMidiInputChannel(), 0);
+
+    // While learning, the other commands wait: the channel does not move.
+    set("MIDI Assign", 1.0f, kOriginInternal);
+    set("MIDI Channel", 0.5f, kOriginInternal);
+    EXPECT_EQ(restarts.load(), 2);
+    set("MIDI Assign", 0.0f, kOriginInternal);
+
+    // The fader pick-up mode follows its parameter's items (three of them).
+    set("MIDITakeOverMode", 0.0f, kOriginHost);
+    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 0);
+    set("MIDITakeOverMode", 0.99f, kOriginHost);
+    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 2);
+
+    // The preview mode is mirrored into its parameter.
+    OnMessageThread([&] {
+        instrument.SetPreviewMode(true);
+        return 0;
+    });
+    Flush();
+    const auto preview = OnMessageThread([&] {
+        const std::optional<ParamValue> value = instrument.GetParamValue(*instrument.GetReservedInternalParamId(10, 0));
+        return value && value->IsFloat() && value->GetFloat() > 0.5f;
+    });
+    EXPECT_TRUE(preview);
+    instrument.setComponentHandler(&HostOf(instrument));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHandleFindsNothing)
+{
+    BaseController& instrument = MakeInstance();
+    PatchASine(instrument, 0.6f);
+    const auto handle = OnMessageThread([&] { return instrument.GetOutputTapHandle(1); });
+    FeedbackStream* tap = OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); });
+    ASSERT_NE(tap, nullptr);
+    std::vector<float> drained(tap->GetCapacity());
+    tap->Read(drained.data(), drained.size());
+
+    TestSupport::HostBlock block(kBlock);
+    block.mInputEvents.NoteOn(0, 57, 0.9f);
+    for (const auto& [id, value] : mPatch)
+        block.mChanges.Add(id, {{0, value}});
+    std::vector<float> heard;
+    for (int i = 0; i < 8; ++i)
+    {
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        heard.insert(heard.end(), block.mOutputStorage[1].begin(), block.mOutputStorage[1].begin() + kBlock);
+        block.ClearEvents();
+    }
+    std::vector<float> seen(heard.size());
+    ASSERT_EQ(tap->Read(seen.data(), seen.size()), heard.size());
+    EXPECT_EQ(seen, heard);
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0.05f);
+
+    Restart(instrument, 44100.0);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); }), nullptr);
+    EXPECT_NE(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(1)); }),
+              nullptr);
+}
+
+} // namespace
