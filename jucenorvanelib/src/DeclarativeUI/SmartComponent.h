@@ -220,7 +220,7 @@ public:
     void SetOpenGLRendered(bool on);
     bool IsOpenGLRendered() const { return mOpenGLRendered; }
     // This component or a descendant draws with OpenGL.
-    bool NeedsOpenGLRendering() const;
+    virtual bool NeedsOpenGLRendering() const;
     // While an animation or a blur shows the component as a still image, it renders nothing.
     void SetSnapshotState(bool on) { mSnapshotState = on; }
     bool IsInSnapshotState() const { return mSnapshotState; }

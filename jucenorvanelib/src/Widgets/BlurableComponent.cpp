@@ -81,6 +81,20 @@ void BlurableComponent::RenderOpenGLWithinParentContext()
     context->UseShader(NorvaneContext::kDefaultShader);
 }
 
+bool BlurableComponent::NeedsOpenGLRendering() const
+{
+    bool named = false;
+    for (const auto* child : getChildren())
+    {
+        if (child->getName().isEmpty())
+            continue;
+        named = true;
+        if (const auto* smart = dynamic_cast<const SmartComponent*>(child); smart != nullptr && smart->NeedsOpenGLRendering())
+            return true;
+    }
+    return !named && IsOpenGLRendered();
+}
+
 void BlurableComponent::OpenGLContextClosing()
 {
     mSnapshotTexture.release();

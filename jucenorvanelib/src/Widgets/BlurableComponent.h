@@ -36,6 +36,9 @@ public:
     virtual void RefreshCachedImages();
     void RenderOpenGLWithinParentContext() override;
     void OpenGLContextClosing() override;
+    // Without named children its own flag; else whether a named child, shown or hidden (a slide
+    // hides them), draws with OpenGL.
+    bool NeedsOpenGLRendering() const override;
 
     const juce::Image& GetSnapshot() const { return mSnapshot; }
 

@@ -65,6 +65,7 @@ public:
     // Its OpenGL drawing is its own software painting: nothing to read back for snapshots.
     void InitRenderContext() override;
     void LayoutChildren() override;
+    bool NeedsOpenGLRendering() const override { return false; }
 
     CachedTexture* GetCachedTexture() const { return mCachedTexture; }
     // Frame-buffer repaints so far (each one paints the dirty region); for the tests and the

@@ -274,6 +274,23 @@ TEST_F(GLRenderedWidgetsTest, AContainerWithoutAContextDrawsNothingWhileSliding)
     EXPECT_FALSE(c.mSnapshotUploaded);
 }
 
+// Whether a software snapshot has OpenGL content to read back.
+TEST_F(GLRenderedWidgetsTest, WhatCountsAsOpenGLContentForSnapshots)
+{
+    PaintedOverlay overlay;
+    EXPECT_TRUE(overlay.IsOpenGLRendered());
+    EXPECT_FALSE(overlay.NeedsOpenGLRendering()) << "its drawing is its own software painting";
+
+    auto empty = BlurableComponent::Create("empty");
+    EXPECT_TRUE(empty->NeedsOpenGLRendering());
+    SlidingPage pages;
+    EXPECT_FALSE(pages.container->NeedsOpenGLRendering()) << "a software page";
+    SmartComponent glPage("glpage");
+    glPage.SetOpenGLRendered(true);
+    pages.container->addChildComponent(glPage);
+    EXPECT_TRUE(pages.container->NeedsOpenGLRendering()) << "hidden during a slide, still read back";
+}
+
 juce::Image TwoColourImage(juce::Colour top, juce::Colour bottom)
 {
     juce::Image image(juce::Image::ARGB, 40, 40, true);
