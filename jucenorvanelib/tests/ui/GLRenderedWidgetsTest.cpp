@@ -135,6 +135,34 @@ TEST_F(GLRenderedWidgetsTest, ACachedTextureRepaintsOnlyWhatIsDirtyAndCoversTheO
     ASSERT_TRUE(gl.view.WaitForFrame());
 }
 
+// What the class is for: an overlay painted with the toolkit's graphics over a widget drawn with
+// OpenGL, which the ordinary painting could never cover.
+TEST_F(GLRenderedWidgetsTest, AnOverlayCoversAnOpenGLWidgetBeforeItInTreeOrder)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(100, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::DrawingWidget panel;
+    panel.SetDraw([](UiTest::DrawingWidget&) {
+        glColor4f(0, 0, 1, 1);
+        glRectf(0, 0, 100, 100);
+    });
+    panel.setBounds(0, 0, 100, 100);
+    gl.view.addAndMakeVisible(panel);
+    auto overlay = OpenGLRenderedSmartComponent::Create("overlay");
+    overlay->GetAttributesMap().GetAttributeAccessor("bg-color").setter(*overlay, kRed);
+    overlay->setBounds(30, 30, 40, 40);
+    gl.view.addAndMakeVisible(*overlay);
+    overlay->InitRenderContext();
+    overlay->LayoutChildren();
+    overlay->NewOpenGLContextCreated();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    EXPECT_TRUE(RgbNear(frame, 50, 50, kRed, 2));
+    EXPECT_TRUE(RgbNear(frame, 31, 68, kRed, 2));
+    EXPECT_TRUE(RgbNear(frame, 10, 50, kBlue, 2));
+    EXPECT_TRUE(RgbNear(frame, 50, 75, kBlue, 2));
+}
+
 TEST_F(GLRenderedWidgetsTest, TheHooksDrawUnderAndOverTheTexture)
 {
     SKIP_WITHOUT_DISPLAY();
