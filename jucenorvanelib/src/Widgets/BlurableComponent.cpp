@@ -41,13 +41,15 @@ std::unique_ptr<BlurableComponent> BlurableComponent::Create(const std::string& 
 
 void BlurableComponent::RefreshCachedImages()
 {
-    if (!mSnapshotNeeded)
-        return;
-    mSnapshot = Snapshot(*this);
-    mSnapshotNeeded = false;
-    for (auto* child : getChildren())
-        if (!child->getName().isEmpty())
-            child->setVisible(false);
+    if (mSnapshotNeeded)
+    {
+        mSnapshot = Snapshot(*this);
+        mSnapshotNeeded = false;
+        for (auto* child : getChildren())
+            if (!child->getName().isEmpty())
+                child->setVisible(false);
+    }
+    SmartComponent::RefreshCachedImages();
 }
 
 void BlurableComponent::RenderOpenGLWithinParentContext()

@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<BlurableComponent> Create(const std::string& name);
 
     // Before the frame's painting: takes the snapshot when one is asked for and hides the children.
-    virtual void RefreshCachedImages();
+    void RefreshCachedImages() override;
     void RenderOpenGLWithinParentContext() override;
     void OpenGLContextClosing() override;
     // Without named children its own flag; else whether a named child, shown or hidden (a slide

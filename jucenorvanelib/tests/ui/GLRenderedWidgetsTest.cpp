@@ -269,7 +269,7 @@ TEST_F(GLRenderedWidgetsTest, ASlidingContainerDrawsItsSnapshotBlurredByTheSlide
     c.mBlurDirection = BlurableComponent::Horizontal;
     c.mBlurSize = 0.0f;
     EXPECT_TRUE(RgbNear(gl.view.ReadNextFrame(), 25, 50, kBlack, 2));
-    c.RefreshCachedImages();
+    gl.view.RefreshCachedImages(); // as the root does before painting a frame
     EXPECT_FALSE(c.mSnapshotNeeded);
     EXPECT_FALSE(pages.page.isVisible());
     ASSERT_TRUE(c.GetSnapshot().isValid());
