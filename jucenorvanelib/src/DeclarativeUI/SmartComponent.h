@@ -220,7 +220,7 @@ public:
     void SetOpenGLRendered(bool on);
     bool IsOpenGLRendered() const { return mOpenGLRendered; }
     // This component or a descendant draws with OpenGL.
-    bool NeedsOpenGLRendering() const;
+    virtual bool NeedsOpenGLRendering() const;
     // While an animation or a blur shows the component as a still image, it renders nothing.
     void SetSnapshotState(bool on) { mSnapshotState = on; }
     bool IsInSnapshotState() const { return mSnapshotState; }
@@ -235,6 +235,10 @@ public:
     // the call to the SmartComponent children.
     virtual void NewOpenGLContextCreated();
     virtual void OpenGLContextClosing();
+    // Render thread, with the message manager locked, before the frame's painting: widgets that
+    // show a still of themselves take it here; the default passes the call to the visible
+    // SmartComponent children.
+    virtual void RefreshCachedImages();
     // Asks the view's OpenGL context for a new frame while this component is showing. The request
     // itself is safe from any thread; finding the view is not, so call it on the message thread.
     void TriggerOpenGLRepaint();

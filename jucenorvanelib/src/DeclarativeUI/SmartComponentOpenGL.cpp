@@ -193,6 +193,13 @@ void SmartComponent::OpenGLContextClosing()
             smart->OpenGLContextClosing();
 }
 
+void SmartComponent::RefreshCachedImages()
+{
+    for (auto* child : getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child); smart != nullptr && smart->isVisible())
+            smart->RefreshCachedImages();
+}
+
 void SmartComponent::TriggerOpenGLRepaint()
 {
     NorvaneContext* context = GetRenderContext();

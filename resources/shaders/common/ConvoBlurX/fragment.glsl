@@ -1,21 +1,26 @@
-// One pass of a separable convolution with a kernel of odd size (at most 33 weights), centred on
-// the texel; the weights are used as given (the caller normalises them).
-uniform sampler2D image;
-uniform vec2 texelSize;
-uniform float kernel[33];
-uniform int kernelSize;
+// One pass of a separable Gaussian blur of deviation sigma pixels, brightened by glowMultiplier.
+uniform sampler2D sourceTexture;
+uniform float width;
+uniform float sigma;
+uniform float glowMultiplier;
 varying vec2 vTexCoord;
+varying vec4 vColour;
 
 void main()
 {
-    vec2 stride = vec2(1.0, 0.0) * texelSize;
-    int centre = kernelSize / 2;
+    vec2 stride = vec2(1.0 / width, 0.0);
+    float s = max(sigma, 0.0001);
+    int radius = int(min(ceil(s * 3.0), 48.0));
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < 33; ++i)
+    float weight = 0.0;
+    for (int i = -48; i <= 48; ++i)
     {
-        if (i >= kernelSize)
-            break;
-        sum += texture2D(image, vTexCoord + stride * float(i - centre)) * kernel[i];
+        if (i < -radius || i > radius)
+            continue;
+        float f = float(i);
+        float g = exp(-0.5 * f * f / (s * s));
+        sum += texture2D(sourceTexture, vTexCoord + stride * f) * g;
+        weight += g;
     }
-    gl_FragColor = sum;
+    gl_FragColor = sum / weight * glowMultiplier;
 }

@@ -1,11 +1,12 @@
-// A curve drawn as a strip of quads: each vertex lies on one edge of the stroke (edge -1 or 1).
-attribute vec2 position;
-attribute float edge;
-uniform mat4 projection;
-varying float vEdge;
+// As GLSL 1.50 (OpenGL 3.2 and later) the fixed pipeline's inputs need the compatibility extension.
+#extension GL_ARB_compatibility : enable
+// The fixed pipeline's vertex data: position, texture coordinate and colour.
+varying vec2 vTexCoord;
+varying vec4 vColour;
 
 void main()
 {
-    vEdge = edge;
-    gl_Position = projection * vec4(position, 0.0, 1.0);
+    vTexCoord = gl_MultiTexCoord0.xy;
+    vColour = gl_Color;
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
 }

@@ -1,9 +1,9 @@
-// An image drawn at an opacity.
-uniform sampler2D image;
-uniform float opacity;
+// The texture as it is (premultiplied colour).
+uniform sampler2D texture0;
 varying vec2 vTexCoord;
+varying vec4 vColour;
 
 void main()
 {
-    gl_FragColor = texture2D(image, vTexCoord) * opacity;
+    gl_FragColor = texture2D(texture0, vTexCoord);
 }
