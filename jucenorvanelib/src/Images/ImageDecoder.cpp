@@ -190,6 +190,66 @@ juce::Image DecodeJpeg(juce::InputStream& stream)
     return image;
 }
 
+bool WithinLimits(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide
+           && width * height <= kMaxFramePixels;
+}
+
+// The size of the first picture of a GIF stream, found as the toolkit's loader walks it (header,
+// global palette, extensions, then the first image descriptor): the loader allocates the
+// descriptor's size, which the header's screen size does not bound.
+bool GifFrameSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height)
+{
+    std::size_t at = 13;
+    if (size < at)
+        return false;
+    if ((bytes[10] & 0x80) != 0)
+        at += 3 * (std::size_t{2} << (bytes[10] & 7));
+    while (at < size)
+    {
+        const std::uint8_t block = bytes[at++];
+        if (block == ';')
+            return false;
+        if (block == '!')
+        {
+            ++at; // the extension's label
+            while (at < size && bytes[at] != 0)
+                at += std::size_t{bytes[at]} + 1;
+            ++at;
+            continue;
+        }
+        if (block != ',')
+            continue;
+        if (at + 9 > size)
+            return false;
+        width = bytes[at + 4] | (bytes[at + 5] << 8);
+        height = bytes[at + 6] | (bytes[at + 7] << 8);
+        return true;
+    }
+    return false;
+}
+
+juce::Image DecodeGif(juce::InputStream& stream)
+{
+    juce::MemoryBlock encoded;
+    stream.readIntoMemoryBlock(encoded, kMaxEncodedBytes);
+    const auto* bytes = static_cast<const std::uint8_t*>(encoded.getData());
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int width = 0;
+    int height = 0;
+    if (encoded.getSize() < 13)
+        return {};
+    screenWidth = bytes[6] | (bytes[7] << 8);
+    screenHeight = bytes[8] | (bytes[9] << 8);
+    if (!WithinLimits(screenWidth, screenHeight) || !GifFrameSize(bytes, encoded.getSize(), width, height)
+        || !WithinLimits(width, height))
+        return {};
+    juce::MemoryInputStream in(encoded, false);
+    return juce::GIFImageFormat().decodeImage(in);
+}
+
 } // namespace
 
 juce::Image DecodeImage(juce::InputStream& stream)
@@ -203,14 +263,7 @@ juce::Image DecodeImage(juce::InputStream& stream)
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
         return DecodeJpeg(stream);
     if (magic[0] == 'G' && magic[1] == 'I' && magic[2] == 'F')
-    {
-        ImageSize size;
-        if (!ReadImageHeaderSize(stream, size) || size.width <= 0 || size.height <= 0 || size.width > kMaxFrameSide
-            || size.height > kMaxFrameSide || std::int64_t{size.width} * size.height > kMaxFramePixels
-            || !stream.setPosition(start))
-            return {};
-        return juce::GIFImageFormat().decodeImage(stream);
-    }
+        return DecodeGif(stream);
     return {};
 }
 

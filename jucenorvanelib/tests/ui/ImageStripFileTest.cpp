@@ -86,6 +86,19 @@ TEST_F(ImageStripFileTest, MalformedFilesAreRefused)
              return b;
          }, 1, ""},
         {"frame truncated", [&] { return good.substr(0, 32 + 30); }, 1, ""},
+        {"frame with damaged pixel data", [&] {
+             std::string b = good;
+             for (std::size_t i = 32 + 45; i < 32 + 60; ++i)
+                 b[i] = static_cast<char>(b[i] ^ 0x5A);
+             return b;
+         }, 1, ""},
+        {"JPEG frame truncated", [] { return Strip({Jpeg(40, 30)}).substr(0, 24 + 200); }, 1, ""},
+        {"GIF frame larger than its screen", [] {
+             // A 1 x 1 screen whose first picture claims 30000 x 30000 pixels.
+             const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF,
+                                          0xFF, ',', 0, 0, 0, 0, 0x30, 0x75, 0x30, 0x75, 0, 2, 2, 0x44, 1, 0, ';'};
+             return Strip({Png(2, 2)}).substr(0, 24) + std::string(reinterpret_cast<const char*>(gif), sizeof gif);
+         }, 1, ""},
     };
     for (const Case& c : cases)
     {
