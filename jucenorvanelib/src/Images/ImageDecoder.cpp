@@ -198,7 +198,8 @@ bool WithinLimits(std::int64_t width, std::int64_t height)
 
 // The size of the first picture of a GIF stream, found as the toolkit's loader walks it (header,
 // global palette, extensions, then the first image descriptor): the loader allocates the
-// descriptor's size, which the header's screen size does not bound.
+// descriptor's size, which the header's screen size does not bound. False as well when the
+// picture's code size is outside 2..8.
 bool GifFrameSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height)
 {
     std::size_t at = 13;
@@ -225,7 +226,11 @@ bool GifFrameSize(const std::uint8_t* bytes, std::size_t size, int& width, int& 
             return false;
         width = bytes[at + 4] | (bytes[at + 5] << 8);
         height = bytes[at + 6] | (bytes[at + 7] << 8);
-        return true;
+        std::size_t codeSizeAt = at + 9;
+        if ((bytes[at + 8] & 0x80) != 0)
+            codeSizeAt += 3 * (std::size_t{2} << (bytes[at + 8] & 7));
+        // The loader sizes its decoding tables for code sizes of at most 8 bits and trusts the file.
+        return codeSizeAt < size && bytes[codeSizeAt] >= 2 && bytes[codeSizeAt] <= 8;
     }
     return false;
 }

@@ -99,6 +99,11 @@ TEST_F(ImageStripFileTest, MalformedFilesAreRefused)
                                           0xFF, ',', 0, 0, 0, 0, 0x30, 0x75, 0x30, 0x75, 0, 2, 2, 0x44, 1, 0, ';'};
              return Strip({Png(2, 2)}).substr(0, 24) + std::string(reinterpret_cast<const char*>(gif), sizeof gif);
          }, 1, ""},
+        {"GIF frame with an oversized code size", [] {
+             const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF,
+                                          0xFF, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 0x12, 2, 0x44, 1, 0, ';'};
+             return Strip({Png(2, 2)}).substr(0, 24) + std::string(reinterpret_cast<const char*>(gif), sizeof gif);
+         }, 1, ""},
     };
     for (const Case& c : cases)
     {
