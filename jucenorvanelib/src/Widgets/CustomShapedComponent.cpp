@@ -152,7 +152,7 @@ float CustomShapedComponent::BorderThickness() const
     return GetBorder().GetScaledThickness(); // raised to 0.1 when positive and thinner
 }
 
-Graphics::ShapeRecord CustomShapedComponent::GetShape() const
+Graphics::ShapeRecord CustomShapedComponent::GetShapeRecord() const
 {
     Graphics::ShapeRecord shape;
     if (mOptions.closed)

@@ -45,7 +45,7 @@ public:
 
     // The outline in the widget's coordinates: the polygon (closed), the stroked polyline (open,
     // with a visible border), or the empty shape.
-    Graphics::ShapeRecord GetShape() const;
+    Graphics::ShapeRecord GetShapeRecord() const override;
     const juce::Path& GetScaledPath() const { return mScaledPath; }
 
 private:

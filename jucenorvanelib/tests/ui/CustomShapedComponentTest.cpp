@@ -63,12 +63,12 @@ TEST_F(CustomShapedComponentTest, TheOutlineKeepsItsProportionsAndPaintsInsideOn
     shape->setBounds(0, 0, 100, 60);
     shape->GetBackground().WriteColour(juce::Colours::green);
     shape->UpdateAfterChildrenLoading();
-    EXPECT_EQ(shape->GetShape().area, juce::Rectangle<float>(0, 0, 100, 60));
+    EXPECT_EQ(shape->GetShapeRecord().area, juce::Rectangle<float>(0, 0, 100, 60));
     const juce::Image small = UiTest::RenderSnapshot(*shape);
     EXPECT_EQ(small.getPixelAt(10, 10), juce::Colours::green);
     EXPECT_EQ(small.getPixelAt(90, 50).getAlpha(), 0); // beyond the diagonal
     shape->setBounds(0, 0, 200, 120);
-    EXPECT_EQ(shape->GetShape().area, juce::Rectangle<float>(0, 0, 200, 120));
+    EXPECT_EQ(shape->GetShapeRecord().area, juce::Rectangle<float>(0, 0, 200, 120));
 }
 
 TEST_F(CustomShapedComponentTest, CubicCornersScaleWithTheWidget)
@@ -96,9 +96,9 @@ TEST_F(CustomShapedComponentTest, AnOpenPolylineHasAnOutlineOnlyWithItsBorder)
     auto shape = Create(R"(<c closed-shape="false" end-cap-style="square"><point x="10" y="20"/><point x="90" y="20"/></c>)");
     shape->setBounds(0, 0, 100, 40);
     shape->UpdateAfterChildrenLoading();
-    EXPECT_EQ(shape->GetShape().area, juce::Rectangle<float>());
+    EXPECT_EQ(shape->GetShapeRecord().area, juce::Rectangle<float>());
     Look(*shape, R"(border="true" border-thickness="4")");
-    const juce::Rectangle<float> outline = shape->GetShape().area;
+    const juce::Rectangle<float> outline = shape->GetShapeRecord().area;
     EXPECT_FLOAT_EQ(outline.getX(), 8.0f); // the square cap reaches half the thickness past the end
     EXPECT_FLOAT_EQ(outline.getRight(), 92.0f);
     EXPECT_FLOAT_EQ(outline.getHeight(), 4.0f);
