@@ -30,6 +30,20 @@ void BM_ShadowForPath400x300(benchmark::State& state)
 }
 BENCHMARK(BM_ShadowForPath400x300)->Arg(0)->Arg(1)->ArgName("inner")->Unit(benchmark::kMicrosecond);
 
+// A button-sized shape.
+void BM_ShadowForPath200x60(benchmark::State& state)
+{
+    juce::Image canvas(juce::Image::ARGB, 240, 100, true, juce::SoftwareImageType());
+    juce::Path shape;
+    shape.addRoundedRectangle(20.0f, 20.0f, 200.0f, 60.0f, 6.0f);
+    for (auto _ : state)
+    {
+        juce::Graphics g(canvas);
+        ShadowEffect::DrawForPath(kShadow, g, shape, false);
+    }
+}
+BENCHMARK(BM_ShadowForPath200x60)->Unit(benchmark::kMicrosecond);
+
 void BM_ShadowForRectangle400x300(benchmark::State& state)
 {
     juce::Image canvas = Canvas();
