@@ -1,5 +1,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "LookAndFeel/NorvaneImageManager.h"
+
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/SmartComponentAH.h"
@@ -333,12 +335,8 @@ bool SmartComponent::GetImageSize(const std::string& key, int& width, int& heigh
     const std::string path = GetImagePath(key);
     if (path.empty() || path == "NO_IMAGE")
         return false;
-    const juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(path));
-    if (!image.isValid())
-        return false;
-    width = image.getWidth();
-    height = image.getHeight();
-    return true;
+    // From the file's header, without decoding it; the image manager keeps the answer.
+    return CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().GetImageSize(path, width, height);
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

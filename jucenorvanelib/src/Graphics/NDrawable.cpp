@@ -152,13 +152,11 @@ float NDrawable::GetScaledBorderOffset() const
 
 void NDrawable::Draw(juce::Graphics& g)
 {
-    const ShapeRecord shape = ShapeRecord::ForRectangle(GetDrawingRectangle());
-    mBackground.FillPath(g, shape);
-    if (GetBorderOn() && !mBorder.IsInvisible())
-        mBorder.StrokeShape(g, shape);
-    if (GetTextDisplay() && !mText.IsInvisible())
-        mText.Draw(g);
-    mForeground.FillPath(g, shape);
+    // NDrawable's own shape, not the virtual one: outlines of subclasses change clipping only.
+    mBackground.FillPath(g, NDrawable::GetShapeIn(std::nullopt));
+    PaintTextLayer(g);
+    PaintBorderLayer(g);
+    mForeground.FillPath(g, NDrawable::GetShapeIn(std::nullopt));
 }
 
 void NDrawable::LayOutParts(juce::Rectangle<float> area)

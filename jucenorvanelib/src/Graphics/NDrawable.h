@@ -30,9 +30,28 @@ public:
     explicit NDrawable(std::string title) { SetTitle(std::move(title)); }
 
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
-    // Paints background, border (when switched on), text (when displayed) and foreground over the
-    // drawing rectangle. Rounded corners, partial borders and the border offset are not painted yet.
+    // Paints, over the shape: the background, the text layer, the border layer, the foreground.
     void Draw(juce::Graphics& g) override;
+
+    // The drawable's outline in area (else the drawing rectangle), inset by the border offset: a
+    // rounded rectangle path when corners are rounded (their size grown by a visible border),
+    // otherwise a rectangle.
+    ShapeRecord GetShapeIn(std::optional<juce::Rectangle<float>> area) const;
+    // GetShapeIn the drawing rectangle; widgets of other outlines replace it. (The widget base's
+    // GetOuterShape and GetInnerShape are the clipping paths of its children.)
+    virtual ShapeRecord GetShapeRecord() const { return GetShapeIn(std::nullopt); }
+    // GetShapeRecord inset by the border's thickness when the border is on.
+    virtual ShapeRecord GetInnerShapeRecord() const;
+    // The centre line of the border along the bordered sides (open sub-paths unless all four).
+    ShapeRecord GetBorderPath(std::optional<float> thickness = std::nullopt,
+                              std::optional<juce::Rectangle<float>> area = std::nullopt) const;
+    void PaintTextLayer(juce::Graphics& g);
+    void PaintBorderLayer(juce::Graphics& g) const;
+    // Fills the shape with a plain colour (nothing when it is transparent).
+    void FillShape(juce::Graphics& g, juce::Colour colour) const;
+    // Strokes the border path with the caller's colour and thickness; the other stroke properties
+    // come from the border part. An area without width or height means the drawing rectangle.
+    void DrawBorder(juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> area, float thickness) const;
     // Reads the parts whose prefixed attributes exist, then the composite's own attributes; without
     // prefix also the unprefixed background gradient and text attributes.
     void InitFromXML(const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
@@ -71,6 +90,9 @@ public:
     bool GetTextDisplay() const { return Resolve(&NDrawable::mTextDisplay, true); }
 
 private:
+    // The border thickness when the first drawable that sets the border switch sets it on; else 0.
+    float BorderThicknessIfOn() const;
+    bool BorderSidesSetEmpty() const;
     void ReadUnprefixedTextAttributes(const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
                                       const DeclarativeUI::ISharedContext& context);
     void LayOutParts(juce::Rectangle<float> area);

@@ -30,6 +30,9 @@ public:
     bool IsInvisible() const;
 
     void SetShape(ShapeRecord shape) { mShape = std::move(shape); }
+    void WriteColour(juce::Colour colour) { WriteProperty(&StrokeDrawable::mColour, colour); }
+    // Unscaled, as stored.
+    void WriteThickness(float thickness) { WriteProperty(&StrokeDrawable::mThickness, thickness); }
 
     // The thickness as drawn (scaled, at least 0.1 when positive); 0 when set nowhere.
     float GetScaledThickness() const;

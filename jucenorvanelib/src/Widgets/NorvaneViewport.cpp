@@ -1,0 +1,82 @@
+#include "Widgets/NorvaneViewport.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+// Wheel movement in pixels: at least one pixel whichever way it goes.
+int WheelPixels(float delta, double singleStep)
+{
+    if (delta == 0.0f)
+        return 0;
+    float pixels = delta * 14.0f * static_cast<float>(singleStep);
+    if (pixels > 0.0f && pixels < 1.0f)
+        pixels = 1.0f;
+    else if (pixels < 0.0f && pixels > -1.0f)
+        pixels = -1.0f;
+    return static_cast<int>(pixels);
+}
+
+} // namespace
+
+void NorvaneViewport::SetScrollBars(const ScrollBars& bars)
+{
+    mScrollBars = bars;
+    setScrollBarsShown(bars.showVertical, bars.showHorizontal, bars.verticalWithoutScrollBar,
+                       bars.horizontalWithoutScrollBar);
+}
+
+bool NorvaneViewport::CanScrollVertically()
+{
+    return mScrollBars.verticalWithoutScrollBar || getVerticalScrollBar().isVisible();
+}
+
+bool NorvaneViewport::CanScrollHorizontally()
+{
+    return mScrollBars.horizontalWithoutScrollBar || getHorizontalScrollBar().isVisible();
+}
+
+void NorvaneViewport::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    juce::MouseWheelDetails rest = wheel;
+    const juce::ModifierKeys mods = event.mods;
+    const bool vertical = CanScrollVertically();
+    const bool horizontal = CanScrollHorizontally();
+    if (!(mods.isAltDown() || mods.isCtrlDown() || mods.isCommandDown()) && (vertical || horizontal))
+    {
+        const int dx = WheelPixels(wheel.deltaX, getHorizontalScrollBar().getSingleStepSize());
+        const int dy = WheelPixels(wheel.deltaY, getVerticalScrollBar().getSingleStepSize());
+        juce::Point<int> position = getViewPosition();
+        const juce::Point<int> before = position;
+        if (dx != 0 && dy != 0 && vertical && horizontal)
+        {
+            position -= {dx, dy};
+            rest.deltaX = 0.0f;
+            rest.deltaY = 0.0f;
+        }
+        else if (horizontal && (dx != 0 || mods.isShiftDown()))
+        {
+            position.x -= mods.isShiftDown() ? dy : dx;
+            rest.deltaX = 0.0f;
+            if (mods.isShiftDown())
+                rest.deltaY = 0.0f;
+        }
+        else if (vertical && dy != 0)
+        {
+            position.y -= dy;
+            rest.deltaY = 0.0f;
+        }
+        if (position != before && getViewedComponent() != nullptr)
+            setViewPosition(position);
+    }
+    if (rest.deltaX != 0.0f || rest.deltaY != 0.0f)
+        juce::Component::mouseWheelMove(event, rest);
+}
+
+void NorvaneViewport::visibleAreaChanged(const juce::Rectangle<int>& newVisibleArea)
+{
+    for (IListener* listener : mListeners)
+        listener->VisibleAreaChanged(newVisibleArea);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets
