@@ -107,6 +107,7 @@ split_group() {
 mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$src")
 if "$@" "$stop_early" 2>"$work/all.err"; then
   cat "$work/all.err" >&2
+  rm -rf "$work"
   exit 0
 fi
 echo "note: $src: its sources clash when compiled together; compiling them in smaller groups:" >&2
