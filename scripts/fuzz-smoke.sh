@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-30}
 build=${TARSEL_FUZZ_BUILD_DIR:-build-fuzz}
+# The instrumented libraries compile in batches of sources: this build exists only to run the fuzzers.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARSEL_FUZZ=ON -DTARSEL_TESTS=OFF -DTARSEL_BENCH=OFF -DTARSEL_PLUGIN=OFF
+  -DTARSEL_FUZZ=ON -DTARSEL_TESTS=OFF -DTARSEL_BENCH=OFF -DTARSEL_PLUGIN=OFF -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON
 cmake --build "$build" --target tarsel_fuzzers --parallel "$(nproc)"
 
 status=0

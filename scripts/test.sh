@@ -19,7 +19,8 @@ phase "installing packages"
 bash scripts/install-deps.sh
 build=${TARSEL_BUILD_DIR:-build}
 phase "building everything in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file by file).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}"
 cmake --build "$build" --parallel "$(nproc)"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones.

@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF
+# Everything compiles in batches of sources: this build exists only to run the checks.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF \
+  -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON
 # Of the widget library's UI side only the OpenGL tests run: the rest lives on the message thread
 # alone (its entry points assert it), while the editor's render thread walks the widget tree.
 targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests jucenorvanelib_ui_tests)
