@@ -28,8 +28,10 @@ const bool gAtomsMade = (UiTest::MakeWindowManagerAtoms(), true);
 
 juce::ScopedJuceInitialiser_GUI& Toolkit()
 {
-    static juce::ScopedJuceInitialiser_GUI toolkit;
-    return toolkit;
+    // Never shut down: at exit the toolkit would delete its shut-down objects after statics they
+    // refer to are gone, and the program would crash after printing its figures.
+    static auto* const toolkit = new juce::ScopedJuceInitialiser_GUI;
+    return *toolkit;
 }
 
 class FilledGlWidget : public SmartComponent

@@ -12,8 +12,10 @@ namespace Norvane::Bench {
 // The toolkit up for the whole run; widgets need its message manager and fonts.
 inline juce::ScopedJuceInitialiser_GUI& Toolkit()
 {
-    static juce::ScopedJuceInitialiser_GUI toolkit;
-    return toolkit;
+    // Never shut down: at exit the toolkit would delete its shut-down objects after statics they
+    // refer to are gone, and the program would crash after printing its figures.
+    static auto* const toolkit = new juce::ScopedJuceInitialiser_GUI;
+    return *toolkit;
 }
 
 // children painted panels in a grid of the given columns over width x height.

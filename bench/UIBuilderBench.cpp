@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 
 juce::ScopedJuceInitialiser_GUI& Toolkit()
 {
-    static juce::ScopedJuceInitialiser_GUI toolkit;
-    return toolkit;
+    // Never shut down: at exit the toolkit would delete its shut-down objects after statics they
+    // refer to are gone, and the program would crash after printing its figures.
+    static auto* const toolkit = new juce::ScopedJuceInitialiser_GUI;
+    return *toolkit;
 }
 
 class BenchBuilder : public UIBuilder
