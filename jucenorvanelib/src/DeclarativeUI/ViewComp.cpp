@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <cstdlib>
 #include <limits>
@@ -23,6 +24,7 @@ ViewComp::ViewComp(const std::string& name) : SmartComponent(name), mContext(std
     CreateSlot<void(int)>("SetOpenGLRendering", [this](int value) { mOpenGLRenderingEnabled = value == 0; });
     mContext->mOwner = this;
     SetRenderContext(mContext.get());
+    setLookAndFeel(&LookAndFeel::NLookAndFeel::GetInstance());
     SetBackgroundColour(juce::Colour(kRootBackground));
     setOpaque(true);
 }
