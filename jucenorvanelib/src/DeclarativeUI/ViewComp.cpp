@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,8 @@ ViewComp::ViewComp(const std::string& name) : SmartComponent(name), mContext(std
     mGuiWillRebuild = CreateSignal<void()>("GuiWillRebuild");
     CreateSlot<void(int)>("SetOpenGLRendering", [this](int value) { mOpenGLRenderingEnabled = value == 0; });
     mContext->mOwner = this;
+    SetRenderContext(mContext.get());
+    setLookAndFeel(&LookAndFeel::NLookAndFeel::GetInstance());
     SetBackgroundColour(juce::Colour(kRootBackground));
     setOpaque(true);
 }
@@ -30,6 +33,10 @@ ViewComp::~ViewComp()
 {
     mOpenGLBackground = nullptr;
     ReleaseOpenGL();
+    mRenderLayer.reset();
+    // A base view that outlives the root view must not reach it.
+    if (mBaseView != nullptr && mBaseView->GetRootView() == this)
+        mBaseView->SetRootView(nullptr);
     // The children may still reach the root view (its context, its signals) while they go.
     DeleteAllChildren();
 }
@@ -95,6 +102,14 @@ void ViewComp::Reinstall()
     if (mBaseView == nullptr || mBaseView->GetBuilder() == nullptr || mReinstallUrl.empty() || !mUrlLauncher)
         return;
     mUrlLauncher(mReinstallUrl);
+}
+
+bool ViewComp::RenderSnapshotBackground()
+{
+    if (mOpenGLBackground == nullptr)
+        return false;
+    mOpenGLBackground->RenderBackground();
+    return true;
 }
 
 void ViewComp::SetRenderLayer(std::unique_ptr<IViewRenderLayer> layer)

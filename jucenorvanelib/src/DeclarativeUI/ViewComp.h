@@ -23,8 +23,9 @@ class BaseView;
 // new BaseView. It owns the render context the tree shares, tells the user when the interface
 // failed to load, and announces rebuilds through its "GuiWillRebuild" signal.
 //
-// The tree is drawn in software here; accelerated drawing is a layer given with SetRenderLayer,
-// which InitRenderContext attaches to the current base view.
+// The tree is drawn in software here; accelerated drawing is a layer given with SetRenderLayer
+// (ViewOpenGLRenderLayer draws the tree with OpenGL), which InitRenderContext attaches to the
+// current base view. The tree's widgets share this view's render context.
 //
 // Thread: the message thread. mFrameRendered is also written by the accelerated layer's render
 // thread, hence atomic.
@@ -71,6 +72,7 @@ public:
     int GetAvailableScreenHeight() const override;
     void LayoutChildren() override;
     void PaintDebugOverlay(juce::Graphics& g) override;
+    bool RenderSnapshotBackground() override;
 
     NorvaneContext& GetRenderContext() { return *mContext; }
     float GetReferenceWidth() const { return mReferenceWidth; }

@@ -7,7 +7,13 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
+#include "Widgets/CustomShapedComponent.h"
+#include "Widgets/GLAnimatedImage.h"
+#include "Widgets/Led.h"
+#include "Widgets/OpenGLRenderedSmartComponent.h"
+#include "Widgets/Shadower.h"
 #include "Widgets/TextLayout.h"
 
 #include <algorithm>
@@ -55,6 +61,38 @@ std::unique_ptr<SmartComponent> CreateTextLayout(const ComponentRequest& r)
     return Widgets::TextLayout::Create(r.node, r.name, r.builder.GetContext());
 }
 
+std::unique_ptr<SmartComponent> CreateShadower(const ComponentRequest& r)
+{
+    return Widgets::Shadower::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
+{
+    return Widgets::Led::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// The outline's "point" children are read by the widget; none of them is a component.
+std::unique_ptr<SmartComponent> CreateCustomShaped(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Widgets::CustomShapedComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateOpenGLRendered(const ComponentRequest& r)
+{
+    return Widgets::OpenGLRenderedSmartComponent::Create(r.name);
+}
+
+std::unique_ptr<SmartComponent> CreateBlurable(const ComponentRequest& r)
+{
+    return Widgets::BlurableComponent::Create(r.name);
+}
+
+std::unique_ptr<SmartComponent> CreateGLAnimatedImage(const ComponentRequest& r)
+{
+    return Widgets::GLAnimatedImage::Create(r.name);
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
@@ -62,7 +100,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
     {TagHash("autoscroll-label"), nullptr}, // AutoScrollLabel
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
-    {TagHash("blurable-component"), nullptr}, // BlurableComponent
+    {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
     {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), nullptr}, // BrowserCombobox
@@ -85,7 +123,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("cursor"), nullptr}, // Cursor
     {TagHash("curve-editor"), nullptr}, // CurveEditor
     {TagHash("curve-small-view"), nullptr}, // CurveSmallView
-    {TagHash("custom-shaped-component"), nullptr}, // CustomShapedComponent
+    {TagHash("custom-shaped-component"), CreateCustomShaped},
     {TagHash("data_message_textbox"), nullptr}, // TextBox
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
@@ -127,7 +165,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("freepianoroll"), nullptr}, // FreePianoRoll
     {TagHash("freepianoroll-rangedisplay"), nullptr}, // FreePianoRollRangeDisplay
     {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
-    {TagHash("glanimatedimage"), nullptr}, // GLAnimatedImage
+    {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), nullptr}, // Glower
     {TagHash("graduation"), nullptr}, // GraduationComponent
     {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
@@ -146,7 +184,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("keyboardselector"), nullptr}, // KeyboardSelector
     {TagHash("knob"), nullptr}, // Slider
     {TagHash("label"), CreatePlain},
-    {TagHash("led"), nullptr}, // Led
+    {TagHash("led"), CreateLed},
     {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
     {TagHash("liveclock"), nullptr}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
@@ -183,7 +221,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("newsamplelist"), nullptr}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), nullptr}, // OkCancelDialog
-    {TagHash("opengl-smartcomponent"), nullptr}, // OpenGLRenderedSmartComponent
+    {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), nullptr}, // Oscilloscope
@@ -225,7 +263,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), nullptr}, // SCList
     {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
-    {TagHash("shadower"), nullptr}, // Shadower
+    {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
     {TagHash("simplefilledcomponent"), nullptr}, // SimpleFilledComponent
     {TagHash("smartcomponent"), CreatePlain},

@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "LookAndFeel/NLookAndFeel.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
@@ -270,8 +271,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
 
         SelectSkin();
         result = BuilderSteps::BuildConstantsAndMacros(*this, FirstChild(root, "constants"), true);
-        // The look and feel reads its node itself once it exists in this widget set; the
-        // description's "lookandfeel" element is left to it.
+        // Colours and fonts come before the widgets, which take them when they are made.
+        LookAndFeel::NLookAndFeel::GetInstance().InitFromXML(FirstChild(root, "lookandfeel"), mShared);
         BuildResolutionsNode(FirstChild(root, "resolutions"));
         BuilderSteps::BuildPredefinedStyles(*this, FirstChild(root, "predefined-styles"));
         {

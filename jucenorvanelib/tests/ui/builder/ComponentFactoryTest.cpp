@@ -5,7 +5,13 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
+#include "Widgets/CustomShapedComponent.h"
+#include "Widgets/GLAnimatedImage.h"
+#include "Widgets/Led.h"
+#include "Widgets/OpenGLRenderedSmartComponent.h"
+#include "Widgets/Shadower.h"
 #include "Widgets/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +82,28 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"cpumeter", typeid(Norvane::JuceNorvaneLib::Widgets::CpuMeter)},
     {"text-layout", typeid(Norvane::JuceNorvaneLib::Widgets::TextLayout)},
     {"aboutpanel", typeid(Norvane::JuceNorvaneLib::Widgets::AboutPanel)},
+    {"shadower", typeid(Norvane::JuceNorvaneLib::Widgets::Shadower)},
+    {"led", typeid(Norvane::JuceNorvaneLib::Widgets::Led)},
+    {"custom-shaped-component", typeid(Norvane::JuceNorvaneLib::Widgets::CustomShapedComponent)},
+    {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
+    {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
+    {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
 };
+
+// What a built tag needs inside its element beyond a title: a wrapper wraps one child, an outline
+// has its points (which are no components).
+const std::map<std::string, std::string> kContent = {
+    {"shadower", "<smartcomponent title=\"inner\"/>"},
+    {"custom-shaped-component", "<point x=\"0\" y=\"0\"/><point x=\"9\" y=\"0\"/><point x=\"0\" y=\"9\"/>"},
+};
+
+std::string ElementOf(const std::string& tag)
+{
+    const auto content = kContent.find(tag);
+    if (content == kContent.end())
+        return "<" + tag + " title=\"t\"/>";
+    return "<" + tag + " title=\"t\">" + content->second + "</" + tag + ">";
+}
 
 class ComponentFactoryTest : public BuilderFixture
 {
@@ -99,7 +126,7 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
     for (const auto& tag : kAllTags)
     {
         SCOPED_TRACE(tag);
-        const bool built = Build(Description("<" + tag + " title=\"t\"/>"));
+        const bool built = Build(Description(ElementOf(tag)));
         const auto expected = kBuilt.find(tag);
         if (expected == kBuilt.end())
         {

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,30 @@ TEST_F(UIBuilderPipelineTest, MissingFileBuildsNothingAndAGoodBuildClearsTheErro
     const std::string good = mFolder.Write("Good_gui.xml", Description("<label title=\"a\"/>"));
     EXPECT_TRUE(mBuilder->BuildUI(good, "", "", false, nullptr));
     EXPECT_EQ(mBuilder->GetLastError(), "");
+}
+
+// The description's look and feel is read into the editor's one look and feel before the widgets
+// are made, so the tree draws with its colours; a faulty element fails the build with its reason.
+TEST_F(UIBuilderPipelineTest, TheLookAndFeelElementReachesTheTreesLookAndFeel)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NLookAndFeel;
+    const std::string colours = R"(<lookandfeel><colour name="combobox-text" value="#102030"/>)"
+                                R"(<colour name="scrollbar-thumb" value="#0A0B0C"/></lookandfeel>)";
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>", "", colours))) << mBuilder->GetLastError();
+    EXPECT_EQ(&mRoot->getLookAndFeel(), &NLookAndFeel::GetInstance());
+    ASSERT_NE(Find("a"), nullptr);
+    EXPECT_EQ(Find("a")->findColour(juce::ComboBox::textColourId).getARGB(), 0xFF102030u);
+    EXPECT_EQ(Find("a")->findColour(juce::ScrollBar::thumbColourId).getARGB(), 0xFF0A0B0Cu);
+
+    const std::string faulty = R"(<lookandfeel><color name="popupmenu-bg" value="red"/></lookandfeel>)";
+    EXPECT_FALSE(Build(Description("<label title=\"b\"/>", "", faulty)));
+    EXPECT_NE(mBuilder->GetLastError().find("[XML] Invalid Node in LookAndFeel: color"), std::string::npos)
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Find("b"), nullptr);
+
+    // The next tests start from the look and feel's defaults.
+    mRoot->setLookAndFeel(nullptr);
+    NLookAndFeel::DestroyInstance();
 }
 
 TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)

@@ -1,0 +1,79 @@
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/ViewComp.h"
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+ViewOpenGLRenderLayer::ViewOpenGLRenderLayer(ViewComp& view) : mView(view), mLayer(*this, view.GetRenderContext()) {}
+
+ViewOpenGLRenderLayer::~ViewOpenGLRenderLayer()
+{
+    // The render thread calls back into this object until the context is gone.
+    mLayer.Release();
+}
+
+bool ViewOpenGLRenderLayer::Attach(BaseView& view)
+{
+    mOptions.frameRate = mView.GetFrameRate();
+    mLayer.SetVersionHandler([&view](const std::optional<std::string>& version) {
+        view.mOpenGLVersion = version.value_or(std::string());
+    });
+    mLayer.Attach(view, mOptions);
+    return mLayer.HasContext();
+}
+
+void ViewOpenGLRenderLayer::Release()
+{
+    mLayer.Release();
+}
+
+void ViewOpenGLRenderLayer::ApplyPixelFormat(bool multisampling)
+{
+    mOptions.multisampling = multisampling;
+    mLayer.ApplyPixelFormat(multisampling);
+}
+
+void ViewOpenGLRenderLayer::SetFrameRate(int framesPerSecond)
+{
+    mOptions.frameRate = framesPerSecond;
+    mLayer.SetFrameRate(framesPerSecond);
+}
+
+void ViewOpenGLRenderLayer::newOpenGLContextCreated()
+{
+    mView.NewOpenGLContextCreated();
+}
+
+void ViewOpenGLRenderLayer::renderOpenGLBackground()
+{
+    using namespace juce::gl;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (mView.mOpenGLBackground != nullptr)
+        mView.mOpenGLBackground->RenderBackground();
+}
+
+void ViewOpenGLRenderLayer::renderOpenGL()
+{
+    NorvaneContext& context = mView.GetRenderContext();
+    context.BeginFrame(mView.getBounds());
+    mView.RenderOpenGL({});
+    context.EndFrame();
+    mView.SetFrameRendered(true);
+}
+
+void ViewOpenGLRenderLayer::openGLContextClosing()
+{
+    mView.OpenGLContextClosing();
+    mView.GetRenderContext().ReleaseShaderPrograms();
+    mView.SetFrameRendered(false);
+}
+
+bool ViewOpenGLRenderLayer::shouldRenderOpenGL()
+{
+    return mView.IsOpenGLRenderingEnabled();
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

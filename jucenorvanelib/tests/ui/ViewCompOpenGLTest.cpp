@@ -1,0 +1,167 @@
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/IOpenGLBackground.h"
+#include "DeclarativeUI/NorvaneContext.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "OpenGLViewTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+
+const juce::Colour kRed(0xFFFF0000);
+const juce::Colour kGreen(0xFF00FF00);
+
+// Fills the frame in green, under everything the tree draws.
+class GreenBackground : public Norvane::JuceNorvaneLib::IOpenGLBackground
+{
+public:
+    void RenderBackground() override
+    {
+        using namespace juce::gl;
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++mFrames;
+    }
+    std::atomic<int> mFrames{0};
+};
+
+// Fills its viewport in red with the fixed pipeline and, when asked, reads the whole frame back
+// (rows top-down) once it has drawn.
+class RedReadingWidget : public SmartComponent
+{
+public:
+    explicit RedReadingWidget(const std::string& name) : SmartComponent(name) {}
+    ~RedReadingWidget() override
+    {
+        if (mClosedBeforeDeleted != nullptr)
+            *mClosedBeforeDeleted = mClosed.load();
+    }
+
+    void OpenGLContextClosing() override { mClosed = true; }
+
+    void RenderOpenGLWithinParentContext() override
+    {
+        using namespace juce::gl;
+        if (NorvaneContext* context = GetRenderContext())
+            context->UseShader(NorvaneContext::kDefaultShader);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+        if (mReadBack.exchange(false))
+            ReadFrame();
+    }
+
+    void ReadFrame()
+    {
+        using namespace juce::gl;
+        const int w = mFrameWidth;
+        const int h = mFrameHeight;
+        std::vector<juce::uint8> rows(static_cast<std::size_t>(w * h * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        juce::Image image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const auto* p = &rows[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4)];
+                image.setPixelAt(x, y, juce::Colour(p[0], p[1], p[2], p[3]));
+            }
+        const std::lock_guard lock(mMutex);
+        mFrame = image;
+    }
+
+    juce::Image TakeFrame()
+    {
+        const std::lock_guard lock(mMutex);
+        return std::exchange(mFrame, {});
+    }
+
+    int mFrameWidth = 0;
+    int mFrameHeight = 0;
+    std::atomic<bool> mReadBack{false};
+    bool* mClosedBeforeDeleted = nullptr;
+
+private:
+    std::atomic<bool> mClosed{false};
+    std::mutex mMutex;
+    juce::Image mFrame;
+};
+
+class ViewCompOpenGLTest : public UiTest::UiFixture
+{
+};
+
+// The root view with its OpenGL layer draws its tree into the editor view's frame: the background
+// first, then each OpenGL widget in its own area.
+TEST_F(ViewCompOpenGLTest, TheRootViewRendersItsTreeThroughTheLayer)
+{
+    SKIP_WITHOUT_DISPLAY();
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 80;
+    GreenBackground background;
+    auto root = std::make_unique<ViewComp>("RootWindow");
+    root->setBounds(0, 0, kWidth, kHeight);
+    auto widget = std::make_unique<RedReadingWidget>("red");
+    RedReadingWidget* red = widget.get();
+    red->setBounds(20, 10, 30, 20);
+    red->mFrameWidth = kWidth;
+    red->mFrameHeight = kHeight;
+    root->addAndMakeVisible(*red);
+    root->AddChild(std::move(widget));
+    red->SetOpenGLRendered(true);
+    root->mOpenGLBackground = &background;
+    auto layer = std::make_unique<ViewOpenGLRenderLayer>(*root);
+    OpenGLViewLayer& gl = layer->GetLayer();
+    root->SetRenderLayer(std::move(layer));
+
+    BaseView view(nullptr, root.get(), true);
+    view.setBounds(0, 0, kWidth, kHeight);
+    view.setOpaque(true);
+    view.addToDesktop(0);
+    view.setVisible(true);
+    root->SetBaseView(&view);
+    root->InitRenderContext();
+    ASSERT_NE(gl.GetContext(), nullptr);
+    EXPECT_EQ(root->GetRenderContext().mGLContext, gl.GetContext());
+    EXPECT_EQ(red->GetRenderContext(), &root->GetRenderContext());
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !view.mOpenGLVersion.empty(); }));
+
+    red->mReadBack = true;
+    juce::Image frame;
+    ASSERT_TRUE(UiTest::PumpUntil([&] {
+        gl.GetContext()->triggerRepaint();
+        frame = red->TakeFrame();
+        return frame.isValid();
+    }));
+    EXPECT_TRUE(root->IsFrameRendered());
+    EXPECT_FALSE(view.IsAwaitingFirstFrame());
+    EXPECT_GT(background.mFrames.load(), 0);
+    struct Probe
+    {
+        int x, y;
+        juce::Colour colour;
+    };
+    for (const Probe& p : {Probe{35, 20, kRed}, Probe{20, 10, kRed}, Probe{49, 29, kRed}, Probe{19, 20, kGreen},
+                           Probe{50, 20, kGreen}, Probe{35, 30, kGreen}, Probe{100, 70, kGreen}})
+        EXPECT_TRUE(UiTest::PixelIs(frame, p.x, p.y, p.colour)) << p.x << ", " << p.y;
+
+    // Taking the view down stops the render thread before the widgets go.
+    bool closedBeforeDeleted = false;
+    red->mClosedBeforeDeleted = &closedBeforeDeleted;
+    root.reset();
+    EXPECT_TRUE(closedBeforeDeleted);
+    EXPECT_EQ(view.getNumChildComponents(), 0);
+}
+
+} // namespace
