@@ -91,7 +91,8 @@ void Gradient::AddAttributesToMap(DeclarativeUI::AttributesMap& map, std::functi
         [](Gradient& g, const AttributeValue& v) { g.size = static_cast<float>(v); }, 1.0f);
     entry(
         "gradient-type", [](const Gradient& g) { return static_cast<unsigned>(g.kind); },
-        [](Gradient& g, const AttributeValue& v) { g.kind = static_cast<int>(static_cast<unsigned>(v)); }, 0u);
+        // Any int is kept as given: the kinds beyond the three paint as linear.
+        [](Gradient& g, const AttributeValue& v) { g.kind = static_cast<int>(v); }, 0u);
     entry(
         "mirror-gradient", [](const Gradient& g) { return g.mirror; },
         [](Gradient& g, const AttributeValue& v) { g.mirror = static_cast<bool>(v); }, false);

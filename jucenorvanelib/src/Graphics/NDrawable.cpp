@@ -2,6 +2,7 @@
 
 #include "Graphics/Gradient.h"
 #include "Graphics/JustificationNotation.h"
+#include "LookAndFeel/NFont.h"
 #include "Utils/XMLUtils.h"
 
 #include <XMLUtils.h>
@@ -121,6 +122,12 @@ const AttributesMap& NDrawable::GetAttributesMap() const
         built.Def<NDrawable>(
             "fontsize", [](const NDrawable& d) { return d.mText.GetScaledFontSize(); },
             [](NDrawable& d, float size) { d.mText.WriteFontSize(size / d.mText.GetScaleFactor()); }, 14.0f);
+        built.Def<NDrawable>(
+            "font", [](const NDrawable& d) { return d.mText.GetFontName(); },
+            [](NDrawable& d, const std::string& name) {
+                d.SetFont(LookAndFeel::NFont::GetInstance().GetFont(name), false);
+            },
+            std::string("<Sans-Serif>"));
         built.Def<NDrawable>(
             "underline", [](const NDrawable& d) { return d.mText.GetUnderline(); },
             [](NDrawable& d, bool on) { d.mText.WriteUnderline(on); }, false);

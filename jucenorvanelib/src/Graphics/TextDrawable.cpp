@@ -72,6 +72,12 @@ const AttributesMap& TextDrawable::GetAttributesMap() const
             [](TextDrawable& d, std::string_view text) { d.SetText(text); }, std::string());
         plain("text-ellipsize", &TextDrawable::mEllipsize, false, false);
         built.Def<TextDrawable>(
+            "text-font", [](const TextDrawable& d) { return d.GetFontName(); },
+            [](TextDrawable& d, const std::string& name) {
+                d.WriteFont(LookAndFeel::NFont::GetInstance().GetFont(name));
+            },
+            std::string("<Sans-Serif>"));
+        built.Def<TextDrawable>(
             "text-fontsize", [](const TextDrawable& d) { return d.GetScaledFontSize(); },
             [](TextDrawable& d, float size) { d.WriteFontSize(size / d.GetScaleFactor()); }, kDefaultFontSize);
         plain("text-color", &TextDrawable::mColour, juce::Colour(), juce::Colour(0x00FFFFFF));
@@ -153,6 +159,12 @@ std::string TextDrawable::ApplyDisplayCase(std::string text) const
 float TextDrawable::GetScaledFontSize() const
 {
     return Resolve(&TextDrawable::mFontSize, kDefaultFontSize) * ScaleOf(&TextDrawable::mFontSize);
+}
+
+std::string TextDrawable::GetFontName() const
+{
+    const juce::Font font = Resolve(&TextDrawable::mFont, juce::Font(kDefaultFontSize));
+    return LookAndFeel::NFont::GetInstance().GetFontName(font.getTypefaceName().toStdString());
 }
 
 juce::Font TextDrawable::GetFont() const

@@ -57,6 +57,9 @@ public:
     std::string ApplyDisplayCase(std::string text) const;
     // The resolved font with the resolved (scaled) size, character spacing and underline.
     juce::Font GetFont() const;
+    // The name the font registry hands the resolved font out under (the typeface's name when it
+    // did not hand it out): what a font attribute reads back.
+    std::string GetFontName() const;
     // No text, no size or a transparent colour.
     bool IsInvisible() const;
 
