@@ -174,6 +174,10 @@ public:
         mDebugOutline = on;
         repaint();
     }
+    // Set while the builder's debug listener watches this component: its alt-clicks then serve
+    // the debug tools.
+    void SetDebugListened(bool on) { mDebugListened = on; }
+    bool IsDebugListened() const { return mDebugListened; }
     // "disable-bg-image" when disabled and set, else "bg-image-hover" when hovered and set, else
     // "bg-image".
     std::string GetCurrentBackgroundImageKey() const;
@@ -426,6 +430,7 @@ private:
     std::unique_ptr<Graphics::ComponentFXStack> mEffects;
     bool mDebugFill = false;
     bool mDebugOutline = false;
+    bool mDebugListened = false;
     juce::Image mCachedImage;
     std::string mSvgPath;
     std::unique_ptr<juce::Drawable> mSvg;

@@ -115,6 +115,16 @@ std::string GetInstrumentName(std::int64_t id, bool withVersion)
     return name;
 }
 
+std::int32_t GetInstrumentIdFromName(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    for (std::int32_t id = 1; id < kInstrumentCount; ++id)
+        if (GetInstrumentName(id, true) == name)
+            return id;
+    return 0;
+}
+
 bool HasVersionlessName(std::int64_t id)
 {
     return kVersionless.count(id) != 0;

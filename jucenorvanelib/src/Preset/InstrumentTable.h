@@ -46,6 +46,8 @@ const InstrumentInfo* FindInstrumentInfo(std::int64_t id);
 // Empty for id 0 and ids without a row.
 std::string GetInstrumentName(std::int64_t id, bool withVersion);
 bool HasVersionlessName(std::int64_t id);
+// The first id whose full name with version is exactly `name`; 0 for an empty or unknown name.
+std::int32_t GetInstrumentIdFromName(const std::string& name);
 bool IsEffectInstrument(std::int64_t id);
 
 struct PartNaming

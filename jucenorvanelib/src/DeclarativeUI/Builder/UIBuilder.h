@@ -28,6 +28,8 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class BaseView;
 class DescriptionDocument;
+class IDebugListener;
+class ITutorialEditorListener;
 class SharedComponentsNode;
 class ISmartComponentListener;
 class SmartComponent;
@@ -122,6 +124,21 @@ public:
     ISmartComponentListener* FindAction(const std::string& name) const;
     bool IsModeActive(const std::string& mode) const;
 
+    // ---- about box and inspection tools
+    // Shows the about panel named "AboutPanel" in front of its siblings; without one the lack is
+    // logged. Never throws: menus and key handlers call it.
+    void OpenAboutBox();
+    // Moves the debug listener (not owned; null: none) to the named components: the previous one
+    // leaves every component and their debug marks are cleared, the new one gets the root view,
+    // joins every component and marks it. Nothing happens when the listener is already current.
+    // A listener is set back to null before it is destroyed.
+    void SetDebugListener(IDebugListener* listener);
+    IDebugListener* GetDebugListener() const { return mDebugListener; }
+    // The same move for the tutorial editor's listener (independent of the debug one, no marks,
+    // no root view); the new listener is then given the build context.
+    void SetTutorialEditorListener(ITutorialEditorListener* listener);
+    ITutorialEditorListener* GetTutorialEditorListener() const { return mTutorialEditorListener; }
+
     // ---- description files
     std::unique_ptr<DescriptionDocument> LoadCheckedXmlFile(const std::string& path);
     std::unique_ptr<DescriptionDocument> OpenXmlFile(const std::string& fileName);
@@ -172,6 +189,8 @@ private:
     void PlaceMessageManager();
     void InitAfterAllGuiLoaded();
     void ReportTimes() const;
+    void DetachListener(ISmartComponentListener* listener, bool clearDebugMarks);
+    void AttachListener(ISmartComponentListener& listener, bool setDebugMarks);
     void WriteUsedComponents() const;
     void UpdatePreviousChildVariables(SmartComponent& parent);
     void BuildActionChild(const rapidxml::xml_node<>& node);
@@ -211,6 +230,8 @@ private:
     std::unique_ptr<IParameterController> mSizeController;
     std::string mImageFolder;
     DisplayQuery mDisplayQuery;
+    IDebugListener* mDebugListener = nullptr;
+    ITutorialEditorListener* mTutorialEditorListener = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

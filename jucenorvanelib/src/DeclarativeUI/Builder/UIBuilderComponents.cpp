@@ -7,6 +7,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Preset/InstrumentTable.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -22,6 +23,19 @@ namespace {
 constexpr std::array<std::string_view, 10> kPassedOver = {"graphics", "multiple_params", "input-submenu",
                                                           "output-submenu", "submenu", "signals", "point",
                                                           "lookandfeel", "content", "project-save-popup"};
+
+// Instruments whose descriptions carry widgets of their own: their builders make the tags the
+// table lacks, and the generic hook is not asked.
+constexpr std::array<std::int32_t, 9> kInstrumentsWithOwnWidgets = {47, 71, 77, 78, 82, 84, 86, 96, 101};
+
+bool HasOwnWidgets(const std::string& instrumentName)
+{
+    if (instrumentName.empty())
+        return false;
+    const std::int32_t id = GetInstrumentIdFromName(instrumentName);
+    return std::find(kInstrumentsWithOwnWidgets.begin(), kInstrumentsWithOwnWidgets.end(), id)
+           != kInstrumentsWithOwnWidgets.end();
+}
 
 std::int64_t NowMicros()
 {
@@ -123,6 +137,8 @@ std::unique_ptr<SmartComponent> UIBuilder::ComponentFactory(const rapidxml::xml_
         buildChildren = false;
         return result;
     }
+    if (HasOwnWidgets(mInstrumentName))
+        return CreateInstrumentSpecificComponent(node, name, buildChildren);
     return CreateSpecificComponent(node, name);
 }
 

@@ -1,0 +1,73 @@
+// The about box and the listeners of the in-house inspection tools.
+#include "DeclarativeUI/Builder/IDebugListener.h"
+#include "DeclarativeUI/Builder/ITutorialEditorListener.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+
+#include "CLog.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/AboutPanel.h"
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+void UIBuilder::OpenAboutBox()
+{
+    auto* panel = dynamic_cast<Widgets::AboutPanel*>(FindComponent("AboutPanel"));
+    if (panel == nullptr)
+    {
+        NORVANE_LOG("gui", CLog::Error, "No component called AboutPanel");
+        return;
+    }
+    panel->setVisible(true);
+    panel->toFront(false);
+}
+
+void UIBuilder::DetachListener(ISmartComponentListener* listener, bool clearDebugMarks)
+{
+    for (const auto& [name, component] : mShared.mComponents)
+    {
+        if (component == nullptr)
+            continue;
+        if (listener != nullptr)
+            component->RemoveListener(listener);
+        if (clearDebugMarks)
+            component->SetDebugListened(false);
+    }
+}
+
+void UIBuilder::AttachListener(ISmartComponentListener& listener, bool setDebugMarks)
+{
+    for (const auto& [name, component] : mShared.mComponents)
+    {
+        if (component == nullptr)
+            continue;
+        component->AddListener(&listener);
+        if (setDebugMarks)
+            component->SetDebugListened(true);
+    }
+}
+
+void UIBuilder::SetDebugListener(IDebugListener* listener)
+{
+    if (listener == mDebugListener)
+        return;
+    DetachListener(mDebugListener, true);
+    mDebugListener = listener;
+    if (listener == nullptr)
+        return;
+    listener->SetRootView(mRootView);
+    AttachListener(*listener, true);
+}
+
+void UIBuilder::SetTutorialEditorListener(ITutorialEditorListener* listener)
+{
+    if (listener == mTutorialEditorListener)
+        return;
+    DetachListener(mTutorialEditorListener, false);
+    mTutorialEditorListener = listener;
+    if (listener == nullptr)
+        return;
+    AttachListener(*listener, false);
+    listener->SetBuildContext(mShared);
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
