@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace RunningInstrument;
 using TestSupport::Hex;
@@ -215,7 +216,47 @@ protected:
         });
     }
 
+    // A browser over five presets of one bank, in name order.
+    StatePresetBrowserController* AddBrowser(BaseController& instrument)
+    {
+        const std::string root = mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++));
+        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+        preset.mDataParamValues.clear();
+        for (const char* name : {"Amber", "Birch", "Cedar", "Dune", "Elm"})
+        {
+            preset.mId = {};
+            preset.mId.mName = name;
+            preset.mId.mBank = "Woods";
+            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+            preset.mId.mType = "Pad";
+            const std::string path =
+                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+        }
+        PresetManager& manager = ManagerOf(instrument);
+        return OnMessageThread([&] {
+            auto made = StatePresetBrowserController::Create(root, manager);
+            made->Initialize(true, false, false);
+            made->filterPresetList(true, false);
+            StatePresetBrowserController* raw = made.get();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = std::move(made);
+            return raw;
+        });
+    }
+    std::string RowName(StatePresetBrowserController* browser, int row)
+    {
+        return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
+    }
+    template <typename F>
+    auto OnHardware(F&& f)
+    {
+        return OnMessageThread([&] { return f(Hardware()); });
+    }
+
     TestSupport::TempFolder mFolder;
+    int mBrowserCount = 0;
     std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
     RecordingPortFactory* mFactory = nullptr;
     std::chrono::steady_clock::time_point mNow{std::chrono::seconds(100)};
@@ -425,34 +466,9 @@ TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrume
 TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown)
 {
     BaseController& instrument = Start("Tonedeck mk3 DAW");
-    const std::string root = mFolder.MakeFolder("presets");
-    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
-    preset.mDataParamValues.clear();
-    for (const char* name : {"Amber", "Birch", "Cedar", "Dune", "Elm"})
-    {
-        preset.mId = {};
-        preset.mId.mName = name;
-        preset.mId.mBank = "Woods";
-        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-        preset.mId.mType = "Pad";
-        const std::string path =
-            root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-    }
     PresetManager& manager = ManagerOf(instrument);
-    auto* browser = OnMessageThread([&] {
-        auto made = StatePresetBrowserController::Create(root, manager);
-        made->Initialize(true, false, false);
-        made->filterPresetList(true, false);
-        StatePresetBrowserController* raw = made.get();
-        manager.mPresetsRoot = root;
-        manager.mPresetBrowserController = std::move(made);
-        return raw;
-    });
-    const auto rowName = [&](int row) {
-        return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
-    };
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const auto rowName = [&](int row) { return RowName(browser, row); };
     ASSERT_EQ(OnMessageThread([&] { return browser->GetResultRows().size(); }), 5u);
     LoadCounter loads(manager);
     OnMessageThread([&] { manager.mListeners.insert(&loads); });
@@ -501,4 +517,239 @@ TEST_F(OutputHWOnInstrumentTest, TheDeferredLoadWithoutABrowserStaysInsideTheTim
     EXPECT_FALSE(OnMessageThread([this] { return Hardware().GetTimers().IsRunning(OutputHWManager::kDeferredLoad); }));
 }
 
+// ---- what the controller-screen framework calls
+
+// Steps through the results without loading, then the release of the encoder (no step, load) waits
+// 300 ms and loads what is shown.
+TEST_F(OutputHWOnInstrumentTest, BrowsePresetsShowsWithoutLoadingUntilAskedToLoad)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    LoadCounter loads(manager);
+    OnMessageThread([&] { manager.mListeners.insert(&loads); });
+
+    OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(1, false); });
+    OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(1, false); });
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetShownPresetName(); }), RowName(browser, 2));
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.IsShownPresetDifferentFromLoaded(); }));
+    Advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2) << "nothing loaded without the load flag";
+
+    OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(0, true); });
+    Advance(std::chrono::milliseconds(299));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
+    Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loads.WaitForLoads(1));
+    Flush();
+    EXPECT_EQ(loads.Names().back(), RowName(browser, 2));
+    OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// The encoder's push validates the preset shown, unless it was held for the long press.
+TEST_F(OutputHWOnInstrumentTest, ABrowseClickValidatesOnlyWhenReleasedBeforeTheLongPress)
+{
+    struct Case
+    {
+        int mHeldMs;
+        bool mLoads;
+    };
+    for (const Case c : {Case{0, true}, Case{999, true}, Case{1000, false}, Case{3000, false}})
+    {
+        SCOPED_TRACE(c.mHeldMs);
+        if (mInstrument)
+        {
+            OnMessageThread([this] { return mInstrument->terminate(); });
+            sRetired.push_back(mInstrument);
+            mInstrument = nullptr;
+        }
+        BaseController& instrument = Start("Quenby mk3 DAW");
+        StatePresetBrowserController* browser = AddBrowser(instrument);
+        PresetManager& manager = ManagerOf(instrument);
+        LoadCounter loads(manager);
+        OnMessageThread([&] { manager.mListeners.insert(&loads); });
+
+        OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(3, false); });
+        OnHardware([](OutputHWManager& hw) { hw.OnBrowseClick(true); });
+        Advance(std::chrono::milliseconds(c.mHeldMs));
+        OnHardware([](OutputHWManager& hw) { hw.OnBrowseClick(false); });
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mLoads ? -1 : 3);
+        if (c.mLoads)
+        {
+            ASSERT_TRUE(loads.WaitForLoads(1));
+            Flush();
+            EXPECT_EQ(loads.Names().back(), RowName(browser, 3));
+        }
+        // The next press starts a fresh wait for the long press.
+        OnHardware([](OutputHWManager& hw) { hw.OnBrowseClick(true); });
+        EXPECT_TRUE(OnHardware([](OutputHWManager& hw) {
+            return hw.GetTimers().IsRunning(OutputHWManager::kClickLongPress);
+        }));
+        OnHardware([](OutputHWManager& hw) { hw.GetTimers().Stop(OutputHWManager::kClickLongPress); });
+        OnMessageThread([&] { manager.mListeners.erase(&loads); });
+    }
+}
+
+// Without the preset browser the operations that need it say so; filter steps do nothing.
+TEST_F(OutputHWOnInstrumentTest, TheFrameworksOperationsWithoutABrowserFailWithTheKnownMessage)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    OnMessageThread([&] { ManagerOf(instrument).mPresetBrowserController.reset(); });
+    using Call = std::function<void(OutputHWManager&)>;
+    const std::pair<const char*, Call> throwing[] = {
+        {"BrowsePresets", [](OutputHWManager& hw) { hw.BrowsePresets(1, true); }},
+        {"OnBrowseClick", [](OutputHWManager& hw) { hw.OnBrowseClick(false); }},
+        {"OnFilterClick", [](OutputHWManager& hw) { hw.OnFilterClick(true); }},
+        {"LeaveFilters", [](OutputHWManager& hw) { hw.LeaveFilters(); }},
+        {"GetPlaylistNames", [](OutputHWManager& hw) { hw.GetPlaylistNames(); }},
+        {"GetShownPresetName", [](OutputHWManager& hw) { hw.GetShownPresetName(); }},
+        {"SetFilterCategory", [](OutputHWManager& hw) { hw.SetFilterCategory(0); }},
+        {"SetInBrowser", [](OutputHWManager& hw) { hw.SetInBrowser(true); }},
+    };
+    for (const auto& [name, call] : throwing)
+    {
+        SCOPED_TRACE(name);
+        const std::string message = OnMessageThread([&] {
+            try
+            {
+                call(Hardware());
+            }
+            catch (const std::runtime_error& e)
+            {
+                return std::string(e.what());
+            }
+            return std::string("no error");
+        });
+        EXPECT_EQ(message, "The preset Browser Controller hasn't been created yet");
+    }
+    EXPECT_FALSE(OnHardware([](OutputHWManager& hw) { return hw.IsInBrowser(); })) << "a refused entry is not taken";
+    OnHardware([](OutputHWManager& hw) {
+        hw.BrowseFilter(1, true, 0.5f);
+        hw.BrowseFilter(2, false, 0.0f);
+    });
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Back from the browser, a third-generation controller's encoder starts again from the loaded
+// preset; the full-size controller's state machine returns to browsing presets.
+TEST_F(OutputHWOnInstrumentTest, LeavingTheBrowserForgetsTheEncodersSelectionOnThirdGenerationControllers)
+{
+    struct Case
+    {
+        const char* mDevice;
+        int mPendingAfterLeaving;
+    };
+    for (const Case c : {Case{"Quenby mk3 DAW", -1}, Case{"Tonedeck mk3 DAW", -1}, Case{"Palmkeys 3 DAW", 2}})
+    {
+        SCOPED_TRACE(c.mDevice);
+        if (mInstrument)
+        {
+            OnMessageThread([this] { return mInstrument->terminate(); });
+            sRetired.push_back(mInstrument);
+            mInstrument = nullptr;
+        }
+        BaseController& instrument = Start(c.mDevice);
+        StatePresetBrowserController* browser = AddBrowser(instrument);
+        OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(2, false); });
+        OnHardware([](OutputHWManager& hw) { hw.SetInBrowser(true); });
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
+        OnHardware([](OutputHWManager& hw) { hw.GetBrowser().EnterBrowsingFilters(); });
+        OnHardware([](OutputHWManager& hw) { hw.SetInBrowser(true); }); // no change: nothing
+        OnHardware([](OutputHWManager& hw) { hw.SetInBrowser(false); });
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mPendingAfterLeaving);
+        const bool tde3 = OnHardware([](OutputHWManager& hw) { return hw.IsTDE3(); });
+        EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }),
+                  tde3 ? TDE3Browser::kBrowsingPresets : TDE3Browser::kBrowsingFilters);
+    }
+}
+
+// The back button on the filter list is taken over only while filters are browsed.
+TEST_F(OutputHWOnInstrumentTest, LeaveFiltersTakesTheBackPressOnlyWhileFiltersAreBrowsed)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    EXPECT_FALSE(OnHardware([](OutputHWManager& hw) { return hw.LeaveFilters(); }));
+    Set(BaseController::kOriginMidiController, Command(kHardwareDisplayControl1), 1.0f);
+    ASSERT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }),
+              TDE3Browser::kBrowsingFilters);
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.LeaveFilters(); }));
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }),
+              TDE3Browser::kBrowsingPresets);
+    EXPECT_FALSE(OnHardware([](OutputHWManager& hw) { return hw.LeaveFilters(); }));
+}
+
+// The preset the framework shows, its name on the controller, and whether it is the loaded one.
+TEST_F(OutputHWOnInstrumentTest, UpdateShownPresetTakesThePresetAndItsNameForTheController)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    Norvane::WrapperLib::HardwarePreset cedar;
+    cedar.mName = "Cedar";
+    cedar.mBank = "Woods";
+    cedar.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    struct Case
+    {
+        Norvane::WrapperLib::HardwarePreset mPreset;
+        bool mLoaded;
+        std::string mName;
+        bool mDifferent;
+    };
+    const Case cases[] = {
+        {cedar, false, "Cedar", true},
+        {cedar, true, "Cedar", false},
+        {{}, true, "Browse to load", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        // The screen takes a new page at most every 33 ms.
+        Advance(std::chrono::milliseconds(33));
+        Sent();
+        OnHardware([&](OutputHWManager& hw) { hw.UpdateShownPreset(c.mPreset, false, c.mLoaded); });
+        EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetShownPresetName(); }), c.mName);
+        EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.IsShownPresetDifferentFromLoaded(); }), c.mDifferent);
+        EXPECT_FALSE(OnHardware([](OutputHWManager& hw) { return hw.IsMultiPreset(); }));
+        const std::vector<std::string> screens = Screens();
+        ASSERT_FALSE(screens.empty());
+        EXPECT_NE(screens.front().find(Text(c.mName)), std::string::npos) << screens.front();
+    }
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.GetPlaylistNames(); }).empty());
+}
+
+// Filter kinds the browser opens become the remembered kind; others are refused and logged; the
+// playlist choice only says that it is not done.
+TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    struct Case
+    {
+        int mCategory;
+        int mKind;
+        bool mRefused;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{3, 3, false}, Case{4, 3, true}, Case{-1, 3, true}, Case{1, 1, false}})
+    {
+        SCOPED_TRACE(c.mCategory);
+        OnHardware([&](OutputHWManager& hw) { hw.SetFilterCategory(c.mCategory); });
+        EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetRememberedFilters().mCurrentKind; }), c.mKind);
+        const std::string line = "OutputHWManager - Filter category not implemented : " + std::to_string(c.mCategory);
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_EQ(std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                              [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  c.mRefused);
+    }
+    OnHardware([](OutputHWManager& hw) {
+        hw.GetRememberedFilters().mValues[1] = "Ambient";
+        return 0;
+    });
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetRememberedFilters().CurrentValue(); }), "Ambient");
+
+    OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(2); });
+    EXPECT_TRUE(recorder.WaitForLine("[SetActivePlaylist] TODO: setting active playlist not implemented"));
+}
+
 } // namespace
+

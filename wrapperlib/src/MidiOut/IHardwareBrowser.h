@@ -3,6 +3,8 @@
 #include "MidiOut/HardwarePreset.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -24,6 +26,12 @@ public:
     virtual int GetBrowsedPart() const = 0;
     // The filter entry `step` entries away from the selected one.
     virtual HardwareFilterInfo GetFilterEntry(int step) = 0;
+    // The filter entry at `index` in the open filter list, made the selected one.
+    virtual HardwareFilterInfo GetFilterEntryAt(int index) = 0;
+    // Forgets the result the encoder made pending: the next step starts from the loaded preset.
+    virtual void ResetBrowsingSelection() = 0;
+    // The user's playlists, in the browser's order.
+    virtual std::vector<std::string> GetPlaylistNames() const = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -35,6 +35,9 @@ public:
     virtual std::string GetCurrentControllerName() const = 0;
     virtual std::uint32_t GetCurrentControllerFlags() const = 0;
 
+    // The macro manager's page selection as the hardware's part button makes it.
+    virtual void SelectSlotFromHardware(int currentPage, int slot) = 0;
+
     virtual bool CanUndo() const = 0;
     virtual bool CanRedo() const = 0;
 

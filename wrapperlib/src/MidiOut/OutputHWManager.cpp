@@ -42,6 +42,7 @@ constexpr std::int32_t Slot2HighNote = 35;
 constexpr std::int32_t Slot2MidiChannel = 36;
 constexpr std::int32_t Slot2Transpose = 37;
 constexpr std::int32_t Slot2TransposeOctave = 38;
+constexpr std::int32_t SplitPointMode = 40;
 constexpr std::int32_t HardwarePartLEDControl = 51;
 constexpr std::int32_t HardwareDisplayLEDControl1 = 52;
 constexpr std::int32_t HardwareSaveLEDControl = 57;
@@ -377,6 +378,9 @@ void OutputHWManager::OnTimer(int id)
             break;
         case kDeferredLoad:
             RequireBrowser().LoadPendingPreset();
+            break;
+        case kClickLongPress:
+            mLongPressFired = true;
             break;
         default:
             break;
@@ -1037,6 +1041,136 @@ void OutputHWManager::ChangePartMidiChannel(int /*part*/, int /*step*/) {}
 void OutputHWManager::RemovePart(int part)
 {
     Log().Log("controllers", CLog::Warning, "OutputHWManager - the current preset has no part ", part, " to remove");
+}
+
+// ---- what the controller-screen framework calls
+
+void OutputHWManager::UpdateShownPreset(const HardwarePreset& preset, bool returnToBrowsing, bool loaded)
+{
+    ShowPreset(preset, returnToBrowsing, loaded);
+}
+
+void OutputHWManager::BrowsePresets(int steps, bool load)
+{
+    StepPreset(steps, load);
+}
+
+void OutputHWManager::StartClick()
+{
+    mLongPressFired = false;
+    mTimers.Start(kClickLongPress, kLongPressMs);
+}
+
+bool OutputHWManager::EndClick()
+{
+    const bool shortPress = !mLongPressFired;
+    mTimers.Stop(kClickLongPress);
+    mLongPressFired = false;
+    return shortPress;
+}
+
+void OutputHWManager::OnBrowseClick(bool pressed)
+{
+    if (pressed)
+        StartClick();
+    else if (EndClick())
+        DefaultValidatePreset(true);
+}
+
+void OutputHWManager::BrowseFilter(std::int32_t value, bool relative, float amount)
+{
+    IHardwareBrowser* browser = Browser();
+    if (browser == nullptr)
+        return;
+    if (relative)
+        BrowseFilterDefault(value, amount);
+    else
+        ShowFilter(browser->GetFilterEntryAt(value));
+}
+
+void OutputHWManager::OnFilterClick(bool pressed)
+{
+    RequireBrowser();
+    if (pressed)
+        StartClick();
+    else if (EndClick())
+        ValidateFilterDefault(true);
+}
+
+bool OutputHWManager::LeaveFilters()
+{
+    RequireBrowser();
+    if (!mFilterBrowsing)
+        return false;
+    LeaveFilterBrowsing();
+    // Left already when the state machine's exit did it.
+    SetFilterBrowsing(false);
+    return true;
+}
+
+std::vector<std::string> OutputHWManager::GetPlaylistNames() const
+{
+    return RequireBrowser().GetPlaylistNames();
+}
+
+void OutputHWManager::SetActivePlaylist(int /*index*/)
+{
+    NORVANE_LOG("controllers", CLog::Warning, "TODO: setting active playlist not implemented");
+}
+
+void OutputHWManager::SetFilterCategory(int category)
+{
+    RequireBrowser();
+    if (category < 0 || category > 3)
+    {
+        NORVANE_LOG("controllers", CLog::Warning, "OutputHWManager - Filter category not implemented : ", category);
+        return;
+    }
+    mRememberedFilters.mCurrentKind = category;
+}
+
+void OutputHWManager::SplitShortcutPressed(bool pressed)
+{
+    WriteFloat(Described(Described::SplitPointMode), pressed ? 1.0f : 0.0f);
+}
+
+void OutputHWManager::PartShortcutPressed(int part, bool pressed)
+{
+    // Only the full-size model of the generation has the octave and transpose shortcuts.
+    if (IsTonedeckMk3())
+        SetPartShortcuts(part, pressed);
+}
+
+void OutputHWManager::SetInBrowser(bool inBrowser)
+{
+    if (inBrowser == mInBrowser)
+        return;
+    const bool thirdGeneration = IsTDE3() || IsTonedeckMk3();
+    IHardwareBrowser* browser = thirdGeneration ? &RequireBrowser() : nullptr;
+    mInBrowser = inBrowser;
+    if (browser == nullptr || inBrowser)
+        return;
+    // Back from the browser: the encoder starts again from the loaded preset.
+    browser->ResetBrowsingSelection();
+    if (IsTDE3())
+        mBrowser.EnterBrowsingPresets();
+}
+
+void OutputHWManager::ResetControlledSlot()
+{
+    mHost.SelectSlotFromHardware(GetPartSelector(), 0);
+    UpdatePartLEDState();
+}
+
+bool OutputHWManager::IsMultiPreset() const
+{
+    // A two-part preset would have both parts set; this instrument's presets have one.
+    return HasBothParts();
+}
+
+std::string OutputHWManager::GetShownPresetName() const
+{
+    return GetPresetDisplayName(mShownPreset);
 }
 
 } // namespace Norvane::WrapperLib

@@ -4,11 +4,13 @@
 #include "MidiOut/HardwareTimers.h"
 #include "MidiOut/IOutputHWHost.h"
 #include "MidiOut/ITDE3BrowserHost.h"
+#include "MidiOut/RememberedFilters.h"
 #include "MidiOut/TDE3Browser.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -24,6 +26,40 @@ struct OutputHWManagerOptions
 // reserved hardware parameters, and the output manager's actions carry those to the controller.
 // Message thread only. No operation lets an exception out to its caller's callback: timers catch
 // at their border, and the hardware commands are caught by the controller core.
+//
+// The controller-screen framework calls this manager, and names the same things, by its own
+// vocabulary. Screen framework's name <-> manager's name:
+//   component tree and its root browser
+//     PostBuild                        <-> OnTreeBuilt
+//     SetReady                         <-> SetBuilt
+//     HandleEvent                      <-> HandleControllerEvent
+//     SendMessage                      <-> SendSysex
+//     ChangeState                      <-> MoveToState
+//     ExitState / EnterState           <-> OnLeaveState / OnEnterState
+//     CanUpdateShownPreset             <-> AcceptsPresetDisplay
+//     ResetButtons                     <-> RefreshButtons
+//     GetInstrumentIds                 <-> GetShownInstruments
+//     EnterBrowsingPresetsState        <-> TDE3Browser::EnterBrowsingPresets
+//     signal BrowserContentChanged     <-> presetShowing
+//     signal PresetModifiedChanged     <-> presetModifiedChanged
+//     signal FilterChanged             <-> filterShown
+//   this manager (the framework's operations, each delegating where the behaviour is the same)
+//     UpdateShownPreset                <-> ShowPreset
+//     ShowLoadedPreset                 <-> RefreshPresetScreen
+//     BrowsePresets                    <-> StepPreset
+//     OnBrowseClick (short press)      <-> DefaultValidatePreset
+//     BrowseFilter (relative)          <-> BrowseFilterDefault / ShowFilterAt
+//     OnFilterClick (short press)      <-> ValidateFilterDefault
+//     LeaveFilters                     <-> LeaveFilterBrowsing / SetFilterBrowsing(false)
+//     GetPlaylistNames                 <-> GetPlaylistSongNames
+//     PartShortcutPressed              <-> SetPartShortcuts
+//     ResetControlledSlot              <-> ResetMacroAssign(0), then UpdatePartLEDState
+//     IsMultiPreset                    <-> HasBothParts (of the preset shown)
+//     GetShownPresetName               <-> GetPresetDisplayName (of the preset shown)
+//     browsing flag                    <-> IsShownPresetDifferentFromLoaded
+//     modified flag of the loaded one  <-> SetModifiedSnapshot
+//     stored shown preset              <-> GetShownPreset
+//     port lock state (int), encoder event value (float): the framework's forms are kept.
 class OutputHWManager final : public ITDE3BrowserHost
 {
 public:
@@ -39,12 +75,14 @@ public:
         kLedRefresh = 7,
         kDeferredLoad = 8,
         kLockOut = 9,
+        kClickLongPress = 10,
     };
     static constexpr int kReadOutMs = 2000;
     static constexpr int kSendIntervalMs = 33;
     static constexpr int kLockOutMs = 200;
     static constexpr int kDeferredLoadMs = 300;
     static constexpr int kLedRefreshMs = 100;
+    static constexpr int kLongPressMs = 1000;
     static constexpr std::size_t kMaxTDE3NameLength = 14;
 
     explicit OutputHWManager(OutputHWManagerOptions options);
@@ -101,6 +139,32 @@ public:
     void RemoveSlotOnCurrentPreset(int slot);
     void OnTerminate();
 
+    // ---- what the controller-screen framework calls (its names: see the table above)
+    // loaded: the preset is the loaded one; else it is compared with the loaded one.
+    void UpdateShownPreset(const HardwarePreset& preset, bool returnToBrowsing, bool loaded);
+    void ShowLoadedPreset(bool returnToBrowsing) { RefreshPresetScreen(returnToBrowsing); }
+    // load: (re)starts the wait after which the preset shown is loaded.
+    void BrowsePresets(int steps, bool load);
+    // A release before the long press validates the preset shown.
+    void OnBrowseClick(bool pressed);
+    // relative: value is a step count; else the index of the entry to select.
+    void BrowseFilter(std::int32_t value, bool relative, float amount);
+    void OnFilterClick(bool pressed);
+    // A back press on the filter list: true when it was taken over here.
+    bool LeaveFilters();
+    std::vector<std::string> GetPlaylistNames() const;
+    void SetActivePlaylist(int index);
+    // category: 0 types, 1 genres, 2 banks, 3 instruments; it becomes the open filter kind.
+    void SetFilterCategory(int category);
+    void SplitShortcutPressed(bool pressed);
+    void PartShortcutPressed(int part, bool pressed);
+    void SetInBrowser(bool inBrowser);
+    bool IsInBrowser() const { return mInBrowser; }
+    void ResetControlledSlot();
+    bool IsMultiPreset() const;
+    std::string GetShownPresetName() const;
+    RememberedFilters& GetRememberedFilters() { return mRememberedFilters; }
+
     // ---- ITDE3BrowserHost
     void ShowBrowsedPreset() override;
     void StepPreset(int step, bool deferredLoad) override;
@@ -153,6 +217,9 @@ private:
     void ShowPresetOnTDE3(const HardwarePreset& preset, bool returnToBrowsing);
     void ShowPresetOnGenericScreen(const HardwarePreset& preset);
     void WriteLedStates();
+    void StartClick();
+    // True when released before the long press.
+    bool EndClick();
 
     std::optional<ParamId> Framework(std::int32_t index) const;
     std::optional<ParamId> Described(std::int32_t index) const;
@@ -191,6 +258,9 @@ private:
     int mRangeField = 0;
     bool mRangeEditing = false;
     int mPartLEDState = 0;
+    bool mLongPressFired = false;
+    bool mInBrowser = false;
+    RememberedFilters mRememberedFilters;
     // Last so that the states it makes find everything above ready.
     TDE3Browser mBrowser;
 };

@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include <stdexcept>
 
@@ -73,6 +74,24 @@ std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
 HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntry(int /*step*/)
 {
     // The browser keeps no filter list for the hardware: nothing to show.
+    return {};
+}
+
+HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntryAt(int /*index*/)
+{
+    // As for the relative steps: no filter list is kept for the hardware.
+    return {};
+}
+
+void HardwareBrowserAdaptor::ResetBrowsingSelection()
+{
+    RequireBrowser(mPresets).GetModel().mPendingRow = -1;
+}
+
+std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
+{
+    RequireBrowser(mPresets);
+    // This instrument's browser keeps no playlists.
     return {};
 }
 

@@ -25,6 +25,9 @@ public:
     bool IsPlaylistMode() const override { return false; }
     int GetBrowsedPart() const override { return 0; }
     HardwareFilterInfo GetFilterEntry(int step) override;
+    HardwareFilterInfo GetFilterEntryAt(int index) override;
+    void ResetBrowsingSelection() override;
+    std::vector<std::string> GetPlaylistNames() const override;
 
 private:
     JuceNorvaneLib::IPresetManager& mPresets;

@@ -1,5 +1,6 @@
 #include "VST3/OutputHWHostAdaptor.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Preset/PresetManager.h"
@@ -9,6 +10,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace Norvane::WrapperLib {
@@ -72,6 +74,12 @@ std::uint32_t OutputHWHostAdaptor::GetCurrentControllerFlags() const
     {
         return 0;
     }
+}
+
+void OutputHWHostAdaptor::SelectSlotFromHardware(int currentPage, int slot)
+{
+    mController.GetParamMappingMgr().SelectSlotFromHardware(static_cast<std::uint32_t>(std::max(currentPage, 0)),
+                                                           static_cast<std::uint32_t>(std::max(slot, 0)));
 }
 
 bool OutputHWHostAdaptor::CanUndo() const

@@ -32,6 +32,7 @@ public:
     std::uint32_t GetParamSlot(ParamId id) const override;
     std::string GetCurrentControllerName() const override;
     std::uint32_t GetCurrentControllerFlags() const override;
+    void SelectSlotFromHardware(int currentPage, int slot) override;
     bool CanUndo() const override;
     bool CanRedo() const override;
     std::optional<HardwarePreset> GetCurrentPreset() const override;
