@@ -193,6 +193,16 @@ public:
     // past the stack only repaints.
     void ActivateEffect(std::size_t index, bool on);
 
+    // ---- extra drawables and own look and feel ----
+    // Drawables declared with the widget that follow its bounds and paint after its text, in the
+    // order they were added; the component becomes their repaint handler.
+    void AddExtraDrawable(std::unique_ptr<Graphics::IDrawable> drawable);
+    const std::vector<std::unique_ptr<Graphics::IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
+    // Becomes this component's look and feel; the one owned before is released after the switch,
+    // so nothing ever points at a destroyed look and feel.
+    void SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel);
+    juce::LookAndFeel* GetOwnLookAndFeel() const { return mOwnLookAndFeel.get(); }
+
     // ---- painting stand-ins for hooks the toolkit lacks ----
     // In parent coordinates: the bounds, widened by the extended painting bounds, united with what
     // the effects paint.
@@ -288,6 +298,9 @@ public:
     };
     void SetTooltipPlacement(const TooltipPlacement& placement) { mTooltipPlacement = placement; }
     const TooltipPlacement& GetTooltipPlacement() const { return mTooltipPlacement; }
+    // The component that shows this one's tooltip (not owned; reads null once it is destroyed).
+    void SetTooltipContainer(SmartComponent* container) { mTooltipContainer = container; }
+    SmartComponent* GetTooltipContainer() const { return mTooltipContainer.getComponent(); }
     void SetNoise(bool on, float alpha)
     {
         mNoise = on;
@@ -391,6 +404,8 @@ private:
     Graphics::NDrawable mDisableDrawable;
     std::unordered_map<std::string, std::string> mImages;
     std::set<ISmartComponentListener*> mListeners;
+    std::unique_ptr<juce::LookAndFeel> mOwnLookAndFeel;
+    std::vector<std::unique_ptr<Graphics::IDrawable>> mExtraDrawables;
     std::vector<ChildEntry> mChildren;
     std::string mLastChildName;
     NamedSignals mSignals;
@@ -398,6 +413,7 @@ private:
     std::uint8_t mDebugEvents = 0;
     bool mBufferedToImage = false;
     TooltipPlacement mTooltipPlacement;
+    juce::Component::SafePointer<SmartComponent> mTooltipContainer;
     bool mNoise = false;
     float mNoiseAlpha = 1.0f;
     juce::Colour mOpenGLOverlayColour{0x00FFFFFF};
