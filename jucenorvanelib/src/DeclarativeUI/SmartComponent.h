@@ -33,6 +33,7 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 std::string CamelCaseToAttributeName(std::string camelCase);
 
 struct NorvaneContext;
+class AccessibilityLayer;
 
 class SmartComponent : public juce::Component,
                        public Graphics::NDrawable,
@@ -92,11 +93,16 @@ public:
     // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.
     bool IsDisabledInTree() const;
     void SetReactToMouseWhenDisabled(bool react) { mReactToMouseWhenDisabled = react; }
+    bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
     virtual void SetReturnKeyClicks(bool on) { mReturnKeyClicks = on; }
     virtual void SetUrl(const std::string& url);
     const std::string& GetUrl() const { return mUrl; }
     std::string DescribeForLog(int x, int y) const;
+    // Not owned; Tab and the layer manager's shortcuts move the keyboard focus through it (null:
+    // neither is handled here).
+    void SetAccessibilityLayer(AccessibilityLayer* layer) { mAccessibilityLayer = layer; }
+    AccessibilityLayer* GetAccessibilityLayer() const { return mAccessibilityLayer; }
     // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
     // component under the mouse.
     void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
@@ -342,6 +348,9 @@ private:
     void ForEachListener(Call&& call);
     bool IsInputBlocked() const { return IsDisabledInTree() && !mReactToMouseWhenDisabled; }
     void LogGuiEvent(const char* eventName, const juce::MouseEvent& e) const;
+    bool HandleTabKey(const juce::KeyPress& key);
+    bool HandleShortcutKey(const juce::KeyPress& key);
+    juce::Component* FindFocusCandidate(bool forwards) const;
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
@@ -411,6 +420,7 @@ private:
     NamedSignals mSignals;
     IRegisterSignalSlotListener* mRegistrationListener = nullptr;
     std::uint8_t mDebugEvents = 0;
+    AccessibilityLayer* mAccessibilityLayer = nullptr;
     bool mBufferedToImage = false;
     TooltipPlacement mTooltipPlacement;
     juce::Component::SafePointer<SmartComponent> mTooltipContainer;
