@@ -56,6 +56,20 @@ SmartComponent::~SmartComponent()
     mListeners.clear();
     while (!mChildren.empty())
         mChildren.pop_back();
+    if (mOwnLookAndFeel != nullptr)
+        setLookAndFeel(nullptr);
+}
+
+void SmartComponent::AddExtraDrawable(std::unique_ptr<Graphics::IDrawable> drawable)
+{
+    drawable->SetRepaintHandler(this);
+    mExtraDrawables.push_back(std::move(drawable));
+}
+
+void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel)
+{
+    setLookAndFeel(lookAndFeel.get());
+    mOwnLookAndFeel = std::move(lookAndFeel);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> SmartComponent::createAccessibilityHandler()
@@ -271,7 +285,10 @@ void SmartComponent::LayoutChildren()
 
 void SmartComponent::UpdateDrawableBounds()
 {
-    SetBounds(juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight())));
+    const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    SetBounds(area);
+    for (const auto& drawable : mExtraDrawables)
+        drawable->SetBounds(area);
 }
 
 void SmartComponent::SetRotation(float degrees)

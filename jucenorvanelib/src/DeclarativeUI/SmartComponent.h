@@ -33,6 +33,7 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 std::string CamelCaseToAttributeName(std::string camelCase);
 
 struct NorvaneContext;
+class AccessibilityLayer;
 
 class SmartComponent : public juce::Component,
                        public Graphics::NDrawable,
@@ -92,11 +93,16 @@ public:
     // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.
     bool IsDisabledInTree() const;
     void SetReactToMouseWhenDisabled(bool react) { mReactToMouseWhenDisabled = react; }
+    bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
     virtual void SetReturnKeyClicks(bool on) { mReturnKeyClicks = on; }
     virtual void SetUrl(const std::string& url);
     const std::string& GetUrl() const { return mUrl; }
     std::string DescribeForLog(int x, int y) const;
+    // Not owned; Tab and the layer manager's shortcuts move the keyboard focus through it (null:
+    // neither is handled here).
+    void SetAccessibilityLayer(AccessibilityLayer* layer) { mAccessibilityLayer = layer; }
+    AccessibilityLayer* GetAccessibilityLayer() const { return mAccessibilityLayer; }
     // Bit 0: mouse-down lines at notice level, and the top-level component renamed after the
     // component under the mouse.
     void SetDebugEvents(std::uint8_t flags) { mDebugEvents = flags; }
@@ -197,6 +203,16 @@ public:
     // past the stack only repaints.
     void ActivateEffect(std::size_t index, bool on);
 
+    // ---- extra drawables and own look and feel ----
+    // Drawables declared with the widget that follow its bounds and paint after its text, in the
+    // order they were added; the component becomes their repaint handler.
+    void AddExtraDrawable(std::unique_ptr<Graphics::IDrawable> drawable);
+    const std::vector<std::unique_ptr<Graphics::IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
+    // Becomes this component's look and feel; the one owned before is released after the switch,
+    // so nothing ever points at a destroyed look and feel.
+    void SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel);
+    juce::LookAndFeel* GetOwnLookAndFeel() const { return mOwnLookAndFeel.get(); }
+
     // ---- painting stand-ins for hooks the toolkit lacks ----
     // In parent coordinates: the bounds, widened by the extended painting bounds, united with what
     // the effects paint.
@@ -292,6 +308,9 @@ public:
     };
     void SetTooltipPlacement(const TooltipPlacement& placement) { mTooltipPlacement = placement; }
     const TooltipPlacement& GetTooltipPlacement() const { return mTooltipPlacement; }
+    // The component that shows this one's tooltip (not owned; reads null once it is destroyed).
+    void SetTooltipContainer(SmartComponent* container) { mTooltipContainer = container; }
+    SmartComponent* GetTooltipContainer() const { return mTooltipContainer.getComponent(); }
     void SetNoise(bool on, float alpha)
     {
         mNoise = on;
@@ -333,6 +352,9 @@ private:
     void ForEachListener(Call&& call);
     bool IsInputBlocked() const { return IsDisabledInTree() && !mReactToMouseWhenDisabled; }
     void LogGuiEvent(const char* eventName, const juce::MouseEvent& e) const;
+    bool HandleTabKey(const juce::KeyPress& key);
+    bool HandleShortcutKey(const juce::KeyPress& key);
+    juce::Component* FindFocusCandidate(bool forwards) const;
     void LogChildNotFound(const std::string& name, bool recursive) const;
     void RepaintOnMouseActivity();
     bool RegisterSetAttributeSlot(const std::string& name);
@@ -395,13 +417,17 @@ private:
     Graphics::NDrawable mDisableDrawable;
     std::unordered_map<std::string, std::string> mImages;
     std::set<ISmartComponentListener*> mListeners;
+    std::unique_ptr<juce::LookAndFeel> mOwnLookAndFeel;
+    std::vector<std::unique_ptr<Graphics::IDrawable>> mExtraDrawables;
     std::vector<ChildEntry> mChildren;
     std::string mLastChildName;
     NamedSignals mSignals;
     IRegisterSignalSlotListener* mRegistrationListener = nullptr;
     std::uint8_t mDebugEvents = 0;
+    AccessibilityLayer* mAccessibilityLayer = nullptr;
     bool mBufferedToImage = false;
     TooltipPlacement mTooltipPlacement;
+    juce::Component::SafePointer<SmartComponent> mTooltipContainer;
     bool mNoise = false;
     float mNoiseAlpha = 1.0f;
     juce::Colour mOpenGLOverlayColour{0x00FFFFFF};

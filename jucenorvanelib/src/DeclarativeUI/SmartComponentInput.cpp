@@ -4,6 +4,8 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+
 #include "CLog.h"
 
 #include <atomic>
@@ -197,11 +199,81 @@ void SmartComponent::mouseDrag(const juce::MouseEvent& e)
     });
 }
 
+namespace {
+
+// A component below a disabled ancestor is reachable only when it reacts while disabled.
+bool IsFocusCandidate(juce::Component& c)
+{
+    if (!c.isShowing() || !c.getWantsKeyboardFocus())
+        return false;
+    const juce::AccessibilityHandler* handler = c.getAccessibilityHandler();
+    if (handler == nullptr || handler->getRole() == juce::AccessibilityRole::ignored
+        || handler->getCurrentState().isIgnored())
+        return false;
+    if (c.isEnabled())
+        return true;
+    const auto* smart = dynamic_cast<const SmartComponent*>(&c);
+    const bool parentEnabled = c.getParentComponent() == nullptr || c.getParentComponent()->isEnabled();
+    return smart != nullptr && !parentEnabled && smart->GetReactToMouseWhenDisabled();
+}
+
+} // namespace
+
+juce::Component* SmartComponent::FindFocusCandidate(bool forwards) const
+{
+    AccessibilityLayer* layer = mAccessibilityLayer;
+    juce::Component* candidate = layer->GetNextFocusCandidate(this, forwards);
+    while (candidate != nullptr && !IsFocusCandidate(*candidate))
+    {
+        // Each next try starts from the passed-over candidate's own layer.
+        if (const auto* smart = dynamic_cast<const SmartComponent*>(candidate);
+            smart != nullptr && smart->mAccessibilityLayer != nullptr)
+            layer = smart->mAccessibilityLayer;
+        layer->AdvanceCurrentCandidate(candidate);
+        candidate = layer->GetNextFocusCandidate(candidate, forwards);
+    }
+    return candidate;
+}
+
+bool SmartComponent::HandleTabKey(const juce::KeyPress& key)
+{
+    juce::Component* target = FindFocusCandidate(!key.getModifiers().isShiftDown());
+    // Past either end the focus goes round to the very first component, whichever the direction.
+    if (target == nullptr)
+        target = AccessibilityLayersManager::FindEdgeComponent(mAccessibilityLayer->GetRoot(), true);
+    if (target == nullptr)
+        return false;
+    target->grabKeyboardFocus();
+    return true;
+}
+
+bool SmartComponent::HandleShortcutKey(const juce::KeyPress& key)
+{
+    juce::Component* target = mAccessibilityLayer->GetManager().FindShortcut(key);
+    if (target == nullptr)
+        return false;
+    target->grabKeyboardFocus();
+    return true;
+}
+
 bool SmartComponent::keyPressed(const juce::KeyPress& key)
 {
     bool used = false;
     GuiBorder::Run("keyPressed", [&] {
         const int code = key.getKeyCode();
+        if (mAccessibilityLayer != nullptr)
+        {
+            if (code == juce::KeyPress::tabKey)
+            {
+                used = HandleTabKey(key);
+                return;
+            }
+            if (HandleShortcutKey(key))
+            {
+                used = true;
+                return;
+            }
+        }
         if (code == juce::KeyPress::returnKey)
         {
             if (!mReturnKeyClicks)

@@ -374,6 +374,8 @@ void SmartComponent::PaintBackground(juce::Graphics& g)
     }
     if (d.GetTextDisplay() && !d.GetTextPart().IsInvisible())
         d.GetTextPart().Draw(g);
+    for (const auto& drawable : mExtraDrawables)
+        drawable->Draw(g);
     d.GetForeground().FillPath(g, shape);
 }
 

@@ -1,7 +1,11 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 
 #include "CException.h"
+#include "DeclarativeUI/Builder/BasicShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Graphics/DrawableImage.h"
+#include "Graphics/DrawableLine.h"
+#include "LookAndFeel/BaseLookAndFeel.h"
 #include "LookAndFeel/NColour.h"
 
 #include <XMLUtils.h>
@@ -59,10 +63,12 @@ public:
         ReadNoise();
         ReadFitToText();
         ReadPopupPosition();
+        ReadOwnLookAndFeel();
         mComponent.SetWidgetAttributes();
         SmartComponent::SetCursorWarpOnce(mContext.wrapperKind == 2);
         mContext.numbers.erase("THIS_W");
         mContext.numbers.erase("THIS_H");
+        ReadExtraDrawables();
     }
 
 private:
@@ -379,6 +385,14 @@ private:
             .setter(mComponent, AttributeValue(XMLUtils::GetAttributeValue<int>(
                                     "tooltip-delay-ms", &mElement, mStyle, mContext.numbers, 350,
                                     std::numeric_limits<int>::max())));
+        if (Has("tooltip-container"))
+        {
+            const std::string name = ReadString("tooltip-container");
+            SmartComponent* container = mContext.findComponent ? mContext.findComponent(name) : nullptr;
+            if (container == nullptr)
+                Fail("The tooltip container " + name + " has not been found.");
+            mComponent.SetTooltipContainer(container);
+        }
     }
 
     void ReadVisibility()
@@ -512,6 +526,77 @@ private:
                 Fail("x and y position for popup must be integers for component " + mName);
         }
         mComponent.SetPopupPosition({xy[0], xy[1]});
+    }
+
+    void ReadOwnLookAndFeel()
+    {
+        const Node* settings = mElement.first_node("lookandfeel");
+        if (settings == nullptr && mStyle != nullptr)
+            settings = mStyle->first_node("lookandfeel");
+        if (settings == nullptr)
+            return;
+        const auto* shared = dynamic_cast<const BasicShared*>(&mContext.shared);
+        if (shared == nullptr)
+            Fail(mName + ": a lookandfeel element needs the interface builder's context");
+        auto lookAndFeel = std::make_unique<LookAndFeel::BaseLookAndFeel>(mName, mComponent.getLookAndFeel());
+        lookAndFeel->InitFromXML(settings, *shared);
+        mComponent.SetOwnLookAndFeel(std::move(lookAndFeel));
+    }
+
+    using DrawableFactory = std::unique_ptr<Graphics::IDrawable> (*)(const std::string& name);
+    template <class Kind>
+    static std::unique_ptr<Graphics::IDrawable> Make(const std::string& name)
+    {
+        auto drawable = std::make_unique<Kind>();
+        drawable->SetTitle(name);
+        return drawable;
+    }
+
+    static DrawableFactory FindDrawableKind(std::string_view tag)
+    {
+        static const std::pair<std::string_view, DrawableFactory> kinds[] = {
+            {"drawable", &Make<Graphics::NDrawable>},
+            {"line", &Make<Graphics::DrawableLine>},
+            {"drawable-image", &Make<Graphics::DrawableImage>},
+        };
+        for (const auto& [name, factory] : kinds)
+            if (name == tag)
+                return factory;
+        return nullptr;
+    }
+
+    void ReadExtraDrawables()
+    {
+        const Node* graphics = mElement.first_node("graphics");
+        if (graphics == nullptr)
+            return;
+        // Inside the widget's graphics the widget itself is the frame of reference.
+        Constant("PW") = mComponent.getWidth();
+        Constant("PH") = mComponent.getHeight();
+        for (const char* name : {"PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL"})
+            mContext.numbers.erase(name);
+        const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(mComponent.getWidth()),
+                                          static_cast<float>(mComponent.getHeight()));
+        for (const Node* child = graphics->first_node(); child != nullptr; child = child->next_sibling())
+        {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const Node* style = nullptr;
+            if (const Attribute* styleName = child->first_attribute("predefined-style");
+                styleName != nullptr && mContext.findStyle)
+                style = mContext.findStyle(Raw(styleName));
+            const Attribute* title = child->first_attribute("title");
+            XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title");
+            const std::string name = XMLUtils::GetStringAttribute(mContext.shared, "title", child, nullptr, "");
+            const std::string_view tag(child->name(), child->name_size());
+            const DrawableFactory make = FindDrawableKind(tag);
+            if (make == nullptr)
+                Fail("Unknown drawable type : " + std::string(tag) + " for drawable " + name);
+            std::unique_ptr<Graphics::IDrawable> drawable = make(name);
+            drawable->SetBounds(area);
+            drawable->InitFromXML(child, style, mContext.shared, "", true);
+            mComponent.AddExtraDrawable(std::move(drawable));
+        }
     }
 
     const Node& mElement;

@@ -30,12 +30,15 @@ struct WidgetReadContext
     // The plug-in wrapper kind the interface is built for; kind 2 puts the cursor back after a
     // hidden-cursor drag by warping it (decided once per process, by the first widget read).
     int wrapperKind = 0;
+    // The built component of a name, or null; absent: no component can be named.
+    std::function<SmartComponent*(const std::string&)> findComponent = nullptr;
 };
 
 // Reads the attributes every widget shares (placement and size, layout mode, looks, excluded
 // region, painting bounds, colours, enablement, link, rotation, tooltip, visibility, popup
-// position) into a component that was just added to its parent, then lets the widget read its own
-// (SmartComponent::SetWidgetAttributes). Malformed input throws Norvane::CException; the component
+// position, tooltip container, own look and feel) into a component that was just added to its
+// parent, lets the widget read its own (SmartComponent::SetWidgetAttributes), and last makes the
+// drawables of a "graphics" child, whose expressions see the widget itself as "PW" and "PH". Malformed input throws Norvane::CException; the component
 // keeps what the earlier steps set.
 //
 // Thread: the thread that builds the interface (the message thread).

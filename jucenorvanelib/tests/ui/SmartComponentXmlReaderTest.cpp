@@ -1,6 +1,10 @@
 #include "CException.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
+#include "Graphics/DrawableImage.h"
+#include "Graphics/DrawableLine.h"
+#include "LookAndFeel/BaseLookAndFeel.h"
 #include "TestSharedContext.h"
 #include "UiTestHarness.h"
 #include "XmlSnippet.h"
@@ -183,6 +187,147 @@ TEST_F(SmartComponentXmlReaderTest, HostedRulesApplyOnlyWhenHostedAndMarginsStay
         EXPECT_EQ(read("bg-image-margin-x"), 0.0); // not smaller than the width: unchanged
         EXPECT_EQ(read("bg-image-margin-y"), 9.5);
     }
+}
+
+TEST_F(SmartComponentXmlReaderTest, GraphicsChildrenBecomeExtraDrawablesInTheWidgetsFrame)
+{
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    auto previous = std::make_unique<SmartComponent>("prev");
+    previous->setBounds(10, 20, 30, 40);
+    parent.addAndMakeVisible(*previous);
+    parent.AddChild(std::move(previous));
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    TestSharedContext shared;
+    shared.strings["NAME"] = "separator";
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
+    // PW inside the graphics is the widget's 100, not the parent's 200: the line spans the widget.
+    const XmlSnippet xml(R"(<smartcomponent x="0" y="0" w="100" h="50">
+        <graphics>
+          <line title="${NAME}" x1="0" y1="PH/2" x2="PW" y2="PH/2"/>
+          <drawable title="cover" bg-color="FFFF0000"/>
+          <drawable-image title="picture"/>
+        </graphics></smartcomponent>)");
+    InitSmartComponentFromXML(*xml.Node(), widget, context);
+
+    const auto& extra = widget.GetExtraDrawables();
+    ASSERT_EQ(extra.size(), 3u);
+    const auto* line = dynamic_cast<const Norvane::JuceNorvaneLib::Graphics::DrawableLine*>(extra[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetTitle(), "separator");
+    EXPECT_FLOAT_EQ(line->GetLine().x2, 1.0f);
+    EXPECT_FLOAT_EQ(line->GetLine().y1, 0.5f);
+    EXPECT_EQ(extra[1]->GetTitle(), "cover");
+    EXPECT_EQ(typeid(*extra[1]), typeid(Norvane::JuceNorvaneLib::Graphics::NDrawable));
+    EXPECT_NE(dynamic_cast<const Norvane::JuceNorvaneLib::Graphics::DrawableImage*>(extra[2].get()), nullptr);
+    EXPECT_EQ(shared.numbers.at("PW"), 100.0);
+    EXPECT_EQ(shared.numbers.at("PH"), 50.0);
+    for (const char* gone : {"PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL"})
+        EXPECT_EQ(shared.numbers.count(gone), 0u) << gone;
+
+    // The extra drawables paint with the widget and follow its size.
+    widget.setSize(40, 20);
+    const juce::Image snapshot = UiTest::RenderSnapshot(widget);
+    EXPECT_EQ(snapshot.getPixelAt(35, 15), juce::Colour(0xFFFF0000));
+}
+
+TEST_F(SmartComponentXmlReaderTest, MalformedGraphicsChildrenFail)
+{
+    const struct
+    {
+        const char* children;
+        const char* error;
+    } cases[] = {
+        {R"(<circle title="c"/>)", "Unknown drawable type : circle for drawable c"},
+        {R"(<drawable/>)", "Attribute (title) required not defined"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.children);
+        SmartComponent parent("parent");
+        parent.setBounds(0, 0, 200, 100);
+        SmartComponent widget("w");
+        parent.addAndMakeVisible(widget);
+        TestSharedContext shared;
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
+        const XmlSnippet xml(std::string(R"(<smartcomponent x="0" y="0" w="10" h="10"><graphics>)") + c.children
+                             + "</graphics></smartcomponent>");
+        try
+        {
+            InitSmartComponentFromXML(*xml.Node(), widget, context);
+            ADD_FAILURE() << "no failure";
+        }
+        catch (const Norvane::CException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SmartComponentXmlReaderTest, LookAndFeelChildGivesTheWidgetItsOwnLookThatChildrenInherit)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::BaseLookAndFeel;
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    juce::Component inner;
+    widget.addAndMakeVisible(inner);
+    SShared shared;
+    const XmlSnippet styles(R"(<style><lookandfeel>
+        <constants name="popupmenu-item-height" value="20px"/></lookandfeel></style>)");
+    WidgetReadContext context{shared, shared.mVariables, true, false,
+                              [&](const std::string&) { return styles.Node(); }};
+
+    const XmlSnippet own(R"(<smartcomponent x="0" y="0" w="10" h="10" predefined-style="s"><lookandfeel>
+        <constants name="popupmenu-item-height" value="28px"/></lookandfeel></smartcomponent>)");
+    InitSmartComponentFromXML(*own.Node(), widget, context);
+    auto* first = dynamic_cast<BaseLookAndFeel*>(&widget.getLookAndFeel());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "w");
+    EXPECT_EQ(first->GetConstant("popupmenu-item-height"), 28.0f);
+    EXPECT_EQ(&inner.getLookAndFeel(), first);
+    EXPECT_EQ(&parent.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+
+    // Read again, from the style this time: the new look starts from the one it replaces.
+    const XmlSnippet styled(R"(<smartcomponent x="0" y="0" w="10" h="10" predefined-style="s"/>)");
+    InitSmartComponentFromXML(*styled.Node(), widget, context);
+    auto* second = dynamic_cast<BaseLookAndFeel*>(&widget.getLookAndFeel());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetConstant("popupmenu-item-height"), 20.0f);
+    EXPECT_EQ(&inner.getLookAndFeel(), second);
+}
+
+TEST_F(SmartComponentXmlReaderTest, TooltipContainerIsFoundByNameAndForgottenWhenDestroyed)
+{
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    auto bubble = std::make_unique<SmartComponent>("bubble");
+    TestSharedContext shared;
+    shared.strings["TIPS"] = "bubble";
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
+    context.findComponent = [&](const std::string& name) { return name == "bubble" ? bubble.get() : nullptr; };
+
+    const XmlSnippet unknown(R"(<smartcomponent x="0" y="0" w="10" h="10" tooltip-container="nowhere"/>)");
+    try
+    {
+        InitSmartComponentFromXML(*unknown.Node(), widget, context);
+        ADD_FAILURE() << "no failure";
+    }
+    catch (const Norvane::CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("The tooltip container nowhere has not been found."), std::string::npos)
+            << e.what();
+    }
+    const XmlSnippet known(R"(<smartcomponent x="0" y="0" w="10" h="10" tooltip-container="${TIPS}"/>)");
+    InitSmartComponentFromXML(*known.Node(), widget, context);
+    EXPECT_EQ(widget.GetTooltipContainer(), bubble.get());
+    bubble.reset();
+    EXPECT_EQ(widget.GetTooltipContainer(), nullptr);
 }
 
 } // namespace

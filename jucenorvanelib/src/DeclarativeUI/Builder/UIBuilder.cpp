@@ -331,6 +331,10 @@ void UIBuilder::BuildComponentsPhase(const rapidxml::xml_node<>& root, const rap
                                   const auto it = mShared.mStyles.find(style);
                                   return it == mShared.mStyles.end() ? nullptr : it->second;
                               }};
+    context.findComponent = [this](const std::string& name) -> SmartComponent* {
+        const auto it = mShared.mComponents.find(name);
+        return it == mShared.mComponents.end() ? nullptr : it->second;
+    };
     InitSmartComponentFromXML(*components, *mRootView, context);
     const std::string background = XMLUtils::GetStringAttribute(mShared, "opengl-bg", components,
                                                                 mShared.GetStyleOf(components), "");

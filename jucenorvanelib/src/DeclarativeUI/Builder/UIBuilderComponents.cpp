@@ -110,6 +110,10 @@ void UIBuilder::RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartC
                                   const auto it = mShared.mStyles.find(style);
                                   return it == mShared.mStyles.end() ? nullptr : it->second;
                               }};
+    context.findComponent = [this](const std::string& name) -> SmartComponent* {
+        const auto it = mShared.mComponents.find(name);
+        return it == mShared.mComponents.end() ? nullptr : it->second;
+    };
     // Read before the parent's entry is made: the entry keeps the bounds relative to the parent.
     // A refused element leaves with its component, which leaves the parent's children.
     InitSmartComponentFromXML(node, child, context);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+class AccessibilityLayersManager;
+class SmartComponent;
+
+// One level of keyboard navigation: an ordered list of components, then its sub-layers in order.
+// Tab order runs through a layer's own components, then through each sub-layer the same way,
+// across the whole tree of its root layer. Components are not owned; one that is destroyed drops
+// out of the order. Layers are made and owned by their AccessibilityLayersManager.
+//
+// Thread: the message thread.
+class AccessibilityLayer
+{
+public:
+    AccessibilityLayer(AccessibilityLayersManager& manager, AccessibilityLayer* parent);
+    AccessibilityLayer(const AccessibilityLayer&) = delete;
+    AccessibilityLayer& operator=(const AccessibilityLayer&) = delete;
+
+    // Appends the component to this layer's order; a SmartComponent also learns its layer, which
+    // its Tab and shortcut handling uses.
+    void AddComponent(juce::Component& component);
+    void AddComponent(SmartComponent& component);
+    AccessibilityLayer& AddSubLayer();
+
+    // The component after (forwards) or before (backwards) from in the order of the root layer's
+    // tree; null past either end or when from is in none of its layers.
+    juce::Component* GetNextFocusCandidate(const juce::Component* from, bool forwards) const;
+    // Tab passed over candidate: it becomes this layer's current candidate.
+    void AdvanceCurrentCandidate(juce::Component* candidate) { mCurrent = candidate; }
+    juce::Component* GetCurrentCandidate() const { return mCurrent.getComponent(); }
+
+    // The components this layer holds itself, in order, without destroyed ones.
+    std::vector<juce::Component*> GetComponents() const;
+    const std::vector<std::unique_ptr<AccessibilityLayer>>& GetSubLayers() const { return mSubLayers; }
+    AccessibilityLayer* GetParent() const { return mParent; }
+    const AccessibilityLayer& GetRoot() const;
+    AccessibilityLayersManager& GetManager() const { return mManager; }
+
+private:
+    void AppendOrder(std::vector<juce::Component*>& order) const;
+
+    AccessibilityLayersManager& mManager;
+    AccessibilityLayer* mParent;
+    std::vector<juce::Component::SafePointer<juce::Component>> mComponents;
+    std::vector<std::unique_ptr<AccessibilityLayer>> mSubLayers;
+    juce::Component::SafePointer<juce::Component> mCurrent;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
