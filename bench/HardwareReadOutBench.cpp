@@ -54,6 +54,7 @@ public:
     IHardwareBrowser* GetHardwareBrowser() override { return nullptr; }
     void ToggleCurrentPresetLiked() override {}
     void Announce(const std::string&) override {}
+    void SelectSlotFromHardware(int, int) override {}
     void SetHardwareDisplayText(const std::string&) override {}
     bool IsMakerStandalone() const override { return false; }
     void SendSoftDisconnectIfUnlocked() override {}

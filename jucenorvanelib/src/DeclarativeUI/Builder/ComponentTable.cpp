@@ -11,6 +11,7 @@
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
+#include "Widgets/Glower.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Shadower.h"
@@ -64,6 +65,11 @@ std::unique_ptr<SmartComponent> CreateTextLayout(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CreateShadower(const ComponentRequest& r)
 {
     return Widgets::Shadower::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateGlower(const ComponentRequest& r)
+{
+    return Widgets::Glower::Create(r.node, r.name, r.builder.GetContext());
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
@@ -166,7 +172,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("freepianoroll-rangedisplay"), nullptr}, // FreePianoRollRangeDisplay
     {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
-    {TagHash("glower"), nullptr}, // Glower
+    {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), nullptr}, // GraduationComponent
     {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
     {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay

@@ -11,6 +11,7 @@
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
+#include "Widgets/Glower.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/TextLayout.h"
 
@@ -83,6 +84,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"text-layout", typeid(Norvane::JuceNorvaneLib::Widgets::TextLayout)},
     {"aboutpanel", typeid(Norvane::JuceNorvaneLib::Widgets::AboutPanel)},
     {"shadower", typeid(Norvane::JuceNorvaneLib::Widgets::Shadower)},
+    {"glower", typeid(Norvane::JuceNorvaneLib::Widgets::Glower)},
     {"led", typeid(Norvane::JuceNorvaneLib::Widgets::Led)},
     {"custom-shaped-component", typeid(Norvane::JuceNorvaneLib::Widgets::CustomShapedComponent)},
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
@@ -90,19 +92,25 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
 };
 
-// What a built tag needs inside its element beyond a title: a wrapper wraps one child, an outline
-// has its points (which are no components).
+// What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
+// outline has its points (which are no components).
+const std::map<std::string, std::string> kAttributes = {
+    {"glower", " glow-thickness=\"0.1\" glow-color=\"ff00ff00\""},
+};
 const std::map<std::string, std::string> kContent = {
     {"shadower", "<smartcomponent title=\"inner\"/>"},
+    {"glower", "<smartcomponent title=\"inner\"/>"},
     {"custom-shaped-component", "<point x=\"0\" y=\"0\"/><point x=\"9\" y=\"0\"/><point x=\"0\" y=\"9\"/>"},
 };
 
 std::string ElementOf(const std::string& tag)
 {
+    const auto attributes = kAttributes.find(tag);
+    const std::string open = "<" + tag + " title=\"t\"" + (attributes == kAttributes.end() ? "" : attributes->second);
     const auto content = kContent.find(tag);
     if (content == kContent.end())
-        return "<" + tag + " title=\"t\"/>";
-    return "<" + tag + " title=\"t\">" + content->second + "</" + tag + ">";
+        return open + "/>";
+    return open + ">" + content->second + "</" + tag + ">";
 }
 
 class ComponentFactoryTest : public BuilderFixture
