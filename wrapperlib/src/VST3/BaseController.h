@@ -46,6 +46,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class ParamMappingMgr;
@@ -312,6 +314,11 @@ public:
     // 0 live, 1 loading (the preset loader's thread during an asynchronous load).
     std::int32_t GetActiveParamSet() const;
     SlotData GetSlotContext(std::uint32_t slot) const;
+    // Whether the slot plays an instrument, in the set the calling thread uses.
+    bool IsSlotUsed(std::uint32_t slot) const;
+    // Any thread, the audio one included (reads only): whether id is one of the MIDI controller
+    // parameters of its slot, in the set the calling thread uses.
+    bool IsMidiControllerParam(ParamId id) const;
     // The parameter of an id in a set; null when there is none.
     BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
     BaseParameter* FindParamInterface(ParamId id) const { return FindParamInterface(id, GetActiveParamSet()); }
@@ -588,6 +595,10 @@ public:
     void SetOutputMidiOverrides(OutputMidiOverrides overrides) { mOutputMidiOverrides = std::move(overrides); }
     // Null before initialize and after terminate.
     OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+    // Replace the manager (the previous one is closed first); initialize calls them. The hardware
+    // manager's host is the undo system's only listener for the manager, however often it is made.
+    virtual void CreateOutputMidiManager();
+    virtual void CreateOutputHWManager();
     // IOutputMidiHost (GetParamValue is IActionsController's)
     void OnOutputPortState(int state) override;
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
@@ -637,7 +648,32 @@ public:
                                  std::int32_t configuration);
     void ResetMidiController();
 
+    // ---- Calls that wait for the editor, port notices (BaseControllerDeferredCalls.cpp); message thread
+    using DeferredEditorAction = std::function<void(BaseController&)>;
+    // Queued until an editor is created; never run when none is.
+    void PostDeferredEditorAction(DeferredEditorAction action);
+    // The editor's creation: runs the queued calls in order, each once. What a call throws stops
+    // the run and reaches the caller; the calls after it stay queued.
+    void RunDeferredEditorActions();
+    std::size_t GetDeferredEditorActionCount() const { return mDeferredEditorActions.size(); }
+    // The notice that the port of the hardware controller of that name could not be opened.
+    void ShowPortFailureNotice(const std::string& portName);
+    // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
+    void ReportMidiPortLockState(std::int32_t state);
+
     // ---- Services for views and tools (BaseControllerServices.cpp)
+    // Whether this product is an effect, which passes its input through; any thread (constant data).
+    virtual bool IsProductKindPassThrough() const;
+    // A content loader built from exactly these arguments, owned by the caller.
+    virtual std::unique_ptr<ContentLoader> CreateContentLoader(InstrumentId instrument, bool mainInstrument,
+                                                               std::vector<std::string> constructionList) const;
+    // The descriptors of this product's own instrument, and those of slot 0's instrument now. Both
+    // throw std::out_of_range when the instrument has no descriptors.
+    virtual const ParameterDescriptors& GetPluginParameterDescriptors() const;
+    const ParameterDescriptors& GetCurrentParameterDescriptors() const;
+    // Asks the preset browser to refresh every filter list; throws std::runtime_error before the
+    // preset manager has its browser controller.
+    void RefreshBrowserFilters();
     // An empty path writes to the desktop, named after the slot's instrument.
     bool WriteParamNames(const std::string& path, std::uint32_t slot);
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
@@ -910,7 +946,6 @@ protected:
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
     std::string mHardwareControllerName;
-    void CreateOutputMidiManager();
     void LoadOutputMidiControllers();
     void ChooseHardwareController();
     // False when there is no "MIDI Controller" parameter or the name is none of its items.
@@ -924,7 +959,6 @@ protected:
     std::unique_ptr<OutputHWHostAdaptor> mOutputHWHost;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
     std::string mHardwareDisplayText;
-    void CreateOutputHWManager();
     void TerminateOutputHW();
     // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
     void HandleHardwareCommand(ParamId id, const ParamValue& value);
@@ -932,6 +966,8 @@ protected:
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
     // The save LED follows the loaded preset's modified state.
     void ShowHardwarePresetState();
+
+    std::deque<DeferredEditorAction> mDeferredEditorActions;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -188,7 +188,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
         // Before the engine: its process-data manager feeds the manager's output queues.
         CreateOutputMidiManager();
-        mContentLoader = std::make_unique<ContentLoader>(instrument, true, mControllerNames);
+        mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
 
         mHostName.clear();
         if (FUnknownPtr<Vst::IHostApplication> host(context); host)

@@ -33,6 +33,17 @@ SlotData BaseController::GetSlotContext(std::uint32_t slot) const
     return SlotData{slot, instrument, loading};
 }
 
+bool BaseController::IsSlotUsed(std::uint32_t slot) const
+{
+    return GetSlotContext(slot).mInstrumentId != 0;
+}
+
+bool BaseController::IsMidiControllerParam(ParamId id) const
+{
+    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
+    return slot < kSlotCount && SetOf(GetActiveParamSet() == 1).mReserved[slot].IsMidiControllerParam(id);
+}
+
 BaseParameter* BaseController::FindParamInterface(ParamId id, std::int32_t set) const
 {
     if (id == kNoParamId)

@@ -199,9 +199,14 @@ void BaseController::TryOpenMidiPort(const std::string& controllerName)
         return;
     // The selected model, also when the file has no definition of it (the generic ones).
     mHardwareControllerName = controllerName;
-    if (!mOutputMidiManager->SetCurrentControllerByName(controllerName))
-        Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
-                  " for controller ", controllerName);
+    if (mOutputMidiManager->SetCurrentControllerByName(controllerName))
+        return;
+    Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
+              " for controller ", controllerName);
+    // No editor shows notices yet: the notice waits for the next one.
+    PostDeferredEditorAction([controllerName](BaseController& controller) {
+        controller.ShowPortFailureNotice(controllerName);
+    });
 }
 
 const std::string& BaseController::GetHardwareControllerName() const
@@ -219,16 +224,7 @@ void BaseController::OnOutputPortState(int state)
                   " could not be opened");
     else
         Log().Log("midi", CLog::Info, "MIDI output port state ", state);
-    constexpr std::int32_t kMidiControllerLock = 67;
-    if (const std::optional<ParamId> lock = GetReservedStateParamId(kMidiControllerLock, 0);
-        lock && (state == 0 || state == 1 || state == 2))
-        SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
-}
-
-void BaseController::DisplayMissingFilePopup()
-{
-    Log().Log("midi", CLog::Warning,
-              "The MIDI port library is missing: the controllers are reached through the system's MIDI ports");
+    ReportMidiPortLockState(state);
 }
 
 void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)

@@ -3,12 +3,15 @@
 
 #include "VST3/BaseController.h"
 
+#include "NorvaneProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
 
 #include <fstream>
+#include <stdexcept>
 
 namespace Norvane::WrapperLib {
 
@@ -115,6 +118,38 @@ bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
     const bool hasInput = set(kStateMonoInput, monoInput ? 1.0f : 0.0f);
     const bool hasOutput = set(kStateMonoOutput, monoOutput ? 1.0f : 0.0f);
     return hasInput || hasOutput ? true : hasMono;
+}
+
+} // namespace Norvane::WrapperLib
+
+namespace Norvane::WrapperLib {
+
+bool BaseController::IsProductKindPassThrough() const
+{
+    return JuceNorvaneLib::IsEffectInstrument(kMainInstrument);
+}
+
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(InstrumentId instrument, bool mainInstrument,
+                                                                   std::vector<std::string> constructionList) const
+{
+    return std::make_unique<ContentLoader>(instrument, mainInstrument, std::move(constructionList));
+}
+
+const ParameterDescriptors& BaseController::GetPluginParameterDescriptors() const
+{
+    return GetParameterDescriptors(kMainInstrument);
+}
+
+const ParameterDescriptors& BaseController::GetCurrentParameterDescriptors() const
+{
+    return GetParameterDescriptors(mLiveSet.mSlots[0].mInstrumentId);
+}
+
+void BaseController::RefreshBrowserFilters()
+{
+    if (!mPresetManager)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
 } // namespace Norvane::WrapperLib

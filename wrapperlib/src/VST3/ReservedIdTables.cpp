@@ -194,4 +194,20 @@ void ReservedIdTables::Swap(ReservedIdTables& other) noexcept
     std::swap(mMidiControllers, other.mMidiControllers);
 }
 
+bool ReservedIdTables::FindInList(const MidiControllerRow& row, ParamId id, bool valid) noexcept
+{
+    for (const MidiControllerId& entry : row)
+        if (valid ? entry.mFound && entry.mId == id : !entry.mFound)
+            return true;
+    return false;
+}
+
+bool ReservedIdTables::IsMidiControllerParam(ParamId id) const noexcept
+{
+    for (const MidiControllerRow& row : mMidiControllers)
+        if (FindInList(row, id, true))
+            return true;
+    return false;
+}
+
 } // namespace Norvane::WrapperLib

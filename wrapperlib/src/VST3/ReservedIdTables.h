@@ -53,6 +53,12 @@ struct ReservedIdTables
     // Exchanges every entry with the other table.
     void Swap(ReservedIdTables& other) noexcept;
 
+    // With `valid`: whether the row holds id in an entry that was found; without: whether the row
+    // has an entry that was not found. Audio thread safe (reads only).
+    static bool FindInList(const MidiControllerRow& row, ParamId id, bool valid) noexcept;
+    // Whether id is one of the MIDI controller parameters these tables found. Audio thread safe.
+    bool IsMidiControllerParam(ParamId id) const noexcept;
+
     std::array<ParamId, kStateCount> mState{};
     std::array<ParamId, kVstCount> mVst{};
     std::array<ParamId, kInternalCount> mInternal{};
