@@ -39,6 +39,7 @@ ViewComp::~ViewComp()
         mBaseView->SetRootView(nullptr);
     // The children may still reach the root view (its context, its signals) while they go.
     DeleteAllChildren();
+    setLookAndFeel(nullptr);
 }
 
 bool ViewComp::RegisterSignalImpl(const std::string& name)

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IViewRenderLayer.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <atomic>
 #include <chrono>
@@ -97,6 +98,8 @@ public:
     Performance::IPerformanceManager* mPerformanceManager = nullptr;
 
 private:
+    // Declared first so that it goes last: the process-wide look and feel lives while a root view does.
+    LookAndFeel::NLookAndFeel::Ref mLookAndFeelRef;
     void ShowLoadingError(const std::string& error);
     void Reinstall();
 

@@ -11,10 +11,12 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 // the same values; the toolkit ids of LookAndFeelColourTable follow them.
 //
 // Destroying it (or any look and feel derived from it) releases NColour and the font registry:
-// both start afresh on their next use, the description's colours gone.
+// both start afresh on their next use, the description's colours gone. Root views hold a Ref to it,
+// so that it goes with the last of them, while the toolkit is still up (at process exit it would be
+// destroyed after the toolkit's shut-down, with typefaces already gone).
 //
 // Thread: the message thread; the singletons' creation and release take their own mutexes.
-class NLookAndFeel : public BaseLookAndFeel, public CSingleton<NLookAndFeel>
+class NLookAndFeel : public BaseLookAndFeel, public CRefCountedSingleton<NLookAndFeel>
 {
 public:
     ~NLookAndFeel() override;
