@@ -11,6 +11,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
+#include "InstrumentFolders.h"
 #include "TempFolder.h"
 #include "VST3/DozozOreParamController.h"
 #include "VST3/EncoderDecoding.h"
@@ -164,6 +165,9 @@ protected:
         return result;
     }
 
+    // The instrument's user and system folders, its presets and default preset among them, are the
+    // suite's own: shared ones would hand it whatever another program saved there.
+    TestSupport::InstrumentFolders mInstrumentFolders;
     TestSupport::TempFolder mFolder;
     Host mHost;
     Controller* mController = nullptr;

@@ -180,6 +180,7 @@ public:
         eChooseHardwareController = 6,
         // First: the controller number, 0x100 when applied; second: the parameter.
         eShowHardwareReadOut = 7,
+        eShowHardwarePresetState = 8,
     };
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was
@@ -927,7 +928,9 @@ protected:
     std::set<ParamId> mUndoSkipIds;
     std::map<std::string, float> mLastFloatValues;
     std::map<std::string, std::string> mLastDataValues;
-    bool mHardwarePresetModified = false;
+    // Set wherever the preset manager reports (the host's thread during initialize); shown on the
+    // message thread.
+    std::atomic<bool> mHardwarePresetModified{false};
 
     // Cached MPE settings.
     bool mMpeEnabled = false;

@@ -157,6 +157,9 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         ShowHardwareReadOut(static_cast<ParamId>(message.mSecond), message.mFirst & 0xFF, (message.mFirst & 0x100) != 0,
                             message.mValue.GetFloat());
         break;
+    case eShowHardwarePresetState:
+        ShowHardwarePresetState();
+        break;
     case eSetParamValueFromAnyThread:
     {
         ParamValue value = message.mValue;

@@ -151,10 +151,17 @@ void BaseController::ShowHardwarePresetState()
 {
     if (!mOutputHWManager)
         return;
+    // The preset manager also reports on the host's thread (a first load in initialize), while the
+    // message thread may be choosing the controller the screen belongs to.
+    if (!IsMessageThread() && mMessageListener)
+    {
+        mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwarePresetState, 0, 0, ParamValue(0.0f)));
+        return;
+    }
     // Called from the preset manager's notifications: nothing leaves here.
     try
     {
-        mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified);
+        mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified.load());
         mOutputHWManager->UpdateCurrentPresetStateParam(false);
     }
     catch (const std::exception& e)
