@@ -55,7 +55,7 @@ public:
     // Accelerated drawing: attaches the layer's context to the current base view; without a layer
     // or a base view the tree stays in software.
     void SetRenderLayer(std::unique_ptr<IViewRenderLayer> layer);
-    virtual void InitRenderContext();
+    void InitRenderContext() override;
     void ReleaseOpenGL();
     void ApplyPixelFormat();
     void SetFrameRate(int framesPerSecond);
