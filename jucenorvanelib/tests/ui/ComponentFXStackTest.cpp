@@ -221,6 +221,40 @@ TEST_F(ComponentFXStackTest, ShadowsPaintOnTheirSideOfTheOutline)
     }
 }
 
+// A 10-pixel invisible border: the inner outline runs at x = 40 on the scanned row.
+TEST_F(ComponentFXStackTest, DualInnerShadowStaysInTheBorderBand)
+{
+    struct Case
+    {
+        const char* what;
+        std::string fx;
+        bool band, insideBorder; // (32, 50) and (38, 50), (45, 50) shaded
+    };
+    const std::vector<Case> cases = {
+        {"dual: both sides of the band, nothing within", R"(fx1="dual-inner-shadow" fx1-dual-inner-shadow-radius="4")",
+         true, false},
+        {"inner: within the inner outline only", R"(fx1="inner-shadow" fx1-inner-shadow-radius="8")", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SmartComponent panel("panel");
+        panel.setBounds(0, 0, 100, 100);
+        SmartComponent widget("w");
+        panel.addAndMakeVisible(widget);
+        TestSharedContext shared;
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
+        const XmlSnippet xml(R"(<smartcomponent x="30" y="30" w="40" h="40" border="true" border-thickness="10"
+                                border-color="00000000" )" + c.fx + "/>");
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+        const auto image = UiTest::RenderSnapshot(panel);
+        const auto shaded = [&image](int x, int y) { return image.getPixelAt(x, y).getAlpha() > 0; };
+        EXPECT_EQ(shaded(32, 50), c.band) << c.what;
+        EXPECT_EQ(shaded(38, 50), c.band) << c.what;
+        EXPECT_EQ(shaded(45, 50), c.insideBorder) << c.what;
+        EXPECT_FALSE(shaded(50, 50)) << c.what;
+    }
+}
+
 TEST_F(ComponentFXStackTest, DropShadowWidensThePaintingArea)
 {
     SmartComponent widget("w");
