@@ -4,7 +4,7 @@
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
-#include "Graphics/IComponentFX.h"
+#include "Graphics/ComponentFXStack.h"
 #include "Graphics/NDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -199,6 +199,8 @@ public:
     // component's painting is then left unclipped.
     void SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effects);
     const Graphics::ComponentFXStack* GetEffects() const { return mEffects.get(); }
+    // Adds an effect at the end of the list, creating the list when there is none.
+    void AppendEffect(std::unique_ptr<Graphics::IComponentFX> effect);
     // Switches effect index on or off (a switched-on effect renders afresh) and repaints; an index
     // past the stack only repaints.
     void ActivateEffect(std::size_t index, bool on);

@@ -129,6 +129,15 @@ void SmartComponent::SetEffects(std::unique_ptr<Graphics::ComponentFXStack> effe
     RepaintPaintingBounds();
 }
 
+void SmartComponent::AppendEffect(std::unique_ptr<Graphics::IComponentFX> effect)
+{
+    if (mEffects == nullptr)
+        mEffects = std::make_unique<Graphics::ComponentFXStack>();
+    mEffects->push_back(std::move(effect));
+    UpdateUnclippedPainting();
+    RepaintPaintingBounds();
+}
+
 void SmartComponent::ActivateEffect(std::size_t index, bool on)
 {
     if (mEffects != nullptr && index < mEffects->size())

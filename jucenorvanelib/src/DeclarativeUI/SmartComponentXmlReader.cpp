@@ -64,6 +64,7 @@ public:
         ReadFitToText();
         ReadPopupPosition();
         ReadOwnLookAndFeel();
+        ReadEffects();
         mComponent.SetWidgetAttributes();
         SmartComponent::SetCursorWarpOnce(mContext.wrapperKind == 2);
         mContext.numbers.erase("THIS_W");
@@ -98,6 +99,13 @@ private:
         return XMLUtils::GetStringAttribute(mContext.shared, name, &mElement, mStyle, "");
     }
     [[noreturn]] void Fail(const std::string& message) const { NORVANE_THROW(message); }
+
+    // A widget without effects of its own keeps the ones it inherited.
+    void ReadEffects()
+    {
+        if (auto effects = Graphics::ComponentFXStack::CreateFromXML(mComponent, &mElement, mStyle, mContext.shared))
+            mComponent.SetEffects(std::move(effects));
+    }
 
     void ReadStyle()
     {

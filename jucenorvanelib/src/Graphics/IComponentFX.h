@@ -2,8 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <memory>
-#include <vector>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -25,6 +24,8 @@ public:
     virtual ~IComponentFX() = default;
 
     virtual Layer GetLayer() const = 0;
+    // The kind's tag as declarations name it ("drop-shadow", ...).
+    virtual std::string_view GetType() const = 0;
     // The area it paints for a component with these bounds, in the same coordinates; empty when it
     // paints nothing outside the component.
     virtual juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int> componentBounds) const = 0;
@@ -44,7 +45,5 @@ protected:
 private:
     bool mEnabled = true;
 };
-
-using ComponentFXStack = std::vector<std::unique_ptr<IComponentFX>>;
 
 } // namespace Norvane::JuceNorvaneLib::Graphics

@@ -1,5 +1,13 @@
 #include "Graphics/ShadowEffect.h"
 
+#include "CException.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/ISharedContext.h"
+#include "LookAndFeel/NColour.h"
+
+#include <limits>
+#include <string>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -312,6 +320,33 @@ void ShadowEffect::DrawForEllipse(const juce::DropShadow& shadow, juce::Graphics
     g.setGradientFill(gradient);
     g.fillRect(inner ? area : b.Normalised());
     g.restoreState();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Graphics
+
+namespace Norvane::JuceNorvaneLib::Graphics {
+
+void ShadowEffect::InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>* node,
+                               const rapidxml::xml_node<>* style, const DeclarativeUI::ISharedContext& shared,
+                               std::string_view prefix)
+{
+    const std::string p(prefix);
+    const ConstantsHashMap& numbers = shared.GetNumericConstants();
+    shadow.enabled = XMLUtils::GetBoolAttributeValue(p + "shadow", node, style, false, numbers);
+    if (const auto* colour = XMLUtils::FindAttributeOrStyle(p + "shadow-color", node, style))
+        shadow.colour = LookAndFeel::NColour::ParseColourAttribute(colour, shared);
+    shadow.radius = XMLUtils::GetAttributeValue<float>(p + "shadow-radius", node, style, numbers, shadow.radius,
+                                                       std::numeric_limits<float>::max());
+    const std::string offset = XMLUtils::GetStringAttribute(shared, p + "shadow-offset", node, style, "");
+    if (offset.empty())
+        return;
+    const juce::StringArray fields = juce::StringArray::fromTokens(juce::String(offset), ",", "");
+    if (fields.size() != 2)
+        NORVANE_THROW("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + offset + "\".");
+    const auto field = [&numbers](const juce::String& text) {
+        return static_cast<int>(ArithmeticExpression(text.toStdString()).Evaluate(numbers));
+    };
+    shadow.offset = {field(fields[0]), field(fields[1])};
 }
 
 } // namespace Norvane::JuceNorvaneLib::Graphics

@@ -1,6 +1,13 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <string_view>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class ISharedContext;
+}
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -13,6 +20,21 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 class ShadowEffect
 {
 public:
+    // The parameters of one shadow as a widget declares them: radius and offset in design pixels,
+    // scaled when drawn.
+    bool enabled = true;
+    juce::Colour colour{0xff000000};
+    float radius = 0.0f;
+    juce::Point<int> offset;
+    // Inside the outline rather than outside it.
+    bool inner = false;
+
+    // Reads prefix + "shadow", "shadow-color", "shadow-radius" and "shadow-offset" (node first,
+    // then style). An absent "shadow" disables the shadow; absent others keep their values. An
+    // offset must be "x,y" (two expressions, truncated), else CException.
+    static void InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                            const DeclarativeUI::ISharedContext& shared, std::string_view prefix);
+
     // Renders the shape into a one-channel image and blurs it (StackBlur, radius clamped to 2..254):
     // exact for any shape, costs one image of the shadow's area per call (callers cache the result).
     static void DrawForPath(const juce::DropShadow& shadow, juce::Graphics& g, const juce::Path& path, bool inner);

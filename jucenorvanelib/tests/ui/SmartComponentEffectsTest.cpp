@@ -1,6 +1,6 @@
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Graphics/IComponentFX.h"
+#include "Graphics/ComponentFXStack.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ class FillEffect : public IComponentFX
 public:
     FillEffect(Layer layer, int grow) : mLayer(layer), mGrow(grow) {}
     Layer GetLayer() const override { return mLayer; }
+    std::string_view GetType() const override { return "fill"; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int> bounds) const override
     {
         return mGrow < 0 ? juce::Rectangle<int>() : bounds.expanded(mGrow);

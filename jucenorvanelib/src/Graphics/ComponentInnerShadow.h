@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Graphics/ComponentShadowFX.h"
+
+namespace Norvane::JuceNorvaneLib::Graphics {
+
+// A shadow inside the widget's inner outline (inside its border).
+class ComponentInnerShadow : public ComponentShadowFX
+{
+public:
+    explicit ComponentInnerShadow(DeclarativeUI::SmartComponent& owner);
+
+    std::string_view GetType() const override { return "inner-shadow"; }
+    juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int>) const override { return {}; }
+    void CopyToImpl(ComponentShadowFX& target) const override;
+
+    ShadowEffect shadow;
+
+private:
+    void DrawShadows(juce::Graphics& g) const override;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Graphics

@@ -1,0 +1,112 @@
+#include "Graphics/ComponentShadowFX.h"
+
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <cmath>
+
+namespace Norvane::JuceNorvaneLib::Graphics {
+
+namespace {
+
+// Whether the outline is a plain rectangle: straight segments whose points are all corners of its
+// bounds. Such an outline takes the gradient renderer instead of the blur.
+bool IsRectangle(const juce::Path& path)
+{
+    const auto b = path.getBounds();
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return false;
+    juce::Path::Iterator it(path);
+    while (it.next())
+    {
+        using E = juce::Path::Iterator::PathElementType;
+        if (it.elementType == E::quadraticTo || it.elementType == E::cubicTo)
+            return false;
+        if (it.elementType == E::closePath)
+            continue;
+        const bool onX = it.x1 == b.getX() || it.x1 == b.getRight();
+        const bool onY = it.y1 == b.getY() || it.y1 == b.getBottom();
+        if (!onX || !onY)
+            return false;
+    }
+    return true;
+}
+
+bool HasSegments(const juce::Path& path)
+{
+    juce::Path::Iterator it(path);
+    while (it.next())
+    {
+        using E = juce::Path::Iterator::PathElementType;
+        if (it.elementType == E::lineTo || it.elementType == E::quadraticTo || it.elementType == E::cubicTo)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ComponentShadowFX::ComponentShadowFX(DeclarativeUI::SmartComponent& owner, Layer layer)
+    : mOwner(owner), mLayer(layer)
+{
+    mOwner.addComponentListener(this);
+}
+
+ComponentShadowFX::~ComponentShadowFX()
+{
+    mOwner.removeComponentListener(this);
+}
+
+void ComponentShadowFX::SetUseCache(bool useCache)
+{
+    if (useCache != mUseCache)
+        ReleaseCachedImage();
+    mUseCache = useCache;
+}
+
+void ComponentShadowFX::Draw(juce::Graphics& g, juce::Rectangle<int> paintingBounds)
+{
+    if (!mUseCache)
+    {
+        DrawShadows(g);
+        return;
+    }
+    if (paintingBounds.isEmpty())
+        return;
+    if (!mCachedImage.isValid())
+    {
+        mCachedImage = juce::Image(juce::Image::ARGB, paintingBounds.getWidth(), paintingBounds.getHeight(), true);
+        juce::Graphics image(mCachedImage);
+        image.setOrigin(-paintingBounds.getPosition());
+        DrawShadows(image);
+    }
+    g.drawImageAt(mCachedImage, paintingBounds.getX(), paintingBounds.getY());
+}
+
+float ComponentShadowFX::GetRenderScale() const
+{
+    return mOwner.GetScale();
+}
+
+void ComponentShadowFX::DrawShadow(juce::Graphics& g, const ShadowEffect& shadow, bool onInnerOutline) const
+{
+    const float scale = GetRenderScale();
+    const int radius = static_cast<int>(shadow.radius * scale);
+    if (!shadow.enabled || shadow.colour.getAlpha() == 0 || radius <= 0)
+        return;
+    const juce::Point<int> offset(static_cast<int>(static_cast<float>(shadow.offset.x) * scale),
+                                  static_cast<int>(static_cast<float>(shadow.offset.y) * scale));
+    const juce::DropShadow renderer(shadow.colour, radius, offset);
+    const juce::Path outline = onInnerOutline ? mOwner.GetInnerShape() : mOwner.GetOuterShape();
+    if (mAllowApproximation && IsRectangle(outline))
+        ShadowEffect::DrawForRectangle(renderer, g, outline.getBounds(), shadow.inner);
+    else if (HasSegments(outline))
+        ShadowEffect::DrawForPath(renderer, g, outline, shadow.inner);
+}
+
+void ComponentShadowFX::componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized)
+{
+    if ((wasMoved || wasResized) && mUseCache)
+        ReleaseCachedImage();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Graphics
