@@ -949,7 +949,8 @@ protected:
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
     std::string mHardwareControllerName;
-    void LoadOutputMidiControllers();
+    // True when the controllers file was read: the hardware controller is then chosen.
+    bool LoadOutputMidiControllers();
     void ChooseHardwareController();
     // False when there is no "MIDI Controller" parameter or the name is none of its items.
     bool SelectMidiControllerItem(const std::string& name);

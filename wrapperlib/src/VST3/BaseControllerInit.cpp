@@ -245,9 +245,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mHostType = HostTypeOf(mHostApplication);
 
         // After the parameters exist: the controllers file's actions name them.
-        LoadOutputMidiControllers();
+        const bool controllersRead = LoadOutputMidiControllers();
         // After the preset manager and its browser, and the output manager that carries its writes.
         CreateOutputHWManager();
+        // Last: the choice may be made on the message thread at once, where it drives the hardware
+        // manager, which must not be under construction here then.
+        if (controllersRead)
+            ChooseHardwareController();
 
         OnSlotsSetUp();
         PublishMultiCoreRequest();

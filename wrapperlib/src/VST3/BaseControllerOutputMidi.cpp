@@ -62,18 +62,18 @@ void BaseController::CreateOutputMidiManager()
     mOutputMidiListener = std::make_unique<OutputMidiParamListener>(*mOutputMidiManager);
 }
 
-void BaseController::LoadOutputMidiControllers()
+bool BaseController::LoadOutputMidiControllers()
 {
     if (!mOutputMidiManager)
-        return;
+        return false;
     const std::string& file = GetOutputMidiControllersFile();
     if (file.empty())
-        return;
+        return false;
     if (std::error_code error; !std::filesystem::exists(file, error))
     {
         // A popup would tell the user; the log does until the editor's windows exist.
         Log().Log("midi", CLog::Error, "The MIDI controllers file is missing: ", file);
-        return;
+        return false;
     }
 
     const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
@@ -101,11 +101,11 @@ void BaseController::LoadOutputMidiControllers()
     catch (const std::exception& e)
     {
         Log().Log("midi", CLog::Error, "Could not read the MIDI controllers file ", file, ": ", e.what());
-        return;
+        return false;
     }
     mOutputMidiManager->ListenToActionParams();
     mOutputMidiManager->AddRPNActionsFromMidiConfig(*this);
-    ChooseHardwareController();
+    return true;
 }
 
 const std::string& BaseController::GetOutputMidiControllersFile() const
