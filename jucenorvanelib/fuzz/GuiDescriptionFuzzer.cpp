@@ -52,12 +52,15 @@ struct Sandbox
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
-    juce::ScopedJuceInitialiser_GUI juce;
     fs::path root;
 };
 
 Sandbox& Box()
 {
+    // Never shut down: at exit the toolkit would delete its shut-down objects after the statics that
+    // list them are gone (a double free).
+    static auto* const toolkit = new juce::ScopedJuceInitialiser_GUI;
+    (void)toolkit;
     static Sandbox box;
     return box;
 }

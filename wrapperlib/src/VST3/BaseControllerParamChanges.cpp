@@ -236,13 +236,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         }
         else
         {
-            bool send = true;
-            if (mPlugInsManager)
-            {
-                std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
-                send = slot < active.size() && active[slot].mHandler != nullptr;
-            }
-            if (send)
+            // The slot's instrument, as this thread knows it: the playing processor records are the
+            // audio thread's to exchange.
+            if (slot < kSlotCount && IsSlotUsed(slot))
             {
                 const std::optional<float> converted =
                     mLiveSet.mSlots[slot].mActions.mValueConverter.Convert(id, q);
