@@ -255,6 +255,14 @@ protected:
         return OnMessageThread([&] { return f(Hardware()); });
     }
 
+    // A test's own log recorder goes when its body ends, before the fixture terminates; the
+    // instrument's timers log, so such a test terminates first.
+    Steinberg::tresult Terminate()
+    {
+        mTerminated = true;
+        return OnMessageThread([this] { return mInstrument->terminate(); });
+    }
+
     TestSupport::TempFolder mFolder;
     int mBrowserCount = 0;
     std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
@@ -443,8 +451,7 @@ TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
 TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
 {
     Start("Palmkeys 3 DAW");
-    mTerminated = true;
-    EXPECT_EQ(OnMessageThread([this] { return mInstrument->terminate(); }), Steinberg::kResultOk);
+    EXPECT_EQ(Terminate(), Steinberg::kResultOk);
     const std::vector<std::string> sent = Screens();
     EXPECT_EQ(sent, std::vector<std::string>{LcdV2("_Q")});
 }
@@ -460,6 +467,7 @@ TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrume
     EXPECT_EQ(instrument.GetOutputMidiManager()->GetCurrentControllerName(), "");
     EXPECT_NE(instrument.GetOutputHWManager(), nullptr);
     EXPECT_TRUE(Sent().empty());
+    Terminate();
 }
 
 // Turning the encoder quickly shows every preset but loads only the last one, once it rests.
@@ -749,6 +757,7 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
 
     OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(2); });
     EXPECT_TRUE(recorder.WaitForLine("[SetActivePlaylist] TODO: setting active playlist not implemented"));
+    Terminate();
 }
 
 } // namespace
