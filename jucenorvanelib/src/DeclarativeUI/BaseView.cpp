@@ -1,11 +1,13 @@
 #include "DeclarativeUI/BaseView.h"
 
 #include "CLog.h"
+#include "Debug/DebugWindow.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Resources.h"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -132,7 +134,25 @@ void BaseView::RebuildHelper::timerCallback()
     stopTimer();
     if (mView == nullptr)
         return;
-    GuiBorder::Run("RebuildGUI", [this] { mView->RebuildGUI(); });
+    GuiBorder::Run("RebuildGUI", [this] {
+        BaseView& view = *mView;
+        // An open debug window follows the rebuild: closed with the old tree, reopened where it was
+        // on the new one.
+        std::optional<juce::Rectangle<int>> debugBounds;
+        if (UIBuilder* builder = view.GetBuilder(); builder != nullptr && builder->GetDebugWindow() != nullptr)
+        {
+            debugBounds = builder->GetDebugWindow()->getBounds();
+            builder->CloseDebugWindow();
+        }
+        view.RebuildGUI();
+        UIBuilder* rebuilt = view.GetBuilder();
+        if (!debugBounds || rebuilt == nullptr)
+            return;
+        rebuilt->OpenDebugWindow(false);
+        if (Debug::DebugWindow* window = rebuilt->GetDebugWindow())
+            window->setBounds(*debugBounds);
+        view.grabKeyboardFocus();
+    });
 }
 
 bool BaseView::IsAwaitingFirstFrame() const

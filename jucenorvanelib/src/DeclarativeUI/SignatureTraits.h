@@ -60,7 +60,7 @@ template <class F>
 inline constexpr SignalSignature SignatureOf = []<std::size_t... I>(std::index_sequence<I...>) {
     SignalSignature found = e_void_bytes;
     constexpr auto kAt = [](std::size_t index) { return static_cast<SignalSignature>(index); };
-    ((std::is_same_v<F, SignatureFunctionT<kAt(I)>> ? (found = kAt(I), true) : false) || ...);
+    static_cast<void>(((std::is_same_v<F, SignatureFunctionT<kAt(I)>> ? (found = kAt(I), true) : false) || ...));
     return found;
 }(std::make_index_sequence<kConnectableSignatureCount>{});
 

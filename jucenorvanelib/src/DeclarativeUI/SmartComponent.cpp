@@ -79,6 +79,19 @@ std::unique_ptr<juce::AccessibilityHandler> SmartComponent::createAccessibilityH
 
 // ---------------------------------------------------------------- children
 
+void SmartComponent::SetParentDrawable(Graphics::IDrawable* drawable)
+{
+    SetParent(drawable);
+    for (const ChildEntry& entry : mChildren)
+        entry.child->SetParentDrawable(drawable);
+}
+
+void SmartComponent::AttachToParentDrawable()
+{
+    if (auto* ancestor = findParentComponentOfClass<SmartComponent>())
+        SetParentDrawable(ancestor);
+}
+
 void SmartComponent::LogChildNotFound(const std::string& name, bool recursive) const
 {
     Log().Log("gui", CLog::Info, "Child ", name, " not found for component ", GetTitle(),

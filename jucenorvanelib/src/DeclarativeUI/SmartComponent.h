@@ -330,6 +330,13 @@ public:
     std::string GetImagePath(const std::string& key) const;
     bool GetImageSize(const std::string& key, int& width, int& height) const;
 
+    // Property inheritance across the widget tree: an unset property of this component's looks is
+    // read from the given drawable (and so from its parents). The children follow the same drawable.
+    virtual void SetParentDrawable(Graphics::IDrawable* drawable);
+    // Takes the nearest widget ancestor's look as the parent of this one; nothing without such an
+    // ancestor.
+    void AttachToParentDrawable();
+
     // Builder steps: after the children are built, after the whole interface is built, and last.
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(const ISharedContext& /*context*/) {}

@@ -83,6 +83,9 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
 // context they were made with must outlive them.
 UIBuilder::~UIBuilder()
 {
+    // The window's listener leaves the components it still watches as it goes.
+    mDebugListener = nullptr;
+    mDebugWindow.reset();
     mShared.mActions.clear();
     while (!mOwnedActions.empty())
         mOwnedActions.pop_back();

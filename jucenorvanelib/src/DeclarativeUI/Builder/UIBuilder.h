@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Debug/DebugWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -138,6 +139,13 @@ public:
     // no root view); the new listener is then given the build context.
     void SetTutorialEditorListener(ITutorialEditorListener* listener);
     ITutorialEditorListener* GetTutorialEditorListener() const { return mTutorialEditorListener; }
+    // The in-house debug window: opened once (a second open leaves the first), at 100, 100 with
+    // 500 x 680, its listener made the debug listener. Toggling an open window closes it: the
+    // listener leaves every component, the debug marks are cleared and the window is destroyed.
+    void OpenDebugWindow(bool withPresetTools);
+    void ToggleDebugWindow(bool withPresetTools);
+    void CloseDebugWindow();
+    Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
 
     // ---- description files
     std::unique_ptr<DescriptionDocument> LoadCheckedXmlFile(const std::string& path);
@@ -232,6 +240,7 @@ private:
     DisplayQuery mDisplayQuery;
     IDebugListener* mDebugListener = nullptr;
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
+    std::unique_ptr<Debug::DebugWindow> mDebugWindow;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -103,6 +103,7 @@ void UIBuilder::RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartC
     SmartComponent& child = *component;
     child.setVisible(true);
     parent.addAndMakeVisible(child, -1);
+    child.AttachToParentDrawable();
     for (const auto name : BuilderConstants::kInitialVariables)
         Variable(name) = 0.0;
     WidgetReadContext context{mShared, mShared.mVariables, true, mShared.mHost != SShared::Host::Editor,

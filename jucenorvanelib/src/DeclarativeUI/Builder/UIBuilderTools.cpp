@@ -5,6 +5,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Debug/DebugWindow.h"
 #include "Widgets/AboutPanel.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -56,6 +57,35 @@ void UIBuilder::SetDebugListener(IDebugListener* listener)
         return;
     listener->SetRootView(mRootView);
     AttachListener(*listener, true);
+}
+
+void UIBuilder::OpenDebugWindow(bool withPresetTools)
+{
+    if (mDebugWindow)
+        return;
+    mDebugWindow = std::make_unique<Debug::DebugWindow>(1, mPresetManager, withPresetTools);
+    mDebugWindow->SetCloseCallback([this] { CloseDebugWindow(); });
+    mDebugWindow->setBounds(100, 100, 500, 680);
+    mDebugWindow->setVisible(true);
+    SetDebugListener(&mDebugWindow->GetListener());
+}
+
+void UIBuilder::ToggleDebugWindow(bool withPresetTools)
+{
+    if (mDebugWindow)
+        CloseDebugWindow();
+    else
+        OpenDebugWindow(withPresetTools);
+}
+
+void UIBuilder::CloseDebugWindow()
+{
+    if (mDebugListener != nullptr)
+    {
+        DetachListener(mDebugListener, true);
+        mDebugListener = nullptr;
+    }
+    mDebugWindow.reset();
 }
 
 void UIBuilder::SetTutorialEditorListener(ITutorialEditorListener* listener)

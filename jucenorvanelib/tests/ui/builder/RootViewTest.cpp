@@ -145,6 +145,29 @@ TEST_F(RootViewTest, RebuildRequestsAnnounceAndEndInOneRebuild)
     EXPECT_FALSE(view.IsRebuildPending());
 }
 
+// An open debug window survives a rebuild where it was; without one the view leaves the focus alone.
+TEST_F(RootViewTest, AnOpenDebugWindowIsReopenedWhereItWasAfterARebuild)
+{
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
+    CountingView view(mBuilder.get(), mRoot.get(), true);
+    mBuilder->OpenDebugWindow(false);
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* before = mBuilder->GetDebugWindow();
+    ASSERT_NE(before, nullptr);
+    before->setBounds(300, 200, 400, 500);
+
+    view.RequestRebuild();
+    ASSERT_TRUE(WaitForRebuild(view, 1));
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* after = mBuilder->GetDebugWindow();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getBounds(), juce::Rectangle<int>(300, 200, 400, 500));
+    EXPECT_EQ(mBuilder->GetDebugListener(), &after->GetListener());
+
+    mBuilder->ToggleDebugWindow(false);
+    view.RequestRebuild();
+    ASSERT_TRUE(WaitForRebuild(view, 2));
+    EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr) << "a closed window stays closed";
+}
+
 // The list of files copied before a rebuild: how its lines read, and which copies are refused.
 TEST_F(RootViewTest, XmlFilesListReadsLinesAndCopiesOnlyIntoTheResources)
 {

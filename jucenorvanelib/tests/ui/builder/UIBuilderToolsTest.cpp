@@ -2,12 +2,15 @@
 
 #include "DeclarativeUI/Builder/IDebugListener.h"
 #include "DeclarativeUI/Builder/ITutorialEditorListener.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "Debug/DebugWindow.h"
 #include "LogTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Widgets/AboutPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +248,69 @@ TEST_F(UIBuilderToolsTest, UnknownTagsGoToTheInstrumentHookOnlyForInstrumentsWit
         EXPECT_EQ(builder.FindComponent("child") != nullptr, !c.instrumentHook);
         EXPECT_NE(builder.FindComponent("known"), nullptr);
     }
+}
+
+// The debug window opens once, watches the build through its listener and, closed by toggling or
+// by its own request, leaves no component marked or watched.
+TEST_F(UIBuilderToolsTest, TheDebugWindowOpensOnceAndLeavesNothingWatchedWhenItCloses)
+{
+    ASSERT_TRUE(Build(Description("<label title=\"a\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"/>")))
+        << mBuilder->GetLastError();
+    mBuilder->OpenDebugWindow(false);
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* window = mBuilder->GetDebugWindow();
+    ASSERT_NE(window, nullptr);
+    mBuilder->OpenDebugWindow(true);
+    EXPECT_EQ(mBuilder->GetDebugWindow(), window) << "a second open keeps the first window";
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(100, 100, 500, 680));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(mBuilder->GetDebugListener(), &window->GetListener());
+    EXPECT_EQ(window->GetRootView(), mRoot.get());
+    EXPECT_EQ(Marked(), 2);
+
+    // What the mouse enters is shown.
+    SmartComponent* label = Find("a");
+    label->mouseEnter(label->MakeSyntheticMouseEvent());
+    EXPECT_EQ(window->GetInspectedText(), "a\n10, 20, 30 x 40");
+
+    window->SetShowRepaints(true);
+    EXPECT_TRUE(mRoot->mShowRepaints);
+
+    struct Closing
+    {
+        const char* how;
+        std::function<void(UIBuilder&)> close;
+    };
+    const std::vector<Closing> ways = {
+        {"toggled", [](UIBuilder& b) { b.ToggleDebugWindow(false); }},
+        {"its own request", [](UIBuilder& b) { b.GetDebugWindow()->RequestClose(); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        mBuilder->OpenDebugWindow(false);
+        ASSERT_NE(mBuilder->GetDebugWindow(), nullptr);
+        way.close(*mBuilder);
+        EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr);
+        EXPECT_EQ(mBuilder->GetDebugListener(), nullptr);
+        EXPECT_EQ(Marked(), 0);
+    }
+    mBuilder->ToggleDebugWindow(false);
+    EXPECT_NE(mBuilder->GetDebugWindow(), nullptr) << "toggling a closed window opens it";
+}
+
+// A widget's unset look is read from its nearest widget ancestor's: a label inside a panel takes
+// the panel's text colour unless it sets its own.
+TEST_F(UIBuilderToolsTest, AWidgetInheritsWhatItsAncestorsLookSets)
+{
+    ASSERT_TRUE(Build(Description("<smartcomponent title=\"panel\" text-color=\"FF00FF00\">"
+                                  "<label title=\"plain\"/><label title=\"own\" text-color=\"FFFF0000\"/>"
+                                  "</smartcomponent>")))
+        << mBuilder->GetLastError();
+    SmartComponent* panel = Find("panel");
+    EXPECT_EQ(Find("plain")->GetParent(), panel);
+    EXPECT_EQ(Find("plain")->GetTextPart().GetColour(), juce::Colour(0xFF00FF00));
+    EXPECT_EQ(Find("own")->GetTextPart().GetColour(), juce::Colour(0xFFFF0000));
+    EXPECT_EQ(panel->GetParent(), mRoot.get()) << "the root view is the panel's widget ancestor";
 }
 
 } // namespace
