@@ -326,6 +326,36 @@ void ShadowEffect::DrawForEllipse(const juce::DropShadow& shadow, juce::Graphics
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
+namespace {
+[[noreturn]] void ThrowBadOffset(const std::string& text)
+{
+    NORVANE_THROW("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + text + "\".");
+}
+
+juce::Point<int> ParseOffset(const std::string& text, const ConstantsHashMap& numbers)
+{
+    const juce::StringArray fields = juce::StringArray::fromTokens(juce::String(text), ",", "");
+    if (fields.size() != 2)
+        ThrowBadOffset(text);
+    const auto field = [&numbers](const juce::String& part) {
+        return static_cast<int>(ArithmeticExpression(part.toStdString()).Evaluate(numbers));
+    };
+    return {field(fields[0]), field(fields[1])};
+}
+} // namespace
+
+std::string ShadowEffect::OffsetToText(juce::Point<int> offset)
+{
+    return std::to_string(offset.x) + "," + std::to_string(offset.y);
+}
+
+juce::Point<int> ShadowEffect::OffsetFromText(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    return ParseOffset(text, ConstantsHashMap{});
+}
+
 void ShadowEffect::InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>* node,
                                const rapidxml::xml_node<>* style, const DeclarativeUI::ISharedContext& shared,
                                std::string_view prefix)
@@ -340,13 +370,7 @@ void ShadowEffect::InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>*
     const std::string offset = XMLUtils::GetStringAttribute(shared, p + "shadow-offset", node, style, "");
     if (offset.empty())
         return;
-    const juce::StringArray fields = juce::StringArray::fromTokens(juce::String(offset), ",", "");
-    if (fields.size() != 2)
-        NORVANE_THROW("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + offset + "\".");
-    const auto field = [&numbers](const juce::String& text) {
-        return static_cast<int>(ArithmeticExpression(text.toStdString()).Evaluate(numbers));
-    };
-    shadow.offset = {field(fields[0]), field(fields[1])};
+    shadow.offset = ParseOffset(offset, numbers);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Graphics

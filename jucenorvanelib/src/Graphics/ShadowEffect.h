@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DeclarativeUI/AttributesMap.h"
+
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -35,6 +38,18 @@ public:
     static void InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
                             const DeclarativeUI::ISharedContext& shared, std::string_view prefix);
 
+    // Declares a view's shadow member in its attribute map: prefix + "shadow", "shadow-color",
+    // "shadow-radius" and "shadow-offset" (read as "x,y"; an empty text writes (0, 0), two
+    // expressions are truncated, anything else is CException). Writes repaint through the view's
+    // AttributeChanged() when it has one.
+    template <class C>
+    static void AddAttributesToMapImpl(DeclarativeUI::AttributesMap& map, ShadowEffect C::*member,
+                                       const std::string& prefix);
+
+    // The text form of an offset and its reading, as the attribute map shows and takes them.
+    static std::string OffsetToText(juce::Point<int> offset);
+    static juce::Point<int> OffsetFromText(const std::string& text);
+
     // Renders the shape into a one-channel image and blurs it (StackBlur, radius clamped to 2..254):
     // exact for any shape, costs one image of the shadow's area per call (callers cache the result).
     static void DrawForPath(const juce::DropShadow& shadow, juce::Graphics& g, const juce::Path& path, bool inner);
@@ -49,5 +64,38 @@ public:
     // repeated; radius clamped to 2..254.
     static void StackBlur(juce::Image& singleChannel, int radius);
 };
+
+template <class C>
+void ShadowEffect::AddAttributesToMapImpl(DeclarativeUI::AttributesMap& map, ShadowEffect C::*member,
+                                          const std::string& prefix)
+{
+    using DeclarativeUI::AttributeValue;
+    const auto entry = [&](const std::string& name, auto get, auto set, AttributeValue defaultValue) {
+        map.Def<C>(
+            prefix + name, [member, get](const C& view) { return AttributeValue(get(view.*member)); },
+            [member, set](C& view, const AttributeValue& value) {
+                set(view.*member, value);
+                if constexpr (requires { view.AttributeChanged(); })
+                    view.AttributeChanged();
+            },
+            std::move(defaultValue));
+    };
+    entry(
+        "shadow", [](const ShadowEffect& s) { return s.enabled; },
+        [](ShadowEffect& s, const AttributeValue& v) { s.enabled = static_cast<bool>(v); }, false);
+    entry(
+        "shadow-color", [](const ShadowEffect& s) { return s.colour; },
+        [](ShadowEffect& s, const AttributeValue& v) { s.colour = static_cast<juce::Colour>(v); },
+        juce::Colour(0xff000000));
+    entry(
+        "shadow-radius", [](const ShadowEffect& s) { return s.radius; },
+        [](ShadowEffect& s, const AttributeValue& v) { s.radius = static_cast<float>(v); }, 0.0f);
+    entry(
+        "shadow-offset", [](const ShadowEffect& s) { return OffsetToText(s.offset); },
+        [](ShadowEffect& s, const AttributeValue& v) {
+            s.offset = OffsetFromText(static_cast<const std::string&>(v));
+        },
+        std::string());
+}
 
 } // namespace Norvane::JuceNorvaneLib::Graphics
