@@ -1,6 +1,7 @@
 #include "Graphics/ComponentShadowFX.h"
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 
 #include <cmath>
 
@@ -96,11 +97,16 @@ void ComponentShadowFX::DrawShadow(juce::Graphics& g, const ShadowEffect& shadow
     const juce::Point<int> offset(static_cast<int>(static_cast<float>(shadow.offset.x) * scale),
                                   static_cast<int>(static_cast<float>(shadow.offset.y) * scale));
     const juce::DropShadow renderer(shadow.colour, radius, offset);
-    const juce::Path outline = onInnerOutline ? mOwner.GetInnerShape() : mOwner.GetOuterShape();
-    if (mAllowApproximation && IsRectangle(outline))
-        ShadowEffect::DrawForRectangle(renderer, g, outline.getBounds(), shadow.inner);
-    else if (HasSegments(outline))
-        ShadowEffect::DrawForPath(renderer, g, outline, shadow.inner);
+    // The widget's own outline (a custom shape, an ellipse) as its drawable describes it.
+    const ShapeRecord outline = onInnerOutline ? mOwner.GetInnerShapeRecord() : mOwner.GetShapeRecord();
+    const bool hasArea = outline.area.getWidth() > 0.0f && outline.area.getHeight() > 0.0f;
+    if (mAllowApproximation && hasArea && outline.kind == ShapeRecord::Ellipse)
+        return ShadowEffect::DrawForEllipse(renderer, g, outline.area, shadow.inner);
+    const juce::Path path = outline.kind == ShapeRecord::Path ? outline.path : OpenGLGraphicalUtility::MakeShapePath(outline);
+    if (mAllowApproximation && IsRectangle(path))
+        ShadowEffect::DrawForRectangle(renderer, g, path.getBounds(), shadow.inner);
+    else if (HasSegments(path))
+        ShadowEffect::DrawForPath(renderer, g, path, shadow.inner);
 }
 
 void ComponentShadowFX::componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized)

@@ -221,6 +221,52 @@ TEST_F(ComponentFXStackTest, ShadowsPaintOnTheirSideOfTheOutline)
     }
 }
 
+// Effects follow the widget's own outline: a round widget's drop shadow leaves the corners of its
+// box bare, whether the ellipse renderer (approximation) or the blur draws it; a square's does not.
+TEST_F(ComponentFXStackTest, ShadowsFollowTheWidgetsOwnOutline)
+{
+    class RoundWidget : public SmartComponent
+    {
+    public:
+        RoundWidget() : SmartComponent("round") {}
+        ShapeRecord GetShapeRecord() const override
+        {
+            ShapeRecord shape;
+            shape.kind = ShapeRecord::Ellipse;
+            shape.area = getLocalBounds().toFloat();
+            return shape;
+        }
+    };
+    struct Case
+    {
+        const char* what;
+        bool round;
+        const char* approximation;
+        bool cornerShaded;
+    };
+    for (const Case c : {Case{"ellipse, approximated", true, "true", false}, Case{"ellipse, blurred", true, "false", false},
+                         Case{"square", false, "true", true}})
+    {
+        SCOPED_TRACE(c.what);
+        SmartComponent panel("panel");
+        panel.setBounds(0, 0, 100, 100);
+        std::unique_ptr<SmartComponent> widget =
+            c.round ? std::make_unique<RoundWidget>() : std::make_unique<SmartComponent>("square");
+        panel.addAndMakeVisible(*widget);
+        TestSharedContext shared;
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
+        const XmlSnippet xml(std::string(R"(<smartcomponent x="30" y="30" w="40" h="40" fx1="drop-shadow" )"
+                                         R"(fx1-drop-shadow-radius="4" fx1-drop-shadow-allow-approximation=")")
+                             + c.approximation + "\"/>");
+        InitSmartComponentFromXML(*xml.Node(), *widget, context);
+        const auto image = UiTest::RenderSnapshot(panel);
+        // Just outside the box's corner, far from any point of the circle.
+        EXPECT_EQ(image.getPixelAt(29, 29).getAlpha() > 8, c.cornerShaded);
+        // Just outside the middle of the left side, where both outlines run.
+        EXPECT_GT(image.getPixelAt(28, 50).getAlpha(), 8);
+    }
+}
+
 // A 10-pixel invisible border: the inner outline runs at x = 40 on the scanned row.
 TEST_F(ComponentFXStackTest, DualInnerShadowStaysInTheBorderBand)
 {
