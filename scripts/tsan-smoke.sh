@@ -9,8 +9,9 @@ build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
 # Everything compiles in batches of sources: this build exists only to run the checks.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF \
   -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON
-# Of the widget library's UI side only the OpenGL tests run: the rest lives on the message thread
-# alone (its entry points assert it), while the editor's render thread walks the widget tree.
+# Of the widget library's UI side only the OpenGL tests and the feedback-stream queue run: the rest
+# lives on the message thread alone (its entry points assert it), while the editor's render thread
+# walks the widget tree and the audio thread feeds the queue.
 targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests jucenorvanelib_ui_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
 
@@ -24,7 +25,7 @@ for t in "${targets[@]}"; do
     run=(xvfb-run -a -s "-screen 0 1600x1200x24")
   fi
   target_filter=$filter
-  [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*}
+  [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*:HistoryRing*}
   echo "== $t ($target_filter)"
   HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
 done
