@@ -135,12 +135,13 @@ void AutoScrollLabel::timerCallback()
     DeclarativeUI::GuiBorder::Run("AutoScrollLabel::timerCallback", [&] {
         if (!mNeedsScroll)
             return;
-        const float t = std::max(std::min((mElapsedMs - mSettings.scrollDelayMs) / mScrollDurationMs, 1.0f), 0.0f);
-        mOffset = t * mMaxOffset;
-        PlaceText(mOffset);
+        // The time counts first, so the text shows where it is now rather than a tick ago.
         const double now = NowMs();
         mElapsedMs += mDirection * static_cast<float>(now - mLastTickMs);
         mLastTickMs = now;
+        const float t = std::max(std::min((mElapsedMs - mSettings.scrollDelayMs) / mScrollDurationMs, 1.0f), 0.0f);
+        mOffset = t * mMaxOffset;
+        PlaceText(mOffset);
         if (!mSettings.reverseScroll)
             return;
         const bool forwardsPastEnd =

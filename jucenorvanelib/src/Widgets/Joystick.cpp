@@ -238,9 +238,8 @@ void Joystick::SetSizeFromImage(const std::string& key)
     if (!image.isValid())
         return;
     const int width = getWidth() > 0 ? getWidth() : image.getWidth();
-    int height = getHeight();
-    if (height <= 0)
-        height = mNbImages < 2 ? image.getHeight() : image.getHeight() / mNbImages;
+    // Each picture of the strip is one frame of its own: its height is the joystick's.
+    const int height = getHeight() > 0 ? getHeight() : image.getHeight();
     setBounds(getX(), getY(), width, height);
 }
 

@@ -138,7 +138,7 @@ TEST_F(AutoScrollLabelTest, LateTicksKeepThePace)
     auto label = Make(100.0f);
     Enter(*label);
     Run(*label, 300ms, 1500ms);
-    EXPECT_NEAR(TextX(*label), -(1200.0f - 500.0f) / 60.0f, 0.01f);
+    EXPECT_NEAR(TextX(*label), -(1500.0f - 500.0f) / 60.0f, 0.01f);
 }
 
 TEST_F(AutoScrollLabelTest, LeavingPutsTheTextBackAtItsStartAtOnce)

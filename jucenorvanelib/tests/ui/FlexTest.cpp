@@ -49,10 +49,11 @@ TEST_F(FlexTest, ChildrenLandWhereTheirFlexSettingsPutThem)
                   <smartcomponent title="b" w="10" h="20" flex="1" max-width="40"/>
                   <smartcomponent title="e" w="10" h="20" flex="1"/></flex-horizontal>)",
          {{"a", {0, 0, 50, 20}}, {"b", {50, 0, 40, 20}}, {"e", {90, 0, 210, 20}}}},
+        // The toolkit's flexbox gives the minimum first and shares what is left (150 each without it).
         {"a grower keeps its minimum",
          row + R"(<smartcomponent title="a" w="10" h="20" flex="1" min-width="200"/>
                   <smartcomponent title="b" w="10" h="20" flex="1"/></flex-horizontal>)",
-         {{"a", {0, 0, 200, 20}}, {"b", {200, 0, 100, 20}}}},
+         {{"a", {0, 0, 250, 20}}, {"b", {250, 0, 50, 20}}}},
         {"a column shares the free height, margins included",
          column + R"(<smartcomponent title="a" w="40" h="30"/>
                      <smartcomponent title="b" w="40" h="10" flex="1" flex-margin-top="5" flex-margin-bottom="5"/>
