@@ -383,6 +383,20 @@ void Joystick::mouseUp(const juce::MouseEvent& e)
     });
 }
 
+void Joystick::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isVisible())
+        EndGesture();
+}
+
+void Joystick::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    if (getParentComponent() == nullptr)
+        EndGesture();
+}
+
 void Joystick::mouseDoubleClick(const juce::MouseEvent& e)
 {
     if (IsMidiLearnActive())

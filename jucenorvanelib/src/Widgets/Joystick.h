@@ -54,6 +54,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
+    // Hidden or taken out of its parent mid-drag, the joystick gets no release: the gesture ends here.
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void PaintBackground(juce::Graphics& g) override;
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     // Without rotation y becomes 1 - y; with it, the point turns by +45 degrees about the centre

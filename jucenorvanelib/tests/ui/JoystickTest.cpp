@@ -208,8 +208,9 @@ TEST_F(JoystickTest, ANewPressStartsFromTheValuesOfThatMoment)
 }
 
 // The host and the undo history never keep a gesture: it ends with the release also when the
-// joystick was disabled meanwhile, and when the joystick goes in the middle of a drag.
-TEST_F(JoystickTest, AGestureEndsWhenTheJoystickIsDisabledOrGoesMidDrag)
+// joystick was disabled meanwhile, and when the joystick is hidden, taken out or destroyed in the
+// middle of a drag.
+TEST_F(JoystickTest, AGestureEndsWhenTheJoystickIsDisabledHiddenOrGoesMidDrag)
 {
     const juce::Point<float> press{50.0f, 50.0f};
     {
@@ -230,6 +231,21 @@ TEST_F(JoystickTest, AGestureEndsWhenTheJoystickIsDisabledOrGoesMidDrag)
     }
     EXPECT_EQ(mStore.mEvents, (std::vector<std::string>{"begin 1", "begin 2", "set 1 0.580 notify",
                                                         "set 2 0.500 notify", "end 1", "end 2"}));
+    for (const bool hide : {true, false})
+    {
+        mStore.mEvents.clear();
+        juce::Component parent;
+        const auto joystick = Make(9, false);
+        parent.addAndMakeVisible(*joystick);
+        joystick->mouseDown(EventOn(*joystick, press, press));
+        joystick->mouseDrag(EventOn(*joystick, {70.0f, 50.0f}, press));
+        if (hide)
+            joystick->setVisible(false);
+        else
+            parent.removeChildComponent(joystick.get());
+        EXPECT_EQ(mStore.Count("end"), 2) << (hide ? "hidden" : "taken out");
+        EXPECT_FALSE(joystick->IsEditOpen());
+    }
     mStore.mEvents.clear();
     {
         const auto joystick = Make(9, false);
