@@ -79,7 +79,8 @@ constexpr std::array<Curve, 30> kCurves = {
         return p < 0.5f ? 0.5f * std::sin(13.0f * kPi * p) * std::exp2(20.0f * p - 10.0f)
                         : 0.5f * std::sin(-13.0f * kPi * p) * std::exp2(10.0f - 20.0f * p) + 1.0f;
     },
-    [](float p) { return p * p * p - p * std::sin(p * kPi / 6.0f); },
+    // The mirror of the out curve below, so that it ends at 1.
+    [](float p) { return p * p * p - p * std::sin(p * kPi) / 6.0f; },
     [](float p) {
         const float f = 1.0f - p;
         return 1.0f + f * (std::sin(f * kPi) / 6.0f - f * f);

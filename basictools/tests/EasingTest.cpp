@@ -45,6 +45,8 @@ TEST(EasingTest, ValuesAlongTheWay)
         {InQuart, 0.5f, 0.0625f},  {InOutQuint, 0.25f, 0.015625f}, {SineEaseInOut, 0.5f, 0.5f},
         {CircularEaseOut, 0.5f, 0.8660254f}, {ExponentialEaseIn, 0.5f, 0.03125f},
         {BounceEaseOut, 0.2f, 0.3025f}, {BounceEaseIn, 0.8f, 0.6975f},
+        // Back in mirrors back out: in(p) = 1 - out(1 - p).
+        {BackEaseIn, 0.5f, 0.125f - 0.5f / 6.0f}, {BackEaseOut, 0.5f, 1.0f - 0.125f + 0.5f / 6.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ApplyEasing(c.type, c.p), c.expected, 1e-5f) << c.type << " at " << c.p;
