@@ -12,6 +12,7 @@
 #include <XMLUtils.h>
 #include <math/mapping/PotardMappingUtils.h>
 #include <stlutils/PathUtils.h>
+#include <stlutils/ValueFormatting.h>
 #include <xml_tools.h>
 
 #include <algorithm>
@@ -67,19 +68,6 @@ int ImageCountOf(const std::string& image, const std::string& name)
     {
         NORVANE_THROW("Can't read the image count of " + image + " for joystick " + name);
     }
-}
-
-// The shown value with that many decimals; a negative precision chooses them by the magnitude.
-std::string FormatWithPrecision(std::int32_t precision, float value)
-{
-    if (precision < 0)
-    {
-        const float m = std::fabs(value);
-        precision = m < 0.0005f ? 2 : m < 1.0f ? 3 : m < 10.0f ? 2 : m < 100.0f ? 1 : 0;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(std::min(precision, 30)), static_cast<double>(value));
-    return text;
 }
 
 bool IsFineDrag(const juce::MouseEvent& e)
@@ -159,9 +147,8 @@ std::unique_ptr<Joystick> Joystick::Create(const rapidxml::xml_node<>& element, 
     if (!image.empty() && !joystick->LoadImage(image))
         NORVANE_THROW("Can't find image " + image + " for joystick " + name);
     joystick->SetSizeFromImage(kImageKey);
+    // Each bound parameter's MIDI-learn marking was made with its controller.
     SetParamIdsFromAttributes(&element, name, shared, attributes, joystick.get(), false);
-    // MIDI learn: each bound parameter's assignment marking is initialised here once the widget
-    // base offers it.
     return joystick;
 }
 
@@ -287,8 +274,9 @@ void Joystick::OnParamValueChanged(std::uint32_t /*paramId*/)
 
 bool Joystick::IsMidiLearnActive()
 {
-    // MIDI learn takes the press while it is active; the widget base's marking answers here.
-    return false;
+    const int current = GetCurrentIndex();
+    const DeclarativeUI::MidiAssignable* marking = GetMidiAssignable(current >= 0 ? static_cast<std::size_t>(current) : 0);
+    return marking != nullptr && marking->TakesMouse();
 }
 
 void Joystick::BeginGesture()
@@ -427,8 +415,10 @@ void Joystick::PaintBackground(juce::Graphics& g)
         g.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight(), fillAlpha);
     };
     draw(false);
-    // MIDI-learn marking: the assignment overlay paints over the picture here once the widget base
-    // offers it, and the picture is drawn once more in its colour.
+    // MIDI learn tints the picture itself, not the joystick's rectangle.
+    PaintMidiAssignOverlay(g, [&](juce::Graphics& overlay) {
+        overlay.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight(), true);
+    });
     if (IsDisabledInTree() || !isMouseOver(false))
         return;
     const juce::Colour hover = GetHoverColour();
@@ -452,9 +442,9 @@ std::string Joystick::GetParamValueText(int axis)
     if (axis == kAxisX || axis == kAxisY)
     {
         const MappingTools::PotardMappingHolder& record = axis == kAxisY ? mMappingY : mMappingX;
-        return FormatWithPrecision(record.GetIntegerSettings()[0], AxisDisplayValue(axis));
+        return stlutils::FormatValueWithPrecision(record.GetIntegerSettings()[0], AxisDisplayValue(axis));
     }
-    return FormatWithPrecision(mMappingX.GetIntegerSettings()[0], 0.0f);
+    return stlutils::FormatValueWithPrecision(mMappingX.GetIntegerSettings()[0], 0.0f);
 }
 
 void Joystick::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)

@@ -61,8 +61,12 @@ public:
             controller->mParamId = paramId;
     }
 
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiManager; }
+
     std::map<std::uint32_t, Param> mParams;
     std::vector<std::string> mEvents;
+    // The learn manager the widgets' MIDI-learn marking reads (null: none).
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
 
 private:
     class Controller final : public IParameterController

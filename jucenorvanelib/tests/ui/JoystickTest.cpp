@@ -1,9 +1,11 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "Widgets/Joystick.h"
 
 #include "GestureStoreTestSupport.h"
 #include "ImageTestSupport.h"
+#include "MidiTestSupport.h"
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
 
@@ -335,6 +337,42 @@ TEST_F(JoystickTest, ImageCountAndRotateAreAttributesThatKeepThePictureUntilTheN
     EXPECT_EQ(joystick->GetCurrentImageIndex(), 2);
     // The widget base's attributes stay readable by name.
     EXPECT_NE(map.Find("hover-color"), nullptr);
+}
+
+// While MIDI learn is on, a press only offers the parameter for learning (the edit gesture still
+// opens and closes) and the picture is tinted: red with a controller, blue-violet without.
+TEST_F(JoystickTest, MidiLearnTakesThePressAndTintsThePicture)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    TestSupport::TempFolder folder;
+    const std::string strip = folder.Write("pad_1.nstr", ImageTest::Strip({ImageTest::Png(20, 20, juce::Colours::white)}));
+    const auto joystick = FromXml("image=\"" + strip + "\"");
+    DUI::MidiAssignable* marking = joystick->GetMidiAssignable(0);
+    ASSERT_NE(marking, nullptr);
+    marking->OnLearnModeChanged(1.0f);
+
+    const juce::Point<float> press{10.0f, 10.0f};
+    joystick->mouseDown(EventOn(*joystick, press, press));
+    joystick->mouseDrag(EventOn(*joystick, {19.0f, 1.0f}, press));
+    joystick->mouseUp(EventOn(*joystick, {19.0f, 1.0f}, press));
+    joystick->mouseDoubleClick(EventOn(*joystick, press, press, juce::ModifierKeys::leftButtonModifier, 2));
+    EXPECT_EQ(mStore.mEvents, (std::vector<std::string>{"begin 1", "begin 2", "end 1", "end 2"}));
+
+    const juce::Colour unassigned = UiTest::RenderSnapshot(*joystick).getPixelAt(10, 10);
+    EXPECT_GT(unassigned.getBlue(), unassigned.getRed());
+    Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord record;
+    record.mParamId = static_cast<std::int32_t>(kX);
+    record.mController = 74;
+    record.mChannel = 0;
+    marking->OnAssignmentChanged(record, kX);
+    const juce::Colour assigned = UiTest::RenderSnapshot(*joystick).getPixelAt(10, 10);
+    EXPECT_GT(assigned.getRed(), assigned.getBlue());
+    EXPECT_NEAR(assigned.getGreen(), 127, 2);
+
+    marking->OnLearnModeChanged(0.0f);
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*joystick), 10, 10, juce::Colours::white));
+    mStore.mMidiManager = nullptr;
 }
 
 } // namespace
