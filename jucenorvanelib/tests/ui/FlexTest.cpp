@@ -309,4 +309,38 @@ TEST_F(FlexAnimationTest, WithoutAnimationOrDuringAResolutionChangeTheLengthIsTa
     EXPECT_EQ(mFlex->getHeight(), 41);
 }
 
+// A hidden container waits for its showing to lay out (unless told otherwise); hidden children take
+// no space unless the container ignores visibility, and then their showing changes cause no pass.
+TEST_F(FlexAnimationTest, VisibilityDecidesWhatIsLaidOut)
+{
+    mFlex->SetAnimateResize(false);
+    mFlex->SetAdaptToChildrenLength(false);
+    mFlex->setSize(100, 300);
+    AddChild("a", 40);
+    AddChild("b", 50);
+    auto& a = *mFlex->FindChild("a", false);
+    auto& b = *mFlex->FindChild("b", false);
+    mFlex->setVisible(false);
+    Ready();
+    EXPECT_EQ(b.getY(), 0);
+    mFlex->setVisible(true);
+    EXPECT_EQ(b.getY(), 40);
+
+    a.setVisible(false);
+    EXPECT_EQ(b.getY(), 0);
+    mFlex->SetIgnoreVisibleState(true);
+    mFlex->UpdateLayout();
+    EXPECT_EQ(b.getY(), 40);
+    b.setTopLeftPosition(0, 7);
+    a.setVisible(true);
+    EXPECT_EQ(b.getY(), 7);
+
+    mFlex->SetIgnoreVisibleState(false);
+    mFlex->SetIgnoreOwnVisibleState(true);
+    mFlex->setVisible(false);
+    b.setTopLeftPosition(0, 7);
+    mFlex->UpdateLayout();
+    EXPECT_EQ(b.getY(), 40);
+}
+
 } // namespace
