@@ -70,6 +70,22 @@ int ImageCountOf(const std::string& image, const std::string& name)
     }
 }
 
+// A number attribute of the joystick; text that is no number is refused with the builder's error
+// type rather than a conversion error of the standard library.
+template <class T, class Convert>
+T NumberOf(const rapidxml::xml_attribute<>& attribute, const std::string& name, Convert convert)
+{
+    try
+    {
+        return convert(std::string(attribute.value()));
+    }
+    catch (const std::logic_error&)
+    {
+        NORVANE_THROW("Attribute (" + std::string(attribute.name()) + ") of joystick " + name
+                      + " is no number: " + attribute.value());
+    }
+}
+
 bool IsFineDrag(const juce::MouseEvent& e)
 {
     // The toolkit's popup-menu click is the right button alone on this platform; Ctrl counts too.
@@ -128,14 +144,15 @@ std::unique_ptr<Joystick> Joystick::Create(const rapidxml::xml_node<>& element, 
         XMLUtils::CheckRequiredAttribute(find("mapping-min"), __FILE__, __LINE__, "mapping-min");
         XMLUtils::CheckRequiredAttribute(find("mapping-max"), __FILE__, __LINE__, "mapping-max");
         const std::string law = find("mapping") != nullptr ? find("mapping")->value() : "linear";
-        const float min = std::stof(find("mapping-min")->value());
-        const float max = std::stof(find("mapping-max")->value());
+        const auto toFloat = [](const std::string& text) { return std::stof(text); };
+        const float min = NumberOf<float>(*find("mapping-min"), name, toFloat);
+        const float max = NumberOf<float>(*find("mapping-max"), name, toFloat);
         mapping.emplace();
         MappingTools::CreatePotardMappingByName(*mapping, law, MappingTools::PotardMappingHolder::kUnset, min, max);
     }
     std::optional<std::int32_t> precision;
     if (const auto* p = find("mapping-precision"))
-        precision = std::stoi(p->value());
+        precision = NumberOf<std::int32_t>(*p, name, [](const std::string& text) { return std::stoi(text); });
     if (const auto* r = find("rotate"))
         options.rotate = ParseXmlBool(r->value(), name, "rotate");
 

@@ -138,6 +138,10 @@ TEST_F(JoystickTest, CreationRefusesWhatItCannotShow)
     EXPECT_EQ(ErrorOf([&] { FromXml("mapping-min=\"0\""); }), "Attribute (mapping-max) required not defined");
     EXPECT_NE(ErrorOf([&] { FromXml("rotate=\"sideways\""); }), "(no error)");
     EXPECT_NE(ErrorOf([&] { FromXml("image=\"pad_many.png\""); }), "(no error)");
+    EXPECT_EQ(ErrorOf([&] { FromXml("mapping-min=\"low\" mapping-max=\"1\""); }),
+              "Attribute (mapping-min) of joystick pad is no number: low");
+    EXPECT_EQ(ErrorOf([&] { FromXml("mapping-precision=\"x\""); }),
+              "Attribute (mapping-precision) of joystick pad is no number: x");
     EXPECT_THROW(Joystick("lonely", &mStore, {kX}, {}), Norvane::CException);
 }
 
