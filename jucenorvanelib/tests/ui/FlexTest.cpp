@@ -300,13 +300,32 @@ TEST_F(FlexAnimationTest, AChildChangeStopsTheAnimationAndLaysOutAgain)
     EXPECT_EQ(Step(1s), 41);
 }
 
+// Also a duration or a frame rate that cannot animate (no progress, or never a tick) resizes at once
+// rather than suspending the layout.
 TEST_F(FlexAnimationTest, WithoutAnimationOrDuringAResolutionChangeTheLengthIsTakenAtOnce)
 {
     AddChild("a", 40);
-    mRoot.mChangingResolution = true;
-    Ready();
-    EXPECT_FALSE(mFlex->IsAnimating());
-    EXPECT_EQ(mFlex->getHeight(), 41);
+    struct Case
+    {
+        const char* what;
+        bool changingResolution;
+        int durationMs, framesPerSecond;
+    };
+    const std::vector<Case> cases = {{"resolution change", true, 200, 1000},
+                                     {"no duration", false, 0, 1000},
+                                     {"negative duration", false, -5, 1000},
+                                     {"no frame rate", false, 200, 0}};
+    for (const Case& c : cases)
+    {
+        mRoot.mChangingResolution = c.changingResolution;
+        mFlex->SetAnimationDuration(c.durationMs);
+        mFlex->SetAnimationFramesPerSecond(c.framesPerSecond);
+        // The resize asks for a pass once the interface is complete, Ready for the first one.
+        mFlex->setSize(100, 10);
+        Ready();
+        EXPECT_FALSE(mFlex->IsAnimating()) << c.what;
+        EXPECT_EQ(mFlex->getHeight(), 41) << c.what;
+    }
 }
 
 // A hidden container waits for its showing to lay out (unless told otherwise); hidden children take
