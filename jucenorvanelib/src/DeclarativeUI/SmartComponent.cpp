@@ -292,8 +292,7 @@ void SmartComponent::LayoutChildren()
             entry.child->setBounds(ChildBoundsFor(entry));
     UpdateDrawableBounds();
     SetRotation(mRotation);
-    Emit("HeightChanged", mSignals.heightChanged, getHeight());
-    Emit("WidthChanged", mSignals.widthChanged, getWidth());
+    EmitSizeSignals();
 }
 
 void SmartComponent::UpdateDrawableBounds()
@@ -367,6 +366,31 @@ bool SmartComponent::GetImageSize(const std::string& key, int& width, int& heigh
         return false;
     // From the file's header, without decoding it; the image manager keeps the answer.
     return CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().GetImageSize(path, width, height);
+}
+
+void SmartComponent::EmitSizeSignals()
+{
+    Emit("HeightChanged", mSignals.heightChanged, getHeight());
+    Emit("WidthChanged", mSignals.widthChanged, getWidth());
+}
+
+std::optional<SmartComponent::ChildLayout> SmartComponent::GetChildLayout(const SmartComponent& child) const
+{
+    for (const ChildEntry& entry : mChildren)
+        if (entry.child.get() == &child)
+            return ChildLayout{{entry.relX, entry.relY, entry.relW, entry.relH},
+                               {entry.unscaledX, entry.unscaledY, entry.unscaledW, entry.unscaledH}};
+    return std::nullopt;
+}
+
+void SmartComponent::SetChildLayoutLength(const SmartComponent& child, bool vertical, double relative, double unscaled)
+{
+    for (ChildEntry& entry : mChildren)
+        if (entry.child.get() == &child)
+        {
+            (vertical ? entry.relH : entry.relW) = relative;
+            (vertical ? entry.unscaledH : entry.unscaledW) = unscaled;
+        }
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

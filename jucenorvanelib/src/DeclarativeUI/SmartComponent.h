@@ -337,6 +337,30 @@ public:
     // ancestor.
     void AttachToParentDrawable();
 
+    // How a flex container places this component; -1 leaves a size limit (or the grow factor) unset.
+    struct FlexItemSettings
+    {
+        int flex = -1;
+        int order = 0;
+        int minWidth = 0, maxWidth = -1, minHeight = 0, maxHeight = -1;
+        int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+        int alignSelf = 0;
+        bool forceScaleResize = true;
+    };
+    const FlexItemSettings& GetFlexItem() const { return mFlexItem; }
+    void SetFlexItem(const FlexItemSettings& settings) { mFlexItem = settings; }
+
+    // The layout entry of a direct child: its bounds as fractions of this component's drawing
+    // area and in unscaled pixels; nothing for a component that is no child.
+    struct ChildLayout
+    {
+        juce::Rectangle<double> relative;
+        juce::Rectangle<double> unscaled;
+    };
+    std::optional<ChildLayout> GetChildLayout(const SmartComponent& child) const;
+    // Changes the entry of a direct child along one axis (heights when vertical, else widths).
+    void SetChildLayoutLength(const SmartComponent& child, bool vertical, double relative, double unscaled);
+
     // Builder steps: after the children are built, after the whole interface is built, and last.
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(const ISharedContext& /*context*/) {}
@@ -347,6 +371,8 @@ public:
 
 protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // "HeightChanged" then "WidthChanged", for those someone asked for: the end of a layout pass.
+    void EmitSizeSignals();
 
 private:
     struct ChildEntry
@@ -449,16 +475,7 @@ private:
     bool mFitWidthToText = false;
     int mPaddingForFitToText = 0;
     bool mDisplayOnlyParamName = false;
-    // Flex item settings, read by the flex layout.
-    struct FlexItemSettings
-    {
-        int flex = -1;
-        int order = 0;
-        int minWidth = 0, maxWidth = -1, minHeight = 0, maxHeight = -1;
-        int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
-        int alignSelf = 0;
-        bool forceScaleResize = true;
-    } mFlexItem;
+    FlexItemSettings mFlexItem;
     bool mClipChildren = false;
     bool mClipInsideBorders = false;
     std::unique_ptr<juce::ImageEffectFilter> mChildClipEffect;

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/BasicShared.h"
+#include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/DrawableImage.h"
 #include "Graphics/DrawableLine.h"
@@ -13,6 +14,9 @@
 #include <xml_tools.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
 #include <cstdlib>
 #include <charconv>
 #include <cstdio>
@@ -46,6 +50,7 @@ public:
     {
         ReadStyle();
         SetParentConstants();
+        ReadFlexItem();
         ReadImageSize();
         ReadPlacementAndSize();
         ReadLayoutFlags();
@@ -134,6 +139,37 @@ private:
         Constant("PYB") = b.getY();
         Constant("PYE") = b.getBottom();
         Constant("PYC") = b.getY() + b.getHeight() / 2;
+    }
+
+    // Only a flex container reads these: elsewhere they are left at the component's own values.
+    void ReadFlexItem()
+    {
+        if (dynamic_cast<const Flex*>(mComponent.getParentComponent()) == nullptr)
+            return;
+        const auto integer = [&](const char* name, int fallback) {
+            return XMLUtils::GetAttributeValue<int>(name, &mElement, mStyle, mContext.numbers, fallback,
+                                                    std::numeric_limits<int>::max());
+        };
+        SmartComponent::FlexItemSettings settings;
+        settings.order = integer("flex-order", 0);
+        settings.flex = integer("flex", -1);
+        settings.minWidth = integer("min-width", 0);
+        settings.maxWidth = integer("max-width", -1);
+        settings.minHeight = integer("min-height", 0);
+        settings.maxHeight = integer("max-height", -1);
+        settings.marginLeft = integer("flex-margin-left", 0);
+        settings.marginRight = integer("flex-margin-right", 0);
+        settings.marginTop = integer("flex-margin-top", 0);
+        settings.marginBottom = integer("flex-margin-bottom", 0);
+        settings.forceScaleResize = ReadBoolWithConstants("force-scale-resize", true);
+        const std::string align = Has("align-self") ? ReadString("align-self") : std::string("auto-align");
+        static constexpr std::array<std::string_view, 5> kAlignSelf = {"auto-align", "flex-start", "flex-end",
+                                                                       "center", "stretch"};
+        const auto found = std::find(kAlignSelf.begin(), kAlignSelf.end(), align);
+        if (found == kAlignSelf.end())
+            Fail(align + ": '" + align + "' doesn't exist.");
+        settings.alignSelf = static_cast<int>(found - kAlignSelf.begin());
+        mComponent.SetFlexItem(settings);
     }
 
     void ReadImageSize()

@@ -1,17 +1,20 @@
 // The component tags of the description language and the creators of those whose widgets exist.
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
+#include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Glower.h"
+#include "Widgets/Joystick.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Shadower.h"
@@ -99,12 +102,32 @@ std::unique_ptr<SmartComponent> CreateGLAnimatedImage(const ComponentRequest& r)
     return Widgets::GLAnimatedImage::Create(r.name);
 }
 
+std::unique_ptr<SmartComponent> CreateFlexHorizontal(const ComponentRequest& r)
+{
+    return Flex::Create(r.node, r.name, r.builder.GetContext(), true);
+}
+
+std::unique_ptr<SmartComponent> CreateFlexVertical(const ComponentRequest& r)
+{
+    return Flex::Create(r.node, r.name, r.builder.GetContext(), false);
+}
+
+std::unique_ptr<SmartComponent> CreateAutoScrollLabel(const ComponentRequest& r)
+{
+    return Widgets::AutoScrollLabel::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateJoystick(const ComponentRequest& r)
+{
+    return Widgets::Joystick::Create(r.node, r.name, r.builder.GetContext());
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
     {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
-    {TagHash("autoscroll-label"), nullptr}, // AutoScrollLabel
+    {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
@@ -166,8 +189,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_phaser"), nullptr}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
-    {TagHash("flex-horizontal"), nullptr}, // Flex
-    {TagHash("flex-vertical"), nullptr}, // Flex
+    {TagHash("flex-horizontal"), CreateFlexHorizontal},
+    {TagHash("flex-vertical"), CreateFlexVertical},
     {TagHash("freepianoroll"), nullptr}, // FreePianoRoll
     {TagHash("freepianoroll-rangedisplay"), nullptr}, // FreePianoRollRangeDisplay
     {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
@@ -184,7 +207,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("icon-button"), nullptr}, // Button
     {TagHash("icon-buttoncontrolled"), nullptr}, // ButtonControlled
     {TagHash("imagevumeter"), nullptr}, // ImageVuMeter
-    {TagHash("joystick"), nullptr}, // Joystick
+    {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
     {TagHash("keyboard"), nullptr}, // Keyboard
     {TagHash("keyboardselector"), nullptr}, // KeyboardSelector

@@ -1,14 +1,17 @@
 #include "UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
+#include "Widgets/Joystick.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -90,6 +93,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
+    {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
+    {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
+    {"flex-horizontal", typeid(Flex)},
+    {"flex-vertical", typeid(Flex)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
@@ -100,6 +107,7 @@ const std::map<std::string, std::string> kAttributes = {
 const std::map<std::string, std::string> kContent = {
     {"shadower", "<smartcomponent title=\"inner\"/>"},
     {"glower", "<smartcomponent title=\"inner\"/>"},
+    {"joystick", "<multiple_params param=\"1\"/><multiple_params param=\"2\"/>"},
     {"custom-shaped-component", "<point x=\"0\" y=\"0\"/><point x=\"9\" y=\"0\"/><point x=\"0\" y=\"9\"/>"},
 };
 

@@ -1,0 +1,161 @@
+#pragma once
+
+// A parameter store standing in for the plug-in's controller where the order of edit calls
+// matters: every begin and end of an edit gesture and every write is one line of a log
+// ("begin 1", "set 1 0.500 notify", "end 1"), and a notifying write reaches the bound listeners as
+// the plug-in's parameter listeners do.
+
+#include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IViewControlled.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace UiTest {
+
+class GestureStore final : public Norvane::JuceNorvaneLib::DeclarativeUI::IParameterControllerGenerator
+{
+public:
+    using IParameterController = Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController;
+    using IViewControlled = Norvane::JuceNorvaneLib::DeclarativeUI::IViewControlled;
+    using SmartComponent = Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+
+    struct Param
+    {
+        std::string mName;
+        float mValue = 0.0f;
+        bool mResettable = true;
+    };
+
+    void Add(std::uint32_t id, std::string name, float value) { mParams[id] = {std::move(name), value, true}; }
+    float Value(std::uint32_t id) { return mParams[id].mValue; }
+    // Lines of the log that begin with prefix.
+    int Count(const std::string& prefix) const
+    {
+        return static_cast<int>(std::count_if(mEvents.begin(), mEvents.end(),
+                                              [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
+
+    // The host's side: sets the value and tells every bound listener.
+    void SetFromHost(std::uint32_t id, float value)
+    {
+        mParams[id].mValue = value;
+        Announce(id);
+    }
+
+    std::unique_ptr<IParameterController> CreateParameterController(std::uint32_t paramId, SmartComponent*,
+                                                                    IViewControlled* listener) override
+    {
+        return std::make_unique<Controller>(*this, paramId, listener);
+    }
+    void RetargetParameterController(IParameterController* controller, std::uint32_t paramId) override
+    {
+        if (controller != nullptr)
+            controller->mParamId = paramId;
+    }
+
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiManager; }
+
+    std::map<std::uint32_t, Param> mParams;
+    std::vector<std::string> mEvents;
+    // The learn manager the widgets' MIDI-learn marking reads (null: none).
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
+
+private:
+    class Controller final : public IParameterController
+    {
+    public:
+        Controller(GestureStore& store, std::uint32_t id, IViewControlled* listener)
+            : IParameterController(id), mStore(store), mListener(listener)
+        {
+            mStore.mLive.insert(this);
+        }
+        ~Controller() override { mStore.mLive.erase(this); }
+
+        float GetValue() const override { return P().mValue; }
+        DataView GetDataValue() const override { return {}; }
+        std::string GetDataText() const override { return {}; }
+        bool HasName() const override { return true; }
+        bool IsDiscrete() const override { return false; }
+        int GetNbDiscreteValues() const override { return 0; }
+        int GetDiscreteIndex() const override { return 0; }
+        float GetPlainValue() const override { return GetValue(); }
+        bool HasDefaultValue() const override { return P().mResettable; }
+        float GetDefaultValue() const override { return 0.5f; }
+        std::uint32_t GetPlugInsBinding() const override { return 0; }
+        const std::string& GetName() const override { return P().mName; }
+        std::string GetParamText() const override { return P().mName + " shown"; }
+        std::string GetLeadingText() const override { return {}; }
+        std::string GetValueText() const override { return {}; }
+        const std::string& GetDescription() const override { return mNone; }
+        std::string GetUnitText() const override { return {}; }
+        const std::vector<std::string>& GetValueNames() const override { return mNoNames; }
+        const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
+        bool IsMidiAssignable() const override { return true; }
+        bool IsMacroMapped() const override { return false; }
+        bool IsMacroAssignable() const override { return false; }
+        bool IsTransferAssignable() const override { return false; }
+        bool IsSavedParam() const override { return true; }
+        bool IsBypassParam() const override { return false; }
+        bool IsDataParameter() const override { return false; }
+        std::uint32_t GetDataSize() const override { return 0; }
+        bool IsPathParam() const override { return false; }
+        bool HasAuxiliaryFlag() const override { return false; }
+        bool BeginEdit() override
+        {
+            mStore.mEvents.push_back("begin " + std::to_string(mParamId));
+            return true;
+        }
+        bool EndEdit() override
+        {
+            mStore.mEvents.push_back("end " + std::to_string(mParamId));
+            return true;
+        }
+        bool SelectForAssignment(bool, bool) override { return false; }
+        void SetDataValueFromGui(const void*, std::uint32_t, bool) override {}
+        void SetValueFromGui(bool refresh, float value) override
+        {
+            char line[64];
+            std::snprintf(line, sizeof line, "set %u %.3f %s", static_cast<unsigned>(mParamId),
+                          static_cast<double>(value), refresh ? "notify" : "quiet");
+            mStore.mEvents.emplace_back(line);
+            mStore.mParams[mParamId].mValue = value;
+            if (refresh)
+                mStore.Announce(mParamId);
+        }
+        bool IsSelectedForMidiAssignment() const override { return false; }
+        void ClearMidiCCSelection() override {}
+        bool IsControllerBusy() const override { return false; }
+        bool QueryPresetManager() override { return false; }
+
+        IViewControlled* Listener() const { return mListener; }
+
+    private:
+        const Param& P() const { return mStore.mParams[mParamId]; }
+
+        GestureStore& mStore;
+        IViewControlled* mListener;
+        Norvane::MappingTools::PotardMappingHolder mMapping;
+        std::string mNone;
+        std::vector<std::string> mNoNames;
+    };
+
+    void Announce(std::uint32_t id)
+    {
+        const std::set<Controller*> live = mLive;
+        for (Controller* controller : live)
+            if (mLive.count(controller) != 0 && controller->mParamId == id && controller->Listener() != nullptr)
+                controller->Listener()->OnParamValueChanged(id);
+    }
+
+    std::set<Controller*> mLive;
+};
+
+} // namespace UiTest
