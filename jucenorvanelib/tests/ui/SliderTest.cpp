@@ -6,6 +6,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 
 #include "MidiTestSupport.h"
+#include "OpenGLViewTestSupport.h"
 #include "ParamBindingTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "math/mapping/PotardMappingUtils.h"
@@ -442,6 +443,88 @@ TEST_F(SliderTest, AttributesFromTheElement)
     auto slider = std::make_unique<Slider>("s", read("<knob inner-width=\"1.5\" mapping-precision=\"2\"/>"), &mStore, kParam);
     EXPECT_FLOAT_EQ(slider->GetInnerWidth(), 1.0f);
     EXPECT_EQ(slider->GetMapping().GetIntegerSettings()[1], 2) << "the fine precision follows the precision";
+}
+
+// Where the fader cursor stands: the travel of its height, shifted sideways with "shift-px" and
+// stretched past both ends with the cropping, all scaled by the height the tree was built at.
+TEST_F(SliderTest, FaderCursorBoundsFollowTheValueShiftAndCropping)
+{
+    const juce::Image cursor(juce::Image::ARGB, 20, 10, true);
+    const juce::Image sideways(juce::Image::ARGB, 10, 20, true);
+    struct Case
+    {
+        const char* what;
+        int style;
+        int shift;
+        int cropping;
+        float v;
+        juce::Rectangle<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"bottom", Slider::kVerticalFader, 0, 0, 0.0f, {0, 90, 20, 10}},
+        {"middle", Slider::kVerticalFader, 0, 0, 0.5f, {0, 45, 20, 10}},
+        {"top", Slider::kVerticalFader, 0, 0, 1.0f, {0, 0, 20, 10}},
+        {"shifted right at the top", Slider::kVerticalFader, 10, 0, 1.0f, {10, 0, 10, 10}},
+        {"shifted left at the top", Slider::kVerticalFader, -10, 0, 1.0f, {0, 0, 10, 10}},
+        {"cropped bottom", Slider::kVerticalFader, 0, 5, 0.0f, {0, 95, 20, 10}},
+        {"cropped top", Slider::kVerticalFader, 0, 5, 1.0f, {0, -5, 20, 10}},
+        {"horizontal middle", Slider::kHorizontalFader, 0, 0, 0.5f, {45, 0, 10, 20}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Slider::SSliderAttribute attributes;
+        attributes.mStyle = c.style;
+        attributes.mShift = c.shift;
+        attributes.mCroppingMin = c.cropping;
+        attributes.mCroppingMax = c.cropping;
+        const bool horizontal = c.style == Slider::kHorizontalFader;
+        auto slider = horizontal ? Make(attributes, 100, 20) : Make(attributes, 20, 100);
+        slider->UpdateAfterChildrenLoading();
+        EXPECT_EQ(slider->GetFaderCursorBounds(horizontal ? sideways : cursor, c.v), c.expected);
+    }
+}
+
+// Each new value goes out as "ValueScaledChanged" with the parameter id and the mapped value.
+TEST_F(SliderTest, ValueSignalsCarryTheMappedValue)
+{
+    Slider::SSliderAttribute attributes;
+    Norvane::MappingTools::CreatePotardMappingByName(attributes.mMapping, "linear", -1, 0.0f, 200.0f);
+    attributes.mMappingGiven = true;
+    auto slider = Make(attributes);
+    std::vector<std::pair<double, double>> scaled;
+    std::vector<double> values;
+    UiTest::SignalOf<void(double, double)>(*slider, "ValueScaledChanged").connect([&](double id, double v) {
+        scaled.emplace_back(id, v);
+    });
+    UiTest::SignalOf<void(double)>(*slider, "ParameterValueChanged").connect([&](double v) { values.push_back(v); });
+    Drag(*slider, {25.0f});
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(scaled[0].first, static_cast<double>(kParam));
+    EXPECT_NEAR(scaled[0].second, 120.0, 1e-3);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 0.6, 1e-6);
+}
+
+// The cursor hidden during a drag reappears on the value: for a horizontal bar 5 % of the width in
+// from the ends, at the value's place between them.
+TEST_F(SliderTest, TheCursorReappearsOnTheValue)
+{
+    SKIP_WITHOUT_DISPLAY();
+    juce::Component window;
+    window.setBounds(100, 80, 300, 100);
+    Slider::SSliderAttribute attributes;
+    attributes.mStyle = Slider::kHorizontalBar;
+    mStore.mParams[kParam].mValue = 0.25f;
+    auto bar = Make(attributes, 200, 20);
+    bar->setTopLeftPosition(20, 30);
+    window.addAndMakeVisible(*bar);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    Drag(*bar, {62.5f}); // 0.25 -> 0.5
+    EXPECT_NEAR(Value(), 0.5f, 1e-5f);
+    // m = 10: x = 10 + trunc(0.5 * 180) = 100, y = 10, in the bar.
+    EXPECT_EQ(juce::Desktop::getInstance().getMousePosition(), juce::Point<int>(100 + 20 + 100, 80 + 30 + 10));
 }
 
 } // namespace
