@@ -191,4 +191,29 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
     EXPECT_EQ(gestures.back(), "end");
 }
 
+TEST_F(SliderOnInstrumentTest, TheAutomaticResetAddsNoUndoSteps)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    EditorParamControllerGenerator generator(instrument);
+    OnMessageThread([&] {
+        instrument.GetUndo().SetEnabled(true);
+        Slider::SSliderAttribute attributes;
+        attributes.mAutomaticResetMs = 100;
+        auto knob = std::make_unique<Slider>("Volume", attributes, &generator, volume);
+        knob->setBounds(0, 0, 40, 100);
+        PressAndDrag(*knob, {50.0f});
+        knob->mouseUp(Mouse(*knob, {20.0f, 0.0f}, {}));
+        const int afterDrag = instrument.GetUndo().GetCurrentTransactionIndex();
+        for (int i = 0; i < 10; ++i)
+            knob->GetResetTimer().timerCallback();
+        EXPECT_NEAR(instrument.getParamNormalized(volume), knob->DisplayedPositionOf(
+            knob->GetParameterController(-1)->GetDefaultValue()), 1e-6);
+        // The ramp joins the release's step; back at the value it started from, that step is empty.
+        EXPECT_LE(instrument.GetUndo().GetCurrentTransactionIndex(), afterDrag) << "no steps of the ramp's own";
+        EXPECT_TRUE(instrument.GetUndo().GetOpenEdits().empty());
+        knob.reset();
+    });
+}
+
 } // namespace
