@@ -353,6 +353,8 @@ TEST_F(SliderTest, KnobImageFollowsTheValue)
         juce::FileOutputStream out{juce::File(strip)};
         ASSERT_TRUE(Norvane::JuceNorvaneLib::Images::WriteImageStrip(frames, out).empty());
     }
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
     Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Setup setup = Norvane::JuceNorvaneLib::Testing::TestSetup();
     setup.mControllerGenerator = &mStore;
     setup.mParamIdResolver = [](std::string_view, std::string_view name, bool&) {
@@ -377,6 +379,11 @@ TEST_F(SliderTest, KnobImageFollowsTheValue)
         EXPECT_TRUE(UiTest::PixelIs(shot, 8, 8, juce::Colour(static_cast<juce::uint8>(30 * c.frame), 0, 0), 1))
             << c.value;
     }
+    // In MIDI learn the frame (the last case's, 2) is painted once more in the marking's colour.
+    knob->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
+    const juce::Image shot = UiTest::RenderSnapshot(*knob);
+    EXPECT_TRUE(UiTest::PixelIs(
+        shot, 8, 8, juce::Colour(static_cast<juce::uint8>(60), 0, 0).overlaidWith(MidiAssignable::UnassignedColour()), 2));
 }
 
 // A bar shows the value and takes the MIDI-learn tint over the filled part.
