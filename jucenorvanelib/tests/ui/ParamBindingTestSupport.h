@@ -89,8 +89,8 @@ public:
     std::uint32_t GetDataSize() const override { return Param().mDataSize; }
     bool IsPathParam() const override { return false; }
     bool HasAuxiliaryFlag() const override { return false; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
+    bool BeginEdit() override;
+    bool EndEdit() override;
     bool SelectForAssignment(bool first, bool second) override;
     void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
     void SetValueFromGui(bool refresh, float value) override;
@@ -150,6 +150,9 @@ public:
     std::set<StoreController*> mLive;
     int mCreated = 0;
     int mRetargeted = 0;
+    // The edit gestures the widgets opened and closed.
+    int mBeginEdits = 0;
+    int mEndEdits = 0;
     // Whether a press offered to a controller is taken (as in MIDI learn) or left to the widget.
     bool mTakePresses = true;
     // The learn manager the widgets' MIDI-learn marking reads (null: none).
@@ -177,6 +180,18 @@ inline const StoredParam& StoreController::Param() const
 inline std::string StoreController::GetValueText() const
 {
     return std::to_string(static_cast<int>(GetValue() * 1000.0f + 0.5f)) + " units";
+}
+
+inline bool StoreController::BeginEdit()
+{
+    ++mStore.mBeginEdits;
+    return true;
+}
+
+inline bool StoreController::EndEdit()
+{
+    ++mStore.mEndEdits;
+    return true;
 }
 
 inline bool StoreController::SelectForAssignment(bool first, bool second)
