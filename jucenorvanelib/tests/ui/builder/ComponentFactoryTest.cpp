@@ -6,6 +6,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/CodeBox.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
@@ -13,6 +14,7 @@
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
 #include "Widgets/Shadower.h"
+#include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
+    {"textbox", typeid(Norvane::JuceNorvaneLib::Widgets::TextBox)},
+    {"data_message_textbox", typeid(Norvane::JuceNorvaneLib::Widgets::TextBox)},
+    {"codebox", typeid(Norvane::JuceNorvaneLib::Widgets::CodeBox)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
