@@ -155,7 +155,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
 
     // Keys the box refuses: nothing reaches the parameter.
     OnMessageThread([&] {
-        box->GetEditor().selectAll();
+        box->GetEditor().moveCaretToEnd(false);
         Type(*box, "ab-");
     });
     OnMessageThread([&] {
@@ -177,6 +177,10 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
         EXPECT_FALSE(box->IsGestureOpen());
     });
     const std::vector<RecordingHandler::Call> calls = handler.Take(input);
+    std::string sequence;
+    for (const auto& call : calls)
+        sequence += call.mKind + " " + std::to_string(call.mValue) + "; ";
+    SCOPED_TRACE(sequence);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().mKind, "begin");
     EXPECT_EQ(calls.back().mKind, "end");

@@ -264,6 +264,75 @@ TEST_F(TextBoxTest, WhileFocusedTheTypedTextStaysAsTypedAndAClickElsewhereValida
     window.removeFromDesktop();
 }
 
+// A parent that counts the wheel events it receives.
+class WheelParent : public juce::Component
+{
+public:
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++mWheels; }
+    int mWheels = 0;
+};
+
+juce::Viewport* ViewportOf(juce::TextEditor& editor)
+{
+    for (juce::Component* child : editor.getChildren())
+        if (auto* viewport = dynamic_cast<juce::Viewport*>(child))
+            return viewport;
+    return nullptr;
+}
+
+TEST_F(TextBoxTest, TheWheelReachesTheParentFirstAndScrollsTheEditorOnlyWithScrollBars)
+{
+    for (const bool scrollBars : {false, true})
+    {
+        SCOPED_TRACE(scrollBars ? "scroll bars" : "no scroll bars");
+        WheelParent parent;
+        parent.setSize(300, 200);
+        TextBox::STextBoxAttribute record = EditableRecord(TextBox::String);
+        record.mMultiLine = true;
+        record.mShowScrollbar = scrollBars;
+        auto box = MakeBox(record);
+        box->setSize(300, 40);
+        parent.addAndMakeVisible(*box);
+        std::string lines;
+        for (int i = 0; i < 30; ++i)
+            lines += "line " + std::to_string(i) + "\n";
+        box->SetTextBoxText(lines);
+        juce::Viewport* viewport = ViewportOf(box->GetEditor());
+        ASSERT_NE(viewport, nullptr);
+        viewport->setViewPosition(0, 0);
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = -1.0f;
+        box->mouseWheelMove(box->MakeSyntheticMouseEvent(), wheel);
+        EXPECT_EQ(parent.mWheels, 1);
+        EXPECT_EQ(viewport->getViewPositionY() > 0, scrollBars);
+        parent.removeChildComponent(box.get());
+    }
+}
+
+// The attributes a description or an action may change after construction.
+TEST_F(TextBoxTest, TheAttributeMapReadsAndWritesTheBoxsSettings)
+{
+    using Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue;
+    auto box = MakeBox(TextBox::STextBoxAttribute{});
+    const auto& map = box->GetAttributesMap();
+    EXPECT_EQ(map.GetName(), "textbox");
+    const auto set = [&](const char* name, const AttributeValue& value) {
+        map.GetAttributeAccessor(name).setter(*box, value);
+    };
+    set("editable", AttributeValue(true));
+    EXPECT_TRUE(box->IsEditable());
+    EXPECT_TRUE(box->GetEditor().isEnabled());
+    set("empty-text", AttributeValue(std::string("hint")));
+    EXPECT_EQ(box->GetEditor().getTextToShowWhenEmpty(), "hint");
+    set("discrete-offset", AttributeValue(3));
+    EXPECT_EQ(box->GetDiscreteOffset(), 3);
+    set("multiline", AttributeValue(true));
+    EXPECT_TRUE(box->GetEditor().isMultiLine());
+    set("show-scrollbar", AttributeValue(true));
+    EXPECT_FALSE(box->GetEditor().areScrollbarsShown()) << "only the wheel follows the attribute";
+    EXPECT_EQ(map.GetAttributeAccessor("show-scrollbar").getter(*box), AttributeValue(true));
+}
+
 class TextBoxLoadTest : public UIBuilderTest::BuilderFixture
 {
 };
