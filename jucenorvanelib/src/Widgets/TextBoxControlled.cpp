@@ -206,6 +206,9 @@ void TextBoxControlled::CloseGesture()
 void TextBoxControlled::paint(juce::Graphics& g)
 {
     TextBox::paint(g);
+    // Last, as every bound control: the MIDI-learn tint over the body (the text stays on top, the
+    // editor being a child) and the learn outline.
+    PaintMidiAssignOverlay(g);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -2,10 +2,13 @@
 // value, for discrete and data parameters, and the parameters it refuses.
 
 #include "ExceptionText.h"
+#include "MidiTestSupport.h"
 #include "ParamBindingTestSupport.h"
 #include "TextBoxTestSupport.h"
 #include "UiTestHarness.h"
 
+#include "DeclarativeUI/MidiAssignable.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "Widgets/TextBoxControlled.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +209,37 @@ TEST_F(TextBoxControlledTest, EveryEditThatBeginsEnds)
     DrainMessages();
     box.reset();
     EXPECT_EQ(mStore.mGestures, (Gestures{{kParam, true}, {kParam, false}})) << "destroyed";
+}
+
+// In MIDI learn the bound box is tinted over its body like every bound control: red once a
+// controller is assigned to its parameter, blue-violet before; nothing outside learn mode.
+TEST_F(TextBoxControlledTest, MidiLearnTintsTheBoxByItsAssignment)
+{
+    using Norvane::JuceNorvaneLib::DeclarativeUI::MidiAssignable;
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    Discrete(5, 0.0f);
+    auto box = MakeBox(TextBox::Dec);
+    MidiAssignable& marking = *box->GetMidiAssignable(0);
+    const juce::Colour body = juce::Colours::black;
+    const auto pixel = [&] { return RenderSnapshot(*box).getPixelAt(150, 15); };
+    EXPECT_TRUE(PixelIs(RenderSnapshot(*box), 150, 15, body, 2));
+
+    marking.OnLearnModeChanged(1.0f);
+    EXPECT_TRUE(PixelIs(RenderSnapshot(*box), 150, 15, body.overlaidWith(MidiAssignable::UnassignedColour()), 2))
+        << pixel().toString();
+    Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord record;
+    record.mParamId = static_cast<std::int32_t>(kParam);
+    record.mController = 74;
+    record.mChannel = 0;
+    marking.OnAssignmentChanged(record, kParam);
+    EXPECT_TRUE(PixelIs(RenderSnapshot(*box), 150, 15, body.overlaidWith(MidiAssignable::AssignedColour()), 2))
+        << pixel().toString();
+
+    marking.OnLearnModeChanged(0.0f);
+    EXPECT_TRUE(PixelIs(RenderSnapshot(*box), 150, 15, body, 2)) << pixel().toString();
+    box.reset();
+    mStore.mMidiManager = nullptr;
 }
 
 } // namespace
