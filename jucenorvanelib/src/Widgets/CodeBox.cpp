@@ -17,7 +17,7 @@ void CodeBox::SetCodeText(const std::string& text)
 {
     juce::TextEditor& editor = GetEditor();
     editor.clear();
-    // The pieces bypass the input filter and the undo history: they are shown, not typed.
+    // The coloured runs bypass the input filter and the undo history: they are shown, not typed.
     const bool wasReadOnly = editor.isReadOnly();
     editor.setInputFilter(nullptr, false);
     editor.setReadOnly(true);
@@ -29,25 +29,25 @@ void CodeBox::SetCodeText(const std::string& text)
         const char c = text[i];
         if (c == '"')
         {
-            AppendPiece(text.substr(pending, i - pending), juce::Colour(kPlainColour));
+            AppendRun(text.substr(pending, i - pending), juce::Colour(kPlainColour));
             // An unclosed quote colours the rest of the text as a string.
             const std::size_t close = text.find('"', i + 1);
             const std::size_t end = close == std::string::npos ? text.size() : close + 1;
-            AppendPiece(text.substr(i, end - i), juce::Colour(kQuotedColour));
+            AppendRun(text.substr(i, end - i), juce::Colour(kQuotedColour));
             pending = end;
             i = end;
             continue;
         }
         if (mSeparators.count(c) != 0)
         {
-            AppendPiece(text.substr(pending, i - pending), juce::Colour(kPlainColour));
-            AppendPiece(std::string(1, c), juce::Colour(kSeparatorColour));
+            AppendRun(text.substr(pending, i - pending), juce::Colour(kPlainColour));
+            AppendRun(std::string(1, c), juce::Colour(kSeparatorColour));
             pending = i + 1;
         }
         ++i;
     }
     if (pending < text.size())
-        AppendPiece(text.substr(pending), juce::Colour(kPlainColour));
+        AppendRun(text.substr(pending), juce::Colour(kPlainColour));
 
     editor.setReadOnly(wasReadOnly);
     InstallDataTypeFilter();
@@ -55,14 +55,14 @@ void CodeBox::SetCodeText(const std::string& text)
     editor.setColour(juce::TextEditor::textColourId, juce::Colour(kPlainColour));
 }
 
-void CodeBox::AppendPiece(const std::string& piece, juce::Colour colour)
+void CodeBox::AppendRun(const std::string& run, juce::Colour colour)
 {
-    if (piece.empty())
+    if (run.empty())
         return;
     juce::TextEditor& editor = GetEditor();
     editor.setColour(juce::TextEditor::textColourId, colour);
     editor.moveCaretToEnd(false);
-    editor.insertTextAtCaret(juce::String::fromUTF8(piece.c_str(), static_cast<int>(piece.size())));
+    editor.insertTextAtCaret(juce::String::fromUTF8(run.c_str(), static_cast<int>(run.size())));
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -31,7 +31,7 @@ public:
     void SetCodeText(const std::string& text);
 
 private:
-    void AppendPiece(const std::string& piece, juce::Colour colour);
+    void AppendRun(const std::string& run, juce::Colour colour);
 
     std::set<char> mSeparators;
 };

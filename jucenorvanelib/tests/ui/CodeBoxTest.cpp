@@ -1,4 +1,4 @@
-// The code box's colours, read from a snapshot of the box: each piece of the text is looked for in
+// The code box's colours, read from a snapshot of the box: each run of the text is looked for in
 // the columns where its glyphs stand.
 
 #include "TextBoxTestSupport.h"
@@ -69,15 +69,15 @@ TEST_F(CodeBoxTest, SeparatorsQuotedStringsAndWordsTakeTheirColours)
     mBox.SetCodeText(text);
     EXPECT_EQ(mBox.GetText(), text);
     EXPECT_EQ(mBox.GetEditor().getText().toStdString(), text);
-    struct Piece
+    struct Run
     {
         std::size_t from, to;
         juce::Colour colour;
     };
-    const std::vector<Piece> pieces = {
+    const std::vector<Run> runs = {
         {0, 1, kSeparator}, {1, 4, kPlain}, {4, 5, kSeparator}, {5, 8, kQuoted}, {8, 9, kSeparator},
     };
-    for (const Piece& p : pieces)
+    for (const Run& p : runs)
     {
         SCOPED_TRACE(text.substr(p.from, p.to - p.from));
         EXPECT_EQ(ColoursOf(text, p.from, p.to), std::vector<juce::Colour>{p.colour});

@@ -13,6 +13,7 @@
 
 #include <boost/any.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +263,33 @@ TEST_F(TextBoxTest, WhileFocusedTheTypedTextStaysAsTypedAndAClickElsewhereValida
     EXPECT_NE(std::find(events.begin(), events.end(), "onEditFinished validated"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "TextValidatedSuccessfully 0xff"), events.end());
     window.removeFromDesktop();
+}
+
+// An ellipsized box shows the longest prefix that fits, shortened by three more characters and
+// ended with "...": the value and the tooltip keep the whole text.
+TEST_F(TextBoxTest, AnEllipsizedTextKeepsTheWholeValue)
+{
+    using Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue;
+    auto box = MakeBox(EditableRecord(TextBox::String));
+    box->setSize(80, 30);
+    box->NDrawable::GetAttributesMap().GetAttributeAccessor("ellipsize").setter(*box, AttributeValue(true));
+    const std::string text = "a rather long name that cannot fit";
+    box->SetTextBoxText(text);
+    EXPECT_EQ(box->GetText(), text);
+    EXPECT_EQ(box->GetFullText(), text);
+    EXPECT_TRUE(box->IsTruncated());
+    const juce::String shown = box->GetEditor().getText();
+    ASSERT_TRUE(shown.endsWith("...")) << shown;
+    const juce::String prefix = shown.dropLastCharacters(3);
+    EXPECT_TRUE(juce::String(text).startsWith(prefix)) << shown;
+    // The prefix was shortened by three characters after the longest one that fits.
+    const juce::Font font = box->GetEditor().getFont();
+    const juce::String longest = juce::String(text).substring(0, prefix.length() + 3);
+    EXPECT_LE(std::ceil(font.getStringWidthFloat(longest)), box->GetEditor().getWidth());
+    EXPECT_GT(std::ceil(font.getStringWidthFloat(juce::String(text).substring(0, prefix.length() + 4))),
+              box->GetEditor().getWidth());
+    const AttributeValue tooltip = box->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*box);
+    EXPECT_EQ(static_cast<const std::string&>(tooltip), text);
 }
 
 // A parent that counts the wheel events it receives.
