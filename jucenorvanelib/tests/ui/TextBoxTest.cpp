@@ -127,6 +127,7 @@ public:
         Connect<void(int)>(box, "CurrentlyEditing", [this](int on) { Add("CurrentlyEditing " + std::to_string(on)); });
         Connect<void()>(box, "ReturnKeyPressed", [this] { Add("ReturnKeyPressed"); });
         Connect<void()>(box, "EscapeKeyPressed", [this] { Add("EscapeKeyPressed"); });
+        Connect<void()>(box, "TextEditorFocusLost", [this] { Add("TextEditorFocusLost"); });
         Connect<void(const std::string&)>(box, "TextValidatedSuccessfully",
                                           [this](const std::string& t) { Add("TextValidatedSuccessfully " + t); });
     }
@@ -137,6 +138,7 @@ public:
         Add(std::string("onEditFinished ") + (validated ? "validated" : "dropped"));
     }
     void onSmartComponentReturnKey(SmartComponent*) override { Add("onReturnKey"); }
+    void onSmartComponentFocusGained(SmartComponent*) override { Add("onFocusGained"); }
 
     std::vector<std::string> Take()
     {
@@ -246,6 +248,8 @@ TEST_F(TextBoxTest, WhileFocusedTheTypedTextStaysAsTypedAndAClickElsewhereValida
 
     box->mouseDown(box->MakeSyntheticMouseEvent());
     ASSERT_TRUE(box->GetEditor().hasKeyboardFocus(false));
+    DrainMessages();
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"onFocusGained", "onFocusGained", "CurrentlyEditing 1"}));
     TypeText(*box, "FF");
     DrainMessages();
     EXPECT_EQ(box->GetEditor().getText(), "FF");
@@ -259,9 +263,10 @@ TEST_F(TextBoxTest, WhileFocusedTheTypedTextStaysAsTypedAndAClickElsewhereValida
     other.grabKeyboardFocus();
     DrainMessages();
     EXPECT_FALSE(box->IsEditing());
-    const std::vector<std::string> events = recorder.Take();
-    EXPECT_NE(std::find(events.begin(), events.end(), "onEditFinished validated"), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), "TextValidatedSuccessfully 0xff"), events.end());
+    // The click elsewhere ends the editing state, then the focus loss reports the validated edit.
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"CurrentlyEditing 0", "CurrentlyEditing 0", "onEditFinished validated",
+                                        "TextValidatedSuccessfully 0xff", "TextEditorFocusLost"}));
     window.removeFromDesktop();
 }
 
