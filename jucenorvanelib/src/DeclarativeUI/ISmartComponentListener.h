@@ -42,6 +42,10 @@ public:
     virtual bool onSmartComponentVisibilityChanging(SmartComponent*, bool /*visible*/) { return true; }
     virtual void onSmartComponentShowingChanged(SmartComponent*, bool /*showing*/) {}
     virtual void onSmartComponentDeleted(SmartComponent*) {}
+    // A text widget applied a new value; the edit it belongs to ends with onSmartComponentEditFinished
+    // (validated: Return or a click elsewhere; not validated: Escape).
+    virtual void onSmartComponentTextChanged(SmartComponent*) {}
+    virtual void onSmartComponentEditFinished(SmartComponent*, bool /*validated*/) {}
     virtual void onAllGUILoaded() {}
 
     const std::string& GetListenerName() const { return mName; }

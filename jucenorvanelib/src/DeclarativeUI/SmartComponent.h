@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ public:
     // ---- listeners and input ----
     void AddListener(ISmartComponentListener* listener);
     void RemoveListener(ISmartComponentListener* listener);
+    // Calls each listener in turn (one removed meanwhile is skipped): widgets report their own events.
+    void NotifyListeners(const std::function<void(ISmartComponentListener&)>& call);
     bool IsHovered() const;
     void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
     // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.

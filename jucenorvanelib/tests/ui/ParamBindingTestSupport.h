@@ -8,6 +8,7 @@
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/IViewControlled.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,7 +63,11 @@ public:
 
     float GetValue() const override { return Param().mValue; }
     DataView GetDataValue() const override { return {Param().mData.data(), static_cast<std::uint32_t>(Param().mData.size())}; }
-    std::string GetDataText() const override { return {}; }
+    std::string GetDataText() const override
+    {
+        const auto& data = Param().mData;
+        return {data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0})};
+    }
     bool HasName() const override { return !Param().mName.empty(); }
     bool IsDiscrete() const override { return !Param().mItems.empty(); }
     int GetNbDiscreteValues() const override { return static_cast<int>(Param().mItems.size()); }
@@ -147,6 +152,8 @@ public:
     std::vector<Write> mWrites;
     std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> mDataWrites;
     std::vector<std::pair<std::uint32_t, bool>> mSelections;
+    // The edit gestures, in order: true for a begin, false for an end.
+    std::vector<std::pair<std::uint32_t, bool>> mGestures;
     std::set<StoreController*> mLive;
     int mCreated = 0;
     int mRetargeted = 0;
@@ -200,10 +207,25 @@ inline bool StoreController::SelectForAssignment(bool first, bool second)
     return mStore.mTakePresses;
 }
 
-inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t size, bool)
+inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     mStore.mDataWrites.emplace_back(mParamId, std::vector<std::uint8_t>(bytes, bytes + size));
+    mStore.mParams[mParamId].mData.assign(bytes, bytes + size);
+    if (refresh)
+        mStore.Announce(mParamId);
+}
+
+inline bool StoreController::BeginEdit()
+{
+    mStore.mGestures.emplace_back(mParamId, true);
+    return true;
+}
+
+inline bool StoreController::EndEdit()
+{
+    mStore.mGestures.emplace_back(mParamId, false);
+    return true;
 }
 
 inline void StoreController::SetValueFromGui(bool refresh, float value)

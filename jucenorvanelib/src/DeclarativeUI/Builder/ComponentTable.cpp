@@ -10,6 +10,7 @@
 #include "Widgets/AboutPanel.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/CodeBox.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -21,6 +22,7 @@
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 
 #include <algorithm>
@@ -125,6 +127,16 @@ std::unique_ptr<SmartComponent> CreateJoystick(const ComponentRequest& r)
     return Widgets::Joystick::Create(r.node, r.name, r.builder.GetContext());
 }
 
+std::unique_ptr<SmartComponent> CreateTextBox(const ComponentRequest& r)
+{
+    return Widgets::TextBox::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateCodeBox(const ComponentRequest& r)
+{
+    return Widgets::CodeBox::Create(r.node, r.name, r.builder.GetContext());
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
@@ -144,7 +156,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
     {TagHash("circularbutton"), nullptr}, // CircularButton
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
-    {TagHash("codebox"), nullptr}, // CodeBox
+    {TagHash("codebox"), CreateCodeBox},
     {TagHash("combobox"), nullptr}, // Combobox
     {TagHash("combobox-custom"), nullptr}, // ComboboxCustom
     {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
@@ -156,7 +168,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("curve-editor"), nullptr}, // CurveEditor
     {TagHash("curve-small-view"), nullptr}, // CurveSmallView
     {TagHash("custom-shaped-component"), CreateCustomShaped},
-    {TagHash("data_message_textbox"), nullptr}, // TextBox
+    {TagHash("data_message_textbox"), CreateTextBox},
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
     {TagHash("dialog"), nullptr}, // NorvaneDialog
@@ -326,7 +338,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), nullptr}, // TextInputPopup
     {TagHash("text-layout"), CreateTextLayout},
-    {TagHash("textbox"), nullptr}, // TextBox
+    {TagHash("textbox"), CreateTextBox},
     {TagHash("timeruler"), nullptr}, // TimeRuler
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), nullptr}, // NTopLevelComponent

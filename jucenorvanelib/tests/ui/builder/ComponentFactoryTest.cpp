@@ -9,6 +9,7 @@
 #include "Widgets/AboutPanel.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/CodeBox.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -20,6 +21,7 @@
 #include "Widgets/Glower.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"double_knob", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"double_fader", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"hoverable_knob", typeid(Norvane::JuceNorvaneLib::Widgets::HoverableSlider)},
+    {"textbox", typeid(Norvane::JuceNorvaneLib::Widgets::TextBox)},
+    {"data_message_textbox", typeid(Norvane::JuceNorvaneLib::Widgets::TextBox)},
+    {"codebox", typeid(Norvane::JuceNorvaneLib::Widgets::CodeBox)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
