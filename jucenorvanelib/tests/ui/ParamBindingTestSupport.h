@@ -192,12 +192,14 @@ inline std::string StoreController::GetValueText() const
 inline bool StoreController::BeginEdit()
 {
     ++mStore.mBeginEdits;
+    mStore.mGestures.emplace_back(mParamId, true);
     return true;
 }
 
 inline bool StoreController::EndEdit()
 {
     ++mStore.mEndEdits;
+    mStore.mGestures.emplace_back(mParamId, false);
     return true;
 }
 
@@ -214,18 +216,6 @@ inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t
     mStore.mParams[mParamId].mData.assign(bytes, bytes + size);
     if (refresh)
         mStore.Announce(mParamId);
-}
-
-inline bool StoreController::BeginEdit()
-{
-    mStore.mGestures.emplace_back(mParamId, true);
-    return true;
-}
-
-inline bool StoreController::EndEdit()
-{
-    mStore.mGestures.emplace_back(mParamId, false);
-    return true;
 }
 
 inline void StoreController::SetValueFromGui(bool refresh, float value)
