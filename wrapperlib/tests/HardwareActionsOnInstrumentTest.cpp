@@ -528,7 +528,20 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     const ParamValue oldValue = *OnMessageThread([&] { return instrument.GetParamValue(left); });
 
     {
+        // The first oscillator through filter 1 into amplifier 1, whose envelope follows the
+        // keyboard gate (cable values select a source: round(159 v - 1)).
         EditingHost& host = HostOf(instrument);
+        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+        OnMessageThread([&] {
+            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
+            {
+                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+                host.performEdit(id, value);
+                instrument.setParamNormalized(id, value);
+            }
+        });
         HostAudioThread audio(instrument, host);
         ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
         audio.Stop();
