@@ -348,6 +348,33 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
         << "the hardware follows without accessibility";
 }
 
+// The preset knob steps the browser's selection by one whichever way it turns, without loading,
+// and returns to its rest position; at rest (or at 0) it does nothing.
+TEST_F(HardwareActionsOnInstrumentTest, ThePresetKnobStepsTheSelectionAndReturnsToRest)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const ParamId knob = Command(instrument, 4);
+    const float rest = 64.0f / 127.0f;
+    struct Case
+    {
+        std::int32_t mOrigin;
+        float mValue;
+        int mPendingRow;
+    };
+    for (const Case c : {Case{5, rest, -1}, Case{5, 0.0f, -1}, Case{5, 1.0f, 1}, Case{13, 0.9f, 1},
+                         Case{0, 1.0f, 2}, Case{5, 63.0f / 127.0f, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.mOrigin) + " " + std::to_string(c.mValue));
+        Set(instrument, c.mOrigin, knob, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mPendingRow);
+        if (c.mOrigin != 13 && c.mValue != 0.0f)
+        {
+            EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(knob); }), rest);
+        }
+    }
+}
+
 // Key lights reach an NKS host as colour messages for each key, in key order.
 TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
 {
@@ -563,6 +590,50 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     EXPECT_FALSE(held.mDataParamValues.contains("ScopeLeft"));
     EXPECT_FALSE(held.mParamValues.contains("ScopeLeft"));
     instrument.setActive(true);
+}
+
+// A description whose stream parameters name one stream twice fails the processing set-up, which
+// reports it to the host instead of throwing into it; the instrument still plays.
+class StreamClashOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RunningInstrumentTest::SetUpTestSuite();
+        const std::string path = sBundle->ResourcesFolder() + "/Tarsel3.xml";
+        std::stringstream read;
+        read << std::ifstream(path).rdbuf();
+        std::string text = read.str();
+        text.insert(text.rfind("</internal>"),
+                    R"(<param name="ScopeA" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
+<param name="ScopeB" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
+)");
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+    static void TearDownTestSuite()
+    {
+        sRetired.clear();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+    // The message loop lives as long as an instance does: a terminated instance stays until the
+    // fixture has waited for the loop.
+    static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
+};
+
+TEST_F(StreamClashOnInstrumentTest, TwoParametersOnOneStreamFailTheSetUpWithoutThrowing)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"parameters", CLog::Error}}, &recorder);
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kSampleRate};
+    Steinberg::tresult result = Steinberg::kResultOk;
+    EXPECT_NO_THROW(result = instrument->setupProcessing(setup));
+    EXPECT_EQ(result, Steinberg::kResultFalse);
+    EXPECT_TRUE(recorder.WaitForLine("Multiple streams define the same id for their \"stream\" attribute."));
+    instrument->terminate();
+    sRetired.push_back(instrument);
 }
 
 } // namespace
