@@ -375,6 +375,32 @@ TEST_F(HardwareActionsOnInstrumentTest, ThePresetKnobStepsTheSelectionAndReturns
     }
 }
 
+// The hardware's undo button undoes on its release; its press, and presses from anywhere but the
+// hardware, only light it.
+TEST_F(HardwareActionsOnInstrumentTest, TheUndoButtonUndoesOnItsReleaseFromTheHardwareOnly)
+{
+    BaseController& instrument = MakeInstance();
+    UndoSystem& undo = instrument.GetUndo();
+    const ParamId volume = Id("VOLUME_VCA1");
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        instrument.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.8f));
+    });
+    Flush();
+    ASSERT_TRUE(OnMessageThread([&] { return undo.CanUndo(); }));
+    const ParamId undoButton = Command(instrument, 23);
+    const ParamId redoButton = Command(instrument, 24);
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 1.0f);
+    Set(instrument, BaseController::kOriginHost, undoButton, 0.0f);
+    EXPECT_EQ(Value(instrument, "VOLUME_VCA1"), 0.8f) << "a press, and a release from the host";
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 1.0f);
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 0.0f);
+    EXPECT_NE(Value(instrument, "VOLUME_VCA1"), 0.8f);
+    Set(instrument, BaseController::kOriginMidiController, redoButton, 1.0f);
+    Set(instrument, BaseController::kOriginMidiController, redoButton, 0.0f);
+    EXPECT_EQ(Value(instrument, "VOLUME_VCA1"), 0.8f);
+}
+
 // Key lights reach an NKS host as colour messages for each key, in key order.
 TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
 {

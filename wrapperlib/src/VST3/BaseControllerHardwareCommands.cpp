@@ -38,6 +38,8 @@ constexpr std::int32_t NextPreset = 16;
 constexpr std::int32_t HwControllerShift = 17;
 constexpr std::int32_t OctMinus = 18;
 constexpr std::int32_t OctPlus = 19;
+constexpr std::int32_t HardwareUndoControl = 23;
+constexpr std::int32_t HardwareRedoControl = 24;
 } // namespace Command
 
 // Reserved state parameters.
@@ -191,6 +193,19 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         ReadyBrowser(mPresetManager.get());
         if (v >= 0.5f && mOutputHWManager)
             mOutputHWManager->LeaveFilters();
+        return false;
+    }
+
+    // The undo and redo buttons act on their release; the press only lights them (the hardware
+    // manager's LEDs follow every change of the two parameters).
+    if (command == vst(Command::HardwareUndoControl) || command == vst(Command::HardwareRedoControl))
+    {
+        if (!fromMidi || v > 0.5f)
+            return true;
+        if (command == vst(Command::HardwareUndoControl))
+            mUndoSystem.Undo();
+        else
+            mUndoSystem.Redo();
         return false;
     }
 
