@@ -616,6 +616,22 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     EXPECT_FALSE(held.mDataParamValues.contains("ScopeLeft"));
     EXPECT_FALSE(held.mParamValues.contains("ScopeLeft"));
     instrument.setActive(true);
+
+    // A preset load puts a new set of parameters in force: they name the streams too.
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    LoadedPresets loads(ManagerOf(instrument));
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
+    const std::string name = OnMessageThread([&] {
+        browser->GetPresetAtOffset(1, 0.0f);
+        const std::string pending = browser->GetResultRows().at(static_cast<std::size_t>(browser->GetPendingRow())).mId.mName;
+        browser->LoadPreset();
+        return pending;
+    });
+    ASSERT_TRUE(loads.WaitFor(name));
+    Flush();
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.erase(&loads); });
+    EXPECT_EQ(bound(left), tap(0));
+    EXPECT_EQ(bound(right), tap(1));
 }
 
 // A description whose stream parameters name one stream twice fails the processing set-up, which
