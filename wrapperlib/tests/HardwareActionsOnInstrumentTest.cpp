@@ -4,6 +4,7 @@
 // product's own description does not declare.
 
 #include "LogTestSupport.h"
+#include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 
 #include "MidiOut/OutputHWManager.h"
@@ -96,6 +97,11 @@ public:
             }
             else if (messageId == 14 || messageId == 4)
                 text = std::to_string(*static_cast<const std::uint8_t*>(payload));
+            else if (messageId == 8)
+            {
+                const auto* flags = static_cast<const std::uint8_t*>(payload);
+                text = std::to_string(flags[0]) + "," + std::to_string(flags[1]);
+            }
             else if (messageId != 13 && messageId != 16)
                 text = static_cast<const char*>(payload);
         }
@@ -676,6 +682,75 @@ TEST_F(StreamClashOnInstrumentTest, TwoParametersOnOneStreamFailTheSetUpWithoutT
     EXPECT_TRUE(recorder.WaitForLine("Multiple streams define the same id for their \"stream\" attribute."));
     instrument->terminate();
     sRetired.push_back(instrument);
+}
+
+// The application's MIDI set-up on attaching, from the controllers file's standalone options and
+// the connected controller, in order.
+class StandaloneSetUpOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        sRetired.clear();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+    ~StandaloneSetUpOnInstrumentTest() override
+    {
+        if (mInstrument)
+        {
+            OnMessageThread([this] { return mInstrument->terminate(); });
+            sRetired.push_back(mInstrument);
+        }
+    }
+
+    // What the application hears on a second attachment (the first one took what was kept).
+    std::vector<std::pair<std::int32_t, std::string>> Attach(const std::string& standalone, const std::string& device)
+    {
+        const std::string file = (mFolder.Path() / "controllers.prefmidi.xml").string();
+        std::ofstream(file) << R"(<rootnode version="1"><defaultcontroller name="Generic MIDI Controller"/>)" << standalone
+                            << R"(<controller name="Tonedeck mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/></controller></rootnode>)";
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        OutputMidiOverrides overrides;
+        overrides.mPortFactory = [this] { return std::make_unique<TestSupport::RecordingPortFactory>(mRecord); };
+        overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
+        overrides.mControllersFile = file;
+        overrides.mUseToolkitTimer = false;
+        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        Flush();
+        RecordingApplication first;
+        RecordingApplication second;
+        OnMessageThread([&] {
+            mInstrument->OnStandaloneHostAttached(&first);
+            mInstrument->OnStandaloneHostAttached(nullptr);
+            mInstrument->OnStandaloneHostAttached(&second);
+            mInstrument->OnStandaloneHostAttached(nullptr);
+        });
+        return second.mMessages;
+    }
+
+    using Heard = std::vector<std::pair<std::int32_t, std::string>>;
+    TestSupport::TempFolder mFolder;
+    std::shared_ptr<TestSupport::MidiRecord> mRecord = std::make_shared<TestSupport::MidiRecord>();
+    Steinberg::IPtr<BaseController> mInstrument;
+    static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
+};
+
+TEST_F(StandaloneSetUpOnInstrumentTest, TheStandaloneOptionsGoOutInOrderAndOpenAllInputsSendsNoInput)
+{
+    const Heard heard = Attach(R"(<standalone enablemidioutput="1" openallinputs="1" excludedmidiinputs="ExA,ExB"
+        excludedmidioutputs="ExOut" midiinputs="InA" midioutputs="OutA,OutB"/>)",
+                               "Tonedeck mk3 DAW");
+    EXPECT_EQ(heard, (Heard{{5, "ExA"}, {5, "ExB"}, {6, "ExOut"}, {4, "1"}, {8, "1,0"}, {2, "OutA"}, {2, "OutB"},
+                            {17, "44100"}, {18, "96000"}}));
+}
+
+TEST_F(StandaloneSetUpOnInstrumentTest, AControllerWhoseInputIsItsOutputIsOpenedOnce)
+{
+    const Heard heard = Attach("", "Tonedeck mk3 DAW");
+    EXPECT_EQ(heard, (Heard{{1, "Tonedeck mk3 DAW"}, {17, "44100"}, {18, "96000"}}));
 }
 
 } // namespace
