@@ -188,8 +188,10 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
     {
         if (payload == nullptr)
             break;
+        // Read field by field: the record may come packed (5 bytes), without the padding of ours.
         TempoPayload tempo{};
-        std::memcpy(&tempo, payload, sizeof tempo);
+        std::memcpy(&tempo.mBeatsPerMinute, payload, sizeof tempo.mBeatsPerMinute);
+        tempo.mExternalSync = static_cast<const std::uint8_t*>(payload)[sizeof tempo.mBeatsPerMinute];
         if (const std::optional<ParamId> id = GetReservedStateParamId(kStandaloneTempo, 0))
             if (const ParameterDescriptor* descriptor = GetParamDescriptorById(*id); descriptor != nullptr)
             {
