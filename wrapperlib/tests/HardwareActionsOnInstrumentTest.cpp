@@ -684,9 +684,9 @@ TEST_F(StreamClashOnInstrumentTest, TwoParametersOnOneStreamFailTheSetUpWithoutT
     sRetired.push_back(instrument);
 }
 
-// The application's MIDI set-up on attaching, from the controllers file's standalone options and
-// the connected controller, in order.
-class StandaloneSetUpOnInstrumentTest : public RunningInstrumentTest
+// Instruments whose controllers file the test writes: the application's MIDI set-up on attaching,
+// from the file's standalone options and the connected controller, and the controller's flags.
+class ControllersFileOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
     static void TearDownTestSuite()
@@ -694,7 +694,7 @@ protected:
         sRetired.clear();
         RunningInstrumentTest::TearDownTestSuite();
     }
-    ~StandaloneSetUpOnInstrumentTest() override
+    ~ControllersFileOnInstrumentTest() override
     {
         if (mInstrument)
         {
@@ -703,13 +703,15 @@ protected:
         }
     }
 
-    // What the application hears on a second attachment (the first one took what was kept).
-    std::vector<std::pair<std::int32_t, std::string>> Attach(const std::string& standalone, const std::string& device)
+    // An instrument whose controllers file has the standalone options and one controller with the
+    // given flags, reached through a recording port.
+    BaseController& Start(const std::string& standalone, const std::string& device, const std::string& flags = "")
     {
         const std::string file = (mFolder.Path() / "controllers.prefmidi.xml").string();
         std::ofstream(file) << R"(<rootnode version="1"><defaultcontroller name="Generic MIDI Controller"/>)" << standalone
                             << R"(<controller name="Tonedeck mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
-  <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/></controller></rootnode>)";
+  <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/>)"
+                            << flags << "</controller></rootnode>";
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         OutputMidiOverrides overrides;
@@ -720,6 +722,13 @@ protected:
         mInstrument->SetOutputMidiOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
         Flush();
+        return *mInstrument;
+    }
+
+    // What the application hears on a second attachment (the first one took what was kept).
+    std::vector<std::pair<std::int32_t, std::string>> Attach(const std::string& standalone, const std::string& device)
+    {
+        Start(standalone, device);
         RecordingApplication first;
         RecordingApplication second;
         OnMessageThread([&] {
@@ -738,7 +747,7 @@ protected:
     static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
 };
 
-TEST_F(StandaloneSetUpOnInstrumentTest, TheStandaloneOptionsGoOutInOrderAndOpenAllInputsSendsNoInput)
+TEST_F(ControllersFileOnInstrumentTest, TheStandaloneOptionsGoOutInOrderAndOpenAllInputsSendsNoInput)
 {
     const Heard heard = Attach(R"(<standalone enablemidioutput="1" openallinputs="1" excludedmidiinputs="ExA,ExB"
         excludedmidioutputs="ExOut" midiinputs="InA" midioutputs="OutA,OutB"/>)",
@@ -747,10 +756,60 @@ TEST_F(StandaloneSetUpOnInstrumentTest, TheStandaloneOptionsGoOutInOrderAndOpenA
                             {17, "44100"}, {18, "96000"}}));
 }
 
-TEST_F(StandaloneSetUpOnInstrumentTest, AControllerWhoseInputIsItsOutputIsOpenedOnce)
+TEST_F(ControllersFileOnInstrumentTest, AControllerWhoseInputIsItsOutputIsOpenedOnce)
 {
     const Heard heard = Attach("", "Tonedeck mk3 DAW");
     EXPECT_EQ(heard, (Heard{{1, "Tonedeck mk3 DAW"}, {17, "44100"}, {18, "96000"}}));
+}
+
+// A controller with fixed browsing controls: its shift button decides whether the encoder and its
+// push browse presets or filters, whichever of the two commands the hardware sends.
+TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButton)
+{
+    BaseController& instrument = Start("", "Tonedeck mk3 DAW", R"(<flags fix_browsing_params="1"/>)");
+    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Tonedeck mk3");
+    // Three presets for the browser.
+    const std::string root = (mFolder.Path() / "presets").string();
+    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+    for (const char* name : {"Amber", "Birch", "Cedar"})
+    {
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mBank = "Woods";
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+    }
+    PresetManager& manager = ManagerOf(instrument);
+    StatePresetBrowserController* browser = OnMessageThread([&] {
+        auto made = StatePresetBrowserController::Create(root, manager);
+        made->Initialize(true, false, false);
+        made->filterPresetList(true, false);
+        StatePresetBrowserController* raw = made.get();
+        manager.mPresetBrowserController = std::move(made);
+        return raw;
+    });
+    const auto command = [&](std::int32_t index) {
+        return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
+    };
+    const auto turn = [&](std::int32_t index) {
+        const ParamId id = command(index);
+        OnMessageThread(
+            [&] { instrument.SetParamValue(BaseController::kOriginMidiController, id, ParamValue(65.0f / 127.0f)); });
+    };
+    const auto pending = [&] { return OnMessageThread([&] { return browser->GetPendingRow(); }); };
+    const ParamId shift = command(17);
+
+    turn(7); // "Browse Filter" without shift browses presets
+    EXPECT_EQ(pending(), 1);
+    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(1.0f)); });
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsHardwareShiftHeld(); }));
+    turn(5); // "Browse Preset" with shift browses filters: the preset stays
+    EXPECT_EQ(pending(), 1);
+    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });
+    turn(5);
+    EXPECT_EQ(pending(), 2);
 }
 
 } // namespace
