@@ -328,6 +328,14 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
     EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
 
+    // A long press of the filter button leaves nothing behind that would swallow the next release.
+    OnMessageThread([&] {
+        instrument.ValidateFilterFromHardware(true);
+        instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        instrument.ValidateFilterFromHardware(false);
+    });
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+
     LoadedPresets loads(ManagerOf(instrument));
     OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
     said->clear();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -166,6 +167,10 @@ void BaseController::ValidateFilterFromHardware(bool pressed)
     }
     if (mMessageListener)
         mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    // The long press (the like toggle) took this press; left set, its mark would swallow the next
+    // release of the preset button.
+    if (std::exchange(mHardwareLongPress, false))
+        return;
     if (mOutputHWManager)
         mOutputHWManager->ValidateFilterDefault(true);
 }
