@@ -110,6 +110,10 @@ public:
     void ResizeFeedbackStreams(std::uint32_t slot, std::size_t count);
     void CreateFeedbackStream(std::uint32_t slot, std::size_t index, std::size_t capacity);
     FeedbackStream* GetFeedbackStream(std::uint32_t slot, std::size_t index);
+    std::size_t GetFeedbackStreamCount(std::uint32_t slot) const
+    {
+        return slot < kQueueSlots ? mFeedbackStreams[slot].size() : 0;
+    }
 
     // Notes held on a slot, as the last MIDI set-up of the slot left them.
     std::uint32_t GetHeldNoteCount(std::uint32_t slot) const override { return mHeldNoteCount[slot]; }

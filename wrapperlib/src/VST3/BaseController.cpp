@@ -178,6 +178,11 @@ tresult PLUGIN_API BaseController::terminate()
     // The console's commands reach what is torn down below; a request waiting for this thread is
     // abandoned.
     mRemoteController.reset();
+    // The engine streams go with the engine hosting below: the handles the stream parameters hold
+    // find nothing from now on.
+    for (const auto& [id, handle] : mBoundStreams)
+        mStreamRegistry.Remove(handle);
+    mBoundStreams.clear();
     // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
     mMessageListener.reset();
     StopOutputTimer();

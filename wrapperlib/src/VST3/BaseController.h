@@ -34,6 +34,7 @@
 #include "VST3/UndoSystem.h"
 #include "VST3/VstParam.h"
 #include "actions/IActionsController.h"
+#include "actions/SampleExportHelper.h"
 #include "actions/SlotActions.h"
 
 #include "Midi/IMidiAssignmentManager.h"
@@ -707,6 +708,64 @@ public:
     void HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
                                  const ParameterDescriptor& descriptor);
 
+    // ---- What the hardware controller's commands do (BaseControllerHardwareActions.cpp); message
+    // thread. Those that need the preset browser throw std::runtime_error while the preset manager
+    // has none, and do nothing without a preset manager.
+    // Steps the octave (transposition false) or the transposition of part 1 or 2 by whole steps.
+    void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition);
+    // Steps the edited setting of part 1 or 2 by items, held within its item list.
+    void StepPartDiscreteParam(std::int32_t part, std::int32_t steps);
+    // Steps the part range setting the hardware's selector points at.
+    void StepHardwareSelectorParam(std::int32_t steps);
+    void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag);
+    // The result list follows the hardware's browsing while the browser is not shown.
+    void RefreshHiddenBrowser();
+    void ValidateFilterFromHardware(bool pressed);
+    void BrowsePresetsFromHardware(std::int32_t steps, float fraction);
+    // A release before the long press loads the browsed preset; the long press took the press.
+    void ValidatePresetFromHardware(bool pressed);
+    // The long press of a hardware validate button: the like toggle, and the release does nothing.
+    void OnHardwareLongPress();
+    bool IsHardwareLongPressed() const { return mHardwareLongPress; }
+    // Where announcements go instead of the system's screen reader (none: the screen reader).
+    using Announcer = std::function<void(const std::string&)>;
+    void SetAnnouncer(Announcer announcer) { mAnnouncer = std::move(announcer); }
+    // The hardware controller has part 1 or 2 (slot 1 or 2) in hand: its octave and transposition
+    // buttons act on that part.
+    void SetSlotHardwareFocus(std::uint32_t slot, bool focused)
+    {
+        if (slot < mPartSelected.size())
+            mPartSelected[slot] = focused;
+    }
+    // Whether the hardware's shift button is held (the browsing commands read it).
+    bool IsHardwareShiftHeld() const { return mHardwareShiftHeld; }
+    // The browsing and part commands of the hardware; true when the change ends there (the common
+    // tail is skipped).
+    bool HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
+    void UpdateKeyboardLights(std::int32_t id);
+
+    // ---- Preset transfer to the hardware (BaseControllerHardwarePresets.cpp)
+    // Converts the preset to the current version when asked, then collects the samples it carries.
+    // Failures leave the record as it was.
+    void PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset, SampleTransferRecord& record, bool convert);
+    bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
+
+    // ---- The standalone application attaching (BaseControllerStandalone.cpp): the pending messages,
+    // then the MIDI port set-up and the sample-rate range. Null detaches.
+    void OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* host);
+
+    // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine
+    // streams by a handle of the stream registry, never by address. Message thread, no audio running.
+    // Throws CException for two parameters naming the same stream.
+    void BindEngineStreams(InstrumentId instrument, std::uint32_t slot);
+    void UnbindEngineStreams(InstrumentId instrument, std::uint32_t slot);
+    // Set-up thread, no audio running: every engine stream made anew for the rate (200 ms deep)
+    // and bound again. False, logged, for a description whose stream parameters clash.
+    bool RebindEngineStreams(float rate);
+    // The stream a stream parameter's value names; null when it names none.
+    FeedbackStream* FindBoundStream(const ParamValue& value) const;
+
 protected:
     friend class MacroControllerBridge;
 
@@ -972,6 +1031,16 @@ protected:
     void ShowHardwarePresetState();
 
     std::deque<DeferredEditorAction> mDeferredEditorActions;
+
+    // Hardware commands (BaseControllerHardwareActions.cpp, BaseControllerHardwareCommands.cpp).
+    bool mHardwareLongPress = false;
+    bool mHardwareShiftHeld = false;
+    std::string mBrowsingAnnouncementPrefix;
+    Announcer mAnnouncer;
+    // The standalone application's choice of input device; empty for the controller's own.
+    std::string mStandaloneInputDevice;
+    // The engine streams bound to stream parameters: parameter id to the registry's handle.
+    std::map<ParamId, StreamRegistry::Handle> mBoundStreams;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

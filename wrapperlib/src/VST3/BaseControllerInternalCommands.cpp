@@ -100,6 +100,9 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
             SetGlobalTakeoverMode(mode);
     }
 
+    if (HandleHardwareBrowsingCommand(id, value, origin))
+        return;
+
     // Tail: what every command path ends in.
     if (UpdateMpeSettings(id))
     {
@@ -119,7 +122,9 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         if (!mLatencyUpdated && on && componentHandler != nullptr)
             componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
         mLatencyUpdated = on;
+        return;
     }
+    UpdateKeyboardLights(static_cast<std::int32_t>(id));
 }
 
 void BaseController::SetPreviewMode(bool on)

@@ -392,7 +392,7 @@ void BaseController::OnListenerTimer(int timerId)
             mMessageListener->stopTimer(timerId);
         break;
     case BaseControllerMessageListener::kLikeFromHardwareTimer:
-        ToggleLikeFromHardware(true);
+        OnHardwareLongPress();
         break;
     case BaseControllerMessageListener::kEditorFocusTimer:
         // Nothing to focus while there is no root view.

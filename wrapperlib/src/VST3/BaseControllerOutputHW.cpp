@@ -27,8 +27,6 @@ CLog& Log()
 
 // Host-visible hardware commands (the "vst" reserved table).
 namespace Command {
-constexpr std::int32_t BrowsePreset = 5;
-constexpr std::int32_t ValidatePreset = 6;
 constexpr std::int32_t HardwareSaveControl = 22;
 constexpr std::int32_t HardwareUndoControl = 23;
 constexpr std::int32_t HardwareRedoControl = 24;
@@ -100,16 +98,8 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value)
     // A parameter listener of the message thread: what the hardware asks for never throws past here.
     try
     {
-        if (id == tables.mVst[Command::BrowsePreset])
-        {
-            if (!value.IsFloat())
-                return;
-            if (const std::int32_t step = GetRelativeEncoderStep(id, value.GetFloat()); step != 0)
-                hardware.OnBrowseEncoder(step, value.GetFloat());
-        }
-        else if (id == tables.mVst[Command::ValidatePreset])
-            hardware.OnValidateButton(value.IsFloat() && value.GetFloat() >= 0.5f);
-        else if (id == tables.mVst[Command::HardwareSaveControl])
+        // The encoder and its push are browsing commands (BaseControllerHardwareCommands.cpp).
+        if (id == tables.mVst[Command::HardwareSaveControl])
             hardware.UpdateCurrentPresetStateParam(IsOn(value));
         else if (id == tables.mVst[Command::HardwareUndoControl])
             hardware.UpdateUndoRedoLED(true, IsOn(value));

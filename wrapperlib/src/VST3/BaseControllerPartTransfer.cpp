@@ -92,15 +92,6 @@ void BaseController::ShowHardwareText(const std::string& text)
     SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *display, value);
 }
 
-void BaseController::AnnounceForAccessibility(const std::string& text) const
-{
-    const std::optional<ParamId> enabled = GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-    if (!enabled || GetParamFloatValue(*enabled) < 0.5f)
-        return;
-    juce::AccessibilityHandler::postAnnouncement(juce::String(text),
-                                                 juce::AccessibilityHandler::AnnouncementPriority::medium);
-}
-
 void BaseController::SendComputerKeyboardNote(std::int32_t note, bool on, bool force)
 {
     const std::optional<ParamId> first = GetReservedStateParamId(ReservedState::KeyboardNote1, 0);

@@ -37,9 +37,10 @@ InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot) const
     return slot < kSlotCount ? SetOf(GetActiveParamSet() == 1).mSlots[slot].mInstrumentId : 0;
 }
 
-void BaseController::SendNKSKeyColors(std::int32_t /*paramId*/)
+void BaseController::SendNKSKeyColors(std::int32_t paramId)
 {
-    // Key colours go to an NKS host only, through its interface; none is held.
+    // Key colours reach an NKS host only; without one the messages are dropped.
+    UpdateKeyboardLights(paramId);
 }
 
 bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)

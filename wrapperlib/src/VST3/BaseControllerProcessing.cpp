@@ -314,6 +314,8 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames);
         mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
     }
+    if (mProcessDataManager && !RebindEngineStreams(rate))
+        result = kResultFalse;
     mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
     mSwapState.slowFadeStep = 0.5f / rate;
     return result;

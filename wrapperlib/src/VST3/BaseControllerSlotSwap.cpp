@@ -9,6 +9,10 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <exception>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -91,6 +95,19 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     }
     if (slot == 0)
         PublishMultiCoreRequest();
+    // The parameters now in force were prepared without the streams, which belong to this instance.
+    if (swapParameters && (slot == 0 || live.mInstrumentId != 0))
+    {
+        try
+        {
+            BindEngineStreams(live.mInstrumentId, slot);
+        }
+        catch (const std::exception& e)
+        {
+            CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
+                                                "The stream parameters could not be bound: ", e.what());
+        }
+    }
 }
 
 std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,

@@ -4,7 +4,14 @@
 #include "VST3/BaseController.h"
 
 #include "CLog.h"
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/ControllerDefinitions.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "Remote/RemoteController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <juce_events/juce_events.h>
 
@@ -14,8 +21,34 @@ namespace {
 
 enum StandaloneMessage : std::int32_t
 {
+    kOutputDeviceChosen = 0,
+    kInputDeviceChosen = 1,
     kStartRemoteConsole = 2,
+    kTempo = 3,
+    kFocusFirstStartPopup = 4,
 };
+
+// Reserved state parameters the application sets.
+constexpr std::int32_t kStandaloneTempo = 19;
+constexpr std::int32_t kStandaloneTempoExternalSync = 20;
+
+// The tempo message's payload.
+struct TempoPayload
+{
+    float mBeatsPerMinute;
+    std::uint8_t mExternalSync;
+};
+
+// A device name from the application: at most this many bytes are read, up to the first zero.
+constexpr std::size_t kMaxDeviceNameLength = 1024;
+
+std::string DeviceName(const void* payload)
+{
+    if (payload == nullptr)
+        return {};
+    const auto* text = static_cast<const char*>(payload);
+    return std::string(text, strnlen(text, kMaxDeviceNameLength));
+}
 
 // The reserved state parameter "KeyboardNote1", the first of the 128 note parameters.
 constexpr std::int32_t kFirstNoteReservedIndex = 0;
@@ -59,10 +92,130 @@ void BaseController::ReportNoteToConsole(ParamId id, const ParamValue& value)
         mRemoteController->SetNoteOn(id - *first, value.GetFloat() > 0.0f);
 }
 
+void BaseController::OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* host)
+{
+    SetHostListener(host);
+    if (host == nullptr)
+        return;
+    if (mOutputMidiManager)
+    {
+        const StandaloneMidiConfig& config = mOutputMidiManager->GetDefinitions().GetStandaloneConfig();
+        for (const std::string& name : config.mExcludedMidiInputs)
+            SendExcludedMidiInput(name);
+        for (const std::string& name : config.mExcludedMidiOutputs)
+            SendExcludedMidiOutput(name);
+        if (config.mEnableMidiOutput)
+            SendMidiOutputWanted(1);
+        if (config.mOpenAllInputs || config.mOpenAllOutputs)
+            SendOpenAllPorts(config.mOpenAllInputs, config.mOpenAllOutputs);
+        if (!config.mOpenAllInputs)
+        {
+            if (config.mMidiInputs.empty())
+            {
+                const std::string& current = mOutputMidiManager->GetCurrentControllerName();
+                const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
+                const std::string output = current.empty() || definition.mOutputNames.empty()
+                                               ? std::string()
+                                               : definition.mOutputNames.front();
+                const std::string input = !mStandaloneInputDevice.empty() ? mStandaloneInputDevice
+                                          : current.empty() || definition.mInputNames.empty()
+                                              ? std::string()
+                                              : definition.mInputNames.front();
+                if (!output.empty())
+                {
+                    SendMidiInputPort(output);
+                    if (input != output)
+                        SendMidiInputPort(input);
+                }
+            }
+            else
+                for (const std::string& name : config.mMidiInputs)
+                    SendMidiInputPort(name);
+        }
+        if (!config.mOpenAllOutputs)
+            for (const std::string& name : config.mMidiOutputs)
+                SendMidiOutputPort(name);
+    }
+    if (!GetPendingValues().empty())
+    {
+        const std::vector<std::uint32_t> values = GetPendingValues();
+        if (GetHost() != nullptr)
+            SendValues(values.size(), values.data());
+        ClearPendingValues();
+    }
+    const std::int32_t minimum = mSampleRates.MinimumHz();
+    const std::int32_t maximum = mSampleRates.MaximumHz();
+    SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
+    SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
+}
+
 void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void* payload)
 {
     switch (messageId)
     {
+    case kOutputDeviceChosen:
+    {
+        const std::string device = DeviceName(payload);
+        if (device.empty() || !mOutputMidiManager)
+            break;
+        // The controller whose outputs name this device is the one the application opened.
+        const auto& controllers = mOutputMidiManager->GetDefinitions().GetControllers();
+        const auto found = std::find_if(controllers.begin(), controllers.end(), [&](const ControllerDefinition& c) {
+            return std::any_of(c.mOutputNames.begin(), c.mOutputNames.end(), [&](const std::string& output) {
+                return !output.empty() && (output == device || (c.mSubstr != 0 && device.find(output) != std::string::npos));
+            });
+        });
+        if (found == controllers.end())
+            break;
+        const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+        const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+        if (parameter == nullptr)
+            break;
+        const std::vector<std::string>& items = parameter->GetValueList().mTexts;
+        const auto item = std::find(items.begin(), items.end(), found->mName);
+        if (item == items.end())
+            break;
+        const auto index = static_cast<float>(item - items.begin());
+        ParamValue value(items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+        break;
+    }
+    case kInputDeviceChosen:
+        if (const std::string device = DeviceName(payload); !device.empty())
+            mStandaloneInputDevice = device;
+        break;
+    case kTempo:
+    {
+        if (payload == nullptr)
+            break;
+        // Read field by field: the record may come packed (5 bytes), without the padding of ours.
+        TempoPayload tempo{};
+        std::memcpy(&tempo.mBeatsPerMinute, payload, sizeof tempo.mBeatsPerMinute);
+        tempo.mExternalSync = static_cast<const std::uint8_t*>(payload)[sizeof tempo.mBeatsPerMinute];
+        if (const std::optional<ParamId> id = GetReservedStateParamId(kStandaloneTempo, 0))
+            if (const ParameterDescriptor* descriptor = GetParamDescriptorById(*id); descriptor != nullptr)
+            {
+                const MappingTools::PotardMappingHolder& mapping = descriptor->mMapping;
+                float position = tempo.mBeatsPerMinute;
+                if (!std::isfinite(position))
+                    position = mapping.GetMin();
+                position = mapping.PlainToNormalized(std::clamp(position, std::min(mapping.GetMin(), mapping.GetMax()),
+                                                                std::max(mapping.GetMin(), mapping.GetMax())));
+                ParamValue value(std::clamp(std::isfinite(position) ? position : 0.0f, 0.0f, 1.0f));
+                if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))
+                    SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+            }
+        if (const std::optional<ParamId> id = GetReservedStateParamId(kStandaloneTempoExternalSync, 0))
+        {
+            ParamValue value(tempo.mExternalSync != 0 ? 1.0f : 0.0f);
+            if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))
+                SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+        }
+        break;
+    }
+    case kFocusFirstStartPopup:
+        // The first-start popup belongs to the editor; without one there is nothing to focus.
+        break;
     case kStartRemoteConsole:
     {
         // The payload, when there is one, names the console (a zero-terminated text); the name ends up
@@ -87,7 +240,7 @@ Steinberg::tresult PLUGIN_API BaseController::StandaloneHostLinkBridge::attachSt
 {
     const bool ran = RunOnMessageThread([this, host] {
         if (host != nullptr)
-            mOwner.SetHostListener(host);
+            mOwner.OnStandaloneHostAttached(host);
         else
             mOwner.RemoveHostListener();
     });

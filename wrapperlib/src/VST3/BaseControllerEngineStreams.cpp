@@ -1,0 +1,144 @@
+// Stream parameters: a parameter whose description names one of its slot's streams (the engine's
+// own, then, for slot 0, the instrument's output channels) carries, as its value, the stream registry's handle of that stream. A handle found in a value
+// written anywhere else (a state, a copy, a console command) finds nothing once the stream has
+// gone; an address would be read after its memory was freed.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptors.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <cstring>
+#include <set>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+// The handle travels as 8 bytes, the size of the address the value format was made for.
+ParamValue HandleValue(StreamRegistry::Handle handle)
+{
+    const std::uint64_t wide = handle;
+    ParamValue value;
+    value.SetData(&wide, sizeof wide);
+    return value;
+}
+
+// The parameter index of a stream entry exists in the instrument's list of its kind.
+bool IsInRange(const ParameterDescriptors& descriptors, ParamId id)
+{
+    const ParamId index = id & ~kInternalParamBit;
+    const std::size_t count =
+        (id & kInternalParamBit) != 0 ? descriptors.GetNbInternalParams() : descriptors.GetNbVstParams();
+    return index < count;
+}
+
+} // namespace
+
+void BaseController::BindEngineStreams(InstrumentId instrument, std::uint32_t slot)
+{
+    if (!mProcessDataManager || instrument == 0)
+        return;
+    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+    std::set<std::int32_t> seen;
+    for (const ParamId id : descriptors.GetStreamIds())
+    {
+        const std::int32_t stream = descriptors.GetDescriptor(id).mStreamIndex;
+        if (!seen.insert(stream).second)
+            NORVANE_THROW("Multiple streams define the same id for their \"stream\" attribute.");
+        if (!IsInRange(descriptors, id))
+        {
+            CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "Can't send engine value to controller: param ",
+                                                id, " doesn't exist in slot ", slot);
+            return;
+        }
+        const ParamId full = MakeSlotParamId(id, slot);
+        if (stream < 0)
+            continue;
+        // Slot 0's list: the engine's own streams, then what the instrument outputs (one per channel).
+        const auto index = static_cast<std::size_t>(stream);
+        const std::size_t engineStreams = mProcessDataManager->GetFeedbackStreamCount(slot);
+        StreamRegistry::Handle handle = StreamRegistry::kNoStream;
+        if (index < engineStreams)
+        {
+            FeedbackStream* feedback = mProcessDataManager->GetFeedbackStream(slot, index);
+            if (feedback == nullptr)
+                continue;
+            // A parameter bound again names the stream it names now, never two.
+            if (const auto bound = mBoundStreams.find(full); bound != mBoundStreams.end())
+                mStreamRegistry.Remove(bound->second);
+            handle = mStreamRegistry.Add(*feedback);
+            mBoundStreams[full] = handle;
+        }
+        else if (slot == 0 && index - engineStreams < mOutputTapHandles.size())
+            handle = mOutputTapHandles[index - engineStreams];
+        else
+            continue;
+        ParamValue value = HandleValue(handle);
+        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+    }
+}
+
+void BaseController::UnbindEngineStreams(InstrumentId instrument, std::uint32_t slot)
+{
+    if (instrument == 0)
+        return;
+    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+    for (const ParamId id : descriptors.GetStreamIds())
+    {
+        if (!IsInRange(descriptors, id))
+            continue;
+        const ParamId full = MakeSlotParamId(id, slot);
+        if (const auto bound = mBoundStreams.find(full); bound != mBoundStreams.end())
+        {
+            mStreamRegistry.Remove(bound->second);
+            mBoundStreams.erase(bound);
+        }
+        if (FindParamInterface(full, 0) == nullptr)
+            continue;
+        ParamValue none = HandleValue(StreamRegistry::kNoStream);
+        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, none);
+    }
+}
+
+bool BaseController::RebindEngineStreams(float rate)
+{
+    const auto capacity = static_cast<std::size_t>(rate * 0.2f) + 1;
+    try
+    {
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            UnbindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            for (std::size_t index = 0; index < mProcessDataManager->GetFeedbackStreamCount(slot); ++index)
+                mProcessDataManager->CreateFeedbackStream(slot, index, capacity);
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            if (slot == 0 || mLiveSet.mSlots[slot].mInstrumentId != 0)
+                BindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        // A malformed description must not end the host's set-up call.
+        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "The stream parameters could not be bound: ",
+                                            e.what());
+        return false;
+    }
+}
+
+FeedbackStream* BaseController::FindBoundStream(const ParamValue& value) const
+{
+    if (!value.IsData() || value.GetLength() != sizeof(std::uint64_t))
+        return nullptr;
+    std::uint64_t wide = 0;
+    std::memcpy(&wide, value.GetData(), sizeof wide);
+    if (wide > UINT32_MAX)
+        return nullptr;
+    return mStreamRegistry.Find(static_cast<StreamRegistry::Handle>(wide));
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,246 @@
+// The hardware controller's browsing, part and held-key commands, arriving as reserved parameters
+// of slot 0. Message thread only: changes made elsewhere reach here posted.
+
+#include "VST3/BaseController.h"
+
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "NKS/NKSHostNotifier.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "VST3/EncoderDecoding.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
+
+// Host-visible commands (the "vst" reserved table).
+namespace Command {
+constexpr std::int32_t SelectPresetTimeout = 4;
+constexpr std::int32_t BrowsePreset = 5;
+constexpr std::int32_t ValidatePreset = 6;
+constexpr std::int32_t BrowseFilter = 7;
+constexpr std::int32_t ValidateFilter = 8;
+constexpr std::int32_t ClearFilters = 10;
+constexpr std::int32_t BrowseBack = 13;
+constexpr std::int32_t PreviousPreset = 15;
+constexpr std::int32_t NextPreset = 16;
+constexpr std::int32_t HwControllerShift = 17;
+constexpr std::int32_t OctMinus = 18;
+constexpr std::int32_t OctPlus = 19;
+constexpr std::int32_t HardwareUndoControl = 23;
+constexpr std::int32_t HardwareRedoControl = 24;
+} // namespace Command
+
+// Reserved state parameters.
+constexpr std::int32_t kTransposeMinus = 65;
+constexpr std::int32_t kTransposePlus = 66;
+constexpr ParamId kKeyCount = 128;
+
+// The relative encoder's rest position, 64/127.
+constexpr float kEncoderRest = 64.0f / 127.0f;
+
+float FloatOf(const ParamValue& value)
+{
+    if (value.IsData())
+    {
+        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
+        return 0.0f;
+    }
+    return value.GetFloat();
+}
+
+Browser* ReadyBrowser(PresetManager* presets)
+{
+    if (presets == nullptr || presets->mPresetBrowserController == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return dynamic_cast<Browser*>(presets->mPresetBrowserController.get());
+}
+
+} // namespace
+
+bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
+    const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
+    const float v = FloatOf(value);
+
+    // Held keys of the on-screen keyboard go to an NKS host.
+    if (const ParamId first = state(ReservedState::KeyboardNote1); first != kNoParamId && id >= first &&
+                                                                  id < first + kKeyCount)
+    {
+        const std::uint8_t payload[2] = {static_cast<std::uint8_t>(id - first), static_cast<std::uint8_t>(v > 0.0f)};
+        mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
+        return true;
+    }
+
+    // Controllers whose browse and validate controls are fixed: the shift button picks presets or
+    // filters.
+    ParamId command = id;
+    if (mOutputMidiManager && !GetHardwareControllerName().empty() && id != kNoParamId &&
+        (id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter) || id == vst(Command::ValidatePreset) ||
+         id == vst(Command::ValidateFilter)))
+    {
+        const auto flags = mOutputMidiManager->FindController(GetHardwareControllerName()).mFlags;
+        if ((flags & ControllerFlags::FixBrowsingParams) != 0)
+        {
+            ReadyBrowser(mPresetManager.get());
+            const bool browse = id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter);
+            if (mHardwareShiftHeld)
+                command = vst(browse ? Command::BrowseFilter : Command::ValidateFilter);
+            else
+                command = vst(browse ? Command::BrowsePreset : Command::ValidatePreset);
+        }
+    }
+    if (command == kNoParamId)
+        return false;
+
+    const bool gated = IsCommandOriginIgnored(origin);
+    const bool fromMidi = origin == kOriginMidiController;
+
+    if (command == vst(Command::SelectPresetTimeout))
+    {
+        if (gated)
+            return true;
+        Browser* browser = ReadyBrowser(mPresetManager.get());
+        if (v == kEncoderRest || v == 0.0f || browser == nullptr)
+            return false;
+        const long r = std::min(std::lround(v * 127.0f), 65L);
+        const int step = r < 64 ? -1 : (r == 64 ? 0 : 1);
+        if (step != 0)
+            browser->GetPresetAtOffset(step, 0.0f);
+        ParamValue rest(kEncoderRest);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, rest);
+        return false;
+    }
+    if (command == vst(Command::BrowsePreset))
+    {
+        if (gated)
+            return true;
+        if (const std::int32_t step = GetRelativeEncoderStep(id, v); step != 0 && mOutputHWManager)
+            mOutputHWManager->OnBrowseEncoder(step, v);
+        return false;
+    }
+    if (command == vst(Command::ValidatePreset))
+    {
+        if (gated)
+            return true;
+        if (mOutputHWManager)
+            mOutputHWManager->OnValidateButton(v >= 0.5f);
+        return false;
+    }
+    if (command == vst(Command::BrowseFilter))
+    {
+        if (gated)
+            return true;
+        if (const std::int32_t step = GetRelativeEncoderStep(id, v); step != 0)
+            BrowseFiltersFromHardware(step, 0.0f, true);
+        return false;
+    }
+    if (command == vst(Command::ValidateFilter))
+    {
+        if (gated)
+            return true;
+        ValidateFilterFromHardware(v >= 0.5f);
+        return false;
+    }
+    if (command == vst(Command::PreviousPreset) || command == vst(Command::NextPreset))
+    {
+        if (gated)
+            return true;
+        Browser* browser = ReadyBrowser(mPresetManager.get());
+        if (v == 0.0f)
+            return true;
+        if (browser != nullptr)
+            browser->StepAndLoadPreset(command == vst(Command::NextPreset) ? 1 : -1);
+        if (mOutputHWManager)
+            mOutputHWManager->ShowBrowsedPreset();
+        return false;
+    }
+    if (command == vst(Command::HwControllerShift))
+    {
+        if (gated)
+            return true;
+        ReadyBrowser(mPresetManager.get());
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v);
+        mHardwareShiftHeld = v != 0.0f;
+        return false;
+    }
+    if (command == vst(Command::ClearFilters))
+    {
+        if (!fromMidi)
+            return true;
+        Browser* browser = ReadyBrowser(mPresetManager.get());
+        if (v >= 0.5f && browser != nullptr)
+            browser->ClearFilters(true);
+        return false;
+    }
+    if (command == vst(Command::BrowseBack))
+    {
+        if (gated)
+            return true;
+        ReadyBrowser(mPresetManager.get());
+        if (v >= 0.5f && mOutputHWManager)
+            mOutputHWManager->LeaveFilters();
+        return false;
+    }
+
+    // The undo and redo buttons act on their release; the press only lights them (the hardware
+    // manager's LEDs follow every change of the two parameters).
+    if (command == vst(Command::HardwareUndoControl) || command == vst(Command::HardwareRedoControl))
+    {
+        if (!fromMidi || v > 0.5f)
+            return true;
+        if (command == vst(Command::HardwareUndoControl))
+            mUndoSystem.Undo();
+        else
+            mUndoSystem.Redo();
+        return false;
+    }
+
+    // Octave and transposition buttons act on the parts the hardware has in hand.
+    struct PartStep
+    {
+        ParamId mId;
+        std::int32_t mDelta;
+        bool mTranspose;
+    };
+    const PartStep partSteps[] = {
+        {vst(Command::OctMinus), -1, false},
+        {vst(Command::OctPlus), 1, false},
+        {state(kTransposePlus), 1, true},
+        {state(kTransposeMinus), -1, true},
+    };
+    for (const PartStep& step : partSteps)
+    {
+        if (step.mId == kNoParamId || command != step.mId)
+            continue;
+        if (!fromMidi)
+            return true;
+        if (v <= 0.0f)
+            return false;
+        for (std::int32_t part = 1; part <= 2; ++part)
+        {
+            const bool focused = mPartSelected[static_cast<std::size_t>(part)];
+            const bool controlled =
+                mOutputHWManager && mOutputHWManager->IsTonedeckMk3() && mOutputHWManager->GetBrowsedPart() == part;
+            if (focused || controlled)
+                StepPartTransposition(part, step.mDelta, step.mTranspose);
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace Norvane::WrapperLib

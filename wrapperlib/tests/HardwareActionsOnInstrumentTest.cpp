@@ -1,0 +1,823 @@
+// The hardware controller's part, browsing and key-light commands, the standalone application's
+// channel, the preset transfer preparation and the stream parameters, on the real instrument. Its
+// description gains the reserved keyboard and part parameters (and two stream parameters) that the
+// product's own description does not declare.
+
+#include "LogTestSupport.h"
+#include "RecordingMidiPort.h"
+#include "RunningInstrumentSupport.h"
+
+#include "MidiOut/OutputHWManager.h"
+#include "NKS/NKSInterfaces.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/StatePresetBrowserController.h"
+#include "Standalone/IStandaloneHost.h"
+#include "VST3/BaseControllerMessageListener.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace RunningInstrument;
+
+namespace {
+
+constexpr const char* kExtraParams = R"(
+<param name="Slot1_MidiChannel" group_name="Parts" parent_group_name="Parts" default_item="4" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="A"/><item text="B"/><item text="C"/><item text="D"/><item text="E"/></param>
+<param name="Slot2_MidiChannel" group_name="Parts" parent_group_name="Parts" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Only"/></param>
+<param name="Slot1_Transpose" group_name="Parts" parent_group_name="Parts" default_item="2" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="-2"/><item text="-1"/><item text="0"/><item text="+1"/><item text="+2"/></param>
+<param name="Slot1_TransposeOctave" group_name="Parts" parent_group_name="Parts" default_item="1" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Down"/><item text="Middle"/><item text="Up"/></param>
+<param name="Slot2_Transpose" group_name="Parts" parent_group_name="Parts" default_item="2" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="-2"/><item text="-1"/><item text="0"/><item text="+1"/><item text="+2"/></param>
+<param name="TransposePlus" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="TransposeMinus" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="Split Mode" group_name="Keys" parent_group_name="Keys" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Off"/><item text="On"/></param>
+<param name="Split Point" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0.5" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="Bass On/Off" group_name="Keys" parent_group_name="Keys" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Off"/><item text="On"/></param>
+<param name="Grey Keys" group_name="Keys" parent_group_name="Keys" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Off"/><item text="On"/></param>
+<param name="Lower Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="Upper Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="1" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="MIDI Mode" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="StandaloneTempo" group_name="Keys" parent_group_name="Keys" mapping-min="20" mapping-max="300" defaultvalnorm="0.5" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="ScopeLeft" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
+<param name="ScopeRight" group_name="Scope" parent_group_name="Scope" stream="1" datasize="8" transmittedtoprocessor="0"/>
+)";
+
+// An NKS host's side of the channel: the host messages it was sent.
+class RecordingNksHost final : public Norvane::WrapperLib::nks::INKSHost
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32 index, Steinberg::TPtrInt value, void* data,
+                                                float) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        mMessages.push_back({index & 0xFFFF, std::vector<std::uint8_t>(bytes, bytes + value)});
+        return 1;
+    }
+    struct Message
+    {
+        std::int32_t mCode;
+        std::vector<std::uint8_t> mBytes;
+    };
+    // Key colours by key, as the last messages left them; -1 for a key that got none.
+    std::array<int, 128> Colours() const
+    {
+        std::array<int, 128> colours{};
+        colours.fill(-1);
+        for (const Message& m : mMessages)
+            if (m.mCode == 20 && m.mBytes.size() == 2 && m.mBytes[0] < 128)
+                colours[m.mBytes[0]] = m.mBytes[1];
+        return colours;
+    }
+    std::vector<Message> mMessages;
+};
+
+// The standalone application: every message it hears, with its payload as bytes where the number
+// says how many there are.
+class RecordingApplication final : public Norvane::JuceNorvaneLib::IStandaloneHost
+{
+public:
+    void ReceiveMessage(std::int32_t messageId, const void* payload) override
+    {
+        std::string text;
+        if (payload != nullptr)
+        {
+            if (messageId == 17 || messageId == 18)
+            {
+                std::int32_t number = 0;
+                std::memcpy(&number, payload, sizeof number);
+                text = std::to_string(number);
+            }
+            else if (messageId == 14 || messageId == 4)
+                text = std::to_string(*static_cast<const std::uint8_t*>(payload));
+            else if (messageId == 8)
+            {
+                const auto* flags = static_cast<const std::uint8_t*>(payload);
+                text = std::to_string(flags[0]) + "," + std::to_string(flags[1]);
+            }
+            else if (messageId != 13 && messageId != 16)
+                text = static_cast<const char*>(payload);
+        }
+        mMessages.emplace_back(messageId, text);
+    }
+    std::vector<std::pair<std::int32_t, std::string>> mMessages;
+};
+
+class HardwareActionsOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RunningInstrumentTest::SetUpTestSuite();
+        const std::string path = sBundle->ResourcesFolder() + "/Tarsel3.xml";
+        std::stringstream read;
+        read << std::ifstream(path).rdbuf();
+        std::string text = read.str();
+        const auto end = text.rfind("</internal>");
+        ASSERT_NE(end, std::string::npos);
+        text.insert(end, kExtraParams);
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+
+    ParamId Id(const char* name) const
+    {
+        const std::optional<ParamId> id = GetParamIdFromName(BaseController::kMainInstrument, name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(kNoParamId);
+    }
+    float Value(BaseController& instrument, const char* name)
+    {
+        return OnMessageThread([&] { return instrument.GetParamFloatValue(Id(name)); });
+    }
+    std::string Item(BaseController& instrument, ParamId id)
+    {
+        return OnMessageThread([&] {
+            const BaseParameter* parameter = instrument.FindParamInterface(id);
+            const auto index = instrument.ItemIndexOf(id, parameter->GetValue().GetFloat());
+            return parameter->GetValueList().mTexts.at(static_cast<std::size_t>(index));
+        });
+    }
+    void Set(BaseController& instrument, std::int32_t origin, ParamId id, float value)
+    {
+        OnMessageThread([&] { instrument.SetParamValue(origin, id, ParamValue(value)); });
+    }
+    ParamId Command(BaseController& instrument, std::int32_t index)
+    {
+        return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
+    }
+    // Accessibility on, and what the screen reader would say collected.
+    std::shared_ptr<std::vector<std::string>> Listen(BaseController& instrument)
+    {
+        auto said = std::make_shared<std::vector<std::string>>();
+        OnMessageThread([&] {
+            instrument.SetAnnouncer([said](const std::string& text) { said->push_back(text); });
+            const ParamId accessibility = *instrument.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+            instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(1.0f));
+        });
+        return said;
+    }
+    // A browser over three presets of one bank, in name order.
+    StatePresetBrowserController* AddBrowser(BaseController& instrument)
+    {
+        const std::string root = (mFolder.Path() / "presets").string();
+        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+        for (const char* name : {"Amber", "Birch", "Cedar"})
+        {
+            preset.mId = {};
+            preset.mId.mName = name;
+            preset.mId.mBank = "Woods";
+            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+            preset.mId.mType = "Pad";
+            const std::string path =
+                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+        }
+        PresetManager& manager = ManagerOf(instrument);
+        return OnMessageThread([&] {
+            auto made = StatePresetBrowserController::Create(root, manager);
+            made->Initialize(true, false, false);
+            made->filterPresetList(true, false);
+            StatePresetBrowserController* raw = made.get();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = std::move(made);
+            return raw;
+        });
+    }
+
+    TestSupport::TempFolder mFolder;
+};
+
+// Octave and transposition steps move the part's setting by items, show it on the hardware's
+// screen and say it; a step past either end stays at the end.
+TEST_F(HardwareActionsOnInstrumentTest, PartTranspositionStepsShowAndAnnounceTheItem)
+{
+    BaseController& instrument = MakeInstance();
+    const auto said = Listen(instrument);
+    struct Case
+    {
+        std::int32_t mSteps;
+        bool mTranspose;
+        const char* mItem;
+    };
+    // A step is 1/127 of the range and at least one item.
+    for (const Case c : {Case{1, true, "+1"}, Case{5, true, "+2"}, Case{-1, true, "+1"}, Case{-10, true, "0"},
+                         Case{-127, true, "-2"}, Case{1, false, "Up"}, Case{1, false, "Up"}, Case{-100, false, "Down"}})
+    {
+        SCOPED_TRACE(std::to_string(c.mSteps) + (c.mTranspose ? " transpose" : " octave"));
+        said->clear();
+        OnMessageThread([&] { instrument.StepPartTransposition(1, c.mSteps, c.mTranspose); });
+        const ParamId id = Id(c.mTranspose ? "Slot1_Transpose" : "Slot1_TransposeOctave");
+        EXPECT_EQ(Item(instrument, id), c.mItem);
+        EXPECT_EQ(*said, std::vector<std::string>{std::string(c.mTranspose ? "Transpose" : "Octave") + " Part 1 " +
+                                                  c.mItem});
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetRememberedScreenText(); }),
+                  std::string("Part 1 ") + (c.mTranspose ? "Transp" : "Oct") + ":\n" + c.mItem);
+    }
+    // Part 2 has no octave setting, and there is no part 3: nothing happens, nothing is said.
+    said->clear();
+    OnMessageThread([&] {
+        instrument.StepPartTransposition(2, 1, false);
+        instrument.StepPartTransposition(3, 1, true);
+    });
+    EXPECT_TRUE(said->empty());
+}
+
+TEST_F(HardwareActionsOnInstrumentTest, PartSettingStepsStayWithinTheItems)
+{
+    BaseController& instrument = MakeInstance();
+    struct Case
+    {
+        std::int32_t mPart;
+        std::int32_t mSteps;
+        float mExpected;
+    };
+    // Part 1: five items, starting at the last; part 2: one item.
+    for (const Case c : {Case{1, 3, 1.0f}, Case{1, -10, 0.0f}, Case{1, 2, 0.5f}, Case{1, INT32_MAX, 1.0f},
+                         Case{1, INT32_MIN, 0.0f}, Case{2, 1, 0.0f}, Case{2, -1, 0.0f}})
+    {
+        SCOPED_TRACE(std::to_string(c.mPart) + " by " + std::to_string(c.mSteps));
+        OnMessageThread([&] { instrument.StepPartDiscreteParam(c.mPart, c.mSteps); });
+        EXPECT_EQ(Value(instrument, c.mPart == 1 ? "Slot1_MidiChannel" : "Slot2_MidiChannel"), c.mExpected);
+    }
+}
+
+// The octave and transposition buttons are the hardware's: only MIDI presses act, on the parts
+// the hardware has in hand.
+TEST_F(HardwareActionsOnInstrumentTest, OctaveAndTransposeButtonsActOnlyOnMidiPressesForFocusedParts)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId plus = Id("TransposePlus");
+    const ParamId octMinus = Command(instrument, 18);
+    Set(instrument, BaseController::kOriginMidiController, plus, 1.0f);
+    EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "0") << "no part in hand";
+
+    OnMessageThread([&] { instrument.SetSlotHardwareFocus(1, true); });
+    Set(instrument, BaseController::kOriginHost, plus, 0.0f);
+    Set(instrument, BaseController::kOriginHost, plus, 1.0f);
+    EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "0") << "a host's automation is no button press";
+    Set(instrument, BaseController::kOriginMidiController, plus, 0.0f);
+    EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "0") << "a release";
+    Set(instrument, BaseController::kOriginMidiController, plus, 1.0f);
+    EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "+1");
+    EXPECT_EQ(Item(instrument, Id("Slot2_Transpose")), "0") << "part 2 is not in hand";
+
+    Set(instrument, BaseController::kOriginMidiController, octMinus, 1.0f);
+    EXPECT_EQ(Item(instrument, Id("Slot1_TransposeOctave")), "Down");
+}
+
+// The browsing commands answer the host, MIDI and recorded macros only; views and the plug-in's
+// own writes never browse.
+TEST_F(HardwareActionsOnInstrumentTest, BrowsingCommandsIgnoreOriginsOtherThanHostMidiAndRecordedMacros)
+{
+    BaseController& instrument = MakeInstance();
+    for (std::int32_t origin = 0; origin < 20; ++origin)
+    {
+        const bool accepted = origin == 0 || origin == 5 || origin == 11;
+        EXPECT_EQ(OnMessageThread([&] { return instrument.IsCommandOriginIgnored(origin); }), !accepted) << origin;
+    }
+    // Without a browser a browsing command fails inside the instrument, never towards its caller.
+    OnMessageThread([&] { ManagerOf(instrument).mPresetBrowserController.reset(); });
+    EXPECT_NO_THROW(Set(instrument, BaseController::kOriginMidiController, Command(instrument, 7), 1.0f));
+    const std::string message = OnMessageThread([&] {
+        try
+        {
+            instrument.BrowsePresetsFromHardware(1, 0.0f);
+        }
+        catch (const std::runtime_error& e)
+        {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    });
+    EXPECT_EQ(message, "The preset Browser Controller hasn't been created yet");
+}
+
+// Browsing says "Browsing presets, " before the first name of a run, the name alone after; a short
+// validate press loads what is shown, a long one (the like toggle) loads nothing.
+TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnlessHeldLong)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const auto said = Listen(instrument);
+    ASSERT_EQ(OnMessageThread([&] { return browser->GetResultRows().size(); }), 3u);
+    const auto rowName = [&](int row) {
+        return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
+    };
+
+    OnMessageThread([&] {
+        instrument.BrowsePresetsFromHardware(1, 0.0f);
+        instrument.BrowsePresetsFromHardware(1, 0.0f);
+    });
+    EXPECT_EQ(*said, (std::vector<std::string>{"Browsing presets, " + rowName(1), rowName(2)}));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(2));
+
+    // Held: the long press takes it; the release loads nothing and the selection stays.
+    OnMessageThread([&] {
+        instrument.ValidatePresetFromHardware(true);
+        instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        instrument.ValidatePresetFromHardware(false);
+    });
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+
+    // A long press of the filter button leaves nothing behind that would swallow the next release.
+    OnMessageThread([&] {
+        instrument.ValidateFilterFromHardware(true);
+        instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        instrument.ValidateFilterFromHardware(false);
+    });
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+
+    LoadedPresets loads(ManagerOf(instrument));
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
+    said->clear();
+    OnMessageThread([&] {
+        instrument.ValidatePresetFromHardware(true);
+        instrument.ValidatePresetFromHardware(false);
+    });
+    EXPECT_TRUE(loads.WaitFor(rowName(2)));
+    EXPECT_EQ(*said, std::vector<std::string>{"Load " + rowName(2)});
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.erase(&loads); });
+
+    // A new run of browsing starts with the prefix again; without accessibility nothing is said.
+    said->clear();
+    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(-1, 0.0f); });
+    EXPECT_EQ(*said, std::vector<std::string>{"Browsing presets, " + rowName(1)});
+    said->clear();
+    OnMessageThread([&] {
+        const ParamId accessibility = *instrument.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+        instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(0.0f));
+        instrument.BrowsePresetsFromHardware(-1, 0.0f);
+    });
+    EXPECT_TRUE(said->empty());
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
+        << "the hardware follows without accessibility";
+}
+
+// The preset knob steps the browser's selection by one whichever way it turns, without loading,
+// and returns to its rest position; at rest (or at 0) it does nothing.
+TEST_F(HardwareActionsOnInstrumentTest, ThePresetKnobStepsTheSelectionAndReturnsToRest)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const ParamId knob = Command(instrument, 4);
+    const float rest = 64.0f / 127.0f;
+    struct Case
+    {
+        std::int32_t mOrigin;
+        float mValue;
+        int mPendingRow;
+    };
+    for (const Case c : {Case{5, rest, -1}, Case{5, 0.0f, -1}, Case{5, 1.0f, 1}, Case{13, 0.9f, 1},
+                         Case{0, 1.0f, 2}, Case{5, 63.0f / 127.0f, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.mOrigin) + " " + std::to_string(c.mValue));
+        Set(instrument, c.mOrigin, knob, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mPendingRow);
+        if (c.mOrigin != 13 && c.mValue != 0.0f)
+        {
+            EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(knob); }), rest);
+        }
+    }
+}
+
+// The hardware's undo button undoes on its release; its press, and presses from anywhere but the
+// hardware, only light it.
+TEST_F(HardwareActionsOnInstrumentTest, TheUndoButtonUndoesOnItsReleaseFromTheHardwareOnly)
+{
+    BaseController& instrument = MakeInstance();
+    UndoSystem& undo = instrument.GetUndo();
+    const ParamId volume = Id("VOLUME_VCA1");
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        instrument.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.8f));
+    });
+    Flush();
+    ASSERT_TRUE(OnMessageThread([&] { return undo.CanUndo(); }));
+    const ParamId undoButton = Command(instrument, 23);
+    const ParamId redoButton = Command(instrument, 24);
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 1.0f);
+    Set(instrument, BaseController::kOriginHost, undoButton, 0.0f);
+    EXPECT_EQ(Value(instrument, "VOLUME_VCA1"), 0.8f) << "a press, and a release from the host";
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 1.0f);
+    Set(instrument, BaseController::kOriginMidiController, undoButton, 0.0f);
+    EXPECT_NE(Value(instrument, "VOLUME_VCA1"), 0.8f);
+    Set(instrument, BaseController::kOriginMidiController, redoButton, 1.0f);
+    Set(instrument, BaseController::kOriginMidiController, redoButton, 0.0f);
+    EXPECT_EQ(Value(instrument, "VOLUME_VCA1"), 0.8f);
+}
+
+// Key lights reach an NKS host as colour messages for each key, in key order.
+TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingNksHost host;
+    OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(&host); });
+    const auto colours = [&](std::initializer_list<std::tuple<int, int, int>> ranges) {
+        std::array<int, 128> expected{};
+        expected.fill(-1);
+        for (const auto& [first, last, colour] : ranges)
+            for (int key = first; key <= last; ++key)
+                expected[static_cast<std::size_t>(key)] = colour;
+        return expected;
+    };
+
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("Bass On/Off"), 1.0f);
+    EXPECT_EQ(host.Colours(), colours({{0, 20, 17}, {21, 47, 1}, {48, 108, 6}, {109, 127, 17}}));
+    ASSERT_EQ(host.mMessages.size(), 128u);
+    for (std::size_t key = 0; key < 128; ++key)
+        EXPECT_EQ(host.mMessages[key].mBytes[0], key) << "ascending";
+
+    Set(instrument, BaseController::kOriginHost, Id("Lower Split"), 61.0f / 129.0f);
+    Set(instrument, BaseController::kOriginHost, Id("Upper Split"), 73.0f / 129.0f);
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("MIDI Mode"), 0.25f);
+    EXPECT_EQ(host.Colours(), colours({{0, 35, 17}, {36, 48, 10}, {49, 59, 17}, {60, 71, 1}, {72, 84, 6}, {85, 127, 17}}));
+
+    // A lower split too small for a key starts the middle zone at the first key of the zones.
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("Lower Split"), 0.001f);
+    EXPECT_EQ(host.Colours(), colours({{0, 35, 17}, {36, 71, 1}, {72, 84, 6}, {85, 127, 17}}));
+
+    Set(instrument, BaseController::kOriginHost, Id("Split Point"), 1.0f);
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("Split Mode"), 1.0f);
+    EXPECT_EQ(host.Colours(), colours({{0, 127, 1}}));
+    EXPECT_EQ(host.mMessages.size(), 128u) << "no key receives the upper colour";
+
+    // Without an NKS host nothing is sent, and nothing fails.
+    OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("Split Mode"), 0.0f);
+    EXPECT_TRUE(host.mMessages.empty());
+}
+
+// The application hears, when it attaches, what was kept for it and the supported rates; later
+// messages reach it at once. Its tempo sets the tempo parameter once.
+TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhenItAttaches)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingApplication application;
+    OnMessageThread([&] {
+        instrument.SendGlobalInputMidiChannel(3);
+        instrument.SendGlobalInputMidiChannel(5);
+        instrument.SendMidiInputPort("lost while nobody listens");
+        instrument.OnStandaloneHostAttached(&application);
+    });
+    const auto count = [&](std::int32_t id) {
+        return std::count_if(application.mMessages.begin(), application.mMessages.end(),
+                             [id](const auto& m) { return m.first == id; });
+    };
+    EXPECT_TRUE(std::none_of(application.mMessages.begin(), application.mMessages.end(),
+                             [](const auto& m) { return m.second == "lost while nobody listens"; }));
+    ASSERT_EQ(count(14), 1);
+    EXPECT_EQ(std::find_if(application.mMessages.begin(), application.mMessages.end(),
+                           [](const auto& m) { return m.first == 14; })
+                  ->second,
+              "5");
+    ASSERT_GE(application.mMessages.size(), 2u);
+    const auto last = application.mMessages.end();
+    EXPECT_EQ(*(last - 2), (std::pair<std::int32_t, std::string>{17, "44100"}));
+    EXPECT_EQ(*(last - 1), (std::pair<std::int32_t, std::string>{18, "96000"}));
+
+    // Tempo: below the range is the range's lowest position; the same tempo again sets nothing.
+    struct Tempo
+    {
+        float mBeatsPerMinute;
+        std::uint8_t mExternalSync;
+    };
+    const ParamId tempo = Id("StandaloneTempo");
+    std::int32_t changes = 0;
+    struct Counter final : IParamListener
+    {
+        std::int32_t& mCount;
+        explicit Counter(std::int32_t& count) : mCount(count) {}
+        void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override { ++mCount; }
+    } counter(changes);
+    OnMessageThread([&] { instrument.AddParamListener(tempo, counter); });
+    for (int i = 0; i < 2; ++i)
+        OnMessageThread([&] {
+            const Tempo slow{5.0f, 0};
+            instrument.OnStandaloneHostMessage(3, &slow);
+        });
+    EXPECT_EQ(Value(instrument, "StandaloneTempo"), 0.0f);
+    EXPECT_EQ(changes, 1);
+    OnMessageThread([&] {
+        const Tempo nan{std::nanf(""), 0};
+        instrument.OnStandaloneHostMessage(3, &nan);
+        instrument.RemoveParamListenerById(tempo, counter);
+    });
+    EXPECT_EQ(Value(instrument, "StandaloneTempo"), 0.0f) << "a tempo that is no number is the lowest";
+
+    // An output device of no known controller changes nothing.
+    const ParamId controller = *OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0); });
+    const float before = OnMessageThread([&] { return instrument.GetParamFloatValue(controller); });
+    OnMessageThread([&] { instrument.OnStandaloneHostMessage(0, "Nobody's Device"); });
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(controller); }), before);
+    OnMessageThread([&] { instrument.OnStandaloneHostAttached(nullptr); });
+}
+
+// The preset transfer finds the samples an instrument's presets carry from its slot or, for an
+// instrument in no slot, from its actions file; what it cannot read leaves the record alone.
+TEST_F(HardwareActionsOnInstrumentTest, HardwarePresetPreparationReadsTheSampleDescriptions)
+{
+    BaseController& instrument = MakeInstance();
+    constexpr InstrumentId kOther = 60;
+    const std::string actions = sBundle->ResourcesFolder() + "/" +
+                                Norvane::JuceNorvaneLib::GetInstrumentName(kOther, true) + "_actions.xml";
+
+    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+    SampleTransferRecord record;
+    SampleExportDescription description;
+    // This instrument plays no samples.
+    OnMessageThread([&] { instrument.PrepareToSendToHardware(preset, record, false); });
+    EXPECT_TRUE(record.mEntries.empty());
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.GetSampleExportDescription(2, description); }));
+
+    // Another instrument without an actions file.
+    preset.mId.mInstrument = kOther;
+    std::filesystem::remove(actions);
+    OnMessageThread([&] { instrument.PrepareToSendToHardware(preset, record, false); });
+    EXPECT_TRUE(record.mEntries.empty());
+
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"description", CLog::Error}}, &recorder);
+        std::ofstream(actions) << "<rootnode><samplesmanager><sample param=";
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.GetSampleExportDescription(kOther, description); }));
+        const std::string file = std::filesystem::path(actions).filename().string();
+        EXPECT_TRUE(recorder.WaitForLine("[XML] Error on parse file "));
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [&](const std::string& l) {
+                                    return l.find("[XML] Error on parse file ") != std::string::npos &&
+                                           l.find(file + " : ") != std::string::npos;
+                                }),
+                  1);
+    }
+
+    std::ofstream(actions, std::ios::trunc)
+        << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/><extension value=".aif"/></samplesmanager></rootnode>)";
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetSampleExportDescription(kOther, description); }));
+    EXPECT_EQ(description.mSampleParameterNames, std::vector<std::string>{"Wave"});
+    EXPECT_EQ(description.mPathParameterNames, std::vector<std::string>{"WavePath"});
+    EXPECT_EQ(description.mExtensions, std::vector<std::string>{".aif"});
+    std::filesystem::remove(actions);
+}
+
+// Stream parameters name the instrument's output channels by handle: a display reads real audio
+// through them, a new processing set-up makes the old handle find nothing, and no state carries
+// them.
+TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId left = Id("ScopeLeft");
+    const ParamId right = Id("ScopeRight");
+    const auto bound = [&](ParamId id) {
+        return OnMessageThread([&] { return instrument.FindBoundStream(*instrument.GetParamValue(id)); });
+    };
+    const auto tap = [&](std::uint32_t channel) {
+        return OnMessageThread(
+            [&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(channel)); });
+    };
+    ASSERT_NE(bound(left), nullptr);
+    EXPECT_EQ(bound(left), tap(0));
+    EXPECT_EQ(bound(right), tap(1));
+    const ParamValue oldValue = *OnMessageThread([&] { return instrument.GetParamValue(left); });
+
+    {
+        // The first oscillator through filter 1 into amplifier 1, whose envelope follows the
+        // keyboard gate (cable values select a source: round(159 v - 1)).
+        EditingHost& host = HostOf(instrument);
+        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+        OnMessageThread([&] {
+            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
+            {
+                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+                host.performEdit(id, value);
+                instrument.setParamNormalized(id, value);
+            }
+        });
+        HostAudioThread audio(instrument, host);
+        ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+        audio.Stop();
+    }
+    std::vector<float> samples(4096);
+    const std::size_t read = bound(left)->Read(samples.data(), samples.size());
+    ASSERT_GT(read, 0u);
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(read),
+                            [](float s) { return std::abs(s) > 0.0f; }));
+
+    instrument.setActive(false);
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 44100.0};
+    EXPECT_EQ(OnMessageThread([&] { return instrument.setupProcessing(setup); }), Steinberg::kResultOk);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.FindBoundStream(oldValue); }), nullptr);
+    EXPECT_EQ(bound(left), tap(0));
+    EXPECT_NE(bound(left), nullptr);
+
+    const Norvane::JuceNorvaneLib::PresetData held = Held(instrument);
+    EXPECT_FALSE(held.mDataParamValues.contains("ScopeLeft"));
+    EXPECT_FALSE(held.mParamValues.contains("ScopeLeft"));
+    instrument.setActive(true);
+
+    // A preset load puts a new set of parameters in force: they name the streams too.
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    LoadedPresets loads(ManagerOf(instrument));
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
+    const std::string name = OnMessageThread([&] {
+        browser->GetPresetAtOffset(1, 0.0f);
+        const std::string pending = browser->GetResultRows().at(static_cast<std::size_t>(browser->GetPendingRow())).mId.mName;
+        browser->LoadPreset();
+        return pending;
+    });
+    ASSERT_TRUE(loads.WaitFor(name));
+    Flush();
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.erase(&loads); });
+    EXPECT_EQ(bound(left), tap(0));
+    EXPECT_EQ(bound(right), tap(1));
+}
+
+// A description whose stream parameters name one stream twice fails the processing set-up, which
+// reports it to the host instead of throwing into it; the instrument still plays.
+class StreamClashOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RunningInstrumentTest::SetUpTestSuite();
+        const std::string path = sBundle->ResourcesFolder() + "/Tarsel3.xml";
+        std::stringstream read;
+        read << std::ifstream(path).rdbuf();
+        std::string text = read.str();
+        text.insert(text.rfind("</internal>"),
+                    R"(<param name="ScopeA" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
+<param name="ScopeB" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
+)");
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+    static void TearDownTestSuite()
+    {
+        sRetired.clear();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+    // The message loop lives as long as an instance does: a terminated instance stays until the
+    // fixture has waited for the loop.
+    static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
+};
+
+TEST_F(StreamClashOnInstrumentTest, TwoParametersOnOneStreamFailTheSetUpWithoutThrowing)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"parameters", CLog::Error}}, &recorder);
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kSampleRate};
+    Steinberg::tresult result = Steinberg::kResultOk;
+    EXPECT_NO_THROW(result = instrument->setupProcessing(setup));
+    EXPECT_EQ(result, Steinberg::kResultFalse);
+    EXPECT_TRUE(recorder.WaitForLine("Multiple streams define the same id for their \"stream\" attribute."));
+    instrument->terminate();
+    sRetired.push_back(instrument);
+}
+
+// Instruments whose controllers file the test writes: the application's MIDI set-up on attaching,
+// from the file's standalone options and the connected controller, and the controller's flags.
+class ControllersFileOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        sRetired.clear();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+    ~ControllersFileOnInstrumentTest() override
+    {
+        if (mInstrument)
+        {
+            OnMessageThread([this] { return mInstrument->terminate(); });
+            sRetired.push_back(mInstrument);
+        }
+    }
+
+    // An instrument whose controllers file has the standalone options and one controller with the
+    // given flags, reached through a recording port.
+    BaseController& Start(const std::string& standalone, const std::string& device, const std::string& flags = "")
+    {
+        const std::string file = (mFolder.Path() / "controllers.prefmidi.xml").string();
+        std::ofstream(file) << R"(<rootnode version="1"><defaultcontroller name="Generic MIDI Controller"/>)" << standalone
+                            << R"(<controller name="Tonedeck mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Tonedeck mk3 DAW" inputname="Tonedeck mk3 DAW"/>)"
+                            << flags << "</controller></rootnode>";
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        OutputMidiOverrides overrides;
+        overrides.mPortFactory = [this] { return std::make_unique<TestSupport::RecordingPortFactory>(mRecord); };
+        overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
+        overrides.mControllersFile = file;
+        overrides.mUseToolkitTimer = false;
+        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        Flush();
+        return *mInstrument;
+    }
+
+    // What the application hears on a second attachment (the first one took what was kept).
+    std::vector<std::pair<std::int32_t, std::string>> Attach(const std::string& standalone, const std::string& device)
+    {
+        Start(standalone, device);
+        RecordingApplication first;
+        RecordingApplication second;
+        OnMessageThread([&] {
+            mInstrument->OnStandaloneHostAttached(&first);
+            mInstrument->OnStandaloneHostAttached(nullptr);
+            mInstrument->OnStandaloneHostAttached(&second);
+            mInstrument->OnStandaloneHostAttached(nullptr);
+        });
+        return second.mMessages;
+    }
+
+    using Heard = std::vector<std::pair<std::int32_t, std::string>>;
+    TestSupport::TempFolder mFolder;
+    std::shared_ptr<TestSupport::MidiRecord> mRecord = std::make_shared<TestSupport::MidiRecord>();
+    Steinberg::IPtr<BaseController> mInstrument;
+    static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
+};
+
+TEST_F(ControllersFileOnInstrumentTest, TheStandaloneOptionsGoOutInOrderAndOpenAllInputsSendsNoInput)
+{
+    const Heard heard = Attach(R"(<standalone enablemidioutput="1" openallinputs="1" excludedmidiinputs="ExA,ExB"
+        excludedmidioutputs="ExOut" midiinputs="InA" midioutputs="OutA,OutB"/>)",
+                               "Tonedeck mk3 DAW");
+    EXPECT_EQ(heard, (Heard{{5, "ExA"}, {5, "ExB"}, {6, "ExOut"}, {4, "1"}, {8, "1,0"}, {2, "OutA"}, {2, "OutB"},
+                            {17, "44100"}, {18, "96000"}}));
+}
+
+TEST_F(ControllersFileOnInstrumentTest, AControllerWhoseInputIsItsOutputIsOpenedOnce)
+{
+    const Heard heard = Attach("", "Tonedeck mk3 DAW");
+    EXPECT_EQ(heard, (Heard{{1, "Tonedeck mk3 DAW"}, {17, "44100"}, {18, "96000"}}));
+}
+
+// A controller with fixed browsing controls: its shift button decides whether the encoder and its
+// push browse presets or filters, whichever of the two commands the hardware sends.
+TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButton)
+{
+    BaseController& instrument = Start("", "Tonedeck mk3 DAW", R"(<flags fix_browsing_params="1"/>)");
+    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Tonedeck mk3");
+    // Three presets for the browser.
+    const std::string root = (mFolder.Path() / "presets").string();
+    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+    for (const char* name : {"Amber", "Birch", "Cedar"})
+    {
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mBank = "Woods";
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+    }
+    PresetManager& manager = ManagerOf(instrument);
+    StatePresetBrowserController* browser = OnMessageThread([&] {
+        auto made = StatePresetBrowserController::Create(root, manager);
+        made->Initialize(true, false, false);
+        made->filterPresetList(true, false);
+        StatePresetBrowserController* raw = made.get();
+        manager.mPresetBrowserController = std::move(made);
+        return raw;
+    });
+    const auto command = [&](std::int32_t index) {
+        return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
+    };
+    const auto turn = [&](std::int32_t index) {
+        const ParamId id = command(index);
+        OnMessageThread(
+            [&] { instrument.SetParamValue(BaseController::kOriginMidiController, id, ParamValue(65.0f / 127.0f)); });
+    };
+    const auto pending = [&] { return OnMessageThread([&] { return browser->GetPendingRow(); }); };
+    const ParamId shift = command(17);
+
+    turn(7); // "Browse Filter" without shift browses presets
+    EXPECT_EQ(pending(), 1);
+    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(1.0f)); });
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsHardwareShiftHeld(); }));
+    turn(5); // "Browse Preset" with shift browses filters: the preset stays
+    EXPECT_EQ(pending(), 1);
+    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });
+    turn(5);
+    EXPECT_EQ(pending(), 2);
+}
+
+} // namespace
