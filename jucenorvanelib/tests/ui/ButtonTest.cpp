@@ -210,6 +210,9 @@ TEST_F(ButtonFixture, DescriptionErrorsNameTheProblem)
 class ButtonLooksTest : public UIBuilderTest::BuilderFixture
 {
 protected:
+    // The icon buttons' default font is one the bundle ships.
+    ButtonLooksTest() { Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER); }
+
     juce::Colour CentreOf(const std::string& name)
     {
         SmartComponent* c = Find(name);
