@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponentAH.h"
 #include "Graphics/ComponentFXStack.h"
 #include "LookAndFeel/NFont.h"
 #include "LookAndFeel/NorvaneImageManager.h"
@@ -38,6 +39,11 @@ Button::Button(const std::string& name, bool toggleable) : ButtonBase(name), mTo
 }
 
 Button::~Button() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> Button::createAccessibilityHandler()
+{
+    return std::make_unique<DeclarativeUI::SmartComponentAH>(*this, juce::AccessibilityRole::button);
+}
 
 std::unique_ptr<Button> Button::Create(const rapidxml::xml_node<>& element, const std::string& name,
                                        DeclarativeUI::SShared& shared)
@@ -380,7 +386,7 @@ void Button::mouseUp(const juce::MouseEvent& e)
         // A momentary button goes off at the release wherever the pointer is.
         if (!mToggleable)
             SetToggleState(false);
-        if (!IsReleaseOver(e) && e.source.isMouse())
+        if (!IsReleaseOver(e) && !e.source.isTouch())
         {
             handled = true;
             return;

@@ -78,6 +78,8 @@ public:
     juce::Rectangle<float> GetSwitchKnobBounds() const;
 
 protected:
+    // The widget's handler with the button role.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     // Button's own change of state, without what a derived button adds to SetToggleState.
     void ApplyToggleState(bool on);
     void ApplyBorderColours(bool on);

@@ -291,6 +291,11 @@ TEST_F(ButtonLooksTest, EveryButtonTagBuildsAButton)
     auto* icon = dynamic_cast<Button*>(Find("B"));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->HasIcon());
+    // A glyph without a label sits in the middle.
+    EXPECT_GT(icon->GetIconBox()[2], 0.0f);
+    EXPECT_NEAR(icon->GetIconBox()[0] + icon->GetIconBox()[2] / 2.0f, 0.5f, 1e-5f);
+    ASSERT_NE(icon->getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(icon->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
     // With an icon, the active text stands for the glyph, not the label.
     auto* flagged = dynamic_cast<Button*>(Find("C"));
     ASSERT_NE(flagged, nullptr);

@@ -93,7 +93,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
         return *macroDrivenAnswer;
     };
-    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !macroDriven();
+    // A widget that brackets its edit with BeginEdit and EndEdit has the host's gesture open
+    // already: a second begin inside it would nest gestures for the host.
+    const bool singleGesture =
+        origin == kOriginSingleGesture && !IsInternalParamId(id) && mEditedParamId != id && !macroDriven();
 
     if (IsRecordedOrigin(origin))
     {
