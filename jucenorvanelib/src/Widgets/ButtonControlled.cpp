@@ -254,7 +254,8 @@ void ButtonControlled::PaintBackground(juce::Graphics& g)
     Button::PaintBackground(g);
     if (IsInputIgnored())
         return;
-    // MIDI-learn overlay: drawn here once the widget base offers it.
+    // The MIDI-learn tint takes the shape of the state image, or the whole button without one.
+    PaintMidiAssignOverlay(g, [this](juce::Graphics& overlay) { FillImageShape(overlay, GetImageForState(GetToggleState())); });
 }
 
 const DeclarativeUI::AttributesMap& ButtonControlled::GetAttributesMap() const

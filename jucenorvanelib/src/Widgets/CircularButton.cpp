@@ -176,7 +176,8 @@ void CircularButton::PaintBackground(juce::Graphics& g)
     Button::PaintBackground(g);
     if (IsInputIgnored())
         return;
-    // MIDI-learn overlay: drawn here once the widget base offers it.
+    // The MIDI-learn tint takes the shape of the state image, or the whole button without one.
+    PaintMidiAssignOverlay(g, [this](juce::Graphics& overlay) { FillImageShape(overlay, GetImageForState(GetToggleState())); });
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

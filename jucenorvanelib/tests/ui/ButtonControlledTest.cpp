@@ -1,8 +1,10 @@
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "Widgets/ButtonControlled.h"
 
 #include "ButtonTestSupport.h"
 #include "ExceptionText.h"
+#include "MidiTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
@@ -23,6 +25,7 @@ using ButtonTest::Click;
 using ButtonTest::CountingStore;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SShared;
 using Norvane::JuceNorvaneLib::Widgets::ButtonControlled;
+using Norvane::JuceNorvaneLib::DeclarativeUI::MidiAssignable;
 using UiTest::Write;
 
 constexpr std::uint32_t kSwitch = 4; // continuous
@@ -239,6 +242,50 @@ TEST_F(ButtonControlledTest, BindingErrorsNameTheButtonAndTheAttribute)
         {
             EXPECT_EQ(Testing::MessageOf(e), c.message) << c.element;
         }
+    }
+}
+
+// In learn mode the bound button is tinted red when its parameter has a controller and blue-violet
+// when it has none; the learn target also gets its outline. The tint is painted last, over the
+// button's own look.
+TEST_F(ButtonControlledTest, LearnModeTintsTheButtonByItsAssignment)
+{
+    const juce::Colour body(0xFF204060);
+    struct Case
+    {
+        bool learn;
+        std::int32_t controller;
+        bool target;
+        juce::Colour centre;
+        juce::Colour edge;
+    };
+    const juce::Colour red = body.overlaidWith(MidiAssignable::AssignedColour());
+    const juce::Colour violet = body.overlaidWith(MidiAssignable::UnassignedColour());
+    const std::vector<Case> cases{
+        {false, 74, false, body, body},
+        {true, 74, false, red, red},
+        {true, -1, false, violet, violet},
+        {true, 74, true, red, juce::Colours::black.overlaidWith(MidiAssignable::AssignedColour())},
+    };
+    MidiTestSupport::TestMidiManager manager;
+    Store().mMidiManager = &manager;
+    for (const Case& c : cases)
+    {
+        auto button = Make(R"(<buttoncontrolled param="Switch"/>)");
+        button->SetBackgroundColour(body);
+        button->UpdateAfterChildrenLoading();
+        MidiAssignable* marking = button->GetMidiAssignable(0);
+        ASSERT_NE(marking, nullptr);
+        marking->OnLearnModeChanged(c.learn ? 1.0f : 0.0f);
+        marking->OnLearnTargetChanged(c.target ? static_cast<std::int32_t>(kSwitch) : -1, kSwitch);
+        Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord record;
+        record.mParamId = static_cast<std::int32_t>(kSwitch);
+        record.mController = c.controller;
+        record.mChannel = c.controller < 0 ? -1 : 0;
+        marking->OnAssignmentChanged(record, kSwitch);
+        const juce::Image shot = UiTest::RenderSnapshot(*button);
+        EXPECT_TRUE(UiTest::PixelIs(shot, 20, 10, c.centre, 2)) << c.learn << " " << c.controller << " " << c.target;
+        EXPECT_TRUE(UiTest::PixelIs(shot, 0, 10, c.edge, 2)) << c.learn << " " << c.controller << " " << c.target;
     }
 }
 

@@ -94,6 +94,16 @@ TEST_F(ButtonFixture, PressAndReleaseFollowTheToggleAndMomentaryRules)
     }
 }
 
+TEST_F(ButtonFixture, ItsAccessibilityRoleIsButton)
+{
+    struct Probe : Button
+    {
+        Probe() : Button("probe", true) {}
+        std::unique_ptr<juce::AccessibilityHandler> Handler() { return createAccessibilityHandler(); }
+    } probe;
+    EXPECT_EQ(probe.Handler()->getRole(), juce::AccessibilityRole::button);
+}
+
 TEST_F(ButtonFixture, ADisabledButtonIgnoresTheMouseUnlessToldToReact)
 {
     SmartComponent parent("parent");
@@ -294,8 +304,6 @@ TEST_F(ButtonLooksTest, EveryButtonTagBuildsAButton)
     // A glyph without a label sits in the middle.
     EXPECT_GT(icon->GetIconBox()[2], 0.0f);
     EXPECT_NEAR(icon->GetIconBox()[0] + icon->GetIconBox()[2] / 2.0f, 0.5f, 1e-5f);
-    ASSERT_NE(icon->getAccessibilityHandler(), nullptr);
-    EXPECT_EQ(icon->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
     // With an icon, the active text stands for the glyph, not the label.
     auto* flagged = dynamic_cast<Button*>(Find("C"));
     ASSERT_NE(flagged, nullptr);

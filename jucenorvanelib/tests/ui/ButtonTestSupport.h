@@ -128,6 +128,10 @@ public:
         if (controller != nullptr)
             controller->mParamId = paramId;
     }
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override
+    {
+        return mStore.GetMidiAssignmentManager();
+    }
 
     UiTest::ParamStore mStore;
     EditLog mLog;
