@@ -143,7 +143,11 @@ void ButtonControlled::SetButtonControlledAttributes(ButtonControlled& button, c
         button.OnParamValueChanged(kNoParam);
     }
     if (const auto* reset = reader.Find("automatic-reset-ms"))
+    {
         button.mResetTimer.SetDurationMs(std::stoi(reset->value()));
+        if (shared.mRecordUsedComponents)
+            shared.mUsedComponents.insert(std::string(element.name(), element.name_size()) + "_automatic-reset-ms");
+    }
     if (const auto on = reader.Read("on"))
         button.mStateOnValue = *on;
     if (const auto off = reader.Read("off"))

@@ -187,6 +187,23 @@ TEST_F(ButtonFixture, TheActiveTextSwapsTheLabelOrTheGlyphAndComesBack)
     EXPECT_EQ(label->GetText(), "Off");
 }
 
+// The knob slides from the left to the right side inside a 40 x 20 button and takes the colour of
+// the state.
+TEST_F(ButtonFixture, TheSwitchKnobSitsOnTheSideOfItsState)
+{
+    auto button = Make(R"(<button switch="1" switch-w="10" switch-h="10" switch-color="FFFF0000"
+                                  switch-inactive-color="FF0000FF"/>)");
+    EXPECT_EQ(button->GetSwitchKnobBounds(), juce::Rectangle<float>(5.0f, 5.0f, 10.0f, 10.0f));
+    juce::Image shot = UiTest::RenderSnapshot(*button);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, juce::Colour(0xFF0000FFu)));
+    EXPECT_EQ(shot.getPixelAt(30, 10).getAlpha(), 0);
+    button->SetToggleState(true);
+    EXPECT_EQ(button->GetSwitchKnobBounds(), juce::Rectangle<float>(25.0f, 5.0f, 10.0f, 10.0f));
+    shot = UiTest::RenderSnapshot(*button);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 30, 10, juce::Colour(0xFFFF0000u)));
+    EXPECT_EQ(shot.getPixelAt(10, 10).getAlpha(), 0);
+}
+
 TEST_F(ButtonFixture, DescriptionErrorsNameTheProblem)
 {
     struct Case
