@@ -26,12 +26,6 @@ bool StoreImage(Button& button, const std::string& key, const std::string& value
     return button.SetImagePath(key, path);
 }
 
-bool IsPopupMenuClick(const juce::MouseEvent& e)
-{
-    // On this platform the toolkit's popup-menu test is the right button only; Ctrl counts too.
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-
 } // namespace
 
 Button::Button(const std::string& name, bool toggleable) : ButtonBase(name), mToggleable(toggleable)

@@ -83,6 +83,8 @@ protected:
     // Button's own change of state, without what a derived button adds to SetToggleState.
     void ApplyToggleState(bool on);
     void ApplyBorderColours(bool on);
+    // Right button or Ctrl: the toolkit's own test is the right button only on this platform.
+    static bool IsPopupMenuClick(const juce::MouseEvent& e) { return e.mods.isRightButtonDown() || e.mods.isCtrlDown(); }
     // Whether a press or release of this kind may change the state (click restrictions).
     bool ChangeRuleHolds(const juce::MouseEvent& e) const;
     // Over the button for a release: hovered, or the event lies inside it.

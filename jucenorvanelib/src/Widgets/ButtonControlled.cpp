@@ -27,11 +27,6 @@ float Clamped(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-bool IsPopupMenuClick(const juce::MouseEvent& e)
-{
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-
 // One side's value: the plain value ("state-on-value") or an index of the parameter's item list
 // ("state-on-discrete-value"), which exclude each other.
 class StateValueReader

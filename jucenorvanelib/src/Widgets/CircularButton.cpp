@@ -25,20 +25,15 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-bool IsPopupMenuClick(const juce::MouseEvent& e)
-{
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-
-// Comma-separated decimal indices; empty pieces are dropped, a piece that is not a number throws
+// Comma-separated decimal indices; empty entries are dropped, an entry that is not a number throws
 // the standard library's conversion error.
 std::unordered_set<std::int32_t> ParseSkipped(const std::string& text)
 {
     std::unordered_set<std::int32_t> values;
     std::istringstream in(text);
-    for (std::string piece; std::getline(in, piece, ',');)
-        if (piece.find_first_not_of(" \t\r\n") != std::string::npos)
-            values.insert(std::stoi(piece));
+    for (std::string entry; std::getline(in, entry, ',');)
+        if (entry.find_first_not_of(" \t\r\n") != std::string::npos)
+            values.insert(std::stoi(entry));
     return values;
 }
 

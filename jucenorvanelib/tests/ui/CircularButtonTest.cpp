@@ -74,7 +74,7 @@ TEST_F(CircularButtonTest, AClickStepsWrapsStopsAndSkips)
         {R"(values-skipped="1,2")", 5, 0, 0.75f},                // passes over skipped values
         {R"(values-skipped="0" step="-1")", 5, 1, 1.0f},         // downwards, round the end
         {R"(values-skipped="4" wrap="0")", 5, 3, 1.0f},          // meets the end: takes it although skipped
-        {R"(values-skipped=" 2,,3, ")", 5, 1, 1.0f},             // empty pieces dropped
+        {R"(values-skipped=" 2,,3, ")", 5, 1, 1.0f},             // empty entries dropped
         {"", 1, 0, 0.0f},                                        // one value: always 0
         {R"(step="2147483647")", 4, 3, 2.0f / 3.0f},            // (3 + 2147483647) mod 4 = 2, no overflow
         {R"(step="-9")", 4, 0, 1.0f},                            // |step| > count: still inside, -9 mod 4 = 3
