@@ -4,6 +4,7 @@
 
 #include "ButtonTestSupport.h"
 #include "ExceptionText.h"
+#include "TempFolder.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
@@ -202,6 +203,33 @@ TEST_F(ButtonFixture, TheSwitchKnobSitsOnTheSideOfItsState)
     shot = UiTest::RenderSnapshot(*button);
     EXPECT_TRUE(UiTest::PixelIs(shot, 30, 10, juce::Colour(0xFFFF0000u)));
     EXPECT_EQ(shot.getPixelAt(10, 10).getAlpha(), 0);
+}
+
+// State images: the off image's left half is opaque blue, its right half transparent; the on image
+// is opaque red. The image of the state is drawn over the whole button, and with the alpha hit
+// test a point over a transparent pixel misses the button.
+TEST_F(ButtonFixture, StateImagesPaintAndShapeTheHitArea)
+{
+    TestSupport::TempFolder folder;
+    const auto write = [&](const char* file, juce::Colour left, juce::Colour right) {
+        juce::Image image(juce::Image::ARGB, 20, 20, true);
+        image.clear({0, 0, 10, 20}, left);
+        image.clear({10, 0, 10, 20}, right);
+        const juce::File target((folder.Path() / file).string());
+        juce::FileOutputStream out(target);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+        return target.getFullPathName().toStdString();
+    };
+    const std::string off = write("off.png", juce::Colours::blue, juce::Colours::transparentBlack);
+    const std::string on = write("on.png", juce::Colours::red, juce::Colours::red);
+    auto button = Make("<button img-off=\"" + off + "\" img-on=\"" + on + "\"/>");
+    button->GetAttributesMap().GetAttributeAccessor("alpha-hit-test").setter(*button, true);
+    EXPECT_TRUE(button->hitTest(5, 10));
+    EXPECT_FALSE(button->hitTest(30, 10));
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 5, 10, juce::Colours::blue));
+    button->SetToggleState(true);
+    EXPECT_TRUE(button->hitTest(30, 10));
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 30, 10, juce::Colours::red));
 }
 
 TEST_F(ButtonFixture, DescriptionErrorsNameTheProblem)
