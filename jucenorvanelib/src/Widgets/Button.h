@@ -65,6 +65,8 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void PaintDisabledOverlay(juce::Graphics& g) override;
     void LayoutChildren() override;
+    // A momentary button held down shows its normal look, not its hover look.
+    Graphics::NDrawable& GetCurrentDrawable() override;
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
 
     // Read-outs for the look and for wrappers.

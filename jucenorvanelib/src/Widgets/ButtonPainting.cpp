@@ -97,6 +97,13 @@ void Button::PaintSvgForState(juce::Graphics& g)
     drawable->replaceColour(text, juce::Colours::black);
 }
 
+Graphics::NDrawable& Button::GetCurrentDrawable()
+{
+    if (!mToggleable && mToggleState)
+        return *this;
+    return SmartComponent::GetCurrentDrawable();
+}
+
 void Button::PaintBackground(juce::Graphics& g)
 {
     PaintStateImage(g);

@@ -282,7 +282,9 @@ TEST_F(ButtonLooksTest, EachStateAndHoverShowsItsColour)
     ASSERT_TRUE(Build(Description(R"(
         <button title="Plain" w="40" h="20" bg-color="FF102030" bg-active-color="FF405060" hover-color="FF708090"/>
         <button title="HoverOn" w="40" h="20" bg-color="FF102030" bg-active-color="FF405060" hover-color="FF708090"
-                hover-active-color="FFA0B0C0"/>)")))
+                hover-active-color="FFA0B0C0"/>
+        <button title="Momentary" monostable="1" w="40" h="20" bg-color="FF102030" bg-active-color="FF405060"
+                hover-color="FF708090" hover-active-color="FFA0B0C0"/>)")))
         << mBuilder->GetLastError();
     struct Case
     {
@@ -295,6 +297,8 @@ TEST_F(ButtonLooksTest, EachStateAndHoverShowsItsColour)
         {"Plain", false, false, inactive},  {"Plain", true, false, active},     {"Plain", false, true, hover},
         {"Plain", true, true, active}, // on and hovered without a hover colour of its own
         {"HoverOn", true, true, hoverActive}, {"HoverOn", false, true, hover},  {"HoverOn", true, false, active},
+        {"Momentary", false, true, hover},
+        {"Momentary", true, true, active}, // held down: the normal look in the on colour, not the hover look
     };
     for (const Case& c : cases)
     {
