@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,38 @@ TEST_F(ButtonFixture, StateImagesPaintAndShapeTheHitArea)
     button->SetToggleState(true);
     EXPECT_TRUE(button->hitTest(30, 10));
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 30, 10, juce::Colours::red));
+}
+
+TEST_F(ButtonFixture, AnImagePrefixNamesTheFourStateImages)
+{
+    TestSupport::TempFolder folder;
+    for (const char* file : {"kOn.png", "kOff.png", "kHoverOn.png", "kHoverOff.png", "kSpecial.png"})
+    {
+        juce::Image image(juce::Image::ARGB, 4, 4, true);
+        juce::FileOutputStream out(juce::File((folder.Path() / file).string()));
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+    const std::string prefix = (folder.Path() / "k").string();
+    struct Case
+    {
+        std::string attributes;
+        std::vector<std::string> files; // on, off, hover on, hover off
+    };
+    const std::vector<Case> cases{
+        {"img-path=\"" + prefix + "\"", {"kOn.png", "kOff.png", "kHoverOn.png", "kHoverOff.png"}},
+        {"img-path=\"" + prefix + "\" no-hover-img=\"1\"", {"kOn.png", "kOff.png", "kOn.png", "kOff.png"}},
+        // An image attribute overrides the prefix; img-on also becomes the hover image.
+        {"img-path=\"" + prefix + "\" img-on=\"" + prefix + "Special.png\"",
+         {"kSpecial.png", "kOff.png", "kSpecial.png", "kHoverOff.png"}},
+    };
+    for (const Case& c : cases)
+    {
+        auto button = Make("<button " + c.attributes + "/>");
+        std::vector<std::string> files;
+        for (const char* key : {"img-on", "img-off", "img-hover-on", "img-hover-off"})
+            files.push_back(std::filesystem::path(button->GetImagePath(key)).filename().string());
+        EXPECT_EQ(files, c.files) << c.attributes;
+    }
 }
 
 TEST_F(ButtonFixture, DescriptionErrorsNameTheProblem)
