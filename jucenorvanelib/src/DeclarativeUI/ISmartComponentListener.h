@@ -46,6 +46,8 @@ public:
     // (validated: Return or a click elsewhere; not validated: Escape).
     virtual void onSmartComponentTextChanged(SmartComponent*) {}
     virtual void onSmartComponentEditFinished(SmartComponent*, bool /*validated*/) {}
+    // A button changed its toggle state; the listener reads the new one from the button.
+    virtual void onSmartComponentToggleStateChanged(SmartComponent*) {}
     virtual void onAllGUILoaded() {}
 
     const std::string& GetListenerName() const { return mName; }

@@ -156,7 +156,7 @@ public:
                                bool notify);
 
     // ---- looks ----
-    Graphics::NDrawable& GetCurrentDrawable();
+    virtual Graphics::NDrawable& GetCurrentDrawable();
     Graphics::NDrawable& GetHoverDrawable() { return mHoverDrawable; }
     Graphics::NDrawable& GetDisableDrawable() { return mDisableDrawable; }
     void SetHoverColour(juce::Colour colour);

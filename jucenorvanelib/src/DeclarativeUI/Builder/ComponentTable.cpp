@@ -11,6 +11,9 @@
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CodeBox.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonControlled.h"
+#include "Widgets/CircularButton.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -135,6 +138,19 @@ std::unique_ptr<SmartComponent> CreateTextBox(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CreateCodeBox(const ComponentRequest& r)
 {
     return Widgets::CodeBox::Create(r.node, r.name, r.builder.GetContext());
+std::unique_ptr<SmartComponent> CreateButton(const ComponentRequest& r)
+{
+    return Widgets::Button::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateButtonControlled(const ComponentRequest& r)
+{
+    return Widgets::ButtonControlled::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateCircularButton(const ComponentRequest& r)
+{
+    return Widgets::CircularButton::Create(r.node, r.name, r.builder.GetContext());
 }
 
 // The widget class each tag builds is named beside the tags this program cannot build yet.
@@ -148,13 +164,13 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
     {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), nullptr}, // BrowserCombobox
-    {TagHash("button"), nullptr}, // Button
-    {TagHash("buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("button"), CreateButton},
+    {TagHash("buttoncontrolled"), CreateButtonControlled},
     {TagHash("cableinput"), nullptr}, // CableInput
     {TagHash("cablemanager"), nullptr}, // CableManager
     {TagHash("cableoutput"), nullptr}, // CableOutput
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
-    {TagHash("circularbutton"), nullptr}, // CircularButton
+    {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
     {TagHash("codebox"), CreateCodeBox},
     {TagHash("combobox"), nullptr}, // Combobox
@@ -219,8 +235,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("histogram"), nullptr}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
-    {TagHash("icon-button"), nullptr}, // Button
-    {TagHash("icon-buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("icon-button"), CreateButton},
+    {TagHash("icon-buttoncontrolled"), CreateButtonControlled},
     {TagHash("imagevumeter"), nullptr}, // ImageVuMeter
     {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
