@@ -8,6 +8,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/Combobox.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
@@ -72,6 +73,12 @@ std::unique_ptr<SmartComponent> CreateGlower(const ComponentRequest& r)
     return Widgets::Glower::Create(r.node, r.name, r.builder.GetContext());
 }
 
+// The element's "submenu" children are read by the combobox; none of them is a component.
+std::unique_ptr<SmartComponent> CreateCombobox(const ComponentRequest& r)
+{
+    return Widgets::Combobox::Create(r.node, r.name, r.builder.GetContext());
+}
+
 std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
 {
     return Widgets::Led::Create(r.node, r.name, r.builder.GetContext());
@@ -119,7 +126,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("circularbutton"), nullptr}, // CircularButton
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
     {TagHash("codebox"), nullptr}, // CodeBox
-    {TagHash("combobox"), nullptr}, // Combobox
+    {TagHash("combobox"), CreateCombobox},
     {TagHash("combobox-custom"), nullptr}, // ComboboxCustom
     {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
     {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
