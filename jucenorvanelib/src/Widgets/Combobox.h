@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponentAH.h"
+#include "Widgets/ComboboxIconItem.h"
 #include "Widgets/ComboboxItemModel.h"
 #include "Widgets/ComboboxView.h"
 
@@ -24,8 +25,6 @@ struct SParameterAttribute;
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
 namespace Norvane::JuceNorvaneLib::Widgets {
-
-class ComboboxIconItem;
 
 // The drop-down list: a widget bound to one discrete parameter (and optionally to a second,
 // two-valued one) that shows the text of the parameter's value and, when pressed, opens a menu of

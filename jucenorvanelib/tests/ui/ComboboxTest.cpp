@@ -7,6 +7,7 @@
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
+#include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -446,3 +447,62 @@ TEST_F(ComboboxTest, APressTheParameterLayerTakesOpensNoMenu)
 }
 
 } // namespace
+
+namespace ComboboxBuilderTests {
+
+using namespace UIBuilderTest;
+
+// The plain builder with its controllers made by a parameter store; names are read as ids.
+class StoreBuilder : public PlainBuilder
+{
+public:
+    StoreBuilder(SmartComponent* root, ParamStore& store) : PlainBuilder(root), mStore(store) {}
+    std::unique_ptr<DUI::IParameterController> CreateParameterController(std::uint32_t id, SmartComponent* owner,
+                                                                        DUI::IViewControlled* listener) override
+    {
+        return mStore.CreateParameterController(id, owner, listener);
+    }
+
+private:
+    ParamStore& mStore;
+};
+
+class ComboboxTagTest : public BuilderFixture
+{
+protected:
+    ComboboxTagTest()
+    {
+        mStore.mParams[kWave] = UiTest::NamedParam("Wave", 0.5f, 0.0f);
+        mStore.mParams[kWave].mItems = {"Saw", "Square", "Triangle"};
+    }
+    bool BuildWithStore(const std::string& components)
+    {
+        mBuilder.reset();
+        mStoreBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mStoreBuilder = std::make_unique<StoreBuilder>(mRoot.get(), mStore);
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+    }
+
+    ParamStore mStore;
+    std::unique_ptr<StoreBuilder> mStoreBuilder;
+};
+
+TEST_F(ComboboxTagTest, TheTagBuildsABoundComboboxAndItsSubMenusAreNoComponents)
+{
+    ASSERT_TRUE(BuildWithStore("<combobox title=\"Box\" param=\"3\" display-order=\"0\">"
+                               "<submenu title=\"More\" display-order=\"1-2\"/></combobox>"))
+        << mStoreBuilder->GetLastError();
+    auto* combobox = dynamic_cast<Combobox*>(mStoreBuilder->FindComponent("Box"));
+    ASSERT_NE(combobox, nullptr);
+    EXPECT_EQ(combobox->GetText(), "Square");
+    EXPECT_EQ(combobox->getNumChildComponents(), 0);
+    EXPECT_EQ(combobox->GetModel().GetSubMenus().size(), 1u);
+    // A description error of the combobox refuses the build with its message.
+    EXPECT_FALSE(BuildWithStore("<combobox title=\"Box\" param=\"3\"><submenu title=\"More\" display-order=\"7\"/>"
+                                "</combobox>"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("out of order for indexParam"), std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
+} // namespace ComboboxBuilderTests

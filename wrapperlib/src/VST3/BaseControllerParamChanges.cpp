@@ -93,7 +93,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
         return *macroDrivenAnswer;
     };
-    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !macroDriven();
+    // An edit inside a gesture the widget opened (BeginEdit) is part of it: a gesture of its own
+    // would nest a second begin and end inside the host's open one.
+    const bool singleGesture =
+        origin == kOriginSingleGesture && !IsInternalParamId(id) && id != mEditedParamId && !macroDriven();
 
     if (IsRecordedOrigin(origin))
     {
