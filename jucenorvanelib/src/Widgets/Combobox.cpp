@@ -582,9 +582,18 @@ void Combobox::UpdateAfterChildrenLoading()
     UpdateViewFromModel(kNoParam);
 }
 
-void Combobox::PaintMidiLearnOverlay(juce::Graphics& /*g*/)
+void Combobox::PaintMidiLearnOverlay(juce::Graphics& g)
 {
-    // MIDI-learn marking: the overlay of the parameter's MIDI-assignable descriptor goes here.
+    const juce::Image image = GetImage("bg-image");
+    if (!image.isValid())
+    {
+        PaintMidiAssignOverlay(g);
+        return;
+    }
+    // The overlay takes the image's shape: its alpha channel filled with the overlay colour.
+    PaintMidiAssignOverlay(g, [this, &image](juce::Graphics& overlay) {
+        overlay.drawImage(image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
+    });
 }
 
 bool Combobox::RegisterSignalImpl(const std::string& name)

@@ -2,6 +2,7 @@
 #include "Widgets/Combobox.h"
 #include "Widgets/ComboboxIconItem.h"
 
+#include "MidiTestSupport.h"
 #include "OpenGLViewTestSupport.h"
 #include "ParamBindingTestSupport.h"
 #include "SmartComponentTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,6 +391,8 @@ TEST_F(ComboboxTest, TheViewCutsTheTextAndFitsItBesideTheGlyph)
     });
     mStore.SetFromHost(kWave, 0.5f);
     EXPECT_EQ(fixed->GetText(), "Pick");
+    // Both comboboxes hear the change, in no particular order; each announces its value text.
+    std::sort(texts.begin() + 1, texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"Squ", "Tri", "Triangle"}));
 }
 
@@ -405,7 +409,9 @@ TEST_F(ComboboxTest, TheAsynchronousMenuAppliesTheChoiceFromItsCallback)
     std::vector<int> clicked;
     UiTest::SignalOf<void(int)>(*combobox, "ClickOnItem").connect([&](int d) { clicked.push_back(d); });
 
-    UiTest::SlotOf<void()>(*combobox, "OpenDropDown")();
+    // A press the parameter layer leaves to the widget opens the menu and returns at once.
+    mStore.mTakePresses = false;
+    combobox->mouseDown(combobox->MakeSyntheticMouseEvent());
     ASSERT_TRUE(combobox->IsMenuOpen());
     EXPECT_TRUE(mStore.mWrites.empty()) << "nothing is chosen before the menu answers";
     juce::Component* window = nullptr;
@@ -423,7 +429,8 @@ TEST_F(ComboboxTest, TheAsynchronousMenuAppliesTheChoiceFromItsCallback)
     EXPECT_EQ(clicked, std::vector<int>{1});
 
     // Dismissed: nothing; and a widget destroyed while its menu shows hears nothing.
-    combobox->ShowPopupMenu();
+    UiTest::SlotOf<void()>(*combobox, "OpenDropDown")();
+    ASSERT_TRUE(combobox->IsMenuOpen());
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE(UiTest::PumpUntil([&] { return !combobox->IsMenuOpen(); }));
     EXPECT_EQ(mStore.mWrites.size(), 1u);
@@ -444,6 +451,27 @@ TEST_F(ComboboxTest, APressTheParameterLayerTakesOpensNoMenu)
     EXPECT_EQ(mStore.mSelections.size(), 1u);
     const Combobox::ComboboxAH handler(*combobox);
     EXPECT_EQ(handler.getRole(), juce::AccessibilityRole::comboBox);
+}
+
+// In MIDI learn the combobox paints itself once more in the marking colour, last: over the text and
+// the glyph.
+TEST_F(ComboboxTest, InLearnModeTheWholeBodyIsTintedLast)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    const auto combobox = Make("display-drop-down=\"1\"");
+    combobox->GetBackground().WriteColour(juce::Colours::white);
+    const juce::Colour plain = UiTest::RenderSnapshot(*combobox).getPixelAt(2, 2);
+    EXPECT_EQ(plain, juce::Colours::white);
+    auto* marking = combobox->GetMidiAssignable(0);
+    ASSERT_NE(marking, nullptr);
+    marking->OnLearnModeChanged(1.0f);
+    const juce::Image tinted = UiTest::RenderSnapshot(*combobox);
+    const juce::Colour expected = juce::Colours::white.overlaidWith(marking->GetOverlayColour());
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {60, 19}, {2, 18}})
+        EXPECT_TRUE(UiTest::PixelIs(tinted, x, y, expected, 2)) << x << "," << y;
+    marking->OnLearnModeChanged(0.0f);
+    EXPECT_EQ(UiTest::RenderSnapshot(*combobox).getPixelAt(2, 2), juce::Colours::white);
 }
 
 } // namespace
