@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -320,6 +321,7 @@ public:
     }
     bool HasNoise() const { return mNoise; }
     void SetDisableOverlayColour(juce::Colour colour) { mDisableOverlayColour = colour; }
+    juce::Colour GetDisableOverlayColour() const { return mDisableOverlayColour; }
     void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
     bool GetIgnoreAlpha() const { return mIgnoreAlpha; }
     float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }
@@ -340,6 +342,8 @@ public:
 
 protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Widgets tell the listeners of their own events (a button's change of state) through it.
+    void ForEachSmartListener(const std::function<void(ISmartComponentListener&)>& call);
 
 private:
     struct ChildEntry

@@ -93,10 +93,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
         return *macroDrivenAnswer;
     };
-    // An edit inside a gesture the widget opened (BeginEdit) is part of it: a gesture of its own
-    // would nest a second begin and end inside the host's open one.
+    // A widget that brackets its edit with BeginEdit and EndEdit has the host's gesture open
+    // already: a second begin inside it would nest gestures for the host.
     const bool singleGesture =
-        origin == kOriginSingleGesture && !IsInternalParamId(id) && id != mEditedParamId && !macroDriven();
+        origin == kOriginSingleGesture && !IsInternalParamId(id) && mEditedParamId != id && !macroDriven();
 
     if (IsRecordedOrigin(origin))
     {

@@ -6,6 +6,8 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonControlled.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <typeindex>
 
 namespace {
@@ -91,11 +92,11 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
+    {"button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
+    {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
+    {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
+    {"icon-buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
 };
-
-// Tags whose widgets refuse an element without a discrete parameter (this builder makes no
-// controllers): their own tests build them on a parameter store.
-const std::set<std::string> kBoundTags = {"combobox"};
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
 // outline has its points (which are no components).
@@ -118,8 +119,18 @@ std::string ElementOf(const std::string& tag)
     return open + ">" + content->second + "</" + tag + ">";
 }
 
+// Tags whose widget exists but cannot be built without a parameter of the right kind (this
+// builder has none), with the start of the creator's refusal.
+const std::map<std::string, std::string> kNeedParameter = {
+    {"circularbutton", "[CircularButton] You should not skip as many values"},
+    {"combobox", "An IViewControlled does not have its IParameterController"},
+};
+
 class ComponentFactoryTest : public BuilderFixture
 {
+protected:
+    // The icon buttons' default font is one the bundle ships.
+    ComponentFactoryTest() { Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER); }
 };
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
@@ -139,11 +150,14 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
     for (const auto& tag : kAllTags)
     {
         SCOPED_TRACE(tag);
-        if (kBoundTags.count(tag) != 0)
-            continue;
         const bool built = Build(Description(ElementOf(tag)));
         const auto expected = kBuilt.find(tag);
-        if (expected == kBuilt.end())
+        if (const auto refusal = kNeedParameter.find(tag); refusal != kNeedParameter.end())
+        {
+            EXPECT_FALSE(built);
+            EXPECT_NE(mBuilder->GetLastError().find(refusal->second), std::string::npos) << mBuilder->GetLastError();
+        }
+        else if (expected == kBuilt.end())
         {
             EXPECT_FALSE(built);
             EXPECT_NE(mBuilder->GetLastError().find("[XML] (0) Node not existing " + tag + " title = t"),
