@@ -12,6 +12,7 @@
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/ComboboxCustom.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/GLAnimatedImage.h"
@@ -82,6 +83,11 @@ std::unique_ptr<SmartComponent> CreateCombobox(const ComponentRequest& r)
     return Widgets::Combobox::Create(r.node, r.name, r.builder.GetContext());
 }
 
+std::unique_ptr<SmartComponent> CreateComboboxCustom(const ComponentRequest& r)
+{
+    return Widgets::ComboboxCustom::Create(r.node, r.name, r.builder.GetContext());
+}
+
 std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
 {
     return Widgets::Led::Create(r.node, r.name, r.builder.GetContext());
@@ -145,7 +151,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
     {TagHash("codebox"), nullptr}, // CodeBox
     {TagHash("combobox"), CreateCombobox},
-    {TagHash("combobox-custom"), nullptr}, // ComboboxCustom
+    {TagHash("combobox-custom"), CreateComboboxCustom},
     {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
     {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
     {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent

@@ -124,6 +124,7 @@ std::string ElementOf(const std::string& tag)
 const std::map<std::string, std::string> kNeedParameter = {
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
+    {"combobox-custom", "Attribute (custom-comp) required not defined"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
