@@ -162,11 +162,17 @@ TEST_F(ComboboxOnInstrumentTest, HostAutomationMovesTheShownSource)
             ASSERT_EQ(instrument.setParamNormalized(input, Item(item)), Steinberg::kResultOk);
             EXPECT_EQ(combobox.GetParamIdxDisplayed(), item);
             if (text != nullptr)
+            {
                 EXPECT_EQ(combobox.GetText(), text);
+            }
             const Combobox::Menu menu = combobox.BuildPopupMenu();
             for (juce::PopupMenu::MenuItemIterator it(menu.mMenu); it.next();)
+            {
                 if (it.getItem().itemID > 0)
+                {
                     EXPECT_EQ(it.getItem().isTicked, it.getItem().itemID == item + 1) << it.getItem().itemID;
+                }
+            }
         }
     });
 }
