@@ -48,21 +48,21 @@ int IndexOfText(const std::vector<std::string>& texts, const std::string& text)
 // "a,b;c,d": pairs separated by ";", source and replacement by ","; a later pair for the same
 // source wins. A pair that does not split in exactly two is passed to bad.
 template <class Bad>
-std::map<std::string, std::string> ReadPairs(const std::string& spec, Bad&& bad)
+std::map<std::string, std::string> ReadPairs(const std::string& pairsText, Bad&& bad)
 {
     std::map<std::string, std::string> pairs;
     std::vector<std::string> entries;
-    stlutils::SplitString(spec, entries, ";");
+    stlutils::SplitString(pairsText, entries, ";");
     for (const std::string& entry : entries)
     {
-        std::vector<std::string> pieces;
-        stlutils::SplitString(entry, pieces, ",");
-        if (pieces.size() != 2)
+        std::vector<std::string> tokens;
+        stlutils::SplitString(entry, tokens, ",");
+        if (tokens.size() != 2)
         {
             bad(entry);
             continue;
         }
-        pairs[pieces[0]] = pieces[1];
+        pairs[tokens[0]] = tokens[1];
     }
     return pairs;
 }
@@ -166,14 +166,14 @@ void Combobox::SetComboboxAttributes(Combobox& c, const rapidxml::xml_node<>& el
         c.SetDisplayOrder(ComboboxItemModel::ParseIndexList(order, count, name, false));
     if (hasExclude)
     {
-        std::vector<std::string> pieces;
-        stlutils::SplitString(exclude, pieces, ",");
-        for (const std::string& piece : pieces)
-            if (IndexOfText(texts, piece) < 0)
-                throw CException(name + ": exclude-elements: '" + piece + "' not found in text array.", kSiteWidget, 0);
+        std::vector<std::string> tokens;
+        stlutils::SplitString(exclude, tokens, ",");
+        for (const std::string& token : tokens)
+            if (IndexOfText(texts, token) < 0)
+                throw CException(name + ": exclude-elements: '" + token + "' not found in text array.", kSiteWidget, 0);
         std::vector<int> shown;
         for (int p = 0; p < static_cast<int>(texts.size()) && p < count; ++p)
-            if (std::find(pieces.begin(), pieces.end(), texts[static_cast<std::size_t>(p)]) == pieces.end())
+            if (std::find(tokens.begin(), tokens.end(), texts[static_cast<std::size_t>(p)]) == tokens.end())
                 shown.push_back(p);
         c.SetDisplayOrder(shown);
     }
@@ -181,9 +181,9 @@ void Combobox::SetComboboxAttributes(Combobox& c, const rapidxml::xml_node<>& el
     bool hasDisable = false;
     std::vector<std::string> disabled;
     stlutils::SplitString(AttributeText("disable-elements", element, style, hasDisable), disabled, ",");
-    for (const std::string& piece : disabled)
-        if (IndexOfText(texts, piece) < 0)
-            throw CException(name + ": disable-elements: '" + piece + "' not found in text array.", kSiteWidget, 0);
+    for (const std::string& token : disabled)
+        if (IndexOfText(texts, token) < 0)
+            throw CException(name + ": disable-elements: '" + token + "' not found in text array.", kSiteWidget, 0);
 
     bool hasRenamed = false;
     const std::string renamed = AttributeText("renamed-elements", element, style, hasRenamed);
@@ -213,8 +213,8 @@ void Combobox::SetComboboxAttributes(Combobox& c, const rapidxml::xml_node<>& el
 
     // The menu and the slots address disabled entries by display position: a named value is
     // disabled wherever the order and the sub-menus placed it.
-    for (const std::string& piece : disabled)
-        c.mModel.SetDisabled(c.mModel.ParamToDisplay(IndexOfText(texts, piece)), true);
+    for (const std::string& token : disabled)
+        c.mModel.SetDisabled(c.mModel.ParamToDisplay(IndexOfText(texts, token)), true);
 
     c.mShowPopup = XMLUtils::GetBoolAttributeValue("show-popup", &element, style, true, variables);
     c.mUpdateSelectedText = XMLUtils::GetBoolAttributeValue("update-selected-text", &element, style, true, variables);
@@ -401,12 +401,12 @@ void Combobox::SetItemText(const std::string& text, int index)
     UpdateTextValue();
 }
 
-void Combobox::AddRenamedElements(const std::string& spec)
+void Combobox::AddRenamedElements(const std::string& pairsText)
 {
-    if (spec.empty())
+    if (pairsText.empty())
         return;
     const std::string name = getName().toStdString();
-    const auto pairs = ReadPairs(spec, [&](const std::string& entry) {
+    const auto pairs = ReadPairs(pairsText, [&](const std::string& entry) {
         NORVANE_LOG("gui", CLog::Error, "Combobox ", name, " received a badly formatted replacement text: ", entry);
     });
     const std::vector<std::string>& texts = GetTexts();
@@ -651,7 +651,7 @@ bool Combobox::RegisterSlotImpl(const std::string& name)
         colourSlot([](Combobox& c, juce::Colour colour) { c.SetDropDownHoverColour(colour); });
     else
         CreateSlot<void(const std::string&)>(name,
-                                             TextSlot([self](const std::string& spec) { self->AddRenamedElements(spec); }));
+                                             TextSlot([self](const std::string& pairsText) { self->AddRenamedElements(pairsText); }));
     return true;
 }
 

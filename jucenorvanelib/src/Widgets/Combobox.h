@@ -119,7 +119,7 @@ public:
     bool GetShowPopup() const { return mShowPopup; }
     // Replacement of the shown text, keyed by the parameter's own item text; the menu keeps the
     // item texts.
-    void AddRenamedElements(const std::string& spec);
+    void AddRenamedElements(const std::string& pairsText);
     void SetItemText(const std::string& text, int index);
 
     // Repaints after a change through the attribute map.

@@ -26,11 +26,11 @@ constexpr const char* kAddSubMenu = "AddSubMenu";
 // A whole decimal number as the standard conversion reads it (leading blanks and sign accepted,
 // trailing text ignored). Conversion failures become the description's own error instead of
 // escaping the builder as a bare standard exception.
-int ToInt(const std::string& piece, std::string_view text, const std::string& widgetName, const char* site)
+int ToInt(const std::string& token, std::string_view text, const std::string& widgetName, const char* site)
 {
     try
     {
-        return std::stoi(piece);
+        return std::stoi(token);
     }
     catch (const std::logic_error&)
     {
@@ -44,14 +44,14 @@ struct Range
     int last;
 };
 
-// A piece holding "-" after its first character is a range "a-b"; the rebuilt text must be the
-// piece itself, so "01-3" or "1-3x" are refused.
-Range ReadRange(const std::string& piece, std::string_view text, const std::string& widgetName, const char* site)
+// A token holding "-" after its first character is a range "a-b"; the rebuilt text must be the
+// token itself, so "01-3" or "1-3x" are refused.
+Range ReadRange(const std::string& token, std::string_view text, const std::string& widgetName, const char* site)
 {
-    const std::size_t dash = piece.find('-');
-    const int a = ToInt(piece.substr(0, dash), text, widgetName, site);
-    const int b = ToInt(piece.substr(dash + 1), text, widgetName, site);
-    if (std::to_string(a) + "-" + std::to_string(b) != piece)
+    const std::size_t dash = token.find('-');
+    const int a = ToInt(token.substr(0, dash), text, widgetName, site);
+    const int b = ToInt(token.substr(dash + 1), text, widgetName, site);
+    if (std::to_string(a) + "-" + std::to_string(b) != token)
         NotWellFormed(text, widgetName, site);
     return {a, b};
 }
@@ -135,22 +135,22 @@ std::vector<int> ComboboxItemModel::ParseIndexList(std::string_view text, int co
                                                    bool forSubMenu)
 {
     const char* site = forSubMenu ? kAddSubMenu : kSetDisplayOrder;
-    std::vector<std::string> pieces;
-    stlutils::SplitString(text, pieces, "_");
+    std::vector<std::string> tokens;
+    stlutils::SplitString(text, tokens, "_");
 
     // Measure first: a range such as 0-2000000000 must be refused, not expanded.
-    std::vector<Range> ranges(pieces.size(), Range{0, -1});
-    std::vector<bool> isRange(pieces.size(), false);
+    std::vector<Range> ranges(tokens.size(), Range{0, -1});
+    std::vector<bool> isRange(tokens.size(), false);
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (std::size_t i = 0; i < tokens.size(); ++i)
     {
-        if (pieces[i].find('-') == std::string::npos)
+        if (tokens[i].find('-') == std::string::npos)
         {
             ++total;
             continue;
         }
         isRange[i] = true;
-        ranges[i] = ReadRange(pieces[i], text, widgetName, site);
+        ranges[i] = ReadRange(tokens[i], text, widgetName, site);
         if (forSubMenu && (ranges[i].first < 0 || ranges[i].last < 0))
             NotWellFormed(text, widgetName, site);
         if (ranges[i].last >= ranges[i].first)
@@ -161,11 +161,11 @@ std::vector<int> ComboboxItemModel::ParseIndexList(std::string_view text, int co
 
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(total));
-    for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (std::size_t i = 0; i < tokens.size(); ++i)
     {
         if (!isRange[i])
         {
-            order.push_back(ToInt(pieces[i], text, widgetName, site));
+            order.push_back(ToInt(tokens[i], text, widgetName, site));
             continue;
         }
         for (long long p = ranges[i].first; p <= ranges[i].last; ++p)

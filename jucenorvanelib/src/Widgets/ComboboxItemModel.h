@@ -47,10 +47,10 @@ public:
     void AddSubMenu(const std::string& title, const std::vector<int>& params, const std::string& attributeValue,
                     const std::string& widgetName);
 
-    // The index list of a "display-order" attribute: pieces separated by "_", each a number or an
+    // The index list of a "display-order" attribute: tokens separated by "_", each a number or an
     // inclusive range "a-b" (empty when b < a). Throws CException "display-order <text> attribute
     // on component <name> not well formed" for a malformed range or number, and "... not well
-    // formed (idxVstX_idxVstY_...)" for more pieces than count; ranges are measured before they
+    // formed (idxVstX_idxVstY_...)" for more tokens than count; ranges are measured before they
     // are expanded. forSubMenu refuses negative range bounds as well.
     static std::vector<int> ParseIndexList(std::string_view text, int count, const std::string& widgetName,
                                            bool forSubMenu);

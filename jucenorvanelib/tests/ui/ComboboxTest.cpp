@@ -396,6 +396,41 @@ TEST_F(ComboboxTest, TheViewCutsTheTextAndFitsItBesideTheGlyph)
     EXPECT_EQ(texts, (std::vector<std::string>{"Squ", "Tri", "Triangle"}));
 }
 
+TEST_F(ComboboxTest, CustomItemsKeepTheHeightRatioOfTheLoadAndTextItemsTheScaledHeight)
+{
+    const auto combobox = Make("uses-icon=\"1\" item-height=\"20\"");
+    combobox->setBounds(0, 0, 120, 30);
+    combobox->UpdateAfterChildrenLoading();
+    combobox->setBounds(0, 0, 120, 60);
+    const Combobox::Menu menu = combobox->BuildPopupMenu();
+    int customItems = 0;
+    for (juce::PopupMenu::MenuItemIterator it(menu.mMenu); it.next();)
+    {
+        if (it.getItem().customComponent == nullptr)
+            continue;
+        int width = 0;
+        int height = 0;
+        it.getItem().customComponent->getIdealSize(width, height);
+        EXPECT_EQ(height, 40);
+        EXPECT_EQ(width, 120);
+        ++customItems;
+    }
+    EXPECT_EQ(customItems, 5);
+    EXPECT_EQ(menu.mStandardItemHeight, 20);
+}
+
+TEST_F(ComboboxTest, AGlyphOnTheLeftShiftsTheTextOnceWhateverTheLayoutPasses)
+{
+    const auto combobox = Make("display-drop-down=\"1\" drop-down-on-left=\"1\" drop-down-size=\"10\"");
+    for (int pass = 0; pass < 3; ++pass)
+        combobox->LayoutChildren();
+    const juce::Rectangle<float> text = combobox->GetTextPart().GetDrawingRectangle();
+    EXPECT_FLOAT_EQ(text.getX(), 10.0f);
+    EXPECT_FLOAT_EQ(text.getWidth(), 110.0f);
+    UiTest::RenderSnapshot(*combobox);
+    EXPECT_EQ(combobox->GetLastGlyphArea().getX(), 0);
+}
+
 // The menu runs asynchronously: opening returns at once, and the choice arrives through the menu's
 // callback while the message loop runs; a key press chooses, as a user would.
 TEST_F(ComboboxTest, TheAsynchronousMenuAppliesTheChoiceFromItsCallback)
