@@ -9,6 +9,12 @@
 #include "VST3/JucedViewComp.h"
 
 #include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,6 +27,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -106,7 +113,7 @@ std::pair<int, int> DeclaredSize(const std::string& guiFile)
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    const std::regex resolution(R"(<resolution name="[^"]*" w="(\d+)" h="(\d+)")");
+    const std::regex resolution(R"re(<resolution name="[^"]*" w="(\d+)" h="(\d+)")re");
     std::pair<int, int> last{0, 0};
     for (auto it = std::sregex_iterator(s.begin(), s.end(), resolution); it != std::sregex_iterator(); ++it)
         last = {std::stoi((*it)[1]), std::stoi((*it)[2])};
@@ -173,7 +180,8 @@ TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
     EXPECT_EQ(size.getHeight(), height);
     ViewRect asked(10, 20, 30, 40);
     ASSERT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
-    EXPECT_EQ(asked, ViewRect(10, 20, 10 + width, 20 + height));
+    EXPECT_EQ(std::make_tuple(asked.left, asked.top, asked.right, asked.bottom),
+              std::make_tuple(10, 20, 10 + width, 20 + height));
     EXPECT_EQ(view->canResize(), kResultFalse);
 
     const int before = editor->GetPollCount();
@@ -285,6 +293,8 @@ TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
 
 TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarmless)
 {
+    // Another instance of the host's keeps the toolkit's loop running after this one goes.
+    MakeInstance();
     HostWindow window = MakeHostWindow();
     IPtr<IPlugView> view;
     {

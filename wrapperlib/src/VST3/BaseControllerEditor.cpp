@@ -40,6 +40,11 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames): the
+// host code the GUI description may show, divided by this.
+constexpr std::int32_t kPluginHostTypeIndex = ReservedInternal::GuiVisible + 1;
+constexpr float kHostCodeScale = 47.0f;
+
 // Message thread, process-wide: whether an editor was opened in this process yet.
 bool gFirstViewDone = false;
 
@@ -140,6 +145,11 @@ IPlugView* BaseController::CreateEditorView()
     catch (const std::exception& e)
     {
         Log().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
+    }
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(kPluginHostTypeIndex, 0))
+    {
+        ParamValue hostCode(static_cast<float>(mHostApplication) / kHostCodeScale);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
     }
     const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Log().Log("gui", CLog::Notice, "BaseController::createView ", elapsedMs, " ms");

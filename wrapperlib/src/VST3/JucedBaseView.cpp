@@ -128,6 +128,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         mRoot->SetPendingHeight();
     }
     mVisible.store(true);
+    mController.SetGuiVisible(true);
     if (juce::ComponentPeer* peer = getPeer())
         peer->performAnyPendingRepaintsNow();
 }
@@ -151,6 +152,8 @@ void JucedBaseView::RemoveFromParent()
         removeFromDesktop();
     setVisible(false);
     mParent = nullptr;
+    mVisible.store(false);
+    mController.SetGuiVisible(false);
     if (isAttached())
         EditorView::removed();
 }

@@ -20,11 +20,6 @@ constexpr float kMinimumAvailableHeight = 1150.0f;
 // What the host's title bar and the desktop's panels take from the display.
 constexpr int kHostMargin = 22;
 
-constexpr int kKeyLeft = 63234;
-constexpr int kKeyRight = 63235;
-constexpr int kKeyUp = 63232;
-constexpr int kKeyDown = 63233;
-
 } // namespace
 
 JucedViewComp::JucedViewComp() : ViewComp(kName)
@@ -174,15 +169,16 @@ void JucedViewComp::InitRenderContext()
 
 bool JucedViewComp::keyPressed(const juce::KeyPress& key)
 {
+    // The toolkit's own codes for the arrows (the platform's differ).
     const int code = key.getKeyCode();
-    if (code == kKeyLeft || code == kKeyRight)
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
     {
-        Emit("LeftOrRightArrowKeyPressed", mLeftOrRightArrowKeyPressed, code == kKeyRight ? 1 : 0);
+        Emit("LeftOrRightArrowKeyPressed", mLeftOrRightArrowKeyPressed, code == juce::KeyPress::rightKey ? 1 : 0);
         return true;
     }
-    if (code == kKeyUp || code == kKeyDown)
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {
-        Emit("UpOrDownArrowKeyPressed", mUpOrDownArrowKeyPressed, code == kKeyUp ? 1 : 0);
+        Emit("UpOrDownArrowKeyPressed", mUpOrDownArrowKeyPressed, code == juce::KeyPress::upKey ? 1 : 0);
         return true;
     }
     return ViewComp::keyPressed(key);

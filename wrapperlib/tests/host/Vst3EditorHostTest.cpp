@@ -65,6 +65,24 @@ std::size_t CountColours(Display* display, Window window, int width, int height)
     return colours.size();
 }
 
+// Writes what the screen shows inside a window as a PNG file (for a person to look at).
+void SaveScreenshot(Display* display, Window window, int width, int height, const std::string& path)
+{
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return;
+    juce::Image shot(juce::Image::RGB, width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            shot.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(image, x, y)) | 0xff000000u));
+    XDestroyImage(image);
+    juce::File file(path);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat().writeImageToStream(shot, out);
+}
+
 // The bounds of a named component of the bundle's GUI description, in the root's coordinates, and
 // the tag that builds it.
 struct Placed
@@ -185,6 +203,9 @@ TEST_F(Vst3EditorHost, TheEditorOpensAtItsDeclaredSizeShowsItsControlsAndReopens
         EXPECT_EQ(mEditor->getHeight(), root->bounds.getHeight());
         // Panels, titles and the controls' value texts: far more than a blank or one-colour window.
         EXPECT_GT(ShownColours(), 50u);
+        if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"); path != nullptr && opening == 0)
+            SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()),
+                           mEditor->getWidth(), mEditor->getHeight(), path);
         CloseEditor();
     }
 }
