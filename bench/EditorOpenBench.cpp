@@ -4,6 +4,7 @@
 // reported as a counter. Needs a display (run under xvfb-run); without one the benchmarks skip.
 
 #include "VST3/BaseController.h"
+#include "VST3/LinuxMessageThread.h"
 
 #include "InstrumentBundle.h"
 #include "Resources.h"
@@ -128,6 +129,8 @@ void BM_EditorFirstOpen(benchmark::State& state)
 {
     if (!HasDisplay(state))
         return;
+    // The toolkit's loop, as the host's other instances would keep it, also between instances.
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
     const EditorBundle bundle;
     HostWindow window;
     double addedMegabytes = 0.0;
@@ -165,6 +168,8 @@ void BM_EditorReopen(benchmark::State& state)
 {
     if (!HasDisplay(state))
         return;
+    // The toolkit's loop, as the host's other instances would keep it, also between instances.
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
     const EditorBundle bundle;
     HostWindow window;
     Instance instance(bundle);

@@ -10,6 +10,8 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,8 +123,16 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
         EXPECT_FLOAT_EQ(level->GetValue(), 0.0f);
     });
-    // Host automation moves the control too.
+    // Host automation and a restored state move the control too.
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
+    OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.5f); });
+    Steinberg::MemoryStream state;
+    ASSERT_EQ(instrument.getState(&state), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.9), Steinberg::kResultOk);
+    OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.9f); });
+    state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(instrument.setState(&state), Steinberg::kResultOk);
+    Flush();
     OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.5f); });
     OnMessageThread([&] { Destroy(editor); });
 }

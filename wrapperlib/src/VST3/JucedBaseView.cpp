@@ -267,6 +267,16 @@ void JucedBaseView::ResizeHostWindow(bool force)
     mFrame->resizeView(this, &rect);
 }
 
+void JucedBaseView::RebuildGUI()
+{
+    GuiBorder::Run("JucedBaseView::RebuildGUI", [this] {
+        if (mRoot == nullptr)
+            return;
+        mController.LoadGuiDescription(false);
+        ResizeHostWindow(true);
+    });
+}
+
 void JucedBaseView::timerCallback()
 {
     GuiBorder::Run("JucedBaseView::timerCallback", [this] { Poll(); });

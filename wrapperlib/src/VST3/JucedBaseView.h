@@ -61,6 +61,8 @@ public:
     // Asks the host for the root's size; without force only while the view follows the root.
     void ResizeHostWindow(bool force);
     void LayoutChildren() override;
+    // The interface built again from its description (the debug reload), in this view.
+    void RebuildGUI() override;
     bool keyPressed(const juce::KeyPress& key) override;
     bool ShouldRenderOpenGL() override { return IsEditorVisible(); }
     bool IsEditorVisible() const { return mVisible.load(); }
