@@ -12,10 +12,43 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 // The widget-side listener of a component; a parameter controller only keeps it registered.
 class ISmartComponentListener;
+class MidiAssignable;
 
 // Binds one widget to one parameter: the widget reads the value, its texts and its description,
 // edits it and takes part in MIDI learn through this interface. The operations keep this order:
 // implementations elsewhere are matched to it slot by slot.
+//
+// The names here are the only ones in code. Design texts of the widgets use other names for the
+// same operations; read them as:
+//
+//   name in this interface     other names for it
+//   GetValue                   GetFloatValue
+//   GetDataValue               GetData
+//   GetDataText                GetDataAsString
+//   IsDataParameter            IsData, IsDataParam
+//   IsPathParam                IsFilePath
+//   GetNbDiscreteValues        GetItemCount, GetValueCount, GetNumDiscreteValues
+//   GetValueNames              GetItemNames, GetTextArray
+//   HasDefaultValue            IsResettable, CanBeReset
+//   GetDefaultValue            GetDefaultNormalizedValue
+//   GetName                    GetParamName, GetParameterName
+//   GetLeadingText             GetNamePrefix
+//   GetUnitText                GetUnit
+//   GetValueMapping            GetMapping (precision and fine precision: the holder's integer settings)
+//   SetDataValueFromGui        SetDataFromGui
+//   SelectForAssignment        HandleMouseDown (its first flag: a popup-menu click, Ctrl or right button)
+//   IsMacroMapped              IsFirstMappingCapable
+//   IsMacroAssignable          IsFirstMappingCandidate
+//   IsTransferAssignable       IsSecondMappingCapable
+//
+// IViewControlled, likewise: SetParamValueById = SetValueOfParam, SetParamValue, SetValueForParam;
+// SetNotifiedParamsValue = SetValueOnAll, SetAllParamValues, SetValueForAllParams;
+// SetParamDataById = SetParamData, SetDataForParam; OnParamValueChanged = UpdateViewFromModel,
+// OnParamChanged; SetParamNotified = SetParamActive, SetParamActiveAtIndex; SwitchParam =
+// SetCurrentParamIndex; CheckParamDiscreteCount = CheckDiscreteValueCount, CheckParamNbValues;
+// GetParamNbDiscreteValues = GetParamNumDiscreteValues; GetParamDefaultValue =
+// GetDefaultNormalizedValue; ResetAllParamsToDefault = ResetParamsToDefault; GetTooltipName =
+// GetTooltipTitle; OffsetParamIds = OffsetAllParamIds.
 class IParameterController
 {
 public:
@@ -75,8 +108,16 @@ public:
     virtual bool IsControllerBusy() const = 0;
     virtual bool QueryPresetManager() = 0;
 
+    // The MIDI-learn marking of the binding entry this controller serves, set by that marking when
+    // it refreshes; the controller writes the learn state into it. Null while there is none.
+    MidiAssignable* GetMidiAssignable() const { return mMidiAssignable; }
+    void SetMidiAssignable(MidiAssignable* assignable) { mMidiAssignable = assignable; }
+
     // The bound parameter; rewritten when the binding is retargeted.
     std::uint32_t mParamId;
+
+private:
+    MidiAssignable* mMidiAssignable = nullptr;
 };
 
 // The name index a normalised value selects among count names. NaN and negative values select the

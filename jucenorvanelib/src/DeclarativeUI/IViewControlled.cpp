@@ -70,6 +70,7 @@ void IViewControlled::CreateParameterControllers(const std::vector<std::uint32_t
             entry.mNotify = first;
             first = false;
             entry.mController = mGenerator->CreateParameterController(id, mOwner, this);
+            RefreshMidiAssignable(entry);
         }
         mControllers.push_back(std::move(entry));
     }
@@ -328,12 +329,56 @@ void IViewControlled::BindEntry(ParamControllerEntry& entry, std::uint32_t param
     if (paramId == kNoParam)
     {
         entry.mController.reset();
+        RefreshMidiAssignable(entry);
         return;
     }
     if (entry.mController != nullptr)
         mGenerator->RetargetParameterController(entry.mController.get(), paramId);
     else
         entry.mController = mGenerator->CreateParameterController(paramId, mOwner, this);
+    RefreshMidiAssignable(entry);
+}
+
+void IViewControlled::RefreshMidiAssignable(ParamControllerEntry& entry)
+{
+    if (mOwner == nullptr)
+        return;
+    if (entry.mMidiAssignable == nullptr)
+    {
+        if (entry.mController == nullptr)
+            return;
+        entry.mMidiAssignable = std::make_unique<MidiAssignable>();
+        entry.mMidiAssignable->Init(mGenerator != nullptr ? mGenerator->GetMidiAssignmentManager() : nullptr, mOwner,
+                                    entry.mController.get());
+        return;
+    }
+    entry.mMidiAssignable->RefreshAssignment(entry.mController.get());
+}
+
+MidiAssignable* IViewControlled::GetMidiAssignable(std::size_t index) const
+{
+    if (index >= mControllers.size() || mControllers[index].mController == nullptr)
+        return nullptr;
+    return mControllers[index].mMidiAssignable.get();
+}
+
+bool IViewControlled::PaintMidiAssignOverlay(juce::Graphics& g,
+                                             const std::function<void(juce::Graphics&)>& paintShape) const
+{
+    const MidiAssignable* assignable =
+        mCurrentIndex >= 0 ? GetMidiAssignable(static_cast<std::size_t>(mCurrentIndex)) : nullptr;
+    for (std::size_t i = 0; assignable == nullptr && i < mControllers.size(); ++i)
+        assignable = GetMidiAssignable(i);
+    if (assignable == nullptr || mOwner == nullptr)
+        return false;
+    const juce::Graphics::ScopedSaveState keep(g);
+    if (!assignable->PaintOverlay(g))
+        return false;
+    if (paintShape)
+        paintShape(g);
+    else
+        g.fillRect(mOwner->getLocalBounds());
+    return true;
 }
 
 void IViewControlled::SetParamIdForIndex(std::size_t index, std::uint32_t paramId, bool notify)

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 
 #include <boost/signals2/signal.hpp>
@@ -124,6 +125,15 @@ public:
     void SetMacroController(std::unique_ptr<IParameterController> controller) { mMacroController = std::move(controller); }
     IParameterController* GetMacroController() const { return mMacroController.get(); }
 
+    // The MIDI-learn marking of entry index; null for an entry without controller or a binding
+    // without owner.
+    MidiAssignable* GetMidiAssignable(std::size_t index) const;
+    // A bound widget calls this last in its paint: when the marking of the current entry (else of
+    // the first marked one) is on, it strokes the learn outline, selects the overlay colour and
+    // paints the shape once more in it: paintShape when given (an image widget draws its image's
+    // alpha channel with the current colour), else the widget's whole body. True when it painted.
+    bool PaintMidiAssignOverlay(juce::Graphics& g, const std::function<void(juce::Graphics&)>& paintShape = {}) const;
+
     std::size_t GetNumEntries() const { return mControllers.size(); }
     bool IsNotified(std::size_t index) const { return index < mControllers.size() && mControllers[index].mNotify; }
     bool HasController() const { return mHasController; }
@@ -157,12 +167,15 @@ private:
     struct ParamControllerEntry
     {
         bool mNotify = false;
+        // Declared before the controller, which points back at it and so must go first.
+        std::unique_ptr<MidiAssignable> mMidiAssignable;
         std::unique_ptr<IParameterController> mController;
         std::uint32_t mParamId = kNoParam;
     };
 
     std::string OwnerName(const char* whenNone) const;
     void BindEntry(ParamControllerEntry& entry, std::uint32_t paramId);
+    void RefreshMidiAssignable(ParamControllerEntry& entry);
     void RecomputeHasController();
     template <class Call>
     void ForEachNotifiedController(Call&& call);

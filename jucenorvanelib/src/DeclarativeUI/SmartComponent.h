@@ -320,6 +320,7 @@ public:
     }
     bool HasNoise() const { return mNoise; }
     void SetDisableOverlayColour(juce::Colour colour) { mDisableOverlayColour = colour; }
+    juce::Colour GetDisableOverlayColour() const { return mDisableOverlayColour; }
     void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
     bool GetIgnoreAlpha() const { return mIgnoreAlpha; }
     float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }

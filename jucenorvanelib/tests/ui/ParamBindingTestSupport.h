@@ -28,6 +28,11 @@ struct StoredParam
     std::vector<std::uint8_t> mData;
     std::uint32_t mDataSize = 0;
     std::string mDescription;
+    // Capabilities of MIDI learn and of the two mapping displays.
+    bool mMidiAssignable = true;
+    bool mMacroMapped = false;
+    bool mMacroAssignable = false;
+    bool mTransferAssignable = false;
 };
 
 inline StoredParam NamedParam(std::string name, float value, float defaultValue)
@@ -74,18 +79,18 @@ public:
     std::string GetUnitText() const override { return {}; }
     const std::vector<std::string>& GetValueNames() const override { return Param().mItems; }
     const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
-    bool IsMidiAssignable() const override { return true; }
-    bool IsMacroMapped() const override { return false; }
-    bool IsMacroAssignable() const override { return false; }
-    bool IsTransferAssignable() const override { return false; }
+    bool IsMidiAssignable() const override { return Param().mMidiAssignable; }
+    bool IsMacroMapped() const override { return Param().mMacroMapped; }
+    bool IsMacroAssignable() const override { return Param().mMacroAssignable; }
+    bool IsTransferAssignable() const override { return Param().mTransferAssignable; }
     bool IsSavedParam() const override { return true; }
     bool IsBypassParam() const override { return false; }
     bool IsDataParameter() const override { return Param().mDataSize != 0; }
     std::uint32_t GetDataSize() const override { return Param().mDataSize; }
     bool IsPathParam() const override { return false; }
     bool HasAuxiliaryFlag() const override { return false; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
+    bool BeginEdit() override;
+    bool EndEdit() override;
     bool SelectForAssignment(bool first, bool second) override;
     void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
     void SetValueFromGui(bool refresh, float value) override;
@@ -145,6 +150,15 @@ public:
     std::set<StoreController*> mLive;
     int mCreated = 0;
     int mRetargeted = 0;
+    // The edit gestures the widgets opened and closed.
+    int mBeginEdits = 0;
+    int mEndEdits = 0;
+    // Whether a press offered to a controller is taken (as in MIDI learn) or left to the widget.
+    bool mTakePresses = true;
+    // The learn manager the widgets' MIDI-learn marking reads (null: none).
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
+
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiManager; }
 };
 
 inline StoreController::StoreController(ParamStore& store, std::uint32_t id, DUI::IViewControlled* listener)
@@ -168,10 +182,22 @@ inline std::string StoreController::GetValueText() const
     return std::to_string(static_cast<int>(GetValue() * 1000.0f + 0.5f)) + " units";
 }
 
+inline bool StoreController::BeginEdit()
+{
+    ++mStore.mBeginEdits;
+    return true;
+}
+
+inline bool StoreController::EndEdit()
+{
+    ++mStore.mEndEdits;
+    return true;
+}
+
 inline bool StoreController::SelectForAssignment(bool first, bool second)
 {
     mStore.mSelections.emplace_back(mParamId, first && second);
-    return true;
+    return mStore.mTakePresses;
 }
 
 inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t size, bool)

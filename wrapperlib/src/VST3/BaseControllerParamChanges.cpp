@@ -93,7 +93,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
         return *macroDrivenAnswer;
     };
-    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !macroDriven();
+    // Inside a gesture the widget opened (BeginEdit), a value is one more step of that gesture.
+    const bool singleGesture =
+        origin == kOriginSingleGesture && !IsInternalParamId(id) && id != mEditedParamId && !macroDriven();
 
     if (IsRecordedOrigin(origin))
     {

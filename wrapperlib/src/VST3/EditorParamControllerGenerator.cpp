@@ -1,6 +1,7 @@
 #include "VST3/EditorParamControllerGenerator.h"
 
 #include "Params/ParamChangeOrigin.h"
+#include "VST3/BaseController.h"
 #include "VST3/ViewParamController.h"
 
 namespace Norvane::WrapperLib {
@@ -23,6 +24,11 @@ void EditorParamControllerGenerator::RetargetParameterController(
         ours->Retarget(paramId);
     else
         controller->mParamId = paramId;
+}
+
+JuceNorvaneLib::IMidiAssignmentManager* EditorParamControllerGenerator::GetMidiAssignmentManager() const
+{
+    return &mController;
 }
 
 } // namespace Norvane::WrapperLib

@@ -25,6 +25,7 @@ public:
         JuceNorvaneLib::DeclarativeUI::IViewControlled* listener) override;
     void RetargetParameterController(JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
                                      std::uint32_t paramId) override;
+    JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override;
 
 private:
     BaseController& mController;

@@ -3,11 +3,22 @@
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/MidiAssignable.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "VST3/BaseController.h"
+#include "VST3/ReservedIdTables.h"
 
 #include <juce_events/juce_events.h>
 
 namespace Norvane::WrapperLib {
+
+namespace {
+
+// Reserved internal parameters of the learn target and of the assignment records.
+constexpr std::int32_t kInternalSelectedForAssignment = 3;
+constexpr std::int32_t kInternalAssignmentChanged = 4;
+
+} // namespace
 
 ViewParamController::ViewParamController(BaseController& controller, ParamId paramId, std::int32_t origin,
                                        JuceNorvaneLib::DeclarativeUI::IViewControlled* listener)
@@ -15,6 +26,8 @@ ViewParamController::ViewParamController(BaseController& controller, ParamId par
 {
     if (paramId != kNoParamId && controller.FindParamInterface(paramId) != nullptr)
         mPlugin.RegisterController(paramId, this);
+    if (mListener != nullptr)
+        RegisterLearnParams();
 }
 
 ViewParamController::~ViewParamController()
@@ -23,33 +36,69 @@ ViewParamController::~ViewParamController()
     // The registrations themselves end with the listener base.
 }
 
+void ViewParamController::RegisterLearnParams()
+{
+    const auto idOf = [this](std::int32_t index) {
+        return mPlugin.GetReservedInternalParamId(index, 0).value_or(kNoParamId);
+    };
+    mLearnModeId = idOf(ReservedInternal::MidiAssign);
+    mLearnTargetId = idOf(kInternalSelectedForAssignment);
+    mAssignmentChangedId = idOf(kInternalAssignmentChanged);
+    for (const ParamId id : {mLearnModeId, mLearnTargetId, mAssignmentChangedId})
+        if (id != kNoParamId && GetRegistrations().count(id) == 0 && mPlugin.FindParamInterface(id) != nullptr)
+            mPlugin.RegisterController(id, this);
+}
+
+bool ViewParamController::IsLearnParam(ParamId id) const
+{
+    return id != kNoParamId && (id == mLearnModeId || id == mLearnTargetId || id == mAssignmentChangedId);
+}
+
 void ViewParamController::Retarget(ParamId paramId)
 {
     const ParamId old = mParamId;
     mParamId = paramId;
     if (old == paramId)
         return;
-    if (GetRegistrations().count(old) != 0)
+    // A widget that was bound to a learn parameter itself still hears it for its marking.
+    if (GetRegistrations().count(old) != 0 && !IsLearnParam(old))
         mPlugin.RemoveParamListenerById(old, *this);
-    if (paramId != kNoParamId && mPlugin.FindParamInterface(paramId) != nullptr)
+    if (paramId != kNoParamId && GetRegistrations().count(paramId) == 0 &&
+        mPlugin.FindParamInterface(paramId) != nullptr)
         mPlugin.RegisterController(paramId, this);
+}
+
+void ViewParamController::Deliver(std::function<void()> call)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        call();
+        return;
+    }
+    std::weak_ptr<bool> alive = mAlive;
+    juce::MessageManager::callAsync([alive, call = std::move(call)] {
+        if (const auto token = alive.lock(); token && *token)
+            call();
+    });
 }
 
 void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t /*origin*/)
 {
-    if (mListener == nullptr || id != mParamId)
+    if (mListener == nullptr)
         return;
     const std::optional<float> number = value.IsFloat() ? std::optional<float>(value.GetFloat()) : std::nullopt;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (IsLearnParam(id))
     {
-        Tell(id, number);
-        return;
+        LearnChange change{id, number, {}};
+        if (value.IsData() && value.GetLength() > 0)
+        {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.GetData());
+            change.mData.assign(bytes, bytes + value.GetLength());
+        }
+        Deliver([this, change = std::move(change)] { TellLearnChange(change); });
     }
-    std::weak_ptr<bool> alive = mAlive;
-    juce::MessageManager::callAsync([this, alive, id, number] {
-        if (const auto token = alive.lock(); token && *token)
-            Tell(id, number);
-    });
+    if (id == mParamId)
+        Deliver([this, id, number] { Tell(id, number); });
 }
 
 void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
@@ -60,6 +109,24 @@ void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
         if (value && mListener->GetMacroController() == this)
             mListener->SetNotifiedParamsValue(true, *value);
         mListener->OnParamValueChanged(id);
+    });
+}
+
+void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
+{
+    JuceNorvaneLib::DeclarativeUI::MidiAssignable* assignable = GetMidiAssignable();
+    if (assignable == nullptr)
+        return;
+    JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
+        if (change.mId == mLearnModeId && change.mValue)
+            assignable->OnLearnModeChanged(*change.mValue);
+        if (change.mId == mLearnTargetId && change.mValue)
+            assignable->OnLearnTargetChanged(*change.mValue == -1.0f ? -1 : static_cast<std::int32_t>(*change.mValue),
+                                             mParamId);
+        if (change.mId == mAssignmentChangedId)
+            if (const auto record =
+                    JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
+                assignable->OnAssignmentChanged(*record, mParamId);
     });
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class IViewControlled;
@@ -23,7 +25,9 @@ class BaseController;
 // Thread: made, retargeted and destroyed on the message thread. A change announced on another
 // thread is handed to the message thread, and dropped there when the controller is gone by then.
 // The controller of a widget's "macro" parameter also writes each new value of that parameter to
-// the parameters the widget edits.
+// the parameters the widget edits. A controller with a widget also hears the reserved MIDI-learn
+// parameters of slot 0 ("MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
+// "ParamIdMidiAssignmentChanged") and writes them into the MIDI-learn marking of its binding.
 class ViewParamController final : public DozozOreParamController, public IParamListener
 {
 public:
@@ -36,10 +40,26 @@ public:
     void Retarget(ParamId paramId);
 
 private:
+    // What a reserved MIDI-learn parameter said, copied off the announcing thread.
+    struct LearnChange
+    {
+        ParamId mId = kNoParamId;
+        std::optional<float> mValue;
+        std::vector<std::uint8_t> mData;
+    };
+
     void Tell(ParamId id, std::optional<float> value) noexcept;
+    void RegisterLearnParams();
+    bool IsLearnParam(ParamId id) const;
+    void TellLearnChange(const LearnChange& change) noexcept;
+    void Deliver(std::function<void()> call);
 
     BaseController& mPlugin;
     JuceNorvaneLib::DeclarativeUI::IViewControlled* mListener;
+    // The reserved ids of learn mode, learn target and assignment records (kNoParamId: absent).
+    ParamId mLearnModeId = kNoParamId;
+    ParamId mLearnTargetId = kNoParamId;
+    ParamId mAssignmentChangedId = kNoParamId;
     // Cleared by the destructor: asynchronous deliveries check it before touching this object.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

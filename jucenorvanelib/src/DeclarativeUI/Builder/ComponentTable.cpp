@@ -10,11 +10,14 @@
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
+#include "Widgets/DoubleSlider.h"
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Glower.h"
+#include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Shadower.h"
+#include "Widgets/Slider.h"
 #include "Widgets/TextLayout.h"
 
 #include <algorithm>
@@ -137,8 +140,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), nullptr}, // DistortionScreen
-    {TagHash("double_fader"), nullptr}, // DoubleSlider
-    {TagHash("double_knob"), nullptr}, // DoubleSlider
+    {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
+    {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
     {TagHash("draggable_slot"), nullptr}, // DraggableSlot
     {TagHash("draggable_slot_container"), nullptr}, // DraggableSlotContainer
@@ -153,7 +156,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
-    {TagHash("fader"), nullptr}, // Slider
+    {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
     {TagHash("file_navigator"), nullptr}, // FileNavigator
     {TagHash("filedroptarget"), nullptr}, // FileDropTarget
@@ -179,7 +182,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
     {TagHash("highlightmenu"), nullptr}, // HighlightMenu
     {TagHash("histogram"), nullptr}, // Histogram
-    {TagHash("hoverable_knob"), nullptr}, // HoverableSlider
+    {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
     {TagHash("icon-button"), nullptr}, // Button
     {TagHash("icon-buttoncontrolled"), nullptr}, // ButtonControlled
@@ -188,7 +191,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("joystick-path"), nullptr}, // JoystickPath
     {TagHash("keyboard"), nullptr}, // Keyboard
     {TagHash("keyboardselector"), nullptr}, // KeyboardSelector
-    {TagHash("knob"), nullptr}, // Slider
+    {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
     {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen

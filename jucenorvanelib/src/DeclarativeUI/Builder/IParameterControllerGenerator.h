@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Norvane::JuceNorvaneLib {
+class IMidiAssignmentManager;
+}
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class IViewControlled;
@@ -24,6 +28,8 @@ public:
                                                                             IViewControlled* listener) = 0;
     // Rebinds controller (null: nothing) to another parameter.
     virtual void RetargetParameterController(IParameterController* controller, std::uint32_t paramId) = 0;
+    // The MIDI-learn manager whose working copy the widgets' learn marking shows; null: none.
+    virtual IMidiAssignmentManager* GetMidiAssignmentManager() const { return nullptr; }
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -166,7 +166,7 @@ public:
     SShared& GetContext() { return mShared; }
     const SShared& GetContext() const { return mShared; }
     SmartComponent* GetRootView() const { return mRootView; }
-    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    IMidiAssignmentManager* GetMidiAssignmentManager() const override { return mMidiAssignmentManager; }
     BaseView* GetBaseView() const { return mBaseView; }
     void SetBaseView(BaseView* view) { mBaseView = view; }
     void SetPerformanceRecorder(Performance::IPerformanceManager* recorder) { mPerformanceRecorder = recorder; }

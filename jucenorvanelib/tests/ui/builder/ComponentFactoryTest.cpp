@@ -4,15 +4,19 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Images/ImageStripFile.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
+#include "Widgets/DoubleSlider.h"
 #include "Widgets/GLAnimatedImage.h"
+#include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
 #include "Widgets/Shadower.h"
+#include "Widgets/Slider.h"
 #include "Widgets/TextLayout.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +94,18 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
+    {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
+    {"fader", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
+    {"double_knob", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
+    {"double_fader", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
+    {"hoverable_knob", typeid(Norvane::JuceNorvaneLib::Widgets::HoverableSlider)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
 // outline has its points (which are no components).
 const std::map<std::string, std::string> kAttributes = {
     {"glower", " glow-thickness=\"0.1\" glow-color=\"ff00ff00\""},
+    {"hoverable_knob", " image=\"hk_2.nstr\" hover-image=\"hk_2.nstr\""},
 };
 const std::map<std::string, std::string> kContent = {
     {"shadower", "<smartcomponent title=\"inner\"/>"},
@@ -131,6 +141,16 @@ TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 // Each tag either builds its own class or is refused as not existing: never a stand-in.
 TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
 {
+    // The strip a hoverable knob needs: two frames of one pixel.
+    std::vector<juce::MemoryBlock> frames(2);
+    for (juce::MemoryBlock& frame : frames)
+    {
+        juce::MemoryOutputStream png(frame, false);
+        juce::PNGImageFormat().writeImageToStream(juce::Image(juce::Image::ARGB, 1, 1, true), png);
+    }
+    juce::MemoryOutputStream strip;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::Images::WriteImageStrip(frames, strip).empty());
+    mFolder.Write("hk_2.nstr", std::string(static_cast<const char*>(strip.getData()), strip.getDataSize()));
     for (const auto& tag : kAllTags)
     {
         SCOPED_TRACE(tag);

@@ -1,9 +1,9 @@
-#include "Macros/ValueFormatting.h"
+#include "stlutils/ValueFormatting.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace Norvane::WrapperLib {
+namespace stlutils {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string FormatValueWithPrecision(std::int32_t precision, float value)
     return text;
 }
 
-} // namespace Norvane::WrapperLib
+} // namespace stlutils

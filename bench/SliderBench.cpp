@@ -1,0 +1,105 @@
+// The slider: an editor-sized repaint of 300 sliders, and the cost of one drag event from the mouse
+// to the parameter's new value (the parameter store stands for the plug-in; the host is not timed).
+#include "ParamBindingTestSupport.h"
+#include "SmartComponentTree.h"
+#include "Widgets/Slider.h"
+
+#include "math/mapping/PotardMappingUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Norvane::Bench::Toolkit;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using Norvane::JuceNorvaneLib::Widgets::Slider;
+
+constexpr int kSliders = 300;
+
+// Looks that need no image: the gauge, the bars, the value text and the icon gauge.
+constexpr int kStyles[] = {Slider::kRotaryKnob,  Slider::kVerticalBar,    Slider::kHorizontalBar,
+                           Slider::kDraggableText, Slider::kDraggableIcon, Slider::kVerticalFaderAndBar};
+
+// Goal: the 1200 x 800 editor full of sliders repaints within a 60 Hz frame (16 ms).
+void BM_SliderRepaint300(benchmark::State& state)
+{
+    Toolkit();
+    UiTest::ParamStore store;
+    auto root = std::make_unique<SmartComponent>("root");
+    root->setBounds(0, 0, 1200, 800);
+    std::vector<std::unique_ptr<Slider>> sliders;
+    for (int i = 0; i < kSliders; ++i)
+    {
+        const auto id = static_cast<std::uint32_t>(i);
+        store.mParams[id] = UiTest::NamedParam("P" + std::to_string(i), static_cast<float>(i % 10) / 10.0f, 0.5f);
+        Slider::SSliderAttribute attributes;
+        attributes.mStyle = kStyles[i % 6];
+        auto slider = std::make_unique<Slider>("s" + std::to_string(i), attributes, &store, id);
+        slider->setBounds((i % 20) * 60, (i / 20) * 53, 56, 50);
+        slider->SetBackgroundColour(juce::Colour(0xFF203040));
+        slider->GetForeground().WriteColour(juce::Colour(0xFF40C080));
+        slider->SetTextColour(juce::Colours::white);
+        root->addAndMakeVisible(*slider);
+        sliders.push_back(std::move(slider));
+    }
+    juce::Image image(juce::Image::ARGB, 1200, 800, true);
+    int round = 0;
+    for (auto _ : state)
+    {
+        // Every slider shows a new value, as during automation of all of them.
+        for (int i = 0; i < kSliders; ++i)
+        {
+            const auto id = static_cast<std::uint32_t>(i);
+            store.mParams[id].mValue = static_cast<float>((i + round) % 10) / 10.0f;
+            sliders[static_cast<std::size_t>(i)]->OnParamValueChanged(id);
+        }
+        ++round;
+        juce::Graphics g(image);
+        root->paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(600, 400));
+    }
+    state.SetItemsProcessed(state.iterations() * kSliders);
+}
+BENCHMARK(BM_SliderRepaint300)->Unit(benchmark::kMillisecond);
+
+// Goal: under 50 us per drag event outside the host.
+void BM_SliderDragEvent(benchmark::State& state)
+{
+    Toolkit();
+    UiTest::ParamStore store;
+    store.mTakePresses = false;
+    store.mParams[1] = UiTest::NamedParam("Cutoff", 0.5f, 0.5f);
+    Slider::SSliderAttribute attributes;
+    Norvane::MappingTools::CreatePotardMappingByName(attributes.mMapping, "linear", -1, 20.0f, 20000.0f);
+    attributes.mMappingGiven = true;
+    attributes.mPrecision = 1;
+    attributes.mFinePrecision = 2;
+    Slider slider("Cutoff", attributes, &store, 1);
+    slider.setBounds(0, 0, 50, 50);
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto event = [&](float y) {
+        return juce::MouseEvent(source, {25.0f, y}, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f,
+                                0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, juce::Time(), {25.0f, 25.0f}, juce::Time(),
+                                1, false);
+    };
+    slider.mouseDown(event(25.0f));
+    float y = 25.0f;
+    float step = -1.0f;
+    for (auto _ : state)
+    {
+        // Up and down within the range, one pixel per event.
+        y += step;
+        if (y < -90.0f || y > 140.0f)
+            step = -step;
+        slider.mouseDrag(event(y));
+        benchmark::DoNotOptimize(store.mParams[1].mValue);
+    }
+    slider.mouseUp(event(y));
+    store.mWrites.clear();
+}
+BENCHMARK(BM_SliderDragEvent)->Unit(benchmark::kMicrosecond);
+
+} // namespace

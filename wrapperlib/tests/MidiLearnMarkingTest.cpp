@@ -1,0 +1,99 @@
+// The MIDI-learn marking of widgets bound to the real plug-in: learn mode, the learn target and the
+// assignment records reach each widget's marking through its parameter controller.
+
+#include "RealInstrumentTest.h"
+
+#include "DeclarativeUI/MidiAssignable.h"
+#include "VST3/BaseController.h"
+#include "VST3/EditorParamControllerGenerator.h"
+#include "Widgets/CpuMeter.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+using namespace Norvane::WrapperLib;
+using Norvane::JuceNorvaneLib::DeclarativeUI::MidiAssignable;
+using Norvane::JuceNorvaneLib::Widgets::CpuMeter;
+using namespace std::chrono_literals;
+
+namespace {
+
+class MidiLearnMarkingTest : public TestSupport::RealInstrumentTest
+{
+protected:
+    static void OnMessageThread(const std::function<void()>& work)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ran = done->get_future();
+        juce::MessageManager::callAsync([done, work] {
+            work();
+            done->set_value();
+        });
+        ASSERT_EQ(ran.wait_for(30s), std::future_status::ready);
+    }
+
+    static ParamId IdOf(const BaseController& controller, const std::string& name)
+    {
+        const std::optional<ParamId> id = controller.FindParamId(0, name);
+        EXPECT_TRUE(id.has_value()) << name;
+        return id.value_or(kNoParamId);
+    }
+};
+
+TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId first = IdOf(controller, "VOLUME_VCA1");
+    const ParamId second = IdOf(controller, "VOLUME_VCA2");
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> a;
+    std::unique_ptr<CpuMeter> b;
+    OnMessageThread([&] {
+        a = std::make_unique<CpuMeter>("A", &generator, first);
+        b = std::make_unique<CpuMeter>("B", &generator, second);
+        ASSERT_NE(a->GetMidiAssignable(0), nullptr);
+        EXPECT_TRUE(a->GetMidiAssignable(0)->IsMidiAssignable());
+        EXPECT_EQ(a->GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::TransparentColour());
+
+        controller.SetMidiLearnActive(true);
+        controller.SetLearnTargetParamId(static_cast<std::int32_t>(first), false);
+    });
+    Flush();
+    OnMessageThread([&] {
+        const MidiAssignable& ma = *a->GetMidiAssignable(0);
+        const MidiAssignable& mb = *b->GetMidiAssignable(0);
+        EXPECT_TRUE(ma.IsLearnModeActive());
+        EXPECT_TRUE(ma.IsSelectedForLearn());
+        EXPECT_FALSE(mb.IsSelectedForLearn());
+        EXPECT_EQ(ma.GetOverlayColour(), MidiAssignable::UnassignedColour());
+        ASSERT_TRUE(controller.SetMIDICCAssigned(static_cast<std::int32_t>(first), 74, 0, false, false));
+    });
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(a->GetMidiAssignable(0)->GetShownController(), 74);
+        EXPECT_EQ(a->GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::AssignedColour());
+        EXPECT_EQ(b->GetMidiAssignable(0)->GetShownController(), -1);
+        EXPECT_EQ(b->GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::UnassignedColour());
+
+        // A widget made while learning is on shows the assignment and the mode at once.
+        CpuMeter late("Late", &generator, first);
+        EXPECT_EQ(late.GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::AssignedColour());
+
+        controller.SetMidiLearnActive(false);
+    });
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(a->GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::TransparentColour());
+        a.reset();
+        b.reset();
+    });
+}
+
+} // namespace
