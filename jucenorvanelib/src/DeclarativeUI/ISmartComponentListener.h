@@ -42,6 +42,8 @@ public:
     virtual bool onSmartComponentVisibilityChanging(SmartComponent*, bool /*visible*/) { return true; }
     virtual void onSmartComponentShowingChanged(SmartComponent*, bool /*showing*/) {}
     virtual void onSmartComponentDeleted(SmartComponent*) {}
+    // A button changed its toggle state; the listener reads the new one from the button.
+    virtual void onSmartComponentToggleStateChanged(SmartComponent*) {}
     virtual void onAllGUILoaded() {}
 
     const std::string& GetListenerName() const { return mName; }

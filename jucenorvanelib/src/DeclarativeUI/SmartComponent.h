@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -153,7 +154,7 @@ public:
                                bool notify);
 
     // ---- looks ----
-    Graphics::NDrawable& GetCurrentDrawable();
+    virtual Graphics::NDrawable& GetCurrentDrawable();
     Graphics::NDrawable& GetHoverDrawable() { return mHoverDrawable; }
     Graphics::NDrawable& GetDisableDrawable() { return mDisableDrawable; }
     void SetHoverColour(juce::Colour colour);
@@ -341,6 +342,8 @@ public:
 
 protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Widgets tell the listeners of their own events (a button's change of state) through it.
+    void ForEachSmartListener(const std::function<void(ISmartComponentListener&)>& call);
 
 private:
     struct ChildEntry

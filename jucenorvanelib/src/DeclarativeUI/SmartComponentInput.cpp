@@ -33,6 +33,11 @@ void SmartComponent::ForEachListener(Call&& call)
             call(*listener);
 }
 
+void SmartComponent::ForEachSmartListener(const std::function<void(ISmartComponentListener&)>& call)
+{
+    ForEachListener(call);
+}
+
 void SmartComponent::AddListener(ISmartComponentListener* listener)
 {
     Log().Log("gui", CLog::Debug, "Add Listeners for widget ", GetTitle(), " : ", listener->GetListenerName());

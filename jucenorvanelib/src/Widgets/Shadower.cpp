@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Graphics/ShadowEffect.h"
+#include "Widgets/ButtonBase.h"
 
 #include <CException.h>
 #include <XMLUtils.h>
@@ -61,7 +62,7 @@ void Shadower::UpdateAfterChildrenLoading()
     if (SmartComponent* child = GetWrapped())
     {
         child->AddListener(this);
-        mShadowVisible = child->isVisible();
+        mShadowVisible = ShadowWanted(child);
     }
 }
 
@@ -70,12 +71,28 @@ DeclarativeUI::SmartComponent* Shadower::GetWrapped() const
     return GetNumChildEntries() == 1 ? FindChild(GetLastChildName(), false, 1) : nullptr;
 }
 
+bool Shadower::ShadowWanted(const DeclarativeUI::SmartComponent* child) const
+{
+    if (child == nullptr || !child->isVisible())
+        return false;
+    const auto* button = dynamic_cast<const ButtonBase*>(child);
+    if (button == nullptr || mOptions.toggleMode == 0)
+        return true;
+    return (mOptions.toggleMode == 1) == !button->GetToggleState();
+}
+
 void Shadower::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* child, bool /*showing*/)
 {
-    const bool visible = child != nullptr && child->isVisible();
+    const bool visible = ShadowWanted(child);
     if (visible == mShadowVisible)
         return;
     mShadowVisible = visible;
+    RepaintPaintingBounds();
+}
+
+void Shadower::onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* child)
+{
+    mShadowVisible = ShadowWanted(child);
     RepaintPaintingBounds();
 }
 

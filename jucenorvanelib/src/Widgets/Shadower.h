@@ -27,7 +27,8 @@ struct ShadowerOptions
 
 // Wraps exactly one child and paints a soft rectangular shadow under it ("shadower" element). The
 // geometry becomes fractions of the wrapper's height once the children are loaded, so the shadow
-// follows later resizing. The shadow shows while the child shows.
+// follows later resizing. The shadow shows while the child shows and, for a button child, as its
+// toggle state and the toggle mode say.
 //
 // Thread: the message thread only.
 class Shadower : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
@@ -47,6 +48,7 @@ public:
     void onSmartComponentResized(DeclarativeUI::SmartComponent*) override { RepaintPaintingBounds(); }
     void onSmartComponentMoved(DeclarativeUI::SmartComponent*) override { RepaintPaintingBounds(); }
     void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* child, bool showing) override;
+    void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* child) override;
 
     bool IsShadowVisible() const { return mShadowVisible; }
     // The shadow as painted now: colour, radius and offset in pixels.
@@ -54,6 +56,7 @@ public:
 
 private:
     DeclarativeUI::SmartComponent* GetWrapped() const;
+    bool ShadowWanted(const DeclarativeUI::SmartComponent* child) const;
 
     ShadowerOptions mOptions;
     bool mShadowVisible = true;

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "ExceptionText.h"
 #include "UiTestHarness.h"
+#include "Widgets/Button.h"
 #include "Widgets/Shadower.h"
 
 #include <CException.h>
@@ -148,6 +149,36 @@ TEST_F(ShadowerTest, ExactlyOneChildIsWrapped)
         {
             EXPECT_NE(std::string(e.what()).find("Shadower component shadow must have only one child."), std::string::npos);
         }
+    }
+}
+
+// A button child shows or hides the shadow with its state, as the toggle mode says.
+TEST_F(ShadowerTest, AButtonChildsStateShowsTheShadowAsTheToggleModeSays)
+{
+    struct Case
+    {
+        int mode;
+        bool on;
+        bool shadow;
+    };
+    const std::vector<Case> cases{{0, false, true}, {0, true, true},  {1, false, true},
+                                  {1, true, false}, {2, false, false}, {2, true, true}};
+    for (const Case& c : cases)
+    {
+        ShadowerOptions options;
+        options.toggleMode = c.mode;
+        Shadower wrapper("shadow", options);
+        wrapper.setBounds(0, 0, 200, 140);
+        auto child = std::make_unique<Norvane::JuceNorvaneLib::Widgets::Button>("toggle", true);
+        auto& button = *child;
+        button.setBounds(kChildBounds);
+        wrapper.AddChild(std::move(child));
+        wrapper.addAndMakeVisible(button);
+        wrapper.UpdateAfterChildrenLoading();
+        button.SetToggleState(c.on);
+        EXPECT_EQ(wrapper.IsShadowVisible(), c.shadow) << "mode " << c.mode << " on " << c.on;
+        EXPECT_EQ(ShadowPixelsOutsideChild(UiTest::RenderSnapshot(wrapper)) > 0, c.shadow)
+            << "mode " << c.mode << " on " << c.on;
     }
 }
 

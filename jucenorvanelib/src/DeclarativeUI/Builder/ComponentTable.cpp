@@ -8,6 +8,9 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonControlled.h"
+#include "Widgets/CircularButton.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -102,6 +105,21 @@ std::unique_ptr<SmartComponent> CreateGLAnimatedImage(const ComponentRequest& r)
     return Widgets::GLAnimatedImage::Create(r.name);
 }
 
+std::unique_ptr<SmartComponent> CreateButton(const ComponentRequest& r)
+{
+    return Widgets::Button::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateButtonControlled(const ComponentRequest& r)
+{
+    return Widgets::ButtonControlled::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateCircularButton(const ComponentRequest& r)
+{
+    return Widgets::CircularButton::Create(r.node, r.name, r.builder.GetContext());
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
@@ -113,13 +131,13 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
     {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), nullptr}, // BrowserCombobox
-    {TagHash("button"), nullptr}, // Button
-    {TagHash("buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("button"), CreateButton},
+    {TagHash("buttoncontrolled"), CreateButtonControlled},
     {TagHash("cableinput"), nullptr}, // CableInput
     {TagHash("cablemanager"), nullptr}, // CableManager
     {TagHash("cableoutput"), nullptr}, // CableOutput
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
-    {TagHash("circularbutton"), nullptr}, // CircularButton
+    {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
     {TagHash("codebox"), nullptr}, // CodeBox
     {TagHash("combobox"), nullptr}, // Combobox
@@ -184,8 +202,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("histogram"), nullptr}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
-    {TagHash("icon-button"), nullptr}, // Button
-    {TagHash("icon-buttoncontrolled"), nullptr}, // ButtonControlled
+    {TagHash("icon-button"), CreateButton},
+    {TagHash("icon-buttoncontrolled"), CreateButtonControlled},
     {TagHash("imagevumeter"), nullptr}, // ImageVuMeter
     {TagHash("joystick"), nullptr}, // Joystick
     {TagHash("joystick-path"), nullptr}, // JoystickPath

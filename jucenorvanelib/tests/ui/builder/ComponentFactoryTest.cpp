@@ -7,6 +7,8 @@
 #include "Images/ImageStripFile.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonControlled.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -99,6 +101,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"double_knob", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"double_fader", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"hoverable_knob", typeid(Norvane::JuceNorvaneLib::Widgets::HoverableSlider)},
+    {"button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
+    {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
+    {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
+    {"icon-buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
@@ -123,8 +129,17 @@ std::string ElementOf(const std::string& tag)
     return open + ">" + content->second + "</" + tag + ">";
 }
 
+// Tags whose widget exists but cannot be built without a parameter of the right kind (this
+// builder has none), with the start of the creator's refusal.
+const std::map<std::string, std::string> kNeedParameter = {
+    {"circularbutton", "[CircularButton] You should not skip as many values"},
+};
+
 class ComponentFactoryTest : public BuilderFixture
 {
+protected:
+    // The icon buttons' default font is one the bundle ships.
+    ComponentFactoryTest() { Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER); }
 };
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
@@ -156,7 +171,12 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
         SCOPED_TRACE(tag);
         const bool built = Build(Description(ElementOf(tag)));
         const auto expected = kBuilt.find(tag);
-        if (expected == kBuilt.end())
+        if (const auto refusal = kNeedParameter.find(tag); refusal != kNeedParameter.end())
+        {
+            EXPECT_FALSE(built);
+            EXPECT_NE(mBuilder->GetLastError().find(refusal->second), std::string::npos) << mBuilder->GetLastError();
+        }
+        else if (expected == kBuilt.end())
         {
             EXPECT_FALSE(built);
             EXPECT_NE(mBuilder->GetLastError().find("[XML] (0) Node not existing " + tag + " title = t"),
