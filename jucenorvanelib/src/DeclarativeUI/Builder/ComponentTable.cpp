@@ -11,6 +11,8 @@
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CircularButton.h"
+#include "Widgets/Combobox.h"
+#include "Widgets/ComboboxCustom.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -78,6 +80,17 @@ std::unique_ptr<SmartComponent> CreateGlower(const ComponentRequest& r)
     return Widgets::Glower::Create(r.node, r.name, r.builder.GetContext());
 }
 
+// The element's "submenu" children are read by the combobox; none of them is a component.
+std::unique_ptr<SmartComponent> CreateCombobox(const ComponentRequest& r)
+{
+    return Widgets::Combobox::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateComboboxCustom(const ComponentRequest& r)
+{
+    return Widgets::ComboboxCustom::Create(r.node, r.name, r.builder.GetContext());
+}
+
 std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
 {
     return Widgets::Led::Create(r.node, r.name, r.builder.GetContext());
@@ -140,8 +153,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
     {TagHash("codebox"), nullptr}, // CodeBox
-    {TagHash("combobox"), nullptr}, // Combobox
-    {TagHash("combobox-custom"), nullptr}, // ComboboxCustom
+    {TagHash("combobox"), CreateCombobox},
+    {TagHash("combobox-custom"), CreateComboboxCustom},
     {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
     {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
     {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent

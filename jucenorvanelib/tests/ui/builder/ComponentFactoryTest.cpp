@@ -133,6 +133,8 @@ std::string ElementOf(const std::string& tag)
 // builder has none), with the start of the creator's refusal.
 const std::map<std::string, std::string> kNeedParameter = {
     {"circularbutton", "[CircularButton] You should not skip as many values"},
+    {"combobox", "An IViewControlled does not have its IParameterController"},
+    {"combobox-custom", "Attribute (custom-comp) required not defined"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
