@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 // Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
 #include <X11/Xlib.h>
@@ -168,6 +171,27 @@ protected:
                             mEditor->getHeight());
     }
 
+    // The instance's edit controller (the plug-in is one object: its component is its controller).
+    Steinberg::Vst::IEditController* EditController()
+    {
+        auto* component = static_cast<Steinberg::FUnknown*>(mInstance->getPlatformSpecificData());
+        Steinberg::Vst::IEditController* controller = nullptr;
+        if (component == nullptr
+            || component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
+                   != Steinberg::kResultOk)
+            return nullptr;
+        return controller;
+    }
+
+    std::string Names()
+    {
+        juce::StringArray names;
+        for (juce::AudioProcessorParameter* parameter : mInstance->getParameters())
+            if (names.size() < 80)
+                names.add(parameter->getName(100));
+        return names.joinIntoString(", ").toStdString();
+    }
+
     juce::AudioProcessorParameter* Parameter(const juce::String& name)
     {
         for (juce::AudioProcessorParameter* parameter : mInstance->getParameters())
@@ -216,19 +240,33 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     ASSERT_TRUE(cutoff.has_value());
     if (cutoff->tag != "knob")
         GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
-    juce::AudioProcessorParameter* parameter = Parameter("Filter 1 Cutoff");
-    ASSERT_NE(parameter, nullptr);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+    // The host reads values through the plug-in's edit controller (the cutoff is a destination of
+    // the first macro, whose edits the plug-in announces as the macro's, not the cutoff's).
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
-    const float before = parameter->getValue();
+    const double before = controller->getParamNormalized(id);
     const juce::Point<int> start = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
-    XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0);
-    XTestFakeButtonEvent(mDisplay, 1, True, 0);
-    for (int step = 1; step <= 10; ++step)
-        XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * step, 0);
-    XTestFakeButtonEvent(mDisplay, 1, False, 0);
-    XFlush(mDisplay);
-    EXPECT_TRUE(PumpUntil([&] { return parameter->getValue() != before; }))
-        << "value stayed " << before;
+    // Each step is served before the next, as a user's hand is slower than the host's loop.
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
+    for (int move = 1; move <= 10; ++move)
+        step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * move, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before; }, 200))
+        << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".drag.png");
+    controller->release();
     CloseEditor();
 }
 
