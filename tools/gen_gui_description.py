@@ -59,6 +59,8 @@ BACKGROUND = "FF1C1F23"
 PANEL_COLOUR = "FF2A2F36"
 TITLE_COLOUR = "FFE6E6E6"
 VALUE_COLOUR = "FFCFD8DC"
+BUTTON_COLOUR = "FF3A4048"
+BUTTON_ON_COLOUR = "FF3A6EA5"
 
 KIND_CELLS = {"knob": 1, "buttoncontrolled": 1, "combobox": 2}
 
@@ -157,7 +159,11 @@ def main(argv):
               "\t<predefined-styles>",
               '\t\t<predefined-style%s/>' % attributes([("title", "KnobCell"), ("style", "kDraggableText"),
                                                         ("text-color", VALUE_COLOUR)]),
-              '\t\t<predefined-style%s/>' % attributes([("title", "ButtonCell"), ("text-color", VALUE_COLOUR)]),
+              '\t\t<predefined-style%s/>' % attributes([("title", "ButtonCell"), ("text", "Off"), ("text-active", "On"),
+                                                        ("text-color", VALUE_COLOUR),
+                                                        ("text-color-active", TITLE_COLOUR),
+                                                        ("bg-color", BUTTON_COLOUR),
+                                                        ("bg-active-color", BUTTON_ON_COLOUR)]),
               '\t\t<predefined-style%s/>' % attributes([("title", "ComboCell"), ("text-color", VALUE_COLOUR)]),
               "\t</predefined-styles>",
               "\t<sharedcomponents>",
