@@ -1,13 +1,16 @@
-// The instrument's own GUI description built by the plug-in's builder on a running instrument: a
-// click on the description's button sets the amplifier's level through the connection the
-// description declares, the host and the engine receive it and the meter shows it.
+// The instrument's own GUI description built by the plug-in's builder on a running instrument: the
+// control of the amplifier's level, bound by the builder, edits the parameter for the host, the
+// engine and the undo history, and follows the host's changes.
 
 #include "RunningInstrumentSupport.h"
 
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
-#include "Widgets/CpuMeter.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,6 @@ namespace {
 
 using namespace RunningInstrument;
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
-using Norvane::JuceNorvaneLib::Widgets::CpuMeter;
 
 class GuiDescriptionOnInstrumentTest : public RunningInstrumentTest
 {
@@ -71,40 +73,67 @@ protected:
     }
 };
 
-TEST_F(GuiDescriptionOnInstrumentTest, AClickOnTheButtonSetsTheLevelForHostEngineAndMeter)
+// The control of a parameter, as the builder bound it.
+IParameterController* ControlOf(JucedUIBuilder& builder, const std::string& parameter)
+{
+    auto* control = dynamic_cast<IViewControlled*>(builder.FindComponent("Ctl_" + parameter));
+    return control == nullptr ? nullptr : control->GetParameterControllerAt(0);
+}
+
+TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngineAndUndoAndTheHostMovesItBack)
 {
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
-    CpuMeter* meter = nullptr;
+    IParameterController* level = nullptr;
     OnMessageThread([&] {
-        meter = dynamic_cast<CpuMeter*>(editor.builder->FindComponent("Meter"));
-        ASSERT_NE(meter, nullptr);
+        level = ControlOf(*editor.builder, "VOLUME_VCA1");
+        ASSERT_NE(level, nullptr);
         // A voice patched as the host would send it, its amplifier closed.
         PatchClosedVoice(instrument, host);
     });
-    ASSERT_NE(meter, nullptr);
+    ASSERT_NE(level, nullptr);
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
     EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with the level at 0";
 
+    // The user's gesture: begin, move, end.
     OnMessageThread([&] {
-        SmartComponent* button = editor.builder->FindComponent("Btn");
-        const auto click = button->MakeSyntheticMouseEvent();
-        button->mouseDown(click);
-        button->mouseUp(click);
+        EXPECT_FLOAT_EQ(level->GetValue(), 0.0f);
+        level->BeginEdit();
+        level->SetValueFromGui(true, 0.75f);
+        level->EndEdit();
     });
     OnMessageThread([&] {
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
-        EXPECT_EQ(meter->GetText(), "75%");
+        EXPECT_FLOAT_EQ(level->GetValue(), 0.75f);
+        EXPECT_TRUE(instrument.GetUndo().CanUndo());
     });
     EXPECT_NEAR(host.Announced(volume).value_or(-1.0), 0.75, 1e-6);
     // The host plays the edit back to the engine: struck notes sound again.
     EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
     audio.Stop();
     EXPECT_TRUE(audio.AllFinite());
+
+    // The edit is one undo step; undoing it moves the control back.
+    OnMessageThread([&] { instrument.GetUndo().Undo(); });
+    OnMessageThread([&] {
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
+        EXPECT_FLOAT_EQ(level->GetValue(), 0.0f);
+    });
+    // Host automation and a restored state move the control too.
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
+    OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.5f); });
+    Steinberg::MemoryStream state;
+    ASSERT_EQ(instrument.getState(&state), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.9), Steinberg::kResultOk);
+    OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.9f); });
+    state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(instrument.setState(&state), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.5f); });
     OnMessageThread([&] { Destroy(editor); });
 }
 
@@ -123,7 +152,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
         }
     });
     ASSERT_EQ(counts.size(), 10u);
-    EXPECT_EQ(counts.front(), 5u);
+    // A control per shown parameter, the panels, their titles and the about panel.
+    EXPECT_GT(counts.front(), 800u);
     EXPECT_EQ(std::count(counts.begin(), counts.end(), counts.front()), 10);
     OnMessageThread([&] { Destroy(editor); });
 }

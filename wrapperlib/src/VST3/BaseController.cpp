@@ -86,6 +86,7 @@ FUnknown* BaseController::CreateInstance(const std::string& modulePath)
 BaseController::~BaseController()
 {
     mRemoteController.reset();
+    DestroyGui();
     Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
               static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
     if (mPlugView != nullptr)
@@ -178,6 +179,8 @@ tresult PLUGIN_API BaseController::terminate()
     // The console's commands reach what is torn down below; a request waiting for this thread is
     // abandoned.
     mRemoteController.reset();
+    // The editor's widgets listen to the parameters that go below.
+    DestroyGui();
     // The engine streams go with the engine hosting below: the handles the stream parameters hold
     // find nothing from now on.
     for (const auto& [id, handle] : mBoundStreams)

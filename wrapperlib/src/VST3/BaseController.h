@@ -90,6 +90,9 @@ class OutputMidiManager;
 class OutputMidiParamListener;
 class OutputHWManager;
 class OutputHWHostAdaptor;
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -227,6 +230,19 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    // ---- The editor (BaseControllerEditor.cpp); message thread
+    // The host's editor: a new view around the interface, which is built at the first opening.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    // Builds the interface from the GUI description (again); true when the build succeeded.
+    virtual bool LoadGuiDescription(bool checkCase);
+    // Writes "GUI Visible" as the open editor's window shows or hides.
+    void SetGuiVisible(bool visible);
+    bool IsGuiVisible() const { return mGuiVisible.load(); }
+    // The interface goes (terminate); a view the host still holds keeps answering without it.
+    void DestroyGui();
+    JucedViewComp* GetRootView() const;
+    JucedUIBuilder* GetGuiBuilder() const;
+    JucedBaseView* GetOpenView() const;
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
@@ -903,6 +919,12 @@ protected:
 
     // Not owned; the editor view while one exists (subsystem of the editor).
     Steinberg::Vst::EditorView* mPlugView = nullptr;
+    // The editor's interface (BaseControllerEditor.cpp); null until the first opening.
+    struct EditorGui;
+    std::shared_ptr<EditorGui> mEditorGui;
+    Steinberg::IPlugView* CreateEditorView();
+    bool mGuiBuilding = false;
+    std::atomic<bool> mGuiVisible{false};
     std::int32_t mNextActionId = kOriginFirstAction;
 
     ParamSet mLiveSet;

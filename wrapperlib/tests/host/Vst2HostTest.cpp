@@ -358,25 +358,24 @@ TEST(Vst2Entry, VendorCallsAnswerTheClassIdTheWheelAndTheNksQueries)
     }
 }
 
-TEST(Vst2Entry, AnNksHostGetsAnEditorOnlyWhenTheControllerGivesAView)
+TEST(Vst2Entry, EveryHostGetsTheEditorAtTheSizeOfItsInterface)
 {
-    // The plug-in object makes no editor view yet: a host that speaks the NKS vendor calls is not
-    // offered an editor; any other host is (it would ask for the view only when opening it).
-    struct Case
+    // The plug-in object gives an editor view: a host that speaks the NKS vendor calls (which sees an
+    // editor only when a view is really given) gets one as any other host does.
+    for (const VstIntPtr nksAnswer : {VstIntPtr{0}, VstIntPtr{1}, VstIntPtr{-1}})
     {
-        VstIntPtr nksAnswer;
-        bool editor;
-    };
-    for (const Case& c : {Case{0, true}, Case{1, false}, Case{-1, false}})
-    {
-        SCOPED_TRACE(c.nksAnswer);
+        SCOPED_TRACE(nksAnswer);
         ScriptedHost host;
-        host.capabilities["NIMKPIVendorSpecificCallbacks"] = c.nksAnswer;
+        host.capabilities["NIMKPIVendorSpecificCallbacks"] = nksAnswer;
         RawEffect effect(host);
         ASSERT_NE(effect.Get(), nullptr);
-        EXPECT_EQ((effect->flags & effFlagsHasEditor) != 0, c.editor);
+        EXPECT_NE(effect->flags & effFlagsHasEditor, 0);
         ERect* rect = nullptr;
-        EXPECT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 0);
+        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_GT(rect->right - rect->left, 100);
+        EXPECT_GT(rect->bottom - rect->top, 100);
+        // No window to embed into: refused.
         EXPECT_EQ(effect.Dispatch(effEditOpen, 0, 0, nullptr), 0);
     }
 }

@@ -1,0 +1,250 @@
+// The editor of the plug-in object: the interface built once from the GUI description and kept,
+// the host views made around it at each opening, and the editor's visible state.
+
+#include "VST3/BaseController.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "VST2/Vst2MessageThread.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/DiagnosticLog.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/ProductInfo.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+// The interface of the editor: built once, kept across openings, gone with terminate.
+struct BaseController::EditorGui
+{
+    // The builder's stores reach the tree: the tree goes after the builder.
+    std::unique_ptr<JucedViewComp> mRoot;
+    std::unique_ptr<JucedUIBuilder> mBuilder;
+    bool mBuilt = false;
+};
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames): the
+// host code the GUI description may show, divided by this.
+constexpr std::int32_t kPluginHostTypeIndex = ReservedInternal::GuiVisible + 1;
+constexpr float kHostCodeScale = 47.0f;
+
+// Message thread, process-wide: whether an editor was opened in this process yet.
+bool gFirstViewDone = false;
+
+class BuildingFlag
+{
+public:
+    explicit BuildingFlag(bool& flag) : mFlag(flag), mWasSet(flag) { mFlag = true; }
+    ~BuildingFlag()
+    {
+        if (!mWasSet)
+            mFlag = false;
+    }
+    BuildingFlag(const BuildingFlag&) = delete;
+    BuildingFlag& operator=(const BuildingFlag&) = delete;
+
+private:
+    bool& mFlag;
+    bool mWasSet;
+};
+
+} // namespace
+
+IPlugView* PLUGIN_API BaseController::createView(FIDString name)
+{
+    if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
+        return nullptr;
+    IPlugView* view = nullptr;
+    try
+    {
+        CallOnMessageThread([&] { view = CreateEditorView(); });
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("internal", CLog::Error, "exception caught when creating view :", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("internal", CLog::Error, "non std exception caught when creating view");
+    }
+    return view;
+}
+
+IPlugView* BaseController::CreateEditorView()
+{
+    const auto start = std::chrono::steady_clock::now();
+    DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+    if (!IsInitialized() || IsTerminating())
+    {
+        Log().Log("gui", CLog::Error, "gui not loaded");
+        return nullptr;
+    }
+    if (mPlugView != nullptr)
+    {
+        // One editor at a time: the interface has one place to be in.
+        Log().Log("gui", CLog::Error, "createView called while an editor view exists");
+        return nullptr;
+    }
+    BuildingFlag building(mGuiBuilding);
+    const bool built = mEditorGui != nullptr ? mEditorGui->mBuilt : LoadGuiDescription(false);
+    if (mEditorGui == nullptr || mEditorGui->mRoot == nullptr)
+    {
+        Log().Log("gui", CLog::Error, "gui not loaded");
+        return nullptr;
+    }
+
+    JucedBaseView* view = nullptr;
+    try
+    {
+        view = new JucedBaseView(*this, mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
+        mPlugView = view;
+        mEditorGui->mRoot->AttachToView(view);
+        // The widgets show the current values.
+        SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
+        view->FollowRoot(mEditorGui->mRoot->getWidth(), mEditorGui->mRoot->getHeight());
+        RunDeferredEditorActions();
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("internal", CLog::Error, "exception caught when creating view :", e.what());
+    }
+    catch (...)
+    {
+        Log().Log("internal", CLog::Error, "non std exception caught when creating view");
+    }
+    if (view == nullptr)
+    {
+        Log().Log("gui", CLog::Error, "gui not loaded");
+        return nullptr;
+    }
+    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+    // The notice of an unsupported rate is shown by the editor; a failure to show it must not
+    // cost the host its editor.
+    try
+    {
+        if (!IsSampleRateSupported())
+            NotifySamplerateUnsupported();
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
+    }
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(kPluginHostTypeIndex, 0))
+    {
+        ParamValue hostCode(static_cast<float>(mHostApplication) / kHostCodeScale);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
+    }
+    const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log().Log("gui", CLog::Notice, "BaseController::createView ", elapsedMs, " ms");
+    if (!gFirstViewDone)
+    {
+        gFirstViewDone = true;
+        Log().Log("gui", CLog::Notice, "First CreateView finished");
+    }
+    return view;
+}
+
+bool BaseController::LoadGuiDescription(bool checkCase)
+{
+    BuildingFlag building(mGuiBuilding);
+    if (mEditorGui == nullptr)
+        mEditorGui = std::make_shared<EditorGui>();
+    // A fresh builder for a fresh tree: a builder's stores are filled once.
+    mEditorGui->mBuilder.reset();
+    if (mEditorGui->mRoot == nullptr)
+        mEditorGui->mRoot = std::make_unique<JucedViewComp>();
+    mEditorGui->mRoot->DeleteAllChildren();
+    mEditorGui->mBuilder = std::make_unique<JucedUIBuilder>(*this, mEditorGui->mRoot.get(), SShared::Host::Editor);
+    mEditorGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
+
+    // The path was looked up with the other resource files (and its absence logged then).
+    const std::string guiFile = mGUIXML;
+    bool built = false;
+    try
+    {
+        built = mEditorGui->mBuilder->BuildUI(guiFile, "", "", false, nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        // A description the builder could not read is the editor's error screen, not the host's end.
+        Log().Log("gui", CLog::Error, "Error on GUI loading: ", e.what());
+        built = false;
+    }
+    if (!built)
+        Log().Log("gui", CLog::Error, "Error on GUI loading: ", mEditorGui->mBuilder->GetLastError());
+    if (mResourcesVersion != ProductInfo::kVersion)
+        Log().Log("init", CLog::Error, "The instrument version (", ProductInfo::kVersion,
+                  ") does not match its resources version (", mResourcesVersion, ").");
+    mEditorGui->mBuilt = built;
+
+    if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+    {
+        view->SetBuilder(mEditorGui->mBuilder.get());
+        view->SetRootView(mEditorGui->mRoot.get());
+        mEditorGui->mRoot->AttachToView(view);
+        SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
+    }
+    mEditorGui->mRoot->EmitGuiLoaded();
+    return built;
+}
+
+void BaseController::SetGuiVisible(bool visible)
+{
+    mGuiVisible.store(visible);
+    if (!IsInitialized())
+        return;
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
+    {
+        ParamValue value(visible ? 1.0f : 0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    }
+}
+
+void BaseController::DestroyGui()
+{
+    if (mEditorGui == nullptr)
+        return;
+    std::optional<juce::MessageManagerLock> messageThreadHeld;
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr && !juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadHeld.emplace();
+    // A view the host still holds answers without an interface from now on.
+    if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+        view->DetachRoot();
+    std::shared_ptr<EditorGui> gui = std::move(mEditorGui);
+    gui->mBuilder.reset();
+    gui->mRoot.reset();
+}
+
+JucedViewComp* BaseController::GetRootView() const
+{
+    return mEditorGui != nullptr ? mEditorGui->mRoot.get() : nullptr;
+}
+
+JucedUIBuilder* BaseController::GetGuiBuilder() const
+{
+    return mEditorGui != nullptr ? mEditorGui->mBuilder.get() : nullptr;
+}
+
+JucedBaseView* BaseController::GetOpenView() const
+{
+    return dynamic_cast<JucedBaseView*>(mPlugView);
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,394 @@
+#include "VST3/JucedBaseView.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "Preset/IPresetManager.h"
+#include "VST2/Vst2MessageThread.h"
+#include "VST3/BaseController.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/LinuxMessageThread.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstring>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+bool IsKey(const juce::KeyPress& key, char lower)
+{
+    const int code = key.getKeyCode();
+    return code == lower || code == juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(lower));
+}
+
+bool HasExactly(const juce::KeyPress& key, int modifiers)
+{
+    return (key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) == modifiers;
+}
+
+} // namespace
+
+JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, JucedViewComp* root, bool built)
+    : EditorView(&controller, nullptr), BaseView(builder, root, built), mController(controller), mRoot(root)
+{
+    setWantsKeyboardFocus(true);
+    if (mRoot != nullptr)
+        setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
+    startTimer(kPollIntervalMs);
+}
+
+JucedBaseView::~JucedBaseView()
+{
+    stopTimer();
+    if (mRoot != nullptr && mRoot->GetBaseView() == this)
+        mRoot->AttachToView(nullptr);
+    if (isOnDesktop())
+        removeFromDesktop();
+    if (mHostRunLoop != nullptr)
+        LinuxMessageThread::Acquire()->DetachHostRunLoop(mHostRunLoop);
+}
+
+tresult JucedBaseView::Guarded(const char* where, const std::function<tresult()>& call)
+{
+    tresult result = kResultFalse;
+    try
+    {
+        CallOnMessageThread([&] {
+            GuiBorder::Run(where, [&] { result = call(); });
+        });
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("gui", CLog::Error, "Exception caught in ", where, ": ", e.what());
+        result = kResultFalse;
+    }
+    catch (...)
+    {
+        Log().Log("gui", CLog::Error, "Exception caught in ", where, ": unknown exception");
+        result = kResultFalse;
+    }
+    return result;
+}
+
+tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString type)
+{
+    return type != nullptr && std::strcmp(type, kPlatformType) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
+{
+    if (parent == nullptr)
+    {
+        Log().Log("gui", CLog::Error, "JucedBaseView::attached called with a null parent.");
+        return kResultFalse;
+    }
+    if (isPlatformTypeSupported(type) != kResultTrue)
+    {
+        Log().Log("gui", CLog::Error, "JucedBaseView::attached called with unsupported type ",
+                  type == nullptr ? "(null)" : type);
+        return kResultFalse;
+    }
+    return Guarded("JucedBaseView::attached", [&] {
+        Log().Log("gui", CLog::Notice, "In : ", "JucedBaseView::attached");
+        AttachToParent(parent, type);
+        Log().Log("gui", CLog::Notice, "Out : ", "JucedBaseView::attached");
+        return kResultTrue;
+    });
+}
+
+void JucedBaseView::AttachToParent(void* parent, FIDString type)
+{
+    if (isOnDesktop())
+        removeFromDesktop();
+    setOpaque(true);
+    setVisible(false);
+    if (mRoot != nullptr)
+        setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
+    // The host's window becomes our window's parent: the toolkit makes a child window inside it.
+    addToDesktop(0, parent);
+    setVisible(true);
+    mParent = parent;
+    EditorView::attached(parent, type);
+    if (mRoot != nullptr)
+    {
+        mRoot->InitRenderContext();
+        mRoot->setVisible(true);
+        setRect(ViewRect(0, 0, getWidth(), getHeight()));
+        mRoot->SetPendingHeight();
+    }
+    mVisible.store(true);
+    mController.SetGuiVisible(true);
+    if (juce::ComponentPeer* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+
+tresult PLUGIN_API JucedBaseView::removed()
+{
+    return Guarded("JucedBaseView::removed", [&] {
+        RemoveFromParent();
+        return kResultTrue;
+    });
+}
+
+void JucedBaseView::RemoveFromParent()
+{
+    if (mRoot != nullptr)
+    {
+        mRoot->ReleaseOpenGL();
+        mRoot->setVisible(false);
+    }
+    if (isOnDesktop())
+        removeFromDesktop();
+    setVisible(false);
+    mParent = nullptr;
+    mVisible.store(false);
+    mController.SetGuiVisible(false);
+    if (isAttached())
+        EditorView::removed();
+}
+
+tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
+{
+    if (size == nullptr)
+        return kResultFalse;
+    return Guarded("JucedBaseView::getSize", [&] {
+        if (mRoot == nullptr)
+            return kResultFalse;
+        *size = ViewRect(0, 0, mRoot->getWidth(), mRoot->getHeight());
+        return kResultTrue;
+    });
+}
+
+tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return kResultTrue;
+    return Guarded("JucedBaseView::onSize", [&] {
+        setRect(*newSize);
+        // The desktop window follows the component's bounds.
+        setSize(newSize->getWidth(), newSize->getHeight());
+        return kResultTrue;
+    });
+}
+
+tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
+{
+    try
+    {
+        // The host's run loop is attached on the host's own thread, which serves the toolkit from now
+        // on; the view's calls then run there directly.
+        IPtr<Linux::IRunLoop> runLoop = LinuxMessageThread::QueryRunLoop(frame);
+        if (runLoop != mHostRunLoop)
+        {
+            if (mHostRunLoop != nullptr)
+                LinuxMessageThread::Acquire()->DetachHostRunLoop(mHostRunLoop);
+            mHostRunLoop = nullptr;
+            if (runLoop != nullptr && LinuxMessageThread::Acquire()->AttachHostRunLoop(runLoop))
+                mHostRunLoop = runLoop;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("gui", CLog::Error, "Exception caught in JucedBaseView::setFrame: ", e.what());
+    }
+    return Guarded("JucedBaseView::setFrame", [&] {
+        mFrame = frame;
+        EditorView::setFrame(frame);
+        if (mRoot != nullptr)
+        {
+            setSize(mRoot->getWidth(), mRoot->getHeight());
+            mRoot->LayoutChildren();
+        }
+        return kResultTrue;
+    });
+}
+
+tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
+{
+    if (rect == nullptr)
+        return kResultFalse;
+    return Guarded("JucedBaseView::checkSizeConstraint", [&] {
+        if (mRoot == nullptr)
+            return kResultFalse;
+        rect->right = rect->left + mRoot->getWidth();
+        rect->bottom = rect->top + mRoot->getHeight();
+        return kResultTrue;
+    });
+}
+
+uint32 PLUGIN_API JucedBaseView::release()
+{
+    uint32 remaining = 0;
+    CallOnMessageThread([&] { remaining = EditorView::release(); });
+    return remaining;
+}
+
+void JucedBaseView::FollowRoot(int width, int height)
+{
+    mInternalResize = true;
+    mSavedHeight = getHeight();
+    setBounds(0, 0, width, height);
+    mInternalResize = false;
+    mSavedHeight = getHeight();
+}
+
+void JucedBaseView::LayoutChildren()
+{
+    BaseView::LayoutChildren();
+    if (mInternalResize)
+        ResizeHostWindow(false);
+    else if (mRoot != nullptr && (mRoot->getWidth() != getWidth() || mRoot->getHeight() != getHeight()))
+        mRoot->setBounds(0, 0, getWidth(), getHeight());
+}
+
+void JucedBaseView::ResizeHostWindow(bool force)
+{
+    if ((!mInternalResize && !force) || mRoot == nullptr)
+        return;
+    const int width = mRoot->getWidth();
+    const int height = mRoot->getHeight();
+    if (mFrame == nullptr)
+        return;
+    ViewRect rect(0, 0, width, height);
+    if (rect.getWidth() == getRect().getWidth() && rect.getHeight() == getRect().getHeight() && !force)
+        return;
+    setRect(rect);
+    mFrame->resizeView(this, &rect);
+}
+
+void JucedBaseView::RebuildGUI()
+{
+    GuiBorder::Run("JucedBaseView::RebuildGUI", [this] {
+        if (mRoot == nullptr)
+            return;
+        mController.LoadGuiDescription(false);
+        ResizeHostWindow(true);
+    });
+}
+
+void JucedBaseView::timerCallback()
+{
+    GuiBorder::Run("JucedBaseView::timerCallback", [this] { Poll(); });
+}
+
+void JucedBaseView::Poll()
+{
+    {
+        std::lock_guard lock(mPollThreadMutex);
+        mLastPollThread = std::this_thread::get_id();
+    }
+    mPollCount.fetch_add(1);
+    // On X11 the window is visible while it is mapped inside a shown host window.
+    juce::ComponentPeer* peer = getPeer();
+    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing();
+    if (visible != mVisible.load())
+    {
+        mVisible.store(visible);
+        mController.SetGuiVisible(visible);
+    }
+    const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
+    if (key != mKeyWindow.load())
+        mKeyWindow.store(key);
+}
+
+std::thread::id JucedBaseView::GetLastPollThread() const
+{
+    std::lock_guard lock(mPollThreadMutex);
+    return mLastPollThread;
+}
+
+bool JucedBaseView::keyPressed(const juce::KeyPress& key)
+{
+    bool consumed = false;
+    GuiBorder::Run("JucedBaseView::keyPressed", [&] {
+        const int command = juce::ModifierKeys::commandModifier;
+        const int ctrl = juce::ModifierKeys::ctrlModifier;
+        const int shift = juce::ModifierKeys::shiftModifier;
+        if (IsKey(key, 'f') && (HasExactly(key, command) || HasExactly(key, ctrl)))
+        {
+            // The browser's search: consumed even when the browser is missing (then logged).
+            consumed = true;
+            if (GetBuilder() != nullptr)
+            {
+                JuceNorvaneLib::IPresetManager* manager = GetBuilder()->GetPresetManager();
+                if (manager == nullptr)
+                    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+                manager->GetPresetBrowserController();
+            }
+            return;
+        }
+        if (IsKey(key, 'l') && key.getModifiers().isAltDown())
+        {
+            consumed = true;
+            Log().Log("gui", CLog::Notice, "Activate Logs for this session");
+            return;
+        }
+        if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
+        {
+            consumed = true;
+            if (mRoot != nullptr)
+                mRoot->EmitKeyPressedEchap();
+            return;
+        }
+        UIBuilder* builder = GetBuilder();
+        if (builder == nullptr)
+            return;
+        const int code = key.getKeyCode();
+        const bool plus = code == '+' || code == juce::KeyPress::numberPadAdd;
+        const bool minus = code == '-' || code == juce::KeyPress::numberPadSubtract;
+        if (plus && (HasExactly(key, command) || HasExactly(key, command | shift)))
+        {
+            builder->SelectNextResolution();
+            consumed = true;
+        }
+        else if (minus && HasExactly(key, command))
+        {
+            builder->SelectPreviousResolution();
+            consumed = true;
+        }
+    });
+    // A shortcut that failed was still meant for the editor.
+    return consumed;
+}
+
+void JucedBaseView::OpenAbout()
+{
+    if (GetBuilder() != nullptr)
+        GetBuilder()->OpenAboutBox();
+}
+
+void JucedBaseView::OpenAudioSettings()
+{
+    // The audio settings belong to the maker's standalone application, which hears of it through
+    // the controller's notifier.
+    mController.OpenAudioSettings();
+}
+
+void JucedBaseView::Automap()
+{
+    Log().Log("gui", CLog::Notice, "Automap asked from the editor");
+}
+
+void JucedBaseView::DetachRoot()
+{
+    if (mRoot == nullptr)
+        return;
+    if (mRoot->GetBaseView() == this)
+        mRoot->AttachToView(nullptr);
+    mRoot = nullptr;
+    SetRootView(nullptr);
+    SetBuilder(nullptr);
+}
+
+} // namespace Norvane::WrapperLib

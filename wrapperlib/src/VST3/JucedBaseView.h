@@ -1,0 +1,105 @@
+#pragma once
+
+#include "DeclarativeUI/BaseView.h"
+
+#include <juce_events/juce_events.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Norvane::WrapperLib {
+
+class BaseController;
+class JucedViewComp;
+
+// The editor view the host receives from createView: a thin shell that embeds the controller's
+// interface (the root view, built once and kept by the controller) in the host's X11 window. One is
+// made per editor opening and goes when the host lets go of it; the root view survives it.
+//
+// It answers the host's view calls (platform type, attach and remove, sizes), keeps the host
+// window at the root's size (the root asks through FollowRoot, the host is asked through its plug
+// frame's resizeView), polls every 100 ms whether it is visible, and receives the editor's keys.
+//
+// Threads: the host calls from its user-interface thread. When the plug frame offers the host's
+// run loop, that thread serves the toolkit from setFrame on and is the message thread; otherwise
+// each call is run on the toolkit's message thread (a thread of ours) and waited for. No exception
+// leaves a host call: each is caught, logged, and answered with kResultFalse.
+class JucedBaseView final : public Steinberg::Vst::EditorView,
+                            public JuceNorvaneLib::DeclarativeUI::BaseView,
+                            private juce::Timer
+{
+public:
+    static constexpr const char* kPlatformType = "X11EmbedWindowID";
+    static constexpr int kPollIntervalMs = 100;
+
+    // Made by the controller's createView, with the controller's builder and root view (not owned).
+    JucedBaseView(BaseController& controller, JuceNorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root,
+                  bool built);
+    ~JucedBaseView() override;
+    JucedBaseView(const JucedBaseView&) = delete;
+    JucedBaseView& operator=(const JucedBaseView&) = delete;
+
+    // ---- IPlugView
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+    // The last reference goes on the message thread: the view is a toolkit component.
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    // The root asks the view (and through it the host) for the root's size.
+    void FollowRoot(int width, int height);
+    // Asks the host for the root's size; without force only while the view follows the root.
+    void ResizeHostWindow(bool force);
+    void LayoutChildren() override;
+    // The interface built again from its description (the debug reload), in this view.
+    void RebuildGUI() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool ShouldRenderOpenGL() override { return IsEditorVisible(); }
+    bool IsEditorVisible() const { return mVisible.load(); }
+    bool IsKeyWindow() const { return mKeyWindow.load(); }
+    bool IsAttachedToHost() const { return mParent != nullptr; }
+
+    void OpenAbout();
+    void OpenAudioSettings();
+    void Automap();
+    // The controller's interface goes while the host still holds the view: the view lets go of it
+    // and answers the host's calls without an interface from then on.
+    void DetachRoot();
+    JucedViewComp* GetJucedRoot() const { return mRoot; }
+
+    // What the visibility poll last saw of its thread, for the hosts that drive our timers.
+    std::thread::id GetLastPollThread() const;
+    int GetPollCount() const { return mPollCount.load(); }
+
+private:
+    void timerCallback() override;
+    void Poll();
+    void AttachToParent(void* parent, Steinberg::FIDString type);
+    void RemoveFromParent();
+    Steinberg::tresult Guarded(const char* where, const std::function<Steinberg::tresult()>& call);
+
+    BaseController& mController;
+    JucedViewComp* mRoot = nullptr;
+    Steinberg::IPtr<Steinberg::IPlugFrame> mFrame;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
+    void* mParent = nullptr;
+    bool mInternalResize = false;
+    int mSavedHeight = 0;
+    std::atomic<bool> mVisible{true};
+    std::atomic<bool> mKeyWindow{true};
+    std::atomic<int> mPollCount{0};
+    mutable std::mutex mPollThreadMutex;
+    std::thread::id mLastPollThread;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,208 @@
+#include "VST3/JucedViewComp.h"
+
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "VST3/JucedBaseView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::WrapperLib {
+
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+// Below this height (times the drawing scale) the available height is never reported: a display
+// that small still shows the editor, with the host scrolling it.
+constexpr float kMinimumAvailableHeight = 1150.0f;
+// What the host's title bar and the desktop's panels take from the display.
+constexpr int kHostMargin = 22;
+
+} // namespace
+
+JucedViewComp::JucedViewComp() : ViewComp(kName)
+{
+    RegisterSignals();
+    RegisterSlots();
+}
+
+JucedViewComp::~JucedViewComp()
+{
+    mSizeTimer.reset();
+}
+
+void JucedViewComp::RegisterSignals()
+{
+    mCurrentGuiVariation = CreateSignal<void(const std::string&)>("CurrentGuiVariation");
+    mCurrentGuiBuildInvalid = CreateSignal<void()>("CurrentGuiBuildInvalid");
+    mCurrentSlotEdited = CreateSignal<void(int)>("CurrentSlotEdited");
+    mSlotLoaded = CreateSignal<void()>("SlotLoaded");
+    mKeyPressedEchap = CreateSignal<void()>("KeyPressedEchap");
+    mSetAudioSettingsEnabled = CreateSignal<void(int)>("SetAudioSettingsEnabled");
+    mGuiLoaded = CreateSignal<void()>("GuiLoaded");
+    mCanOptimizeSize = CreateSignal<void(int)>("CanOptimizeSize");
+    mBaseViewLoaded = CreateSignal<void()>("BaseViewLoaded");
+    mUpOrDownArrowKeyPressed = CreateSignal<void(int)>("UpOrDownArrowKeyPressed");
+    mLeftOrRightArrowKeyPressed = CreateSignal<void(int)>("LeftOrRightArrowKeyPressed");
+}
+
+void JucedViewComp::RegisterSlots()
+{
+    CreateSlot<void()>("OpenAudioSettings", [this] {
+        if (JucedBaseView* view = GetJucedView())
+            view->OpenAudioSettings();
+    });
+    CreateSlot<void()>("OpenAbout", [this] {
+        if (JucedBaseView* view = GetJucedView())
+            view->OpenAbout();
+    });
+    CreateSlot<void()>("OptimizeSize", [this] {
+        mPendingHeight = true;
+        UpdateSizeFromDisplay();
+    });
+    CreateSlot<void()>("Automap", [this] {
+        if (JucedBaseView* view = GetJucedView())
+            view->Automap();
+    });
+    CreateSlot<void()>("FocusSearchBar", [this] {
+        if (JucedBaseView* view = GetJucedView())
+            view->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f'));
+    });
+    CreateSlot<void()>("ZoomIn", [this] {
+        if (JucedBaseView* view = GetJucedView(); view != nullptr && view->GetBuilder() != nullptr)
+            view->GetBuilder()->SelectNextResolution();
+    });
+    CreateSlot<void()>("ZoomOut", [this] {
+        if (JucedBaseView* view = GetJucedView(); view != nullptr && view->GetBuilder() != nullptr)
+            view->GetBuilder()->SelectPreviousResolution();
+    });
+}
+
+JucedBaseView* JucedViewComp::GetJucedView() const
+{
+    return dynamic_cast<JucedBaseView*>(GetBaseView());
+}
+
+void JucedViewComp::AttachToView(BaseView* view)
+{
+    if (view == nullptr && GetBaseView() != nullptr && getParentComponent() == GetBaseView())
+        GetBaseView()->removeChildComponent(this);
+    SetBaseView(view);
+    if (view != nullptr)
+        setBounds(0, 0, getWidth(), getHeight());
+    if (dynamic_cast<JucedBaseView*>(view) != nullptr)
+    {
+        mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
+        mSizeTimer->Start(false);
+    }
+    else
+        mSizeTimer.reset();
+    if (view != nullptr)
+        Emit("BaseViewLoaded", mBaseViewLoaded);
+}
+
+void JucedViewComp::UpdateBaseViewBounds()
+{
+    JucedBaseView* view = GetJucedView();
+    if (view == nullptr)
+    {
+        ViewComp::UpdateBaseViewBounds();
+        return;
+    }
+    view->FollowRoot(getWidth(), getHeight());
+}
+
+int JucedViewComp::GetAvailableScreenHeight() const
+{
+    const int minimum = static_cast<int>(GetScale() * kMinimumAvailableHeight);
+    const JucedBaseView* view = GetJucedView();
+    if (view == nullptr || !view->isShowing())
+        return std::max(SmartComponent::GetAvailableScreenHeight() - kHostMargin, minimum);
+    const juce::Point<int> position = getScreenPosition();
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(position);
+    if (display == nullptr)
+        return std::numeric_limits<int>::max();
+    const int available = display->userArea.getBottom() - view->getScreenY();
+    return std::max(available, minimum);
+}
+
+void JucedViewComp::UpdateSizeFromDisplay()
+{
+    GuiBorder::Run("JucedViewComp::UpdateSizeFromDisplay", [this] {
+        JucedBaseView* view = GetJucedView();
+        if (view != nullptr)
+        {
+            const juce::Displays::Display* display =
+                juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition());
+            if (display != nullptr && static_cast<float>(display->scale) != mScreenScale)
+            {
+                mScreenScale = static_cast<float>(display->scale);
+                view->resized();
+            }
+        }
+        const int requested = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
+        const int height = std::min(GetAvailableScreenHeight(), requested);
+        const bool canOptimize = height > getHeight();
+        if (canOptimize != mCanOptimize)
+        {
+            mCanOptimize = canOptimize;
+            Emit("CanOptimizeSize", mCanOptimizeSize, canOptimize ? 1 : 0);
+        }
+        if (mPendingHeight)
+        {
+            mPendingHeight = false;
+            if (height != getHeight())
+                setBounds(getX(), getY(), getWidth(), height);
+        }
+        if (mRepaintPending)
+            repaint();
+    });
+}
+
+void JucedViewComp::InitRenderContext()
+{
+    mScreenScale = 0.0f;
+    ViewComp::InitRenderContext();
+}
+
+bool JucedViewComp::keyPressed(const juce::KeyPress& key)
+{
+    // The toolkit's own codes for the arrows (the platform's differ).
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+    {
+        Emit("LeftOrRightArrowKeyPressed", mLeftOrRightArrowKeyPressed, code == juce::KeyPress::rightKey ? 1 : 0);
+        return true;
+    }
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+    {
+        Emit("UpOrDownArrowKeyPressed", mUpOrDownArrowKeyPressed, code == juce::KeyPress::upKey ? 1 : 0);
+        return true;
+    }
+    return ViewComp::keyPressed(key);
+}
+
+void JucedViewComp::SetCurrentGuiVariation(const std::string& name)
+{
+    Emit("CurrentGuiVariation", mCurrentGuiVariation,
+         name.empty() ? std::string() : "images/instrument_splash/" + name + ".jpg");
+}
+
+void JucedViewComp::EmitGuiLoaded()
+{
+    Emit("GuiLoaded", mGuiLoaded);
+}
+
+void JucedViewComp::EmitSetAudioSettingsEnabled(bool enabled)
+{
+    Emit("SetAudioSettingsEnabled", mSetAudioSettingsEnabled, enabled ? 1 : 0);
+}
+
+void JucedViewComp::EmitKeyPressedEchap()
+{
+    Emit("KeyPressedEchap", mKeyPressedEchap);
+}
+
+} // namespace Norvane::WrapperLib

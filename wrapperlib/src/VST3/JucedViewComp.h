@@ -1,0 +1,79 @@
+#pragma once
+
+#include "DeclarativeUI/ViewComp.h"
+#include "VST3/SizeUpdaterTimer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class JucedBaseView;
+
+// The root of the instrument's editor: the widget tree the GUI description builds, owned by the
+// controller and kept across editor closings; each opening places it in a new host view.
+//
+// Beyond the root view it offers the description the plug-in's named signals and slots (about box,
+// zoom, size optimisation, arrow keys, slot and GUI notifications), follows the view it is attached
+// to (the view, and through it the host window, takes the root's size), and fits its height to the
+// display it is shown on.
+//
+// Thread: the message thread only.
+class JucedViewComp final : public JuceNorvaneLib::DeclarativeUI::ViewComp, public ISizeUpdatable
+{
+public:
+    static constexpr const char* kName = "JUCED_VIEW_COMP";
+
+    JucedViewComp();
+    ~JucedViewComp() override;
+    JucedViewComp(const JucedViewComp&) = delete;
+    JucedViewComp& operator=(const JucedViewComp&) = delete;
+
+    // Places the root in the view (null: the root leaves the view it was in) and starts or stops the
+    // size polling with it.
+    void AttachToView(JuceNorvaneLib::DeclarativeUI::BaseView* view);
+    JucedBaseView* GetJucedView() const;
+
+    // The fitted height is applied at the next poll (every opening, and the "OptimizeSize" slot).
+    void SetPendingHeight() { mPendingHeight = true; }
+    void SetRepaintPending() { mRepaintPending = true; }
+    void SetCurrentGuiVariation(const std::string& name);
+    void EmitGuiLoaded();
+    void EmitSetAudioSettingsEnabled(bool enabled);
+    void EmitKeyPressedEchap();
+    bool IsSizePolling() const { return mSizeTimer != nullptr; }
+
+    void UpdateSizeFromDisplay() override;
+    int GetAvailableScreenHeight() const override;
+    void InitRenderContext() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    // The view follows the root: the view's own layout then asks the host for the new size.
+    void UpdateBaseViewBounds() override;
+    void RegisterSignals();
+    void RegisterSlots();
+
+    std::unique_ptr<SizeUpdaterTimer> mSizeTimer;
+    boost::signals2::signal<void(const std::string&)>* mCurrentGuiVariation = nullptr;
+    boost::signals2::signal<void()>* mCurrentGuiBuildInvalid = nullptr;
+    boost::signals2::signal<void(int)>* mCurrentSlotEdited = nullptr;
+    boost::signals2::signal<void()>* mSlotLoaded = nullptr;
+    boost::signals2::signal<void()>* mKeyPressedEchap = nullptr;
+    boost::signals2::signal<void(int)>* mSetAudioSettingsEnabled = nullptr;
+    boost::signals2::signal<void()>* mGuiLoaded = nullptr;
+    boost::signals2::signal<void(int)>* mCanOptimizeSize = nullptr;
+    boost::signals2::signal<void()>* mBaseViewLoaded = nullptr;
+    boost::signals2::signal<void(int)>* mUpOrDownArrowKeyPressed = nullptr;
+    boost::signals2::signal<void(int)>* mLeftOrRightArrowKeyPressed = nullptr;
+    int mLastAvailableHeight = std::numeric_limits<int>::max();
+    float mScreenScale = 0.0f;
+    bool mPendingHeight = false;
+    bool mCanOptimize = false;
+    bool mRepaintPending = false;
+};
+
+} // namespace Norvane::WrapperLib

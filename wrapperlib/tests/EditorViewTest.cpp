@@ -1,0 +1,320 @@
+// The editor view of a running instrument as a host drives it: made by createView, attached to a
+// window of the host's, driven by the host's run loop, closed and opened again, and left behind by
+// an instrument that terminates while the host still holds the view. Needs a display (xvfb-run).
+
+#include "RunningInstrumentSupport.h"
+
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+
+#include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Steinberg;
+
+constexpr const char* kX11 = "X11EmbedWindowID";
+
+// A host's plug frame that also offers its run loop: the descriptors the plug-in registers are
+// served on the thread that runs the loop, which then is the toolkit's message thread.
+class RunLoopHost final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        mResizes.push_back(*newSize);
+        return view->onSize(newSize);
+    }
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        mHandlers.push_back({handler, fd});
+        return kResultTrue;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        std::erase_if(mHandlers, [handler](const Handler& h) { return h.handler == handler; });
+        return kResultTrue;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override { return kResultTrue; }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override { return kResultTrue; }
+
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
+        QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+        QUERY_INTERFACE(iid, obj, Linux::IRunLoop::iid, Linux::IRunLoop)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    // Serves the descriptors on this thread until done, for at most `turns` waits of the loop.
+    bool RunUntil(const std::function<bool()>& done, int turns)
+    {
+        for (int turn = 0; turn < turns; ++turn)
+        {
+            if (done())
+                return true;
+            std::vector<pollfd> fds;
+            for (const Handler& h : mHandlers)
+                fds.push_back({h.fd, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 100) <= 0)
+                continue;
+            const std::vector<Handler> handlers = mHandlers;
+            for (std::size_t i = 0; i < fds.size() && i < handlers.size(); ++i)
+                if ((fds[i].revents & POLLIN) != 0)
+                    handlers[i].handler->onFDIsSet(handlers[i].fd);
+        }
+        return done();
+    }
+
+    std::size_t HandlerCount() const { return mHandlers.size(); }
+    const std::vector<ViewRect>& Resizes() const { return mResizes; }
+
+private:
+    struct Handler
+    {
+        Linux::IEventHandler* handler;
+        int fd;
+    };
+    std::vector<Handler> mHandlers;
+    std::vector<ViewRect> mResizes;
+};
+
+// The size the GUI description declares for its design resolution (its last one).
+std::pair<int, int> DeclaredSize(const std::string& guiFile)
+{
+    std::ifstream in(guiFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    const std::regex resolution(R"re(<resolution name="[^"]*" w="(\d+)" h="(\d+)")re");
+    std::pair<int, int> last{0, 0};
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), resolution); it != std::sregex_iterator(); ++it)
+        last = {std::stoi((*it)[1]), std::stoi((*it)[2])};
+    return last;
+}
+
+class EditorViewTest : public RunningInstrumentTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        UiTest::MakeWindowManagerAtoms();
+    }
+
+    // A top-level window of the host's, made on the message thread.
+    struct HostWindow
+    {
+        std::unique_ptr<juce::Component> mWindow;
+        void* mHandle = nullptr;
+    };
+    static HostWindow MakeHostWindow()
+    {
+        return OnMessageThread([] {
+            HostWindow w;
+            w.mWindow = std::make_unique<juce::Component>("host window");
+            w.mWindow->setBounds(0, 0, 1600, 1100);
+            w.mWindow->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+            w.mWindow->setVisible(true);
+            w.mHandle = w.mWindow->getWindowHandle();
+            return w;
+        });
+    }
+    static void DropHostWindow(HostWindow& window)
+    {
+        OnMessageThread([&window] { window.mWindow.reset(); });
+    }
+
+    static std::string GuiFile() { return sBundle->ResourcesFolder() + "/Tarsel3_gui.xml"; }
+};
+
+TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported(kX11), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported("NSView"), kResultFalse);
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kResultFalse);
+
+    RunLoopHost host;
+    // From setFrame on, this thread serves the toolkit.
+    ASSERT_EQ(view->setFrame(&host), kResultTrue);
+    EXPECT_GT(host.HandlerCount(), 0u);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    const auto [width, height] = DeclaredSize(GuiFile());
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), width);
+    EXPECT_EQ(size.getHeight(), height);
+    ViewRect asked(10, 20, 30, 40);
+    ASSERT_EQ(view->checkSizeConstraint(&asked), kResultTrue);
+    EXPECT_EQ(std::make_tuple(asked.left, asked.top, asked.right, asked.bottom),
+              std::make_tuple(10, 20, 10 + width, 20 + height));
+    EXPECT_EQ(view->canResize(), kResultFalse);
+
+    const int before = editor->GetPollCount();
+    EXPECT_TRUE(host.RunUntil([&] { return editor->GetPollCount() >= before + 3; }, 600));
+    EXPECT_EQ(editor->GetLastPollThread(), std::this_thread::get_id());
+    EXPECT_TRUE(editor->IsEditorVisible());
+    EXPECT_TRUE(instrument.IsGuiVisible());
+
+    EXPECT_EQ(view->removed(), kResultTrue);
+    EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
+    // The toolkit is served by the plug-in's own thread again.
+    const int after = editor->GetPollCount();
+    view = nullptr;
+    EXPECT_GE(after, before + 3);
+    DropHostWindow(window);
+}
+
+TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsSize)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    JucedViewComp* root = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        // One editor at a time.
+        EXPECT_EQ(instrument.createView(Vst::ViewType::kEditor), nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        OnMessageThread([&] {
+            if (opening == 0)
+            {
+                root = instrument.GetRootView();
+                builder = instrument.GetGuiBuilder();
+                EXPECT_EQ(builder->GetLastError(), "");
+                EXPECT_NE(builder->FindComponent("Ctl_FREQ_FILTRE1"), nullptr);
+            }
+            EXPECT_EQ(instrument.GetRootView(), root);
+            EXPECT_EQ(instrument.GetGuiBuilder(), builder);
+            EXPECT_EQ(root->GetBaseView(), instrument.GetOpenView());
+            EXPECT_TRUE(root->IsSizePolling());
+            EXPECT_EQ(instrument.GetOpenView()->getBounds(), root->getLocalBounds());
+        });
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetOpenView(), nullptr);
+            EXPECT_EQ(root->GetBaseView(), nullptr);
+            EXPECT_FALSE(root->IsSizePolling());
+        });
+    }
+    // Only the editor's view and type are refused.
+    EXPECT_EQ(instrument.createView("other"), nullptr);
+    EXPECT_EQ(instrument.createView(nullptr), nullptr);
+    DropHostWindow(window);
+}
+
+TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->attached(nullptr, kX11), kResultFalse);
+    int dummy = 0;
+    EXPECT_EQ(view->attached(&dummy, "NSView"), kResultFalse);
+    EXPECT_EQ(view->getSize(nullptr), kResultFalse);
+    EXPECT_EQ(view->onSize(nullptr), kResultTrue);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    OnMessageThread([&] {
+        const int ctrl = juce::ModifierKeys::ctrlModifier;
+        // The browser's search, the logs, Escape and zoom are the editor's; other keys are not.
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', ctrl, 'f')));
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+        EXPECT_FALSE(editor->keyPressed(juce::KeyPress('q', 0, 'q')));
+        auto* root = instrument.GetRootView();
+        EXPECT_TRUE(root->keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
+    });
+    view = nullptr;
+}
+
+TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
+{
+    const std::string file = GuiFile();
+    std::string kept;
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        kept = text.str();
+    }
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+               "<no-such-widget title=\"x\"/></components>";
+    }
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << kept;
+    }
+    ASSERT_NE(view, nullptr);
+    OnMessageThread([&] { EXPECT_NE(instrument.GetGuiBuilder()->GetLastError(), ""); });
+    view = nullptr;
+}
+
+TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarmless)
+{
+    // Another instance of the host's keeps the toolkit's loop running after this one goes.
+    MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view;
+    {
+        // Made here, not by the fixture: this instance terminates under the test's eyes.
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        IPtr<BaseController> instrument = owned(new BaseController(sBundle->ModulePath()));
+        ASSERT_EQ(instrument->initialize(&mHost), kResultOk);
+        view = owned(instrument->createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        ASSERT_EQ(instrument->terminate(), kResultOk);
+        OnMessageThread([&] { EXPECT_EQ(instrument->GetRootView(), nullptr); });
+    }
+    // The interface went with the instrument's terminate: the view answers without one, and the
+    // instrument goes with the host's last reference, the view's.
+    ViewRect size;
+    EXPECT_EQ(view->getSize(&size), kResultFalse);
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The editor of the built bundle as a host shows it: JUCE's VST3 hosting opens the editor in a
+// window of its own (the plug-in embeds into it over X11 and is served by the host's run loop), and
+// the test looks at the screen and moves the mouse as a user would. Needs a display (xvfb-run).
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include "WindowManagerAtoms.h"
+
+namespace juce {
+// The toolkit's own "serve the next event" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace {
+
+const std::string kBundle = TARSEL_BUNDLE;
+
+// Serves the host's events (the plug-in's descriptors among them) until done, at most `turns`
+// events; each wait for an event is bounded by the toolkit.
+bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
+{
+    for (int turn = 0; turn < turns; ++turn)
+    {
+        if (done())
+            return true;
+        juce::dispatchNextMessageOnSystemQueue(false);
+    }
+    return done();
+}
+
+// Serves what is already waiting, without waiting for more.
+void Drain()
+{
+    for (int turn = 0; turn < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+    {
+    }
+}
+
+// What the screen shows inside a window: the number of distinct colours.
+std::size_t CountColours(Display* display, Window window, int width, int height)
+{
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < height; y += 2)
+        for (int x = 0; x < width; x += 2)
+            colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return colours.size();
+}
+
+// Writes what the screen shows inside a window as a PNG file (for a person to look at).
+void SaveScreenshot(Display* display, Window window, int width, int height, const std::string& path)
+{
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return;
+    juce::Image shot(juce::Image::RGB, width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            shot.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(image, x, y)) | 0xff000000u));
+    XDestroyImage(image);
+    juce::File file(path);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat().writeImageToStream(shot, out);
+}
+
+// The bounds of a named component of the bundle's GUI description, in the root's coordinates, and
+// the tag that builds it.
+struct Placed
+{
+    juce::Rectangle<int> bounds;
+    std::string tag;
+};
+std::optional<Placed> FindInDescription(const std::string& title)
+{
+    const juce::File file(kBundle + "/Contents/Resources/Tarsel3_gui.xml");
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
+    if (root == nullptr)
+        return std::nullopt;
+    std::function<std::optional<Placed>(const juce::XmlElement&, juce::Point<int>)> find =
+        [&](const juce::XmlElement& node, juce::Point<int> origin) -> std::optional<Placed> {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            const juce::Point<int> at = origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
+            if (child->getStringAttribute("title") == juce::String(title))
+                return Placed{{at.x, at.y, child->getIntAttribute("w"), child->getIntAttribute("h")},
+                              child->getTagName().toStdString()};
+            if (auto found = find(*child, at))
+                return found;
+        }
+        return std::nullopt;
+    };
+    const juce::XmlElement* components = root->getChildByName("components");
+    return components == nullptr ? std::nullopt : find(*components, {});
+}
+
+class Vst3EditorHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        UiTest::MakeWindowManagerAtoms();
+        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        juce::OwnedArray<juce::PluginDescription> found;
+        mFormat.findAllTypesForFile(found, kBundle);
+        ASSERT_EQ(found.size(), 1);
+        juce::String error;
+        mInstance = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        ASSERT_NE(mInstance, nullptr) << error;
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        mInstance.reset();
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+        mJuce.reset();
+    }
+
+    // Opens the editor in a top-level window of the host's; false when the plug-in never embedded.
+    bool OpenEditor()
+    {
+        mEditor.reset(mInstance->createEditorIfNeeded());
+        if (mEditor == nullptr)
+            return false;
+        mEditor->addToDesktop(0);
+        // Becoming visible on the desktop is what makes the host attach the plug-in's view.
+        mEditor->setVisible(false);
+        mEditor->setVisible(true);
+        return PumpUntil([&] { return mEditor->getWidth() > 10 && ShownColours() > 20; });
+    }
+    void CloseEditor()
+    {
+        mEditor.reset();
+        Drain();
+    }
+
+    std::size_t ShownColours()
+    {
+        juce::ComponentPeer* peer = mEditor->getPeer();
+        if (peer == nullptr)
+            return 0;
+        XSync(mDisplay, False);
+        return CountColours(mDisplay, reinterpret_cast<Window>(peer->getNativeHandle()), mEditor->getWidth(),
+                            mEditor->getHeight());
+    }
+
+    // The instance's edit controller (the plug-in is one object: its component is its controller).
+    Steinberg::Vst::IEditController* EditController()
+    {
+        auto* component = static_cast<Steinberg::FUnknown*>(mInstance->getPlatformSpecificData());
+        Steinberg::Vst::IEditController* controller = nullptr;
+        if (component == nullptr
+            || component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
+                   != Steinberg::kResultOk)
+            return nullptr;
+        return controller;
+    }
+
+    std::string Names()
+    {
+        juce::StringArray names;
+        for (juce::AudioProcessorParameter* parameter : mInstance->getParameters())
+            if (names.size() < 80)
+                names.add(parameter->getName(100));
+        return names.joinIntoString(", ").toStdString();
+    }
+
+    juce::AudioProcessorParameter* Parameter(const juce::String& name)
+    {
+        for (juce::AudioProcessorParameter* parameter : mInstance->getParameters())
+            if (parameter->getName(100) == name)
+                return parameter;
+        return nullptr;
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+    Display* mDisplay = nullptr;
+    juce::VST3PluginFormat mFormat;
+    std::unique_ptr<juce::AudioPluginInstance> mInstance;
+    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
+};
+
+TEST_F(Vst3EditorHost, TheEditorOpensAtItsDeclaredSizeShowsItsControlsAndReopens)
+{
+    const std::optional<Placed> root = [] {
+        const juce::File file(kBundle + "/Contents/Resources/Tarsel3_gui.xml");
+        std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(file);
+        const juce::XmlElement* components = xml != nullptr ? xml->getChildByName("components") : nullptr;
+        if (components == nullptr)
+            return std::optional<Placed>();
+        return std::optional<Placed>(
+            Placed{{0, 0, components->getIntAttribute("w"), components->getIntAttribute("h")}, "components"});
+    }();
+    ASSERT_TRUE(root.has_value());
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(OpenEditor()) << "colours shown: " << ShownColours();
+        EXPECT_EQ(mEditor->getWidth(), root->bounds.getWidth());
+        EXPECT_EQ(mEditor->getHeight(), root->bounds.getHeight());
+        // Panels, titles and the controls' value texts: far more than a blank or one-colour window.
+        EXPECT_GT(ShownColours(), 50u);
+        if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"); path != nullptr && opening == 0)
+            SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()),
+                           mEditor->getWidth(), mEditor->getHeight(), path);
+        CloseEditor();
+    }
+}
+
+TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
+{
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    ASSERT_TRUE(cutoff.has_value());
+    if (cutoff->tag != "knob")
+        GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+    // The host reads values through the plug-in's edit controller (the cutoff is a destination of
+    // the first macro, whose edits the plug-in announces as the macro's, not the cutoff's).
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    const double before = controller->getParamNormalized(id);
+    const juce::Point<int> start = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
+    // Each step is served before the next, as a user's hand is slower than the host's loop.
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
+    for (int move = 1; move <= 10; ++move)
+        step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * move, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before; }, 200))
+        << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".drag.png");
+    controller->release();
+    CloseEditor();
+}
+
+TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
+{
+    ASSERT_TRUE(OpenEditor());
+    CloseEditor();
+    ASSERT_TRUE(OpenEditor());
+    // The host lets go of the editor and the instance in one go, while the plug-in's timers run.
+    mEditor.reset();
+    mInstance.reset();
+    Drain();
+}
+
+} // namespace
