@@ -151,6 +151,8 @@ std::unique_ptr<SmartComponent> CreateTextBox(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CreateCodeBox(const ComponentRequest& r)
 {
     return Widgets::CodeBox::Create(r.node, r.name, r.builder.GetContext());
+}
+
 std::unique_ptr<SmartComponent> CreateButton(const ComponentRequest& r)
 {
     return Widgets::Button::Create(r.node, r.name, r.builder.GetContext());
