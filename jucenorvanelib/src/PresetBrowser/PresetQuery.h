@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The vocabulary of the browser's SQL: constant fragments, ordering, search and row reading.
 // Outside text enters a fragment only through EscapeSqlString (texts) or SqlKey (keys).
@@ -58,6 +59,23 @@ struct OrderOptions
     bool searching = false;
 };
 std::string BuildOrderByClause(const OrderOptions& options);
+
+// One term of the order BuildOrderByClause gives, for sorting the rows of the result query
+// outside the engine. The value is either a column the result query has already (the
+// search column is compared as its text, as the clause casts it) or an expression to add to
+// its columns.
+struct OrderTerm
+{
+    std::string expression;
+    bool descending = false;
+    int resultColumn = -1;
+    bool castToText = false;
+};
+// The columns of the result query the terms read (see ResultColumns).
+inline constexpr int kResultFavoriteColumn = 12;
+inline constexpr int kResultFeaturedColumn = 15;
+inline constexpr int kResultSearchColumn = 26;
+std::vector<OrderTerm> BuildOrderTerms(const OrderOptions& options);
 
 std::string BuildSearchFoundColumn(const std::string& searchText);
 std::string BuildResultSelect(const std::string& searchText);
