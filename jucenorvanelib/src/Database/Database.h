@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -62,8 +63,9 @@ public:
     using RowHandler = std::function<void(const StatementRow&)>;
     // Runs the first statement of sql on the calling thread's connection and hands every row to
     // handler with its values as the engine holds them (no text for integers). A busy database
-    // is retried as by execute while no row has been handed over. Returns the engine's result
-    // code; never throws.
+    // is retried as by execute while no row has been handed over. The handler runs holding the
+    // connection's lock: it may use this database, but must not wait for another thread that
+    // does. Returns the engine's result code; never throws.
     int query(const std::string& sql, const RowHandler& handler);
 
     // At most one transaction per connection: a second begin reports false and joins the first.

@@ -200,7 +200,7 @@ void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& value
     if (values.Count() < 26)
         return;
     const auto text = [&values](int column) { return std::string(values.Text(column)); };
-    PresetResultRow row;
+    PresetResultRow& row = rows.emplace_back();
     PresetDataId& id = row.mId;
     id.mName = text(1);
     id.mType = text(2);
@@ -224,7 +224,6 @@ void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& value
     row.mPath = text(5);
     row.mFeatured = !values.IsNull(15);
     row.mHostFactory = values.IsOne(24);
-    rows.push_back(std::move(row));
 }
 
 int ReadPresetRow(void* list, int count, char** values, char**)
