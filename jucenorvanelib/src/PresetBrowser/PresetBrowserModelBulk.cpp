@@ -199,15 +199,14 @@ void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& value
 {
     if (values.Count() < 26)
         return;
-    const auto text = [&values](int column) { return std::string(values.Text(column)); };
     PresetResultRow& row = rows.emplace_back();
     PresetDataId& id = row.mId;
-    id.mName = text(1);
-    id.mType = text(2);
-    id.mBank = text(3);
-    id.mSoundDesigner = text(6);
-    id.mSubtype = text(8);
-    id.mArtist = text(25);
+    id.mName.assign(values.Text(1));
+    id.mType.assign(values.Text(2));
+    id.mBank.assign(values.Text(3));
+    id.mSoundDesigner.assign(values.Text(6));
+    id.mSubtype.assign(values.Text(8));
+    id.mArtist.assign(values.Text(25));
     id.mInstrument = values.Int(11);
     id.mMode = values.Int(14);
     id.mIsFavorite = values.IsOne(12);
@@ -217,11 +216,11 @@ void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& value
     id.mInstrumentPart2 = values.Int(18);
     id.mInstrumentPart1VariationIdx = values.Int(19);
     id.mInstrumentPart2VariationIdx = values.Int(20);
-    id.mInstrumentVersion = text(21);
-    id.mInstVersionPart1 = text(22);
-    id.mInstVersionPart2 = text(23);
+    id.mInstrumentVersion.assign(values.Text(21));
+    id.mInstVersionPart1.assign(values.Text(22));
+    id.mInstVersionPart2.assign(values.Text(23));
     row.mKey = values.Int(4);
-    row.mPath = text(5);
+    row.mPath.assign(values.Text(5));
     row.mFeatured = !values.IsNull(15);
     row.mHostFactory = values.IsOne(24);
 }

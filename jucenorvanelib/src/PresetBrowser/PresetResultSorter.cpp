@@ -38,12 +38,12 @@ PresetResultSorter::Value PresetResultSorter::ReadValue(const StatementRow& row,
         value.real = row.Real(column);
         break;
     default:
-        value.text = std::string(row.Text(column));
+        value.text.assign(row.Text(column));
         break;
     }
     if (castToText && value.type != ColumnType::Null && value.type != ColumnType::Text)
     {
-        value.text = std::string(row.Text(column));
+        value.text.assign(row.Text(column));
         value.type = ColumnType::Text;
     }
     return value;
@@ -123,11 +123,23 @@ void PresetResultSorter::Sort(std::vector<PresetResultRow>& rows) const
         }
         return false;
     });
-    std::vector<PresetResultRow> sorted;
-    sorted.reserve(rows.size());
-    for (const std::size_t index : order)
-        sorted.push_back(std::move(rows[index]));
-    rows = std::move(sorted);
+    // The permutation is applied cycle by cycle: a row is moved once, not copied out and back.
+    std::vector<bool> placed(rows.size(), false);
+    for (std::size_t start = 0; start < rows.size(); ++start)
+    {
+        if (placed[start] || order[start] == start)
+            continue;
+        PresetResultRow first = std::move(rows[start]);
+        std::size_t at = start;
+        while (order[at] != start)
+        {
+            rows[at] = std::move(rows[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        rows[at] = std::move(first);
+        placed[at] = true;
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser
