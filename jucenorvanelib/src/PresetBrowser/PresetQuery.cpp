@@ -111,14 +111,20 @@ void AppendSortTerms(std::vector<OrderTerm>& terms, std::int32_t kind, bool desc
 {
     if (kind == SortByTypeAndSubtype)
     {
-        terms.push_back({"LOWER(t.name)", descending});
-        terms.push_back({"LOWER(st.name)", descending});
+        terms.push_back({"LOWER(t.name)", descending, kResultTypeColumn, false, true});
+        terms.push_back({"LOWER(st.name)", descending, kResultSubtypeColumn, false, true});
         return;
     }
     if (kind == SortByFeatured)
     {
         terms.push_back({"", true, kResultFeaturedColumn});
-        terms.push_back({"LOWER(pi.name)", descending});
+        terms.push_back({"LOWER(pi.name)", descending, kResultNameColumn, false, true});
+        return;
+    }
+    if (kind == SortByName || kind == SortBySoundDesigner)
+    {
+        terms.push_back({SortExpressionWithoutDirection(kind), descending,
+                         kind == SortByName ? kResultNameColumn : kResultSoundDesignerColumn, false, true});
         return;
     }
     std::string expression = SortExpressionWithoutDirection(kind);

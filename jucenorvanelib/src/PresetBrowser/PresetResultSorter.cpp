@@ -23,8 +23,10 @@ std::string PresetResultSorter::KeyColumns() const
     return columns;
 }
 
-PresetResultSorter::Value PresetResultSorter::ReadValue(const StatementRow& row, int column, bool castToText)
+PresetResultSorter::Value PresetResultSorter::ReadValue(const StatementRow& row, int column,
+                                                       const PresetQuery::OrderTerm& term)
 {
+    const bool castToText = term.castToText || term.asciiLower;
     Value value;
     value.type = row.Type(column);
     switch (value.type)
@@ -46,13 +48,17 @@ PresetResultSorter::Value PresetResultSorter::ReadValue(const StatementRow& row,
         value.text.assign(row.Text(column));
         value.type = ColumnType::Text;
     }
+    if (term.asciiLower)
+        for (char& c : value.text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
     return value;
 }
 
 void PresetResultSorter::Keep(const StatementRow& row)
 {
     for (std::size_t term = 0; term < mTerms.size(); ++term)
-        mKeys.push_back(ReadValue(row, mColumns[term], mTerms[term].castToText));
+        mKeys.push_back(ReadValue(row, mColumns[term], mTerms[term]));
 }
 
 namespace {

@@ -38,7 +38,7 @@ private:
         double real = 0;
         std::string text;
     };
-    static Value ReadValue(const StatementRow& row, int column, bool castToText);
+    static Value ReadValue(const StatementRow& row, int column, const PresetQuery::OrderTerm& term);
     static int Compare(const Value& a, const Value& b);
 
     std::vector<PresetQuery::OrderTerm> mTerms;
