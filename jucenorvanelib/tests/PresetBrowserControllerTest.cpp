@@ -642,27 +642,34 @@ TEST_F(PresetTree, ResultOrderEqualsTheEnginesOrderByForEverySort)
         return keys;
     };
     int compared = 0;
-    for (const char* search : {"", "a"})
-        for (const bool favoritesFirst : {false, true})
-            for (const bool featured : {false, true})
-                for (int primary = 0; primary <= 6; ++primary)
-                    for (int secondary : {0, 1, 2, 3, 4, 5, 6})
-                        for (const int directions : {0, 1, 2, 3})
-                        {
-                            controller->SetSearchText(search);
-                            settings.mFavoritesFirst = favoritesFirst;
-                            settings.mFeaturedOrder = featured;
-                            settings.mPrimarySort = primary;
-                            settings.mSecondarySort = secondary;
-                            settings.mPrimaryDescending = (directions & 1) != 0;
-                            settings.mSecondaryDescending = (directions & 2) != 0;
-                            const std::vector<std::int64_t> expected = engineOrder();
-                            ASSERT_FALSE(expected.empty());
-                            ASSERT_EQ(listOrder(), expected)
-                                << "search '" << search << "' favorites " << favoritesFirst << " featured "
-                                << featured << " sort " << primary << "/" << secondary << " directions "
-                                << directions;
-                            ++compared;
-                        }
-    EXPECT_EQ(compared, 2 * 2 * 2 * 7 * 7 * 4);
+    // One instrument is a plain condition; several go through a WITH list, a different plan.
+    std::vector<std::string>& instruments = controller->GetModel().mInstrumentKeys;
+    const std::vector<std::string> own = instruments;
+    std::vector<std::string> several = own;
+    several.insert(several.end(), {"5", "26"});
+    for (const auto& keys : {own, several})
+        for (const char* search : {"", "a"})
+            for (const bool favoritesFirst : {false, true})
+                for (const bool featured : {false, true})
+                    for (int primary = 0; primary <= 6; ++primary)
+                        for (int secondary : {0, 1, 2, 3, 4, 5, 6})
+                            for (const int directions : {0, 1, 2, 3})
+                            {
+                                instruments = keys;
+                                controller->SetSearchText(search);
+                                settings.mFavoritesFirst = favoritesFirst;
+                                settings.mFeaturedOrder = featured;
+                                settings.mPrimarySort = primary;
+                                settings.mSecondarySort = secondary;
+                                settings.mPrimaryDescending = (directions & 1) != 0;
+                                settings.mSecondaryDescending = (directions & 2) != 0;
+                                const std::vector<std::int64_t> expected = engineOrder();
+                                ASSERT_FALSE(expected.empty());
+                                ASSERT_EQ(listOrder(), expected)
+                                    << "instruments " << keys.size() << " search '" << search << "' favorites "
+                                    << favoritesFirst << " featured " << featured << " sort " << primary << "/"
+                                    << secondary << " directions " << directions;
+                                ++compared;
+                            }
+    EXPECT_EQ(compared, 2 * 2 * 2 * 2 * 7 * 7 * 4);
 }
