@@ -619,6 +619,11 @@ TEST_F(PresetTree, ResultOrderEqualsTheEnginesOrderByForEverySort)
     Database& db = controller->GetModel().GetDatabase();
     ASSERT_EQ(controller->GetResultRows().size(), std::size(presets));
     ASSERT_EQ(Single(db, "SELECT count(*) FROM Featured"), "2");
+    // A subtype row gone leaves its presets with a NULL subtype through the outer join.
+    ASSERT_EQ(db.execute("DELETE FROM Subtypes_V2 WHERE name = 'Warm'"), 0);
+    ASSERT_EQ(Single(db, "SELECT count(*) FROM Preset_Id pi LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+                         "WHERE st.name IS NULL"),
+              "3");
 
     ResultQuerySettings& settings = controller->GetModel().mSettings;
     const auto engineOrder = [&] {
