@@ -3,6 +3,7 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetBrowser/PresetResultSorter.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -164,21 +165,18 @@ namespace {
 void BM_PresetDatabaseResultQueryEngineOnly(benchmark::State& state)
 {
     BrowserController& controller = Populated();
-    using namespace PresetQuery;
-    // The text the browser runs for the full list with the default order.
-    std::string query = ResultSelect + FromPresets + ResultJoins + "2 WHERE (pi.hide_in_browser = 0) AND (pi.instrument_key=2)" +
-            BuildOrderByClause({});
-    query.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+    controller.ClearFilters(false);
+    controller.SetSearchText("");
+    controller.GetModel().mSettings.mResultMode = 0;
+    // The text the browser runs for the full list with the default order: unsorted, with the
+    // keys it sorts by outside the engine.
+    const BrowserController::ResultQuery parts = controller.BuildResultQuery();
+    const Browser::PresetResultSorter sorter(PresetQuery::BuildOrderTerms(parts.mOrder), PresetQuery::kResultSearchColumn);
+    const std::string query = parts.mColumns + sorter.KeyColumns() + parts.mFrom;
     for (auto _ : state)
     {
         std::size_t count = 0;
-        controller.GetModel().GetDatabase().execute(
-            query,
-            [](void* argument, int, char**, char**) {
-                ++*static_cast<std::size_t*>(argument);
-                return 0;
-            },
-            &count);
+        controller.GetModel().GetDatabase().query(query, [&count](const StatementRow&) { ++count; });
         benchmark::DoNotOptimize(count);
     }
 }

@@ -564,3 +564,117 @@ TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
         EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
     }
 }
+
+// The list is read unsorted and sorted outside the engine; every order the browser offers must
+// equal the engine's own ORDER BY over the same rows, ties included.
+TEST_F(PresetTree, ResultOrderEqualsTheEnginesOrderByForEverySort)
+{
+    struct Fixture
+    {
+        const char* kind;
+        const char* bank;
+        const char* name;
+        const char* type;
+        const char* subtype;
+        const char* designer;
+        bool favorite;
+    };
+    // Names equal but for case, names beyond ASCII (which LOWER leaves alone), missing
+    // subtypes, shared designers and banks: ties in every key.
+    const Fixture presets[] = {
+        {"Factory", "Basses", "alpha", "Bass", "Sub", "Zed", false},
+        {"Factory", "basses2", "Alpha", "bass", "", "zed", true},
+        {"Factory", "Leads", "ALPHA", "Lead", "Saw", "Ann", false},
+        {"Factory", "Leads", "\xC3\x89mile", "Lead", "", "\xC3\x85sa", true},
+        {"User", "Mine", "\xC3\xA9mile", "Pad", "Warm", "ann", false},
+        {"User", "Mine", "emile", "pad", "Warm", "Ann", false},
+        {"User", "mine2", "Zeta", "Bass", "Sub", "Bob", true},
+        {"User", "Mine", "zeta", "Keys", "", "bob", false},
+        {"Factory", "Basses", "beta", "Bass", "sub", "Zed", false},
+        {"Factory", "Basses", "Beta 2", "Keys", "Saw", "Ann", true},
+        {"User", "mine2", "_under", "Lead", "", "", false},
+        {"User", "Mine", "10 Ten", "Pad", "Warm", "Zed", false},
+    };
+    for (const Fixture& fixture : presets)
+    {
+        PresetData preset;
+        preset.mId.mName = fixture.name;
+        preset.mId.mBank = fixture.bank;
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mType = fixture.type;
+        preset.mId.mSubtype = fixture.subtype;
+        preset.mId.mSoundDesigner = fixture.designer;
+        preset.mId.mIsFactory = std::string(fixture.kind) == "Factory";
+        preset.mId.mIsFavorite = fixture.favorite;
+        preset.mId.mComment = std::string(fixture.name).size() % 2 ? "a comment" : "none";
+        const std::string path = mOwn + "/" + fixture.kind + "/" + fixture.bank + "/" + fixture.name;
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+    }
+    std::ofstream(mOwn + "/presets.featured.xml")
+        << "<rootnode><item path=\"/" << GetInstrumentName(ThisInstrumentId, true)
+        << "/Factory/Leads/ALPHA\"/><item path=\"/" << GetInstrumentName(ThisInstrumentId, true)
+        << "/User/Mine/zeta\"/></rootnode>";
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    ASSERT_EQ(controller->GetResultRows().size(), std::size(presets));
+    ASSERT_EQ(Single(db, "SELECT count(*) FROM Featured"), "2");
+    // A subtype row gone leaves its presets with a NULL subtype through the outer join.
+    ASSERT_EQ(db.execute("DELETE FROM Subtypes_V2 WHERE name = 'Warm'"), 0);
+    ASSERT_EQ(Single(db, "SELECT count(*) FROM Preset_Id pi LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+                         "WHERE st.name IS NULL"),
+              "3");
+
+    ResultQuerySettings& settings = controller->GetModel().mSettings;
+    const auto engineOrder = [&] {
+        const auto query = controller->BuildResultQuery();
+        std::vector<std::int64_t> keys;
+        EXPECT_EQ(db.execute(query.mColumns + query.mFrom + PresetQuery::BuildOrderByClause(query.mOrder),
+                             [](void* argument, int, char** values, char**) {
+                                 static_cast<std::vector<std::int64_t>*>(argument)->push_back(
+                                     std::atoll(values[0]));
+                                 return 0;
+                             },
+                             &keys),
+                  0);
+        return keys;
+    };
+    const auto listOrder = [&] {
+        controller->filterPresetList(true, false);
+        std::vector<std::int64_t> keys;
+        for (const PresetResultRow& row : controller->GetResultRows())
+            keys.push_back(row.mKey);
+        return keys;
+    };
+    int compared = 0;
+    // One instrument is a plain condition; several go through a WITH list, a different plan.
+    std::vector<std::string>& instruments = controller->GetModel().mInstrumentKeys;
+    const std::vector<std::string> own = instruments;
+    std::vector<std::string> several = own;
+    several.insert(several.end(), {"5", "26"});
+    for (const auto& keys : {own, several})
+        for (const char* search : {"", "a"})
+            for (const bool favoritesFirst : {false, true})
+                for (const bool featured : {false, true})
+                    for (int primary = 0; primary <= 6; ++primary)
+                        for (int secondary : {0, 1, 2, 3, 4, 5, 6})
+                            for (const int directions : {0, 1, 2, 3})
+                            {
+                                instruments = keys;
+                                controller->SetSearchText(search);
+                                settings.mFavoritesFirst = favoritesFirst;
+                                settings.mFeaturedOrder = featured;
+                                settings.mPrimarySort = primary;
+                                settings.mSecondarySort = secondary;
+                                settings.mPrimaryDescending = (directions & 1) != 0;
+                                settings.mSecondaryDescending = (directions & 2) != 0;
+                                const std::vector<std::int64_t> expected = engineOrder();
+                                ASSERT_FALSE(expected.empty());
+                                ASSERT_EQ(listOrder(), expected)
+                                    << "instruments " << keys.size() << " search '" << search << "' favorites "
+                                    << favoritesFirst << " featured " << featured << " sort " << primary << "/"
+                                    << secondary << " directions " << directions;
+                                ++compared;
+                            }
+    EXPECT_EQ(compared, 2 * 2 * 2 * 2 * 7 * 7 * 4);
+}

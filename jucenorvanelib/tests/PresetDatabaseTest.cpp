@@ -146,6 +146,51 @@ TEST(PresetDatabase, BusyStatementIsRetriedAndReportsBusy)
     EXPECT_EQ(writer.execute("INSERT INTO t VALUES (1)"), 0);
 }
 
+// Stepped rows read typed values; every reading must equal what the text rows of execute give.
+TEST(PresetDatabase, SteppedRowsReadValuesAsTheTextRowsDo)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1);
+    db.execute("CREATE TABLE t(v)");
+    db.execute("INSERT INTO t VALUES (1), (-7), (5000000000), (1.0), (2.5), ('1'), ('12abc'), (' 3'), (''), (NULL), "
+               "('x' || char(0) || 'y')");
+    const std::vector<std::string> texts = Column(db, "SELECT v FROM t ORDER BY rowid");
+    struct Read
+    {
+        int integer;
+        std::string text;
+        bool one;
+        bool null;
+    };
+    std::vector<Read> reads;
+    ASSERT_EQ(db.query("SELECT v FROM t ORDER BY rowid",
+                       [&reads](const StatementRow& row) {
+                           reads.push_back({row.Int(0), std::string(row.Text(0)), row.IsOne(0), row.IsNull(0)});
+                       }),
+              0);
+    ASSERT_EQ(reads.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const bool null = texts[i] == "<null>";
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(reads[i].null, null);
+        EXPECT_EQ(reads[i].integer, null ? 0 : ColumnToInt(texts[i].c_str()));
+        EXPECT_EQ(reads[i].one, texts[i] == "1");
+        // Text rows end at a zero byte; stepped texts keep the whole value.
+        EXPECT_EQ(reads[i].text.c_str(), null ? std::string() : texts[i]);
+    }
+    EXPECT_EQ(reads.back().text, std::string("x\0y", 3));
+
+    // Failures are reported, never thrown: a bad statement, a throwing handler, a busy file.
+    EXPECT_NE(db.query("SELECT nothing FROM nowhere", [](const StatementRow&) {}), 0);
+    EXPECT_NE(db.query("SELECT v FROM t", [](const StatementRow&) { throw std::runtime_error("row"); }), 0);
+    Database holder(folder.Slash() + "db.db3", 1);
+    ASSERT_EQ(holder.execute("BEGIN IMMEDIATE"), 0);
+    EXPECT_EQ(db.query("INSERT INTO t VALUES (2)", [](const StatementRow&) {}), 5);
+    holder.execute("COMMIT");
+    EXPECT_EQ(db.query("INSERT INTO t VALUES (2)", [](const StatementRow&) {}), 0);
+}
+
 TEST(PresetDatabase, ThreadConnectionHasItsOwnTransaction)
 {
     TestSupport::TempFolder folder;

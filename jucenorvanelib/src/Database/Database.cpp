@@ -50,8 +50,8 @@ int CollectFirstColumn(void* argument, int count, char** values, char**)
 
 } // namespace
 
-// The engine's entry points, bound by name. Only the first seven are called; the statement
-// functions are bound (and required) so that a partial library is refused as a whole.
+// The engine's entry points, bound by name. Every one but exec_blob is required, so that a partial
+// library is refused as a whole.
 struct Database::Api
 {
     int (*close)(sqlite3*) = nullptr;
@@ -69,6 +69,10 @@ struct Database::Api
     int (*finalize)(sqlite3_stmt*) = nullptr;
     int (*column_bytes)(sqlite3_stmt*, int) = nullptr;
     const void* (*column_blob)(sqlite3_stmt*, int) = nullptr;
+    ColumnFunctions columns;
+    sqlite3_mutex* (*db_mutex)(sqlite3*) = nullptr;
+    void (*mutex_enter)(sqlite3_mutex*) = nullptr;
+    void (*mutex_leave)(sqlite3_mutex*) = nullptr;
 
     template <class F>
     bool Bind(DynamicLibrary& library, F& slot, const char* name)
@@ -96,6 +100,16 @@ struct Database::Api
         ok &= Bind(library, finalize, "sqlite3_finalize");
         ok &= Bind(library, column_bytes, "sqlite3_column_bytes");
         ok &= Bind(library, column_blob, "sqlite3_column_blob");
+        ok &= Bind(library, columns.value, "sqlite3_column_value");
+        ok &= Bind(library, columns.count, "sqlite3_column_count");
+        ok &= Bind(library, columns.type, "sqlite3_value_type");
+        ok &= Bind(library, columns.int64, "sqlite3_value_int64");
+        ok &= Bind(library, columns.real, "sqlite3_value_double");
+        ok &= Bind(library, columns.text, "sqlite3_value_text");
+        ok &= Bind(library, columns.bytes, "sqlite3_value_bytes");
+        ok &= Bind(library, db_mutex, "sqlite3_db_mutex");
+        ok &= Bind(library, mutex_enter, "sqlite3_mutex_enter");
+        ok &= Bind(library, mutex_leave, "sqlite3_mutex_leave");
         return ok;
     }
 };
@@ -244,6 +258,75 @@ int Database::execute(const std::string& sql, RowCallback callback, void* argume
         mApi->free(error);
     }
     Log().Log(kCategory, CLog::Error, "[execute] query failed with error code ", result, " (", message, "): ", sql);
+    return result;
+}
+
+namespace {
+constexpr int kRow = 100;
+constexpr int kDone = 101;
+} // namespace
+
+int Database::query(const std::string& sql, const RowHandler& handler)
+{
+    if (!mLoaded)
+        return kDatabaseNotLoaded;
+    Log().Log(kCategory, CLog::Notice, "[query] ", sql);
+    sqlite3* connection = CurrentConnection();
+    std::string message;
+    bool delivered = false;
+    // One run holds the connection's lock from the first step to the last read, so that the
+    // row's values are read without taking it again for each one (the engine's lock is
+    // recursive, so the engine's own calls within still take it).
+    const auto run = [&] {
+        struct Held
+        {
+            const Api& api;
+            sqlite3_mutex* mutex;
+            explicit Held(const Api& a, sqlite3_mutex* m) : api(a), mutex(m) { api.mutex_enter(mutex); }
+            ~Held() { api.mutex_leave(mutex); }
+            Held(const Held&) = delete;
+            Held& operator=(const Held&) = delete;
+        };
+        const Held held(*mApi, mApi->db_mutex(connection));
+        sqlite3_stmt* statement = nullptr;
+        int result = 0;
+        try
+        {
+            result = mApi->prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+            if (result == 0 && statement != nullptr)
+            {
+                const StatementRow row(mApi->columns, statement);
+                while ((result = mApi->step(statement)) == kRow)
+                {
+                    delivered = true;
+                    handler(row);
+                }
+                if (result == kDone)
+                    result = 0;
+            }
+        }
+        catch (...)
+        {
+            Log().Log(kCategory, CLog::Notice, "[query] PREVIOUS CMD THROW");
+            result = 1;
+        }
+        if (result != 0)
+        {
+            const char* text = mApi->errmsg(connection);
+            message = text ? text : "Unknown sqlite error";
+        }
+        if (statement != nullptr)
+            mApi->finalize(statement);
+        return result;
+    };
+    int result = run();
+    for (int attempt = 0; result == kBusy && !delivered && attempt < kRetries; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        result = run();
+    }
+    if (result != 0)
+        Log().Log(kCategory, CLog::Error, "[query] query failed with error code ", result, " (", message, "): ", sql);
     return result;
 }
 

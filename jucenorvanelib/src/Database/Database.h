@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,10 +10,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Database/StatementRow.h"
 #include "DynamicLibrary.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -56,6 +59,14 @@ public:
     // Runs every statement of sql on the calling thread's connection; a busy database is retried
     // three more times 50 ms apart. Returns the engine's result code; never throws.
     int execute(const std::string& sql, RowCallback callback = nullptr, void* argument = nullptr);
+
+    using RowHandler = std::function<void(const StatementRow&)>;
+    // Runs the first statement of sql on the calling thread's connection and hands every row to
+    // handler with its values as the engine holds them (no text for integers). A busy database
+    // is retried as by execute while no row has been handed over. The handler runs holding the
+    // connection's lock: it may use this database, but must not wait for another thread that
+    // does. Returns the engine's result code; never throws.
+    int query(const std::string& sql, const RowHandler& handler);
 
     // At most one transaction per connection: a second begin reports false and joins the first.
     bool BeginTransaction();

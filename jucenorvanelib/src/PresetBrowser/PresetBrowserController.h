@@ -2,6 +2,7 @@
 
 #include "Preset/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetQuery.h"
 
 #include <juce_events/juce_events.h>
 
@@ -111,6 +112,17 @@ public:
     };
     InstrumentsCondition BuildInstrumentsCondition(const std::vector<std::string>& ids, bool skipSuperseded) const;
     void filterPresetList(bool refilter, bool showLoadedPreset) override;
+    // The result query of the current filters in its parts; the rows of columns + from, in the
+    // order of BuildOrderByClause(order), are the result list.
+    struct ResultQuery
+    {
+        std::string mColumns; // WITH prefix and select list
+        std::string mFrom;    // joins, conditions and grouping
+        std::string mConditions;
+        PresetQuery::OrderOptions mOrder;
+        bool mJoinsRepeatRows = false;
+    };
+    ResultQuery BuildResultQuery() const;
     void SetSearchText(const std::string& text) { mModel->mSearchText = text; }
     FilterSelection& GetFilterSelection() { return mFilters; }
     void ClearFilters(bool refresh);
@@ -252,6 +264,7 @@ private:
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
+    void ReadResultRows(const ResultQuery& query);
     bool IsBankNameUsable(const std::string& name) const;
 
     IPresetManager* mManager;

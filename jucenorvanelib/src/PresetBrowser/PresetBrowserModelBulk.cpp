@@ -195,37 +195,34 @@ int PresetBrowserModel::DeleteUnreferencedRows(const std::string& table, const s
 
 // ---- row readers
 
-int ReadResultRow(void* model, int count, char** values, char**)
+void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& values)
 {
-    if (model == nullptr || count < 26 || count > 29)
-        return 0;
-    const auto text = [values](int column) { return ColumnText(values[column]); };
-    PresetResultRow row;
+    if (values.Count() < 26)
+        return;
+    PresetResultRow& row = rows.emplace_back();
     PresetDataId& id = row.mId;
-    id.mName = text(1);
-    id.mType = text(2);
-    id.mBank = text(3);
-    id.mSoundDesigner = text(6);
-    id.mSubtype = text(8);
-    id.mArtist = text(25);
-    id.mInstrument = ColumnToInt(values[11]);
-    id.mMode = ColumnToInt(values[14]);
-    id.mIsFavorite = text(12) == "1";
-    id.mIsFactory = text(13) == "1";
-    id.mVariationIdx = ColumnToInt(values[16]);
-    id.mInstrumentPart1 = ColumnToInt(values[17]);
-    id.mInstrumentPart2 = ColumnToInt(values[18]);
-    id.mInstrumentPart1VariationIdx = ColumnToInt(values[19]);
-    id.mInstrumentPart2VariationIdx = ColumnToInt(values[20]);
-    id.mInstrumentVersion = text(21);
-    id.mInstVersionPart1 = text(22);
-    id.mInstVersionPart2 = text(23);
-    row.mKey = ColumnToInt(values[4]);
-    row.mPath = text(5);
-    row.mFeatured = values[15] != nullptr;
-    row.mHostFactory = text(24) == "1";
-    static_cast<PresetBrowserModel*>(model)->mRows.push_back(std::move(row));
-    return 0;
+    id.mName.assign(values.Text(1));
+    id.mType.assign(values.Text(2));
+    id.mBank.assign(values.Text(3));
+    id.mSoundDesigner.assign(values.Text(6));
+    id.mSubtype.assign(values.Text(8));
+    id.mArtist.assign(values.Text(25));
+    id.mInstrument = values.Int(11);
+    id.mMode = values.Int(14);
+    id.mIsFavorite = values.IsOne(12);
+    id.mIsFactory = values.IsOne(13);
+    id.mVariationIdx = values.Int(16);
+    id.mInstrumentPart1 = values.Int(17);
+    id.mInstrumentPart2 = values.Int(18);
+    id.mInstrumentPart1VariationIdx = values.Int(19);
+    id.mInstrumentPart2VariationIdx = values.Int(20);
+    id.mInstrumentVersion.assign(values.Text(21));
+    id.mInstVersionPart1.assign(values.Text(22));
+    id.mInstVersionPart2.assign(values.Text(23));
+    row.mKey = values.Int(4);
+    row.mPath.assign(values.Text(5));
+    row.mFeatured = !values.IsNull(15);
+    row.mHostFactory = values.IsOne(24);
 }
 
 int ReadPresetRow(void* list, int count, char** values, char**)

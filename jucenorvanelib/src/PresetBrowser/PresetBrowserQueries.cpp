@@ -5,6 +5,7 @@
 #include "CTiming.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetBrowser/PresetResultSorter.h"
 
 #include <algorithm>
 #include <sstream>
@@ -78,6 +79,89 @@ PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string
     return result;
 }
 
+PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery() const
+{
+    const PresetBrowserModel& model = *mModel;
+    const ResultQuerySettings& settings = model.mSettings;
+    std::ostringstream where;
+    std::string joins;
+    AppendWhereCondition(where, BrowsableCondition);
+    switch (settings.mResultMode)
+    {
+    case 3:
+        AppendWhereCondition(where, " (p.factory = 0) ");
+        break;
+    case 2:
+        AppendWhereCondition(where, " (tags.name = " + Quote(mFilters.mTag) + ") ");
+        joins += TagsJoin;
+        break;
+    case 1:
+        AppendWhereCondition(where, " (pi.favorite = 1) ");
+        break;
+    default:
+        break;
+    }
+    if (!mFilters.mBanks.empty())
+        AppendWhereCondition(where, "(p.name IN (" + InList(mFilters.mBanks) + "))");
+    if (!mFilters.mTypes.empty())
+        AppendWhereCondition(where, "(t.name IN (" + InList(mFilters.mTypes) + "))");
+    if (!mFilters.mCharacteristics.empty())
+    {
+        joins += CharacteristicsJoin;
+        AppendWhereCondition(where, "(c.name IN (" + InList(mFilters.mCharacteristics) + "))");
+    }
+    const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
+    AppendWhereCondition(where, instruments.mCondition);
+    if (!model.mSearchText.empty())
+        AppendWhereCondition(where, " search_found ");
+    if (!mFilters.mCharacteristics.empty())
+        where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << mFilters.mCharacteristics.size() << " ";
+    ResultQuery query;
+    query.mOrder.favoritesFirst = settings.mFavoritesFirst;
+    query.mOrder.featuredOrder = settings.mFeaturedOrder;
+    query.mOrder.primaryKind = settings.mPrimarySort;
+    query.mOrder.primaryDescending = settings.mPrimaryDescending;
+    query.mOrder.secondaryKind = settings.mSecondarySort;
+    query.mOrder.secondaryDescending = settings.mSecondaryDescending;
+    query.mOrder.searching = !model.mSearchText.empty();
+    query.mJoinsRepeatRows = !joins.empty();
+    // DISTINCT collapses the rows that the tag and characteristic joins repeat; without those
+    // joins every row is one preset already, and skipping it spares the engine a pass.
+    std::string select = BuildResultSelect(model.mSearchText);
+    const std::string from = FromPresets;
+    select.erase(select.size() - from.size());
+    if (!query.mJoinsRepeatRows)
+        select.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
+    query.mColumns = instruments.mWithPrefix + select;
+    query.mConditions = where.str();
+    query.mFrom = from + ResultJoins + std::to_string(mOwnInstrument) + joins + query.mConditions;
+    return query;
+}
+
+void PresetBrowserController::ReadResultRows(const ResultQuery& query)
+{
+    std::vector<PresetResultRow>& rows = mModel->mRows;
+    Database& database = mModel->GetDatabase();
+    if (query.mJoinsRepeatRows)
+    {
+        // Repeated rows are collapsed by the engine, which then also sorts the few it keeps.
+        database.query(query.mColumns + query.mFrom + BuildOrderByClause(query.mOrder),
+                       [&rows](const StatementRow& row) { ReadResultRow(rows, row); });
+        return;
+    }
+    // The engine sorts every column of every row; sorting only the keys here is several times
+    // faster and gives the same order.
+    PresetResultSorter sorter(BuildOrderTerms(query.mOrder),
+                              query.mOrder.searching ? kResultSearchColumn + 1 : kResultSearchColumn);
+    database.query(query.mColumns + sorter.KeyColumns() + query.mFrom, [&](const StatementRow& row) {
+        const std::size_t before = rows.size();
+        ReadResultRow(rows, row);
+        if (rows.size() != before)
+            sorter.Keep(row);
+    });
+    sorter.Sort(rows);
+}
+
 void PresetBrowserController::filterPresetList(bool refilter, bool)
 {
     PresetBrowserModel& model = *mModel;
@@ -87,62 +171,15 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
     if (refilter)
     {
         CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
-        const ResultQuerySettings& settings = model.mSettings;
-        std::ostringstream where;
-        std::string joins;
-        AppendWhereCondition(where, BrowsableCondition);
-        switch (settings.mResultMode)
-        {
-        case 3:
-            AppendWhereCondition(where, " (p.factory = 0) ");
-            break;
-        case 2:
-            AppendWhereCondition(where, " (tags.name = " + Quote(mFilters.mTag) + ") ");
-            joins += TagsJoin;
-            break;
-        case 1:
-            AppendWhereCondition(where, " (pi.favorite = 1) ");
-            break;
-        default:
-            break;
-        }
-        if (!mFilters.mBanks.empty())
-            AppendWhereCondition(where, "(p.name IN (" + InList(mFilters.mBanks) + "))");
-        if (!mFilters.mTypes.empty())
-            AppendWhereCondition(where, "(t.name IN (" + InList(mFilters.mTypes) + "))");
-        if (!mFilters.mCharacteristics.empty())
-        {
-            joins += CharacteristicsJoin;
-            AppendWhereCondition(where, "(c.name IN (" + InList(mFilters.mCharacteristics) + "))");
-        }
-        const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
-        AppendWhereCondition(where, instruments.mCondition);
-        if (!model.mSearchText.empty())
-            AppendWhereCondition(where, " search_found ");
-        if (!mFilters.mCharacteristics.empty())
-            where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << mFilters.mCharacteristics.size() << " ";
-        OrderOptions order;
-        order.favoritesFirst = settings.mFavoritesFirst;
-        order.featuredOrder = settings.mFeaturedOrder;
-        order.primaryKind = settings.mPrimarySort;
-        order.primaryDescending = settings.mPrimaryDescending;
-        order.secondaryKind = settings.mSecondarySort;
-        order.secondaryDescending = settings.mSecondaryDescending;
-        order.searching = !model.mSearchText.empty();
-        // DISTINCT collapses the rows that the tag and characteristic joins repeat; without those
-        // joins every row is one preset already, and skipping it spares a sort of 10,000 wide rows.
-        std::string select = BuildResultSelect(model.mSearchText);
-        if (joins.empty())
-            select.replace(0, std::string("SELECT DISTINCT(pi.key_id),").size(), "SELECT pi.key_id,");
-        const std::string query = instruments.mWithPrefix + select + ResultJoins +
-                                  std::to_string(mOwnInstrument) + joins + where.str() + BuildOrderByClause(order);
-        CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query);
+        const ResultQuery query = BuildResultQuery();
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query.mColumns, query.mFrom,
+                                            BuildOrderByClause(query.mOrder));
         model.mRows.clear();
         model.mPendingRow = -1;
-        model.GetDatabase().execute(query, ReadResultRow, &model);
+        ReadResultRows(query);
         if (mRandomOrder)
-            Shuffle(model.mRows, settings.mResultMode == 1, mRandom);
-        mLastConditions = where.str();
+            Shuffle(model.mRows, model.mSettings.mResultMode == 1, mRandom);
+        mLastConditions = query.mConditions;
     }
     model.mFiltering = false;
 }

@@ -106,6 +106,56 @@ std::string BuildOrderByClause(const OrderOptions& options)
     return clause + primary + ", " + secondary;
 }
 
+namespace {
+void AppendSortTerms(std::vector<OrderTerm>& terms, std::int32_t kind, bool descending)
+{
+    if (kind == SortByTypeAndSubtype)
+    {
+        terms.push_back({"LOWER(t.name)", descending, kResultTypeColumn, false, true});
+        terms.push_back({"LOWER(st.name)", descending, kResultSubtypeColumn, false, true});
+        return;
+    }
+    if (kind == SortByFeatured)
+    {
+        terms.push_back({"", true, kResultFeaturedColumn});
+        terms.push_back({"LOWER(pi.name)", descending, kResultNameColumn, false, true});
+        return;
+    }
+    if (kind == SortByName || kind == SortBySoundDesigner)
+    {
+        terms.push_back({SortExpressionWithoutDirection(kind), descending,
+                         kind == SortByName ? kResultNameColumn : kResultSoundDesignerColumn, false, true});
+        return;
+    }
+    std::string expression = SortExpressionWithoutDirection(kind);
+    if (!expression.empty())
+        terms.push_back({std::move(expression), descending});
+}
+} // namespace
+
+std::vector<OrderTerm> BuildOrderTerms(const OrderOptions& options)
+{
+    const auto effective = [&](std::int32_t kind) {
+        return kind == SortByName && options.featuredOrder ? SortByFeatured : kind;
+    };
+    std::vector<OrderTerm> primary;
+    AppendSortTerms(primary, effective(options.primaryKind), options.primaryDescending);
+    if (primary.empty())
+        return {};
+    std::vector<OrderTerm> secondary;
+    AppendSortTerms(secondary, effective(options.secondaryKind), options.secondaryDescending);
+    if (secondary.empty())
+        return primary;
+    std::vector<OrderTerm> terms;
+    if (options.searching)
+        terms.push_back({"", false, kResultSearchColumn, true});
+    if (options.favoritesFirst)
+        terms.push_back({"", true, kResultFavoriteColumn});
+    terms.insert(terms.end(), primary.begin(), primary.end());
+    terms.insert(terms.end(), secondary.begin(), secondary.end());
+    return terms;
+}
+
 std::string BuildSearchFoundColumn(const std::string& searchText)
 {
     if (searchText.empty())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The vocabulary of the browser's SQL: constant fragments, ordering, search and row reading.
 // Outside text enters a fragment only through EscapeSqlString (texts) or SqlKey (keys).
@@ -58,6 +59,29 @@ struct OrderOptions
     bool searching = false;
 };
 std::string BuildOrderByClause(const OrderOptions& options);
+
+// One term of the order BuildOrderByClause gives, for sorting the rows of the result query
+// outside the engine. The value is either a column the result query has already (the
+// search column is compared as its text, as the clause casts it; a LOWER() of a column is
+// lower-cased as the engine does without ICU, A to Z only) or an expression to add to its
+// columns.
+struct OrderTerm
+{
+    std::string expression;
+    bool descending = false;
+    int resultColumn = -1;
+    bool castToText = false;
+    bool asciiLower = false;
+};
+// The columns of the result query the terms read (see ResultColumns).
+inline constexpr int kResultNameColumn = 1;
+inline constexpr int kResultTypeColumn = 2;
+inline constexpr int kResultSoundDesignerColumn = 6;
+inline constexpr int kResultSubtypeColumn = 8;
+inline constexpr int kResultFavoriteColumn = 12;
+inline constexpr int kResultFeaturedColumn = 15;
+inline constexpr int kResultSearchColumn = 26;
+std::vector<OrderTerm> BuildOrderTerms(const OrderOptions& options);
 
 std::string BuildSearchFoundColumn(const std::string& searchText);
 std::string BuildResultSelect(const std::string& searchText);

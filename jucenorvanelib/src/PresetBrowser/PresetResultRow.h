@@ -18,12 +18,12 @@ struct PresetResultRow
     bool mHostFactory = false;
 };
 
-class PresetBrowserModel;
+class StatementRow;
 
-// Row callbacks of Database::execute. The result reader takes rows of 26 to 29 columns of the
-// result query and appends them to the model's rows; the identity reader appends to a list of
-// PresetDataId. Both always go on.
-int ReadResultRow(void* model, int count, char** values, char** names);
+// Appends one row of the result query (26 columns or more) to rows; shorter rows are skipped.
+void ReadResultRow(std::vector<PresetResultRow>& rows, const StatementRow& values);
+// Row callback of Database::execute: appends one identity row to a list of PresetDataId; always
+// goes on.
 int ReadPresetRow(void* list, int count, char** values, char** names);
 
 } // namespace Norvane::JuceNorvaneLib
