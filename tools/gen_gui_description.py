@@ -184,10 +184,10 @@ def main(argv):
         lines.append("\t\t</smartcomponent>")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", height // 2 - 120), ("w", 400), ("h", 240),
-                                                     ("visible", 0)]))
+                                                     ("hide", 1)]))
     if with_popup:
         lines.append("\t\t<message-popup%s/>" % attributes([("title", "MessagePopup"), ("x", 0), ("y", 0),
-                                                            ("w", "PW"), ("h", "PH"), ("visible", 0)]))
+                                                            ("w", "PW"), ("h", "PH"), ("hide", 1)]))
     lines += ["\t</components>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

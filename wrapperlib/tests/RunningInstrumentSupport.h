@@ -239,7 +239,9 @@ protected:
             controller->setActive(false);
             controller->terminate();
         }
-        Flush();
+        // A test skipped before it made an instrument has no message thread to wait for.
+        if (!IsSkipped())
+            Flush();
         mControllers.clear();
     }
 

@@ -527,8 +527,8 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(link->sendStandaloneHostMessage(99, nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetRemoteController(), first);
 
-    // This instrument has no note parameters the engine could report sounding notes through.
-    EXPECT_FALSE(mController->GetReservedStateParamId(0, 0).has_value());
+    // The instrument's keyboard-note parameters are what the engine reports sounding notes through.
+    EXPECT_TRUE(mController->GetReservedStateParamId(0, 0).has_value());
     ::unlink((Norvane::IPC::MakeSocketPath(name) + ".lock").c_str());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
