@@ -1,5 +1,6 @@
 #include "Images/ImageDecoder.h"
 
+#include "Images/GifDecoder.h"
 #include "Images/ImageDimensions.h"
 #include "Images/ImageStripFile.h"
 
@@ -190,69 +191,16 @@ juce::Image DecodeJpeg(juce::InputStream& stream)
     return image;
 }
 
-bool WithinLimits(std::int64_t width, std::int64_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide
-           && width * height <= kMaxFramePixels;
-}
-
-// The size of the first picture of a GIF stream, found as the toolkit's loader walks it (header,
-// global palette, extensions, then the first image descriptor): the loader allocates the
-// descriptor's size, which the header's screen size does not bound. False as well when the
-// picture's code size is outside 2..8.
-bool GifFrameSize(const std::uint8_t* bytes, std::size_t size, int& width, int& height)
-{
-    std::size_t at = 13;
-    if (size < at)
-        return false;
-    if ((bytes[10] & 0x80) != 0)
-        at += 3 * (std::size_t{2} << (bytes[10] & 7));
-    while (at < size)
-    {
-        const std::uint8_t block = bytes[at++];
-        if (block == ';')
-            return false;
-        if (block == '!')
-        {
-            ++at; // the extension's label
-            while (at < size && bytes[at] != 0)
-                at += std::size_t{bytes[at]} + 1;
-            ++at;
-            continue;
-        }
-        if (block != ',')
-            continue;
-        if (at + 9 > size)
-            return false;
-        width = bytes[at + 4] | (bytes[at + 5] << 8);
-        height = bytes[at + 6] | (bytes[at + 7] << 8);
-        std::size_t codeSizeAt = at + 9;
-        if ((bytes[at + 8] & 0x80) != 0)
-            codeSizeAt += 3 * (std::size_t{2} << (bytes[at + 8] & 7));
-        // The loader sizes its decoding tables for code sizes of at most 8 bits and trusts the file.
-        return codeSizeAt < size && bytes[codeSizeAt] >= 2 && bytes[codeSizeAt] <= 8;
-    }
-    return false;
-}
-
+// GIF pictures are decoded by our own checked decoder: the toolkit's writes past its tables on
+// streams that break the rules.
 juce::Image DecodeGif(juce::InputStream& stream)
 {
     juce::MemoryBlock encoded;
     stream.readIntoMemoryBlock(encoded, kMaxEncodedBytes);
-    const auto* bytes = static_cast<const std::uint8_t*>(encoded.getData());
-    int screenWidth = 0;
-    int screenHeight = 0;
-    int width = 0;
-    int height = 0;
-    if (encoded.getSize() < 13)
-        return {};
-    screenWidth = bytes[6] | (bytes[7] << 8);
-    screenHeight = bytes[8] | (bytes[9] << 8);
-    if (!WithinLimits(screenWidth, screenHeight) || !GifFrameSize(bytes, encoded.getSize(), width, height)
-        || !WithinLimits(width, height))
-        return {};
-    juce::MemoryInputStream in(encoded, false);
-    return juce::GIFImageFormat().decodeImage(in);
+    GifLimits limits;
+    limits.maxSide = kMaxFrameSide;
+    limits.maxPixels = kMaxFramePixels;
+    return DecodeGifFirstPicture(static_cast<const std::uint8_t*>(encoded.getData()), encoded.getSize(), limits);
 }
 
 } // namespace
