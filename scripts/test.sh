@@ -17,14 +17,20 @@ phase() {
 
 phase "installing packages"
 bash scripts/install-deps.sh
-build=${TARSEL_BUILD_DIR:-build}
+# The race-detector and fuzzing builds link the toolkit archives of this build (scripts/prebuilt-thirdparty.sh).
+export TARSEL_BUILD_DIR=${TARSEL_BUILD_DIR:-build}
+build=$TARSEL_BUILD_DIR
+# Parallel compile jobs, test processes and fuzzers (default: one per processor).
+export TARSEL_JOBS=${TARSEL_JOBS:-$(nproc)}
 phase "building everything in $build"
-# The test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file by file).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}"
-cmake --build "$build" --parallel "$(nproc)"
+# The libraries, test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file
+# by file; TARSEL_UNITY_LIBRARIES=OFF the libraries alone).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}" \
+  -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-${TARSEL_UNITY:-ON}}"
+cmake --build "$build" --parallel "$TARSEL_JOBS"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones.
-HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
 
 if [ "${TARSEL_TSAN:-1}" != 0 ]; then
   phase "ThreadSanitizer build and run"
