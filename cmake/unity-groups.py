@@ -60,7 +60,7 @@ DECLARATIONS = [
 ]
 FUNCTION = re.compile(r"(?:^|[;}{])\s*(?:template\s*<[^;{]*?>\s*)?((?:static\s+|inline\s+|constexpr\s+|\[\[\w+\]\]\s+)*)"
                       r"[\w:<>,*&\s]+?[\s*&](" + IDENT + r")\s*\([^;{]*\)\s*(?:const\s*)?(?:noexcept\s*)?"
-                      r"(?:->\s*[\w:<>]+\s*)?\{")
+                      r"(?:->\s*[\w:<>]+\s*)?(?=\{)")
 KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "operator"}
 
 
