@@ -56,7 +56,7 @@ def scopes(text):
 DECLARATIONS = [
     re.compile(r"\b(?:struct|class|union|enum(?:\s+class)?)\s+(" + IDENT + r")\s*(?:final\s*)?[:{]"),
     re.compile(r"\busing\s+(" + IDENT + r")\s*="),
-    re.compile(r"\b(?:constexpr|const)\s+[\w:<>, ]+?[\s*&](" + IDENT + r")\s*(?:\[[^\]]*\])?\s*[={(]"),
+    re.compile(r"\b(?:constexpr|const)\s+[\w:<>,*& ]+?[\s*&](" + IDENT + r")\s*(?:\[[^\]]*\])?\s*[={(]"),
 ]
 FUNCTION = re.compile(r"(?:^|[;}{])\s*(?:template\s*<[^;{]*?>\s*)?((?:static\s+|inline\s+|constexpr\s+|\[\[\w+\]\]\s+)*)"
                       r"[\w:<>,*&\s]+?[\s*&](" + IDENT + r")\s*\([^;{]*\)\s*(?:const\s*)?(?:noexcept\s*)?"
