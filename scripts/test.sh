@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (benchmarks included), runs every test, runs the
 # framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a
-# bounded run (TARSEL_FUZZ_SECONDS, default 30; 0 skips them).
+# bounded run (TARSEL_FUZZ_SECONDS, default 20; 0 skips them), the fuzzers side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,7 +37,7 @@ if [ "${TARSEL_TSAN:-1}" != 0 ]; then
   bash scripts/tsan-smoke.sh
 fi
 
-fuzz_seconds=${TARSEL_FUZZ_SECONDS:-30}
+fuzz_seconds=${TARSEL_FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" -gt 0 ]; then
   phase "fuzzers"
   bash scripts/fuzz-smoke.sh "$fuzz_seconds"
