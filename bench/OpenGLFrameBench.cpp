@@ -26,7 +26,7 @@ using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 
 const bool gAtomsMade = (UiTest::MakeWindowManagerAtoms(), true);
 
-juce::ScopedJuceInitialiser_GUI& Toolkit()
+juce::ScopedJuceInitialiser_GUI& GlToolkit()
 {
     // Never shut down: at exit the toolkit would delete its shut-down objects after statics they
     // refer to are gone, and the program would crash after printing its figures.
@@ -92,7 +92,7 @@ void BM_OpenGLFrame(benchmark::State& state)
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    Toolkit();
+    GlToolkit();
     juce::Component window;
     window.setSize(1200, 800);
     BenchView view;
@@ -135,7 +135,7 @@ BENCHMARK(BM_OpenGLFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // millisecond, and what one tick costs.
 void BM_OpenGLFramePacing50(benchmark::State& state)
 {
-    Toolkit();
+    GlToolkit();
     std::chrono::steady_clock::time_point now{};
     std::int64_t frames = 0;
     OpenGLFramePacer pacer([&frames] { ++frames; }, [&now] { return now; });

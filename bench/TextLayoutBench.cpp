@@ -21,16 +21,16 @@ constexpr int kLabels = 1000;
 
 // The toolkit for the whole run. The font registry is released before the toolkit shuts down:
 // its typefaces must not outlive the font machinery.
-struct Toolkit
+struct FontToolkit
 {
-    Toolkit() = default;
-    ~Toolkit() { CSingleton<NFont>::DestroyInstance(); }
+    FontToolkit() = default;
+    ~FontToolkit() { CSingleton<NFont>::DestroyInstance(); }
     juce::ScopedJuceInitialiser_GUI mToolkit;
 };
 
 void StartToolkit()
 {
-    static Toolkit toolkit;
+    static FontToolkit toolkit;
 }
 
 // Labels of the shipped Inter at 12 px, 90 x 30 each, in the given layout mode.

@@ -17,7 +17,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 namespace fs = std::filesystem;
 
-juce::ScopedJuceInitialiser_GUI& Toolkit()
+juce::ScopedJuceInitialiser_GUI& BuilderToolkit()
 {
     // Never shut down: at exit the toolkit would delete its shut-down objects after statics they
     // refer to are gone, and the program would crash after printing its figures.
@@ -95,7 +95,7 @@ long ResidentKilobytes()
 // Goal: at most 150 ms for 2,000 components on one core.
 void BM_BuildUI(benchmark::State& state)
 {
-    Toolkit();
+    BuilderToolkit();
     const std::string file = WriteDescription(static_cast<int>(state.range(0)));
     std::size_t components = 0;
     for (auto _ : state)
@@ -125,7 +125,7 @@ BENCHMARK(BM_BuildUI)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisec
 // The resident memory after the first and the twentieth rebuild shows whether rebuilds leak.
 void BM_Rebuild20(benchmark::State& state)
 {
-    Toolkit();
+    BuilderToolkit();
     const std::string file = WriteDescription(2000);
     auto root = std::make_unique<ViewComp>("root");
     root->setSize(1200, 800);

@@ -13,6 +13,9 @@
 option(TARSEL_UNITY "Compile the test programs and benchmarks in batches of sources" OFF)
 option(TARSEL_UNITY_LIBRARIES "Compile the framework's libraries in batches of sources too" OFF)
 set(TARSEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch")
+if(TARSEL_UNITY)
+  find_program(TARSEL_PYTHON python3)
+endif()
 
 # tarsel_batch_sources(<target> [LIBRARY])
 function(tarsel_batch_sources target)
@@ -20,21 +23,64 @@ function(tarsel_batch_sources target)
   if(NOT TARSEL_UNITY OR (BATCH_LIBRARY AND NOT TARSEL_UNITY_LIBRARIES))
     return()
   endif()
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  foreach(source ${sources})
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
-    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
-      file(STRINGS ${path} macro_lines REGEX "^[ \t]*#[ \t]*(define|undef)[ \t]")
-      if(macro_lines)
-        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endif()
-  endforeach()
   # A type of an anonymous namespace in an included source counts as one from a header for GCC.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
     UNITY_BUILD_BATCH_SIZE ${TARSEL_UNITY_BATCH_SIZE}
     CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/unity-compile.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  # The batches are made once the folder's list file has given the target all its sources and
+  # include folders.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarsel_group_batched_sources [[${target}]])")
+endfunction()
+
+function(tarsel_group_batched_sources target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batched "")
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    get_source_file_property(skipped ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(skipped)
+      continue()
+    endif()
+    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
+      file(STRINGS ${path} macro_lines REGEX "^[ \t]*#[ \t]*(define|undef)[ \t]")
+      if(macro_lines)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        list(APPEND batched ${path})
+      endif()
+    endif()
+  endforeach()
+  # Batches are filled so that no two sources of one batch define a file-local helper of the same
+  # name, or one that a header of the other declares (cmake/unity-groups.py), which spares
+  # cmake/unity-compile.sh most of its splitting. Without Python the batches are plain runs of sources.
+  if(NOT TARSEL_PYTHON OR NOT batched)
+    return()
+  endif()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_sources.txt)
+  string(REPLACE ";" "\n" content "${batched}")
+  file(WRITE ${list_file} "${content}\n")
+  # The target's own include folders (without generator expressions).
+  get_target_property(include_dirs ${target} INCLUDE_DIRECTORIES)
+  if(NOT include_dirs)
+    set(include_dirs "")
+  endif()
+  list(FILTER include_dirs EXCLUDE REGEX "\\$<")
+  execute_process(COMMAND ${TARSEL_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/unity-groups.py ${TARSEL_UNITY_BATCH_SIZE}
+                          ${list_file} ${include_dirs}
+                  OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+  if(failed)
+    return()
+  endif()
+  string(REPLACE "\n" ";" groups "${groups}")
+  foreach(line ${groups})
+    if(line MATCHES "^([0-9]+) (.*)$")
+      # Named after the target: a source shared by two targets of one folder keeps one group name.
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target} PROPERTIES
+                                  UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()

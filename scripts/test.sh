@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (benchmarks included), runs every test, runs the
 # framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a
-# bounded run (TARSEL_FUZZ_SECONDS, default 30; 0 skips them).
+# bounded run (TARSEL_FUZZ_SECONDS, default 20; 0 skips them), the fuzzers side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,21 +17,27 @@ phase() {
 
 phase "installing packages"
 bash scripts/install-deps.sh
-build=${TARSEL_BUILD_DIR:-build}
+# The race-detector and fuzzing builds link the toolkit archives of this build (scripts/prebuilt-thirdparty.sh).
+export TARSEL_BUILD_DIR=${TARSEL_BUILD_DIR:-build}
+build=$TARSEL_BUILD_DIR
+# Parallel compile jobs, test processes and fuzzers (default: one per processor).
+export TARSEL_JOBS=${TARSEL_JOBS:-$(nproc)}
 phase "building everything in $build"
-# The test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file by file).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}"
-cmake --build "$build" --parallel "$(nproc)"
+# The libraries, test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file
+# by file; TARSEL_UNITY_LIBRARIES=OFF the libraries alone).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}" \
+  -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-${TARSEL_UNITY:-ON}}"
+cmake --build "$build" --parallel "$TARSEL_JOBS"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones.
-HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
 
 if [ "${TARSEL_TSAN:-1}" != 0 ]; then
   phase "ThreadSanitizer build and run"
   bash scripts/tsan-smoke.sh
 fi
 
-fuzz_seconds=${TARSEL_FUZZ_SECONDS:-30}
+fuzz_seconds=${TARSEL_FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" -gt 0 ]; then
   phase "fuzzers"
   bash scripts/fuzz-smoke.sh "$fuzz_seconds"

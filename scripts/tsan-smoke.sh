@@ -6,14 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${TARSEL_TSAN_BUILD_DIR:-build-tsan}
-# Everything compiles in batches of sources: this build exists only to run the checks.
+jobs=${TARSEL_JOBS:-$(nproc)}
+# Everything compiles in batches of sources: this build exists only to run the checks. The toolkit
+# is never instrumented: its archives come from the main build when it has them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF \
-  -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON
-# Of the widget library's UI side only the OpenGL tests and the feedback-stream queue run: the rest
-# lives on the message thread alone (its entry points assert it), while the editor's render thread
-# walks the widget tree and the audio thread feeds the queue.
+  -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON -DTARSEL_PREBUILT_THIRDPARTY="$(bash scripts/prebuilt-thirdparty.sh)"
+# Of the widget library's UI side only the OpenGL tests and the feedback-stream queue run (and only
+# they are built here): the rest lives on the message thread alone (its entry points assert it),
+# while the editor's render thread walks the widget tree and the audio thread feeds the queue.
 targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests jucenorvanelib_ui_tests)
-cmake --build "$build" --target "${targets[@]}" --parallel "$(nproc)"
+cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
 
 filter=${TARSEL_TSAN_FILTER:-*}
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"

@@ -16,7 +16,7 @@ using namespace Norvane::Processor;
 
 namespace {
 
-constexpr int kBlock = 44;
+constexpr int kOscillatorBlock = 44;
 constexpr double kRate = 44100.0;
 constexpr std::int64_t kVca1Audio = 132;
 constexpr std::int64_t kEnvelope1Trigger = 136;
@@ -97,7 +97,7 @@ protected:
     std::vector<float> RenderLeft(int blocks)
     {
         std::vector<float> out;
-        out.reserve(static_cast<std::size_t>(blocks * kBlock));
+        out.reserve(static_cast<std::size_t>(blocks * kOscillatorBlock));
         for (int b = 0; b < blocks; ++b)
         {
             left.fill(0.0f);
@@ -118,8 +118,8 @@ protected:
 
     std::unique_ptr<SynthEngine> engine;
     EngineCommandRecord record;
-    std::array<float, kBlock> left{};
-    std::array<float, kBlock> right{};
+    std::array<float, kOscillatorBlock> left{};
+    std::array<float, kOscillatorBlock> right{};
 };
 
 } // namespace

@@ -12,13 +12,13 @@ using namespace Norvane::Processor;
 
 namespace {
 
-constexpr int kBlock = 44;
-using Block = std::array<float, kBlock>;
+constexpr int kOutputBlock = 44;
+using Block = std::array<float, kOutputBlock>;
 
 float Peak(const float* b)
 {
     float peak = 0.0f;
-    for (int j = 0; j < kBlock; ++j)
+    for (int j = 0; j < kOutputBlock; ++j)
         peak = std::max(peak, std::fabs(b[j]));
     return peak;
 }
@@ -47,7 +47,7 @@ protected:
     {
         engine->mVoiceState[static_cast<std::size_t>(voice)] = VoiceSounding;
         float* out = engine->mVcaOutputs[static_cast<std::size_t>(chain)][static_cast<std::size_t>(voice)];
-        std::fill_n(out, kBlock, value);
+        std::fill_n(out, kOutputBlock, value);
     }
 
     std::unique_ptr<SynthEngine> engine;
@@ -106,21 +106,21 @@ TEST_F(EngineOutputTest, SmallPanChangesApplyAtOnceAndLargeOnesGlide)
     engine->mChains[0].mPan = {0.50005f, 0.5f};
     engine->Render(nullptr, nullptr, left.data(), right.data());
     EXPECT_FLOAT_EQ(left[0], g * 0.5f);
-    EXPECT_FLOAT_EQ(left[kBlock - 1], g * 0.5f);
+    EXPECT_FLOAT_EQ(left[kOutputBlock - 1], g * 0.5f);
 
     engine->mChains[0].mPanTarget = {0.51f, 0.5f};
     engine->Render(nullptr, nullptr, left.data(), right.data());
     const float c = engine->mPanCoef;
     EXPECT_FLOAT_EQ(left[0], g * (0.5f + 0.01f * c));
-    EXPECT_GT(left[kBlock - 1], left[0]);
-    EXPECT_LT(left[kBlock - 1], g * 0.51f);
+    EXPECT_GT(left[kOutputBlock - 1], left[0]);
+    EXPECT_LT(left[kOutputBlock - 1], g * 0.51f);
 
     // Switching the filter bank in doubles the chain's pan gains (a bank of wires passes the bus).
     engine->mChains[0].mPanTarget = engine->mChains[0].mPan = {0.5f, 0.5f};
     engine->mChains[0].mFilterBankOn = 1;
     engine->mChains[0].mPan = {1.0f, 1.0f};
     engine->Render(nullptr, nullptr, left.data(), right.data());
-    EXPECT_NEAR(left[kBlock - 1], g * 1.0f, 1e-6f);
+    EXPECT_NEAR(left[kOutputBlock - 1], g * 1.0f, 1e-6f);
 }
 
 TEST_F(EngineOutputTest, MasterVolumeComesAfterTheOutputSignalsAndSilencesExactly)
@@ -145,8 +145,8 @@ TEST_F(EngineOutputTest, MasterVolumeComesAfterTheOutputSignalsAndSilencesExactl
 
     engine->mMasterGainTarget = 1.0f;
     engine->Render(nullptr, nullptr, left.data(), right.data());
-    EXPECT_GT(left[kBlock - 1], left[0]) << "a large change glides";
-    EXPECT_LT(left[kBlock - 1], mix);
+    EXPECT_GT(left[kOutputBlock - 1], left[0]) << "a large change glides";
+    EXPECT_LT(left[kOutputBlock - 1], mix);
 }
 
 TEST_F(EngineOutputTest, ReferenceToneIsA440HzQuarterSineOnOpenChainsOnly)
@@ -163,7 +163,7 @@ TEST_F(EngineOutputTest, ReferenceToneIsA440HzQuarterSineOnOpenChainsOnly)
     for (int b = 0; b < 100; ++b)
     {
         engine->Render(nullptr, nullptr, left.data(), right.data());
-        std::copy(left.begin(), left.end(), tone.begin() + b * kBlock);
+        std::copy(left.begin(), left.end(), tone.begin() + b * kOutputBlock);
     }
     int crossings = 0;
     float peak = 0.0f;

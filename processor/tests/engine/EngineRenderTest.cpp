@@ -15,7 +15,7 @@ using namespace Norvane::Processor;
 
 namespace {
 
-constexpr int kBlock = 44;
+constexpr int kRenderBlock = 44;
 constexpr std::int64_t kVca1Audio = 132;
 constexpr std::int64_t kVca2Audio = 133;
 constexpr std::int64_t kEnvelope1Trigger = 136;
@@ -23,7 +23,7 @@ constexpr std::int64_t kEnvelope2Trigger = 137;
 constexpr float kKeyboardGateSource = 77.0f;
 constexpr float kAudioInLeftSource = 136.0f;
 
-using Block = std::array<float, kBlock>;
+using Block = std::array<float, kRenderBlock>;
 
 float Peak(const Block& b)
 {
@@ -68,7 +68,7 @@ protected:
     // A 1 kHz sine as the audio input, continuous over blocks.
     const float* Input()
     {
-        for (int j = 0; j < kBlock; ++j, ++inputSample)
+        for (int j = 0; j < kRenderBlock; ++j, ++inputSample)
             input[static_cast<std::size_t>(j)] =
                 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * inputSample / 44100.0));
         return input.data();
@@ -149,8 +149,8 @@ TEST_F(EngineRenderTest, ANoteOpensTheAmplifierInItsFirstBlockAndItsReleaseFades
 TEST_F(EngineRenderTest, AudioInputIsCopiedOnlyWhenCabledAndGivenAndMarksActivity)
 {
     SingleSignal& in = engine->mSingles[SingleAudioInLeft];
-    std::vector<float> ramp(kBlock);
-    for (int j = 0; j < kBlock; ++j)
+    std::vector<float> ramp(kRenderBlock);
+    for (int j = 0; j < kRenderBlock; ++j)
         ramp[static_cast<std::size_t>(j)] = 0.01f * static_cast<float>(j + 1);
 
     engine->Render(ramp.data(), nullptr, left.data(), right.data());
@@ -159,13 +159,13 @@ TEST_F(EngineRenderTest, AudioInputIsCopiedOnlyWhenCabledAndGivenAndMarksActivit
 
     engine->ApplyPatchCable(kVca1Audio, kAudioInLeftSource);
     engine->Render(ramp.data(), nullptr, left.data(), right.data());
-    EXPECT_EQ(in.mPort.mSamples[kBlock - 1], ramp.back());
+    EXPECT_EQ(in.mPort.mSamples[kRenderBlock - 1], ramp.back());
     EXPECT_EQ(engine->mInputActivity[0], 1);
     EXPECT_EQ(engine->mInputActivity[1], 0);
 
     engine->mInputActivity[0] = 0;
     engine->Render(nullptr, nullptr, left.data(), right.data());
-    EXPECT_EQ(in.mPort.mSamples[kBlock - 1], ramp.back()) << "a missing input keeps the last block";
+    EXPECT_EQ(in.mPort.mSamples[kRenderBlock - 1], ramp.back()) << "a missing input keeps the last block";
     EXPECT_EQ(engine->mInputActivity[0], 0);
 
     engine->Render(ramp.data(), nullptr, left.data(), right.data());
@@ -187,7 +187,7 @@ TEST_F(EngineRenderTest, ControllerSignalsSmoothWhileClaimedAndRestAtZeroOtherwi
     EXPECT_FLOAT_EQ(engine->mModWheel, coefficient);
     EXPECT_FLOAT_EQ(engine->mPads[3], 0.5f * coefficient);
     const float* wheel = engine->mSingles[SingleModWheel].mPort.mSamples;
-    EXPECT_TRUE(std::all_of(wheel, wheel + kBlock, [&](float x) { return x == engine->mModWheel; }));
+    EXPECT_TRUE(std::all_of(wheel, wheel + kRenderBlock, [&](float x) { return x == engine->mModWheel; }));
     EXPECT_EQ(engine->mPads[0], 0.0f);
 }
 

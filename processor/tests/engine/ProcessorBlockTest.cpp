@@ -18,7 +18,7 @@ using namespace Norvane::Processor;
 
 namespace {
 
-constexpr int kBlock = 44;
+constexpr int kHostBlock = 44;
 constexpr int kGuard = 16;
 constexpr float kSentinel = 123.0f;
 
@@ -50,7 +50,7 @@ protected:
         transport.mTempo = tempo;
         transport.mPlaying = playing ? 1 : 0;
         float* outputs[2] = {left.data(), right.data()};
-        processor->Render(inputs, outputs, kBlock, &transport);
+        processor->Render(inputs, outputs, kHostBlock, &transport);
     }
 
     void Midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -63,8 +63,8 @@ protected:
 
     std::unique_ptr<TarselProcessor> processor;
     NorvaneTransport transport;
-    std::array<float, kBlock> left{};
-    std::array<float, kBlock> right{};
+    std::array<float, kHostBlock> left{};
+    std::array<float, kHostBlock> right{};
 };
 
 } // namespace
@@ -94,11 +94,11 @@ TEST_F(ProcessorBlockTest, AnyFrameCountStaysInsideTheCallersBuffersWithoutAlloc
             ASSERT_EQ(outRight[static_cast<std::size_t>(j)], kSentinel) << frames << " frames, sample " << j;
         }
         // Frames past the engine block are silence, never stale data.
-        for (int j = kBlock; j < frames; ++j)
+        for (int j = kHostBlock; j < frames; ++j)
             ASSERT_EQ(outLeft[static_cast<std::size_t>(j)], 0.0f) << frames;
         if (frames >= 8)
         {
-            EXPECT_TRUE(std::any_of(outLeft.begin(), outLeft.begin() + std::min(frames, kBlock),
+            EXPECT_TRUE(std::any_of(outLeft.begin(), outLeft.begin() + std::min(frames, kHostBlock),
                                     [](float x) { return x != 0.0f; }))
                 << "the note is heard in the frames asked for (" << frames << ")";
         }
@@ -175,7 +175,7 @@ TEST_F(ProcessorBlockTest, DenormalsAreFlushedDuringTheBlockAndTheCallersStateRe
     auto twin = TarselProcessor::Create();
     ASSERT_NE(twin, nullptr);
     std::unique_ptr<TarselProcessor>* both[2] = {&processor, &twin};
-    std::array<std::array<float, kBlock>, 2> out{};
+    std::array<std::array<float, kHostBlock>, 2> out{};
     for (auto* p : both)
     {
         std::swap(processor, *p);
@@ -184,10 +184,10 @@ TEST_F(ProcessorBlockTest, DenormalsAreFlushedDuringTheBlockAndTheCallersStateRe
         std::swap(processor, *p);
     }
 
-    std::array<float, kBlock> tiny{};
-    for (int j = 0; j < kBlock; ++j)
+    std::array<float, kHostBlock> tiny{};
+    for (int j = 0; j < kHostBlock; ++j)
         tiny[static_cast<std::size_t>(j)] = (j % 2 ? 1.0f : -1.0f) * 1e-39f;
-    std::array<float, kBlock> zero{};
+    std::array<float, kHostBlock> zero{};
     float* tinyInputs[2] = {tiny.data(), nullptr};
     float* zeroInputs[2] = {zero.data(), nullptr};
 
@@ -198,15 +198,15 @@ TEST_F(ProcessorBlockTest, DenormalsAreFlushedDuringTheBlockAndTheCallersStateRe
         for (int k = 0; k < 2; ++k)
         {
             float* outputs[2] = {out[static_cast<std::size_t>(k)].data(), right.data()};
-            (*both[k])->Render(k == 0 ? tinyInputs : zeroInputs, outputs, kBlock, &transport);
+            (*both[k])->Render(k == 0 ? tinyInputs : zeroInputs, outputs, kHostBlock, &transport);
             EXPECT_EQ(_mm_getcsr(), caller);
         }
         EXPECT_EQ(out[0], out[1]) << "denormal input reads as zero, block " << b;
     }
 
     // Without the guard the two differ: the test sees the flushing, not a coincidence.
-    std::array<float, kBlock> l{};
-    std::array<float, kBlock> r{};
+    std::array<float, kHostBlock> l{};
+    std::array<float, kHostBlock> r{};
     processor->Engine().Render(tiny.data(), nullptr, l.data(), r.data());
     twin->Engine().Render(zero.data(), nullptr, out[1].data(), r.data());
     EXPECT_NE(l, out[1]);
@@ -216,17 +216,17 @@ TEST_F(ProcessorBlockTest, ProcessRendersFromTheSideChainAndAnswersTrue)
 {
     PatchInputThroughAmplifier();
     processor->NoteOnOff(64, 100, 0);
-    std::array<float, kBlock> side{};
+    std::array<float, kHostBlock> side{};
     side.fill(0.5f);
     float* sideChain[2] = {side.data(), side.data()};
     float* outputs[2] = {left.data(), right.data()};
     NorvaneProcessData data;
     data.mOutputs = outputs;
-    data.mFrameCount = kBlock;
+    data.mFrameCount = kHostBlock;
     data.mSideChainInputs = sideChain;
     for (int b = 0; b < 5; ++b)
         EXPECT_TRUE(processor->Process(&data));
-    EXPECT_GT(std::fabs(left[kBlock - 1]), 0.0f);
+    EXPECT_GT(std::fabs(left[kHostBlock - 1]), 0.0f);
 
     data.mSideChainInputs = nullptr; // no input array: the engine inputs are null
     EXPECT_TRUE(processor->Process(&data));
