@@ -291,4 +291,12 @@ std::optional<ParamId> ParameterDescriptors::FindParamIdOfEngineIndex(std::int32
     return found->second;
 }
 
+void ParameterDescriptors::ClearFlagOnAll(std::uint64_t flag)
+{
+    for (ParameterDescriptor& descriptor : mVstParamDescriptors)
+        descriptor.mFlags &= ~flag;
+    for (ParameterDescriptor& descriptor : mInternalParamDescriptors)
+        descriptor.mFlags &= ~flag;
+}
+
 } // namespace Norvane::WrapperLib

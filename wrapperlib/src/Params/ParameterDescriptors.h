@@ -82,6 +82,8 @@ public:
 
     const DescriptorRefs& GetMappedParams() const { return mMapped; }
     const DescriptorRefs& GetPrefFileParams() const { return mPrefFile; }
+    // Clears a flag bit on every descriptor, host-visible and internal.
+    void ClearFlagOnAll(std::uint64_t flag);
     const std::vector<const ParameterDescriptor*>& GetVersionedParams() const { return mVersioned; }
     const std::vector<ParamId>& GetStateOnlyParams() const { return mStateOnly; }
     const std::vector<ParamId>& GetUnsavedParams() const { return mUnsaved; }

@@ -127,6 +127,18 @@ struct SlotState
     bool mRefresh = false;
     bool mEngineSwapPending = false;
     bool mMappingSwapPending = false;
+    // Set by the last SetSlotInstrument: the slot's processor must be checked (an engine runs or
+    // the instrument changed), and the part's instrument changed.
+    bool mProcessorChanged = false;
+    bool mInstrumentChanged = false;
+};
+
+// Outcome of reading another instrument's parameter description: the path is the file found, empty
+// when there is none.
+struct InstrumentParamFile
+{
+    bool mLoaded = false;
+    std::string mPath;
 };
 
 // One of the two parameter sets of the plug-in: the live one the instrument plays and the loading
@@ -257,6 +269,13 @@ public:
     bool CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
+    // The steps of SetSlotInstrument for a part slot (1 or 2).
+    void SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed);
+    // Puts an instance of the processor into the engine slot (-1 empties it); the audio thread
+    // skips the slot meanwhile.
+    void PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument);
+    void SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
+                                  const std::string& paramFile);
     bool InitProcessing();
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
@@ -523,6 +542,9 @@ public:
     std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override;
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
+    // Reads the parameter description of an instrument once per process; its parameters are made
+    // not MIDI-assignable, since a part's controls are reached through the part's own table.
+    InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
     void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
     void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;

@@ -65,14 +65,6 @@ std::optional<ParamId> BaseController::GetMultiModeParamId(std::uint32_t slot) c
     return FindParamId(slot, "MultiMode");
 }
 
-void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
-{
-    if (slot >= kSlotCount)
-        return;
-    const bool loading = GetActiveParamSet() == 1;
-    CreateSlotParameters(SlotData{slot, instrument, loading}, instrument);
-}
-
 void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
 {
     if (slot >= kSlotCount)

@@ -1,0 +1,191 @@
+// What a slot holds when a preset names its instrument: the parameters of the part instrument read
+// from its own description, its preferences folder, its actions and its engine processor.
+
+#include "VST3/BaseController.h"
+
+#include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "NorvaneProcessor/SlotBusyFlag.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Preset/InstrumentTable.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "CTiming.h"
+#include "MultiThreadLoader.h"
+#include "PerformanceManagerImpl.h"
+#include "Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+std::string InstrumentNameOf(InstrumentId instrument)
+{
+    return instrument != 0 ? JuceNorvaneLib::GetInstrumentName(instrument, true) : std::string();
+}
+
+// The folder the resource lookups start from is the caller's again when this goes out of scope.
+class ResourcesFolderGuard
+{
+public:
+    ResourcesFolderGuard()
+        : mFolder(CSingleton<Resources>::GetInstance().GetResourcesFolder())
+    {
+    }
+    ~ResourcesFolderGuard()
+    {
+        if (!mFolder.empty())
+            CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder);
+    }
+    ResourcesFolderGuard(const ResourcesFolderGuard&) = delete;
+    ResourcesFolderGuard& operator=(const ResourcesFolderGuard&) = delete;
+
+private:
+    std::string mFolder;
+};
+
+} // namespace
+
+void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
+{
+    if (slot >= kSlotCount)
+        return;
+    const bool prepared = GetActiveParamSet() == 1;
+    SlotState& state = SetOf(prepared).mSlots[slot];
+    const bool ready = mPlugInsManager && mPlugInsManager->GetSlotCount() > 0;
+    const bool changed = instrument != mLiveSet.mSlots[slot].mInstrumentId;
+    state.mProcessorChanged = ready || changed;
+    if (slot == 0)
+    {
+        CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
+        return;
+    }
+    SetPartInstrument(slot, instrument, prepared, changed);
+}
+
+void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed)
+{
+    SlotState& state = SetOf(prepared).mSlots[slot];
+    state.mInstrumentChanged = changed;
+    const std::string name = InstrumentNameOf(instrument);
+    const std::int32_t processor =
+        name.empty() ? -1 : CSingleton<ProcessorDescriptors>::GetInstance().FindByFullName(name).mProcessorId;
+    bool preload = false;
+    if (mPlugInsManager && state.mProcessorChanged && slot < mPlugInsManager->GetSlotCount())
+    {
+        const ProcessorInstance& engine = mPlugInsManager->GetActiveInstances()[slot];
+        preload = !(engine.mProcessorId == processor && engine.mHandler);
+    }
+    if (name.empty())
+        state.mActions.Clear();
+    if (preload)
+        PutPartProcessor(slot, -1, 0);
+
+    const ResourcesFolderGuard resourcesFolder;
+    const bool differs = state.mInstrumentId != instrument;
+    const bool reload = differs || (!name.empty() && prepared);
+    InstrumentId loaded = instrument;
+    if (reload)
+    {
+        const JuceNorvaneLib::Performance::ScopedTimer timer(("Reload params " + name).c_str(),
+                                                             mPerformanceRecorder.get(), CLog::Info);
+        const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
+        loaded = file.mLoaded ? instrument : 0;
+        CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
+        if (!name.empty() && !file.mPath.empty())
+            SetPartPreferencesFolder(slot, prepared, name, file.mPath);
+    }
+    if (!name.empty() && loaded != 0 && (prepared || differs))
+    {
+        try
+        {
+            CreateAndAddAllParamActions(SlotData{slot, loaded, prepared}, name);
+        }
+        catch (const std::exception& e)
+        {
+            // The reading logged the fault; the part plays without its actions.
+            CSingleton<CLog>::GetInstance().Log("param", CLog::Error, "The actions of '", name,
+                                                "' could not be created: ", e.what());
+        }
+    }
+
+    if (preload)
+    {
+        const JuceNorvaneLib::Performance::ScopedTimer timer(("Preload engine " + name).c_str(),
+                                                             mPerformanceRecorder.get(), CLog::Info);
+        PutPartProcessor(slot, processor, reload ? loaded : instrument);
+    }
+    if (reload && loaded != 0)
+    {
+        state.mPreferences.Load();
+        if (!prepared)
+            ApplySlotPreferenceParams(slot);
+    }
+}
+
+void BaseController::PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument)
+{
+    ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(slot));
+    const std::lock_guard lock(mEngineReleaseMutex);
+    mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->GetActiveInstances()[slot], processorId,
+                                                instrument);
+}
+
+void BaseController::SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
+                                              const std::string& paramFile)
+{
+    Preferences& preferences = SetOf(prepared).mSlots[slot].mPreferences;
+    const std::string userFolder =
+        CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/" + name;
+    std::error_code error;
+    if (std::filesystem::exists(userFolder, error))
+    {
+        preferences.SetFolder(userFolder + "/tmp");
+        return;
+    }
+    // An instrument that was never installed for the user keeps its settings beside its description.
+    const std::string paramFolder = stlutils::GetParentFolder(paramFile);
+    preferences.SetPath(paramFolder);
+    const std::filesystem::path tmp = std::filesystem::path(stlutils::GetParentFolder(paramFolder)) / "tmp";
+    if (!std::filesystem::exists(tmp, error))
+        std::filesystem::create_directories(tmp, error);
+}
+
+InstrumentParamFile BaseController::LoadInstrumentParamFile(InstrumentId instrument)
+{
+    const std::string name = InstrumentNameOf(instrument);
+    if (name.empty())
+        return {};
+    Resources& resources = CSingleton<Resources>::GetInstance();
+    std::string path;
+    if (!resources.GetFilePath(name + ".xml", path, false, true))
+        return {};
+    if (MultiThreadLoader::GetLoadStatus(path) == MultiThreadLoader::Loaded)
+        return {true, path};
+
+    // Includes of the description are found beside it; the lookups start from the caller's
+    // folder again on every way out.
+    const ResourcesFolderGuard resourcesFolder;
+    resources.AddNewResourcesPath(stlutils::GetParentFolder(path));
+    const std::unique_ptr<ContentLoader> loader = CreateContentLoader(instrument, false, mControllerNames);
+    ParameterDescriptors* descriptors = nullptr;
+    if (loader->LoadOnce(path, {}) == MultiThreadLoader::Loaded)
+        descriptors = FindParameterDescriptors(instrument);
+    if (descriptors == nullptr)
+    {
+        CSingleton<CLog>::GetInstance().Log("param", CLog::Error, "The parameter file '", path,
+                                            "' has not been parsed correctly");
+        return {false, path};
+    }
+    descriptors->ClearFlagOnAll(ParamFlags::MidiAssignable);
+    return {true, path};
+}
+
+} // namespace Norvane::WrapperLib

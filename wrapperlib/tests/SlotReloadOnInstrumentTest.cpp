@@ -1,0 +1,173 @@
+// A part slot of the running instrument takes a second instrument whose description lies in a
+// folder of its own: its parameters are read once, it keeps its settings where the user has no
+// folder for it, and a broken description leaves the part empty.
+
+#include "LogTestSupport.h"
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace RunningInstrument;
+
+namespace {
+
+// Instruments of the table that no bundle ships: each test takes its own, since a description is
+// read once per process.
+constexpr InstrumentId kTwiceInstrument = 5;
+constexpr InstrumentId kEmptiedInstrument = 6;
+constexpr InstrumentId kNoUserFolderInstrument = 7;
+constexpr InstrumentId kUserFolderInstrument = 8;
+constexpr InstrumentId kBrokenInstrument = 9;
+
+constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <vst>
+    <param name="Drive"/>
+  </vst>
+  <internal/>
+</rootnode>
+)";
+
+class SlotReloadOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static std::string NameOf(InstrumentId instrument)
+    {
+        return Norvane::JuceNorvaneLib::GetInstrumentName(instrument, true);
+    }
+
+    // The instrument's description in <temp>/<name>/resources, found through the search paths.
+    std::filesystem::path AddPart(InstrumentId instrument, const std::string& text = kPartDescription)
+    {
+        const std::filesystem::path folder = mFolder.Path() / NameOf(instrument) / "resources";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (NameOf(instrument) + ".xml")) << text;
+        Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+        resources.AddNewResourcesPath(folder.string());
+        resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+        return folder;
+    }
+
+    static void SetPart(BaseController& instrument, InstrumentId part)
+    {
+        OnMessageThread([&] { instrument.SetSlotInstrument(1, part); });
+    }
+
+    static std::optional<ParamId> Drive(BaseController& instrument)
+    {
+        return OnMessageThread([&] { return instrument.FindParamId(1, "Drive"); });
+    }
+
+    static std::size_t CountLines(TestSupport::LogRecorder& recorder, const std::string& text)
+    {
+        std::lock_guard lock(recorder.mutex);
+        return static_cast<std::size_t>(std::count_if(recorder.lines.begin(), recorder.lines.end(), [&](const auto& l) {
+            return l.find(text) != std::string::npos;
+        }));
+    }
+
+    TestSupport::TempFolder mFolder;
+};
+
+// Loading the part's instrument again keeps the parameters and the values it holds; its
+// description's parameters cannot be learnt by MIDI.
+TEST_F(SlotReloadOnInstrumentTest, TheSameInstrumentTwiceDoesNotReloadTheParameters)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kTwiceInstrument);
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"timing", CLog::Debug}}, &recorder);
+
+    SetPart(instrument, kTwiceInstrument);
+    const std::optional<ParamId> drive = Drive(instrument);
+    ASSERT_TRUE(drive.has_value());
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), kTwiceInstrument);
+    const std::optional<ParamId> index = GetParamIdFromName(kTwiceInstrument, "Drive");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_FALSE(GetParameterDescriptors(kTwiceInstrument).GetDescriptor(*index).HasFlag(ParamFlags::MidiAssignable))
+        << "a part's parameters are reached through its own controller table";
+    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginHost, *drive, ParamValue(0.25f)); });
+
+    SetPart(instrument, kTwiceInstrument);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*drive); }), 0.25f);
+    EXPECT_EQ(CountLines(recorder, "Reload params " + NameOf(kTwiceInstrument)), 1u);
+}
+
+// Instrument 0 leaves the part without parameters, actions or processor.
+TEST_F(SlotReloadOnInstrumentTest, InstrumentZeroEmptiesThePart)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kEmptiedInstrument);
+    SetPart(instrument, kEmptiedInstrument);
+    ASSERT_TRUE(Drive(instrument).has_value());
+
+    SetPart(instrument, 0);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), 0u);
+    EXPECT_FALSE(Drive(instrument).has_value());
+    OnMessageThread([&] {
+        EXPECT_TRUE(instrument.GetSlotState(1).mVstParams.empty());
+        EXPECT_TRUE(instrument.GetSlotState(1).mInternalParams.empty());
+        // An engine set up for parts holds none for it either.
+        const std::vector<ProcessorInstance>& engines = instrument.GetPlugInsManager()->GetActiveInstances();
+        if (engines.size() > 1)
+        {
+            EXPECT_EQ(engines[1].mHandler, nullptr);
+            EXPECT_EQ(engines[1].mProcessorId, -1);
+        }
+    });
+}
+
+// Without a user folder the part keeps its settings in a "tmp" folder beside its description's
+// folder, made once and kept; with one, in the user folder's "tmp".
+TEST_F(SlotReloadOnInstrumentTest, PreferencesFolderFollowsTheUserFolder)
+{
+    BaseController& instrument = MakeInstance();
+    const std::filesystem::path folder = AddPart(kNoUserFolderInstrument);
+    const std::filesystem::path tmp = folder.parent_path() / "tmp";
+    const auto prefsPath = [&] { return OnMessageThread([&] { return instrument.GetSlotState(1).mPreferences.GetPath(); }); };
+
+    SetPart(instrument, kNoUserFolderInstrument);
+    EXPECT_EQ(prefsPath(), (tmp / "plugin.pref.xml").string());
+    ASSERT_TRUE(std::filesystem::is_directory(tmp));
+    std::ofstream(tmp / "kept.txt") << "kept";
+    SetPart(instrument, 0);
+    SetPart(instrument, kNoUserFolderInstrument);
+    EXPECT_TRUE(std::filesystem::exists(tmp / "kept.txt")) << "the folder is made once, not replaced";
+
+    const std::string user = CSingleton<Norvane::Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/" +
+                             NameOf(kUserFolderInstrument);
+    std::filesystem::create_directories(user);
+    const std::filesystem::path userPartFolder = AddPart(kUserFolderInstrument);
+    SetPart(instrument, kUserFolderInstrument);
+    EXPECT_EQ(prefsPath(), user + "/tmp/plugin.pref.xml");
+    EXPECT_FALSE(std::filesystem::exists(userPartFolder.parent_path() / "tmp"));
+    std::filesystem::remove_all(user);
+}
+
+// A description that does not parse is reported with its path; the part stays empty.
+TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
+{
+    BaseController& instrument = MakeInstance();
+    const std::filesystem::path folder = AddPart(kBrokenInstrument, "<rootnode version=\"1.0.0\"><vst>");
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"param", CLog::Error}}, &recorder);
+
+    SetPart(instrument, kBrokenInstrument);
+    const std::string path = (folder / (NameOf(kBrokenInstrument) + ".xml")).string();
+    EXPECT_EQ(CountLines(recorder, "The parameter file '" + path + "' has not been parsed correctly"), 1u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), 0u);
+    EXPECT_FALSE(Drive(instrument).has_value());
+    EXPECT_TRUE(std::filesystem::equivalent(CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder(),
+                                            sBundle->ResourcesFolder()))
+        << "the lookups start from the instrument's folder again";
+}
+
+} // namespace
