@@ -7,6 +7,7 @@
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
+#include "Widgets/Combobox.h"
 
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
@@ -23,6 +24,7 @@
 #include <poll.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -238,6 +240,55 @@ TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsS
     // Only the editor's view and type are refused.
     EXPECT_EQ(instrument.createView("other"), nullptr);
     EXPECT_EQ(instrument.createView(nullptr), nullptr);
+    DropHostWindow(window);
+}
+
+TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    const ParamId id = OnMessageThread([&] { return instrument.FindParamId(0, "SELECT_FILTRE1").value_or(kNoParamId); });
+    ASSERT_NE(id, kNoParamId);
+    const std::uint32_t items = OnMessageThread([&] { return instrument.FindParamInterface(id)->GetValueCount(); });
+    ASSERT_GE(items, 3u);
+    const auto normalised = [items](int item) { return static_cast<float>(item) / static_cast<float>(items - 1); };
+    const auto shownItem = [&] {
+        return OnMessageThread([&] {
+            auto* combo = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Combobox*>(
+                instrument.GetGuiBuilder()->FindComponent("Ctl_SELECT_FILTRE1"));
+            return combo != nullptr ? combo->GetParamIdxDisplayed() : -2;
+        });
+    };
+    // A host's automation, announced to the bound widgets, and a silent store, announced to nobody.
+    const std::vector<std::pair<const char*, std::function<void(int)>>> changes = {
+        {"host", [&](int item) { instrument.setParamNormalized(id, normalised(item)); }},
+        {"silent", [&](int item) {
+             OnMessageThread([&] {
+                 ParamValue value(normalised(item));
+                 instrument.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), id, value);
+             });
+         }},
+    };
+    int item = 0;
+    for (const auto& [how, change] : changes)
+    {
+        SCOPED_TRACE(how);
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        EXPECT_EQ(shownItem(), item);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+
+        item = item == 2 ? 1 : 2;
+        change(item);
+        view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        EXPECT_EQ(shownItem(), item);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
     DropHostWindow(window);
 }
 

@@ -236,14 +236,18 @@ void Slider::mouseExit(const juce::MouseEvent& e)
 void Slider::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
-    if (!isShowing())
+    // isShowing asks the window system (a round trip to the X server): only a slider with an open
+    // gesture needs the answer, and an opening editor passes every slider through here.
+    if (mEditGestureOpen && !isShowing())
         CloseEditGesture();
 }
 
 void Slider::parentHierarchyChanged()
 {
     SmartComponent::parentHierarchyChanged();
-    if (!isShowing())
+    // isShowing asks the window system (a round trip to the X server): only a slider with an open
+    // gesture needs the answer, and an opening editor passes every slider through here.
+    if (mEditGestureOpen && !isShowing())
         CloseEditGesture();
 }
 

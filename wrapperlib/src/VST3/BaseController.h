@@ -304,6 +304,9 @@ public:
     void PushSlotValuesToEngine(std::uint32_t slot);
     ParamId GetHostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const;
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
+    // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
+    // an announcement (silent loads), or all of them when the slot awaits a refresh.
+    void AnnounceUnheardValues(std::uint32_t origin);
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
     // Applies engine-reported values on the message thread (origin 3).
     void DeliverPendingEngineValues();

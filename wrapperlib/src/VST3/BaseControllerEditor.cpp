@@ -103,7 +103,8 @@ IPlugView* BaseController::CreateEditorView()
         return nullptr;
     }
     BuildingFlag building(mGuiBuilding);
-    const bool built = mEditorGui != nullptr ? mEditorGui->mBuilt : LoadGuiDescription(false);
+    const bool buildsNow = mEditorGui == nullptr;
+    const bool built = buildsNow ? LoadGuiDescription(false) : mEditorGui->mBuilt;
     if (mEditorGui == nullptr || mEditorGui->mRoot == nullptr)
     {
         Log().Log("gui", CLog::Error, "gui not loaded");
@@ -116,8 +117,12 @@ IPlugView* BaseController::CreateEditorView()
         view = new JucedBaseView(*this, mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
         mPlugView = view;
         mEditorGui->mRoot->AttachToView(view);
-        // The widgets show the current values.
-        SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
+        // The widgets show the current values. A kept interface stayed bound while the editor was
+        // closed and heard every announced change; only what was stored silently is told again.
+        if (buildsNow)
+            SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
+        else
+            AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
         view->FollowRoot(mEditorGui->mRoot->getWidth(), mEditorGui->mRoot->getHeight());
         RunDeferredEditorActions();
     }

@@ -441,6 +441,31 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
     return true;
 }
 
+void BaseController::AnnounceUnheardValues(std::uint32_t origin)
+{
+    SlotState& state = mLiveSet.mSlots[0];
+    if (state.mInstrumentId == 0)
+        return;
+    if (state.mRefresh)
+    {
+        SetPresetLoading(0, origin);
+        return;
+    }
+    const auto announce = [&](const BaseParameter& parameter) {
+        const std::int32_t last = parameter.GetLastOrigin();
+        if (last != kOriginSilent && last != kOriginSilentAction)
+            return;
+        if (DescriptorOf(parameter.GetId()).HasFlag(ParamFlags::IgnoreOnLoad))
+            return;
+        mLiveSet.mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+    };
+    for (const InternalParam& parameter : state.mInternalParams)
+        announce(parameter);
+    for (int32 i = 0; i < parameters.getParameterCount(); ++i)
+        if (const auto* host = dynamic_cast<const VstParam*>(parameters.getParameterByIndex(i)))
+            announce(*host);
+}
+
 void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argument, float value)
 {
     if (kind == eUpdateSlots)

@@ -128,9 +128,9 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         mRoot->SetPendingHeight();
     }
     mVisible.store(true);
+    // The first paint comes with the toolkit's own repaint, after the host's call returned: a
+    // synchronous paint of the whole window here would keep the host waiting for it.
     mController.SetGuiVisible(true);
-    if (juce::ComponentPeer* peer = getPeer())
-        peer->performAnyPendingRepaintsNow();
 }
 
 tresult PLUGIN_API JucedBaseView::removed()
