@@ -262,6 +262,31 @@ protected:
         return *controller;
     }
 
+    // Gives the instance its own host back as its handler when a test's handler of its own goes
+    // (declared after that handler): terminate still tells the handler of the parameters it resets.
+    class HostRestorer
+    {
+    public:
+        HostRestorer(RunningInstrumentTest& test, BaseController& instrument) : mTest(test), mInstrument(instrument) {}
+        ~HostRestorer()
+        {
+            try
+            {
+                OnMessageThread([this] { return mInstrument.setComponentHandler(&mTest.HostOf(mInstrument)); });
+            }
+            catch (const std::exception& e)
+            {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        HostRestorer(const HostRestorer&) = delete;
+        HostRestorer& operator=(const HostRestorer&) = delete;
+
+    private:
+        RunningInstrumentTest& mTest;
+        BaseController& mInstrument;
+    };
+
     // The host of an instance made by MakeInstance.
     EditingHost& HostOf(BaseController& controller)
     {

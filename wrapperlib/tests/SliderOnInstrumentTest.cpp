@@ -118,6 +118,7 @@ TEST_F(SliderOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep
 {
     BaseController& instrument = MakeInstance();
     RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument);
@@ -175,6 +176,7 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
 {
     BaseController& instrument = MakeInstance();
     RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument);
