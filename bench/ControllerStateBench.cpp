@@ -2,6 +2,7 @@
 // host waits in getState, in setState (the read), and until the restored state is applied on the
 // message thread.
 
+#include "BenchInstrument.h"
 #include "VST3/BaseController.h"
 #include "VST3/StateStream.h"
 
@@ -23,45 +24,10 @@ using namespace Norvane::WrapperLib;
 
 namespace {
 
-// One initialised instrument in a bundle layout, shared by the benchmarks of this file.
-class StateBenchInstance
+// One initialised instrument, shared by the benchmarks of this file.
+BenchSupport::BenchInstrument& Instance()
 {
-public:
-    StateBenchInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mBundle.ResourcesFolder());
-        mController = Steinberg::owned(new BaseController(mBundle.ModulePath()));
-        mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
-        Flush();
-    }
-    ~StateBenchInstance()
-    {
-        mController->terminate();
-        Flush();
-    }
-
-    static void Flush()
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
-        ran.wait();
-    }
-
-    BaseController& Controller() { return *mController; }
-    bool IsReady() const { return mReady; }
-
-private:
-    TestSupport::InstrumentBundle mBundle{
-        std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path().string(), TARSEL_PROCESSOR_LIBRARY};
-    Steinberg::Vst::HostApplication mHost;
-    Steinberg::IPtr<BaseController> mController;
-    bool mReady = false;
-};
-
-StateBenchInstance& Instance()
-{
-    static StateBenchInstance instance;
+    static BenchSupport::BenchInstrument instance(BenchSupport::BenchInstrument::Options{});
     return instance;
 }
 
@@ -111,7 +77,7 @@ void BM_ControllerSetStateApplied(benchmark::State& state)
     {
         stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
         benchmark::DoNotOptimize(Instance().Controller().setState(&stream));
-        StateBenchInstance::Flush();
+        BenchSupport::BenchInstrument::Flush();
     }
 }
 BENCHMARK(BM_ControllerSetStateApplied)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // cache, receives the values, and the next audio block swaps it in), and what the block that plays
 // both engines, the outgoing one fading out, costs against a steady block.
 
+#include "BenchInstrument.h"
 #include "HostBlockSupport.h"
 #include "InstrumentBundle.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -28,50 +29,9 @@ namespace {
 
 constexpr int kBlock = 256;
 
-class SwapBenchInstance
+BenchSupport::BenchInstrument& Instance()
 {
-public:
-    SwapBenchInstance()
-    {
-        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mBundle.ResourcesFolder());
-        mController = Steinberg::owned(new BaseController(mBundle.ModulePath()));
-        mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 48000.0};
-        mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
-        mController->setActive(true);
-        mController->setProcessing(true);
-        Flush();
-    }
-    ~SwapBenchInstance()
-    {
-        mController->setProcessing(false);
-        mController->setActive(false);
-        mController->terminate();
-        Flush();
-    }
-
-    static void Flush()
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
-        ran.wait();
-    }
-
-    BaseController& Controller() { return *mController; }
-    bool IsReady() const { return mReady; }
-
-private:
-    TestSupport::InstrumentBundle mBundle{
-        std::filesystem::path(TARSEL_DESCRIPTION_FILE).parent_path().string(), TARSEL_PROCESSOR_LIBRARY};
-    Steinberg::Vst::HostApplication mHost;
-    Steinberg::IPtr<BaseController> mController;
-    bool mReady = false;
-};
-
-SwapBenchInstance& Instance()
-{
-    static SwapBenchInstance instance;
+    static BenchSupport::BenchInstrument instance(BenchSupport::BenchInstrument::Options{true, kBlock, 48000.0});
     return instance;
 }
 
