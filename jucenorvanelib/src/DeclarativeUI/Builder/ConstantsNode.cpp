@@ -94,6 +94,9 @@ private:
             NORVANE_THROW("Constant " + name + " can't follow parameter " + parameterName + " here");
         const std::unique_ptr<IParameterController> controller =
             mContext.mControllerGenerator->CreateParameterController(paramId, nullptr, nullptr);
+        // A builder may have no controller for the parameter (the fuzzer's and the tools' builders).
+        if (!controller)
+            NORVANE_THROW("Constant " + name + " can't follow parameter " + parameterName + " here");
         const int index = controller->GetDiscreteIndex();
         std::string_view chosen;
         int children = 0;
