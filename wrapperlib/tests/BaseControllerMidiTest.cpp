@@ -2,6 +2,7 @@
 // description and loaded the real engine: the host's controller questions and values, MIDI learn,
 // units and program lists.
 
+#include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -39,6 +40,8 @@ using namespace Steinberg;
 using JuceNorvaneLib::MidiAssignmentConfig;
 
 namespace {
+
+using TestSupport::OnMessageThread;
 
 // The host side: a component handler that counts restarts.
 class Host : public Vst::IComponentHandler
@@ -139,19 +142,6 @@ protected:
         return mFirst + static_cast<ParamId>(channel * 130 + controller);
     }
     float Value(ParamId id) const { return mController->GetParamFloatValue(id); }
-    // The host calls these on its user-interface thread; the toolkit's message loop runs on a thread
-    // of its own here, so the checks that depend on it run there, as the host's calls would be served.
-    template <typename Body>
-    static void OnMessageThread(Body&& body)
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([&body, done] {
-            body();
-            done->set_value();
-        });
-        ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    }
     void Set(ParamId id, float value)
     {
         ParamValue v(value);

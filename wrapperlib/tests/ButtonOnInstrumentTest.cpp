@@ -20,70 +20,9 @@ namespace {
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::Widgets::ButtonControlled;
 
-// The host's side, with every edit call written down in order.
-class RecordingHost : public EditingHost
-{
-public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
-    {
-        Note("begin", id);
-        return EditingHost::beginEdit(id);
-    }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
-    {
-        Note("perform " + std::to_string(static_cast<int>(value * 1000.0 + 0.5)), id);
-        return EditingHost::performEdit(id, value);
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
-    {
-        Note("end", id);
-        return EditingHost::endEdit(id);
-    }
-
-    // The calls about one parameter, in order; forgets them.
-    std::vector<std::string> TakeCalls(Steinberg::Vst::ParamID id)
-    {
-        std::lock_guard lock(mCallsMutex);
-        std::vector<std::string> calls;
-        for (const auto& [callId, call] : mCalls)
-            if (callId == id)
-                calls.push_back(call);
-        mCalls.clear();
-        return calls;
-    }
-
-private:
-    void Note(std::string call, Steinberg::Vst::ParamID id)
-    {
-        std::lock_guard lock(mCallsMutex);
-        mCalls.emplace_back(id, std::move(call));
-    }
-
-    std::mutex mCallsMutex;
-    std::vector<std::pair<Steinberg::Vst::ParamID, std::string>> mCalls;
-};
-
 class ButtonOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
-    // The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard
-    // gate, with the amplifier closed (cable values select a source: round(159 v - 1)).
-    static void PatchClosedVoice(BaseController& instrument, EditingHost& host)
-    {
-        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
-        const std::vector<std::pair<std::string, double>> patch = {
-            {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
-            {"FREQ_FILTRE1", 0.55},      {"VOLUME_VCA1", 0.0},
-        };
-        for (const auto& [name, value] : patch)
-        {
-            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-            ASSERT_NE(id, kNoParamId) << name;
-            host.performEdit(id, value);
-            ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
-        }
-    }
-
     static void Click(juce::Component& c)
     {
         const auto e = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent&>(c).MakeSyntheticMouseEvent();

@@ -1,3 +1,4 @@
+#include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
 #include "VST3/DozozOreParamController.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -28,6 +29,8 @@ using namespace Norvane::WrapperLib;
 using namespace Steinberg;
 
 namespace {
+
+using TestSupport::OnMessageThread;
 
 // The instrument laid out as in its bundle, for objects built in a test.
 class BundleFixture : public ::testing::Test
@@ -430,17 +433,6 @@ TEST(DozozOreParamController, EditsGoToTheControllerUnderTheBindingsOrigin)
 class DozozOreOnTheInstrument : public BundleFixture
 {
 protected:
-    template <typename Body>
-    static void OnMessageThread(Body&& body)
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([&body, done] {
-            body();
-            done->set_value();
-        });
-        ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    }
 };
 
 TEST_F(DozozOreOnTheInstrument, BindsTheInstrumentsOwnParameters)

@@ -1,6 +1,7 @@
 // What a restored host state does to the real instrument besides its values: values a host or a
 // hand edit damaged, states that cannot load, the edit history, the browser's playlist.
 
+#include "MessageThreadCall.h"
 #include "StateTestSupport.h"
 #include "VST3/BaseController.h"
 #include "VST3/IStateBrowser.h"
@@ -35,19 +36,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using TestSupport::OnMessageThread;
+
 class ControllerStateRestoreTest : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void OnMessageThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done, work] {
-            work();
-            done->set_value();
-        });
-        ASSERT_EQ(ran.wait_for(10s), std::future_status::ready);
-    }
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {

@@ -2,6 +2,7 @@
 // automation reaches the widget, and the widget's edits reach the host, the undo history and the
 // other widgets of the same parameter.
 
+#include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 
 #include "DeclarativeUI/SmartComponent.h"
@@ -26,19 +27,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using TestSupport::OnMessageThread;
+
 class EditorParamBindingTest : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void OnMessageThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done, work] {
-            work();
-            done->set_value();
-        });
-        ASSERT_EQ(ran.wait_for(30s), std::future_status::ready);
-    }
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {

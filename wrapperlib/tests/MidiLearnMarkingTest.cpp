@@ -1,6 +1,7 @@
 // The MIDI-learn marking of widgets bound to the real plug-in: learn mode, the learn target and the
 // assignment records reach each widget's marking through its parameter controller.
 
+#include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 
 #include "DeclarativeUI/MidiAssignable.h"
@@ -25,19 +26,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using TestSupport::OnMessageThread;
+
 class MidiLearnMarkingTest : public TestSupport::RealInstrumentTest
 {
 protected:
-    static void OnMessageThread(const std::function<void()>& work)
-    {
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done, work] {
-            work();
-            done->set_value();
-        });
-        ASSERT_EQ(ran.wait_for(30s), std::future_status::ready);
-    }
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {

@@ -8,6 +8,7 @@
 #include "HostBlockSupport.h"
 #include "InstrumentBundle.h"
 #include "InstrumentFolders.h"
+#include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
 #include "Preset/PresetManager.h"
 
@@ -38,6 +39,7 @@ namespace RunningInstrument {
 
 using namespace Norvane::WrapperLib;
 using namespace std::chrono_literals;
+using TestSupport::OnMessageThread;
 
 inline constexpr int kBlock = 256;
 inline constexpr double kSampleRate = 48000.0;
@@ -93,6 +95,76 @@ private:
 // The host's audio thread: renders blocks one after the other until stopped, with the host's
 // edits played back and a note struck every few blocks. What a block held is published as it ends,
 // and waiters on the block count are woken, so that the test waits on rendered blocks, not on time.
+// An editing host that also writes down every gesture call about a parameter, in order; the
+// widget tests read it back folded (a drag's many performs as one) or with the values.
+class RecordingHost : public EditingHost
+{
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        Record("begin", id, 0.0);
+        return EditingHost::beginEdit(id);
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        Record("perform", id, value);
+        return EditingHost::performEdit(id, value);
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        Record("end", id, 0.0);
+        return EditingHost::endEdit(id);
+    }
+
+    // The kinds of call about id, with the repeats of one kind folded into one.
+    std::vector<std::string> Gestures(Steinberg::Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> folded;
+        for (const Call& call : mCalls)
+            if (call.id == id && (folded.empty() || folded.back() != call.what))
+                folded.push_back(call.what);
+        return folded;
+    }
+
+    // The calls about id, a perform with its value in thousandths ("perform 750"); forgets every call.
+    std::vector<std::string> TakeCalls(Steinberg::Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> calls;
+        for (const Call& call : mCalls)
+            if (call.id == id)
+                calls.push_back(call.what == "perform"
+                                    ? "perform " + std::to_string(static_cast<int>(call.value * 1000.0 + 0.5))
+                                    : call.what);
+        mCalls.clear();
+        return calls;
+    }
+
+    void Clear()
+    {
+        std::lock_guard lock(mMutex);
+        mCalls.clear();
+    }
+
+private:
+    struct Call
+    {
+        std::string what;
+        Steinberg::Vst::ParamID id;
+        Steinberg::Vst::ParamValue value;
+    };
+
+    void Record(std::string what, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value)
+    {
+        std::lock_guard lock(mMutex);
+        mCalls.push_back({std::move(what), id, value});
+    }
+
+    std::mutex mMutex;
+    std::vector<Call> mCalls;
+};
+
 class HostAudioThread
 {
 public:
@@ -216,6 +288,25 @@ private:
     std::vector<std::string> mNames;
 };
 
+// The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard
+// gate, with the amplifier closed (cable values select a source: round(159 v - 1)). The host hears
+// of each value as of an edit, so its next block plays them.
+inline void PatchClosedVoice(BaseController& instrument, EditingHost& host)
+{
+    const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+    const std::vector<std::pair<std::string, double>> patch = {
+        {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+        {"FREQ_FILTRE1", 0.55},      {"VOLUME_VCA1", 0.0},
+    };
+    for (const auto& [name, value] : patch)
+    {
+        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        ASSERT_NE(id, kNoParamId) << name;
+        host.performEdit(id, value);
+        ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
+    }
+}
+
 // Instances of the built instrument for one test; the bundle is shared by the suite.
 class RunningInstrumentTest : public ::testing::Test
 {
@@ -308,19 +399,6 @@ protected:
         std::future<void> ran = done->get_future();
         juce::MessageManager::callAsync([done] { done->set_value(); });
         ASSERT_EQ(ran.wait_for(60s), std::future_status::ready);
-    }
-
-    // The preset manager and the parameters belong to the message thread: what the test asks of
-    // them runs there, and the test waits for the answer.
-    template <typename Work>
-    static auto OnMessageThread(Work work) -> decltype(work())
-    {
-        auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
-        auto result = task->get_future();
-        juce::MessageManager::callAsync([task] { (*task)(); });
-        if (result.wait_for(60s) != std::future_status::ready)
-            throw std::runtime_error("the message thread did not answer");
-        return result.get();
     }
 
     // What a preset of this instrument holds, as the instrument reads it back.

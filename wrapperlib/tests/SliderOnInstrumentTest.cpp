@@ -20,53 +20,6 @@ namespace {
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::Widgets::Slider;
 
-// The editing host that also keeps every gesture call, in order.
-class RecordingHost : public EditingHost
-{
-public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
-    {
-        Record("begin", id);
-        return EditingHost::beginEdit(id);
-    }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
-    {
-        Record("perform", id);
-        return EditingHost::performEdit(id, value);
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
-    {
-        Record("end", id);
-        return EditingHost::endEdit(id);
-    }
-
-    // The calls about id, with the repeats of one kind folded into one.
-    std::vector<std::string> Gestures(Steinberg::Vst::ParamID id)
-    {
-        std::lock_guard lock(mMutex);
-        std::vector<std::string> folded;
-        for (const auto& [what, about] : mCalls)
-            if (about == id && (folded.empty() || folded.back() != what))
-                folded.push_back(what);
-        return folded;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(mMutex);
-        mCalls.clear();
-    }
-
-private:
-    void Record(const char* what, Steinberg::Vst::ParamID id)
-    {
-        std::lock_guard lock(mMutex);
-        mCalls.emplace_back(what, id);
-    }
-
-    std::mutex mMutex;
-    std::vector<std::pair<std::string, Steinberg::Vst::ParamID>> mCalls;
-};
-
 juce::MouseEvent Mouse(Slider& slider, juce::Point<float> at, juce::ModifierKeys mods)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
@@ -79,24 +32,6 @@ const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);
 class SliderOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
-    // The first oscillator through filter 1 into amplifier 1 with the keyboard's envelope, the
-    // amplifier closed (cable values select a source: round(159 v - 1)).
-    static void PatchClosedVoice(BaseController& instrument, EditingHost& host)
-    {
-        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
-        const std::vector<std::pair<std::string, double>> patch = {
-            {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
-            {"FREQ_FILTRE1", 0.55},      {"VOLUME_VCA1", 0.0},
-        };
-        for (const auto& [name, value] : patch)
-        {
-            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-            ASSERT_NE(id, kNoParamId) << name;
-            host.performEdit(id, value);
-            ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
-        }
-    }
-
     // A knob of 40 x 100 on the parameter.
     static std::unique_ptr<Slider> Knob(EditorParamControllerGenerator& generator, ParamId id)
     {
