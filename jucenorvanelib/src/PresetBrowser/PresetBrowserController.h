@@ -256,6 +256,8 @@ private:
     bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
     bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
     void CommitBatch(bool began);
+    void ImportLegacyPlaylists();
+    void MirrorDefaultTags();
     void LoadFeatured();
     void RepairRowsWithoutType();
     void LoadDescriptions();

@@ -7,6 +7,9 @@
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
+#include "UserPresets/TagFile.h"
 #include "XMLReader.h"
 
 #include <juce_core/juce_core.h>
@@ -63,6 +66,8 @@ void PresetBrowserController::populateDatabase()
     {
         try
         {
+            ImportLegacyPlaylists();
+            PlaylistController(*this).RemoveMissingPlaylists();
             RemoveMissingPresetFiles();
             if (model.GetPresetsFolder().empty())
                 return;
@@ -114,6 +119,7 @@ void PresetBrowserController::populateDatabase()
             LoadFeatured();
             FixVariationsAndModes();
             LoadDescriptions();
+            MirrorDefaultTags();
             db.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
             OnPresetsScanned();
         }
@@ -131,6 +137,32 @@ void PresetBrowserController::populateDatabase()
     model.SetStatus("UpdateCounter", "0");
     db.Checkpoint(0);
     mWaiting = false;
+}
+
+void PresetBrowserController::ImportLegacyPlaylists()
+{
+    PlaylistLegacyImporter::ImportResult playlists;
+    if (!PlaylistLegacyImporter::ImportLegacyTHV(playlists))
+    {
+        Log().Log("init", CLog::Error, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
+        return;
+    }
+    if (!playlists.empty())
+        PlaylistController(*this).CreateLegacyPlaylists(playlists);
+}
+
+void PresetBrowserController::MirrorDefaultTags()
+{
+    fs::create_directories(fs::path(mModel->GetPresetsFolder()) / "Shared" / "Tags");
+    std::string names;
+    for (const JsonData::Tag& tag : GetDefaultTags())
+    {
+        TagFile file(tag.name, *this);
+        if (file.UpdateDatabase())
+            file.Save(false);
+        names += (names.empty() ? "" : ", ") + Quote(tag.name);
+    }
+    mModel->GetDatabase().execute("DELETE FROM Tags_V2 WHERE name NOT IN (" + names + ")");
 }
 
 void PresetBrowserController::LoadFeatured()

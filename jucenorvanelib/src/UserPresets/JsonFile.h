@@ -1,0 +1,106 @@
+#pragma once
+
+#include "UserPresets/JsonData.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace Browser {
+class PresetBrowserController;
+}
+class PresetBrowserModel;
+
+// The base of the tag and playlist files: one small JSON document under the presets folder,
+// mirrored into tables of the preset database. Each user of a file builds a short-lived object,
+// changes its data, mirrors it and writes it.
+//
+// Thread: one object belongs to one thread (the message thread or the population task).
+template <class Record>
+class JsonFile
+{
+public:
+    JsonFile(Browser::PresetBrowserController* controller, PresetBrowserModel* model) : mController(controller), mModel(model) {}
+    virtual ~JsonFile() = default;
+    JsonFile(const JsonFile&) = default;
+    JsonFile& operator=(const JsonFile&) = default;
+
+    virtual void Save(bool updateDatabase) = 0;
+    virtual bool UpdateDatabase() = 0;
+
+    const std::string& GetPath() const { return mPath; }
+    const nlohmann::json& GetDocument() const { return mDocument; }
+    Record mData;
+
+protected:
+    // Reads the file at mPath into mDocument and mData. Nothing at the path leaves both as they
+    // were; a file that cannot be read or converted is logged and leaves mData as it was.
+    template <class Reader>
+    void ParseJsonFile(Reader read)
+    {
+        std::error_code error;
+        if (!std::filesystem::exists(mPath, error))
+            return;
+        try
+        {
+            std::ifstream in(mPath, std::ios::binary);
+            if (!in)
+                throw std::runtime_error("cannot open");
+            mDocument = nlohmann::json::parse(in, nullptr, true, false);
+            Record read_ = read(mDocument);
+            mData = std::move(read_);
+        }
+        catch (...)
+        {
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json file is not valid ",
+                                                mPath);
+        }
+    }
+
+    // Writes mData as its document; true when the whole file was written.
+    bool SerializeJsonFile()
+    {
+        try
+        {
+            const std::string text = JsonData::ToJson(mData).dump(4);
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(mPath).parent_path(), error);
+            // Written beside the file and renamed over it, so a failed write never leaves half a file.
+            const std::string temporary = mPath + ".tmp";
+            {
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out << text;
+                if (!out.flush())
+                    throw std::runtime_error("write failed");
+            }
+            std::filesystem::rename(temporary, mPath);
+            return true;
+        }
+        catch (const nlohmann::json::exception&)
+        {
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json data is not valid ",
+                                                mPath);
+        }
+        catch (const std::exception& e)
+        {
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Couldn't write ", mPath, ": ", e.what());
+        }
+        return false;
+    }
+
+    Browser::PresetBrowserController* mController;
+    PresetBrowserModel* mModel;
+    std::string mStem;
+    std::string mPath;
+    nlohmann::json mDocument;
+};
+
+} // namespace Norvane::JuceNorvaneLib

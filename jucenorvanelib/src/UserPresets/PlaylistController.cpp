@@ -1,0 +1,98 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace fs = std::filesystem;
+
+namespace {
+// The folder name of this instrument's own presets.
+constexpr const char* kOwnInstrument = "Tarsel3";
+
+// Registers a copy as a hidden preset row, so that the playlist's mirror finds its key: the scan
+// that would index it comes later in the same fill.
+void RegisterCopy(Browser::PresetBrowserController& browser, const std::string& path)
+{
+    PresetData data;
+    if (!PresetData::ReadPresetFile(path, data, 0))
+        return;
+    PresetBrowserModel& model = browser.GetModel();
+    if (!browser.AddOrUpdatePreset(data.mId, path, 0, false))
+        return;
+    const std::string key = model.GetPresetKey(path);
+    if (!key.empty())
+        model.GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
+}
+} // namespace
+
+void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::vector<PlaylistSong>>& playlists)
+{
+    for (const auto& [name, songs] : playlists)
+    {
+        try
+        {
+            PlaylistFile file(name, kOwnInstrument, mBrowser, mBrowser.GetModel(), true, false);
+            for (const PlaylistSong& song : songs)
+            {
+                std::vector<PlaylistFile::FoundCopy> copies;
+                for (const PlaylistSongPreset& preset : song.presets)
+                    copies.emplace_back(preset.identifier, preset.path);
+                file.AddPresets(song.name, copies);
+                for (const auto& [uuid, path] : copies)
+                    RegisterCopy(mBrowser, path);
+            }
+            file.Save(true);
+        }
+        catch (const std::exception& e)
+        {
+            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't create playlist ", name, ": ",
+                                                e.what());
+        }
+    }
+}
+
+void PlaylistController::RemoveMissingPlaylists()
+{
+    PresetBrowserModel& model = mBrowser.GetModel();
+    struct Row
+    {
+        std::string key;
+        std::string name;
+        std::string instrument;
+    };
+    std::vector<Row> rows;
+    model.GetDatabase().execute(
+        "SELECT key_id, name, instrument_key FROM Playlists_V2",
+        [](void* list, int count, char** values, char**) {
+            if (count >= 3)
+                static_cast<std::vector<Row>*>(list)->push_back(
+                    {values[0] ? values[0] : "", values[1] ? values[1] : "", values[2] ? values[2] : ""});
+            return 0;
+        },
+        &rows);
+    for (const Row& row : rows)
+    {
+        const std::string instrument = GetInstrumentName(std::atoll(row.instrument.c_str()), true);
+        std::error_code error;
+        if (fs::exists(fs::path(model.GetPresetsFolder()) / instrument / "Playlists" / row.name, error))
+            continue;
+        ScopedTransaction transaction(model.GetDatabase());
+        const std::string key = SqlKey(row.key);
+        model.GetDatabase().execute("DELETE FROM Playlists_V2 WHERE key_id = " + key);
+        model.GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + key);
+        model.GetDatabase().execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + key);
+        transaction.Commit();
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib

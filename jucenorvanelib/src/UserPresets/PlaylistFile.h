@@ -1,0 +1,61 @@
+#pragma once
+
+#include "UserPresets/JsonData.h"
+#include "UserPresets/JsonFile.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+class PresetData;
+
+// The file of one playlist of an instrument: presets folder / instrument / "Playlists" / name /
+// name + ".json", with one folder per song and in it one folder per entry (named by the entry's
+// uuid) holding a private copy of the preset. Mirrored into Playlists_V2, Playlist_Songs and
+// Playlist_Presets. The constructor reads the file and registers the playlist's and songs' rows.
+//
+// No file operation leaves the playlist's folder: a playlist, song or file name that would (a
+// separator, "..", a leading "/") is refused with std::invalid_argument before anything is touched.
+//
+// Thread: one object per thread (the population task or the message thread).
+class PlaylistFile : public JsonFile<JsonData::Playlist>
+{
+public:
+    // (uuid, full path of a preset copy already in place)
+    using FoundCopy = std::pair<std::string, std::string>;
+
+    PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
+                 PresetBrowserModel& model, bool local, bool keepIndices);
+
+    JsonData::Song* FindSong(const std::string& name);
+    JsonData::Song& AddSong(const std::string& name, int index);
+    // Adds copies that already lie in their song folders (each path once per playlist).
+    void AddPresets(const std::string& songName, const std::vector<FoundCopy>& copies);
+    // Reads the preset at source, turns it into a user preset of this playlist and writes it to
+    // destination (the same path converts in place).
+    bool ConvertPresetToPlaylistPreset(PresetData& data, const std::string& source, const std::string& destination);
+
+    bool UpdateDatabase() override;
+    void Save(bool updateDatabase) override;
+
+    const std::string& GetPlaylistKey() const { return mPlaylistKey; }
+    std::string GetPlaylistFolder() const;
+
+private:
+    void RegisterSongRow(const JsonData::Song& song);
+    // Drops entries without a row or (local playlists) without a file; returns the kept entries'
+    // preset keys per song.
+    std::vector<std::vector<std::string>> CheckPresets();
+
+    std::string mPlaylistKey;
+    std::string mPresetsFolder;
+    bool mLocal;
+    bool mKeepIndices;
+};
+
+// True for a name that stays one component inside its folder (not empty, no separator, not "." or "..").
+bool IsPlainFileName(const std::string& name);
+
+} // namespace Norvane::JuceNorvaneLib

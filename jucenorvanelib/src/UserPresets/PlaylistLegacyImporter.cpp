@@ -1,0 +1,386 @@
+#include "UserPresets/PlaylistLegacyImporter.h"
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetFile.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Resources.h"
+#include "XMLUtils.h"
+#include "stlutils/NumberUtils.h"
+#include "xml_tools.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Zip/Compress.h>
+#include <Poco/Zip/Decompress.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kCategory = "init";
+// This instrument's own presets folder, a fixed name.
+constexpr const char* kOwnFolder = "Tarsel3";
+constexpr const char* kExtension = ".nplst";
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::string Join(const std::string& a, const std::string& b)
+{
+    return a + "/" + b;
+}
+
+// True when path, made lexically normal, lies inside folder.
+bool LiesInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path normal = path.lexically_normal();
+    const fs::path base = folder.lexically_normal();
+    const auto [end, ignored] = std::mismatch(base.begin(), base.end(), normal.begin(), normal.end());
+    return end == base.end() && normal != base;
+}
+} // namespace
+
+std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder)
+{
+    std::vector<std::string> names;
+    if (!Exists(projectsFolder))
+    {
+        NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::GetAvailableProjectsTHV] Project folder does not exist.",
+                    projectsFolder);
+        return names;
+    }
+    try
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(projectsFolder))
+            if (entry.path().extension() == kExtension)
+            {
+                const std::string file = entry.path().filename().string();
+                names.push_back(file.substr(0, file.size() - 6));
+            }
+    }
+    catch (const fs::filesystem_error& e)
+    {
+        NORVANE_LOG(kCategory, CLog::Error,
+                    " [ImportLegacyTHV::GetAvailableProjectsTHV] Failed to find/create project directory: ", e.what());
+    }
+    return names;
+}
+
+bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name)
+{
+    const std::string unpackFolder = Join(projectsFolder, name);
+    const std::string archive = unpackFolder + kExtension;
+    ClearPath(unpackFolder);
+    try
+    {
+        std::ifstream in(archive, std::ios::binary);
+        // Entries that would land outside the unpack folder are refused by Poco's own path checks.
+        Poco::Zip::Decompress decompress(in, Poco::Path(unpackFolder + "/"), false, false);
+        decompress.decompressAllFiles();
+    }
+    catch (const Poco::Exception& e)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::UnzipAndRenameProject] Failed to unzip ", archive,
+                    " ERROR CODE : ", e.displayText());
+        return false;
+    }
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpackFolder, error))
+    {
+        const fs::path& path = entry.path();
+        if ((path.extension() != kExtension && path.extension() != ".thconcert") || path.filename() == name)
+            continue;
+        const fs::path target = path.parent_path() / (name + kExtension);
+        NORVANE_LOG(kCategory, CLog::Notice, " [ImportLegacyTHV::UnzipAndRenameProject] Renaming ", path.string(),
+                    " To ", target);
+        std::error_code renameError;
+        fs::rename(path, target, renameError);
+        if (renameError)
+            NORVANE_LOG(kCategory, CLog::Notice,
+                        " [ImportLegacyTHV::UnzipAndRenameProject] Cannot rename imported project folder from ",
+                        path.string(), " to ", target.string(), renameError.message());
+    }
+    return true;
+}
+
+namespace {
+PlaylistSong ReadSong(const rapidxml::xml_node<>& node, std::int32_t index)
+{
+    XMLUtils::CheckRequiredAttribute(node.first_attribute("name"), __FILE__, __LINE__, "name");
+    PlaylistSong song;
+    song.index = index;
+    song.name = node.first_attribute("name")->value();
+    if (const auto* notes = node.first_attribute("notes"))
+        song.notes = notes->value();
+    std::int32_t presetIndex = 0;
+    for (const rapidxml::xml_node<>* preset = node.first_node("preset"); preset != nullptr;
+         preset = preset->next_sibling("preset"))
+    {
+        XMLUtils::CheckRequiredAttribute(preset->first_attribute("path"), __FILE__, __LINE__, "path");
+        PlaylistSongPreset entry;
+        entry.index = presetIndex++;
+        entry.path = preset->first_attribute("path")->value();
+        entry.identifier = stlutils::ReplacePercentWithRandomHex("%%%%-%%%%-%%%%-%%%%");
+        if (const auto* presetName = preset->first_attribute("name"))
+            entry.name = presetName->value();
+        else
+            entry.name = entry.path.substr(entry.path.find_last_of('/') == std::string::npos
+                                               ? 0
+                                               : entry.path.find_last_of('/') + 1);
+        song.presets.push_back(std::move(entry));
+    }
+    return song;
+}
+} // namespace
+
+bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>& songs)
+{
+    NORVANE_LOG(kCategory, CLog::Info, " [ImportLegacyTHV::ParseFromFile] Opening playlist XML file : ", descriptionPath);
+    if (!Exists(descriptionPath))
+    {
+        NORVANE_LOG(kCategory, CLog::Info, " [ImportLegacyTHV::ParseFromFile] File not found : ", descriptionPath);
+        return false;
+    }
+    std::vector<PlaylistSong> read;
+    try
+    {
+        rapidxml::xml_document<> document;
+        std::string text;
+        const rapidxml::xml_node<>* root = LoadXmlRootNode(descriptionPath, document, text, false);
+        if (root == nullptr)
+        {
+            NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::ParseFromFile] Error on opening playlist XML file : ",
+                        descriptionPath);
+            return false;
+        }
+        std::int32_t index = 0;
+        for (const rapidxml::xml_node<>* song = root->first_node("playlist"); song != nullptr;
+             song = song->next_sibling("playlist"))
+            read.push_back(ReadSong(*song, index++));
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::ParseFromFile][XML] Error on parse playlist file ",
+                    descriptionPath, " : ", e.what());
+        return false;
+    }
+    catch (...)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::ParseFromFile][XML] Error on parse playlist file ",
+                    descriptionPath);
+        return false;
+    }
+    if (read.empty())
+    {
+        CSingleton<CLog>::GetInstance().Log(
+            kCategory, CLog::Error,
+            "[ImportLegacyTHV::ParseFromFile] Failed to parse playlist file, outInfo is empty", descriptionPath);
+        return false;
+    }
+    songs = std::move(read);
+    return true;
+}
+
+bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<PlaylistSong>& songs,
+                            const std::string& playlistName, std::vector<PresetFileMove>& moves)
+{
+    const fs::path playlistsRoot = fs::path(GetPresetsRootFolder()) / kOwnFolder / "Playlists" / playlistName;
+    const std::size_t before = moves.size();
+    for (PlaylistSong& song : songs)
+        for (PlaylistSongPreset& preset : song.presets)
+        {
+            const std::string source = Join(Join(playlistFolder, song.name), preset.path);
+            PresetData data;
+            if (!PresetData::ReadPresetFile(source, data, PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
+            {
+                NORVANE_LOG(kCategory, CLog::Warning, "[ImportLegacyTHV::UpdatePathPresetToMove] Preset ", source,
+                            " could not be read");
+                continue;
+            }
+            const std::string folder = Join(Join(playlistsRoot.string(), song.name), preset.identifier);
+            const std::string file = Join(folder, preset.name);
+            // Names from the project never lead outside the playlist's folder.
+            if (!IsPlainFileName(song.name) || !IsPlainFileName(preset.name) || !LiesInside(file, playlistsRoot))
+                continue;
+            moves.push_back({source, folder, file});
+            preset.path = file;
+        }
+    if (moves.size() == before)
+    {
+        NORVANE_LOG(kCategory, CLog::Warning, "[ImportLegacyTHV::UpdatePathPresetToMove] No preset to move from playlists ");
+        return false;
+    }
+    return true;
+}
+
+bool CopyPlaylists(const std::vector<PresetFileMove>& moves)
+{
+    for (const PresetFileMove& move : moves)
+    {
+        std::error_code error;
+        if (!fs::exists(move.destinationFolder, error))
+        {
+            fs::create_directories(move.destinationFolder, error);
+            if (error)
+            {
+                NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't create directory : ",
+                            move.destinationFolder, " ", error.category().name(), ":", error.value());
+                return false;
+            }
+        }
+        fs::copy_file(move.source, move.destinationFile, fs::copy_options::overwrite_existing, error);
+        if (error)
+        {
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't copy file : \n", move.source,
+                        " to \n", move.destinationFile, " ", error.category().name(), ":", error.value());
+            return false;
+        }
+    }
+    for (const PresetFileMove& move : moves)
+        if (!Exists(move.destinationFile))
+        {
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] File doesn't exist : \n",
+                        move.destinationFile);
+            return false;
+        }
+    return true;
+}
+
+bool BackupFolder(const std::string& folder, const std::string& archivePath)
+{
+    {
+        std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
+        Poco::Zip::Compress compress(out, true);
+        Poco::Path base(folder + "/");
+        compress.addRecursive(base, Poco::Zip::ZipCommon::CL_MAXIMUM, false, Poco::Path("projects/"));
+        compress.close();
+    }
+    return Exists(archivePath);
+}
+
+bool ClearPath(const std::string& folder)
+{
+    if (!Exists(folder))
+    {
+        NORVANE_LOG(kCategory, CLog::Notice, "[ImportLegacyTHV::ClearPath] The directory doesn't exist : ",
+                    fs::path(folder));
+        return true;
+    }
+    try
+    {
+        fs::remove_all(folder);
+    }
+    catch (const fs::filesystem_error& e)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::ClearPath] Failed to delete old playlist directory : ",
+                    folder, ": ", e.what());
+        return false;
+    }
+    catch (...)
+    {
+        NORVANE_LOG(kCategory, CLog::Error,
+                    "[ImportLegacyTHV::ClearPath] Failed to delete old playlist directory (Unknown Error) : ",
+                    fs::path(folder));
+        return false;
+    }
+    if (Exists(folder))
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::ClearPath] Failed to delete old playlist directory : ",
+                    fs::path(folder));
+        return false;
+    }
+    return true;
+}
+
+std::string ChoosePlaylistName(const std::string& projectName)
+{
+    const std::string root = GetPresetsRootFolder();
+    std::string candidate = projectName;
+    int counter = 0;
+    bool renamed = true;
+    while (renamed)
+    {
+        renamed = false;
+        for (std::int32_t index = 0; index < kInstrumentCount; ++index)
+        {
+            const fs::path playlists = fs::path(root) / GetInstrumentName(index, true) / "Playlists";
+            if (!Exists(playlists / candidate))
+                continue;
+            std::string attempt;
+            do
+                attempt = candidate + " (" + std::to_string(++counter) + ")";
+            while (Exists(playlists / attempt));
+            candidate = attempt;
+            renamed = true;
+        }
+    }
+    return candidate;
+}
+
+bool ImportLegacyTHV(ImportResult& result)
+{
+    const std::string resources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
+    const std::string projects = Join(resources, "projects");
+    if (!Exists(Join(projects, "project_info.xml")))
+        return true;
+    const std::vector<std::string> names = GetAvailableProjectsTHV(projects);
+    if (names.empty())
+    {
+        NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::GetAvailableProjectsTHV] No project detected ", projects);
+        return false;
+    }
+    for (const std::string& name : names)
+    {
+        if (name == "Demo Playlist")
+            continue;
+        const std::string archive = Join(projects, name) + kExtension;
+        if (!Exists(archive))
+        {
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't load project ", name, ". File not found: ",
+                        archive);
+            continue;
+        }
+        if (!UnzipAndRenameProject(projects, name))
+            continue;
+        const std::string playlistFolder = Join(Join(Join(projects, name), name + kExtension), "Playlist");
+        const std::string description = Join(playlistFolder, "plugin.concert.xml");
+        if (!Exists(description))
+        {
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't find ", "plugin.concert.xml", " For project: ",
+                        archive);
+            continue;
+        }
+        std::vector<PlaylistSong> songs;
+        if (!ParseFromFile(description, songs))
+            continue;
+        const std::string chosen = ChoosePlaylistName(name);
+        std::vector<PresetFileMove> moves;
+        // A chosen name that is no plain folder name (a project file named with a separator
+        // cannot exist, but "." or ".." can) plans nothing.
+        if (!IsPlainFileName(chosen) || !UpdatePathPresetToMove(playlistFolder, songs, chosen, moves))
+            continue;
+        if (!CopyPlaylists(moves))
+            continue;
+        ClearPath(Join(projects, name));
+        result[chosen] = std::move(songs);
+    }
+    if (!BackupFolder(projects, Join(resources, "ProjectsBackup.zip")))
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n",
+                    Join(resources, "ProjectsBackup.zip"));
+        return false;
+    }
+    return ClearPath(projects);
+}
+
+} // namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter

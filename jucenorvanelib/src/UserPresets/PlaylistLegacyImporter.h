@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UserPresets/PlaylistSong.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The one-time import of the playlists kept in legacy concert projects: every project archive
+// waiting in <resources>/projects is unpacked, its playlist description read, the presets its
+// playlists use copied into <presets root>/Tarsel3/Playlists, and the playlists handed back; the
+// projects folder is then zipped into <resources>/ProjectsBackup.zip and removed, so the import
+// runs only while projects wait.
+//
+// Thread: the thread that fills the preset database; no shared state.
+namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter {
+
+using ImportResult = std::map<std::string, std::vector<PlaylistSong>>;
+
+struct PresetFileMove
+{
+    std::string source;
+    std::string destinationFolder;
+    std::string destinationFile;
+};
+
+// True when nothing waited, or when every project was tried and the projects folder was backed
+// up and removed; result gets the playlists of the projects that were imported whole.
+bool ImportLegacyTHV(ImportResult& result);
+
+std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder);
+bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name);
+bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>& songs);
+bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<PlaylistSong>& songs,
+                            const std::string& playlistName, std::vector<PresetFileMove>& moves);
+bool CopyPlaylists(const std::vector<PresetFileMove>& moves);
+bool BackupFolder(const std::string& folder, const std::string& archivePath);
+bool ClearPath(const std::string& folder);
+
+// The playlist name for a project: the project name, suffixed " (n)" until no instrument's
+// Playlists folder holds it.
+std::string ChoosePlaylistName(const std::string& projectName);
+
+} // namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter

@@ -1,0 +1,159 @@
+#include "UserPresets/TagFile.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include "CException.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace fs = std::filesystem;
+using PresetQuery::Quote;
+
+const std::array<JsonData::Tag, 7>& GetDefaultTags()
+{
+    static const std::array<JsonData::Tag, 7> tags = [] {
+        const struct
+        {
+            const char* name;
+            const char* colour;
+            bool shown;
+        } table[] = {{"Red", "E41D1D", true},    {"Orange", "CE6300", true}, {"Yellow", "FFB628", true},
+                     {"Green", "2C8F06", false}, {"Blue", "0087CC", false},  {"Purple", "A751FF", false},
+                     {"Gray", "888888", false}};
+        std::array<JsonData::Tag, 7> built;
+        for (std::size_t i = 0; i < built.size(); ++i)
+            built[i] = {1, static_cast<std::int32_t>(i), table[i].name, table[i].name, table[i].colour, table[i].shown,
+                        {}};
+        return built;
+    }();
+    return tags;
+}
+
+namespace {
+const JsonData::Tag* FindDefaultTag(const std::string& name)
+{
+    const auto& tags = GetDefaultTags();
+    const auto it = std::find_if(tags.begin(), tags.end(), [&](const JsonData::Tag& t) { return t.name == name; });
+    return it == tags.end() ? nullptr : &*it;
+}
+} // namespace
+
+TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& controller)
+    : JsonFile(&controller, &controller.GetModel())
+{
+    Init(tagName);
+}
+
+void TagFile::Init(const std::string& tagName)
+{
+    mPath = fs::weakly_canonical(fs::path(mModel->GetPresetsFolder()) / "Shared" / "Tags" / (tagName + ".json")).string();
+    mStem = tagName;
+    ParseJsonFile(JsonData::ReadTag);
+    const JsonData::Tag* builtIn = FindDefaultTag(mStem);
+    if (builtIn == nullptr)
+    {
+        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[TagFile::Init] Failed to init tag ", tagName);
+        throw CException("Tag " + tagName + " not defined.", __FILE__, __LINE__);
+    }
+    if (mDocument.is_null() || mData.name != mStem || mData.display_name.empty() || mData.color.empty())
+        mData = *builtIn;
+    mData.version = 1;
+    mData.color = builtIn->color;
+    RegisterTagRow();
+}
+
+void TagFile::RegisterTagRow()
+{
+    mTagKey = mModel->GetTagKeyText(mData.name);
+    if (mTagKey.empty())
+    {
+        mModel->InsertTag({mData.name, mData.display_name, mData.color}, mData.idx, mData.show_in_menu);
+        mTagKey = mModel->GetTagKeyText(mData.name);
+        return;
+    }
+    mModel->GetDatabase().execute("UPDATE Tags_V2 SET display_name = " + Quote(mData.display_name) +
+                                  ", idx = " + std::to_string(mData.idx) +
+                                  ", show_in_menu = " + (mData.show_in_menu ? "1" : "0") +
+                                  ", color = " + Quote(mData.color) + " WHERE key_id = " + SqlKey(mTagKey));
+}
+
+void TagFile::AddPreset(const std::string& presetPath)
+{
+    const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
+    if (std::any_of(mData.presets.begin(), mData.presets.end(),
+                    [&](const JsonData::TagPreset& p) { return p.path == relative; }))
+        return;
+    const bool wasEmpty = mData.presets.empty();
+    mData.presets.push_back({fs::path(relative).filename().string(), relative, NowSeconds()});
+    // A tag shows in the menu as soon as it holds a preset.
+    if (wasEmpty && !mData.show_in_menu)
+    {
+        mModel->GetDatabase().execute("UPDATE Tags_V2 SET show_in_menu = 1 WHERE key_id = " + SqlKey(mTagKey));
+        mData.show_in_menu = true;
+    }
+}
+
+void TagFile::RemovePreset(const std::string& presetPath)
+{
+    const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
+    std::erase_if(mData.presets, [&](const JsonData::TagPreset& p) { return p.path == relative; });
+}
+
+std::vector<std::string> TagFile::CheckPresets()
+{
+    std::vector<std::string> keys;
+    std::vector<JsonData::TagPreset> kept;
+    for (JsonData::TagPreset& entry : mData.presets)
+    {
+        const std::string full = mModel->GetPresetsFolder() + entry.path;
+        const std::string key = mModel->GetPresetKey(full);
+        std::error_code error;
+        if (fs::exists(full, error))
+        {
+            keys.push_back(key);
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        CSingleton<CLog>::GetInstance().Log("GUI", CLog::Error,
+                                            "[TagFile::CheckPresets] Couldn't find preset key or file : ", entry.path);
+        if (!key.empty())
+            mController->DeletePreset(full);
+    }
+    mData.presets = std::move(kept);
+    return keys;
+}
+
+bool TagFile::UpdateDatabase()
+{
+    const std::vector<std::string> keys = CheckPresets();
+    Database& database = mModel->GetDatabase();
+    ScopedTransaction transaction(database);
+    database.execute("DELETE FROM Preset_Tags_V2 WHERE tag_key = " + SqlKey(mTagKey));
+    std::string values;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!keys[i].empty())
+            values += "(" + SqlKey(keys[i]) + "," + SqlKey(mTagKey) + ", '" +
+                      std::to_string(mData.presets[i].date_added) + "'),";
+    bool ok = true;
+    if (!values.empty())
+    {
+        values.pop_back();
+        ok = database.execute("INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES " + values) == 0;
+    }
+    if (ok)
+        ok = !transaction.Began() || transaction.Commit();
+    return ok;
+}
+
+void TagFile::Save(bool updateDatabase)
+{
+    if (!updateDatabase || UpdateDatabase())
+        SerializeJsonFile();
+}
+
+} // namespace Norvane::JuceNorvaneLib

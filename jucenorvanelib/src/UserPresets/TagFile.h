@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UserPresets/JsonData.h"
+#include "UserPresets/JsonFile.h"
+
+#include <array>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+
+// The seven tags the program knows, in their order; users change only their display names, their
+// menu flag and their presets.
+const std::array<JsonData::Tag, 7>& GetDefaultTags();
+
+// The file of one tag: presets folder / "Shared" / "Tags" / name + ".json", mirrored into
+// Tags_V2 and Preset_Tags_V2. The constructor reads and repairs the file and registers the
+// tag's row; it throws CException for a name that is not one of the seven.
+//
+// Thread: one object per thread (the population task or the message thread).
+class TagFile : public JsonFile<JsonData::Tag>
+{
+public:
+    TagFile(const std::string& tagName, Browser::PresetBrowserController& controller);
+
+    // Full preset paths; entries keep the path relative to the presets folder.
+    void AddPreset(const std::string& presetPath);
+    void RemovePreset(const std::string& presetPath);
+
+    bool UpdateDatabase() override;
+    void Save(bool updateDatabase) override;
+
+    const std::string& GetTagKey() const { return mTagKey; }
+
+private:
+    void Init(const std::string& tagName);
+    void RegisterTagRow();
+    // Drops the entries whose file is gone (and the rows of such a preset); returns the kept
+    // entries' preset keys, "" where a file has no row.
+    std::vector<std::string> CheckPresets();
+
+    std::string mTagKey;
+};
+
+} // namespace Norvane::JuceNorvaneLib

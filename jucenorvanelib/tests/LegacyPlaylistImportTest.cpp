@@ -1,0 +1,199 @@
+// The one-time import of legacy playlist projects, from real ZIP archives into playlist files and
+// the preset database, as the database population runs it.
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Resources.h"
+#include "TempFolder.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
+
+#include <Poco/Zip/Compress.h>
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Norvane::JuceNorvaneLib;
+namespace fs = std::filesystem;
+namespace Importer = Norvane::JuceNorvaneLib::PlaylistLegacyImporter;
+
+namespace {
+
+class LegacyPlaylistImport : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    TestSupport::ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", mFolder.MakeFolder("system").c_str()};
+    std::string mResources = mFolder.MakeFolder("Resources");
+    std::string mProjects = mResources + "/projects";
+
+    void SetUp() override
+    {
+        Norvane::Resources::DestroyInstance();
+        Norvane::Resources::GetInstance().SetResourcesFolder(mResources);
+        fs::create_directories(mProjects);
+    }
+    void TearDown() override { Norvane::Resources::DestroyInstance(); }
+
+    std::string Root() const { return GetPresetsRootFolder(); }
+
+    static std::string PresetBytes(const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = "Leads";
+        preset.mId.mIsFactory = true;
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mType = "Lead";
+        preset.mParamValues["Cutoff"] = 0.75f;
+        const std::string path = (fs::temp_directory_path() / ("legacy-" + name)).string();
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        fs::remove(path);
+        return bytes.str();
+    }
+
+    // A project archive holding "<inner>/Playlist/plugin.concert.xml" and the given files below
+    // the playlist folder.
+    void WriteProject(const std::string& name, const std::string& inner, const std::string& description,
+                      const std::map<std::string, std::string>& files)
+    {
+        std::ofstream out(mProjects + "/" + name + ".nplst", std::ios::binary);
+        Poco::Zip::Compress zip(out, true);
+        const auto add = [&zip](const std::string& entry, const std::string& content) {
+            std::istringstream in(content);
+            zip.addFile(in, Poco::DateTime(), Poco::Path(entry, Poco::Path::PATH_UNIX));
+        };
+        add(inner + "/Playlist/plugin.concert.xml", description);
+        for (const auto& [entry, content] : files)
+            add(inner + "/Playlist/" + entry, content);
+        zip.close();
+    }
+
+    void Mark() { std::ofstream(mProjects + "/project_info.xml") << "<rootnode/>"; }
+};
+
+const char* kGig = R"(<rootnode>
+  <playlist name="Opener" notes="loud"><preset path="Keys/Lead"/><preset path="Pad" name="Soft Pad"/></playlist>
+  <playlist name="Empty"/>
+  <other/>
+</rootnode>)";
+
+} // namespace
+
+TEST_F(LegacyPlaylistImport, ProjectsBecomePlaylistFilesAndTheFolderIsBackedUp)
+{
+    WriteProject("Gig", "Gig.thconcert", kGig,
+                 {{"Opener/Keys/Lead", PresetBytes("Lead")}, {"Opener/Pad", PresetBytes("Pad")}});
+    WriteProject("Demo Playlist", "Demo Playlist.nplst", kGig, {});
+    Mark();
+    fs::create_directories(Root() + "/Other3/Playlists/Gig");
+
+    auto browser = std::make_unique<Browser::PresetBrowserController>(
+        Root() + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+
+    EXPECT_FALSE(fs::exists(mProjects)) << "the projects are removed once imported";
+    EXPECT_TRUE(fs::exists(mResources + "/ProjectsBackup.zip"));
+    const std::string folder = Root() + "/Tarsel3/Playlists/Gig";
+    ASSERT_TRUE(fs::exists(folder + "/Gig.json"));
+    std::ifstream in(folder + "/Gig.json");
+    const nlohmann::json playlist = nlohmann::json::parse(in);
+    ASSERT_EQ(playlist["songs"].size(), 2u);
+    EXPECT_EQ(playlist["songs"][0]["name"], "Opener");
+    EXPECT_EQ(playlist["songs"][1]["name"], "Empty");
+    EXPECT_TRUE(playlist["songs"][1]["presets"].empty());
+    ASSERT_EQ(playlist["songs"][0]["presets"].size(), 2u);
+    EXPECT_EQ(playlist["songs"][0]["presets"][0]["name"], "Lead");
+    EXPECT_EQ(playlist["songs"][0]["presets"][1]["name"], "Soft Pad");
+    const std::string uuid = playlist["songs"][0]["presets"][1]["uuid"];
+    EXPECT_EQ(uuid.size(), 19u);
+    PresetData copy;
+    ASSERT_TRUE(PresetData::ReadPresetFile(folder + "/Opener/" + uuid + "/Soft Pad", copy, 0));
+    EXPECT_EQ(copy.mId.mBank, "User");
+    EXPECT_FALSE(copy.mId.mIsFactory);
+    EXPECT_TRUE(copy.mId.mOriginalFactory) << "a factory preset keeps where it came from";
+    EXPECT_EQ(copy.mId.mOriginalPresetName, "Pad");
+
+    Database& db = browser->GetModel().GetDatabase();
+    std::string count;
+    db.execute("SELECT count(*) FROM Playlist_Presets", [](void* a, int, char** v, char**) {
+        *static_cast<std::string*>(a) = v[0];
+        return 0;
+    }, &count);
+    EXPECT_EQ(count, "2");
+    EXPECT_FALSE(fs::exists(Root() + "/Tarsel3/Playlists/Demo Playlist"));
+}
+
+TEST_F(LegacyPlaylistImport, NothingWaitingTouchesNothingAndAMarkWithoutProjectsFails)
+{
+    Importer::ImportResult result;
+    EXPECT_TRUE(Importer::ImportLegacyTHV(result));
+    EXPECT_TRUE(fs::exists(mProjects));
+    Mark();
+    EXPECT_FALSE(Importer::ImportLegacyTHV(result));
+    EXPECT_TRUE(fs::exists(mProjects + "/project_info.xml")) << "tried again at the next fill";
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(LegacyPlaylistImport, DescriptionsAreReadOrRefusedWhole)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        bool ok;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"names from the path", R"(<rootnode><playlist name="S"><preset path="Keys/Lead"/><preset path="Lead"/></playlist></rootnode>)",
+         true, {"Lead", "Lead"}},
+        {"a song without presets", R"(<rootnode><playlist name="S"/></rootnode>)", true, {}},
+        {"a song without name", R"(<rootnode><playlist><preset path="a"/></playlist></rootnode>)", false, {}},
+        {"a preset without path", R"(<rootnode><playlist name="S"><preset name="a"/></playlist></rootnode>)", false, {}},
+        {"no song at all", R"(<rootnode><other/></rootnode>)", false, {}},
+        {"no rootnode", R"(<other/>)", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = mFolder.Write("d.xml", c.xml);
+        std::vector<PlaylistSong> songs;
+        ASSERT_EQ(Importer::ParseFromFile(path, songs), c.ok) << c.what;
+        if (!c.ok)
+            continue;
+        std::vector<std::string> names;
+        for (const PlaylistSongPreset& preset : songs.at(0).presets)
+            names.push_back(preset.name);
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+}
+
+TEST_F(LegacyPlaylistImport, NamesAreSuffixedUntilNoInstrumentHoldsThem)
+{
+    fs::create_directories(Root() + "/Tarsel3/Playlists/Live");
+    EXPECT_EQ(Importer::ChoosePlaylistName("Live"), "Live (1)");
+    fs::create_directories(Root() + "/Tarsel3/Playlists/Live (1)");
+    EXPECT_EQ(Importer::ChoosePlaylistName("Live"), "Live (2)");
+    EXPECT_EQ(Importer::ChoosePlaylistName("Fresh"), "Fresh");
+}
+
+TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
+{
+    // Entries named "../../outside.txt" and "/tmp/absolute-outside-tarsel.txt", and a song and a
+    // preset named to climb out of the playlist folder.
+    fs::copy_file(std::string(JUCENORVANELIB_TEST_DATA) + "/legacy/Evil.nplst", mProjects + "/Evil.nplst");
+    Mark();
+    Importer::ImportResult result;
+    Importer::ImportLegacyTHV(result);
+    EXPECT_TRUE(result.empty());
+    EXPECT_FALSE(fs::exists(mResources + "/outside.txt"));
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "outside.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/absolute-outside-tarsel.txt"));
+    EXPECT_FALSE(fs::exists(Root() + "/Tarsel3/escaped"));
+    EXPECT_FALSE(fs::exists(Root() + "/escaped"));
+}

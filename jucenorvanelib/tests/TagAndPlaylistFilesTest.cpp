@@ -1,0 +1,222 @@
+// Tag files and playlist files on a real database file in a temporary presets folder.
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "TempFolder.h"
+#include "UserPresets/PlaylistFile.h"
+#include "UserPresets/TagFile.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Norvane::JuceNorvaneLib;
+using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SingleValue(Database& db, const std::string& sql)
+{
+    std::string value = "<none>";
+    db.execute(
+        sql,
+        [](void* argument, int, char** values, char**) {
+            *static_cast<std::string*>(argument) = values[0] ? values[0] : "<null>";
+            return 0;
+        },
+        &value);
+    return value;
+}
+
+class TagAndPlaylistFiles : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::string mRoot = mFolder.MakeFolder("presets");
+    std::string mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+    std::unique_ptr<BrowserController> mBrowser;
+
+    BrowserController& Browser()
+    {
+        if (!mBrowser)
+        {
+            mBrowser = std::make_unique<BrowserController>(mRoot + "/db.db3", nullptr,
+                                                           std::vector<std::string>{GetInstrumentName(2, true)});
+            mBrowser->Initialize(true, false);
+        }
+        return *mBrowser;
+    }
+    Database& Db() { return Browser().GetModel().GetDatabase(); }
+
+    std::string WritePreset(const std::string& relative, const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = "Mine";
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mType = "Bass";
+        preset.mParamValues["Cutoff"] = 0.25f;
+        const std::string path = mRoot + "/" + relative;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return path;
+    }
+
+    void WriteTagFile(const std::string& name, const std::string& text)
+    {
+        fs::create_directories(mRoot + "/Shared/Tags");
+        std::ofstream(mRoot + "/Shared/Tags/" + name + ".json") << text;
+    }
+
+    nlohmann::json ReadJson(const std::string& path)
+    {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
+};
+
+} // namespace
+
+TEST_F(TagAndPlaylistFiles, PopulationMirrorsTheSevenTagsAndDropsOthers)
+{
+    fs::create_directories(mRoot);
+    Browser();
+    Database& db = Db();
+    EXPECT_EQ(SingleValue(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM Tags_V2 ORDER BY idx)"),
+              "Red,Orange,Yellow,Green,Blue,Purple,Gray");
+    for (const JsonData::Tag& tag : GetDefaultTags())
+        EXPECT_TRUE(fs::exists(mRoot + "/Shared/Tags/" + tag.name + ".json")) << tag.name;
+    EXPECT_EQ(ReadJson(mRoot + "/Shared/Tags/Blue.json"),
+              nlohmann::json::parse(R"({"version":1,"idx":4,"name":"Blue","display_name":"Blue","color":"0087CC",
+                                        "show_in_menu":false,"presets":[]})"));
+
+    db.execute("INSERT INTO Tags_V2 (name, display_name, idx, show_in_menu, color) VALUES ('Pink','Pink',9,1,'FF00FF')");
+    mBrowser.reset();
+    Browser();
+    EXPECT_EQ(SingleValue(Db(), "SELECT count(*) FROM Tags_V2"), "7");
+}
+
+TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedFromTheBuiltInTag)
+{
+    const std::string preset = R"({"name":"A","path":"/x/A","date_added":5})";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string displayName;
+        std::size_t presets;
+        std::int32_t idx;
+    } cases[] = {
+        {"another colour is replaced, presets kept",
+         R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"123456","show_in_menu":true,"presets":[)" +
+             preset + "]}",
+         "Sky", 1, 4},
+        {"an empty colour resets the tag",
+         R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"","show_in_menu":true,"presets":[)" + preset +
+             "]}",
+         "Blue", 0, 4},
+        {"a name that is not the file's resets the tag",
+         R"({"version":1,"idx":4,"name":"Red","display_name":"Sky","color":"1","show_in_menu":true,"presets":[)" + preset +
+             "]}",
+         "Blue", 0, 4},
+        {"a date as text makes the file invalid",
+         R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"1","show_in_menu":true,"presets":[{"name":"A","path":"/x/A","date_added":"5"}]})",
+         "Blue", 0, 4},
+        {"idx true reads as 1",
+         R"({"version":1,"idx":true,"name":"Blue","display_name":"Sky","color":"1","show_in_menu":true,"presets":[]})",
+         "Sky", 0, 1},
+        {"idx 2.9 reads as 2",
+         R"({"version":1,"idx":2.9,"name":"Blue","display_name":"Sky","color":"1","show_in_menu":true,"presets":[]})",
+         "Sky", 0, 2},
+        {"a missing key makes the file invalid",
+         R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"1","presets":[]})", "Blue", 0, 4},
+        {"text that is no JSON", "{not json", "Blue", 0, 4},
+    };
+    Browser();
+    for (const Case& c : cases)
+    {
+        WriteTagFile("Blue", c.text);
+        TagFile tag("Blue", Browser());
+        EXPECT_EQ(tag.mData.display_name, c.displayName) << c.what;
+        EXPECT_EQ(tag.mData.presets.size(), c.presets) << c.what;
+        EXPECT_EQ(tag.mData.idx, c.idx) << c.what;
+        EXPECT_EQ(tag.mData.color, "0087CC") << c.what;
+        EXPECT_EQ(tag.mData.version, 1) << c.what;
+    }
+    EXPECT_THROW(TagFile("blue", Browser()), std::exception);
+}
+
+TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndVanishedOnesDropped)
+{
+    const std::string kept = WritePreset("Tarsel3/User/Mine/Kept", "Kept");
+    const std::string gone = WritePreset("Tarsel3/User/Mine/Gone", "Gone");
+    Browser();
+    Database& db = Db();
+    const std::string unindexed = WritePreset("Tarsel3/User/Mine/Unindexed", "Unindexed");
+
+    TagFile blue("Blue", Browser());
+    blue.AddPreset(kept);
+    blue.AddPreset(kept);
+    blue.AddPreset(gone);
+    blue.AddPreset(unindexed);
+    EXPECT_EQ(blue.mData.presets.size(), 3u);
+    EXPECT_TRUE(blue.mData.show_in_menu) << "a tag shows as soon as it holds a preset";
+    EXPECT_EQ(SingleValue(db, "SELECT show_in_menu FROM Tags_V2 WHERE name = 'Blue'"), "1");
+    EXPECT_EQ(blue.mData.presets[0].path, "/Tarsel3/User/Mine/Kept");
+
+    fs::remove(gone);
+    blue.Save(true);
+    EXPECT_EQ(SingleValue(db, "SELECT group_concat(pi.name) FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
+                              "pi.key_id = pt.preset_key WHERE pt.tag_key = " + blue.GetTagKey()),
+              "Kept")
+        << "an entry without a row stays in the file only";
+    const nlohmann::json written = ReadJson(mRoot + "/Shared/Tags/Blue.json");
+    ASSERT_EQ(written["presets"].size(), 2u);
+    EXPECT_EQ(written["presets"][1]["name"], "Unindexed");
+
+    blue.RemovePreset(kept);
+    blue.RemovePreset(mRoot + "/Tarsel3/User/Mine/NotThere");
+    EXPECT_EQ(blue.mData.presets.size(), 1u);
+}
+
+TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
+{
+    const std::string song = "Tarsel3/Playlists/Live/Intro/aaaa-bbbb-cccc-dddd/";
+    const std::string first = WritePreset(song + "One", "One");
+    const std::string second = WritePreset(song.substr(0, song.size() - 20) + "eeee-ffff-0000-1111/Two", "Two");
+    BrowserController& browser = Browser();
+    Database& db = Db();
+
+    PlaylistFile playlist("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+    EXPECT_EQ(SingleValue(db, "SELECT idx FROM Playlists_V2 WHERE name = 'Live'"), "0");
+    playlist.AddPresets("Intro", {{"aaaa-bbbb-cccc-dddd", first}, {"eeee-ffff-0000-1111", second}, {"x", first}});
+    ASSERT_EQ(playlist.mData.songs.size(), 1u);
+    ASSERT_EQ(playlist.mData.songs[0].presets.size(), 2u) << "each path once";
+    PresetData converted;
+    ASSERT_TRUE(PresetData::ReadPresetFile(first, converted, 0));
+    EXPECT_EQ(converted.mId.mBank, "User");
+    EXPECT_EQ(converted.mId.mPlaylistPreset, 1);
+
+    playlist.Save(true);
+    EXPECT_EQ(SingleValue(db, "SELECT count(*) FROM Playlist_Presets WHERE playlist_key = " + playlist.GetPlaylistKey()),
+              "2");
+    const nlohmann::json written = ReadJson(mOwn + "/Playlists/Live/Live.json");
+    EXPECT_EQ(written["version"], 2);
+    EXPECT_EQ(written["songs"][0]["presets"][1]["path"], "/Tarsel3/Playlists/Live/Intro/eeee-ffff-0000-1111/Two");
+
+    fs::remove_all(fs::path(first).parent_path());
+    PlaylistFile reopened("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+    reopened.Save(true);
+    ASSERT_EQ(reopened.mData.songs[0].presets.size(), 1u);
+    EXPECT_EQ(reopened.mData.songs[0].presets[0].idx, 0) << "the entries after a vanished one are renumbered";
+    EXPECT_EQ(SingleValue(db, "SELECT count(*) FROM Playlist_Presets"), "1");
+
+    EXPECT_THROW(PlaylistFile("../Escape", "Tarsel3", browser, browser.GetModel(), true, false), std::invalid_argument);
+    EXPECT_THROW(reopened.AddSong("../../Outside", -1), std::invalid_argument);
+    EXPECT_FALSE(fs::exists(mRoot + "/Outside"));
+}
