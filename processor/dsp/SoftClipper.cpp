@@ -280,37 +280,31 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateBaseline(upEven, upOdd, h, sum);
 }
 
-// The history is kept as doubles in the order the filters read it, so a chunk starts from a copy
-// instead of a walk through rings, and every lane of the chunk is computed from defined values.
+// Each voice keeps its three streams as doubles in the order the filters read them, history first
+// and room for a chunk behind it: a chunk is written straight after its history and the kernels
+// read it in place, so only the history for the next chunk moves afterwards.
 void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
     if (!c.mHistory)
         return;
-    double* history = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
-    double* inputHistory = history;
-    double* evenHistory = history + kInputHistory;
-    double* oddHistory = evenHistory + kUpHistory / 2;
+    double* x = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
+    double* upEven = x + SoftClipper::kInputSpan;
+    double* upOdd = upEven + SoftClipper::kPairSpan;
     const double* h = kTapsArray.data();
 
-    double x[kInputHistory + kChunk];
-    std::copy(inputHistory, inputHistory + kInputHistory, x);
     std::copy(samples, samples + count, x + kInputHistory);
     std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
-    std::copy(x + count, x + count + kInputHistory, inputHistory);
-
     // The pairs' first values are the saturated odd phase, their second the saturated even one.
-    double upEven[kUpHistory / 2 + kChunk];
-    double upOdd[kUpHistory / 2 + kChunk];
-    std::copy(evenHistory, evenHistory + kUpHistory / 2, upEven);
-    std::copy(oddHistory, oddHistory + kUpHistory / 2, upOdd);
     InterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
-    std::copy(upEven + count, upEven + count + kUpHistory / 2, evenHistory);
-    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, oddHistory);
 
     double sum[kChunk];
     Decimate(upEven, upOdd, h, sum);
     for (std::int64_t n = 0; n < count; ++n)
         samples[n] = static_cast<float>(sum[n]);
+
+    std::copy(x + count, x + count + kInputHistory, x);
+    std::copy(upEven + count, upEven + count + kUpHistory / 2, upEven);
+    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, upOdd);
 }
 
 } // namespace
