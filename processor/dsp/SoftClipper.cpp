@@ -280,6 +280,22 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateBaseline(upEven, upOdd, h, sum);
 }
 
+bool IsSilent(const float* samples, std::int64_t count)
+{
+    bool silent = true;
+    for (std::int64_t n = 0; n < count; ++n)
+        silent = silent && samples[n] == 0.0f; // NaN is not
+    return silent;
+}
+
+bool IsZero(const double* values, std::int64_t count)
+{
+    bool zero = true;
+    for (std::int64_t n = 0; n < count; ++n)
+        zero = zero && values[n] == 0.0;
+    return zero;
+}
+
 // Each voice keeps its three streams as doubles in the order the filters read them, history first
 // and room for a chunk behind it: a chunk is written straight after its history and the kernels
 // read it in place, so only the history for the next chunk moves afterwards.
@@ -287,6 +303,16 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
     if (!c.mHistory)
         return;
+    // Silence into a history of zeros: every sum of the two filters starts at +0 and adds only
+    // zero products, which leaves it +0 whatever their signs (a sum is -0 only when all its terms
+    // and its start are), the arctangent of +0 is +0, and the history stays all zeros. The full
+    // computation would give exactly these +0 samples.
+    bool& settled = c.mSettled[voice];
+    if (settled && IsSilent(samples, count))
+    {
+        std::fill(samples, samples + count, 0.0f);
+        return;
+    }
     double* x = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
     double* upEven = x + SoftClipper::kInputSpan;
     double* upOdd = upEven + SoftClipper::kPairSpan;
@@ -305,6 +331,9 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
     std::copy(x + count, x + count + kInputHistory, x);
     std::copy(upEven + count, upEven + count + kUpHistory / 2, upEven);
     std::copy(upOdd + count, upOdd + count + kUpHistory / 2, upOdd);
+    // A zero of either sign in the history acts as +0 in every later sum, so a history of zeros
+    // counts as settled even where a negative zero came in.
+    settled = IsZero(x, kInputHistory) && IsZero(upEven, kUpHistory / 2) && IsZero(upOdd, kUpHistory / 2);
 }
 
 } // namespace
@@ -331,6 +360,7 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
     c.mFactor = 2;
     c.mTapsPerPhase = kHalf;
     c.mHistory = std::make_unique<double[]>(static_cast<std::size_t>(kMaxVoices) * SoftClipper::kVoiceHistory);
+    std::fill(std::begin(c.mSettled), std::end(c.mSettled), true);
     const float* table = AtanTable();
     c.mAtanHigh = table[kAtanTableSize - 1];
     c.mAtanLow = table[0];
@@ -353,7 +383,10 @@ void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, in
 void SoftClipper::ClearVoice(SoftClipper& c, int voice)
 {
     if (c.mHistory)
+    {
         std::fill_n(c.mHistory.get() + static_cast<std::size_t>(voice) * kVoiceHistory, kVoiceHistory, 0.0);
+        c.mSettled[voice] = true;
+    }
 }
 
 void SoftClipper::Free(SoftClipper& c)

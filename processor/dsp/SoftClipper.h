@@ -32,6 +32,8 @@ struct SoftClipper
     std::int64_t mFactor = 2;
     std::int64_t mTapsPerPhase = 33;
     std::unique_ptr<double[]> mHistory; // kMaxVoices * kVoiceHistory, null before Setup
+    // Per voice: every value of its history is zero, so silence in gives exact silence out.
+    bool mSettled[kMaxVoices] = {};
     float mAtanHigh = 0.0f;
     float mAtanLow = 0.0f;
     float mTableScale = 0.0f;
