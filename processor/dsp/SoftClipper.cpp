@@ -280,20 +280,31 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateBaseline(upEven, upOdd, h, sum);
 }
 
+// Whether every value is a zero of either sign, by the bits below the sign: one pass without
+// branches that the compiler widens (NaN has mantissa bits, so it is not zero).
+template <typename T, typename Bits>
+bool AllZero(const T* values, std::int64_t count)
+{
+    static_assert(sizeof(T) == sizeof(Bits));
+    constexpr Bits magnitude = ~Bits{0} >> 1;
+    Bits any = 0;
+    for (std::int64_t n = 0; n < count; ++n)
+    {
+        Bits bits;
+        std::memcpy(&bits, values + n, sizeof bits);
+        any |= bits & magnitude;
+    }
+    return any == 0;
+}
+
 bool IsSilent(const float* samples, std::int64_t count)
 {
-    bool silent = true;
-    for (std::int64_t n = 0; n < count; ++n)
-        silent = silent && samples[n] == 0.0f; // NaN is not
-    return silent;
+    return AllZero<float, std::uint32_t>(samples, count);
 }
 
 bool IsZero(const double* values, std::int64_t count)
 {
-    bool zero = true;
-    for (std::int64_t n = 0; n < count; ++n)
-        zero = zero && values[n] == 0.0;
-    return zero;
+    return AllZero<double, std::uint64_t>(values, count);
 }
 
 // Each voice keeps its three streams as doubles in the order the filters read them, history first
