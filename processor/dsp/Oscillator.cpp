@@ -381,6 +381,19 @@ struct SineBatch
     int mCount = 0;
 };
 
+// Whether every lane of a comparison's mask is set, by halving the mask with bitwise ands.
+template <typename I>
+[[gnu::always_inline]] inline bool AllLanes(const I& mask)
+{
+    constexpr int lanes = sizeof(I) / sizeof(int);
+    if constexpr (lanes == 8)
+        return AllLanes(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) & __builtin_shufflevector(mask, mask, 4, 5, 6, 7));
+    else if constexpr (lanes == 4)
+        return AllLanes(__builtin_shufflevector(mask, mask, 0, 1) & __builtin_shufflevector(mask, mask, 2, 3));
+    else
+        return (mask[0] & mask[1]) != 0;
+}
+
 // Several sine-only voices side by side, one voice per lane: each lane's phase advances sample by
 // sample with SineRun's operations, and its table positions and interpolations are SineRun's too,
 // so every voice's ring receives the bits it would alone.
@@ -400,11 +413,7 @@ template <typename F, typename I>
     for (std::int64_t j = 0; j < kBlock; ++j)
     {
         p += increment;
-        const I inside = p < sizes;
-        bool all = true;
-        for (int l = 0; l < lanes; ++l)
-            all = all && inside[l] != 0;
-        if (!all)
+        if (!AllLanes(p < sizes))
             for (int l = 0; l < lanes; ++l)
                 if (!(p[l] < size)) // wraps into [0, size): the table's last interval ends at size
                     p[l] = std::isfinite(p[l]) ? std::fmod(p[l], size) : 0.0f;
