@@ -631,7 +631,31 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
                 break;
             }
             std::int64_t j = k; // k itself is handed to the step insertion by reference
-            for (; j < kBlock; ++j)
+            const bool edgesOnly = use.mEdgeWork && !use.mSine;
+            if (edgesOnly)
+            {
+                // The same stretch for a voice without its sine: the per-sample sine tests are
+                // left out, and a pending edge mark the stretch passes is cleared once after it.
+                const std::int64_t from = writePosition;
+                for (; j < kBlock; ++j)
+                {
+                    const std::int64_t at = writePosition;
+                    const double next = level - slope;
+                    if (next <= threshold && edgeState != 2)
+                        break;
+                    const std::int64_t mark =
+                        static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset) + S;
+                    level = next;
+                    position = mark;
+                    ramp[at] += static_cast<float>(level);
+                    pulse[at] += pulseLevel;
+                    markers[at] = position;
+                    writePosition = (at + 1) & kOscillatorRingMask;
+                }
+                if (edgePosition >= 0 && ((edgePosition - from) & kOscillatorRingMask) < j - k)
+                    edgePosition = -1;
+            }
+            for (; !edgesOnly && j < kBlock; ++j)
             {
                 const std::int64_t at = writePosition;
                 if (use.mEdgeWork)
