@@ -664,3 +664,28 @@ TEST(OscillatorTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
         }
     }
 }
+
+// An edge's mark, which holds the sine until the generator reaches the edge, is cleared once the
+// generator has passed it, also by voices that compute no sine: a sine patched later must not wait
+// for a mark left behind.
+TEST(OscillatorTest, EdgeMarksAreClearedOnceTheGeneratorPassesThem)
+{
+    OscillatorRig rig(44100.0, 3);
+    for (int v = 0; v < 3; ++v)
+    {
+        rig.Note(v, 440.0f * static_cast<float>(v + 1), 0.3f);
+        rig.Use(v == 2 ? OscillatorPulse : OscillatorRamp, v);
+    }
+    for (int b = 0; b < 200; ++b)
+    {
+        Oscillator::Process(*rig.mOsc);
+        for (int v = 0; v < 3; ++v)
+        {
+            const OscillatorVoice& s = rig.mOsc->mVoices[v];
+            if (s.mEdgePosition < 0)
+                continue;
+            const std::int64_t ahead = (s.mEdgePosition - s.mWritePosition) & kOscillatorRingMask;
+            EXPECT_LE(ahead, rig.mOsc->mHistory) << "voice " << v << ", block " << b;
+        }
+    }
+}
