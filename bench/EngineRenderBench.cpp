@@ -1,7 +1,8 @@
 // The whole engine rendering audio through the processor's block entry: a one-voice patch of two
 // cables, and a heavy one with every oscillator sounding on sixteen voices and the mixer's soft
-// clipper working on per-sample signals; a minute each, and five seconds of the heavy one for
-// comparing builds in alternation.
+// clipper on per-sample channels; a minute each, and five seconds of the heavy one for comparing
+// builds in alternation. The heavy patch's mixer channels are at their default (off), so its clipper
+// sees silence; five seconds of the audible variant measure it saturating the sounding channels.
 
 #include "AllocationCounter.h"
 #include "RenderPatches.h"
@@ -157,6 +158,18 @@ void BM_EngineRenderHeavyPatchShort(benchmark::State& state)
     RenderFor(state, 5.0, HeavyWithChorus, true, true);
 }
 
+std::unique_ptr<TarselProcessor> AudibleHeavyWithChorus()
+{
+    return AudibleHeavyPatch(static_cast<float>(kRate), true);
+}
+
+// The same with the mixer channels audible: the heavy patch's own channels are off, so its clipper
+// works on silence; here it saturates the oscillators and filters.
+void BM_EngineRenderAudibleHeavyPatchShort(benchmark::State& state)
+{
+    RenderFor(state, 5.0, AudibleHeavyWithChorus, true, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_EngineStartupAndMemoryAt48k)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -164,3 +177,4 @@ BENCHMARK(BM_EngineRenderMinimumPatch)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_EngineRenderHeavyPatchChorus)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchPhaser)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineRenderAudibleHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -381,6 +381,19 @@ struct SineBatch
     int mCount = 0;
 };
 
+// Whether every lane of a comparison's mask is set, by halving the mask with bitwise ands.
+template <typename I>
+[[gnu::always_inline]] inline bool AllLanes(const I& mask)
+{
+    constexpr int lanes = sizeof(I) / sizeof(int);
+    if constexpr (lanes == 8)
+        return AllLanes(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) & __builtin_shufflevector(mask, mask, 4, 5, 6, 7));
+    else if constexpr (lanes == 4)
+        return AllLanes(__builtin_shufflevector(mask, mask, 0, 1) & __builtin_shufflevector(mask, mask, 2, 3));
+    else
+        return (mask[0] & mask[1]) != 0;
+}
+
 // Several sine-only voices side by side, one voice per lane: each lane's phase advances sample by
 // sample with SineRun's operations, and its table positions and interpolations are SineRun's too,
 // so every voice's ring receives the bits it would alone.
@@ -400,11 +413,7 @@ template <typename F, typename I>
     for (std::int64_t j = 0; j < kBlock; ++j)
     {
         p += increment;
-        const I inside = p < sizes;
-        bool all = true;
-        for (int l = 0; l < lanes; ++l)
-            all = all && inside[l] != 0;
-        if (!all)
+        if (!AllLanes(p < sizes))
             for (int l = 0; l < lanes; ++l)
                 if (!(p[l] < size)) // wraps into [0, size): the table's last interval ends at size
                     p[l] = std::isfinite(p[l]) ? std::fmod(p[l], size) : 0.0f;
@@ -451,7 +460,7 @@ void RunSinesBaseline(const float* table, int last, float size, const SineJob* j
 }
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const bool kWideSines = [] {
+const bool kWideLanes = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
@@ -460,7 +469,7 @@ void RunSines(const Oscillator& osc, SineBatch& batch)
 {
     const float size = static_cast<float>(osc.mSineTableSize);
     const int last = static_cast<int>(osc.mSineTableSize) - 1;
-    if (kWideSines)
+    if (kWideLanes)
         RunSinesWide(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
     else
         RunSinesBaseline(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
@@ -622,7 +631,31 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
                 break;
             }
             std::int64_t j = k; // k itself is handed to the step insertion by reference
-            for (; j < kBlock; ++j)
+            const bool edgesOnly = use.mEdgeWork && !use.mSine;
+            if (edgesOnly)
+            {
+                // The same stretch for a voice without its sine: the per-sample sine tests are
+                // left out, and a pending edge mark the stretch passes is cleared once after it.
+                const std::int64_t from = writePosition;
+                for (; j < kBlock; ++j)
+                {
+                    const std::int64_t at = writePosition;
+                    const double next = level - slope;
+                    if (next <= threshold && edgeState != 2)
+                        break;
+                    const std::int64_t mark =
+                        static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset) + S;
+                    level = next;
+                    position = mark;
+                    ramp[at] += static_cast<float>(level);
+                    pulse[at] += pulseLevel;
+                    markers[at] = position;
+                    writePosition = (at + 1) & kOscillatorRingMask;
+                }
+                if (edgePosition >= 0 && ((edgePosition - from) & kOscillatorRingMask) < j - k)
+                    edgePosition = -1;
+            }
+            for (; !edgesOnly && j < kBlock; ++j)
             {
                 const std::int64_t at = writePosition;
                 if (use.mEdgeWork)
@@ -769,7 +802,97 @@ void ClearRing(float* ring, std::int64_t start)
     std::fill(ring, ring + (kBlock - first), 0.0f);
 }
 
-void CopyOut(Oscillator& osc, int v, const Usage& use)
+// Triangle outputs left to be computed side by side once every voice's block is out.
+struct TriangleBatch
+{
+    int mVoices[kMaxVoices] = {};
+    int mCount = 0;
+};
+
+// The triangle's gain smoothing, low-pass and leak of several voices side by side, one voice per
+// lane, each lane with the scalar loop's operations in its order.
+template <typename F, typename I>
+[[gnu::always_inline]] inline void TriangleLanes(Oscillator& osc, const int* voices, int count)
+{
+    constexpr int lanes = sizeof(F) / sizeof(float);
+    F gain{};
+    F target{};
+    F lowpass{};
+    F coefficient{};
+    F leak{};
+    F leakState{};
+    const float* rings[lanes];
+    float* outs[lanes];
+    for (int l = 0; l < lanes; ++l)
+    {
+        const int v = voices[l < count ? l : 0]; // lanes past the batch repeat its first voice, unstored
+        const OscillatorVoice& s = osc.mVoices[v];
+        gain[l] = s.mTriangleGain;
+        target[l] = s.mTriangleTarget;
+        lowpass[l] = s.mLowpass;
+        coefficient[l] = s.mLowpassCoefficient;
+        leak[l] = s.mLeak;
+        leakState[l] = s.mLeakState;
+        rings[l] = osc.mRingPulse.data() + RingIndex(v, 0);
+        outs[l] = osc.mPorts[OscillatorTriangle][v].mSamples;
+    }
+    const F smoothing = F{} + osc.mTriangleSmoothing;
+    const F close = F{} + 0.0001f;
+    const I magnitude = I{} + 0x7fffffff;
+    const std::int64_t read = osc.mReadPosition;
+    for (std::int64_t k = 0; k < kBlock; ++k)
+    {
+        const std::int64_t at = (read + k) & kOscillatorRingMask;
+        F pulse;
+        for (int l = 0; l < lanes; ++l)
+            pulse[l] = rings[l][at];
+        const F difference = target - gain;
+        I bits;
+        std::memcpy(&bits, &difference, sizeof bits);
+        bits &= magnitude; // fabs: the sign bit cleared
+        F distance;
+        std::memcpy(&distance, &bits, sizeof distance);
+        gain = distance <= close ? target : gain + difference * smoothing;
+        const F x = pulse * gain;
+        lowpass = (lowpass - x) * coefficient + x;
+        const F e = (leakState - lowpass) * leak;
+        leakState = e + lowpass;
+        const F y = -e;
+        for (int l = 0; l < count; ++l)
+            outs[l][k] = y[l];
+    }
+    for (int l = 0; l < count; ++l)
+    {
+        OscillatorVoice& s = osc.mVoices[voices[l]];
+        s.mTriangleGain = gain[l];
+        s.mLowpass = lowpass[l];
+        s.mLeakState = leakState[l];
+    }
+}
+
+void RunTrianglesBaseline(Oscillator& osc, const TriangleBatch& batch)
+{
+    for (int j = 0; j < batch.mCount; j += 4)
+        TriangleLanes<Floats4, Ints4>(osc, batch.mVoices + j, std::min(4, batch.mCount - j));
+}
+
+[[gnu::target("avx2")]] void RunTrianglesWide(Oscillator& osc, const TriangleBatch& batch)
+{
+    for (int j = 0; j < batch.mCount; j += 8)
+        TriangleLanes<Floats8, Ints8>(osc, batch.mVoices + j, std::min(8, batch.mCount - j));
+}
+
+void RunTriangles(Oscillator& osc, TriangleBatch& batch)
+{
+    if (kWideLanes)
+        RunTrianglesWide(osc, batch);
+    else
+        RunTrianglesBaseline(osc, batch);
+    batch.mCount = 0;
+}
+
+// triangles: where a voice's triangle goes to be computed beside the others', or null.
+void CopyOut(Oscillator& osc, int v, const Usage& use, TriangleBatch* triangles)
 {
     OscillatorVoice& s = osc.mVoices[v];
     const std::int64_t read = osc.mReadPosition;
@@ -817,6 +940,8 @@ void CopyOut(Oscillator& osc, int v, const Usage& use)
                 osc.mRingTriangle[ring + ((read + k - kOscillatorLookAhead) & kOscillatorRingMask)] = 0.0f;
             }
         }
+        else if (triangles)
+            triangles->mVoices[triangles->mCount++] = v;
         else
         {
             for (std::int64_t k = 0; k < kBlock; ++k)
@@ -1076,6 +1201,7 @@ void Oscillator::Process(Oscillator& osc)
         bool mAllBlockRate;
     };
     SineBatch sines;
+    TriangleBatch triangles;
     Deferred deferred[kMaxVoices];
     int deferredCount = 0;
     // Only a voice whose oscillator reads no other voice's outputs can wait for the batch: a
@@ -1116,15 +1242,18 @@ void Oscillator::Process(Oscillator& osc)
             deferred[deferredCount++] = Deferred{v, use, osc.mAllBlockRate};
             continue;
         }
-        CopyOut(osc, v, use);
+        CopyOut(osc, v, use, batchable ? &triangles : nullptr);
     }
     if (sines.mCount > 0)
         RunSines(osc, sines);
     for (int d = 0; d < deferredCount; ++d)
     {
         osc.mAllBlockRate = deferred[d].mAllBlockRate;
-        CopyOut(osc, deferred[d].mVoice, deferred[d].mUse);
+        CopyOut(osc, deferred[d].mVoice, deferred[d].mUse, nullptr);
     }
+    // Each voice's triangle reads only its own ring and state, which no later voice touches.
+    if (triangles.mCount > 0)
+        RunTriangles(osc, triangles);
     osc.mReadPosition = (osc.mReadPosition + kBlock) & kOscillatorRingMask;
 }
 

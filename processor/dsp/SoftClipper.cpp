@@ -280,37 +280,71 @@ void Decimate(const double* upEven, const double* upOdd, const double* h, double
         DecimateBaseline(upEven, upOdd, h, sum);
 }
 
-// The history is kept as doubles in the order the filters read it, so a chunk starts from a copy
-// instead of a walk through rings, and every lane of the chunk is computed from defined values.
+// Whether every value is a zero of either sign, by the bits below the sign: one pass without
+// branches that the compiler widens (NaN has mantissa bits, so it is not zero).
+template <typename T, typename Bits>
+bool AllZero(const T* values, std::int64_t count)
+{
+    static_assert(sizeof(T) == sizeof(Bits));
+    constexpr Bits magnitude = ~Bits{0} >> 1;
+    Bits any = 0;
+    for (std::int64_t n = 0; n < count; ++n)
+    {
+        Bits bits;
+        std::memcpy(&bits, values + n, sizeof bits);
+        any |= bits & magnitude;
+    }
+    return any == 0;
+}
+
+bool IsSilent(const float* samples, std::int64_t count)
+{
+    return AllZero<float, std::uint32_t>(samples, count);
+}
+
+bool IsZero(const double* values, std::int64_t count)
+{
+    return AllZero<double, std::uint64_t>(values, count);
+}
+
+// Each voice keeps its three streams as doubles in the order the filters read them, history first
+// and room for a chunk behind it: a chunk is written straight after its history and the kernels
+// read it in place, so only the history for the next chunk moves afterwards.
 void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
     if (!c.mHistory)
         return;
-    double* history = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
-    double* inputHistory = history;
-    double* evenHistory = history + kInputHistory;
-    double* oddHistory = evenHistory + kUpHistory / 2;
+    // Silence into a history of zeros: every sum of the two filters starts at +0 and adds only
+    // zero products, which leaves it +0 whatever their signs (a sum is -0 only when all its terms
+    // and its start are), the arctangent of +0 is +0, and the history stays all zeros. The full
+    // computation would give exactly these +0 samples.
+    bool& settled = c.mSettled[voice];
+    if (settled && IsSilent(samples, count))
+    {
+        std::fill(samples, samples + count, 0.0f);
+        return;
+    }
+    double* x = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
+    double* upEven = x + SoftClipper::kInputSpan;
+    double* upOdd = upEven + SoftClipper::kPairSpan;
     const double* h = kTapsArray.data();
 
-    double x[kInputHistory + kChunk];
-    std::copy(inputHistory, inputHistory + kInputHistory, x);
     std::copy(samples, samples + count, x + kInputHistory);
     std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
-    std::copy(x + count, x + count + kInputHistory, inputHistory);
-
     // The pairs' first values are the saturated odd phase, their second the saturated even one.
-    double upEven[kUpHistory / 2 + kChunk];
-    double upOdd[kUpHistory / 2 + kChunk];
-    std::copy(evenHistory, evenHistory + kUpHistory / 2, upEven);
-    std::copy(oddHistory, oddHistory + kUpHistory / 2, upOdd);
     InterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
-    std::copy(upEven + count, upEven + count + kUpHistory / 2, evenHistory);
-    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, oddHistory);
 
     double sum[kChunk];
     Decimate(upEven, upOdd, h, sum);
     for (std::int64_t n = 0; n < count; ++n)
         samples[n] = static_cast<float>(sum[n]);
+
+    std::copy(x + count, x + count + kInputHistory, x);
+    std::copy(upEven + count, upEven + count + kUpHistory / 2, upEven);
+    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, upOdd);
+    // A zero of either sign in the history acts as +0 in every later sum, so a history of zeros
+    // counts as settled even where a negative zero came in.
+    settled = IsZero(x, kInputHistory) && IsZero(upEven, kUpHistory / 2) && IsZero(upOdd, kUpHistory / 2);
 }
 
 } // namespace
@@ -337,6 +371,7 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
     c.mFactor = 2;
     c.mTapsPerPhase = kHalf;
     c.mHistory = std::make_unique<double[]>(static_cast<std::size_t>(kMaxVoices) * SoftClipper::kVoiceHistory);
+    std::fill(std::begin(c.mSettled), std::end(c.mSettled), true);
     const float* table = AtanTable();
     c.mAtanHigh = table[kAtanTableSize - 1];
     c.mAtanLow = table[0];
@@ -359,7 +394,10 @@ void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, in
 void SoftClipper::ClearVoice(SoftClipper& c, int voice)
 {
     if (c.mHistory)
+    {
         std::fill_n(c.mHistory.get() + static_cast<std::size_t>(voice) * kVoiceHistory, kVoiceHistory, 0.0);
+        c.mSettled[voice] = true;
+    }
 }
 
 void SoftClipper::Free(SoftClipper& c)

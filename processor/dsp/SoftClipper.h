@@ -20,15 +20,20 @@ const float* AtanTable();
 struct SoftClipper
 {
     // Per voice, in time order: the last 32 inputs, then the last 32 first and the last 32 second
-    // values of the up-sampled pairs, held as doubles because the two filters sum in double.
+    // values of the up-sampled pairs, held as doubles because the two filters sum in double; each
+    // stream is followed by room for one engine block, where a block is worked on in place.
     static constexpr std::int64_t kInputHistory = 32;
     static constexpr std::int64_t kPairHistory = 32;
-    static constexpr std::int64_t kVoiceHistory = kInputHistory + 2 * kPairHistory;
+    static constexpr std::int64_t kInputSpan = kInputHistory + kModuleBlockLength;
+    static constexpr std::int64_t kPairSpan = kPairHistory + kModuleBlockLength;
+    static constexpr std::int64_t kVoiceHistory = kInputSpan + 2 * kPairSpan;
 
     std::int64_t mFirLength = 66;
     std::int64_t mFactor = 2;
     std::int64_t mTapsPerPhase = 33;
     std::unique_ptr<double[]> mHistory; // kMaxVoices * kVoiceHistory, null before Setup
+    // Per voice: every value of its history is zero, so silence in gives exact silence out.
+    bool mSettled[kMaxVoices] = {};
     float mAtanHigh = 0.0f;
     float mAtanLow = 0.0f;
     float mTableScale = 0.0f;

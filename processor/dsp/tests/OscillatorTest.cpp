@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -615,4 +617,75 @@ TEST(OscillatorTest, ProcessAndUpdateNeverAllocate)
         Oscillator::Update(*rig.mOsc, rig.mSettings, id);
     Oscillator::Process(*rig.mOsc);
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+// Voices whose triangles run side by side (a full group of lanes and a part of one) each give the
+// bits of the triangle's own scalar filters over the voice's pulse.
+TEST(OscillatorTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
+{
+    constexpr int kVoices = 11;
+    OscillatorRig rig(44100.0, kVoices);
+    struct Filters
+    {
+        float mGain = 0.0f;
+        float mLowpass = 0.0f;
+        float mLeakState = 0.0f;
+    };
+    Filters expected[kVoices];
+    for (int v = 0; v < kVoices; ++v)
+    {
+        rig.Note(v, 55.0f * static_cast<float>(v + 1) + 3.0f, 0.05f + 0.04f * static_cast<float>(v));
+        rig.Use(OscillatorTriangle, v);
+        rig.Use(OscillatorPulse, v);
+    }
+    for (int b = 0; b < 40; ++b)
+    {
+        Oscillator::Process(*rig.mOsc);
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const OscillatorVoice& s = rig.mOsc->mVoices[v];
+            const float* pulse = rig.mOsc->mPorts[OscillatorPulse][v].mSamples;
+            const float* triangle = rig.mOsc->mPorts[OscillatorTriangle][v].mSamples;
+            Filters& f = expected[v];
+            for (int k = 0; k < kModuleBlockLength; ++k)
+            {
+                if (std::fabs(s.mTriangleTarget - f.mGain) <= 0.0001f)
+                    f.mGain = s.mTriangleTarget;
+                else
+                    f.mGain += (s.mTriangleTarget - f.mGain) * rig.mOsc->mTriangleSmoothing;
+                const float x = pulse[k] * f.mGain;
+                f.mLowpass = (f.mLowpass - x) * s.mLowpassCoefficient + x;
+                const float e = (f.mLeakState - f.mLowpass) * s.mLeak;
+                f.mLeakState = e + f.mLowpass;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(triangle[k]), std::bit_cast<std::uint32_t>(-e))
+                    << "voice " << v << ", block " << b << ", sample " << k;
+            }
+            EXPECT_EQ(s.mTriangleGain, f.mGain);
+        }
+    }
+}
+
+// An edge's mark, which holds the sine until the generator reaches the edge, is cleared once the
+// generator has passed it, also by voices that compute no sine: a sine patched later must not wait
+// for a mark left behind.
+TEST(OscillatorTest, EdgeMarksAreClearedOnceTheGeneratorPassesThem)
+{
+    OscillatorRig rig(44100.0, 3);
+    for (int v = 0; v < 3; ++v)
+    {
+        rig.Note(v, 440.0f * static_cast<float>(v + 1), 0.3f);
+        rig.Use(v == 2 ? OscillatorPulse : OscillatorRamp, v);
+    }
+    for (int b = 0; b < 200; ++b)
+    {
+        Oscillator::Process(*rig.mOsc);
+        for (int v = 0; v < 3; ++v)
+        {
+            const OscillatorVoice& s = rig.mOsc->mVoices[v];
+            if (s.mEdgePosition < 0)
+                continue;
+            const std::int64_t ahead = (s.mEdgePosition - s.mWritePosition) & kOscillatorRingMask;
+            EXPECT_LE(ahead, rig.mOsc->mHistory) << "voice " << v << ", block " << b;
+        }
+    }
 }

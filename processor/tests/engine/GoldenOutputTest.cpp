@@ -6,6 +6,11 @@
 // block-rate, so a clipped mixer channel fed by a filter passed unsaturated and a reader took one
 // value per block. Every patch with a filter in its path sounds different since (the heavy patch
 // now clips its four filtered channels too); the minimum patch, without a filter, kept its hashes.
+//
+// The heavy patch leaves its mixer channels at their default, off, so its clipped channels carry
+// silence; the audible variant raises them and so guards the clipper's saturation of real signals
+// (its hashes were recorded with the engine as it was before the clipper's and oscillators' kernels
+// were widened, and hold since).
 
 #include "RenderPatches.h"
 
@@ -80,6 +85,12 @@ GoldenCase Heavy(const char* name, float rate, bool chorus, std::uint64_t hash)
             [chorus](const SynthEngine& engine) { return CheckHeavy(engine, chorus); }, hash};
 }
 
+GoldenCase AudibleHeavy(const char* name, float rate, std::uint64_t hash)
+{
+    return {name, rate, 1.0, [](float r) { return AudibleHeavyPatch(r, true); },
+            [](const SynthEngine& engine) { return CheckAudibleHeavy(engine, true); }, hash};
+}
+
 const std::array<std::int64_t, 3> kMultimodeA{FilterLowPass, FilterBandPass, FilterNotch};
 const std::array<std::int64_t, 3> kMultimodeB{FilterHighPass, FilterHighShelf, FilterLowShelf};
 const std::array<std::int64_t, 3> kBellAndLadders{FilterBell, FilterLadder, FilterCascadeHighPass};
@@ -94,6 +105,8 @@ std::vector<GoldenCase> Cases()
         cases.push_back({"minimum", rate, 2.0, MinimumPatch, nullptr, low ? 0x2f9aedd5b48dd171ull : 0x798d739fdb185e85ull});
         cases.push_back(Heavy("heavy with chorus", rate, true, low ? 0x5b2bd1a0b7a3dedfull : 0x2535e575d34e35d0ull));
         cases.push_back(Heavy("heavy with phaser", rate, false, low ? 0xf9b441fddde94ff1ull : 0xb35d6559717b25eeull));
+        cases.push_back(AudibleHeavy("heavy with chorus, mixer channels audible", rate,
+                                     low ? 0xaa552d50d39c36a7ull : 0x3e13c5644ab32f0bull));
         cases.push_back(Variety("low-pass, band-pass, notch", rate, {kLowPass, kBandPass, kNotch}, kMultimodeA,
                                 low ? 0x84b45738354b4029ull : 0x70eea88c36e34ff5ull));
         cases.push_back(Variety("high-pass and shelves", rate, {kHighPass, kHighShelf, kLowShelf}, kMultimodeB,

@@ -118,6 +118,17 @@ inline std::unique_ptr<TarselProcessor> HeavyPatch(float sampleRate, bool chorus
     return processor;
 }
 
+// The heavy patch with its nine mixer channels raised from their default, which leaves a channel
+// off, to about -2.4 dB: the clipper then saturates the oscillators and filters rather than
+// silence (in the heavy patch itself the clipped channels are silent).
+inline std::unique_ptr<TarselProcessor> AudibleHeavyPatch(float sampleRate, bool chorus)
+{
+    auto processor = HeavyPatch(sampleRate, chorus);
+    for (int c = 0; c < 9; ++c)
+        processor->SetParameter(Param::GAIN1_SUPERMIXE + c, 0.7f);
+    return processor;
+}
+
 // Why the heavy patch would not measure what it claims, or null. Valid after the first block.
 inline const char* CheckHeavy(const SynthEngine& engine, bool chorus)
 {
@@ -138,6 +149,17 @@ inline const char* CheckHeavy(const SynthEngine& engine, bool chorus)
     for (int c = 0; c < 8; ++c)
         if (!engine.mMixer.mClipOn[c] || !engine.mMixer.mInput[c][0] || engine.mMixer.mInput[c][0]->mBlockRate)
             return "a clipped channel has no per-sample source";
+    return nullptr;
+}
+
+// As CheckHeavy, and every clipped channel passes its signal.
+inline const char* CheckAudibleHeavy(const SynthEngine& engine, bool chorus)
+{
+    if (const char* fault = CheckHeavy(engine, chorus))
+        return fault;
+    for (int c = 0; c < 8; ++c)
+        if (engine.mMixer.mGain[c] == 0.0f)
+            return "a clipped channel is muted";
     return nullptr;
 }
 
