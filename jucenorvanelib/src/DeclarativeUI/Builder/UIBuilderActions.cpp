@@ -1,9 +1,11 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/DataDispatcher.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MultiComponentListener.h"
 #include "Actions/Positionner.h"
+#include "Actions/RelativePositionner.h"
 #include "Actions/SignalDispatcher.h"
 #include "CException.h"
 #include "CLog.h"
@@ -68,6 +70,16 @@ std::unique_ptr<ISmartComponentListener> CreatePositionner(const ActionRequest& 
     return Actions::Positionner::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateRelativePositionner(const ActionRequest& r)
+{
+    return Actions::RelativePositionner::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateDataDispatcher(const ActionRequest& r)
+{
+    return Actions::DataDispatcher::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -85,7 +97,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("component-animator"), nullptr}, // ComponentAnimator
     {TagHash("component-flasher"), nullptr}, // ComponentFlasher
     {TagHash("copyselector"), nullptr}, // CopySelector
-    {TagHash("data_dispatcher"), nullptr}, // DataDispatcher
+    {TagHash("data_dispatcher"), CreateDataDispatcher},
     {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
     {TagHash("discrete_param_converter"), nullptr}, // DiscreteParamConverter
     {TagHash("discrete_signal_converter"), nullptr}, // DiscreteSignalConverter
@@ -114,7 +126,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), CreatePositionner},
-    {TagHash("relative-positionner"), nullptr}, // RelativePositionner
+    {TagHash("relative-positionner"), CreateRelativePositionner},
     {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
     {TagHash("signal_dispatcher"), CreateSignalDispatcher},
     {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled

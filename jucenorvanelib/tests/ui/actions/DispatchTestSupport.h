@@ -53,7 +53,7 @@ private:
         RegisterSlot(slot, DUI::SignatureOf<void(Args...)>, std::function<void(Args...)>([this, slot](Args... values) {
                          std::ostringstream text;
                          text << GetListenerName() << '.' << slot << '(';
-                         const char* separator = "";
+                         [[maybe_unused]] const char* separator = "";
                          ((text << separator << values, separator = ","), ...);
                          text << ')';
                          mJournal.push_back(text.str());

@@ -1,7 +1,8 @@
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MultiComponentListener.h"
 
-#include "ExceptionText.h"
+#include "ui/ExceptionText.h"
+#include "ui/builder/BuilderTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,8 +195,8 @@ TEST_F(MultiComponentListenerTest, FaultsOfTheDescriptionStopTheBuild)
     DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
     Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
     const std::vector<std::pair<std::string, std::string>> cases{
-        {R"(<multicomponentlistener title="m"><item title="a"/></multicomponentlistener>)",
-         "[MultiComponentListener] Unknown node item"},
+        {R"(<multicomponentlistener title="m"><widget title="a"/></multicomponentlistener>)",
+         "[MultiComponentListener] Unknown node widget"},
         {R"(<multicomponentlistener title="m"><smartcomponent/></multicomponentlistener>)",
          "Attribute (title) required not defined"},
         {R"(<multicomponentlistener title="m"><smartcomponent title="zz"/></multicomponentlistener>)",

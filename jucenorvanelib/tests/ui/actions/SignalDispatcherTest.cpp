@@ -2,9 +2,10 @@
 #include "DeclarativeUI/Builder/SShared.h"
 
 #include "DispatchTestSupport.h"
-#include "ExceptionText.h"
-#include "UiTestHarness.h"
+#include "ui/ExceptionText.h"
+#include "ui/UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
+#include "ui/builder/UIBuilderTestSupport.h"
 
 #include <LogTestSupport.h>
 
@@ -249,6 +250,7 @@ struct RefusalCase
     std::vector<std::string> arguments;
     const char* children;
     const char* message;
+    const char* slot = "Int";
 };
 
 TEST_F(SignalDispatcherTest, KindsRefuseChildrenArgumentsAndCountsTheyCannotUse)
@@ -260,7 +262,7 @@ TEST_F(SignalDispatcherTest, KindsRefuseChildrenArgumentsAndCountsTheyCannotUse)
         {"And", 0, {}, "a", "SignalDispatcher disp: slot And requires a 'nb-generated-slots' attribute"},
         {"OrVoid", 1, {}, "", "The SignalDispatcher disp must have at least one child for slot OrVoid"},
         {"DropString", 0, {}, "ab", "The SignalDispatcher disp must have exactly one child for slot DropString"},
-        {"DropString", 2, {}, "a", "SignalDispatcher disp: slot DropString doesn't use 'nb-generated-slots' attribute."},
+        {"DropString", 2, {}, "a", "SignalDispatcher disp: slot DropString doesn't use 'nb-generated-slots' attribute.", "Void"},
         {"ReindexVoid", 0, {}, "a", "SignalDispatcher disp: must have an \"arguments\" attribute for slot ReindexVoid"},
         {"ReindexVoid", 0, {"1", " 2"}, "a",
          "SignalDispatcher disp: bad argument \" 2\"  for ReindexVoid. Expected integer or \"_\"."},
@@ -273,7 +275,7 @@ TEST_F(SignalDispatcherTest, KindsRefuseChildrenArgumentsAndCountsTheyCannotUse)
          "SignalDispatcher disp: bad argument \"99999999999\"  for ReindexInt2. Expected integer or \"_\"."},
     };
     for (const RefusalCase& c : cases)
-        EXPECT_EQ(ErrorOf([&] { Make(c.kind, c.generated, c.arguments, c.children, "Int"); }), c.message) << c.kind;
+        EXPECT_EQ(ErrorOf([&] { Make(c.kind, c.generated, c.arguments, c.children, c.slot); }), c.message) << c.kind;
 
     // Without generated slots the AddIdx kinds simply offer none.
     const auto none = Make("Void_AddIdx", 0, {}, "a", "Int");
@@ -332,8 +334,8 @@ protected:
 
 TEST_F(SignalDispatcherCreateTest, TheDescriptionNamesKindTargetsAndSource)
 {
-    const auto dispatcher = Create(R"(<signal_dispatcher slot_transfered="ReindexInt1($1, 4)" arguments=",7,_"
-        signal="SendInt" src="src"><target title="a" slot="IntInt"/></signal_dispatcher>)");
+    const auto dispatcher = Create(R"x(<signal_dispatcher slot_transfered="ReindexInt1($1, 4)" arguments=",7,_"
+        signal="SendInt" src="src"><target title="a" slot="IntInt"/></signal_dispatcher>)x");
     EXPECT_EQ(dispatcher->GetKind(), "ReindexInt1");
     // The source reaches the dispatcher through the adapter text: the index from the signal, 4 as value.
     Source().sendInt(0);
@@ -376,6 +378,23 @@ TEST_F(SignalDispatcherCreateTest, FaultsOfTheDescriptionAreRefused)
     };
     for (const auto& [xml, message] : cases)
         EXPECT_EQ(ErrorOf([&] { Create(xml); }), message) << xml;
+}
+
+class SignalDispatcherDescriptionTest : public UIBuilderTest::BuilderFixture
+{
+};
+
+TEST_F(SignalDispatcherDescriptionTest, ADescribedDispatcherReachesTheComponentsItNames)
+{
+    ASSERT_TRUE(Build(Description(R"(<smartcomponent title="a"/><smartcomponent title="b"/>)",
+                                  R"(<signal_dispatcher title="widths" slot_transfered="SignalAllInt">)"
+                                  R"(<target title="a" slot="SetWidth"/><target/><target title="b" slot="SetHeight"/>)"
+                                  R"(</signal_dispatcher>)")));
+    auto* dispatcher = dynamic_cast<SignalDispatcher*>(mBuilder->FindAction("widths"));
+    ASSERT_NE(dispatcher, nullptr);
+    Call<void(int)>(*dispatcher, "SignalAllInt", 33);
+    EXPECT_EQ(Find("a")->getWidth(), 33);
+    EXPECT_EQ(Find("b")->getHeight(), 33);
 }
 
 } // namespace
