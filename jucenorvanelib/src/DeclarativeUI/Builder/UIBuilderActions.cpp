@@ -45,7 +45,8 @@ std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const Action
 // The builder's walk over an action's children, control nodes expanded.
 auto ChildWalkerOf(UIBuilder& builder)
 {
-    return [&builder](const rapidxml::xml_node<>& node, const std::function<void(const rapidxml::xml_node<>&)>& handler) {
+    return [&builder](const rapidxml::xml_node<>& node,
+                      const std::function<void(const rapidxml::xml_node<>&)>& handler) {
         BuilderSteps::ProcessChildren(builder, node, {}, 0, handler);
     };
 }
