@@ -1,6 +1,12 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/DataDispatcher.h"
+#include "Actions/MouseDispatcher.h"
+#include "Actions/MultiComponentListener.h"
+#include "Actions/Positionner.h"
+#include "Actions/RelativePositionner.h"
+#include "Actions/SignalDispatcher.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -36,6 +42,45 @@ std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const Action
     return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
 }
 
+// The builder's walk over an action's children, control nodes expanded.
+auto ChildWalkerOf(UIBuilder& builder)
+{
+    return [&builder](const rapidxml::xml_node<>& node,
+                      const std::function<void(const rapidxml::xml_node<>&)>& handler) {
+        BuilderSteps::ProcessChildren(builder, node, {}, 0, handler);
+    };
+}
+
+std::unique_ptr<ISmartComponentListener> CreateSignalDispatcher(const ActionRequest& r)
+{
+    return Actions::SignalDispatcher::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMouseDispatcher(const ActionRequest& r)
+{
+    return Actions::MouseDispatcher::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMultiComponentListener(const ActionRequest& r)
+{
+    return Actions::MultiComponentListener::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreatePositionner(const ActionRequest& r)
+{
+    return Actions::Positionner::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateRelativePositionner(const ActionRequest& r)
+{
+    return Actions::RelativePositionner::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateDataDispatcher(const ActionRequest& r)
+{
+    return Actions::DataDispatcher::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -53,7 +98,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("component-animator"), nullptr}, // ComponentAnimator
     {TagHash("component-flasher"), nullptr}, // ComponentFlasher
     {TagHash("copyselector"), nullptr}, // CopySelector
-    {TagHash("data_dispatcher"), nullptr}, // DataDispatcher
+    {TagHash("data_dispatcher"), CreateDataDispatcher},
     {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
     {TagHash("discrete_param_converter"), nullptr}, // DiscreteParamConverter
     {TagHash("discrete_signal_converter"), nullptr}, // DiscreteSignalConverter
@@ -71,20 +116,20 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
-    {TagHash("mouse_dispatcher"), nullptr}, // MouseDispatcher
+    {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
     {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
     {TagHash("ms-component-animator"), nullptr}, // MultipleStepComponentAnimator
     {TagHash("msegpanelmanager"), nullptr}, // MsegPanelManager
-    {TagHash("multicomponentlistener"), nullptr}, // MultiComponentListener
+    {TagHash("multicomponentlistener"), CreateMultiComponentListener},
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
     {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
     {TagHash("param_block_selector"), nullptr}, // ParamBlockSelector
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), nullptr}, // ParamCopier
-    {TagHash("positionner"), nullptr}, // Positionner(itscreatormakesPositionnerControlledwhentheelementbindsaparameter)
-    {TagHash("relative-positionner"), nullptr}, // RelativePositionner
+    {TagHash("positionner"), CreatePositionner},
+    {TagHash("relative-positionner"), CreateRelativePositionner},
     {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
-    {TagHash("signal_dispatcher"), nullptr}, // SignalDispatcher
+    {TagHash("signal_dispatcher"), CreateSignalDispatcher},
     {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
     {TagHash("tabbed_group"), nullptr}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
