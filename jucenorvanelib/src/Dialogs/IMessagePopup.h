@@ -90,10 +90,10 @@ public:
     // The click handling of the three buttons; the popup class calls it from its click listener.
     void OnButtonClicked(const DeclarativeUI::SmartComponent* component);
 
-    DeclarativeUI::SmartComponent* GetTitle() const { return mTitle; }
-    DeclarativeUI::SmartComponent* GetTitleIcon() const { return mTitleIcon; }
-    DeclarativeUI::SmartComponent* GetMessage() const { return mMessage; }
-    DeclarativeUI::SmartComponent* GetSeparator() const { return mSeparator; }
+    DeclarativeUI::SmartComponent* GetTitleComponent() const { return mTitle; }
+    DeclarativeUI::SmartComponent* GetTitleIconComponent() const { return mTitleIcon; }
+    DeclarativeUI::SmartComponent* GetMessageComponent() const { return mMessage; }
+    DeclarativeUI::SmartComponent* GetSeparatorComponent() const { return mSeparator; }
     Widgets::ButtonBase* GetButton(int index) const;
     Checkbox& GetCheckbox() { return mCheckbox; }
     int GetChromeHeight() const { return mChromeHeight; }
