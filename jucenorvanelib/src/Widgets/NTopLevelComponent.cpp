@@ -137,6 +137,9 @@ void NTopLevelComponent::UpdatePosition()
     juce::Component* parent = getParentComponent();
     if (!mPosition.mReferences.empty() && parent != nullptr)
     {
+        // A container name that is none of the list leaves the overlay where it is.
+        if (mPosition.mReferences.find(mPosition.mReferenceName) == mPosition.mReferences.end())
+            return;
         const int pw = parent->getWidth();
         const int ph = parent->getHeight();
         if (pw <= 0 || ph <= 0)
@@ -248,6 +251,12 @@ void NTopLevelComponent::onSmartComponentDeleted(SmartComponent* component)
 void NTopLevelComponent::SetReferencePosition(const std::string& containerName)
 {
     mPosition.mReferenceName = containerName;
+    if (mPosition.mReferences.find(containerName) == mPosition.mReferences.end())
+    {
+        CSingleton<CLog>::GetInstance().Log("[NTopLevelComponent]", CLog::Warning,
+                                            "No container named ", containerName, " to place ", getName());
+        return;
+    }
     try
     {
         mPosition.InitRefPosition(*this);

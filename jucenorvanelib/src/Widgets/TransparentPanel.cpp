@@ -1,5 +1,7 @@
 #include "Widgets/TransparentPanel.h"
 
+#include "DeclarativeUI/NorvaneContext.h"
+
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 void TransparentPanel::SetDarkening(juce::Colour colour)
@@ -12,7 +14,10 @@ void TransparentPanel::SetDarkening(juce::Colour colour)
 void TransparentPanel::paint(juce::Graphics& g)
 {
     SmartComponent::paint(g);
-    if (GetRenderContext() == nullptr && mDarkening.getAlpha() != 0)
+    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    const bool drawnByOpenGL =
+        context != nullptr && context->mGLContext != nullptr && context->mGLContext->isAttached();
+    if (!drawnByOpenGL && mDarkening.getAlpha() != 0)
         g.fillAll(mDarkening);
 }
 
