@@ -229,6 +229,15 @@ TEST_F(NTopLevelComponentTest, AWindowPlacesItsCloseButtonByItsTitleHeight)
     window.onSmartComponentClicked(window.GetCloseButton(), window.MakeSyntheticMouseEvent());
     EXPECT_FALSE(window.isVisible());
 
+    // The title band over the window's own background.
+    auto& painted = dynamic_cast<NWindow&>(
+        BuildOverlay("window-title=\"Settings\" title-height=\"30\" title-bg-color=\"FFFF0000\" "
+                     "title-separator-color=\"00000000\" bg-color=\"FF0000FF\"",
+                     "window"));
+    const juce::Image image = UiTest::RenderSnapshot(painted);
+    EXPECT_TRUE(UiTest::PixelIs(image, 5, 5, juce::Colour(0xFFFF0000)));
+    EXPECT_TRUE(UiTest::PixelIs(image, 5, 60, juce::Colour(0xFF0000FF)));
+
     EXPECT_FALSE(Build(Description("<window title=\"W\" w=\"200\" h=\"100\"/>")));
     EXPECT_NE(mBuilder->GetLastError().find("W: Attribute (window-title) required not defined"), std::string::npos)
         << mBuilder->GetLastError();

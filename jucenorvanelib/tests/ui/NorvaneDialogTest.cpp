@@ -120,4 +120,26 @@ TEST_F(NorvaneDialogTest, ACallbackThatRefusesKeepsTheModalDialogOpen)
     EXPECT_EQ(result, 0);
 }
 
+// The window of a non-modal dialog goes later, from the message queue, never inside its own
+// visibility callback; the values are stored before.
+TEST_F(NorvaneDialogTest, ANonModalDialogLeavesItsWindowToTheMessageQueue)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "the dialog's window needs a display";
+    NorvaneDialog dialog("d", 300, 120, nullptr, false);
+    dialog.SetModal(false);
+    dialog.AddTextField("field", "Field", "value", 25, 32, Agrees, true);
+    dialog.Show();
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_TRUE(dialog.GetWindow()->isVisible());
+    EXPECT_FALSE(dialog.GetWindow()->isCurrentlyModal(false));
+    dialog.Hide();
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    EXPECT_FALSE(dialog.GetWindow()->isVisible());
+    EXPECT_EQ(dialog.GetAttributeValue("field"), "value");
+    UiTest::DrainMessages();
+    EXPECT_EQ(dialog.GetWindow(), nullptr);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 } // namespace
