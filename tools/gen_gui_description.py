@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the instrument's GUI description resources/Tarsel3_gui.xml from its processor description.
 
-Usage: gen_gui_description.py [--stand-in] [--with-message-popup] [INPUT_XML [OUTPUT_XML]]
+Usage: gen_gui_description.py [--stand-in] [INPUT_XML [OUTPUT_XML]]
 
 INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui.xml. The file is
 committed; rerun the script whenever the host parameters change, and commit both.
@@ -22,7 +22,7 @@ The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_d
 last one the size the description is drawn at; "__SIZE__" binds the editor's size to it.
 
 --stand-in writes a value display ("cpumeter") in place of every control, for a widget set without
-the basic controls. --with-message-popup adds the shared "MessagePopup" for a widget set that has it.
+the basic controls. The shared "MessagePopup" (hidden) is always written: the editor shows its messages in it.
 """
 
 import os
@@ -131,11 +131,30 @@ def control_lines(name, display, kind, x, y, w, stand_in, indent):
     return [indent + "<%s%s/>" % (kind, attributes(pairs + [("predefined-style", style), ("tooltip", display)]))]
 
 
+def message_popup_lines(indent):
+    """The shared message popup that the editor finds by its title and fills for every message: its
+    title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown."""
+    inner = indent + "\t"
+    width, height = 420, 150
+    label = [("text-color", TITLE_COLOUR)]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
+    return [indent + "<message-popup%s>" % attributes([("title", "MessagePopup"), ("x", 0), ("y", 0), ("w", width),
+                                                       ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)]),
+            inner + "<label%s/>" % attributes([("title", "MessagePopup Title"), ("x", 16), ("y", 10),
+                                               ("w", width - 32), ("h", 22)] + label),
+            inner + "<label%s/>" % attributes([("title", "MessagePopup Message"), ("x", 16), ("y", 40),
+                                               ("w", width - 32), ("h", 60), ("text-multiline", 1)] + label),
+            inner + "<button%s/>" % attributes([("title", "MessagePopup Buttons 1"), ("x", width - 116),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            inner + "<button%s/>" % attributes([("title", "MessagePopup Buttons 2"), ("x", width - 226),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            indent + "</message-popup>"]
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
-    with_popup = "--with-message-popup" in argv
     paths = [a for a in argv if not a.startswith("--")]
-    if len(paths) > 2 or any(a.startswith("--") and a not in ("--stand-in", "--with-message-popup") for a in argv):
+    if len(paths) > 2 or any(a.startswith("--") and a != "--stand-in" for a in argv):
         sys.exit(__doc__)
     source = paths[0] if paths else os.path.join(ROOT, "resources", "Tarsel3.xml")
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
@@ -185,9 +204,7 @@ def main(argv):
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", height // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
-    if with_popup:
-        lines.append("\t\t<message-popup%s/>" % attributes([("title", "MessagePopup"), ("x", 0), ("y", 0),
-                                                            ("w", "PW"), ("h", "PH"), ("hide", 1)]))
+    lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -24,6 +24,17 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/NTopLevelComponent.h"
+#include "Widgets/NWindow.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/NorvaneDialog.h"
+#include "Dialogs/OkCancelDialog.h"
+#include "Dialogs/ProgressBarPopup.h"
+#include "Dialogs/SampleMissingPopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Widgets/CircularStatusBar.h"
+#include "Widgets/ProgressBar.h"
+#include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
@@ -94,6 +105,64 @@ std::unique_ptr<SmartComponent> CreateCombobox(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CreateComboboxCustom(const ComponentRequest& r)
 {
     return Widgets::ComboboxCustom::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateTopLevel(const ComponentRequest& r)
+{
+    return Widgets::NTopLevelComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateWindow(const ComponentRequest& r)
+{
+    return Widgets::NWindow::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateStatusBar(const ComponentRequest& r)
+{
+    return Widgets::StatusBar::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateProgressBar(const ComponentRequest& r)
+{
+    return Widgets::ProgressBar::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateCircularStatusBar(const ComponentRequest& r)
+{
+    return Widgets::CircularStatusBar::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateMessagePopup(const ComponentRequest& r)
+{
+    return Dialogs::MessagePopup::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateTextInputPopup(const ComponentRequest& r)
+{
+    return Dialogs::TextInputPopup::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateProgressBarPopup(const ComponentRequest& r)
+{
+    return Dialogs::ProgressBarPopup::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateDialog(const ComponentRequest& r)
+{
+    return Dialogs::NorvaneDialog::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateOkCancelDialog(const ComponentRequest& r)
+{
+    return Dialogs::OkCancelDialog::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// The builder keeps the last one built: the editor registers the samples managers with it.
+std::unique_ptr<SmartComponent> CreateSampleMissingPopup(const ComponentRequest& r)
+{
+    auto popup = Dialogs::SampleMissingPopup::Create(r.node, r.name, r.builder.GetContext());
+    r.builder.SetSampleMissingPopup(popup.get());
+    return popup;
 }
 
 std::unique_ptr<SmartComponent> CreateLed(const ComponentRequest& r)
@@ -186,7 +255,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("cableoutput"), nullptr}, // CableOutput
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
-    {TagHash("circularstatusbar"), nullptr}, // StatusBarControlled<CircularStatusBar>
+    {TagHash("circularstatusbar"), CreateCircularStatusBar},
     {TagHash("codebox"), CreateCodeBox},
     {TagHash("combobox"), CreateCombobox},
     {TagHash("combobox-custom"), CreateComboboxCustom},
@@ -202,7 +271,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("data_message_textbox"), CreateTextBox},
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
-    {TagHash("dialog"), nullptr}, // NorvaneDialog
+    {TagHash("dialog"), CreateDialog},
     {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), nullptr}, // DistortionScreen
@@ -276,7 +345,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("MCBFileBrowser"), nullptr}, // MCBFileBrowser
     {TagHash("MCBItemseparator"), nullptr}, // MCBSeparator
     {TagHash("MCBToolbarPresetBrowser"), nullptr}, // MCBToolbarBrowser
-    {TagHash("message-popup"), nullptr}, // MessagePopup
+    {TagHash("message-popup"), CreateMessagePopup},
     {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
     {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
     {TagHash("rido_file_browser"), nullptr}, // RidoFileBrowser
@@ -295,7 +364,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
     {TagHash("newsamplelist"), nullptr}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
-    {TagHash("okcanceldialog"), nullptr}, // OkCancelDialog
+    {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
@@ -316,8 +385,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
     {TagHash("presetloader"), nullptr}, // PresetLoaderComponent
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
-    {TagHash("progressbar"), nullptr}, // StatusBarControlled<ProgressBar>
-    {TagHash("progressbar-popup"), nullptr}, // ProgressBarPopup
+    {TagHash("progressbar"), CreateProgressBar},
+    {TagHash("progressbar-popup"), CreateProgressBarPopup},
     {TagHash("rangeselector"), nullptr}, // RangeSelector
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
@@ -325,7 +394,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("reverb-screen"), nullptr}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), nullptr}, // Ribbon
-    {TagHash("sample-missing-popup"), nullptr}, // SampleMissingPopup
+    {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), nullptr}, // SampleBankList
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
     {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
@@ -360,19 +429,19 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("spinner"), nullptr}, // Spinner
     {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
     {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
-    {TagHash("statusbar"), nullptr}, // StatusBar
+    {TagHash("statusbar"), CreateStatusBar},
     {TagHash("step-sequencer"), nullptr}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
     {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
-    {TagHash("text-input-popup"), nullptr}, // TextInputPopup
+    {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},
     {TagHash("timeruler"), nullptr}, // TimeRuler
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
-    {TagHash("toplevel"), nullptr}, // NTopLevelComponent
+    {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
     {TagHash("trancegateshapescreen"), nullptr}, // TranceGateShapeScreen
     {TagHash("tuto-list"), nullptr}, // TutoListComponent
@@ -393,7 +462,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("vumeterpeak"), nullptr}, // VuMeterPeakDisplay
     {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
     {TagHash("webbrowser"), nullptr}, // WebBrowser
-    {TagHash("window"), nullptr}, // NWindow
+    {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), nullptr}, // WindowResizerButton
     {TagHash("windowresizerbuttoncontrolled"), nullptr}, // WindowResizerButtonControlled
     {TagHash("xypad"), nullptr}, // XYPad

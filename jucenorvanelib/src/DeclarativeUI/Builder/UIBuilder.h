@@ -146,6 +146,10 @@ public:
     void ToggleDebugWindow(bool withPresetTools);
     void CloseDebugWindow();
     Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    // The missing-sample popup built last (null: none, or destroyed since); the editor registers
+    // the samples managers with it.
+    void SetSampleMissingPopup(juce::Component* popup) { mSampleMissingPopup = popup; }
+    juce::Component* GetSampleMissingPopup() const { return mSampleMissingPopup.getComponent(); }
 
     // ---- description files
     std::unique_ptr<DescriptionDocument> LoadCheckedXmlFile(const std::string& path);
@@ -241,6 +245,7 @@ private:
     IDebugListener* mDebugListener = nullptr;
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
+    juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -10,6 +10,9 @@
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CodeBox.h"
+#include "Widgets/CircularStatusBar.h"
+#include "Dialogs/NorvaneDialog.h"
+#include "Dialogs/OkCancelDialog.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CpuMeter.h"
@@ -19,6 +22,10 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/NTopLevelComponent.h"
+#include "Widgets/NWindow.h"
+#include "Widgets/ProgressBar.h"
+#include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
 #include "Widgets/Shadower.h"
@@ -117,6 +124,13 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
     {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
     {"icon-buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
+    {"toplevel", typeid(Norvane::JuceNorvaneLib::Widgets::NTopLevelComponent)},
+    {"window", typeid(Norvane::JuceNorvaneLib::Widgets::NWindow)},
+    {"statusbar", typeid(Norvane::JuceNorvaneLib::Widgets::StatusBar)},
+    {"progressbar", typeid(Norvane::JuceNorvaneLib::Widgets::ProgressBar)},
+    {"circularstatusbar", typeid(Norvane::JuceNorvaneLib::Widgets::CircularStatusBar)},
+    {"dialog", typeid(Norvane::JuceNorvaneLib::Dialogs::NorvaneDialog)},
+    {"okcanceldialog", typeid(Norvane::JuceNorvaneLib::Dialogs::OkCancelDialog)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
@@ -124,6 +138,10 @@ const std::map<std::string, std::type_index> kBuilt = {
 const std::map<std::string, std::string> kAttributes = {
     {"glower", " glow-thickness=\"0.1\" glow-color=\"ff00ff00\""},
     {"hoverable_knob", " image=\"hk_2.nstr\" hover-image=\"hk_2.nstr\""},
+    {"window", " window-title=\"W\""},
+    {"circularstatusbar", " radius=\"4\" thickness=\"1\""},
+    {"dialog", " window-title=\"W\""},
+    {"okcanceldialog", " window-title=\"W\""},
 };
 const std::map<std::string, std::string> kContent = {
     {"shadower", "<smartcomponent title=\"inner\"/>"},
@@ -148,6 +166,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},
+    {"message-popup", "Popup title must have the format"},
+    {"text-input-popup", "Popup title must have the format"},
+    {"progressbar-popup", "Popup title must have the format"},
+    {"sample-missing-popup", "sample-missing-popup must have title="},
 };
 
 class ComponentFactoryTest : public BuilderFixture

@@ -1,0 +1,66 @@
+#include "Dialogs/MessagePopup.h"
+
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "Widgets/TextBox.h"
+
+namespace Norvane::JuceNorvaneLib::Dialogs {
+
+MessagePopup::MessagePopup(const std::string& name) : NTopLevelComponent(name, kDarkeningParent | kCenterOnOpening)
+{
+}
+
+MessagePopup::~MessagePopup() = default;
+
+std::unique_ptr<MessagePopup> MessagePopup::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared)
+{
+    auto popup = std::make_unique<MessagePopup>(name);
+    popup->InitFromXML(node, name, shared);
+    popup->ReadAttributes(node, shared);
+    return popup;
+}
+
+void MessagePopup::ReadAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    SetAutoResize(XMLUtils::GetBoolAttributeValue("auto-resize", &node, shared.GetStyleOf(&node), true,
+                                                  shared.mVariables));
+}
+
+void MessagePopup::FindChildren()
+{
+    IMessagePopup::FindChildren();
+    mDetails = dynamic_cast<Widgets::TextBox*>(FindChild(getName().toStdString() + "_Message_Details", true));
+}
+
+void MessagePopup::Reset(std::int32_t kind)
+{
+    IMessagePopup::Reset(kind);
+    if (mDetails != nullptr)
+    {
+        mDetails->CloseComponent();
+        mDetails->SetTextBoxText("");
+    }
+}
+
+void MessagePopup::UpdateAfterChildrenLoading()
+{
+    NTopLevelComponent::UpdateAfterChildrenLoading();
+    FindChildren();
+}
+
+void MessagePopup::LayoutChildren()
+{
+    if (IsResizing())
+        return;
+    NTopLevelComponent::LayoutChildren();
+    TakeChromeHeight();
+}
+
+void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    DeclarativeUI::GuiBorder::Run("MessagePopup::onSmartComponentClicked", [&] { OnButtonClicked(component); });
+}
+
+} // namespace Norvane::JuceNorvaneLib::Dialogs
