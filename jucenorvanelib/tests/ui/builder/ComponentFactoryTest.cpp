@@ -25,6 +25,10 @@
 #include "Widgets/Slider.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
+#include "Widgets/ResizableCornerComponent.h"
+#include "Widgets/ScaleCornerComponent.h"
+#include "Widgets/WindowResizerButton.h"
+#include "Widgets/WindowResizerButtonControlled.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
     {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
     {"icon-buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
+    {"scalecornercomponent", typeid(Norvane::JuceNorvaneLib::Widgets::ScaleCornerComponent)},
+    {"resizablecornercomponent", typeid(Norvane::JuceNorvaneLib::Widgets::ResizableCornerComponent)},
+    {"windowresizerbutton", typeid(Norvane::JuceNorvaneLib::Widgets::WindowResizerButton)},
+    {"windowresizerbuttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::WindowResizerButtonControlled)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
@@ -148,6 +156,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},
+    {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
