@@ -22,6 +22,11 @@ std::unique_ptr<IParameterController> JucedUIBuilder::CreateParameterController(
     return mGenerator.CreateParameterController(paramId, owner, listener);
 }
 
+JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
+{
+    return &mController.GetUndoSystemGetter();
+}
+
 void JucedUIBuilder::RetargetParameterController(IParameterController* controller, std::uint32_t paramId)
 {
     mGenerator.RetargetParameterController(controller, paramId);

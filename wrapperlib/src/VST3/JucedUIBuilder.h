@@ -30,6 +30,8 @@ public:
     // CException naming the parameter and the component, for a name the instrument lacks.
     std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                      bool& internal) override;
+    // The controller's history, for the undo widgets of the description.
+    JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
 
 private:
     BaseController& mController;

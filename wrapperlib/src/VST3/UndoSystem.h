@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset/IUndoSystem.h"
+#include "Preset/IUndoSystemGetter.h"
 #include "VST3/UndoableChange.h"
 
 #include <chrono>
@@ -117,16 +118,7 @@ private:
     TimePoint mMoveStart{};
 };
 
-// How the rest of the plug-in reaches the controller's undo system and registers for its changes.
-class IUndoSystemGetter
-{
-public:
-    virtual void AddListener(JuceNorvaneLib::IUndoSystem::Listener* listener) = 0;
-    virtual void RemoveListener(JuceNorvaneLib::IUndoSystem::Listener* listener) = 0;
-    virtual JuceNorvaneLib::IUndoSystem& GetUndoSystem() = 0;
-
-protected:
-    ~IUndoSystemGetter() = default;
-};
+// Declared with the widget library, whose undo widgets take it.
+using IUndoSystemGetter = JuceNorvaneLib::IUndoSystemGetter;
 
 } // namespace Norvane::WrapperLib

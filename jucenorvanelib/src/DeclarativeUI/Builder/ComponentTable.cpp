@@ -36,10 +36,15 @@
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
+#include "Widgets/ResizableCornerComponent.h"
+#include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
+#include "Widgets/UndoSystemDisplay.h"
+#include "Widgets/WindowResizerButton.h"
+#include "Widgets/WindowResizerButtonControlled.h"
 
 #include <algorithm>
 #include <array>
@@ -237,6 +242,31 @@ std::unique_ptr<SmartComponent> CreateCircularButton(const ComponentRequest& r)
     return Widgets::CircularButton::Create(r.node, r.name, r.builder.GetContext());
 }
 
+std::unique_ptr<SmartComponent> CreateScaleCorner(const ComponentRequest& r)
+{
+    return Widgets::ScaleCornerComponent::Create(r.node, r.name, r.builder);
+}
+
+std::unique_ptr<SmartComponent> CreateResizableCorner(const ComponentRequest& r)
+{
+    return Widgets::ResizableCornerComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateUndoSystemDisplay(const ComponentRequest& r)
+{
+    return Widgets::UndoSystemDisplay::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter());
+}
+
+std::unique_ptr<SmartComponent> CreateWindowResizerButton(const ComponentRequest& r)
+{
+    return Widgets::WindowResizerButton::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const ComponentRequest& r)
+{
+    return Widgets::WindowResizerButtonControlled::Create(r.node, r.name, r.builder.GetContext());
+}
+
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
@@ -390,7 +420,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("rangeselector"), nullptr}, // RangeSelector
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
-    {TagHash("resizablecornercomponent"), nullptr}, // ResizableCornerComponent
+    {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), nullptr}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), nullptr}, // Ribbon
@@ -403,7 +433,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplemarker"), nullptr}, // SampleMarker
     {TagHash("sampleviewer"), nullptr}, // SampleViewer
     {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
-    {TagHash("scalecornercomponent"), nullptr}, // ScaleCornerComponent
+    {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), nullptr}, // SCList
     {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
@@ -449,7 +479,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay
     {TagHash("tuto_title"), CreatePlain},
     {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
-    {TagHash("undosystemdisplay"), nullptr}, // UndoSystemDisplay
+    {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},
     {TagHash("undosystemdisplaylist"), nullptr}, // UndoSystemDisplayList
     {TagHash("varlo-wavedrawer"), nullptr}, // VarloWaveDrawer
     {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
@@ -463,8 +493,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
     {TagHash("webbrowser"), nullptr}, // WebBrowser
     {TagHash("window"), CreateWindow},
-    {TagHash("windowresizerbutton"), nullptr}, // WindowResizerButton
-    {TagHash("windowresizerbuttoncontrolled"), nullptr}, // WindowResizerButtonControlled
+    {TagHash("windowresizerbutton"), CreateWindowResizerButton},
+    {TagHash("windowresizerbuttoncontrolled"), CreateWindowResizerButtonControlled},
     {TagHash("xypad"), nullptr}, // XYPad
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
     {TagHash("zoomablecomponent"), nullptr}, // ZoomableComponent

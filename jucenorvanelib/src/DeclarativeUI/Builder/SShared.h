@@ -16,11 +16,14 @@
 #include <string_view>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib::Widgets {
+class MessageManager;
+}
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class IParameterControllerGenerator;
 class ISmartComponentListener;
-class MessageManager;
 class ParamTooltipManager;
 class TextTooltipManager;
 class SharedSampleMemory;
@@ -154,7 +157,7 @@ public:
     std::uint32_t mSizeParamId = kNoParamId;
     SmartComponent* mRootComponent = nullptr;
     // Shared objects of the shared-components node (not owned).
-    MessageManager* mMessageManager = nullptr;
+    Widgets::MessageManager* mMessageManager = nullptr;
     ParamTooltipManager* mParamTooltipManager = nullptr;
     TextTooltipManager* mTextTooltipManager = nullptr;
     StyleMap mStyles;

@@ -68,7 +68,10 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
         mHasTextTooltip = true;
         if (const rapidxml::xml_attribute<>* parent = ::FindXmlAttribute(&element, "parent"))
             mMessageManagerParent.assign(parent->value(), parent->value_size());
-        LogNotAvailable(tag);
+        if (mHooks.mBuildMessageManager)
+            mHooks.mBuildMessageManager(element);
+        else
+            LogNotAvailable(tag);
     }
     else if (tag == "text_tooltip")
     {

@@ -19,10 +19,10 @@ class SShared;
 // outside the component tree. It owns them from one build to the next; each build first releases
 // what the previous one made, also when the new description has no such element.
 //
-// Built here: the colour selector window, predefined styles and style files, template files.
-// Accepted and logged without an object, as their classes are not part of the widget library
-// yet: the message line ("messagemanager", whose order against "text_tooltip" is still checked),
-// the text tooltip window and the shared sample memories.
+// Built here: the colour selector window, predefined styles and style files, template files, and
+// through the builder's hook the message line ("messagemanager"; one, and never with
+// "text_tooltip"). Accepted and logged without an object, as their classes are not part of the
+// widget library yet: the text tooltip window and the shared sample memories.
 //
 // Thread: the message thread only.
 class SharedComponentsNode
@@ -36,6 +36,8 @@ public:
         std::function<void(const rapidxml::xml_node<>& element)> mBuildTemplateXmlFile;
         // Asked for any other element name; false refuses it. Empty accepts every name.
         std::function<bool(const rapidxml::xml_node<>& element)> mBuildCustomSharedComponent;
+        // The "messagemanager" element; empty: accepted and logged without an object.
+        std::function<void(const rapidxml::xml_node<>& element)> mBuildMessageManager;
     };
 
     SharedComponentsNode(SShared& context, Hooks hooks);

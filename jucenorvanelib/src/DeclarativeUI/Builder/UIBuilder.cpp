@@ -366,6 +366,8 @@ void UIBuilder::PlaceMessageManager()
     parent->addAndMakeVisible(*line);
     parent->AddChild(std::move(mPendingMessageManager));
     line->UpdateAfterChildrenLoading();
+    // Not among the named components: the late initialisation would not reach it.
+    line->InitAfterAllGUILoaded(mShared);
 }
 
 void UIBuilder::InitAfterAllGuiLoaded()

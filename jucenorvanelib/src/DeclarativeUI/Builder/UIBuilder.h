@@ -23,6 +23,7 @@ class IPerformanceManager;
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 class IMidiAssignmentManager;
+class IUndoSystemGetter;
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -70,6 +71,8 @@ public:
 
     virtual void DumpParameterList() {}
     virtual IPresetManager* GetPresetManager() { return mPresetManager; }
+    // The undo history the undo widgets show; null where the interface has none (not owned).
+    virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
 
     // Builds the description at guiFile (or overrideFile when not empty); true when every phase
     // succeeded. On failure GetLastError() says why; what was built before the failure stays.

@@ -12,6 +12,7 @@
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/MessageManager.h"
 #include "Resources.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -256,6 +257,11 @@ bool UIBuilder::BuildSharedComponentsNode(const rapidxml::xml_node<>& node)
         hooks.mBuildTemplateXmlFile = [this](const rapidxml::xml_node<>& element) { BuildTemplateXmlFile(element); };
         hooks.mBuildCustomSharedComponent = [this](const rapidxml::xml_node<>& element) {
             return BuildCustomSharedComponent(element);
+        };
+        hooks.mBuildMessageManager = [this](const rapidxml::xml_node<>& element) {
+            auto manager = Widgets::MessageManager::Create(element, Widgets::MessageManager::kDefaultName, mShared);
+            mShared.mMessageManager = manager.get();
+            mPendingMessageManager = std::move(manager);
         };
         mSharedComponents = std::make_unique<SharedComponentsNode>(mShared, std::move(hooks));
         mSharedComponents->Build(&node);

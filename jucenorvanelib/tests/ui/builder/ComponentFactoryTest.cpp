@@ -32,6 +32,10 @@
 #include "Widgets/Slider.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
+#include "Widgets/ResizableCornerComponent.h"
+#include "Widgets/ScaleCornerComponent.h"
+#include "Widgets/WindowResizerButton.h"
+#include "Widgets/WindowResizerButtonControlled.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"circularstatusbar", typeid(Norvane::JuceNorvaneLib::Widgets::CircularStatusBar)},
     {"dialog", typeid(Norvane::JuceNorvaneLib::Dialogs::NorvaneDialog)},
     {"okcanceldialog", typeid(Norvane::JuceNorvaneLib::Dialogs::OkCancelDialog)},
+    {"scalecornercomponent", typeid(Norvane::JuceNorvaneLib::Widgets::ScaleCornerComponent)},
+    {"resizablecornercomponent", typeid(Norvane::JuceNorvaneLib::Widgets::ResizableCornerComponent)},
+    {"windowresizerbutton", typeid(Norvane::JuceNorvaneLib::Widgets::WindowResizerButton)},
+    {"windowresizerbuttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::WindowResizerButtonControlled)},
 };
 
 // What a built tag needs beyond a title: a wrapper wraps one child (a glow also needs its look), an
@@ -170,6 +178,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"text-input-popup", "Popup title must have the format"},
     {"progressbar-popup", "Popup title must have the format"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
+    {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
 };
 
 class ComponentFactoryTest : public BuilderFixture

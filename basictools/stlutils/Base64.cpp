@@ -1,8 +1,8 @@
-#include "Params/Base64.h"
+#include "stlutils/Base64.h"
 
 #include <array>
 
-namespace Norvane::WrapperLib {
+namespace stlutils {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -76,4 +76,4 @@ bool DecodeBase64(std::string_view text, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-} // namespace Norvane::WrapperLib
+} // namespace stlutils

@@ -1,0 +1,175 @@
+#include "Widgets/MessageManagerControlled.h"
+
+#include <CLog.h>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+using DeclarativeUI::IParameterController;
+using DeclarativeUI::SmartComponent;
+using DeclarativeUI::TooltipEntry;
+
+MessageManagerControlled::MessageManagerControlled(const std::string& name,
+                                                   DeclarativeUI::IParameterControllerGenerator* generator,
+                                                   const std::vector<std::uint32_t>& paramIds)
+    : MessageManager(name), IViewControlled(generator, paramIds, this)
+{
+}
+
+MessageManagerControlled::~MessageManagerControlled()
+{
+    stopTimer(kParamRequestTimer);
+}
+
+IParameterController* MessageManagerControlled::DisplayedController() const
+{
+    if (mDisplayedWidget == nullptr || mDisplayedOwner == nullptr || !mDisplayedWidget->HasController())
+        return nullptr;
+    return mDisplayedWidget->GetParameterController(kCurrent);
+}
+
+void MessageManagerControlled::SetDisplayedParam(DeclarativeUI::IViewControlled* widget)
+{
+    if (widget == nullptr || !widget->HasController())
+    {
+        ForgetDisplayedParam();
+        return;
+    }
+    IParameterController* controller = widget->GetParameterController(kCurrent);
+    const auto id = static_cast<std::int32_t>(controller->mParamId);
+    if (id == mDisplayedParamId)
+        return;
+    mDisplayedWidget = widget;
+    mDisplayedOwner = widget->GetOwner();
+    mDisplayedParamId = id;
+    mValueText = kWaitingText;
+    mDisplayName = widget->GetParamDisplayName(kCurrent);
+    if (mDisplayName.empty())
+        mDisplayName = controller->GetName();
+    mParamText = controller->GetParamText();
+    mValueNumber = std::to_string(controller->GetValue());
+    startTimer(kParamRequestTimer, kRequestPeriodMs);
+}
+
+void MessageManagerControlled::ForgetDisplayedParam()
+{
+    mDisplayedWidget = nullptr;
+    mDisplayedOwner = nullptr;
+    mDisplayedParamId = -1;
+    mValueText.clear();
+    mValueNumber.clear();
+    mParamText.clear();
+    if (!PopupWanted())
+        ShowMessage("");
+    const AutoScrollLabel* label = GetLabel();
+    if ((label != nullptr && label->isVisible()) || GetPopup().isVisible())
+        ClearMessage();
+    stopTimer(kParamRequestTimer);
+}
+
+void MessageManagerControlled::timerCallback(int timerId)
+{
+    if (timerId == kTimedMessageTimer)
+    {
+        MessageManager::timerCallback(timerId);
+        return;
+    }
+    if (timerId == kParamRequestTimer && IsDisplaying())
+        SendRequest();
+}
+
+void MessageManagerControlled::SendRequest()
+{
+    if (IParameterController* shown = DisplayedController())
+        mValueNumber = std::to_string(shown->GetValue());
+    if (GetNumEntries() < 1)
+        return;
+    if (IParameterController* request = GetParameterControllerAt(0))
+        request->SetValueFromGui(false, static_cast<float>(mDisplayedParamId));
+}
+
+TooltipEntry MessageManagerControlled::DisplayedEntry(const std::string& text) const
+{
+    TooltipEntry entry;
+    entry.mParamId = mDisplayedParamId;
+    entry.mName = mDisplayName;
+    entry.mText = text;
+    return entry;
+}
+
+void MessageManagerControlled::OnParamValueChanged(std::uint32_t paramId)
+{
+    if (!IsDisplaying())
+        return;
+    if (GetNumEntries() < 2)
+    {
+        NORVANE_LOG("gui", CLog::Error,
+                    "Cannot find index 1 on the parameter controller list (size:" + std::to_string(GetNumEntries())
+                        + ")");
+        // Without an answer parameter there is no text to read.
+        return;
+    }
+    if (paramId != GetParamIdFromIdx(1))
+        return;
+    mValueText = GetParameterControllerAt(1)->GetDataText();
+    if (mValueText.empty() || AnswerWaitsForMessage())
+        return;
+    if (PopupWanted())
+    {
+        TooltipEntry entry = DisplayedEntry(mValueText);
+        entry.mValue = mValueNumber;
+        entry.mParamName = mParamText;
+        SmartComponent* owner = mDisplayedOwner.getComponent();
+        ShowPopup({entry}, owner != nullptr ? owner->GetTooltipContainer() : nullptr);
+        if (GetSettings().mDescriptionMode == ParamHasLine && HasParent())
+        {
+            SetLabelText(mDisplayName);
+            EmitShowing(1);
+        }
+        return;
+    }
+    if (GetSettings().mDescriptionMode == ParamHasLine && HasParent())
+    {
+        SetLabelText(mDisplayName + ": " + mValueText);
+        EmitShowing(1);
+    }
+}
+
+void MessageManagerControlled::ShowMessage(const std::string& text)
+{
+    const int mode = GetSettings().mDescriptionMode;
+    if (mode == ParamAndMessage && !mValueText.empty() && mValueText != kWaitingText)
+    {
+        if (HasParent())
+            SetLabelText(mDisplayName + ": " + mValueText + (text.empty() ? std::string() : " [" + text + "]"));
+        EmitShowing(1);
+        return;
+    }
+    if (mode == ParamHasLine && AnswerWaitsForMessage())
+    {
+        mValueText.back() = text.empty() ? ' ' : ',';
+        mValueText += " " + text;
+        MessageManager::ShowMessage(mValueText);
+        return;
+    }
+    if (IsDisplaying() && !mValueText.empty() && mode != MessagesTakeLine)
+        return;
+    MessageManager::ShowMessage(text);
+}
+
+void MessageManagerControlled::ShowPopup(const std::vector<TooltipEntry>& entries, SmartComponent* content)
+{
+    if (AnswerWaitsForMessage())
+    {
+        std::vector<TooltipEntry> shown;
+        shown.reserve(entries.size() + 1);
+        shown.push_back(DisplayedEntry(mValueText.substr(0, mValueText.size() - 1)));
+        shown.insert(shown.end(), entries.begin(), entries.end());
+        MessageManager::ShowPopup(shown, content);
+        return;
+    }
+    if (IsDisplaying() && !mValueText.empty())
+        return;
+    MessageManager::ShowPopup(entries, content);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "Widgets/MessageManager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+// The message line bound to two parameters of its own: it shows the name and the engine's text of
+// the parameter under the mouse. While a parameter is shown it writes that parameter's id into its
+// request parameter (index 0) every kRequestPeriodMs; the engine answers with the display text in
+// its answer parameter (index 1). An answer ending in "@" waits for the next message, which is
+// appended to it.
+//
+// The requests never reach the undo history: the request parameter is not saved with presets, and
+// the controller keeps unsaved parameters out of it.
+//
+// Thread: the message thread only.
+class MessageManagerControlled : public MessageManager, public DeclarativeUI::IViewControlled
+{
+public:
+    static constexpr int kRequestPeriodMs = 20;
+    static constexpr const char* kWaitingText = "waitingforengine";
+
+    MessageManagerControlled(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                             const std::vector<std::uint32_t>& paramIds);
+    ~MessageManagerControlled() override;
+
+    // Starts (widget) or ends (null) the display of a widget's current parameter.
+    void SetDisplayedParam(DeclarativeUI::IViewControlled* widget);
+    void OnParamValueChanged(std::uint32_t paramId) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowPopup(const std::vector<DeclarativeUI::TooltipEntry>& entries,
+                   DeclarativeUI::SmartComponent* content) override;
+    void timerCallback(int timerId) override;
+
+    std::int32_t GetDisplayedParamId() const { return mDisplayedParamId; }
+    const std::string& GetValueText() const { return mValueText; }
+    const std::string& GetDisplayName() const { return mDisplayName; }
+    const std::string& GetValueNumber() const { return mValueNumber; }
+    bool IsRequesting() const { return isTimerRunning(kParamRequestTimer); }
+
+private:
+    bool IsDisplaying() const { return mDisplayedParamId != -1; }
+    bool AnswerWaitsForMessage() const { return !mValueText.empty() && mValueText.back() == '@'; }
+    DeclarativeUI::TooltipEntry DisplayedEntry(const std::string& text) const;
+    DeclarativeUI::IParameterController* DisplayedController() const;
+    void ForgetDisplayedParam();
+    void SendRequest();
+
+    DeclarativeUI::IViewControlled* mDisplayedWidget = nullptr;
+    // The displayed widget's component: the widget may go before the line does.
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mDisplayedOwner;
+    std::string mDisplayName;
+    std::string mValueText;
+    std::string mValueNumber;
+    std::string mParamText;
+    std::int32_t mDisplayedParamId = -1;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets
