@@ -1,21 +1,30 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/AnimatedLayout.h"
+#include "Actions/ComponentAnimator.h"
+#include "Actions/Layout.h"
+#include "Actions/MultipleStepComponentAnimator.h"
+#include "Actions/TabbedGroup.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
+#include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
+#include "stlutils/StringUtils.h"
 #include "xml_tools.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -36,6 +45,38 @@ std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const Action
     return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateLayout(const ActionRequest& r)
+{
+    return JuceNorvaneLib::Layout::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateAnimatedLayout(const ActionRequest& r)
+{
+    return AnimatedLayout::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateComponentAnimator(const ActionRequest& r)
+{
+    return ComponentAnimator::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMultipleStepComponentAnimator(const ActionRequest& r)
+{
+    return MultipleStepComponentAnimator::Create(r.node, r.title, r.builder.GetContext());
+}
+
+// A group whose default follows a parameter is the parameter-bound kind, which this program does
+// not have yet: refused like an unknown tag.
+std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const ActionRequest& r)
+{
+    const auto* defaultNode = r.node.first_node("default");
+    if (defaultNode != nullptr && FindXmlAttribute(defaultNode, "param") != nullptr)
+        return nullptr;
+    auto group = TabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -47,10 +88,10 @@ struct ActionEntry
 constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("abcomparison"), nullptr}, // ABComparison
     {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
-    {TagHash("animated-layout"), nullptr}, // AnimatedLayout
+    {TagHash("animated-layout"), CreateAnimatedLayout},
     {TagHash("animation"), nullptr}, // Animation
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
-    {TagHash("component-animator"), nullptr}, // ComponentAnimator
+    {TagHash("component-animator"), CreateComponentAnimator},
     {TagHash("component-flasher"), nullptr}, // ComponentFlasher
     {TagHash("copyselector"), nullptr}, // CopySelector
     {TagHash("data_dispatcher"), nullptr}, // DataDispatcher
@@ -66,14 +107,14 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
-    {TagHash("layout"), nullptr}, // Layout
+    {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), nullptr}, // MouseDispatcher
     {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
-    {TagHash("ms-component-animator"), nullptr}, // MultipleStepComponentAnimator
+    {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},
     {TagHash("msegpanelmanager"), nullptr}, // MsegPanelManager
     {TagHash("multicomponentlistener"), nullptr}, // MultiComponentListener
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
@@ -86,7 +127,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
     {TagHash("signal_dispatcher"), nullptr}, // SignalDispatcher
     {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
-    {TagHash("tabbed_group"), nullptr}, // TabbedGroupControlledorTabbedGroup
+    {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
     {TagHash("unisonpolyconstrainer"), nullptr}, // UnisonPolyConstrainer
     {TagHash("view_linked"), nullptr}, // ViewLinked
@@ -178,6 +219,62 @@ void UIBuilder::BuildActionChild(const rapidxml::xml_node<>& node)
             RegisterAction(std::move(action), title);
     }
     mActionBuildTimes[tag] += static_cast<std::int32_t>(NowMicros() - start);
+}
+
+void UIBuilder::BuildTabbedGroupActions(const rapidxml::xml_node<>& node, TabbedGroup& group)
+{
+    const auto required = [this](std::string_view name) {
+        return GetRequiredComponent(mShared, name, "tabbed_group", {});
+    };
+    const rapidxml::xml_node<>* defaultNode = nullptr;
+    ProcessChildNodes(node, mShared, {}, [&](const rapidxml::xml_node<>& child) {
+        const std::string_view tag = NameOf(child);
+        if (tag == "default" && defaultNode == nullptr)
+            defaultNode = &child;
+        if (tag != "controller")
+            return;
+        Widgets::ButtonBase* button = nullptr;
+        if (const auto* control = FindXmlAttribute(&child, "control"))
+        {
+            SmartComponent* widget = GetWidget(control, "control", "controller", true);
+            button = dynamic_cast<Widgets::ButtonBase*>(widget);
+            if (button == nullptr)
+                throw CException("Controller (" + ResolveName(ValueOf(*control)) + ") on group "
+                                     + group.GetListenerName() + " should be a ButtonBase object (button, ibutton)",
+                                 __FILE__, __LINE__);
+        }
+        std::vector<SmartComponent*> pages;
+        for (const auto* a = child.first_attribute("component"); a != nullptr; a = a->next_attribute("component"))
+        {
+            std::vector<std::string> names;
+            stlutils::SplitString(ResolveName(ValueOf(*a)), names, ",");
+            for (const std::string& page : names)
+                if (!page.empty())
+                    pages.push_back(required(page));
+        }
+        SmartComponent* off = nullptr;
+        if (const auto* offAttribute = FindXmlAttribute(&child, "component_off"))
+            off = required(ResolveName(ValueOf(*offAttribute)));
+        group.AddConnection(button, pages, off);
+    });
+    if (defaultNode == nullptr)
+        return;
+    const bool setActive = group.GetOptions().setActiveOnShow;
+    if (const auto* component = FindXmlAttribute(defaultNode, "component"))
+    {
+        SmartComponent* shown = required(ResolveName(ValueOf(*component)));
+        const auto& entries = group.GetEntries();
+        if (entries.size() == 1)
+            group.SetToggleActive(shown != group.GetOffComponent());
+        else if (setActive)
+            for (std::size_t j = 0; j < entries.size(); ++j)
+                if (std::find(entries[j].pages.begin(), entries[j].pages.end(), shown) != entries[j].pages.end())
+                    group.TabbedGroup::SetActivePage(static_cast<int>(j), false);
+        return;
+    }
+    const auto* idx = FindXmlAttribute(defaultNode, "idx");
+    if (setActive)
+        group.SetActivePage(idx != nullptr ? std::atoi(idx->value()) : -1, false);
 }
 
 void UIBuilder::RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& title)

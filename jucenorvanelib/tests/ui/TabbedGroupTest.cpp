@@ -1,0 +1,222 @@
+#include "Actions/TabbedGroup.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/Button.h"
+
+#include "ButtonTestSupport.h"
+#include "UiTestHarness.h"
+#include "ui/builder/BuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/any.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Norvane::JuceNorvaneLib::TabbedGroup;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Widgets::Button;
+
+// Three toggle buttons and three pages in a root; the group's signals are written down in order.
+class TabbedGroupTest : public UiTest::UiFixture
+{
+protected:
+    TabbedGroupTest()
+    {
+        root.setBounds(0, 0, 300, 100);
+        for (int i = 0; i < 3; ++i)
+        {
+            buttons.push_back(std::make_unique<Button>("b" + std::to_string(i), true));
+            pages.push_back(std::make_unique<SmartComponent>("p" + std::to_string(i)));
+            root.addAndMakeVisible(*buttons.back());
+            root.addAndMakeVisible(*pages.back());
+            buttons.back()->setBounds(i * 20, 0, 20, 20);
+        }
+        off.setVisible(true);
+    }
+
+    std::unique_ptr<TabbedGroup> Make(int entries, TabbedGroup::Options options = {})
+    {
+        auto group = std::make_unique<TabbedGroup>("tabs");
+        group->SetOptions(options);
+        for (int i = 0; i < entries; ++i)
+            group->AddConnection(buttons[i].get(), {pages[i].get()}, nullptr);
+        Record(*group);
+        return group;
+    }
+
+    void Record(TabbedGroup& group)
+    {
+        namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+        for (const char* name : {"SwitchVisible", "SwitchVisibleByClick", "ChangeFinishedForComponent"})
+        {
+            DUI::SignalInfo info;
+            ASSERT_TRUE(group.GetSignal(name, info));
+            boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([this, name](int i) {
+                signals.push_back(std::string(name) + " " + std::to_string(i));
+            });
+        }
+        DUI::SignalInfo info;
+        ASSERT_TRUE(group.GetSignal("ChangeFinished", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([this] { signals.push_back("ChangeFinished"); });
+    }
+
+    template <class F>
+    static std::function<F> Slot(TabbedGroup& group, const std::string& name)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        EXPECT_TRUE(group.GetSlot(name, info)) << name;
+        return boost::any_cast<std::function<F>>(info.mValue);
+    }
+
+    // Which buttons are on and which pages show, as "on/shown" per entry ("10" = on, hidden).
+    std::vector<std::string> State(int entries) const
+    {
+        std::vector<std::string> state;
+        for (int i = 0; i < entries; ++i)
+            state.push_back(std::string(buttons[i]->GetToggleState() ? "1" : "0") + (pages[i]->isVisible() ? "1" : "0"));
+        return state;
+    }
+
+    SmartComponent root{"root"};
+    SmartComponent off{"off"};
+    std::vector<std::unique_ptr<Button>> buttons;
+    std::vector<std::unique_ptr<SmartComponent>> pages;
+    std::vector<std::string> signals;
+};
+
+TEST_F(TabbedGroupTest, AClickSwitchesTheEntryAndSignalsInOrder)
+{
+    const auto group = Make(3);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    ButtonTest::Click(*buttons[1]);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "11", "00"}));
+    EXPECT_EQ(signals, (std::vector<std::string>{"SwitchVisibleByClick 1", "SwitchVisible 1",
+                                                 "ChangeFinishedForComponent 1", "ChangeFinished"}));
+    signals.clear();
+    Slot<void(int)>(*group, "SetActive")(2);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "00", "11"}));
+    EXPECT_EQ(signals, (std::vector<std::string>{"SwitchVisible 2", "ChangeFinishedForComponent 2", "ChangeFinished"}));
+    EXPECT_EQ(group->GetPreviousIndex(), 1);
+}
+
+TEST_F(TabbedGroupTest, ClickingTheActiveButtonOffGoesToTheAllOffEntryOrBack)
+{
+    struct Case
+    {
+        int allOffIdx;
+        std::vector<std::string> state;
+        int previous;
+    };
+    for (const Case& c : std::vector<Case>{{2, {"00", "00", "11"}, 2}, {-1, {"11", "00", "00"}, -1}})
+    {
+        TabbedGroup::Options options;
+        options.allOffIdx = c.allOffIdx;
+        const auto group = Make(3, options);
+        ButtonTest::Click(*buttons[0]);
+        EXPECT_EQ(State(3), c.state) << c.allOffIdx;
+        EXPECT_EQ(group->GetPreviousIndex(), c.previous) << c.allOffIdx;
+    }
+}
+
+TEST_F(TabbedGroupTest, APageSharedByTwoEntriesStaysShown)
+{
+    SmartComponent shared("shared");
+    shared.setVisible(true);
+    TabbedGroup group("tabs");
+    group.AddConnection(buttons[0].get(), {pages[0].get(), &shared}, nullptr);
+    group.AddConnection(buttons[1].get(), {pages[1].get(), &shared}, nullptr);
+    group.SetActivePage(1, false);
+    EXPECT_TRUE(shared.isVisible());
+    EXPECT_FALSE(pages[0]->isVisible());
+    group.SetActivePage(0, false);
+    EXPECT_TRUE(shared.isVisible());
+}
+
+TEST_F(TabbedGroupTest, OneButtonTogglesBetweenItsPageAndTheOffComponent)
+{
+    auto group = std::make_unique<TabbedGroup>("tabs");
+    group->AddConnection(buttons[0].get(), {pages[0].get()}, &off);
+    Record(*group);
+    ButtonTest::Click(*buttons[0]);
+    EXPECT_FALSE(pages[0]->isVisible());
+    EXPECT_TRUE(off.isVisible());
+    EXPECT_EQ(signals, std::vector<std::string>{"ChangeFinished"});
+    Slot<void(int)>(*group, "SetActive")(1);
+    EXPECT_TRUE(buttons[0]->GetToggleState());
+    EXPECT_TRUE(pages[0]->isVisible());
+    EXPECT_FALSE(off.isVisible());
+    Slot<void()>(*group, "HidePage_1")();
+    EXPECT_TRUE(pages[0]->isVisible()) << "there is no entry 1 to hide";
+    EXPECT_EQ(ErrorOf([&] { group->AddConnection(buttons[1].get(), {pages[1].get()}, nullptr); }),
+              "Cannot add another connection when using a tabbed group controlled by one toggle for component tabs");
+}
+
+TEST_F(TabbedGroupTest, AnIndexOutsideTheEntriesIsRefusedAndASlotChangesNothing)
+{
+    const auto group = Make(3);
+    EXPECT_EQ(ErrorOf([&] { group->SetActivePage(7, false); }), "Idx 7 not valid for tabbed button group tabs");
+    Slot<void(int)>(*group, "SetActive")(-1);
+    Slot<void(int)>(*group, "ShowPage")(5);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    EXPECT_TRUE(signals.empty());
+}
+
+TEST_F(TabbedGroupTest, SetPreviousGoesBackOnce)
+{
+    const auto group = Make(3);
+    group->SetActivePage(2, false);
+    const auto previous = Slot<void()>(*group, "SetPrevious");
+    previous();
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    previous();
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    EXPECT_EQ(group->GetPreviousIndex(), -1);
+}
+
+TEST_F(TabbedGroupTest, OnMouseEntryAClickDoesNothingAndEnteringSwitches)
+{
+    TabbedGroup::Options options;
+    options.selectOnMouseEntry = true;
+    const auto group = Make(3, options);
+    group->onSmartComponentClicked(buttons[1].get(), ButtonTest::MouseAt(*buttons[1], {2, 2}));
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    buttons[2]->mouseEnter(ButtonTest::MouseAt(*buttons[2], {2, 2}));
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "00", "11"}));
+}
+
+TEST_F(TabbedGroupTest, ADestroyedPageEmptiesTheGroup)
+{
+    const auto group = Make(3);
+    root.removeChildComponent(pages[1].get());
+    pages[1].reset();
+    EXPECT_TRUE(group->GetEntries().empty());
+    Slot<void(int)>(*group, "ShowPage")(0);
+    Slot<void()>(*group, "ResetActive")();
+    EXPECT_FALSE(pages[2]->isVisible());
+}
+
+TEST_F(TabbedGroupTest, BringToFrontAndCloseInsteadOfOpenExcludeEachOther)
+{
+    auto setup = Norvane::JuceNorvaneLib::Testing::TestSetup();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SShared shared(setup);
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    EXPECT_EQ(ErrorOf([&] {
+                  TabbedGroup::Create(*files.Parse(R"(<tabbed_group bring-to-front="1" close-instead-of-open="true"/>)"),
+                                      "tabs", shared);
+              }),
+              "Attributes bring-to-front and close-instead-of-open are exclusives");
+    const auto group = TabbedGroup::Create(
+        *files.Parse(R"(<tabbed_group select-on-mouse-entry="1" all-off-idx="2" set-active-on-show="false"/>)"), "tabs",
+        shared);
+    EXPECT_TRUE(group->GetOptions().selectOnMouseEntry);
+    EXPECT_EQ(group->GetOptions().allOffIdx, 2);
+    EXPECT_FALSE(group->GetOptions().setActiveOnShow);
+}
+
+} // namespace
