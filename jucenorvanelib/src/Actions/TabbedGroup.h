@@ -87,6 +87,7 @@ protected:
     // The group's own switch, whatever a derived kind makes of SetActivePage.
     void SwitchTo(int index, bool byClick);
     void EmitChangeFinished() { mChangeFinished(); }
+    void EmitSwitchVisible(int index) { mSwitchVisible(index); }
 
 private:
     void Show(DeclarativeUI::SmartComponent& component, bool shown) const;

@@ -1,4 +1,5 @@
 #include "Actions/TabbedGroup.h"
+#include "Actions/TabbedGroupControlled.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Button.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using Norvane::JuceNorvaneLib::TabbedGroup;
+using Norvane::JuceNorvaneLib::TabbedGroupControlled;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 using Norvane::JuceNorvaneLib::Widgets::Button;
@@ -217,6 +219,109 @@ TEST_F(TabbedGroupTest, BringToFrontAndCloseInsteadOfOpenExcludeEachOther)
     EXPECT_TRUE(group->GetOptions().selectOnMouseEntry);
     EXPECT_EQ(group->GetOptions().allOffIdx, 2);
     EXPECT_FALSE(group->GetOptions().setActiveOnShow);
+}
+
+// The same buttons and pages, bound to a three-value parameter (5) or an on/off one (6).
+class TabbedGroupControlledTest : public TabbedGroupTest
+{
+protected:
+    TabbedGroupControlledTest()
+    {
+        auto three = UiTest::NamedParam("Page", 0.0f, 0.5f);
+        three.mItems = {"A", "B", "C"};
+        mStore.mParams[5] = three;
+        auto onOff = UiTest::NamedParam("Shown", 0.0f, 0.0f);
+        onOff.mItems = {"Off", "On"};
+        mStore.mParams[6] = onOff;
+    }
+
+    std::unique_ptr<TabbedGroupControlled> MakeBound(int entries)
+    {
+        auto group = std::make_unique<TabbedGroupControlled>("tabs", &mStore, 5);
+        for (int i = 0; i < entries; ++i)
+            group->AddConnection(buttons[i].get(), {pages[i].get()}, nullptr);
+        Record(*group);
+        return group;
+    }
+
+    UiTest::ParamStore mStore;
+};
+
+TEST_F(TabbedGroupControlledTest, ThePageFollowsTheParameterAndAClickWritesIt)
+{
+    const auto group = MakeBound(3);
+    mStore.SetFromHost(5, 1.0f);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "00", "11"}));
+    mStore.SetFromHost(5, 0.5f);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "11", "00"}));
+    Slot<void(int)>(*group, "SetActive")(0);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "11", "00"})) << "page requests show the parameter's page";
+    ButtonTest::Click(*buttons[0]);
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{5, 0.0f, true}}));
+    EXPECT_EQ(mStore.mBeginEdits, 1);
+    EXPECT_EQ(mStore.mEndEdits, 1);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+}
+
+TEST_F(TabbedGroupControlledTest, ActivateParameterSkipsTheCurrentIndexAndTheIndexedSlotsAlwaysWrite)
+{
+    const auto group = MakeBound(3);
+    signals.clear();
+    Slot<void(int)>(*group, "ActivateParameter")(0);
+    EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_TRUE(signals.empty());
+    Slot<void()>(*group, "ActivateParameterIdx_0")();
+    Slot<void()>(*group, "ActivateParameterIdx_2")();
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{5, 0.0f, true}, {5, 1.0f, true}}));
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "00", "11"}));
+    Slot<void()>(*group, "ResetParameter")();
+    EXPECT_EQ(mStore.mWrites.back().mValue, 0.5f);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "11", "00"}));
+}
+
+TEST_F(TabbedGroupControlledTest, AfterLoadingWithNoChangeAfterInitOnlyClicksMoveThePage)
+{
+    const auto group = MakeBound(3);
+    group->SetNoChangeAfterInit(true);
+    group->onAllGUILoaded();
+    mStore.SetFromHost(5, 1.0f);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"11", "00", "00"}));
+    ButtonTest::Click(*buttons[1]);
+    EXPECT_EQ(State(3), (std::vector<std::string>{"00", "11", "00"}));
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{5, 0.5f, true}}));
+}
+
+TEST_F(TabbedGroupControlledTest, OneButtonWritesOnOrOffAndTheHostTogglesThePages)
+{
+    TabbedGroupControlled group("tabs", &mStore, 6);
+    group.AddConnection(buttons[0].get(), {pages[0].get()}, &off);
+    ButtonTest::Click(*buttons[0]);
+    EXPECT_EQ(mStore.mWrites.back().mValue, 0.0f);
+    ButtonTest::Click(*buttons[0]);
+    EXPECT_EQ(mStore.mWrites.back().mValue, 1.0f);
+    mStore.SetFromHost(6, 0.0f);
+    EXPECT_FALSE(pages[0]->isVisible());
+    EXPECT_TRUE(off.isVisible());
+}
+
+TEST_F(TabbedGroupControlledTest, TheCheckComparesEntriesWithValues)
+{
+    buttons.push_back(std::make_unique<Button>("b3", true));
+    pages.push_back(std::make_unique<SmartComponent>("p3"));
+    const auto group = MakeBound(4);
+    EXPECT_EQ(ErrorOf([&] { group->CheckConnections(); }),
+              "There is not as many parameter id as buttons in the tabbed group 'tabs'. comp: 4 param: 3");
+    TabbedGroupControlled single("single", &mStore, 5);
+    single.AddConnection(buttons[0].get(), {pages[0].get()}, nullptr);
+    EXPECT_EQ(ErrorOf([&] { single.CheckConnections(); }),
+              "Parameter used for tabbed group 'single' with 2 elements should have 2 items instead of 3");
+}
+
+TEST_F(TabbedGroupControlledTest, AValuePastTheEntriesIsLoggedAndChangesNothing)
+{
+    const auto group = MakeBound(2);
+    mStore.SetFromHost(5, 1.0f);
+    EXPECT_EQ(State(2), (std::vector<std::string>{"11", "00"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Actions/Layout.h"
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/TabbedGroup.h"
+#include "Actions/TabbedGroupControlled.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -65,14 +66,15 @@ std::unique_ptr<ISmartComponentListener> CreateMultipleStepComponentAnimator(con
     return MultipleStepComponentAnimator::Create(r.node, r.title, r.builder.GetContext());
 }
 
-// A group whose default follows a parameter is the parameter-bound kind, which this program does
-// not have yet: refused like an unknown tag.
+// A group whose default names a parameter follows that parameter.
 std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const ActionRequest& r)
 {
     const auto* defaultNode = r.node.first_node("default");
+    std::unique_ptr<TabbedGroup> group;
     if (defaultNode != nullptr && FindXmlAttribute(defaultNode, "param") != nullptr)
-        return nullptr;
-    auto group = TabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+        group = TabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    else
+        group = TabbedGroup::Create(r.node, r.title, r.builder.GetContext());
     r.builder.BuildTabbedGroupActions(r.node, *group);
     return group;
 }
