@@ -3,6 +3,7 @@
 
 #include "Actions/AnimatedLayout.h"
 #include "Actions/ComponentAnimator.h"
+#include "Actions/FunctionGenerator.h"
 #include "Actions/Layout.h"
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/TabbedGroup.h"
@@ -79,6 +80,11 @@ std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const ActionRequest& 
     return group;
 }
 
+std::unique_ptr<ISmartComponentListener> CreateFunctionGenerator(const ActionRequest& r)
+{
+    return FunctionGenerator::Create(r.node, r.title, r.builder.GetContext());
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -105,7 +111,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("exclusive_combobox"), nullptr}, // ExclusiveComboboxValue
     {TagHash("expression"), nullptr}, // Expression
     {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
-    {TagHash("function-generator"), nullptr}, // FunctionGenerator
+    {TagHash("function-generator"), CreateFunctionGenerator},
     {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
