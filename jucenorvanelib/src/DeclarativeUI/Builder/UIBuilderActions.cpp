@@ -2,6 +2,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
 #include "Actions/AnimatedLayout.h"
+#include "Actions/Animation.h"
 #include "Actions/ComponentAnimator.h"
 #include "Actions/FunctionGenerator.h"
 #include "Actions/Layout.h"
@@ -85,6 +86,12 @@ std::unique_ptr<ISmartComponentListener> CreateFunctionGenerator(const ActionReq
     return FunctionGenerator::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateAnimation(const ActionRequest& r)
+{
+    SmartComponent* widget = r.builder.GetWidget(FindXmlAttribute(&r.node, "component"), "component", "animation", true);
+    return Animation::Create(r.node, r.title, *widget, r.builder.GetContext());
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -97,7 +104,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("abcomparison"), nullptr}, // ABComparison
     {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
     {TagHash("animated-layout"), CreateAnimatedLayout},
-    {TagHash("animation"), nullptr}, // Animation
+    {TagHash("animation"), CreateAnimation},
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
     {TagHash("component-animator"), CreateComponentAnimator},
     {TagHash("component-flasher"), nullptr}, // ComponentFlasher
