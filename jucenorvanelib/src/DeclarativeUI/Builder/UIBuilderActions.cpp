@@ -6,6 +6,7 @@
 #include "Actions/ComponentAnimator.h"
 #include "Actions/FunctionGenerator.h"
 #include "Actions/Layout.h"
+#include "Actions/MsegPanelManager.h"
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
@@ -92,6 +93,11 @@ std::unique_ptr<ISmartComponentListener> CreateAnimation(const ActionRequest& r)
     return Animation::Create(r.node, r.title, *widget, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateMsegPanelManager(const ActionRequest& r)
+{
+    return MsegPanelManager::Create(r.node, r.title, r.builder.GetContext());
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -130,7 +136,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("mouse_dispatcher"), nullptr}, // MouseDispatcher
     {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
     {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},
-    {TagHash("msegpanelmanager"), nullptr}, // MsegPanelManager
+    {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), nullptr}, // MultiComponentListener
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
     {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
