@@ -10,6 +10,7 @@
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
+#include "Actions/UnisonPolyConstrainer.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -19,6 +20,7 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Preset/IPresetManager.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
@@ -98,6 +100,15 @@ std::unique_ptr<ISmartComponentListener> CreateMsegPanelManager(const ActionRequ
     return MsegPanelManager::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateUnisonPolyConstrainer(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return UnisonPolyConstrainer::Create(r.node, r.title, builder.GetContext(), [&builder] {
+        IPresetManager* presets = builder.GetPresetManager();
+        return presets != nullptr && presets->IsLoadingPreset();
+    });
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -150,7 +161,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
     {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
-    {TagHash("unisonpolyconstrainer"), nullptr}, // UnisonPolyConstrainer
+    {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
     {TagHash("view_linked"), nullptr}, // ViewLinked
     {TagHash("view_linked_controlled"), nullptr}, // ViewLinkedControlled
     {TagHash("view_linked_group"), nullptr}, // ViewLinkedGroup
