@@ -1,5 +1,7 @@
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
+#include "Actions/ResizableTabbedGroup.h"
+#include "Actions/ResizableTabbedGroupControlled.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Button.h"
@@ -322,6 +324,82 @@ TEST_F(TabbedGroupControlledTest, AValuePastTheEntriesIsLoggedAndChangesNothing)
     const auto group = MakeBound(2);
     mStore.SetFromHost(5, 1.0f);
     EXPECT_EQ(State(2), (std::vector<std::string>{"11", "00"}));
+}
+
+} // namespace
+
+namespace {
+
+using Norvane::JuceNorvaneLib::ResizableTabbedGroup;
+using Norvane::JuceNorvaneLib::ResizableTabbedGroupControlled;
+
+// Pages of heights 200 and 300 (widths 100 and 150) in a base component at (5, 6).
+class ResizableTabbedGroupTest : public TabbedGroupControlledTest
+{
+protected:
+    ResizableTabbedGroupTest()
+    {
+        base.setBounds(5, 6, 50, 50);
+        pages[0]->setSize(100, 200);
+        pages[1]->setSize(150, 300);
+        off.setSize(70, 80);
+    }
+
+    SmartComponent base{"base"};
+};
+
+TEST_F(ResizableTabbedGroupTest, TheBaseFollowsThePageAlongTheFlaggedAxes)
+{
+    struct Case
+    {
+        int flags;
+        juce::Rectangle<int> first, second;
+    };
+    for (const Case& c : std::vector<Case>{{2, {5, 6, 50, 240}, {5, 6, 50, 340}}, {3, {5, 6, 110, 240}, {5, 6, 160, 340}}})
+    {
+        ResizableTabbedGroup group("tabs");
+        group.SetBase(&base, 10, 40, c.flags);
+        group.AddConnection(buttons[0].get(), {pages[0].get()}, nullptr);
+        group.AddConnection(buttons[1].get(), {pages[1].get()}, nullptr);
+        group.SetActivePage(0, false);
+        EXPECT_EQ(base.getBounds(), c.first) << c.flags;
+        group.SetActivePage(1, false);
+        EXPECT_EQ(base.getBounds(), c.second) << c.flags;
+        pages[1]->setSize(150, 100);
+        EXPECT_EQ(base.getHeight(), 140) << "the page on screen resized itself";
+        pages[0]->setSize(100, 10);
+        EXPECT_EQ(base.getHeight(), 140) << "a hidden page does not count";
+        pages[0]->setSize(100, 200);
+        pages[1]->setSize(150, 300);
+    }
+}
+
+TEST_F(ResizableTabbedGroupTest, ASingleToggleFitsTheOffComponentAndTwoPagesPerEntryAreRefused)
+{
+    ResizableTabbedGroup toggle("toggle");
+    toggle.SetBase(&base, 0, 40, 2);
+    toggle.AddConnection(buttons[0].get(), {pages[0].get()}, &off);
+    toggle.SetActivePage(0, false);
+    EXPECT_EQ(base.getHeight(), 120);
+    toggle.SetActivePage(1, false);
+    EXPECT_EQ(base.getHeight(), 240);
+
+    ResizableTabbedGroup crowded("crowded");
+    crowded.AddConnection(buttons[1].get(), {pages[1].get(), pages[2].get()}, nullptr);
+    EXPECT_EQ(ErrorOf([&] { crowded.onAllGUILoaded(); }),
+              "ResizableTabbedGroup can only deal with 1 component per controller. Name:crowded");
+}
+
+TEST_F(ResizableTabbedGroupTest, TheBoundKindFitsThePageOfTheParameter)
+{
+    ResizableTabbedGroupControlled group("tabs", &mStore, 5);
+    group.SetBase(&base, 0, 0, 2);
+    for (int i = 0; i < 3; ++i)
+        group.AddConnection(buttons[i].get(), {pages[i].get()}, nullptr);
+    mStore.SetFromHost(5, 0.5f);
+    EXPECT_EQ(base.getHeight(), 300);
+    mStore.SetFromHost(5, 0.0f);
+    EXPECT_EQ(base.getHeight(), 200);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Actions/FunctionGenerator.h"
 #include "Actions/Layout.h"
 #include "Actions/MsegPanelManager.h"
+#include "Actions/ResizableTabbedGroup.h"
+#include "Actions/ResizableTabbedGroupControlled.h"
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
@@ -109,6 +111,18 @@ std::unique_ptr<ISmartComponentListener> CreateUnisonPolyConstrainer(const Actio
     });
 }
 
+std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(const ActionRequest& r)
+{
+    const auto* defaultNode = r.node.first_node("default");
+    std::unique_ptr<TabbedGroup> group;
+    if (defaultNode != nullptr && FindXmlAttribute(defaultNode, "param") != nullptr)
+        group = ResizableTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    else
+        group = ResizableTabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -156,7 +170,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), nullptr}, // Positionner(itscreatormakesPositionnerControlledwhentheelementbindsaparameter)
     {TagHash("relative-positionner"), nullptr}, // RelativePositionner
-    {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
+    {TagHash("resizable_tabbed_group"), CreateResizableTabbedGroup}, // ResizableTabbedGroupControlledorResizableTabbedGroup
     {TagHash("signal_dispatcher"), nullptr}, // SignalDispatcher
     {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
     {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
