@@ -88,6 +88,7 @@ protected:
     void SwitchTo(int index, bool byClick);
     void EmitChangeFinished() { mChangeFinished(); }
     void EmitSwitchVisible(int index) { mSwitchVisible(index); }
+    void EmitChangeFinishedForComponent(int index) { mChangeFinishedForComponent(index); }
 
 private:
     void Show(DeclarativeUI::SmartComponent& component, bool shown) const;

@@ -2,6 +2,7 @@
 #include "Actions/TabbedGroupControlled.h"
 #include "Actions/ResizableTabbedGroup.h"
 #include "Actions/ResizableTabbedGroupControlled.h"
+#include "Actions/SlidingTabbedGroupControlled.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Button.h"
@@ -400,6 +401,78 @@ TEST_F(ResizableTabbedGroupTest, TheBoundKindFitsThePageOfTheParameter)
     EXPECT_EQ(base.getHeight(), 300);
     mStore.SetFromHost(5, 0.0f);
     EXPECT_EQ(base.getHeight(), 200);
+}
+
+} // namespace
+
+namespace {
+
+using Norvane::JuceNorvaneLib::SlidingTabbedGroupControlled;
+
+// Three 100 x 50 pages at the origin, bound to the three-value parameter 5.
+class SlidingTabbedGroupTest : public TabbedGroupControlledTest
+{
+protected:
+    std::unique_ptr<SlidingTabbedGroupControlled> MakeSliding(int durationMs, bool circular = false)
+    {
+        auto group = std::make_unique<SlidingTabbedGroupControlled>("tabs", &mStore, 5);
+        group->SetSliding(durationMs, Norvane::Easing::Linear, true, circular);
+        for (int i = 0; i < 3; ++i)
+        {
+            pages[i]->setBounds(0, 0, 100, 50);
+            group->AddConnection(buttons[i].get(), {pages[i].get()}, nullptr);
+        }
+        Record(*group);
+        mStore.SetFromHost(5, 0.0f);
+        signals.clear();
+        return group;
+    }
+};
+
+TEST_F(SlidingTabbedGroupTest, TheOldPageLeavesAndTheNewOneComesInOverTheSteps)
+{
+    const auto group = MakeSliding(500);
+    EXPECT_EQ(group->GetSteps(), 10);
+    mStore.SetFromHost(5, 0.5f);
+    EXPECT_TRUE(group->isTimerRunning());
+    EXPECT_FALSE(group->IsBackward());
+    for (int tick = 1; tick <= 5; ++tick)
+        group->timerCallback();
+    EXPECT_EQ(pages[0]->getX(), -50);
+    EXPECT_EQ(pages[1]->getX(), 50);
+    EXPECT_TRUE(pages[1]->isVisible());
+    for (int tick = 6; tick <= 10; ++tick)
+        group->timerCallback();
+    EXPECT_FALSE(pages[0]->isVisible());
+    EXPECT_EQ(signals, (std::vector<std::string>{"SwitchVisible 0", "ChangeFinishedForComponent 0"}));
+    group->timerCallback();
+    EXPECT_FALSE(group->isTimerRunning());
+    EXPECT_EQ(pages[1]->getPosition(), juce::Point<int>(0, 0));
+    EXPECT_EQ(signals.back(), "ChangeFinished");
+}
+
+TEST_F(SlidingTabbedGroupTest, ASlideTooShortForAStepStillEndsOnTheNewPage)
+{
+    const auto group = MakeSliding(40);
+    mStore.SetFromHost(5, 1.0f);
+    group->timerCallback();
+    EXPECT_FALSE(group->isTimerRunning());
+    EXPECT_FALSE(pages[0]->isVisible());
+    EXPECT_TRUE(pages[2]->isVisible());
+    EXPECT_EQ(signals, std::vector<std::string>{"ChangeFinished"});
+}
+
+TEST_F(SlidingTabbedGroupTest, CircularOrderTakesTheShorterWayAndAChangeMidwayRetargets)
+{
+    const auto group = MakeSliding(500, true);
+    mStore.SetFromHost(5, 1.0f);
+    EXPECT_TRUE(group->IsBackward()) << "from 0 to 2 of 3 is one step back";
+    group->timerCallback();
+    mStore.SetFromHost(5, 0.5f);
+    EXPECT_TRUE(group->isTimerRunning());
+    EXPECT_TRUE(group->IsBackward()) << "from 2 to 1";
+    EXPECT_TRUE(pages[2]->isVisible());
+    EXPECT_FALSE(pages[0]->isVisible());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Actions/ResizableTabbedGroup.h"
 #include "Actions/ResizableTabbedGroupControlled.h"
 #include "Actions/MultipleStepComponentAnimator.h"
+#include "Actions/SlidingTabbedGroupControlled.h"
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
 #include "Actions/UnisonPolyConstrainer.h"
@@ -123,6 +124,13 @@ std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(const Action
     return group;
 }
 
+std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const ActionRequest& r)
+{
+    auto group = SlidingTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -172,7 +180,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("relative-positionner"), nullptr}, // RelativePositionner
     {TagHash("resizable_tabbed_group"), CreateResizableTabbedGroup}, // ResizableTabbedGroupControlledorResizableTabbedGroup
     {TagHash("signal_dispatcher"), nullptr}, // SignalDispatcher
-    {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
+    {TagHash("sliding_tabbed_group"), CreateSlidingTabbedGroup},
     {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
     {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
