@@ -4,6 +4,7 @@
 #include "Actions/AnimatedLayout.h"
 #include "Actions/Animation.h"
 #include "Actions/ComponentAnimator.h"
+#include "Actions/ComponentFlasher.h"
 #include "Actions/FunctionGenerator.h"
 #include "Actions/Layout.h"
 #include "Actions/MsegPanelManager.h"
@@ -131,6 +132,11 @@ std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const ActionRe
     return group;
 }
 
+std::unique_ptr<ISmartComponentListener> CreateComponentFlasher(const ActionRequest& r)
+{
+    return ComponentFlasher::Create(r.node, r.title, r.builder.GetContext());
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -146,7 +152,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("animation"), CreateAnimation},
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
     {TagHash("component-animator"), CreateComponentAnimator},
-    {TagHash("component-flasher"), nullptr}, // ComponentFlasher
+    {TagHash("component-flasher"), CreateComponentFlasher},
     {TagHash("copyselector"), nullptr}, // CopySelector
     {TagHash("data_dispatcher"), nullptr}, // DataDispatcher
     {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
