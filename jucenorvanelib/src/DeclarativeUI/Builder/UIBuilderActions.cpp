@@ -1,6 +1,7 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/ABComparison.h"
 #include "Actions/AnimatedLayout.h"
 #include "Actions/Animation.h"
 #include "Actions/ComponentAnimator.h"
@@ -137,6 +138,15 @@ std::unique_ptr<ISmartComponentListener> CreateComponentFlasher(const ActionRequ
     return ComponentFlasher::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateABComparison(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return ABComparison::Create(r.node, r.title, builder.GetContext(), [&builder]() -> IUndoSystem* {
+        IPresetManager* presets = builder.GetPresetManager();
+        return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+    });
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -146,7 +156,7 @@ struct ActionEntry
 // Every action tag; a null creator is an action this program does not have yet, refused like an
 // unknown tag. The class each tag builds is named beside it.
 constexpr auto kActionEntries = std::to_array<ActionEntry>({
-    {TagHash("abcomparison"), nullptr}, // ABComparison
+    {TagHash("abcomparison"), CreateABComparison},
     {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
     {TagHash("animated-layout"), CreateAnimatedLayout},
     {TagHash("animation"), CreateAnimation},
