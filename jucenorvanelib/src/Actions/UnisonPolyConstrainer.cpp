@@ -38,11 +38,11 @@ std::unique_ptr<UnisonPolyConstrainer> UnisonPolyConstrainer::Create(const rapid
     setup.invertPolyMode = XMLUtils::GetBoolAttributeValue("invert-poly-mode", &node, nullptr, false, shared.mVariables);
     if (const auto* voices = FindXmlAttribute(&node, "poly-voices"))
     {
-        std::vector<std::string> pieces;
-        stlutils::SplitString(std::string_view(voices->value(), voices->value_size()), pieces, ",");
+        std::vector<std::string> texts;
+        stlutils::SplitString(std::string_view(voices->value(), voices->value_size()), texts, ",");
         setup.polyValues.clear();
-        for (const std::string& piece : pieces)
-            setup.polyValues.push_back(std::atoi(piece.c_str()));
+        for (const std::string& text : texts)
+            setup.polyValues.push_back(std::atoi(text.c_str()));
     }
     return std::make_unique<UnisonPolyConstrainer>(name, std::move(setup));
 }
