@@ -163,6 +163,10 @@ public:
 
     // ---- phases reached from included files and other steps
     bool BuildActionsNode(const rapidxml::xml_node<>& node);
+    // The "controller" children of a tabbed group's element become its entries, then its first
+    // "default" child is applied. Throws CException for an unknown component or a controller that
+    // is no button.
+    void BuildTabbedGroupActions(const rapidxml::xml_node<>& node, TabbedGroup& group);
     void BuildResolutionsNode(const rapidxml::xml_node<>* node);
     bool BuildSharedComponentsNode(const rapidxml::xml_node<>& node);
     void RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,

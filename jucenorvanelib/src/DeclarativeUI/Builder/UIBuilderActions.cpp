@@ -1,27 +1,47 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/ABComparison.h"
+#include "Actions/AnimatedLayout.h"
+#include "Actions/Animation.h"
+#include "Actions/ComponentAnimator.h"
+#include "Actions/ComponentFlasher.h"
 #include "Actions/DataDispatcher.h"
+#include "Actions/FunctionGenerator.h"
+#include "Actions/Layout.h"
 #include "Actions/MouseDispatcher.h"
+#include "Actions/MsegPanelManager.h"
 #include "Actions/MultiComponentListener.h"
+#include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/Positionner.h"
 #include "Actions/RelativePositionner.h"
+#include "Actions/ResizableTabbedGroup.h"
+#include "Actions/ResizableTabbedGroupControlled.h"
 #include "Actions/SignalDispatcher.h"
+#include "Actions/SlidingTabbedGroupControlled.h"
+#include "Actions/TabbedGroup.h"
+#include "Actions/TabbedGroupControlled.h"
+#include "Actions/UnisonPolyConstrainer.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
+#include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Preset/IPresetManager.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
+#include "stlutils/StringUtils.h"
 #include "xml_tools.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -81,6 +101,97 @@ std::unique_ptr<ISmartComponentListener> CreateDataDispatcher(const ActionReques
     return Actions::DataDispatcher::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
 }
 
+std::unique_ptr<ISmartComponentListener> CreateLayout(const ActionRequest& r)
+{
+    return JuceNorvaneLib::Layout::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateAnimatedLayout(const ActionRequest& r)
+{
+    return AnimatedLayout::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateComponentAnimator(const ActionRequest& r)
+{
+    return ComponentAnimator::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMultipleStepComponentAnimator(const ActionRequest& r)
+{
+    return MultipleStepComponentAnimator::Create(r.node, r.title, r.builder.GetContext());
+}
+
+// A group whose default names a parameter follows that parameter.
+std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const ActionRequest& r)
+{
+    const auto* defaultNode = r.node.first_node("default");
+    std::unique_ptr<TabbedGroup> group;
+    if (defaultNode != nullptr && FindXmlAttribute(defaultNode, "param") != nullptr)
+        group = TabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    else
+        group = TabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateFunctionGenerator(const ActionRequest& r)
+{
+    return FunctionGenerator::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateAnimation(const ActionRequest& r)
+{
+    SmartComponent* widget = r.builder.GetWidget(FindXmlAttribute(&r.node, "component"), "component", "animation", true);
+    return Animation::Create(r.node, r.title, *widget, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMsegPanelManager(const ActionRequest& r)
+{
+    return MsegPanelManager::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateUnisonPolyConstrainer(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return UnisonPolyConstrainer::Create(r.node, r.title, builder.GetContext(), [&builder] {
+        IPresetManager* presets = builder.GetPresetManager();
+        return presets != nullptr && presets->IsLoadingPreset();
+    });
+}
+
+std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(const ActionRequest& r)
+{
+    const auto* defaultNode = r.node.first_node("default");
+    std::unique_ptr<TabbedGroup> group;
+    if (defaultNode != nullptr && FindXmlAttribute(defaultNode, "param") != nullptr)
+        group = ResizableTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    else
+        group = ResizableTabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const ActionRequest& r)
+{
+    auto group = SlidingTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
+    r.builder.BuildTabbedGroupActions(r.node, *group);
+    return group;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateComponentFlasher(const ActionRequest& r)
+{
+    return ComponentFlasher::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateABComparison(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return ABComparison::Create(r.node, r.title, builder.GetContext(), [&builder]() -> IUndoSystem* {
+        IPresetManager* presets = builder.GetPresetManager();
+        return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+    });
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -90,13 +201,13 @@ struct ActionEntry
 // Every action tag; a null creator is an action this program does not have yet, refused like an
 // unknown tag. The class each tag builds is named beside it.
 constexpr auto kActionEntries = std::to_array<ActionEntry>({
-    {TagHash("abcomparison"), nullptr}, // ABComparison
+    {TagHash("abcomparison"), CreateABComparison},
     {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
-    {TagHash("animated-layout"), nullptr}, // AnimatedLayout
-    {TagHash("animation"), nullptr}, // Animation
+    {TagHash("animated-layout"), CreateAnimatedLayout},
+    {TagHash("animation"), CreateAnimation},
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
-    {TagHash("component-animator"), nullptr}, // ComponentAnimator
-    {TagHash("component-flasher"), nullptr}, // ComponentFlasher
+    {TagHash("component-animator"), CreateComponentAnimator},
+    {TagHash("component-flasher"), CreateComponentFlasher},
     {TagHash("copyselector"), nullptr}, // CopySelector
     {TagHash("data_dispatcher"), CreateDataDispatcher},
     {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
@@ -107,19 +218,19 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("exclusive_combobox"), nullptr}, // ExclusiveComboboxValue
     {TagHash("expression"), nullptr}, // Expression
     {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
-    {TagHash("function-generator"), nullptr}, // FunctionGenerator
+    {TagHash("function-generator"), CreateFunctionGenerator},
     {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
-    {TagHash("layout"), nullptr}, // Layout
+    {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
     {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
-    {TagHash("ms-component-animator"), nullptr}, // MultipleStepComponentAnimator
-    {TagHash("msegpanelmanager"), nullptr}, // MsegPanelManager
+    {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},
+    {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), CreateMultiComponentListener},
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
     {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
@@ -128,12 +239,12 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), CreatePositionner},
     {TagHash("relative-positionner"), CreateRelativePositionner},
-    {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
+    {TagHash("resizable_tabbed_group"), CreateResizableTabbedGroup}, // ResizableTabbedGroupControlledorResizableTabbedGroup
     {TagHash("signal_dispatcher"), CreateSignalDispatcher},
-    {TagHash("sliding_tabbed_group"), nullptr}, // SlidingTabbedGroupControlled
-    {TagHash("tabbed_group"), nullptr}, // TabbedGroupControlledorTabbedGroup
+    {TagHash("sliding_tabbed_group"), CreateSlidingTabbedGroup},
+    {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
-    {TagHash("unisonpolyconstrainer"), nullptr}, // UnisonPolyConstrainer
+    {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
     {TagHash("view_linked"), nullptr}, // ViewLinked
     {TagHash("view_linked_controlled"), nullptr}, // ViewLinkedControlled
     {TagHash("view_linked_group"), nullptr}, // ViewLinkedGroup
@@ -223,6 +334,62 @@ void UIBuilder::BuildActionChild(const rapidxml::xml_node<>& node)
             RegisterAction(std::move(action), title);
     }
     mActionBuildTimes[tag] += static_cast<std::int32_t>(NowMicros() - start);
+}
+
+void UIBuilder::BuildTabbedGroupActions(const rapidxml::xml_node<>& node, TabbedGroup& group)
+{
+    const auto required = [this](std::string_view name) {
+        return GetRequiredComponent(mShared, name, "tabbed_group", {});
+    };
+    const rapidxml::xml_node<>* defaultNode = nullptr;
+    ProcessChildNodes(node, mShared, {}, [&](const rapidxml::xml_node<>& child) {
+        const std::string_view tag = NameOf(child);
+        if (tag == "default" && defaultNode == nullptr)
+            defaultNode = &child;
+        if (tag != "controller")
+            return;
+        Widgets::ButtonBase* button = nullptr;
+        if (const auto* control = FindXmlAttribute(&child, "control"))
+        {
+            SmartComponent* widget = GetWidget(control, "control", "controller", true);
+            button = dynamic_cast<Widgets::ButtonBase*>(widget);
+            if (button == nullptr)
+                throw CException("Controller (" + ResolveName(ValueOf(*control)) + ") on group "
+                                     + group.GetListenerName() + " should be a ButtonBase object (button, ibutton)",
+                                 __FILE__, __LINE__);
+        }
+        std::vector<SmartComponent*> pages;
+        for (const auto* a = child.first_attribute("component"); a != nullptr; a = a->next_attribute("component"))
+        {
+            std::vector<std::string> names;
+            stlutils::SplitString(ResolveName(ValueOf(*a)), names, ",");
+            for (const std::string& page : names)
+                if (!page.empty())
+                    pages.push_back(required(page));
+        }
+        SmartComponent* off = nullptr;
+        if (const auto* offAttribute = FindXmlAttribute(&child, "component_off"))
+            off = required(ResolveName(ValueOf(*offAttribute)));
+        group.AddConnection(button, pages, off);
+    });
+    if (defaultNode == nullptr)
+        return;
+    const bool setActive = group.GetOptions().setActiveOnShow;
+    if (const auto* component = FindXmlAttribute(defaultNode, "component"))
+    {
+        SmartComponent* shown = required(ResolveName(ValueOf(*component)));
+        const auto& entries = group.GetEntries();
+        if (entries.size() == 1)
+            group.SetToggleActive(shown != group.GetOffComponent());
+        else if (setActive)
+            for (std::size_t j = 0; j < entries.size(); ++j)
+                if (std::find(entries[j].pages.begin(), entries[j].pages.end(), shown) != entries[j].pages.end())
+                    group.TabbedGroup::SetActivePage(static_cast<int>(j), false);
+        return;
+    }
+    const auto* idx = FindXmlAttribute(defaultNode, "idx");
+    if (setActive)
+        group.SetActivePage(idx != nullptr ? std::atoi(idx->value()) : -1, false);
 }
 
 void UIBuilder::RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& title)
