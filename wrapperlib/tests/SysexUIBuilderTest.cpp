@@ -118,7 +118,7 @@ TEST_F(SysexUIBuilderTest, RefusedDescriptionsLeaveNoTree)
          "[SYXML][multi_connect] Missing sources or destinations"},
         {Description(ok, "<multi_connect signal=\"a\" slot=\"b\"><source name=\"A\"/></multi_connect>"),
          "[SYXML][multi_connect] Unknown node source, or missing name attribute"},
-        {Description(Button("Big", "1e30")), "attribute index too big"},
+        {Description(Button("Big", "1000000 * 1000000 * 1000000 * 1000000 * 1000000")), "attribute index too big"},
         {Description(ok, "<tab_group title=\"T\"><controller control=\"Browser\"/></tab_group>"),
          "[SYXML] Cannot point non-button component 'Browser' to tab group 'T'"},
         {Description(ok, "<tab_group title=\"T\"><controller control=\"A\"><component name=\"Q\"/></controller></tab_group>"),
@@ -388,7 +388,8 @@ TEST_F(SysexUIBuilderTest, ListViewSendsOnlyTheRowsEnteringItsWindow)
     EXPECT_EQ(turn(7).size(), 8u) << "a jump of seven sends the title and the whole window";
     EXPECT_EQ(turn(100), Sent{scroll(19)}) << "clamped to the last row, already in the window";
     EXPECT_EQ(turn(-3), Sent{scroll(16)}) << "the window stays rows 13-19";
-    EXPECT_TRUE(turn(5).empty()) << "at the last row";
+    EXPECT_EQ(turn(5), Sent{scroll(19)});
+    EXPECT_TRUE(turn(1).empty()) << "at the last row";
     EXPECT_EQ(list.GetSelected(), 19u);
     EXPECT_FALSE(list.HandleControllerEvent({ControllerEvent::kButton, 0, false, 0.0f}));
 }
