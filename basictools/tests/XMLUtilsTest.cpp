@@ -242,7 +242,9 @@ TEST_F(XMLUtilsTest, IndexAndIntegerReadersRefuseWhatTheTypeCannotHold)
     using XMLUtils::GetRequiredAttributeValue;
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     const std::unique_ptr<XmlTextDocument> document = ParseXmlText(
-        "<b three=\"3\" frac=\"2.9\" off=\"-1\" sum=\"PW + 1\" huge=\"1e30\" tiny=\"-1e30\" low=\"-3000000000\"/>", false);
+        "<b three=\"3\" frac=\"2.9\" off=\"-1\" sum=\"PW + 1\" low=\"-3000000000\""
+        " huge=\"1024*1024*1024*1024*1024*1024*1024\" tiny=\"-1024*1024*1024*1024*1024*1024*1024\"/>",
+        false);
     const rapidxml::xml_node<>* b = document->GetRoot();
 
     EXPECT_EQ(GetAttributeValue<std::size_t>("three", b, nullptr, mVariables, 0, none), 3u);
@@ -261,11 +263,11 @@ TEST_F(XMLUtilsTest, IndexAndIntegerReadersRefuseWhatTheTypeCannotHold)
         {[&] { GetAttributeValue<std::size_t>("three", b, nullptr, mVariables, 0, 2); },
          "attribute three too big: 3 (max 2)"},
         {[&] { GetAttributeValue<std::size_t>("huge", b, nullptr, mVariables, 0, none); },
-         "attribute huge too big: 1000000000000000019884624838656 (max 18446744073709551615)"},
+         "attribute huge too big: 1180591620717411303424 (max 18446744073709551615)"},
         {[&] { GetAttributeValue<std::size_t>("tiny", b, nullptr, mVariables, 0, none); },
-         "attribute tiny too small: -1000000000000000019884624838656 (min -9223372036854775808)"},
+         "attribute tiny too small: -1180591620717411303424 (min -9223372036854775808)"},
         {[&] { GetRequiredAttributeValue<int>("huge", b, nullptr, mVariables, 2147483647, "default"); },
-         "default: attribute huge too big: 1000000000000000019884624838656 (max 2147483647)"},
+         "default: attribute huge too big: 1180591620717411303424 (max 2147483647)"},
         {[&] { GetRequiredAttributeValue<int>("low", b, nullptr, mVariables, 2147483647, ""); },
          "attribute low too small: -3000000000 (min -2147483648)"},
         {[&] { GetRequiredAttributeValue<std::size_t>("absent", b, nullptr, mVariables, none, "tab"); },
