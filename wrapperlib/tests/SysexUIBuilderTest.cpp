@@ -159,7 +159,7 @@ TEST_F(SysexUIBuilderTest, BuildingAgainAndDroppingTheTree)
     EXPECT_EQ(f.mManager->GetScreenComponent(), nullptr);
 }
 
-// The button message of 55.111's layouts, and the buttons that name no hardware button.
+// Each button's look on the controller, and the buttons that name no hardware button.
 TEST_F(SysexUIBuilderTest, ButtonsSendTheirLookAndButtonsBeyondTheEighthSendNothing)
 {
     const std::string components =
