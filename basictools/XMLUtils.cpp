@@ -1,10 +1,12 @@
 #include "XMLUtils.h"
+#include "XMLIndexReaders.h"
 
 #include "stlutils/StringUtils.h"
 
 #include "CException.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -51,6 +53,22 @@ std::string NumberText(double value)
     }
 }
 
+// Indices read as size_t take a negative value modulo 2^64, so that -1 writes "none" (all bits set).
+std::size_t WrapToIndex(double value, std::string_view name, const std::string& prefix)
+{
+    constexpr double twoTo64 = 18446744073709551616.0;
+    constexpr double lowest = static_cast<double>(std::numeric_limits<std::int64_t>::lowest());
+    if (value >= twoTo64)
+        NORVANE_THROW(prefix + "attribute " + std::string(name) + " too big: " + NumberText<std::size_t>(value) +
+                      " (max " + std::to_string(std::numeric_limits<std::size_t>::max()) + ")");
+    if (!(value >= lowest))
+        NORVANE_THROW(prefix + "attribute " + std::string(name) + " too small: " + NumberText<std::size_t>(value) +
+                      " (min " + NumberText<std::size_t>(lowest) + ")");
+    if (value < 0.0)
+        return static_cast<std::size_t>(static_cast<std::int64_t>(value));
+    return static_cast<std::size_t>(value);
+}
+
 template <class T>
 T EvaluateAttribute(const rapidxml::xml_attribute<>* attribute, std::string_view name,
                     const ConstantsHashMap& constants, T maximum, std::string_view context)
@@ -61,18 +79,29 @@ T EvaluateAttribute(const rapidxml::xml_attribute<>* attribute, std::string_view
         value = std::trunc(value);
 
     const std::string prefix = context.empty() ? std::string() : std::string(context) + ": ";
-    if (value > static_cast<double>(maximum))
-        NORVANE_THROW(prefix + "attribute " + std::string(name) + " too big: " + NumberText<T>(value) + " (max " +
-                      NumberText<T>(static_cast<double>(maximum)) + ")");
-    if constexpr (std::is_integral_v<T>)
+    if constexpr (std::is_same_v<T, std::size_t>)
     {
-        // Converting a double outside the integer's range is undefined; refuse it instead.
-        constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
-        if (!(value >= lowest))
-            NORVANE_THROW(prefix + "attribute " + std::string(name) + " out of range: " + NumberText<T>(value) +
-                          " (min " + NumberText<T>(lowest) + ")");
+        const std::size_t index = WrapToIndex(value, name, prefix);
+        if (index > maximum)
+            NORVANE_THROW(prefix + "attribute " + std::string(name) + " too big: " + std::to_string(index) +
+                          " (max " + std::to_string(maximum) + ")");
+        return index;
     }
-    return static_cast<T>(value);
+    else
+    {
+        if (value > static_cast<double>(maximum))
+            NORVANE_THROW(prefix + "attribute " + std::string(name) + " too big: " + NumberText<T>(value) + " (max " +
+                          NumberText<T>(static_cast<double>(maximum)) + ")");
+        if constexpr (std::is_integral_v<T>)
+        {
+            // Converting a double outside the integer's range is undefined; refuse it instead.
+            constexpr double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+            if (!(value >= lowest))
+                NORVANE_THROW(prefix + "attribute " + std::string(name) + " too small: " + NumberText<T>(value) +
+                              " (min " + NumberText<T>(lowest) + ")");
+        }
+        return static_cast<T>(value);
+    }
 }
 
 } // namespace
@@ -107,6 +136,7 @@ XMLUTILS_DEFINE_NUMERIC_READERS(int)
 XMLUTILS_DEFINE_NUMERIC_READERS(unsigned)
 XMLUTILS_DEFINE_NUMERIC_READERS(float)
 XMLUTILS_DEFINE_NUMERIC_READERS(double)
+XMLUTILS_DEFINE_NUMERIC_READERS(std::size_t)
 #undef XMLUTILS_DEFINE_NUMERIC_READERS
 
 void CheckRequiredAttribute(const rapidxml::xml_attribute<>* attribute, const char* sourceFile, int line,

@@ -65,8 +65,9 @@ std::string GetStringAttribute(const IConstantsContext& context, std::string_vie
 // zero. Absent: the default, unchecked. A value above maximum (equal passes) throws
 // "attribute <name> too big: <value> (max <maximum>)", numbers printed with six decimals for
 // floating types and as integers otherwise. An integer value below the type's range (or not a
-// number) throws "attribute <name> out of range: <value> (min <minimum>)". String constants are
-// not expanded. Expression errors are those of ArithmeticExpression.
+// number) throws "attribute <name> too small: <value> (min <minimum>)". String constants are
+// not expanded. Expression errors are those of ArithmeticExpression. The index reader (size_t)
+// is declared in XMLIndexReaders.h.
 template <class T>
 T GetAttributeValue(std::string_view name, const rapidxml::xml_node<>* element, const rapidxml::xml_node<>* style,
                     const ConstantsHashMap& constants, T defaultValue, T maximum);

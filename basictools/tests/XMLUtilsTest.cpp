@@ -1,5 +1,6 @@
 #include "XmlTestSupport.h"
 
+#include "XMLIndexReaders.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -215,7 +217,7 @@ TEST_F(XMLUtilsTest, NumericAttributesAreExpressionsWithDefaultAndMaximum)
     EXPECT_EQ(ThrownMessage([&] { GetAttributeValue<double>("w", mElement, mStyle, mVariables, 0.0, 20.0); }),
               "attribute w too big: 20.500000 (max 20.000000)");
     EXPECT_EQ(ThrownMessage([&] { GetAttributeValue<unsigned>("neg", mElement, mStyle, mVariables, 0u, 9u); }),
-              "attribute neg out of range: -1 (min 0)");
+              "attribute neg too small: -1 (min 0)");
     EXPECT_THROW(GetAttributeValue<int>("bad", mElement, mStyle, mVariables, 0, intMax), Norvane::CException);
 }
 
@@ -230,4 +232,47 @@ TEST_F(XMLUtilsTest, RequiredNumericAttributesNameTheirContext)
     EXPECT_EQ(
         ThrownMessage([&] { GetRequiredAttributeValue<double>("h", mElement, mStyle, mVariables, 10.0, "knob"); }),
         "knob: attribute h too big: 12.000000 (max 10.000000)");
+}
+
+// Indices: negative values wrap to 64 bits ("none" is -1); numbers no integer of the reader can
+// hold are refused instead of converted.
+TEST_F(XMLUtilsTest, IndexAndIntegerReadersRefuseWhatTheTypeCannotHold)
+{
+    using XMLUtils::GetAttributeValue;
+    using XMLUtils::GetRequiredAttributeValue;
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    const std::unique_ptr<XmlTextDocument> document = ParseXmlText(
+        "<b three=\"3\" frac=\"2.9\" off=\"-1\" sum=\"PW + 1\" low=\"-3000000000\""
+        " huge=\"1024*1024*1024*1024*1024*1024*1024\" tiny=\"-1024*1024*1024*1024*1024*1024*1024\"/>",
+        false);
+    const rapidxml::xml_node<>* b = document->GetRoot();
+
+    EXPECT_EQ(GetAttributeValue<std::size_t>("three", b, nullptr, mVariables, 0, none), 3u);
+    EXPECT_EQ(GetAttributeValue<std::size_t>("frac", b, nullptr, mVariables, 0, none), 2u);
+    EXPECT_EQ(GetAttributeValue<std::size_t>("off", b, nullptr, mVariables, 0, none), none);
+    EXPECT_EQ(GetAttributeValue<std::size_t>("absent", b, nullptr, mVariables, none, 5), none);
+    EXPECT_EQ(GetRequiredAttributeValue<std::size_t>("sum", b, nullptr, mVariables, none, ""),
+              static_cast<std::size_t>(mVariables.at("PW")) + 1);
+
+    struct Case
+    {
+        std::function<void()> read;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[&] { GetAttributeValue<std::size_t>("three", b, nullptr, mVariables, 0, 2); },
+         "attribute three too big: 3 (max 2)"},
+        {[&] { GetAttributeValue<std::size_t>("huge", b, nullptr, mVariables, 0, none); },
+         "attribute huge too big: 1180591620717411303424 (max 18446744073709551615)"},
+        {[&] { GetAttributeValue<std::size_t>("tiny", b, nullptr, mVariables, 0, none); },
+         "attribute tiny too small: -1180591620717411303424 (min -9223372036854775808)"},
+        {[&] { GetRequiredAttributeValue<int>("huge", b, nullptr, mVariables, 2147483647, "default"); },
+         "default: attribute huge too big: 1180591620717411303424 (max 2147483647)"},
+        {[&] { GetRequiredAttributeValue<int>("low", b, nullptr, mVariables, 2147483647, ""); },
+         "attribute low too small: -3000000000 (min -2147483648)"},
+        {[&] { GetRequiredAttributeValue<std::size_t>("absent", b, nullptr, mVariables, none, "tab"); },
+         "tab: Attribute (absent) required not defined"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThrownMessage(c.read), c.message);
 }

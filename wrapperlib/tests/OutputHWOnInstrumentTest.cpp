@@ -7,6 +7,9 @@
 #include "TempFolder.h"
 
 #include "Midi/MidiAssignmentConfig.h"
+#include "MidiOut/Controllers/ControllerEvent.h"
+#include "MidiOut/Controllers/MidiControllerBrowser.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
@@ -552,6 +555,83 @@ TEST_F(OutputHWOnInstrumentTest, BrowsePresetsShowsWithoutLoadingUntilAskedToLoa
     Flush();
     EXPECT_EQ(loads.Names().back(), RowName(browser, 2));
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// The controller's screens built from the instrument's own description, over the real preset
+// browser: the encoder shows presets on the browsing page without loading, its release loads the
+// one shown after the wait, and the browser's states come back through the history.
+TEST_F(OutputHWOnInstrumentTest, ScreenTreeBrowsesPresetsAndLoadsWhatItShowsAfterTheWait)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    LoadCounter loads(manager);
+    OnMessageThread([&] { manager.mListeners.insert(&loads); });
+    const std::string description = "controllers/browser/Tonedeck Quenby mk3-generated.xml";
+    std::filesystem::create_directories(mFolder.Path() / "controllers/browser");
+    std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/" + description, mFolder.Path() / description);
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Slash());
+    ASSERT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("Tonedeck Quenby mk3", false); }));
+    Screens();
+
+    const auto dispatch = [&](ControllerEvent event) {
+        return OnHardware([&](OutputHWManager& hw) { return hw.DispatchControllerEvent(event); });
+    };
+    // Ends every display period at once: what a component held back goes out now.
+    const auto flushDisplays = [&] {
+        OnHardware([](OutputHWManager& hw) {
+            std::function<void(SysexComponent&)> flush = [&](SysexComponent& c) {
+                if (c.isTimerRunning(SysexComponent::kRefresh))
+                    c.timerCallback(SysexComponent::kRefresh);
+                for (const auto& child : c.GetChildren())
+                    flush(*child);
+            };
+            flush(*hw.GetRootComponent());
+        });
+    };
+    const auto showing = [](const std::vector<std::string>& frames, const std::string& text) {
+        return std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
+            return f.starts_with("F0 00 21 3D 7F 42 00 21 05") && f.find(text) != std::string::npos;
+        });
+    };
+    // Two clicks of the encoder: the browsing page shows the second result, as a two-line screen.
+    EXPECT_TRUE(dispatch({ControllerEvent::kEncoder, 1, false, 0.0f}));
+    Advance(std::chrono::milliseconds(100));
+    EXPECT_TRUE(dispatch({ControllerEvent::kEncoder, 1, false, 0.0f}));
+    Advance(std::chrono::milliseconds(100));
+    flushDisplays();
+    const std::vector<std::string> shown = Screens();
+    EXPECT_TRUE(showing(shown, Text(RowName(browser, 2)))) << shown.size() << " frames";
+    Advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(loads.Names().empty()) << "turning the encoder loads nothing";
+
+    // Its release loads what is shown once the wait is over.
+    dispatch({ControllerEvent::kEncoderClick, 0, true, 0.0f});
+    dispatch({ControllerEvent::kEncoderClick, 0, false, 0.0f});
+    Advance(std::chrono::milliseconds(299));
+    EXPECT_TRUE(loads.Names().empty());
+    Advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loads.WaitForLoads(1));
+    Flush();
+    EXPECT_EQ(loads.Names().back(), RowName(browser, 2));
+
+    // Keyboard settings and back: the state and its page come back through the history.
+    const auto state = [&] {
+        return OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetState(); });
+    };
+    OnHardware([](OutputHWManager& hw) {
+        dynamic_cast<TD3Browser&>(*hw.GetScreenComponent()).EnterState(TD3Browser::KeyboardSettings);
+    });
+    EXPECT_EQ(state(), TD3Browser::KeyboardSettings);
+    flushDisplays();
+    EXPECT_TRUE(showing(Screens(), Text("Keyboard settings")));
+    dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
+    dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
+    EXPECT_EQ(state(), TD3Browser::BrowsingPresets);
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetHistory().empty(); }));
+
+    OnMessageThread([&] { manager.mListeners.erase(&loads); });
+    OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("none", false); });
 }
 
 // The encoder's push validates the preset shown, unless it was held for the long press.

@@ -19,6 +19,8 @@ public:
     virtual std::optional<HardwarePreset> ShowPresetAtOffset(int steps) = 0;
     // Loads the result ShowPresetAtOffset made pending; nothing when none is.
     virtual void LoadPendingPreset() = 0;
+    // Loads the first result of the filtered list; nothing when the list is empty.
+    virtual void LoadFirstResult() = 0;
     // The current result; nothing without one.
     virtual std::optional<HardwarePreset> GetCurrentResult() const = 0;
     virtual bool IsPlaylistMode() const = 0;

@@ -1,11 +1,15 @@
 #include "MidiOut/OutputHWManager.h"
 
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/Controllers/MidiControllerBrowser.h"
+#include "MidiOut/Controllers/SysexShared.h"
+#include "MidiOut/Controllers/SysexUIBuilder.h"
 #include "MidiOut/ScreenMessage.h"
 #include "Params/ParameterDescriptor.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "Resources.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +101,7 @@ std::int32_t Trunc127(float value)
 OutputHWManager::OutputHWManager(OutputHWManagerOptions options)
     : mHost(*options.mHost),
       mTimers(std::move(options.mTimers), [this](int id) { OnTimer(id); }),
+      mFindResource(std::move(options.mFindResource)),
       mBrowser(*this)
 {
     mLastAnnouncement = mTimers.Now();
@@ -107,6 +112,93 @@ OutputHWManager::OutputHWManager(OutputHWManagerOptions options)
 OutputHWManager::~OutputHWManager()
 {
     mTimers.StopAll();
+    mSysexShared.reset();
+    mScreenComponent = nullptr;
+    mRootComponent.reset();
+}
+
+// ---- the controller-screen tree
+
+namespace {
+
+std::optional<std::string> FindWithResources(const std::string& fileName)
+{
+    std::string path;
+    if (!Resources::GetInstance().GetFilePath(fileName, path, false, false))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+bool OutputHWManager::BuildSysexBrowser(const std::string& name, bool reload)
+{
+    std::string fileName = name;
+    if (reload && mRootComponent)
+        fileName = mRootComponent->GetName();
+    if (mRootComponent && mRootComponent->GetName() == name && !reload)
+        return true;
+
+    mScreenComponent = nullptr;
+    const std::string relative = "controllers/browser/" + fileName + "-generated.xml";
+    const std::optional<std::string> path = mFindResource ? mFindResource(relative) : FindWithResources(relative);
+    const auto dropTree = [this] {
+        mScreenComponent = nullptr;
+        mSysexShared.reset();
+        mRootComponent.reset();
+    };
+    if (!path)
+    {
+        dropTree();
+        return true;
+    }
+    // The old tree goes first, its context after it.
+    mRootComponent = std::make_unique<SysexComponent>(fileName);
+    mSysexShared = std::make_unique<SysexShared>(*this, *mRootComponent);
+    if (!SysexUIBuilder(*mSysexShared).BuildSysexBrowserFromFile(*path))
+    {
+        dropTree();
+        return false;
+    }
+    if (mScreenComponent == nullptr)
+    {
+        NORVANE_LOG("controllers", CLog::Error, ": Midi Controller Browser not created");
+        dropTree();
+        return false;
+    }
+    return true;
+}
+
+bool OutputHWManager::DispatchControllerEvent(const ControllerEvent& event)
+{
+    if (!mRootComponent)
+        return false;
+    try
+    {
+        return mRootComponent->OfferControllerEvent(event);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("controllers", CLog::Error, "controller event ", event.mKind, ": ", e.what());
+    }
+    return true;
+}
+
+void OutputHWManager::SetLikedFilter(bool liked)
+{
+    RequireBrowser();
+    NORVANE_LOG("controllers", CLog::Warning, "OutputHWManager - the browser has no ", liked ? "liked" : "explore",
+                " page to open");
+}
+
+void OutputHWManager::SelectHotswappedSlot(int slot)
+{
+    mHost.SelectSlotFromHardware(slot, slot);
+}
+
+void OutputHWManager::LoadFirstResult()
+{
+    RequireBrowser().LoadFirstResult();
 }
 
 // ---- identification
@@ -417,6 +509,8 @@ std::string OutputHWManager::GetPresetDisplayName(const HardwarePreset& preset) 
 
 void OutputHWManager::ShowPreset(const HardwarePreset& preset, bool returnToBrowsing, bool forceLoaded)
 {
+    if (mScreenComponent != nullptr)
+        return ShowPresetOnTree(*mScreenComponent, preset, returnToBrowsing, forceLoaded);
     mShownPreset = preset;
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
     mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
@@ -424,6 +518,43 @@ void OutputHWManager::ShowPreset(const HardwarePreset& preset, bool returnToBrow
         ShowPresetOnTDE3(preset, returnToBrowsing);
     else
         ShowPresetOnGenericScreen(preset);
+}
+
+void OutputHWManager::ShowPresetOnTree(MidiControllerBrowser& browser, const HardwarePreset& preset,
+                                       bool returnToBrowsing, bool forceLoaded)
+{
+    // A state change under way is not interrupted by the presets its own actions show.
+    if (!browser.AcceptsPresetDisplay())
+        return;
+    mShownPreset = preset;
+    const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+    mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
+    const bool multi = IsMultiPreset();
+    browser.mPresetShowing();
+    browser.mLikeChanged(preset.mLiked ? 1 : 0);
+    browser.mIsCurrentPresetHighlighted(mPresetDiffersFromLoaded ? 1 : 0);
+    browser.mLoadedPresetName(current ? current->mName : std::string());
+    browser.mPresetMultiChanged(multi ? 1 : 0);
+    browser.mShowSlotControls(multi && !mPresetDiffersFromLoaded ? 1 : 0);
+    browser.SetControlledSlot(GetPartSelector());
+    if (!browser.IsChangingState())
+        browser.Display(true);
+    if (returnToBrowsing)
+        browser.EnterPresetBrowsing();
+}
+
+std::pair<std::uint32_t, std::uint32_t> OutputHWManager::GetShownInstruments() const
+{
+    // This instrument's presets have one part: the instrument of the preset shown.
+    if (!mPresetDiffersFromLoaded)
+        if (const std::optional<HardwarePreset> current = mHost.GetCurrentPreset())
+            return {static_cast<std::uint32_t>(current->mInstrument), 0};
+    return {static_cast<std::uint32_t>(mShownPreset.mInstrument), 0};
+}
+
+std::string OutputHWManager::GetBrowsingText() const
+{
+    return mShownPreset.mSubtypeName.empty() ? mShownPreset.mTypeName : mShownPreset.mSubtypeName;
 }
 
 void OutputHWManager::WriteLedStates()
@@ -1152,7 +1283,9 @@ void OutputHWManager::SetInBrowser(bool inBrowser)
         return;
     // Back from the browser: the encoder starts again from the loaded preset.
     browser->ResetBrowsingSelection();
-    if (IsTDE3())
+    if (mScreenComponent != nullptr)
+        mScreenComponent->EnterPresetBrowsing();
+    else if (IsTDE3())
         mBrowser.EnterBrowsingPresets();
 }
 

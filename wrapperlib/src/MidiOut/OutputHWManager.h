@@ -9,16 +9,27 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace Norvane::WrapperLib {
+
+class MidiControllerBrowser;
+class SysexComponent;
+class SysexShared;
+struct ControllerEvent;
 
 struct OutputHWManagerOptions
 {
     IOutputHWHost* mHost = nullptr;
     // The clock of the read-out, lock-out and deferred-load timers.
     HardwareTimersOptions mTimers;
+    // The path of a resource file, nothing when absent; null: the plug-in's resource finder.
+    std::function<std::optional<std::string>(const std::string& fileName)> mFindResource;
 };
 
 // Keeps the maker's hardware controller in step with the plug-in: its screen, its LEDs, and what
@@ -165,6 +176,34 @@ public:
     std::string GetShownPresetName() const;
     RememberedFilters& GetRememberedFilters() { return mRememberedFilters; }
 
+    // ---- the controller-screen tree of the current controller
+    // Builds the tree of "controllers/browser/<name>-generated.xml" (reload: again, from the file of
+    // the tree in place). True when a tree with a browser is in place, or when there is no such
+    // file (any earlier tree is then dropped); false when the description was refused.
+    bool BuildSysexBrowser(const std::string& name, bool reload);
+    // Called by the browser of a tree being built.
+    void SetScreenComponent(MidiControllerBrowser* browser) { mScreenComponent = browser; }
+    MidiControllerBrowser* GetScreenComponent() const { return mScreenComponent; }
+    SysexComponent* GetRootComponent() const { return mRootComponent.get(); }
+    SysexShared* GetSysexShared() const { return mSysexShared.get(); }
+    // Offers a hardware event to the tree; true when a component took it. Exceptions of the
+    // components are logged here: this is called from the hardware's commands.
+    bool DispatchControllerEvent(const ControllerEvent& event);
+    // The liked page (true) or the explore page of the preset browser.
+    void SetLikedFilter(bool liked);
+    // The part whose preset the hardware browses (the macro mapping's slot selection).
+    void SelectHotswappedSlot(int slot);
+    // Throws std::runtime_error while the preset manager has no browser.
+    void RequireHardwareBrowser() const { RequireBrowser(); }
+    bool HasHardwareBrowser() const { return Browser() != nullptr; }
+    void LoadFirstResult();
+    // What the preset browsing screen shows: the loaded preset's modified mark, the instruments of
+    // the preset shown (second 0: none), and the second line.
+    bool IsLoadedPresetModified() const { return mModifiedSnapshot; }
+    std::pair<std::uint32_t, std::uint32_t> GetShownInstruments() const;
+    std::string GetBrowsingText() const;
+    std::string GetFallbackBrowsingText() const { return "Browse presets"; }
+
     // ---- ITDE3BrowserHost
     void ShowBrowsedPreset() override;
     void StepPreset(int step, bool deferredLoad) override;
@@ -216,6 +255,8 @@ private:
     std::string GetPresetDisplayName(const HardwarePreset& preset) const;
     void ShowPresetOnTDE3(const HardwarePreset& preset, bool returnToBrowsing);
     void ShowPresetOnGenericScreen(const HardwarePreset& preset);
+    void ShowPresetOnTree(MidiControllerBrowser& browser, const HardwarePreset& preset, bool returnToBrowsing,
+                          bool forceLoaded);
     void WriteLedStates();
     void StartClick();
     // True when released before the long press.
@@ -261,6 +302,11 @@ private:
     bool mLongPressFired = false;
     bool mInBrowser = false;
     RememberedFilters mRememberedFilters;
+    std::function<std::optional<std::string>(const std::string&)> mFindResource;
+    // The controller-screen tree: the context goes before the components (the destructor).
+    std::unique_ptr<SysexComponent> mRootComponent;
+    std::unique_ptr<SysexShared> mSysexShared;
+    MidiControllerBrowser* mScreenComponent = nullptr;
     // Last so that the states it makes find everything above ready.
     TDE3Browser mBrowser;
 };

@@ -65,6 +65,11 @@ void HardwareBrowserAdaptor::LoadPendingPreset()
         browser.LoadPreset();
 }
 
+void HardwareBrowserAdaptor::LoadFirstResult()
+{
+    RequireBrowser(mPresets).LoadFirstResult();
+}
+
 std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
 {
     const Browser& browser = RequireBrowser(mPresets);

@@ -21,6 +21,7 @@ public:
 
     std::optional<HardwarePreset> ShowPresetAtOffset(int steps) override;
     void LoadPendingPreset() override;
+    void LoadFirstResult() override;
     std::optional<HardwarePreset> GetCurrentResult() const override;
     bool IsPlaylistMode() const override { return false; }
     int GetBrowsedPart() const override { return 0; }

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/Builder/ControlNodes.h"
+#include "DeclarativeUI/Builder/ForNodeReader.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -75,7 +76,7 @@ std::unique_ptr<CTiming> ExpansionTimer(const Element& expansion, const Element&
                                      CLog::Notice, true, "timing");
 }
 
-double EvaluateOverVariables(const SShared& context, std::string_view text)
+double EvaluateOverVariables(const BasicShared& context, std::string_view text)
 {
     return ArithmeticExpression(text).Evaluate(context.mVariables);
 }
@@ -100,7 +101,7 @@ std::string ForNodeName(const Element& element)
 }
 
 // Returns the number of values.
-std::size_t ReadValueList(LoopVariable& variable, const rapidxml::xml_attribute<>& in, SShared& context)
+std::size_t ReadValueList(LoopVariable& variable, const rapidxml::xml_attribute<>& in, BasicShared& context)
 {
     const std::string text = context.ResolveConstants(context.BasicShared::ResolveConstants(ValueOf(in)));
     for (std::size_t start = 0; start <= text.size();)
@@ -127,7 +128,7 @@ std::size_t ReadValueList(LoopVariable& variable, const rapidxml::xml_attribute<
     return variable.mValues.size();
 }
 
-std::size_t ReadRange(LoopVariable& variable, const Element& element, const ForGroupNames& names, SShared& context)
+std::size_t ReadRange(LoopVariable& variable, const Element& element, const ForGroupNames& names, BasicShared& context)
 {
     variable.mStep = XMLUtils::GetAttributeValue<int>(names.inc, &element, nullptr, context.mVariables, 1, INT_MAX);
     if (const rapidxml::xml_attribute<>* inclusive = AttributeOf(&element, "inclusive"))
@@ -443,7 +444,7 @@ void ProcessChildNodes(const Element& element, SShared& context, std::string_vie
     }
 }
 
-std::vector<LoopVariable> ReadForNode(const Element& element, SShared& context)
+std::vector<LoopVariable> ReadForNode(const Element& element, BasicShared& context)
 {
     std::vector<LoopVariable> variables;
     std::size_t previousCount = 0;
@@ -489,6 +490,11 @@ std::vector<LoopVariable> ReadForNode(const Element& element, SShared& context)
         variables.push_back(std::move(counter));
     }
     return variables;
+}
+
+std::vector<LoopVariable> ReadForNode(const Element& element, SShared& context)
+{
+    return ReadForNode(element, static_cast<BasicShared&>(context));
 }
 
 LoopContext ReadWithNode(const Element& element, SShared& context)

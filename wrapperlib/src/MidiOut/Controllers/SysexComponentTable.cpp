@@ -1,0 +1,90 @@
+#include "MidiOut/Controllers/SysexComponentTable.h"
+
+#include "MidiOut/Controllers/SysexButton.h"
+#include "MidiOut/Controllers/SysexShared.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3BrowsePresetsScreen.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3Screen2L.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3SysexButton.h"
+
+#include "math/ArithmeticExpression.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Element = rapidxml::xml_node<>;
+using Creator = std::function<std::unique_ptr<SysexComponent>(const std::string&, const Element&, SysexShared&)>;
+
+std::unique_ptr<SysexComponent> Plain(const std::string& title, const Element&, SysexShared&)
+{
+    return std::make_unique<SysexComponent>(title);
+}
+
+std::unique_ptr<SysexComponent> Browser(const std::string& title, const Element&, SysexShared& shared)
+{
+    return std::make_unique<TD3Browser>(title, shared.GetManager());
+}
+
+std::unique_ptr<SysexComponent> Button(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto button = std::make_unique<TD3SysexButton>(title);
+    button->SetAttributes(element, shared);
+    return button;
+}
+
+// Back is a momentary action whatever the description says.
+std::unique_ptr<SysexComponent> BackButton(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto button = std::make_unique<TD3BackButton>(title);
+    button->SetAttributes(element, shared);
+    button->SetMonostable(true);
+    return button;
+}
+
+std::unique_ptr<SysexComponent> Screen2L(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto screen = std::make_unique<TD3Screen2L>(title, shared.GetManager());
+    screen->ReadAttributes(element, shared);
+    return screen;
+}
+
+std::unique_ptr<SysexComponent> BrowsePresets(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto screen = std::make_unique<TD3BrowsePresetsScreen>(title, shared.GetManager());
+    screen->ReadAttributes(element, shared);
+    if (const rapidxml::xml_attribute<>* hotswap = element.first_attribute("is-hotswap-slot"))
+        screen->SetIsHotswapSlot(ParseXmlBoolWithConstants({hotswap->value(), hotswap->value_size()},
+                                                           "is-hotswap-slot", "td3_browse_presets",
+                                                           shared.mVariables));
+    return screen;
+}
+
+const std::unordered_map<std::string_view, Creator>& Creators()
+{
+    static const std::unordered_map<std::string_view, Creator> kCreators = {
+        {"syxcomponent", Plain},
+        {"td3_browser", Browser},
+        {"td3_button", Button},
+        {"td3_back_button", BackButton},
+        {"td3_screen2l", Screen2L},
+        {"td3_browse_presets", BrowsePresets},
+    };
+    return kCreators;
+}
+
+} // namespace
+
+std::unique_ptr<SysexComponent> CreateSysexComponent(std::string_view tag, const std::string& title,
+                                                     const Element& element, SysexShared& shared)
+{
+    const auto found = Creators().find(tag);
+    if (found == Creators().end())
+        return nullptr;
+    return found->second(title, element, shared);
+}
+
+} // namespace Norvane::WrapperLib
