@@ -45,7 +45,7 @@ constexpr const char* kSlotPlaces = R"(
 		<button title="Close Instrument View 1" x="900" y="900" w="40" h="40"/>
 	</components>)";
 
-// A part interface whose toolbar has pieces reaching x = 120, at the given toolbar width.
+// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width.
 std::string PartGui(int toolbarWidth, bool withToolbar)
 {
     std::ostringstream text;
@@ -131,7 +131,7 @@ protected:
     static inline std::unique_ptr<TestSupport::TempFolder> sPartFolder;
 };
 
-TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsPiecesDockedAndGivenBackOnClose)
+TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPanelDockedAndGivenBackOnClose)
 {
     BaseController& instrument = MakeInstanceWithPart();
     OnMessageThread([&] {
@@ -150,7 +150,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsPiecesDocked
         EXPECT_NE(partBuilder->FindComponent("Part_Drive"), nullptr);
         EXPECT_EQ(partBuilder->GetSlot(), 1u);
 
-        // Pieces reaching x = 120 in a 400 x 40 place, 30 high: 400 - 120 - 30 / 4 = 273, (40 - 30) / 2 = 5.
+        // Buttons reaching x = 120 in a 400 x 40 place, 30 high: 400 - 120 - 30 / 4 = 273, (40 - 30) / 2 = 5.
         SmartComponent* place = MainComponent(instrument, "Slot 1 Toolbar_Specific");
         SmartComponent* toolbar = place->FindChild("Toolbar_Specific", false);
         ASSERT_NE(toolbar, nullptr);

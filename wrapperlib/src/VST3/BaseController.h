@@ -276,9 +276,9 @@ public:
     // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
     // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
     // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the
-    // main interface's places; true when the view was built and every piece fitted.
+    // main interface's places; true when the view was built and every docked panel fitted.
     virtual bool BuildSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase);
-    // Gives the docked pieces back and deletes the slot's view; notify also writes the slot's
+    // Gives the docked toolbars and panel back and deletes the slot's view; notify also writes the slot's
     // "GUI Visible" to 0 (not after terminate).
     virtual void CloseSlotView(std::uint32_t slot, bool notify);
     bool IsSlotViewOpen(std::uint32_t slot) const;
@@ -287,7 +287,7 @@ public:
 private:
     bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
                            const std::string& instrumentName, const std::string& path, bool checkCase);
-    bool DockSlotPieces(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
+    bool DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
     void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
                              JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
 

@@ -228,7 +228,7 @@ void BaseController::DestroyGui()
     // A view the host still holds answers without an interface from now on.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
         view->DetachRoot();
-    // The docked pieces go back to the parts' interfaces before those go.
+    // The docked toolbars and panels go back to the parts' interfaces before those go.
     for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
         CloseSlotView(slot, false);
     std::shared_ptr<EditorGui> gui = std::move(mEditorGui);

@@ -52,7 +52,7 @@ private:
     std::string mFolder;
 };
 
-// The widest extent of the toolbar's own named pieces: what of it is shown.
+// The widest extent of the toolbar's own named widgets: what of it is shown.
 int RightmostEdge(const SmartComponent& toolbar)
 {
     int right = 0;
@@ -131,7 +131,7 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
 {
     EditorGui::SlotView& slotView = mEditorGui->mSlots[slot];
     JucedUIBuilder& mainBuilder = *mEditorGui->mBuilder;
-    // Pieces of an earlier view still docked would stay beside the new ones.
+    // Toolbars and panels of an earlier view still docked would stay beside the new ones.
     if (slotView.mBuilder != nullptr)
         CloseSlotView(slot, false);
     view.DeleteAllChildren();
@@ -162,7 +162,7 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
         builder.SetResolution(resolution);
         view.setSize(adapter->getWidth(), adapter->getHeight());
         adapter->setBounds(0, 0, view.getWidth(), view.getHeight());
-        result = DockSlotPieces(slot, builder, mainBuilder);
+        result = DockSlotPanels(slot, builder, mainBuilder);
     }
 
     adapter->setVisible(true);
@@ -180,7 +180,7 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
     return result;
 }
 
-bool BaseController::DockSlotPieces(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder)
+bool BaseController::DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder)
 {
     bool result = true;
     SmartComponent* toolbarFile = builder.FindComponent("toolbarfile");
@@ -269,11 +269,11 @@ void BaseController::CloseSlotView(std::uint32_t slot, bool notify)
         return;
     if (JucedUIBuilder* builder = slotView.mBuilder.get())
     {
-        // Each docked piece goes back to the part's interface, which made it and deletes it.
-        const auto giveBack = [&](const std::string& placeName, const char* piece, SmartComponent* owner) {
+        // Each docked toolbar or panel goes back to the part's interface, which made it and deletes it.
+        const auto giveBack = [&](const std::string& placeName, const char* child, SmartComponent* owner) {
             SmartComponent* place = root->FindChild(placeName, true, 1);
             if (place != nullptr && owner != nullptr)
-                MoveChild(*place, piece, *owner);
+                MoveChild(*place, child, *owner);
         };
         giveBack(SlotName("Slot ", slot, " Toolbar_Specific"), "Toolbar_Specific", builder->FindComponent("toolbarfile"));
         giveBack(SlotName("Slot ", slot, " Toolbar_bottom_Specific"), "Toolbar_bottom_Specific",
