@@ -64,6 +64,10 @@ INSTRUMENT_VERSION = "3.13.4.6366"
 # The editor's sizes, smallest first; the last is the size the GUI description is drawn at. The
 # GUI description's resolutions carry the same names (tools/gen_gui_description.py).
 GUI_SIZES = ["75%", "100%"]
+# Frames per second of the editor, by item index; the editor draws at 50 unless told otherwise.
+MAX_FRAME_RATE = 60
+DEFAULT_FRAME_RATE = 50
+FRAME_RATES = ["Lowest"] + ["%d fps" % n for n in range(1, MAX_FRAME_RATE + 1)]
 KEYBOARD_NOTES = 128
 LIBRARY_NAME = "tarselProcessor"
 LIBRARY_PATH = ".."
@@ -463,8 +467,9 @@ def editor_internal_parameters(b):
           flags=dict(NOT_SENT))
     b.add("Anti-aliasing", "Anti-aliasing", Discrete(["Off", "On"], None), name="Anti-aliasing", default=1,
           flags=dict(NOT_SENT))
-    b.add("FrameLimiter", "Frame Limiter", Discrete(["Off", "On"], None), name="FrameLimiter", default=1,
-          flags=dict(NOT_SENT))
+    # The item's index is the editor's frame rate (index 0 still draws one frame a second).
+    b.add("FrameLimiter", "Frame Limiter", Discrete(FRAME_RATES, None), name="FrameLimiter",
+          default=DEFAULT_FRAME_RATE, flags=dict(NOT_SENT))
     b.add("MultiCore", "Multi-core", Discrete(["Off", "On"], None), name="MultiCore", default=0,
           flags=dict(NOT_SENT))
     b.add("MidiEvent", "MIDI Activity", LINEAR, name="MidiEvent", default=0.0, flags=hidden)

@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "NKS/NKSInterfaces.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -106,6 +107,16 @@ private:
     };
     std::vector<Handler> mHandlers;
     std::vector<ViewRect> mResizes;
+};
+
+// An NKS host's interface: it takes every message and answers nothing else.
+class NksHost final : public nks::INKSHost
+{
+public:
+    TPtrInt PLUGIN_API vendorSpecific(int32, TPtrInt, void*, float) override { return 1; }
+    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
 };
 
 // The size the GUI description declares for its design resolution (its last one).
@@ -365,6 +376,42 @@ TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarml
     EXPECT_EQ(view->getSize(&size), kResultFalse);
     EXPECT_EQ(view->removed(), kResultTrue);
     view = nullptr;
+    DropHostWindow(window);
+}
+
+TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEveryLayout)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    NksHost nks;
+    const auto timers = [&] {
+        return OnMessageThread([&] {
+            const SizeUpdaterTimer* timer = instrument.GetRootView()->GetSizeTimer();
+            return timer == nullptr ? std::make_pair(false, false)
+                                    : std::make_pair(timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer),
+                                                     timer->isTimerRunning(SizeUpdaterTimer::kPollTimer));
+        });
+    };
+    const std::pair<bool, bool> delayed{true, false};
+    const std::pair<bool, bool> polling{false, true};
+    for (const bool inNksHost : {true, false})
+    {
+        SCOPED_TRACE(inNksHost);
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        EXPECT_EQ(timers(), inNksHost ? delayed : polling);
+        OnMessageThread([&] {
+            // The delay ends: polling every 100 ms; then a layout.
+            auto* timer = const_cast<SizeUpdaterTimer*>(instrument.GetRootView()->GetSizeTimer());
+            timer->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
+            instrument.GetRootView()->LayoutChildren();
+        });
+        EXPECT_EQ(timers(), inNksHost ? delayed : polling);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
     DropHostWindow(window);
 }
 

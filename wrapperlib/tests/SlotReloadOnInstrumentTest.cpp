@@ -9,6 +9,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "VST3/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ constexpr InstrumentId kEmptiedInstrument = 6;
 constexpr InstrumentId kNoUserFolderInstrument = 7;
 constexpr InstrumentId kUserFolderInstrument = 8;
 constexpr InstrumentId kBrokenInstrument = 9;
+constexpr InstrumentId kControllersInstrument = 10;
 
 constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
 <rootnode version="1.0.0">
@@ -168,6 +170,87 @@ TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
     EXPECT_TRUE(std::filesystem::equivalent(CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder(),
                                             sBundle->ResourcesFolder()))
         << "the lookups start from the instrument's folder again";
+}
+
+// A part answers the host's controller messages with its own parameters of the controller names;
+// for the others, with what its MIDI configuration gives the controller that the main instrument's
+// parameter of that name stands for. The user's copy of the configuration comes first.
+TEST_F(SlotReloadOnInstrumentTest, APartsControllerParametersComeFromItsNamesThenItsMidiConfiguration)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kControllersInstrument, R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <vst>
+    <param name="Drive"/>
+    <param name="Tone"/>
+    <param name="VST3_PitchBend"/>
+  </vst>
+  <internal/>
+</rootnode>
+)");
+    const std::string name = NameOf(kControllersInstrument);
+    const std::filesystem::path user =
+        std::filesystem::path(CSingleton<Norvane::Resources>::GetInstance().GetProgramDataFolder()) / "Norvane" / name;
+    const auto writeConfig = [&](const std::filesystem::path& file, int modWheelTarget) {
+        std::filesystem::create_directories(file.parent_path());
+        // Mod wheel (1) to a part parameter; sustain (64) to nothing; all sounds off (120) beyond the
+        // part's parameters.
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"2\">\n"
+                               "<midiconfig name=\"Generic\" factory=\"1\" readonly=\"1\">\n"
+                               "<assignment controller=\"1\" paramid=\"" << modWheelTarget << "\" channel=\"0\"/>\n"
+                               "<assignment controller=\"64\" paramid=\"-1\" channel=\"0\"/>\n"
+                               "<assignment controller=\"120\" paramid=\"5000\" channel=\"0\"/>\n"
+                               "</midiconfig>\n</rootnode>\n";
+    };
+    SetPart(instrument, kControllersInstrument);
+    const auto index = [&](const char* parameter) {
+        const std::optional<ParamId> id = GetParamIdFromName(kControllersInstrument, parameter);
+        EXPECT_TRUE(id.has_value()) << parameter;
+        return id.value_or(kNoParamId);
+    };
+    const ParamId drive = index("Drive");
+    const ParamId tone = index("Tone");
+    const ParamId pitchBend = index("VST3_PitchBend");
+    SetPart(instrument, 0);
+
+    const auto entry = [&](std::size_t row, std::size_t column) {
+        return OnMessageThread([&] {
+            const ReservedIdTables::MidiControllerId found =
+                instrument.GetReservedTables(1).mMidiControllers[row][column];
+            return found.mFound ? std::optional<ParamId>(found.mId) : std::nullopt;
+        });
+    };
+    struct Case
+    {
+        const char* what;
+        std::size_t row;
+        std::size_t column;
+        std::optional<ParamId> expected;
+    };
+    const auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(entry(c.row, c.column), c.expected);
+        }
+    };
+
+    writeConfig(user / "resources" / "plugin.prefmidi.xml", static_cast<int>(drive));
+    SetPart(instrument, kControllersInstrument);
+    check({
+        {"its own pitch bend", MidiControllerRow::PitchBend, 0, MakeSlotParamId(pitchBend, 1)},
+        {"mod wheel through the configuration", MidiControllerRow::ModWheel, 0, MakeSlotParamId(drive, 1)},
+        {"sustain assigned to nothing", 2, 0, std::nullopt},
+        {"all sounds off beyond the part", MidiControllerRow::AllSoundsOff, 0, std::nullopt},
+        {"a channel the main instrument has no parameter for", MidiControllerRow::ModWheel, 1, std::nullopt},
+    });
+
+    writeConfig(user / "tmp" / "plugin.prefmidi.xml", static_cast<int>(tone));
+    SetPart(instrument, 0);
+    check({{"an empty part", MidiControllerRow::PitchBend, 0, std::nullopt}});
+    SetPart(instrument, kControllersInstrument);
+    check({{"the user's copy", MidiControllerRow::ModWheel, 0, MakeSlotParamId(tone, 1)}});
+    std::filesystem::remove_all(user);
 }
 
 } // namespace

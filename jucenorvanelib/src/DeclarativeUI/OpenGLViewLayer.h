@@ -60,6 +60,7 @@ public:
     // Applies the pixel format (8 bits a channel, 16-bit depth, 1-bit stencil, 4 samples with
     // multisampling) and re-attaches the context when it was attached.
     void ApplyPixelFormat(bool multisampling);
+    bool IsMultisampling() const { return mOptions.multisampling; }
     // Frames per second, 0 for no limit.
     void SetFrameRate(int framesPerSecond);
     // Continuous frames (an animated background), paced at the frame rate; otherwise frames are

@@ -66,6 +66,10 @@ namespace Norvane::Processor {
 struct Info_V6;
 }
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SmartComponent;
+}
+
 namespace rapidxml {
 template <class Ch>
 class xml_node;
@@ -255,6 +259,39 @@ public:
     JucedViewComp* GetRootView() const;
     JucedUIBuilder* GetGuiBuilder() const;
     JucedBaseView* GetOpenView() const;
+    // What the editor's own commands do ("GUI Size", "Anti-aliasing", "FrameLimiter"): they act on
+    // the controller's own writes only (origin 2); any other change of them goes no further.
+    enum class EditorCommandFlow
+    {
+        NotEditorCommand,
+        Stop,
+        Continue,
+    };
+    EditorCommandFlow HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The built interface takes the resolution of a "GUI Size" value and the open editor asks the
+    // host for it; before the first opening the value waits in its parameter.
+    void ApplyGuiSize(float value);
+    // At each opening: the size saved with the editor's settings, else the one "GUI Size" holds.
+    void RestoreGuiSize();
+    // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
+    // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
+    // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the
+    // main interface's places; true when the view was built and every docked panel fitted.
+    virtual bool BuildSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase);
+    // Gives the docked toolbars and panel back and deletes the slot's view; notify also writes the slot's
+    // "GUI Visible" to 0 (not after terminate).
+    virtual void CloseSlotView(std::uint32_t slot, bool notify);
+    bool IsSlotViewOpen(std::uint32_t slot) const;
+    JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
+
+private:
+    bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
+                           const std::string& instrumentName, const std::string& path, bool checkCase);
+    bool DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
+    void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
+                             JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
+
+public:
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
@@ -276,6 +313,10 @@ public:
     void PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument);
     void SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
                                   const std::string& paramFile);
+    // The part's table of MIDI controller parameters: its own parameters of those names, else what
+    // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
+    void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
+                                     const std::string& name);
     bool InitProcessing();
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
@@ -942,9 +983,9 @@ protected:
     std::string mAccessibilityStatePath;
     std::string mResourcesVersion;
 
-    // Not owned; the editor view while one exists (subsystem of the editor).
+    // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
-    // The editor's interface (BaseControllerEditor.cpp); null until the first opening.
+    // The editor's interface (EditorGui.h); null until the first opening.
     struct EditorGui;
     std::shared_ptr<EditorGui> mEditorGui;
     Steinberg::IPlugView* CreateEditorView();

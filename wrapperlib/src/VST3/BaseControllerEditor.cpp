@@ -9,6 +9,7 @@
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DiagnosticLog.h"
+#include "VST3/EditorGui.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -23,15 +24,6 @@ namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
 using namespace JuceNorvaneLib::DeclarativeUI;
-
-// The interface of the editor: built once, kept across openings, gone with terminate.
-struct BaseController::EditorGui
-{
-    // The builder's stores reach the tree: the tree goes after the builder.
-    std::unique_ptr<JucedViewComp> mRoot;
-    std::unique_ptr<JucedUIBuilder> mBuilder;
-    bool mBuilt = false;
-};
 
 namespace {
 
@@ -117,6 +109,7 @@ IPlugView* BaseController::CreateEditorView()
         view = new JucedBaseView(*this, mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
         mPlugView = view;
         mEditorGui->mRoot->AttachToView(view);
+        RestoreGuiSize();
         // The widgets show the current values. A kept interface stayed bound while the editor was
         // closed and heard every announced change; only what was stored silently is told again.
         if (buildsNow)
@@ -171,6 +164,9 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     BuildingFlag building(mGuiBuilding);
     if (mEditorGui == nullptr)
         mEditorGui = std::make_shared<EditorGui>();
+    // The parts' views live in the tree that is built again.
+    for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
+        CloseSlotView(slot, false);
     // A fresh builder for a fresh tree: a builder's stores are filled once.
     mEditorGui->mBuilder.reset();
     if (mEditorGui->mRoot == nullptr)
@@ -232,6 +228,9 @@ void BaseController::DestroyGui()
     // A view the host still holds answers without an interface from now on.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
         view->DetachRoot();
+    // The docked toolbars and panels go back to the parts' interfaces before those go.
+    for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
+        CloseSlotView(slot, false);
     std::shared_ptr<EditorGui> gui = std::move(mEditorGui);
     gui->mBuilder.reset();
     gui->mRoot.reset();

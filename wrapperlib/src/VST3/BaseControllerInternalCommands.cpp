@@ -1,6 +1,7 @@
 // The reserved parameters of slot 0 as commands: learn mode, the MIDI input channels, the MIDI
-// controller, accessibility, the takeover mode, the part slots' threads, the latency notice, and the
-// preview mode they mirror. Message thread only: changes made elsewhere reach here posted.
+// controller, accessibility, the takeover mode, the editor's size and renderer, the part slots'
+// threads, the latency notice, and the preview mode they mirror. Message thread only: changes made
+// elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
 
@@ -100,6 +101,8 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
             SetGlobalTakeoverMode(mode);
     }
 
+    if (HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop)
+        return;
     if (HandleHardwareBrowsingCommand(id, value, origin))
         return;
 

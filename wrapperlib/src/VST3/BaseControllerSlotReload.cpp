@@ -98,7 +98,11 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
                                                              mPerformanceRecorder.get(), CLog::Info);
         const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
         loaded = file.mLoaded ? instrument : 0;
+        // The part's view is bound to the parameters about to be replaced.
+        if (!prepared)
+            CloseSlotView(slot, false);
         CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
+        FillPartMidiControllerTable(slot, prepared, loaded, name);
         if (!name.empty() && !file.mPath.empty())
             SetPartPreferencesFolder(slot, prepared, name, file.mPath);
     }

@@ -362,6 +362,11 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     return consumed;
 }
 
+bool JucedBaseView::IsNksHost() const
+{
+    return mController.GetNKSHostNotifier().IsNksHost();
+}
+
 void JucedBaseView::OpenAbout()
 {
     if (GetBuilder() != nullptr)

@@ -68,6 +68,8 @@ public:
     bool IsEditorVisible() const { return mVisible.load(); }
     bool IsKeyWindow() const { return mKeyWindow.load(); }
     bool IsAttachedToHost() const { return mParent != nullptr; }
+    // Whether the instrument runs in an NKS host (which shows the editor in a window of its own size).
+    bool IsNksHost() const;
 
     void OpenAbout();
     void OpenAudioSettings();

@@ -8,10 +8,12 @@ namespace Norvane::WrapperLib {
 
 using namespace JuceNorvaneLib::DeclarativeUI;
 
-JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootView, SShared::Host host)
+JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootView, SShared::Host host,
+                               std::uint32_t slot)
     : UIBuilder(controller.GetPresetManager(), &controller, rootView, host),
       mController(controller),
-      mGenerator(controller)
+      mGenerator(controller),
+      mSlot(slot)
 {
 }
 
@@ -36,7 +38,7 @@ std::uint32_t JucedUIBuilder::GetParamIdFromName(std::string_view componentName,
                                                  bool& internal)
 {
     internal = false;
-    const ParamId id = GetFunParamNameToId(mController, 0)(std::string(paramName));
+    const ParamId id = GetFunParamNameToId(mController, mSlot)(std::string(paramName));
     if (id == kNoParamId && (mFlags & kStrictParamNames) != 0)
         throw CException("Parameter " + std::string(paramName) + " not found (component " + std::string(componentName)
                              + ")",

@@ -10,15 +10,17 @@ namespace Norvane::WrapperLib {
 
 class BaseController;
 
-// The plug-in's interface builder: parameter names in the description are the instrument's (slot
-// 0), and widgets bound to parameters get controllers of the plug-in's controller.
+// The plug-in's interface builder: parameter names in the description are those of the slot's
+// instrument (slot 0 for the main interface, a part slot for that part's view), and widgets bound
+// to parameters get controllers of the plug-in's controller.
 //
 // Thread: the message thread only.
 class JucedUIBuilder : public JuceNorvaneLib::DeclarativeUI::UIBuilder
 {
 public:
     JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
-                   JuceNorvaneLib::DeclarativeUI::SShared::Host host);
+                   JuceNorvaneLib::DeclarativeUI::SShared::Host host, std::uint32_t slot = 0);
+    std::uint32_t GetSlot() const { return mSlot; }
 
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
         std::uint32_t paramId, JuceNorvaneLib::DeclarativeUI::SmartComponent* owner,
@@ -36,6 +38,7 @@ public:
 private:
     BaseController& mController;
     EditorParamControllerGenerator mGenerator;
+    std::uint32_t mSlot = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -19,6 +19,9 @@ namespace {
 constexpr float kMinimumAvailableHeight = 1150.0f;
 // What the host's title bar and the desktop's panels take from the display.
 constexpr int kHostMargin = 22;
+// An NKS host's bar above the editor, and the height below which its polling never shrinks it.
+constexpr int kNksHostBar = 13;
+constexpr int kNksMinimumHeight = 500;
 
 } // namespace
 
@@ -95,7 +98,7 @@ void JucedViewComp::AttachToView(BaseView* view)
     if (dynamic_cast<JucedBaseView*>(view) != nullptr)
     {
         mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
-        mSizeTimer->Start(false);
+        mSizeTimer->Start(IsInNksHost());
     }
     else
         mSizeTimer.reset();
@@ -114,9 +117,26 @@ void JucedViewComp::UpdateBaseViewBounds()
     view->FollowRoot(getWidth(), getHeight());
 }
 
+bool JucedViewComp::IsInNksHost() const
+{
+    const JucedBaseView* view = GetJucedView();
+    return view != nullptr && view->IsNksHost();
+}
+
+void JucedViewComp::LayoutChildren()
+{
+    ViewComp::LayoutChildren();
+    if (mSizeTimer != nullptr && IsInNksHost())
+    {
+        mSizeTimer->stopTimer(SizeUpdaterTimer::kPollTimer);
+        mSizeTimer->stopTimer(SizeUpdaterTimer::kDelayedStartTimer);
+        mSizeTimer->Start(true);
+    }
+}
+
 int JucedViewComp::GetAvailableScreenHeight() const
 {
-    const int minimum = static_cast<int>(GetScale() * kMinimumAvailableHeight);
+    int minimum = static_cast<int>(GetScale() * kMinimumAvailableHeight);
     const JucedBaseView* view = GetJucedView();
     if (view == nullptr || !view->isShowing())
         return std::max(SmartComponent::GetAvailableScreenHeight() - kHostMargin, minimum);
@@ -124,7 +144,13 @@ int JucedViewComp::GetAvailableScreenHeight() const
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(position);
     if (display == nullptr)
         return std::numeric_limits<int>::max();
-    const int available = display->userArea.getBottom() - view->getScreenY();
+    int available = display->userArea.getBottom() - view->getScreenY();
+    // An NKS host's own bar takes its part of the display, and it may show the editor smaller.
+    if (IsInNksHost())
+    {
+        available -= kNksHostBar;
+        minimum = 0;
+    }
     return std::max(available, minimum);
 }
 
@@ -132,6 +158,19 @@ void JucedViewComp::UpdateSizeFromDisplay()
 {
     GuiBorder::Run("JucedViewComp::UpdateSizeFromDisplay", [this] {
         JucedBaseView* view = GetJucedView();
+        if (view != nullptr && view->IsNksHost())
+        {
+            const int available = std::max(GetAvailableScreenHeight(), kNksMinimumHeight);
+            const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
+            const int fitted = std::min(wanted, available);
+            if (fitted != mLastAvailableHeight)
+                setBounds(getX(), getY(), getWidth(), fitted);
+            if (mLastAvailableHeight != available)
+            {
+                mLastAvailableHeight = available;
+                repaint();
+            }
+        }
         if (view != nullptr)
         {
             const juce::Displays::Display* display =

@@ -45,10 +45,13 @@ public:
     void EmitSetAudioSettingsEnabled(bool enabled);
     void EmitKeyPressedEchap();
     bool IsSizePolling() const { return mSizeTimer != nullptr; }
+    const SizeUpdaterTimer* GetSizeTimer() const { return mSizeTimer.get(); }
 
     void UpdateSizeFromDisplay() override;
     int GetAvailableScreenHeight() const override;
     void InitRenderContext() override;
+    // In an NKS host the size polling pauses for a second after every layout.
+    void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
 
 private:
@@ -56,6 +59,7 @@ private:
     void UpdateBaseViewBounds() override;
     void RegisterSignals();
     void RegisterSlots();
+    bool IsInNksHost() const;
 
     std::unique_ptr<SizeUpdaterTimer> mSizeTimer;
     boost::signals2::signal<void(const std::string&)>* mCurrentGuiVariation = nullptr;

@@ -70,6 +70,9 @@ namespace ReservedState {
 inline constexpr std::int32_t KeyboardNote1 = 0;
 inline constexpr std::int32_t SlotActive1 = 2;
 inline constexpr std::int32_t PresetLoading = 4;
+inline constexpr std::int32_t GuiSize = 6;
+inline constexpr std::int32_t AntiAliasing = 7;
+inline constexpr std::int32_t FrameLimiter = 8;
 inline constexpr std::int32_t MultiCore = 18;
 inline constexpr std::int32_t MpeEnabled = 44;
 inline constexpr std::int32_t MpeGlobalChannel = 45;

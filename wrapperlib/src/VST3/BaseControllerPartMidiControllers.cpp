@@ -1,0 +1,132 @@
+// The MIDI controller parameters of a part slot: a part instrument answers the host's pitch bend,
+// mod wheel, pedals and channel messages with its own parameters of those names, or with the
+// parameters its own MIDI configuration gives the controllers the main instrument uses for them.
+
+#include "VST3/BaseController.h"
+
+#include "Midi/MidiConfigManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Resources.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using JuceNorvaneLib::MidiAssignmentConfig;
+using JuceNorvaneLib::MidiConfigManager;
+
+// The preset-library host instrument, whose installation may carry the parts' resources.
+constexpr InstrumentId kLibraryHostInstrument = 60;
+constexpr const char* kMidiConfigFile = "plugin.prefmidi.xml";
+constexpr const char* kNoControllerName = "Generic MIDI Controller";
+
+// The part's MIDI configuration: the user's copy, else the part's own, else the one its library
+// host installed for it. False when none opens.
+bool LoadPartMidiConfig(MidiConfigManager& configs, const std::string& name)
+{
+    const std::string programData = CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/";
+    const std::string host = JuceNorvaneLib::GetInstrumentName(kLibraryHostInstrument, true);
+    const std::string candidates[] = {
+        programData + name + "/tmp/" + kMidiConfigFile,
+        programData + name + "/resources/" + kMidiConfigFile,
+        programData + host + "/resources/" + name + "/resources/" + kMidiConfigFile,
+    };
+    std::error_code error;
+    const bool userCopyMissing = !std::filesystem::is_regular_file(candidates[0], error);
+    for (const std::string& path : candidates)
+        if (std::filesystem::is_regular_file(path, error) && configs.LoadMIDIConfigs(path, userCopyMissing))
+            return true;
+    return false;
+}
+
+// The first controller (lowest number) of the instrument's controller groups that names the
+// parameter.
+std::optional<std::int32_t> ControllerOf(InstrumentId instrument, ParamId parameter)
+{
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
+    if (descriptors == nullptr)
+        return std::nullopt;
+    for (const auto& [controller, group] : descriptors->GetMidiChannelGroups())
+        for (const ParamId id : group)
+            if (id == parameter)
+                return controller;
+    return std::nullopt;
+}
+
+bool IsHostParamOf(InstrumentId instrument, std::int32_t index)
+{
+    if (index < 0)
+        return false;
+    try
+    {
+        return !InstrumentParamDescProxy::IsParamIndexOutOfRange(instrument, static_cast<std::uint32_t>(index), true);
+    }
+    catch (const std::out_of_range&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
+                                                 const std::string& name)
+{
+    ParamSet& set = SetOf(prepared);
+    auto& rows = set.mReserved[slot].mMidiControllers;
+    for (ReservedIdTables::MidiControllerRow& row : rows)
+        row.fill(ReservedIdTables::MidiControllerId{});
+    if (slot == 0 || name.empty() || instrument == 0)
+        return;
+
+    MidiConfigManager configs;
+    if (LoadPartMidiConfig(configs, name))
+        configs.SelectConfigForController(mOutputMidiManager != nullptr ? mOutputMidiManager->GetCurrentControllerName()
+                                                                        : std::string(kNoControllerName));
+    const MidiAssignmentConfig& config = configs.GetCurrentMidiConfig(false);
+    const InstrumentId mainInstrument = set.mSlots[0].mInstrumentId;
+
+    // What the part's configuration gives the controller the main instrument binds to that name.
+    const auto fromConfiguration = [&](const std::string& parameter, std::int32_t channel) -> std::optional<ParamId> {
+        const std::optional<ParamId> mainId = GetParamIdFromName(mainInstrument, parameter);
+        if (!mainId)
+            return std::nullopt;
+        const std::optional<std::int32_t> controller = ControllerOf(mainInstrument, *mainId);
+        if (!controller || *controller < 0 || *controller >= MidiAssignmentConfig::kNbControllersPerChannel)
+            return std::nullopt;
+        const JuceNorvaneLib::MidiCCAssignment* entry = config.FindCC(*controller, channel);
+        if (entry == nullptr || entry->paramId == -1 || !IsHostParamOf(instrument, entry->paramId))
+            return std::nullopt;
+        return static_cast<ParamId>(entry->paramId);
+    };
+
+    for (std::size_t row = 0; row < ReservedIdTables::kMidiControllerRows; ++row)
+    {
+        const std::string base(ReservedIdTables::kMidiControllerNames[row]);
+        for (std::size_t column = 0; column < ReservedIdTables::kMidiControllerColumns; ++column)
+        {
+            const std::string parameter = column == 0 ? base : "Channel" + std::to_string(column) + "_" + base;
+            // The all-channels entry listens on the first channel of the configuration.
+            const auto channel = static_cast<std::int32_t>(column == 0 ? 0 : column - 1);
+            std::optional<ParamId> index = GetParamIdFromName(instrument, parameter);
+            if (!index)
+                index = fromConfiguration(parameter, channel);
+            if (index)
+                rows[row][column] = {MakeSlotParamId(*index, slot), true};
+        }
+    }
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,315 @@
+// The views of the part slots inside the main interface: a part's own interface built into the
+// main interface's "Slot <n> View", with the part's toolbars and settings panel docked into the
+// places the main interface keeps for them, and all of it given back and deleted on close.
+
+#include "VST3/BaseController.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "VST3/EditorGui.h"
+#include "Widgets/BaseViewOpenGLAdapter.h"
+#include "Widgets/Button.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "CSingleton.h"
+#include "PerformanceManagerImpl.h"
+#include "Resources.h"
+#include "stlutils/PathUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::WrapperLib {
+
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+std::string SlotName(const char* prefix, std::uint32_t slot, const char* suffix)
+{
+    return prefix + std::to_string(slot) + suffix;
+}
+
+// The resource lookups start from the caller's folder again when this goes out of scope.
+class ResourcesFolderKeeper
+{
+public:
+    ResourcesFolderKeeper() : mFolder(CSingleton<Resources>::GetInstance().GetResourcesFolder()) {}
+    ~ResourcesFolderKeeper()
+    {
+        if (!mFolder.empty())
+            CSingleton<Resources>::GetInstance().AddNewResourcesPath(mFolder);
+    }
+    ResourcesFolderKeeper(const ResourcesFolderKeeper&) = delete;
+    ResourcesFolderKeeper& operator=(const ResourcesFolderKeeper&) = delete;
+
+private:
+    std::string mFolder;
+};
+
+// The widest extent of the toolbar's own named widgets: what of it is shown.
+int RightmostEdge(const SmartComponent& toolbar)
+{
+    int right = 0;
+    for (int i = 0; i < toolbar.getNumChildComponents(); ++i)
+        if (const auto* child = dynamic_cast<const SmartComponent*>(toolbar.getChildComponent(i)))
+            right = std::max(right, child->getRight());
+    return right;
+}
+
+// A toolbar of the part at the right end of its place in the main interface, centred in height;
+// false (after the message) when it is wider than the place, though it is docked all the same.
+bool DockToolbar(std::unique_ptr<SmartComponent> toolbar, SmartComponent& place, const char* message)
+{
+    bool fits = true;
+    if (toolbar->getWidth() > place.getWidth())
+    {
+        Log().Log("gui", CLog::Error, message, toolbar->getWidth(), " must be < ", place.getWidth());
+        fits = false;
+    }
+    const int width = RightmostEdge(*toolbar);
+    const int height = toolbar->getHeight();
+    toolbar->setBounds(place.getWidth() - width - height / 4, std::max(0, (place.getHeight() - height) / 2), width,
+                       height);
+    toolbar->setVisible(true);
+    place.addAndMakeVisible(toolbar.get());
+    place.AddChild(std::move(toolbar));
+    return fits;
+}
+
+// Moves a named child from one owner to another, shown; nothing when it is not there.
+void MoveChild(SmartComponent& from, const std::string& name, SmartComponent& to)
+{
+    std::unique_ptr<SmartComponent> child = from.TakeChild(name, false, 1);
+    if (child == nullptr)
+        return;
+    child->setVisible(true);
+    to.addAndMakeVisible(child.get());
+    to.AddChild(std::move(child));
+}
+
+// A colour constant of the part's description; a missing one reads 0 and is created with it.
+juce::Colour ColourConstant(UIBuilder& builder, const std::string& name)
+{
+    const auto [entry, created] = builder.GetContext().mVariables.emplace(name, 0.0);
+    return juce::Colour(static_cast<juce::uint32>(static_cast<std::int64_t>(entry->second)));
+}
+
+} // namespace
+
+bool BaseController::BuildSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase)
+{
+    if (mEditorGui == nullptr || slot >= kSlotCount || slot == 0)
+        return false;
+    EditorGui::SlotView& slotView = mEditorGui->mSlots[slot];
+    slotView.mBeingBuilt = true;
+    bool result = false;
+    std::string path;
+    JucedViewComp* root = mEditorGui->mRoot.get();
+    JucedUIBuilder* mainBuilder = mEditorGui->mBuilder.get();
+    if (root != nullptr && mainBuilder != nullptr
+        && CSingleton<Resources>::GetInstance().GetFilePath(instrumentName + "_gui.xml", path, false, true))
+    {
+        const ResourcesFolderKeeper resourcesFolder;
+        SmartComponent* view = root->FindChild(SlotName("Slot ", slot, " View"), true, 1);
+        if (view == nullptr)
+            Log().Log("gui", CLog::Error, "The GUI file does not contain any instrument View");
+        else
+            result = BuildSlotViewInto(slot, *view, instrumentName, path, checkCase);
+    }
+    slotView.mBeingBuilt = false;
+    return result;
+}
+
+bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view, const std::string& instrumentName,
+                                       const std::string& path, bool checkCase)
+{
+    EditorGui::SlotView& slotView = mEditorGui->mSlots[slot];
+    JucedUIBuilder& mainBuilder = *mEditorGui->mBuilder;
+    // Toolbars and panels of an earlier view still docked would stay beside the new ones.
+    if (slotView.mBuilder != nullptr)
+        CloseSlotView(slot, false);
+    view.DeleteAllChildren();
+    std::unique_ptr<JuceNorvaneLib::Widgets::BaseViewOpenGLAdapter> adapter =
+        JuceNorvaneLib::Widgets::BaseViewOpenGLAdapter::CreateForSlot(static_cast<int>(slot));
+    const std::string resolution = mainBuilder.GetContext().mCurrentResolution;
+    slotView.mBuilder.reset();
+    slotView.mBuilder =
+        std::make_unique<JucedUIBuilder>(*this, adapter.get(), SShared::Host::HostApplication, slot);
+    JucedUIBuilder& builder = *slotView.mBuilder;
+    builder.SetPerformanceRecorder(mPerformanceRecorder.get());
+    if (instrumentName == "Tonwick")
+        builder.GetContext().mVariables["TIMBREHALL_BOTTOM_PADDING"] = 30.0;
+    builder.mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
+
+    bool built = false;
+    try
+    {
+        built = builder.BuildUI(path, instrumentName, "", true, nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("gui", CLog::Error, "Building gui failed for ", instrumentName, ": ", e.what());
+    }
+    bool result = false;
+    if (built)
+    {
+        builder.SetResolution(resolution);
+        view.setSize(adapter->getWidth(), adapter->getHeight());
+        adapter->setBounds(0, 0, view.getWidth(), view.getHeight());
+        result = DockSlotPanels(slot, builder, mainBuilder);
+    }
+
+    adapter->setVisible(true);
+    view.addAndMakeVisible(adapter.get());
+    view.AddChild(std::move(adapter));
+    SetPresetLoading(slot, static_cast<std::uint32_t>(kOriginInternal));
+    view.LayoutChildren();
+    slotView.mOpen.store(true);
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
+        id && FindParamInterface(*id, 0) != nullptr)
+    {
+        ParamValue shown(1.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, shown);
+    }
+    return result;
+}
+
+bool BaseController::DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder)
+{
+    bool result = true;
+    SmartComponent* toolbarFile = builder.FindComponent("toolbarfile");
+    SmartComponent* specific = builder.FindComponent("Toolbar_Specific");
+    if (specific == nullptr)
+    {
+        Log().Log("gui", CLog::Error, "Cannot find Toolbar_Specific component on slot " + std::to_string(slot));
+        result = false;
+    }
+    else if (auto* parent = dynamic_cast<SmartComponent*>(specific->getParentComponent()))
+    {
+        SmartComponent* place = mainBuilder.FindComponent(SlotName("Slot ", slot, " Toolbar_Specific"));
+        if (toolbarFile != nullptr && place != nullptr)
+        {
+            if (std::unique_ptr<SmartComponent> toolbar = parent->TakeChild("Toolbar_Specific", false, 1))
+            {
+                SmartComponent& docked = *toolbar;
+                result = DockToolbar(std::move(toolbar), *place, "Error when loading specific toolbar - w:") && result;
+                ColourDockedToolbar(slot, docked, builder, mainBuilder);
+            }
+            toolbarFile->setVisible(false);
+        }
+    }
+
+    SmartComponent* bottomFile = builder.FindComponent("bottomtoolbarfile");
+    SmartComponent* bottomBackground = builder.FindComponent("Toolbar_bottom_BG");
+    SmartComponent* bottomPlace = mainBuilder.FindComponent(SlotName("Slot ", slot, " Toolbar_bottom_Specific"));
+    if (bottomFile != nullptr && bottomBackground != nullptr && bottomPlace != nullptr)
+    {
+        if (std::unique_ptr<SmartComponent> toolbar = bottomBackground->TakeChild("Toolbar_bottom_Specific", false, 1))
+            result = DockToolbar(std::move(toolbar), *bottomPlace, "Error when loading specific bottom toolbar - w:")
+                     && result;
+        bottomFile->setVisible(false);
+    }
+
+    SmartComponent* settingsFixed = builder.FindComponent("Settings_Content_Fixed");
+    SmartComponent* settingsPlace = mainBuilder.FindComponent(SlotName("Settings Slot ", slot, " Content"));
+    if (settingsFixed != nullptr && settingsPlace != nullptr)
+    {
+        if (std::unique_ptr<SmartComponent> panel = settingsFixed->TakeChild("settingsPanel", false, 1))
+        {
+            settingsPlace->setSize(settingsPlace->getWidth(), panel->getHeight());
+            panel->setBounds(0, 0, settingsPlace->getWidth(), panel->getHeight());
+            panel->setVisible(true);
+            settingsPlace->addAndMakeVisible(panel.get());
+            settingsPlace->AddChild(std::move(panel));
+            if (SmartComponent* mainPanel = mainBuilder.FindComponent("settingsPanel"))
+                mainPanel->LayoutChildren();
+            settingsPlace->LayoutChildren();
+        }
+    }
+    return result;
+}
+
+void BaseController::ColourDockedToolbar(std::uint32_t slot, SmartComponent& toolbar, JucedUIBuilder& builder,
+                                         JucedUIBuilder& mainBuilder)
+{
+    try
+    {
+        const juce::Colour first = ColourConstant(builder, "BROWSER_SPEC_COLOR_1");
+        const juce::Colour second = ColourConstant(builder, "BROWSER_SPEC_COLOR_2");
+        for (int i = 0; i < toolbar.getNumChildComponents(); ++i)
+            if (auto* button = dynamic_cast<JuceNorvaneLib::Widgets::Button*>(toolbar.getChildComponent(i)))
+                button->SetHoverColour(second);
+        if (auto* close = dynamic_cast<JuceNorvaneLib::Widgets::Button*>(
+                mainBuilder.FindComponent(SlotName("Close Instrument View ", slot, ""))))
+        {
+            close->SetHoverColour(first);
+            close->repaint();
+        }
+    }
+    catch (const CException& e)
+    {
+        Log().Log("gui", CLog::Error, std::string("Error when loading color on slot ui ") + e.what());
+    }
+}
+
+void BaseController::CloseSlotView(std::uint32_t slot, bool notify)
+{
+    if (mEditorGui == nullptr || slot >= kSlotCount || slot == 0)
+        return;
+    EditorGui::SlotView& slotView = mEditorGui->mSlots[slot];
+    slotView.mInstrumentName.clear();
+    JucedViewComp* root = mEditorGui->mRoot.get();
+    if (root == nullptr)
+        return;
+    if (JucedUIBuilder* builder = slotView.mBuilder.get())
+    {
+        // Each docked toolbar or panel goes back to the part's interface, which made it and deletes it.
+        const auto giveBack = [&](const std::string& placeName, const char* child, SmartComponent* owner) {
+            SmartComponent* place = root->FindChild(placeName, true, 1);
+            if (place != nullptr && owner != nullptr)
+                MoveChild(*place, child, *owner);
+        };
+        giveBack(SlotName("Slot ", slot, " Toolbar_Specific"), "Toolbar_Specific", builder->FindComponent("toolbarfile"));
+        giveBack(SlotName("Slot ", slot, " Toolbar_bottom_Specific"), "Toolbar_bottom_Specific",
+                 builder->FindComponent("bottomtoolbarfile"));
+        SmartComponent* settingsPlace =
+            mEditorGui->mBuilder != nullptr
+                ? mEditorGui->mBuilder->FindComponent(SlotName("Settings Slot ", slot, " Content"))
+                : nullptr;
+        SmartComponent* settingsFixed = builder->FindComponent("Settings_Content_Fixed");
+        if (settingsPlace != nullptr && settingsFixed != nullptr)
+            MoveChild(*settingsPlace, "settingsPanel", *settingsFixed);
+    }
+    if (SmartComponent* view = root->FindChild(SlotName("Slot ", slot, " View"), true, 1))
+    {
+        slotView.mBuilder.reset();
+        view->DeleteAllChildren();
+    }
+    slotView.mOpen.store(false);
+    if (!notify || IsTerminating())
+        return;
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
+        id && FindParamInterface(*id, 0) != nullptr)
+    {
+        ParamValue hidden(0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hidden);
+    }
+}
+
+bool BaseController::IsSlotViewOpen(std::uint32_t slot) const
+{
+    return mEditorGui != nullptr && slot < kSlotCount && mEditorGui->mSlots[slot].mOpen.load();
+}
+
+JucedUIBuilder* BaseController::GetSlotGuiBuilder(std::uint32_t slot) const
+{
+    return mEditorGui != nullptr && slot < kSlotCount ? mEditorGui->mSlots[slot].mBuilder.get() : nullptr;
+}
+
+} // namespace Norvane::WrapperLib

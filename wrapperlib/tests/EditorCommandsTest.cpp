@@ -1,0 +1,237 @@
+// The editor's own commands on a running instrument with its editor open in a host window: the
+// editor size ("GUI Size") resizes the interface and asks the host for the new size, and the
+// renderer's anti-aliasing and frame limit reach the root view's OpenGL layer. Needs a display
+// (xvfb-run).
+
+#include "RunningInstrumentSupport.h"
+
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+
+#include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Steinberg;
+using Norvane::JuceNorvaneLib::DeclarativeUI::ViewOpenGLRenderLayer;
+
+constexpr const char* kX11 = "X11EmbedWindowID";
+// The GUI description's resolutions, "75%" then "100%".
+constexpr int kSmallWidth = 1185;
+constexpr int kSmallHeight = 768;
+constexpr int kFullWidth = 1580;
+constexpr int kFullHeight = 1024;
+
+// A host's plug frame without a run loop of its own: it grants every size the editor asks for.
+class ResizingHost final : public IPlugFrame
+{
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        {
+            std::lock_guard lock(mMutex);
+            mResizes.push_back(*newSize);
+        }
+        return view->onSize(newSize);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
+        QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<ViewRect> Resizes()
+    {
+        std::lock_guard lock(mMutex);
+        return mResizes;
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<ViewRect> mResizes;
+};
+
+class EditorCommandsTest : public RunningInstrumentTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        UiTest::MakeWindowManagerAtoms();
+    }
+    void TearDown() override
+    {
+        if (mWindow != nullptr)
+            OnMessageThread([this] { mWindow.reset(); });
+    }
+
+    // The host's window is made once an instrument runs the toolkit's message thread.
+    IPtr<IPlugView> OpenEditor(BaseController& instrument)
+    {
+        if (mWindow == nullptr)
+            mWindow = OnMessageThread([] {
+                auto window = std::make_unique<juce::Component>("host window");
+                window->setBounds(0, 0, 1600, 1100);
+                window->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+                window->setVisible(true);
+                return window;
+            });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr)
+            return view;
+        EXPECT_EQ(view->setFrame(&mFrame), kResultTrue);
+        EXPECT_EQ(view->attached(OnMessageThread([this] { return mWindow->getWindowHandle(); }), kX11), kResultTrue);
+        return view;
+    }
+    static void CloseEditor(IPtr<IPlugView>& view)
+    {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
+        view = nullptr;
+    }
+
+    // Writes a reserved parameter of slot 0 as the given origin does.
+    static void Write(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
+    {
+        OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            ASSERT_TRUE(id.has_value()) << name;
+            ParamValue v(value);
+            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
+        });
+    }
+    static std::pair<int, int> ViewSize(IPlugView& view)
+    {
+        ViewRect size;
+        EXPECT_EQ(view.getSize(&size), kResultTrue);
+        return {size.getWidth(), size.getHeight()};
+    }
+
+    ResizingHost mFrame;
+    std::unique_ptr<juce::Component> mWindow;
+};
+
+TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
+
+    // The host's automation of the size is not a command: the editor keeps its size.
+    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginHost);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
+
+    const std::size_t asked = mFrame.Resizes().size();
+    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kSmallWidth, kSmallHeight));
+    const std::vector<ViewRect> resizes = mFrame.Resizes();
+    ASSERT_GT(resizes.size(), asked);
+    EXPECT_EQ(std::make_pair(resizes.back().getWidth(), resizes.back().getHeight()),
+              std::make_pair(kSmallWidth, kSmallHeight));
+    OnMessageThread([&] {
+        JucedBaseView* editor = instrument.GetOpenView();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getBounds(), instrument.GetRootView()->getLocalBounds());
+        EXPECT_FLOAT_EQ(instrument.GetGuiBuilder()->GetScaleFactor(), 0.75f);
+    });
+
+    Write(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
+    EXPECT_EQ(mFrame.Resizes().back().getWidth(), kFullWidth);
+    CloseEditor(view);
+}
+
+TEST_F(EditorCommandsTest, ASizeChosenWithoutAnOpenEditorIsTheSizeOfTheNextOpening)
+{
+    BaseController& instrument = MakeInstance();
+    // Before the interface was ever built, and again while it is kept with no editor open.
+    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kSmallWidth, kSmallHeight));
+    CloseEditor(view);
+
+    Write(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
+    view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
+    CloseEditor(view);
+}
+
+TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRenderer)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    ViewOpenGLRenderLayer* layer = OnMessageThread([&] {
+        JucedViewComp* root = instrument.GetRootView();
+        auto renderer = std::make_unique<ViewOpenGLRenderLayer>(*root);
+        ViewOpenGLRenderLayer* raw = renderer.get();
+        root->SetRenderLayer(std::move(renderer));
+        root->InitRenderContext();
+        return raw;
+    });
+    const auto multisampling = [&] { return OnMessageThread([&] { return layer->GetLayer().IsMultisampling(); }); };
+    const auto frameRate = [&] {
+        return OnMessageThread([&] { return layer->GetLayer().GetFramePacer().GetFrameRate(); });
+    };
+    ASSERT_TRUE(OnMessageThread([&] { return layer->GetLayer().HasContext(); }));
+
+    Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
+    EXPECT_TRUE(multisampling());
+    Write(instrument, "Anti-aliasing", 0.0f, BaseController::kOriginInternal);
+    EXPECT_FALSE(multisampling());
+    // The context stays attached through the new pixel format.
+    EXPECT_TRUE(OnMessageThread([&] { return layer->GetLayer().GetContext()->isAttached(); }));
+    Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginHost);
+    EXPECT_FALSE(multisampling());
+
+    const std::uint32_t items = OnMessageThread([&] {
+        return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+    });
+    ASSERT_GT(items, 30u);
+    const auto itemValue = [items](std::uint32_t item) {
+        return static_cast<float>(item) / static_cast<float>(items - 1);
+    };
+    // The item's index is the frame rate; the first item still draws once a second.
+    const std::vector<std::pair<std::uint32_t, int>> cases = {
+        {30, 30}, {0, 1}, {1, 1}, {items - 1, static_cast<int>(items - 1)}};
+    for (const auto& [item, rate] : cases)
+    {
+        SCOPED_TRACE(item);
+        Write(instrument, "FrameLimiter", itemValue(item), BaseController::kOriginInternal);
+        EXPECT_EQ(frameRate(), rate);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetFrameRate(); }), rate);
+    }
+    Write(instrument, "FrameLimiter", itemValue(20), BaseController::kOriginHost);
+    EXPECT_EQ(frameRate(), static_cast<int>(items - 1));
+    CloseEditor(view);
+}
+
+} // namespace

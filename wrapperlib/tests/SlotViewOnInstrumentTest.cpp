@@ -1,0 +1,234 @@
+// A part slot's view inside the running instrument's interface: the part's own interface (a
+// second instrument in a folder of its own) built into the main interface's slot view, its
+// toolbar and settings panel docked into the main interface's places, and all of it given back
+// and deleted on close. The main interface is the instrument's own with the slot's places added.
+
+#include "LogTestSupport.h"
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/InstrumentTable.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/ReservedIdTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+
+// An instrument of the table that no bundle ships and no other test reads.
+constexpr InstrumentId kPartInstrument = 11;
+
+constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <vst>
+    <param name="Drive"/>
+  </vst>
+  <internal/>
+</rootnode>
+)";
+
+// The places the main interface keeps for slot 1.
+constexpr const char* kSlotPlaces = R"(
+		<smartcomponent title="Slot 1 View" x="0" y="0" w="10" h="10"/>
+		<smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="900" w="400" h="40"/>
+		<smartcomponent title="Settings Slot 1 Content" x="500" y="900" w="300" h="10"/>
+		<button title="Close Instrument View 1" x="900" y="900" w="40" h="40"/>
+	</components>)";
+
+// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width.
+std::string PartGui(int toolbarWidth, bool withToolbar)
+{
+    std::ostringstream text;
+    text << R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode syntax_version="2">
+	<components x="0" y="0" w="620" h="310">
+		<knob title="Part_Drive" param="Drive" x="10" y="10" w="52" h="18"/>
+		<smartcomponent title="toolbarfile" x="0" y="250" w="600" h="40">)";
+    if (withToolbar)
+        text << R"(
+			<smartcomponent title="Toolbar_Specific" x="0" y="0" w=")" << toolbarWidth << R"(" h="30">
+				<button title="Part_Tool_A" x="0" y="0" w="60" h="30"/>
+				<button title="Part_Tool_B" x="60" y="0" w="60" h="30"/>
+			</smartcomponent>)";
+    text << R"(
+		</smartcomponent>
+		<smartcomponent title="Settings_Content_Fixed" x="0" y="100" w="200" h="100">
+			<smartcomponent title="settingsPanel" x="0" y="0" w="150" h="80"/>
+		</smartcomponent>
+	</components>
+</rootnode>
+)";
+    return text.str();
+}
+
+class SlotViewOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RunningInstrumentTest::SetUpTestSuite();
+        // This suite's own bundle copy gets a main interface with the slot's places.
+        const std::string file = sBundle->ResourcesFolder() + "/Tarsel3_gui.xml";
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string gui = text.str();
+        const std::size_t end = gui.rfind("\n\t</components>");
+        ASSERT_NE(end, std::string::npos);
+        gui.replace(end, std::string("\n\t</components>").size(), kSlotPlaces);
+        std::ofstream(file, std::ios::trunc) << gui;
+        // One folder for the suite: the part's description is read once per process, from one path.
+        sPartFolder = std::make_unique<TestSupport::TempFolder>();
+    }
+    static void TearDownTestSuite()
+    {
+        sPartFolder.reset();
+        RunningInstrumentTest::TearDownTestSuite();
+    }
+
+    static std::string PartName() { return Norvane::JuceNorvaneLib::GetInstrumentName(kPartInstrument, true); }
+
+    // The part's description and interfaces in <temp>/<name>/resources, found through the search paths.
+    void AddPart()
+    {
+        const std::filesystem::path folder = sPartFolder->Path() / PartName() / "resources";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (PartName() + ".xml")) << kPartDescription;
+        std::ofstream(folder / (PartName() + "_gui.xml")) << PartGui(200, true);
+        std::ofstream(folder / "PartWideToolbar_gui.xml") << PartGui(500, true);
+        std::ofstream(folder / "PartWithoutToolbar_gui.xml") << PartGui(200, false);
+        Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+        resources.AddNewResourcesPath(folder.string());
+        resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+    }
+
+    // An instrument with its interface built and slot 1 playing the part.
+    BaseController& MakeInstanceWithPart()
+    {
+        BaseController& instrument = MakeInstance();
+        AddPart();
+        OnMessageThread([&] {
+            instrument.SetSlotInstrument(1, kPartInstrument);
+            EXPECT_TRUE(instrument.LoadGuiDescription(false));
+        });
+        return instrument;
+    }
+
+    static SmartComponent* MainComponent(BaseController& instrument, const std::string& name)
+    {
+        return instrument.GetGuiBuilder()->FindComponent(name);
+    }
+
+    static inline std::unique_ptr<TestSupport::TempFolder> sPartFolder;
+};
+
+TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPanelDockedAndGivenBackOnClose)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    OnMessageThread([&] {
+        ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false));
+        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        SmartComponent* view = MainComponent(instrument, "Slot 1 View");
+        ASSERT_NE(view, nullptr);
+        SmartComponent* adapter = view->FindChild("Slot 1 View Comp", false);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(adapter->getBounds(), view->getLocalBounds());
+        EXPECT_EQ(view->getWidth(), 620);
+
+        // The part's widgets are bound to the part's parameters.
+        JucedUIBuilder* partBuilder = instrument.GetSlotGuiBuilder(1);
+        ASSERT_NE(partBuilder, nullptr);
+        EXPECT_NE(partBuilder->FindComponent("Part_Drive"), nullptr);
+        EXPECT_EQ(partBuilder->GetSlot(), 1u);
+
+        // Buttons reaching x = 120 in a 400 x 40 place, 30 high: 400 - 120 - 30 / 4 = 273, (40 - 30) / 2 = 5.
+        SmartComponent* place = MainComponent(instrument, "Slot 1 Toolbar_Specific");
+        SmartComponent* toolbar = place->FindChild("Toolbar_Specific", false);
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_EQ(toolbar->getBounds(), juce::Rectangle<int>(273, 5, 120, 30));
+        EXPECT_EQ(toolbar->getParentComponent(), place);
+        EXPECT_FALSE(partBuilder->FindComponent("toolbarfile")->isVisible());
+
+        SmartComponent* settings = MainComponent(instrument, "Settings Slot 1 Content");
+        SmartComponent* panel = settings->FindChild("settingsPanel", false);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(settings->getHeight(), 80);
+        EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 300, 80));
+    });
+    if (const std::optional<ParamId> shown =
+            OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
+    {
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*shown); }), 1.0f);
+    }
+
+    OnMessageThread([&] {
+        instrument.CloseSlotView(1, true);
+        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
+        EXPECT_EQ(MainComponent(instrument, "Settings Slot 1 Content")->GetNumChildEntries(), 0u);
+        // A second close finds nothing to do.
+        instrument.CloseSlotView(1, true);
+    });
+    if (const std::optional<ParamId> shown =
+            OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
+    {
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*shown); }), 0.0f);
+    }
+
+    // Built again after the close, and taken down when the part's instrument goes.
+    OnMessageThread([&] {
+        EXPECT_TRUE(instrument.BuildSlotView(1, PartName(), false));
+        instrument.SetSlotInstrument(1, 0);
+        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
+    });
+}
+
+TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillShown)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    struct Case
+    {
+        const char* gui;
+        const char* message;
+        std::size_t docked;
+    };
+    const Case cases[] = {
+        {"PartWideToolbar", "Error when loading specific toolbar - w:500 must be < 400", 1},
+        {"PartWithoutToolbar", "Cannot find Toolbar_Specific component on slot 1", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.gui);
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
+        OnMessageThread([&] {
+            EXPECT_FALSE(instrument.BuildSlotView(1, c.gui, false));
+            EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+            EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
+            EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), c.docked);
+            // The settings panel is docked whatever became of the toolbar.
+            EXPECT_NE(MainComponent(instrument, "Settings Slot 1 Content")->FindChild("settingsPanel", false), nullptr);
+            instrument.CloseSlotView(1, false);
+        });
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                                [&](const std::string& line) { return line.find(c.message) != std::string::npos; }));
+    }
+    // No interface file, or a main interface without the slot's view: nothing is built.
+    OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(1, "NoSuchPart", false)); });
+    OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(2, PartName(), false)); });
+}
+
+} // namespace
