@@ -1,6 +1,9 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/GroupDispatcher.h"
+#include "Actions/ParamBlockModifier.h"
+#include "Actions/ParamBlockSelector.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -9,6 +12,7 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Preset/IPresetManager.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -34,6 +38,36 @@ using ActionCreator = std::unique_ptr<ISmartComponentListener> (*)(const ActionR
 std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const ActionRequest& r)
 {
     return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
+}
+
+// The builder's own child walk, so that loops, conditions and templates apply inside actions.
+Actions::ChildWalk BuilderWalk(UIBuilder& builder)
+{
+    return [&builder](const rapidxml::xml_node<>& node, const Actions::ChildHandler& handler) {
+        BuilderSteps::ProcessChildren(builder, node, {}, 0, handler);
+    };
+}
+
+IUndoSystem* UndoSystemOf(UIBuilder& builder)
+{
+    IPresetManager* presets = builder.GetPresetManager();
+    return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamBlockSelector(const ActionRequest& r)
+{
+    return Actions::ParamBlockSelector::Create(r.node, r.title, r.builder.GetContext(), BuilderWalk(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamBlockModifier(const ActionRequest& r)
+{
+    return Actions::ParamBlockModifier::Create(r.node, r.title, r.builder.GetContext(), UndoSystemOf(r.builder),
+                                               BuilderWalk(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateGroupDispatcher(const ActionRequest& r)
+{
+    return Actions::GroupDispatcher::Create(r.node, r.title, r.builder.GetContext());
 }
 
 struct ActionEntry
@@ -63,7 +97,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("expression"), nullptr}, // Expression
     {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
     {TagHash("function-generator"), nullptr}, // FunctionGenerator
-    {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
+    {TagHash("group_dispatcher"), CreateGroupDispatcher},
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), nullptr}, // Layout
@@ -77,8 +111,8 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("msegpanelmanager"), nullptr}, // MsegPanelManager
     {TagHash("multicomponentlistener"), nullptr}, // MultiComponentListener
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
-    {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
-    {TagHash("param_block_selector"), nullptr}, // ParamBlockSelector
+    {TagHash("param_block_modifier"), CreateParamBlockModifier},
+    {TagHash("param_block_selector"), CreateParamBlockSelector},
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), nullptr}, // Positionner(itscreatormakesPositionnerControlledwhentheelementbindsaparameter)
