@@ -8,11 +8,14 @@
 #include "Actions/ComponentFlasher.h"
 #include "Actions/DataDispatcher.h"
 #include "Actions/FunctionGenerator.h"
+#include "Actions/GroupDispatcher.h"
 #include "Actions/Layout.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MsegPanelManager.h"
 #include "Actions/MultiComponentListener.h"
 #include "Actions/MultipleStepComponentAnimator.h"
+#include "Actions/ParamBlockModifier.h"
+#include "Actions/ParamBlockSelector.h"
 #include "Actions/Positionner.h"
 #include "Actions/RelativePositionner.h"
 #include "Actions/ResizableTabbedGroup.h"
@@ -192,6 +195,28 @@ std::unique_ptr<ISmartComponentListener> CreateABComparison(const ActionRequest&
     });
 }
 
+IUndoSystem* UndoSystemOf(UIBuilder& builder)
+{
+    IPresetManager* presets = builder.GetPresetManager();
+    return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamBlockSelector(const ActionRequest& r)
+{
+    return Actions::ParamBlockSelector::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamBlockModifier(const ActionRequest& r)
+{
+    return Actions::ParamBlockModifier::Create(r.node, r.title, r.builder.GetContext(), UndoSystemOf(r.builder),
+                                               ChildWalkerOf(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateGroupDispatcher(const ActionRequest& r)
+{
+    return Actions::GroupDispatcher::Create(r.node, r.title, r.builder.GetContext());
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -219,7 +244,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("expression"), nullptr}, // Expression
     {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
     {TagHash("function-generator"), CreateFunctionGenerator},
-    {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
+    {TagHash("group_dispatcher"), CreateGroupDispatcher}
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), CreateLayout},
@@ -233,8 +258,8 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), CreateMultiComponentListener},
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
-    {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
-    {TagHash("param_block_selector"), nullptr}, // ParamBlockSelector
+    {TagHash("param_block_modifier"), CreateParamBlockModifier}
+    {TagHash("param_block_selector"), CreateParamBlockSelector}
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), nullptr}, // ParamCopier
     {TagHash("positionner"), CreatePositionner},
