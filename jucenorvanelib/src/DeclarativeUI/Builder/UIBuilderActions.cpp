@@ -1,6 +1,7 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "Actions/LocalPresetManager.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -36,6 +37,15 @@ std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const Action
     return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateLocalPresetManager(const ActionRequest& r)
+{
+    IPresetManager* presetManager = r.builder.GetPresetManager();
+    if (presetManager == nullptr)
+        throw CException(r.title + ": a local preset manager needs the instrument's preset manager.", __FILE__,
+                         __LINE__);
+    return Actions::LocalPresetManager::Create(r.node, r.title, *presetManager, r.builder);
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -68,7 +78,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), nullptr}, // Layout
     {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
-    {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
+    {TagHash("localpresetmanager"), CreateLocalPresetManager},
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), nullptr}, // MouseDispatcher
