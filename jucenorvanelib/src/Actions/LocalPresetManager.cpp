@@ -96,7 +96,7 @@ struct LocalPresetManager::LoadScope
     explicit LoadScope(LocalPresetManager& manager) : mManager(manager)
     {
         mManager.mBusy = true;
-        mManager.mLoadingSignal(1);
+        DUI::GuiBorder::Run("LocalPresetLoading", [this] { mManager.mLoadingSignal(1); });
     }
     ~LoadScope()
     {
