@@ -95,6 +95,7 @@ struct LocalPresetManager::LoadScope
 {
     explicit LoadScope(LocalPresetManager& manager) : mManager(manager)
     {
+        mManager.mPresetManager.SetPanelPresetLoading(1);
         mManager.mBusy = true;
         DUI::GuiBorder::Run("LocalPresetLoading", [this] { mManager.mLoadingSignal(1); });
     }
@@ -102,6 +103,7 @@ struct LocalPresetManager::LoadScope
     {
         mManager.mBusy = false;
         DUI::GuiBorder::Run("LocalPresetLoading", [this] { mManager.mLoadingSignal(0); });
+        mManager.mPresetManager.SetPanelPresetLoading(0);
     }
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;

@@ -373,6 +373,7 @@ TEST_F(LocalPresetManagerTest, ALoadThatFailsMidwayClosesItsUndoStepAndCanBeRepe
     ASSERT_TRUE(manager->GetSignal("LocalPresetLoading", info));
     boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int on) {
         loading.push_back(on);
+        EXPECT_EQ(mPresetManager.GetPanelPresetLoading(), 1);
         if (on == 1)
         {
             EXPECT_FALSE(manager->LoadPreset(0, 1)) << "no load inside a load";
@@ -384,6 +385,7 @@ TEST_F(LocalPresetManagerTest, ALoadThatFailsMidwayClosesItsUndoStepAndCanBeRepe
     }
     EXPECT_EQ(mPresetManager.mUndo.mLog, (std::vector<std::string>{"begin Load Lead", "end"}));
     EXPECT_EQ(loading, (std::vector<int>{1, 0}));
+    EXPECT_EQ(mPresetManager.GetPanelPresetLoading(), 0);
     EXPECT_TRUE(manager->LoadPreset(0, 0));
     EXPECT_FLOAT_EQ(Value(kLevel), 0.9f);
 }
