@@ -194,6 +194,9 @@ public:
     virtual void CancelPresetChange() {}
 
     // ---- non-virtual operations ----
+    // 1 while a panel preset of the editor is being applied, 0 otherwise.
+    void SetPanelPresetLoading(int state) { mPanelPresetLoading = state; }
+    int GetPanelPresetLoading() const { return mPanelPresetLoading; }
     // Delivers a notification: at once on the message thread, posted to it from any other thread.
     void PostListenerMessage(int code);
     void NotifyPresetLoaded();
@@ -248,6 +251,7 @@ public:
     std::string mResourcesFolder;
     bool mReservedFlag1 = false;
     bool mReservedFlag2 = false;
+    int mPanelPresetLoading = 0;
 
 private:
     friend class IPresetManagerMessageListener;

@@ -10,6 +10,7 @@
 #include "Actions/FunctionGenerator.h"
 #include "Actions/GroupDispatcher.h"
 #include "Actions/Layout.h"
+#include "Actions/LocalPresetManager.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MsegPanelManager.h"
 #include "Actions/MultiComponentListener.h"
@@ -217,6 +218,15 @@ std::unique_ptr<ISmartComponentListener> CreateGroupDispatcher(const ActionReque
     return Actions::GroupDispatcher::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateLocalPresetManager(const ActionRequest& r)
+{
+    IPresetManager* presetManager = r.builder.GetPresetManager();
+    if (presetManager == nullptr)
+        throw CException(r.title + ": a local preset manager needs the instrument's preset manager.", __FILE__,
+                         __LINE__);
+    return Actions::LocalPresetManager::Create(r.node, r.title, *presetManager, r.builder);
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -249,7 +259,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
-    {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
+    {TagHash("localpresetmanager"), CreateLocalPresetManager}
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},

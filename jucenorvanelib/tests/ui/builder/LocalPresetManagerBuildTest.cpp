@@ -1,0 +1,110 @@
+#include "Actions/LocalPresetManager.h"
+#include "Preset/IPresetManager.h"
+
+#include "ui/ParamBindingTestSupport.h"
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::Actions::LocalPresetManager;
+using namespace UIBuilderTest;
+
+// A builder that has the instrument's preset manager and parameters of a store.
+class PresetBuilder final : public UIBuilder
+{
+public:
+    PresetBuilder(IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
+        : UIBuilder(&presets, nullptr, root, SShared::Host::Editor), mStore(store)
+    {
+    }
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
+    CreateParameterController(std::uint32_t id, SmartComponent* owner, IViewControlled* view) override
+    {
+        return mStore.CreateParameterController(id, owner, view);
+    }
+    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
+                                     std::uint32_t id) override
+    {
+        mStore.RetargetParameterController(controller, id);
+    }
+    std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
+    void StoreSkinSetting(const std::string&) override {}
+
+private:
+    UiTest::ParamStore& mStore;
+};
+
+class LocalPresetManagerBuildTest : public BuilderFixture
+{
+protected:
+    LocalPresetManagerBuildTest()
+    {
+        for (std::uint32_t id : {10u, 11u, 20u})
+            mStore.mParams[id] = UiTest::NamedParam("P" + std::to_string(id), 0.5f, 0.0f);
+    }
+
+    bool BuildWith(const std::string& action)
+    {
+        const std::string path = mFolder.Write("gui/Test_gui.xml", Description("<label title=\"lbl\"/>", action));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+    }
+
+    IPresetManager mPresets{nullptr};
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+};
+
+TEST_F(LocalPresetManagerBuildTest, TheTagBuildsAManagerWithItsTargetsAndFoldersBesideTheDescription)
+{
+    ASSERT_TRUE(BuildWith("<localpresetmanager title=\"osc\" extension=\"osc\" path=\"panels/osc\">"
+                          "<controlled-block><controlled param=\"10\"/><controlled param=\"11\"/></controlled-block>"
+                          "<controlled-block><controlled param=\"20\"/></controlled-block>"
+                          "</localpresetmanager>"))
+        << mPresetBuilder->GetLastError();
+    auto* manager = dynamic_cast<LocalPresetManager*>(mPresetBuilder->FindAction("osc"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetTargetCount(), 2u);
+    const fs::path base = mFolder.Path() / "gui" / "resources" / "panels" / "osc";
+    EXPECT_EQ(manager->GetBaseFolder(), base);
+    EXPECT_TRUE(fs::is_directory(base / "Factory"));
+    EXPECT_TRUE(fs::is_directory(base / "User"));
+    ASSERT_TRUE(manager->InitParamIdsFromTarget(0));
+    EXPECT_EQ(manager->GetCollectedList().size(), 2u);
+}
+
+TEST_F(LocalPresetManagerBuildTest, AMalformedElementIsRefusedWithItsReason)
+{
+    struct Case
+    {
+        std::string action;
+        std::string expected;
+    };
+    const std::string head = "<localpresetmanager title=\"osc\" extension=\"osc\" ";
+    const Case cases[] = {
+        {head + "path=\"p\"><controlled-block><controlled name=\"lbl\" param=\"10\"/></controlled-block>"
+                "</localpresetmanager>",
+         "osc: controlled can't have both 'name' and 'param' attribute."},
+        {head + "path=\"p\"><controlled-block><controlled/></controlled-block></localpresetmanager>",
+         "osc: controlled requires either 'name' or 'param' attribute."},
+        {head + "path=\"\"/>", "Local Preset Manager : The preset path is empty."},
+        {"<localpresetmanager title=\"osc\" path=\"p\"/>", "Attribute (extension) required not defined"},
+        {head + "path=\"p\" handler=\"lbl\"/>",
+         "[Local Preset Manager] Mandatory component lbl has wrong type. Must be a GuiHandler."},
+        {head + "path=\"p\" handler=\"nobody\"/>", "Mandatory component nobody not found."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(BuildWith(c.action)) << c.action;
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.expected), std::string::npos)
+            << mPresetBuilder->GetLastError();
+    }
+}
+
+} // namespace
