@@ -91,4 +91,48 @@ public:
     }
 };
 
+// For tests whose running instrument keeps logging from its own threads meanwhile: the logger is
+// not replaced (another thread may be inside it), only its settings and listener, and both are put
+// back at the end. Declare the listener before the guard.
+class ScopedLogCapture
+{
+public:
+    ScopedLogCapture(CategoryLevels categories, CLog::Output* listener, LogFormat format = {})
+    {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        {
+            std::lock_guard lock(log.GetMutex());
+            const CLog::Settings& old = log.GetSettings();
+            mOldCategories = old.mCategories;
+            mOldInRelease = old.LogInRelease;
+            mOldColours = old.LogOutputColors;
+            mOldCsv = old.CsvFormat;
+        }
+        SwitchLoggingOn(std::move(categories), format);
+        mOldOutput = log.GetOutput();
+        log.SetOutput(listener);
+    }
+    ~ScopedLogCapture()
+    {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        log.SetOutput(mOldOutput);
+        std::lock_guard lock(log.GetMutex());
+        CLog::Settings settings;
+        settings.mCategories = std::move(mOldCategories);
+        settings.LogInRelease = mOldInRelease;
+        settings.LogOutputColors = mOldColours;
+        settings.CsvFormat = mOldCsv;
+        log.ReplaceSettings(std::move(settings));
+    }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+
+private:
+    CategoryLevels mOldCategories;
+    bool mOldInRelease = false;
+    bool mOldColours = true;
+    bool mOldCsv = false;
+    CLog::Output* mOldOutput = nullptr;
+};
+
 } // namespace TestSupport

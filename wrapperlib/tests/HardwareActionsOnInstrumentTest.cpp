@@ -551,7 +551,7 @@ TEST_F(HardwareActionsOnInstrumentTest, HardwarePresetPreparationReadsTheSampleD
 
     {
         TestSupport::LogRecorder recorder;
-        TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"description", CLog::Error}}, &recorder);
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"description", CLog::Error}}, &recorder);
         std::ofstream(actions) << "<rootnode><samplesmanager><sample param=";
         EXPECT_FALSE(OnMessageThread([&] { return instrument.GetSampleExportDescription(kOther, description); }));
         const std::string file = std::filesystem::path(actions).filename().string();
@@ -679,7 +679,7 @@ protected:
 TEST_F(StreamClashOnInstrumentTest, TwoParametersOnOneStreamFailTheSetUpWithoutThrowing)
 {
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"parameters", CLog::Error}}, &recorder);
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"parameters", CLog::Error}}, &recorder);
     CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
     auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);

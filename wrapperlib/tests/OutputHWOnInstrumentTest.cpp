@@ -463,7 +463,7 @@ TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
 TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrumentRunsOn)
 {
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"midi", CLog::Debug}}, &recorder);
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"midi", CLog::Debug}}, &recorder);
     const std::string missing = mFolder.Path().string() + "/nowhere/controllers.prefmidi.xml";
     BaseController& instrument = Start("Tonedeck mk3 DAW", missing);
     EXPECT_TRUE(recorder.WaitForLine("The MIDI controllers file is missing: " + missing));
@@ -809,7 +809,7 @@ TEST_F(OutputHWOnInstrumentTest, UpdateShownPresetTakesThePresetAndItsNameForThe
 TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
 {
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
     BaseController& instrument = Start("Quenby mk3 DAW");
     AddBrowser(instrument);
     struct Case

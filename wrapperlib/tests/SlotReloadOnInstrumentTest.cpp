@@ -86,7 +86,7 @@ TEST_F(SlotReloadOnInstrumentTest, TheSameInstrumentTwiceDoesNotReloadTheParamet
     BaseController& instrument = MakeInstance();
     AddPart(kTwiceInstrument);
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"timing", CLog::Debug}}, &recorder);
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"timing", CLog::Debug}}, &recorder);
 
     SetPart(instrument, kTwiceInstrument);
     const std::optional<ParamId> drive = Drive(instrument);
@@ -160,7 +160,7 @@ TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
     BaseController& instrument = MakeInstance();
     const std::filesystem::path folder = AddPart(kBrokenInstrument, "<rootnode version=\"1.0.0\"><vst>");
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"param", CLog::Error}}, &recorder);
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"param", CLog::Error}}, &recorder);
 
     SetPart(instrument, kBrokenInstrument);
     const std::string path = (folder / (NameOf(kBrokenInstrument) + ".xml")).string();

@@ -24,6 +24,7 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 class IMidiAssignmentManager;
 class IUndoSystemGetter;
+class TabbedGroup;
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
