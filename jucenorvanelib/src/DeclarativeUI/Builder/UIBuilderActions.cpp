@@ -5,10 +5,17 @@
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
+#include "Actions/ExclusiveComboboxValue.h"
+#include "Actions/Expression.h"
+#include "Actions/FilePathFormatter.h"
+#include "Actions/LinkedComponentParamDispatcher.h"
+#include "Actions/ParamCopier.h"
+#include "Actions/ViewLinkedControlled.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -36,6 +43,70 @@ std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const Action
     return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateDiscreteSignalConverter(const ActionRequest& r)
+{
+    return r.builder.BuildDiscreteConverter(r.node, r.title, false);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateDiscreteParamConverter(const ActionRequest& r)
+{
+    return r.builder.BuildDiscreteConverter(r.node, r.title, true);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateLinkedComponentParamDispatcher(const ActionRequest& r)
+{
+    return Actions::LinkedComponentParamDispatcher::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamCopier(const ActionRequest& r)
+{
+    return Actions::ParamCopier::Create(r.node, r.title, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateViewLinked(const ActionRequest& r)
+{
+    return Actions::CreateVL<Actions::ViewLinked>(r.node, r.title, r.builder.GetPresetManager(), r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateViewLinkedControlled(const ActionRequest& r)
+{
+    return Actions::CreateVL<Actions::ViewLinkedControlled>(r.node, r.title, r.builder.GetPresetManager(),
+                                                            r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(const ActionRequest& r)
+{
+    return Actions::FilePathFormatter::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateExclusiveComboboxValue(const ActionRequest& r)
+{
+    return Actions::ExclusiveComboboxValue::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateExpression(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return Actions::Expression::Create(
+        r.node, r.title, builder.GetContext(),
+        [&builder](const rapidxml::xml_node<>& node, const std::function<void(const rapidxml::xml_node<>&)>& visit) {
+            BuilderSteps::ProcessChildren(builder, node, {}, 0, visit);
+        });
+}
+
+// A layer is no action of its own: its declaration goes to the builder's layer manager, which makes
+// the layers once the whole interface exists.
+std::unique_ptr<ISmartComponentListener> CreateAccessibilityLayer(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    builder.GetAccessibilityLayersManager().LoadAttributes(
+        r.node, r.title, builder.GetContext(), {}, 0,
+        [&builder](const rapidxml::xml_node<>& node, const std::function<void(const rapidxml::xml_node<>&)>& visit) {
+            BuilderSteps::ProcessChildren(builder, node, {}, 0, visit);
+        });
+    return nullptr;
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -46,7 +117,7 @@ struct ActionEntry
 // unknown tag. The class each tag builds is named beside it.
 constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("abcomparison"), nullptr}, // ABComparison
-    {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
+    {TagHash("accessibilitylayer"), CreateAccessibilityLayer}, // a layer of the accessibility-layer manager
     {TagHash("animated-layout"), nullptr}, // AnimatedLayout
     {TagHash("animation"), nullptr}, // Animation
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
@@ -54,20 +125,20 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("component-flasher"), nullptr}, // ComponentFlasher
     {TagHash("copyselector"), nullptr}, // CopySelector
     {TagHash("data_dispatcher"), nullptr}, // DataDispatcher
-    {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
-    {TagHash("discrete_param_converter"), nullptr}, // DiscreteParamConverter
-    {TagHash("discrete_signal_converter"), nullptr}, // DiscreteSignalConverter
+    {TagHash("discrete_constant_converter"), CreateDiscreteSignalConverter}, // DiscreteConstantConverter
+    {TagHash("discrete_param_converter"), CreateDiscreteParamConverter}, // DiscreteParamConverter
+    {TagHash("discrete_signal_converter"), CreateDiscreteSignalConverter}, // DiscreteSignalConverter
     {TagHash("env_tabbed_group"), nullptr}, // EnvelopeTabbedGroup
     {TagHash("envelopepanelmanager"), nullptr}, // EnvelopePanelManager
-    {TagHash("exclusive_combobox"), nullptr}, // ExclusiveComboboxValue
-    {TagHash("expression"), nullptr}, // Expression
-    {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
+    {TagHash("exclusive_combobox"), CreateExclusiveComboboxValue}, // ExclusiveComboboxValue
+    {TagHash("expression"), CreateExpression}, // Expression
+    {TagHash("file-path-formatter"), CreateFilePathFormatter}, // FilePathFormatter
     {TagHash("function-generator"), nullptr}, // FunctionGenerator
     {TagHash("group_dispatcher"), nullptr}, // GroupDispatcher
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), nullptr}, // Layout
-    {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
+    {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), nullptr}, // LocalPresetManager
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
@@ -80,7 +151,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("param_block_modifier"), nullptr}, // ParamBlockModifier
     {TagHash("param_block_selector"), nullptr}, // ParamBlockSelector
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
-    {TagHash("param_copier"), nullptr}, // ParamCopier
+    {TagHash("param_copier"), CreateParamCopier}, // ParamCopier
     {TagHash("positionner"), nullptr}, // Positionner(itscreatormakesPositionnerControlledwhentheelementbindsaparameter)
     {TagHash("relative-positionner"), nullptr}, // RelativePositionner
     {TagHash("resizable_tabbed_group"), nullptr}, // ResizableTabbedGroupControlledorResizableTabbedGroup
@@ -89,8 +160,8 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("tabbed_group"), nullptr}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
     {TagHash("unisonpolyconstrainer"), nullptr}, // UnisonPolyConstrainer
-    {TagHash("view_linked"), nullptr}, // ViewLinked
-    {TagHash("view_linked_controlled"), nullptr}, // ViewLinkedControlled
+    {TagHash("view_linked"), CreateViewLinked}, // ViewLinked
+    {TagHash("view_linked_controlled"), CreateViewLinkedControlled}, // ViewLinkedControlled
     {TagHash("view_linked_group"), nullptr}, // ViewLinkedGroup
 });
 
@@ -171,7 +242,7 @@ void UIBuilder::BuildActionChild(const rapidxml::xml_node<>& node)
             action = entry->creator(ActionRequest{node, title, *this});
         if (action == nullptr)
         {
-            if (tag != "tuto_action")
+            if (tag != "tuto_action" && tag != "accessibilitylayer")
                 throw CException("Actions - Node not existing " + tag + " title = " + title, __FILE__, __LINE__);
         }
         else
