@@ -280,7 +280,7 @@ void DiscreteSignalConverter::GetTypeAndChildrenInfo(const rapidxml::xml_node<>&
             for (const char* valueName : {"string", "int", "color"})
                 if (FindXmlAttribute(&child, valueName) != nullptr)
                     throw CException(std::string(kErrorPrefix) + "ignored child can't have a value." + name,
-                                     "operator()", 308);
+                                     __FILE__, __LINE__);
             info.mIgnore = true;
         }
         else

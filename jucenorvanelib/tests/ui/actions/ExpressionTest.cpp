@@ -105,6 +105,9 @@ TEST_F(ExpressionTest, ParametersFeedTheirVariablesAndEveryChangeEvaluates)
 
 TEST_F(ExpressionTest, LinkedExpressionsInACycleDoNotRecurseForever)
 {
+    // GUI constants give both variables a value before the first push.
+    mShared.mVariables["a"] = 0.0;
+    mShared.mVariables["b"] = 0.0;
     Make("a", R"~(<e type="int" evaluate="b+1" b="exprVal(b)"/>)~");
     Make("b", R"~(<e type="int" evaluate="a+1" a="exprVal(a)"/>)~");
     LoadAll();

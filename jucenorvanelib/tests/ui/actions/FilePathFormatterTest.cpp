@@ -40,7 +40,7 @@ TEST_F(FilePathFormatterTest, PathsAreSplitIntoTheirParts)
     const std::string missing = folder + "/B/gone.wav";
     struct Case
     {
-        const char* attributes;
+        std::string attributes;
         std::string text;
         Strings emitted;
     };
@@ -49,9 +49,9 @@ TEST_F(FilePathFormatterTest, PathsAreSplitIntoTheirParts)
              {"", folder + "/B/./song.wav", Texts(folder + "/B/song.wav", "song.wav", "song", "B")},
              {"", folder + "/B/.hidden", Texts(folder + "/B/.hidden", ".hidden", "", "B")},
              {"", folder + "/B/a.tar.gz", Texts(folder + "/B/a.tar.gz", "a.tar.gz", "a.tar", "B")},
-             {fallbacks.c_str(), missing, Texts("", "none", "none", "nowhere")},
-             {(fallbacks + R"( check-if-path-exists="0")").c_str(), missing, Texts(missing, "gone.wav", "gone", "B")},
-             {fallbacks.c_str(), "", Texts("", "none", "none", "nowhere")},
+             {fallbacks, missing, Texts("", "none", "none", "nowhere")},
+             {fallbacks + R"( check-if-path-exists="0")", missing, Texts(missing, "gone.wav", "gone", "B")},
+             {fallbacks, "", Texts("", "none", "none", "nowhere")},
          })
     {
         const auto formatter = Make(c.attributes);

@@ -61,6 +61,7 @@ TEST_F(LinkedComponentParamDispatcherTest, LinkedMembersFollowTheMasterByItsMode
              {R"(keep_diff="1")", 0.4f, 1.0f},
          })
     {
+        mStore.mParams[11].mValue = 0.5f;
         mStore.mParams[12].mValue = 0.3f;
         mStore.mParams[13].mValue = 0.95f;
         const auto d = Make(c.attributes);
