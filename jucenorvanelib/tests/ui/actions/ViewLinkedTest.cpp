@@ -3,6 +3,7 @@
 
 #include "ActionTestSupport.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/IUndoSystem.h"
 
 namespace {
 
@@ -12,12 +13,45 @@ using Norvane::JuceNorvaneLib::Actions::ViewLinked;
 using Norvane::JuceNorvaneLib::Actions::ViewLinkedControlled;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
+// Records the transaction flags it is given; nothing else is used here.
+class FlagRecordingUndo : public Norvane::JuceNorvaneLib::IUndoSystem
+{
+public:
+    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    std::int32_t GetCurrentTransactionIndex() const override { return 0; }
+    std::size_t GetTransactionCount() const override { return 0; }
+    std::string GetTransactionName(std::uint32_t) const override { return {}; }
+    void Undo() override {}
+    bool CanUndo() const override { return false; }
+    void Redo() override {}
+    bool CanRedo() const override { return false; }
+    bool IsBusy() const override { return false; }
+    void Clear() override {}
+    void GoToTransaction(std::uint32_t) override {}
+    void BeginTransaction(const std::string&, bool) override {}
+    void EndTransaction(bool) override {}
+    void SetPendingName(const std::string&) override {}
+    void ContinueTransaction() override {}
+    void Touch() override {}
+    bool IsInTransaction() const override { return false; }
+    bool HasPendingName() const override { return false; }
+    bool WouldStartNewTransaction() const override { return false; }
+    void SetTransactionReversedUndo(bool) override {}
+    void SetLastTransactionFlag(bool flag) override { mFlags.push_back(flag); }
+
+    std::vector<bool> mFlags;
+};
+
 class LoadingManager : public IPresetManager
 {
 public:
     LoadingManager() : IPresetManager(nullptr) {}
     bool IsLoadingPreset() override { return mLoading; }
+    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
     bool mLoading = false;
+    FlagRecordingUndo mUndo;
 };
 
 // Parameters A0..A3 (ids 20..23) and the four-item D0..D2 (ids 30..32); the control C (id 40).
@@ -171,6 +205,7 @@ TEST_F(ViewLinkedTest, TheControlledLinkFollowsItsControlParameter)
     EXPECT_EQ(ValuesOf(20, 2), (std::vector<float>{0.2f, 0.2f}));
     mStore.SetFromHost(40, 0.0f);
     EXPECT_FALSE(link->IsLinkActive());
+    EXPECT_EQ(mManager.mUndo.mFlags, (std::vector<bool>{false, false})) << "each switch marks the last transaction";
 }
 
 TEST_F(ViewLinkedTest, MalformedAttributesAreRefused)
