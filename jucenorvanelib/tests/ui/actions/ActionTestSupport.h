@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
 
 #include "ui/ParamBindingTestSupport.h"
 #include "ui/UiTestHarness.h"
