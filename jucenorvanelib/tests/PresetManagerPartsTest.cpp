@@ -50,6 +50,7 @@ public:
     bool HasPendingName() const override { return false; }
     bool WouldStartNewTransaction() const override { return true; }
     void SetTransactionReversedUndo(bool) override {}
+    void SetLastTransactionFlag(bool) override {}
 };
 
 // The plug-in's hooks, recorded.

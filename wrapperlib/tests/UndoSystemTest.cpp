@@ -240,6 +240,46 @@ TEST_F(UndoSystemTest, ExplicitTransactionsNamesAndUndoOrder)
     EXPECT_FALSE(mUndo.HasPendingName());
 }
 
+TEST_F(UndoSystemTest, TheTransactionFlagMarksTheRecordedOrOpenTransactionOutsideTheQuietWindows)
+{
+    const auto flagOf = [this](std::size_t index) { return mUndo.GetTransactions().at(index)->mFlag; };
+    AddStep("a");
+    mUndo.SetLastTransactionFlag(false);
+    EXPECT_FALSE(flagOf(0));
+
+    // A group with nothing recorded yet: its own transaction takes the flag, not the one before.
+    Advance(500ms);
+    mUndo.BeginTransaction("group", true);
+    mUndo.SetLastTransactionFlag(false);
+    mUndo.SetLastTransactionFlag(true);
+    EXPECT_FALSE(flagOf(0));
+    AddStep("b");
+    mUndo.EndTransaction(false);
+    ASSERT_EQ(mUndo.GetTransactionCount(), 2u);
+    EXPECT_TRUE(flagOf(1));
+
+    struct Case
+    {
+        const char* when;
+        std::function<void()> before;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"just after an undo step", [this] { Advance(500ms), mUndo.Undo(), Advance(100ms); }},
+             {"switched off", [this] { Advance(500ms), mUndo.SetEnabled(false); }},
+         })
+    {
+        c.before();
+        mUndo.SetLastTransactionFlag(false);
+        EXPECT_TRUE(flagOf(1)) << c.when;
+        mUndo.SetEnabled(true);
+    }
+    Advance(500ms);
+    mUndo.Clear();
+    Advance(4s);
+    mUndo.SetLastTransactionFlag(false);
+    EXPECT_EQ(mUndo.GetTransactionCount(), 0u) << "an empty history has nothing to mark";
+}
+
 TEST_F(UndoSystemTest, GestureThatComesBackToItsStartLeavesNothing)
 {
     FreshRegistries registries;

@@ -11,6 +11,14 @@ AccessibilityLayer::AccessibilityLayer(AccessibilityLayersManager& manager, Acce
 {
 }
 
+AccessibilityLayer::~AccessibilityLayer()
+{
+    for (const auto& component : mComponents)
+        if (auto* smart = dynamic_cast<SmartComponent*>(component.getComponent()))
+            if (smart->GetAccessibilityLayer() == this)
+                smart->SetAccessibilityLayer(nullptr);
+}
+
 void AccessibilityLayer::AddComponent(juce::Component& component)
 {
     mComponents.emplace_back(&component);
@@ -53,6 +61,35 @@ void AccessibilityLayer::AppendOrder(std::vector<juce::Component*>& order) const
         layer->AppendOrder(order);
 }
 
+const AccessibilityLayer* AccessibilityLayer::FindOwner(const juce::Component* component) const
+{
+    for (const auto& own : mComponents)
+        if (own.getComponent() == component)
+            return this;
+    for (const auto& layer : mSubLayers)
+        if (const AccessibilityLayer* owner = layer->FindOwner(component))
+            return owner;
+    return nullptr;
+}
+
+// Walks up from the layer holding from: a layer at whose end from stands either keeps the focus
+// (and goes round) or hands on to its parent.
+juce::Component* AccessibilityLayer::WrapInKeepFocusLayer(const juce::Component* from, bool forwards) const
+{
+    for (const AccessibilityLayer* layer = GetRoot().FindOwner(from); layer != nullptr; layer = layer->mParent)
+    {
+        std::vector<juce::Component*> region;
+        layer->AppendOrder(region);
+        if (region.empty() || (forwards ? region.back() : region.front()) != from)
+            return nullptr;
+        const auto own = layer->GetComponents();
+        const bool showing = std::any_of(own.begin(), own.end(), [](juce::Component* c) { return c->isShowing(); });
+        if (layer->mKeepFocus && showing)
+            return forwards ? own.front() : own.back();
+    }
+    return nullptr;
+}
+
 juce::Component* AccessibilityLayer::GetNextFocusCandidate(const juce::Component* from, bool forwards) const
 {
     std::vector<juce::Component*> order;
@@ -60,6 +97,8 @@ juce::Component* AccessibilityLayer::GetNextFocusCandidate(const juce::Component
     const auto it = std::find(order.begin(), order.end(), from);
     if (it == order.end())
         return nullptr;
+    if (juce::Component* wrapped = WrapInKeepFocusLayer(from, forwards))
+        return wrapped;
     if (forwards)
         return std::next(it) == order.end() ? nullptr : *std::next(it);
     return it == order.begin() ? nullptr : *std::prev(it);

@@ -20,6 +20,9 @@ class AccessibilityLayer
 {
 public:
     AccessibilityLayer(AccessibilityLayersManager& manager, AccessibilityLayer* parent);
+    // Components that still point at this layer forget it: their Tab handling must not reach a
+    // layer that is gone.
+    ~AccessibilityLayer();
     AccessibilityLayer(const AccessibilityLayer&) = delete;
     AccessibilityLayer& operator=(const AccessibilityLayer&) = delete;
 
@@ -32,6 +35,10 @@ public:
     // The component after (forwards) or before (backwards) from in the order of the root layer's
     // tree; null past either end or when from is in none of its layers.
     juce::Component* GetNextFocusCandidate(const juce::Component* from, bool forwards) const;
+    // A keep-focus layer does not hand Tab on past its end: it goes round to its own first (or,
+    // backwards, last) component as long as one of its components is showing.
+    void SetKeepFocus(bool keep) { mKeepFocus = keep; }
+    bool GetKeepFocus() const { return mKeepFocus; }
     // Tab passed over candidate: it becomes this layer's current candidate.
     void AdvanceCurrentCandidate(juce::Component* candidate) { mCurrent = candidate; }
     juce::Component* GetCurrentCandidate() const { return mCurrent.getComponent(); }
@@ -45,12 +52,15 @@ public:
 
 private:
     void AppendOrder(std::vector<juce::Component*>& order) const;
+    const AccessibilityLayer* FindOwner(const juce::Component* component) const;
+    juce::Component* WrapInKeepFocusLayer(const juce::Component* from, bool forwards) const;
 
     AccessibilityLayersManager& mManager;
     AccessibilityLayer* mParent;
     std::vector<juce::Component::SafePointer<juce::Component>> mComponents;
     std::vector<std::unique_ptr<AccessibilityLayer>> mSubLayers;
     juce::Component::SafePointer<juce::Component> mCurrent;
+    bool mKeepFocus = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

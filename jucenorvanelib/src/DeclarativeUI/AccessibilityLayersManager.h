@@ -4,10 +4,39 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <rapidxml/rapidxml.hpp>
+
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+class SShared;
+
+// What a GUI description says about one layer.
+struct AccessibilityLayerDescription
+{
+    std::string mName;
+    std::vector<std::string> mComponentNames;
+    // Empty for a layer declared at the top level.
+    std::string mParentName;
+    // Position among the layers nested in the same parent element.
+    int mIndex = 0;
+    bool mKeepFocus = false;
+};
+
+// One entry of the shortcut table.
+struct AccessibilityShortcut
+{
+    std::string mText;
+    juce::Component::SafePointer<juce::Component> mComponent;
+    // Shift 1, Ctrl 2, Alt 4, Cmd 8, added up.
+    int mModifiers = 0;
+    char mKey = 0;
+};
 
 // Owns the tree of keyboard-navigation layers of one interface and its keyboard shortcuts.
 //
@@ -19,7 +48,29 @@ public:
     AccessibilityLayersManager(const AccessibilityLayersManager&) = delete;
     AccessibilityLayersManager& operator=(const AccessibilityLayersManager&) = delete;
 
+    static constexpr const char* kRootLayerName = "Main Layer";
+    using ChildWalker =
+        std::function<void(const rapidxml::xml_node<>&, const std::function<void(const rapidxml::xml_node<>&)>&)>;
+
     AccessibilityLayer& GetRootLayer() { return mRoot; }
+
+    // Reads an "accessibilitylayer" element (its "smartcomponent" and nested "accessibilitylayer"
+    // children): the layer's description is merged into the table, and the named widgets get
+    // their accessibility texts and shortcuts at once. Throws CException for an unknown child, a
+    // missing title and a shortcut key text that is already used.
+    void LoadAttributes(const rapidxml::xml_node<>& node, const std::string& name, SShared& shared,
+                        const std::string& parentName, int index, const ChildWalker& walker = {});
+    // Makes the layer tree from the descriptions under the root layer ("Main Layer"): nested
+    // layers in index order, each with its widgets. A top-level layer nobody references is not
+    // built. Throws CException for a widget name that is no shared component and when called twice.
+    void BuildLayers(SShared& shared);
+
+    const std::map<std::string, AccessibilityLayerDescription, std::less<>>& GetDescriptions() const
+    {
+        return mDescriptions;
+    }
+    // The entry of a key text ("Ctrl+Shift+k"), or null.
+    const AccessibilityShortcut* FindShortcut(const std::string& keyText) const;
 
     // The first (first true) or last component of layer; a layer without components of its own
     // gives that of its first (or last) sub-layer. Null for an empty layer.
@@ -34,8 +85,16 @@ public:
     juce::Component* FindShortcut(const juce::KeyPress& key) const;
 
 private:
+    void Merge(AccessibilityLayerDescription description);
+    void LoadComponent(const rapidxml::xml_node<>& node, SShared& shared, AccessibilityLayerDescription& description);
+    void AddParsedShortcut(const std::string& shortcut, juce::Component& component);
+    void BuildLayer(AccessibilityLayer& layer, const AccessibilityLayerDescription& description, SShared& shared,
+                    std::set<std::string>& built);
+
     AccessibilityLayer mRoot;
-    std::map<std::string, juce::Component::SafePointer<juce::Component>, std::less<>> mShortcuts;
+    std::map<std::string, AccessibilityLayerDescription, std::less<>> mDescriptions;
+    std::map<std::string, AccessibilityShortcut, std::less<>> mShortcuts;
+    bool mBuilt = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

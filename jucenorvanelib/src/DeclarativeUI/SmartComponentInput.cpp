@@ -6,6 +6,8 @@
 
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 
+#include <set>
+
 #include "CLog.h"
 
 #include <atomic>
@@ -228,8 +230,12 @@ juce::Component* SmartComponent::FindFocusCandidate(bool forwards) const
 {
     AccessibilityLayer* layer = mAccessibilityLayer;
     juce::Component* candidate = layer->GetNextFocusCandidate(this, forwards);
+    // A keep-focus layer goes round: a round that finds no candidate ends the search.
+    std::set<const juce::Component*> passed;
     while (candidate != nullptr && !IsFocusCandidate(*candidate))
     {
+        if (!passed.insert(candidate).second)
+            return nullptr;
         // Each next try starts from the passed-over candidate's own layer.
         if (const auto* smart = dynamic_cast<const SmartComponent*>(candidate);
             smart != nullptr && smart->mAccessibilityLayer != nullptr)

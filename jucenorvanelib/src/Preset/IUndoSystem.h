@@ -44,6 +44,9 @@ public:
     virtual bool HasPendingName() const = 0;
     virtual bool WouldStartNewTransaction() const = 0;
     virtual void SetTransactionReversedUndo(bool reversedUndo) = 0;
+    // Marks the transaction being recorded, or else the last recorded one; nothing while busy or
+    // switched off, right after an undo or redo step, or shortly after the history was cleared.
+    virtual void SetLastTransactionFlag(bool flag) = 0;
 
     std::set<Listener*> mListeners;
 };

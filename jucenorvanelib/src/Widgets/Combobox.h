@@ -77,6 +77,8 @@ public:
     // Installs a main-list order of parameter indices (see ComboboxItemModel::SetDisplayOrder).
     void SetDisplayOrder(const std::vector<int>& order);
     const ComboboxItemModel& GetModel() const { return mModel; }
+    // The disabled mark of the entry at a display position (outside the model: ignored).
+    void SetItemDisabled(int position, bool disabled) { mModel.SetDisabled(position, disabled); }
     // The parameter index of the displayed entry; -1 when none is displayed or the position is
     // outside the model (logged).
     int GetParamIdxDisplayed() const;

@@ -88,6 +88,8 @@ void UndoSystem::AddChange(std::unique_ptr<UndoableChange> change)
         transaction->mName = mTransactionName;
         if (mInTransaction)
             transaction->mReversedUndo = mPendingReversedUndo;
+        if (mPendingFlag)
+            transaction->mFlag = *std::exchange(mPendingFlag, std::nullopt);
         AddChangeToTransaction(*transaction, change);
         mTransactions.push_back(std::move(transaction));
         mCurrentIndex = static_cast<std::int32_t>(mTransactions.size());
@@ -344,6 +346,7 @@ void UndoSystem::BeginTransaction(const std::string& name, bool reversedUndo)
 void UndoSystem::EndTransaction(bool allowMerge)
 {
     mInTransaction = false;
+    mPendingFlag.reset();
     mForceNewTransaction = !allowMerge;
     mTransactionName.clear();
 }
@@ -393,6 +396,22 @@ void UndoSystem::NotifyListeners()
     for (Listener* listener : listeners)
         if (mListeners.count(listener))
             listener->OnUndoSystemChanged();
+}
+
+} // namespace Norvane::WrapperLib
+
+namespace Norvane::WrapperLib {
+
+void UndoSystem::SetLastTransactionFlag(bool flag)
+{
+    const TimePoint now = Now();
+    if (mBusy || !mEnabled || Within(now, mLastMoveTime, kMergeWindow) || Within(now, mClearTime, kQuietAfterClear))
+        return;
+    // A group opened with nothing recorded yet gets its transaction with the next change.
+    if (mInTransaction && mForceNewTransaction)
+        mPendingFlag = flag;
+    else if (!mTransactions.empty())
+        mTransactions.back()->mFlag = flag;
 }
 
 } // namespace Norvane::WrapperLib

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
         std::string mName;
         // True: undo runs from the last applied change back to the first; false: in recording order.
         bool mReversedUndo = true;
+        // Set through SetLastTransactionFlag.
+        bool mFlag = true;
     };
 
     // The clock must be monotonic; a failed step is retried through post (on the message thread).
@@ -67,6 +70,7 @@ public:
     bool HasPendingName() const override;
     bool WouldStartNewTransaction() const override;
     void SetTransactionReversedUndo(bool reversedUndo) override;
+    void SetLastTransactionFlag(bool flag) override;
 
     // Records a change; a change that is dropped or merged into an earlier one is destroyed here.
     void AddChange(std::unique_ptr<UndoableChange> change);
@@ -97,6 +101,8 @@ private:
     bool mBusy = false;
     bool mInTransaction = false;
     bool mPendingReversedUndo = true;
+    // The flag for the transaction the open group has not recorded yet.
+    std::optional<bool> mPendingFlag;
     bool mForceNewTransaction = false;
     bool mEnabled = true;
     std::string mTransactionName;

@@ -1,6 +1,8 @@
 // The build entry points, the phase order and what happens around a build.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+
 #include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
@@ -201,6 +203,7 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
     // A failure of an earlier build says nothing about this one: the root view shows any error
     // left here as a failed load.
     mLastError.clear();
+    mAccessibilityLayers = std::make_unique<AccessibilityLayersManager>();
     mGuiFile = guiFile;
     mInstrumentName = instrumentName;
 
@@ -380,6 +383,7 @@ void UIBuilder::InitAfterAllGuiLoaded()
         for (const auto& [title, action] : mShared.mActions)
             if (action != nullptr)
                 action->onAllGUILoaded();
+        GetAccessibilityLayersManager().BuildLayers(mShared);
         if (!IsRunningUnitTests() && !IsRunningUIUnitTests())
             CacheToolbarComponents();
     }
@@ -409,6 +413,17 @@ void UIBuilder::ReportTimes() const
     log.Log("timing", CLog::Info, "[IMAGES] BuildUI Loading time : 0 ms.");
     log.Log("timing", CLog::Info,
             "[XML] Parse file OK. (" + std::to_string(mShared.mComponents.size()) + " Components)");
+}
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+AccessibilityLayersManager& UIBuilder::GetAccessibilityLayersManager()
+{
+    if (mAccessibilityLayers == nullptr)
+        mAccessibilityLayers = std::make_unique<AccessibilityLayersManager>();
+    return *mAccessibilityLayers;
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

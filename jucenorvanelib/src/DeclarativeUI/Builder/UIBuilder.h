@@ -29,6 +29,8 @@ class TabbedGroup;
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+class AccessibilityLayersManager;
+
 class BaseView;
 class DescriptionDocument;
 class IDebugListener;
@@ -105,6 +107,15 @@ public:
                                                                               bool& buildChildren);
     virtual std::unique_ptr<ISmartComponentListener> BuildCustomAction(const rapidxml::xml_node<>& node,
                                                                        const std::string& title);
+    // The discrete-converter step of the actions: the parameter converter with the flag, else the
+    // constant converter for exactly "discrete_constant_converter" and the signal converter for any
+    // other tag; then its "signal"/"src" source and its "slot"/"dest" destination are connected.
+    // Throws CException when a connection fails.
+    // The keyboard layers and shortcuts of the interface being built; made anew by each build.
+    AccessibilityLayersManager& GetAccessibilityLayersManager();
+
+    std::unique_ptr<ISmartComponentListener> BuildDiscreteConverter(const rapidxml::xml_node<>& node,
+                                                                    const std::string& name, bool isParamConverter);
     // The base reads the parameter name as a decimal number.
     virtual std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                              bool& internal);
@@ -243,6 +254,7 @@ private:
     IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
     // Actions in creation order; destroyed in reverse order, before the context.
     std::vector<std::unique_ptr<ISmartComponentListener>> mOwnedActions;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
 
     float mScaleFactor = 1.0f;
     BaseView* mBaseView = nullptr;

@@ -26,6 +26,13 @@
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
 #include "Actions/UnisonPolyConstrainer.h"
+#include "Actions/ExclusiveComboboxValue.h"
+#include "Actions/Expression.h"
+#include "Actions/FilePathFormatter.h"
+#include "Actions/LinkedComponentParamDispatcher.h"
+#include "Actions/ParamCopier.h"
+#include "Actions/ViewLinkedControlled.h"
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
@@ -227,6 +234,61 @@ std::unique_ptr<ISmartComponentListener> CreateLocalPresetManager(const ActionRe
     return Actions::LocalPresetManager::Create(r.node, r.title, *presetManager, r.builder);
 }
 
+std::unique_ptr<ISmartComponentListener> CreateDiscreteSignalConverter(const ActionRequest& r)
+{
+    return r.builder.BuildDiscreteConverter(r.node, r.title, false);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateDiscreteParamConverter(const ActionRequest& r)
+{
+    return r.builder.BuildDiscreteConverter(r.node, r.title, true);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateLinkedComponentParamDispatcher(const ActionRequest& r)
+{
+    return Actions::LinkedComponentParamDispatcher::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateParamCopier(const ActionRequest& r)
+{
+    return Actions::ParamCopier::Create(r.node, r.title, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateViewLinked(const ActionRequest& r)
+{
+    return Actions::CreateVL<Actions::ViewLinked>(r.node, r.title, r.builder.GetPresetManager(), r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateViewLinkedControlled(const ActionRequest& r)
+{
+    return Actions::CreateVL<Actions::ViewLinkedControlled>(r.node, r.title, r.builder.GetPresetManager(),
+                                                            r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(const ActionRequest& r)
+{
+    return Actions::FilePathFormatter::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateExclusiveComboboxValue(const ActionRequest& r)
+{
+    return Actions::ExclusiveComboboxValue::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateExpression(const ActionRequest& r)
+{
+    return Actions::Expression::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
+// A layer is no action of its own: its declaration goes to the builder's layer manager, which makes
+// the layers once the whole interface exists.
+std::unique_ptr<ISmartComponentListener> CreateAccessibilityLayer(const ActionRequest& r)
+{
+    r.builder.GetAccessibilityLayersManager().LoadAttributes(r.node, r.title, r.builder.GetContext(), {}, 0,
+                                                             ChildWalkerOf(r.builder));
+    return nullptr;
+}
+
 struct ActionEntry
 {
     std::int64_t hash;
@@ -237,7 +299,7 @@ struct ActionEntry
 // unknown tag. The class each tag builds is named beside it.
 constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("abcomparison"), CreateABComparison},
-    {TagHash("accessibilitylayer"), nullptr}, // a layer of the accessibility-layer manager
+    {TagHash("accessibilitylayer"), CreateAccessibilityLayer}, // a layer of the accessibility-layer manager
     {TagHash("animated-layout"), CreateAnimatedLayout},
     {TagHash("animation"), CreateAnimation},
     {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
@@ -245,20 +307,20 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("component-flasher"), CreateComponentFlasher},
     {TagHash("copyselector"), nullptr}, // CopySelector
     {TagHash("data_dispatcher"), CreateDataDispatcher},
-    {TagHash("discrete_constant_converter"), nullptr}, // DiscreteConstantConverter
-    {TagHash("discrete_param_converter"), nullptr}, // DiscreteParamConverter
-    {TagHash("discrete_signal_converter"), nullptr}, // DiscreteSignalConverter
+    {TagHash("discrete_constant_converter"), CreateDiscreteSignalConverter}, // DiscreteConstantConverter
+    {TagHash("discrete_param_converter"), CreateDiscreteParamConverter}, // DiscreteParamConverter
+    {TagHash("discrete_signal_converter"), CreateDiscreteSignalConverter}, // DiscreteSignalConverter
     {TagHash("env_tabbed_group"), nullptr}, // EnvelopeTabbedGroup
     {TagHash("envelopepanelmanager"), nullptr}, // EnvelopePanelManager
-    {TagHash("exclusive_combobox"), nullptr}, // ExclusiveComboboxValue
-    {TagHash("expression"), nullptr}, // Expression
-    {TagHash("file-path-formatter"), nullptr}, // FilePathFormatter
+    {TagHash("exclusive_combobox"), CreateExclusiveComboboxValue}, // ExclusiveComboboxValue
+    {TagHash("expression"), CreateExpression}, // Expression
+    {TagHash("file-path-formatter"), CreateFilePathFormatter}, // FilePathFormatter
     {TagHash("function-generator"), CreateFunctionGenerator},
     {TagHash("group_dispatcher"), CreateGroupDispatcher}
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), CreateLayout},
-    {TagHash("linkedcompparamdispatcher"), nullptr}, // LinkedComponentParamDispatcher
+    {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), CreateLocalPresetManager}
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
@@ -271,7 +333,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("param_block_modifier"), CreateParamBlockModifier}
     {TagHash("param_block_selector"), CreateParamBlockSelector}
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
-    {TagHash("param_copier"), nullptr}, // ParamCopier
+    {TagHash("param_copier"), CreateParamCopier}, // ParamCopier
     {TagHash("positionner"), CreatePositionner},
     {TagHash("relative-positionner"), CreateRelativePositionner},
     {TagHash("resizable_tabbed_group"), CreateResizableTabbedGroup}, // ResizableTabbedGroupControlledorResizableTabbedGroup
@@ -280,8 +342,8 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
     {TagHash("tuto_action"), nullptr}, // TutorialAction
     {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
-    {TagHash("view_linked"), nullptr}, // ViewLinked
-    {TagHash("view_linked_controlled"), nullptr}, // ViewLinkedControlled
+    {TagHash("view_linked"), CreateViewLinked}, // ViewLinked
+    {TagHash("view_linked_controlled"), CreateViewLinkedControlled}, // ViewLinkedControlled
     {TagHash("view_linked_group"), nullptr}, // ViewLinkedGroup
 });
 
@@ -362,7 +424,7 @@ void UIBuilder::BuildActionChild(const rapidxml::xml_node<>& node)
             action = entry->creator(ActionRequest{node, title, *this});
         if (action == nullptr)
         {
-            if (tag != "tuto_action")
+            if (tag != "tuto_action" && tag != "accessibilitylayer")
                 throw CException("Actions - Node not existing " + tag + " title = " + title, __FILE__, __LINE__);
         }
         else

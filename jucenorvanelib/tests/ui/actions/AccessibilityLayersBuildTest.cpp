@@ -1,0 +1,90 @@
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace UIBuilderTest;
+
+class AccessibilityLayersBuildTest : public BuilderFixture
+{
+protected:
+    static std::string Widgets()
+    {
+        return R"(<label title="A"/><label title="B"/><label title="C"/><label title="D"/>)";
+    }
+
+    // The Tab order of the root layer's tree, by component name.
+    std::vector<std::string> TabOrder()
+    {
+        std::vector<std::string> names;
+        AccessibilityLayer& root = mBuilder->GetAccessibilityLayersManager().GetRootLayer();
+        for (juce::Component* c = AccessibilityLayersManager::FindEdgeComponent(root, true); c != nullptr;
+             c = root.GetNextFocusCandidate(c, true))
+            names.push_back(c->getName().toStdString());
+        return names;
+    }
+};
+
+TEST_F(AccessibilityLayersBuildTest, LayersAreNestedInDeclarationOrderAndReferencedLayersAreBuilt)
+{
+    ASSERT_TRUE(Build(Description(
+        Widgets(), R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A"/>)"
+                   R"(<accessibilitylayer title="Zed"/><accessibilitylayer title="Alpha"/></accessibilitylayer>)"
+                   R"(<accessibilitylayer title="Alpha"><smartcomponent title="C"/></accessibilitylayer>)"
+                   R"(<accessibilitylayer title="Zed"><smartcomponent title="B"/></accessibilitylayer>)"
+                   R"(<accessibilitylayer title="Alone"><smartcomponent title="D"/></accessibilitylayer>)")))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(TabOrder(), (std::vector<std::string>{"A", "B", "C"}));
+    const auto& descriptions = mBuilder->GetAccessibilityLayersManager().GetDescriptions();
+    EXPECT_EQ(descriptions.at("Zed").mIndex, 0);
+    EXPECT_EQ(descriptions.at("Alpha").mIndex, 1);
+    EXPECT_EQ(descriptions.at("Alpha").mParentName, "Main Layer");
+}
+
+TEST_F(AccessibilityLayersBuildTest, ShortcutsAndAccessibilityTextsReachTheWidgets)
+{
+    ASSERT_TRUE(Build(Description(
+        Widgets(), R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A" shortcut="Ctrl+Shift+K" )"
+                   R"(name="Alpha" description="first" help="press"/><smartcomponent title="B" shortcut="Shift+Ctrl+J"/>)"
+                   R"(</accessibilitylayer>)")))
+        << mBuilder->GetLastError();
+    AccessibilityLayersManager& manager = mBuilder->GetAccessibilityLayersManager();
+    const AccessibilityShortcut* a = manager.FindShortcut("Ctrl+Shift+k");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->mComponent.getComponent(), Find("A"));
+    EXPECT_EQ(a->mModifiers, 3);
+    EXPECT_EQ(a->mKey, 'k');
+    EXPECT_EQ(Find("A")->getTitle().toStdString(), "Alpha");
+    EXPECT_EQ(Find("A")->getHelpText().toStdString(), "Shortcut: Ctrl+Shift+K . press");
+
+    const juce::KeyPress ctrlShiftK('K', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_EQ(manager.FindShortcut(ctrlShiftK), Find("A"));
+    const juce::KeyPress ctrlShiftJ('J', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_EQ(manager.FindShortcut(ctrlShiftJ), nullptr) << "written Shift+Ctrl, it never matches a key press";
+}
+
+TEST_F(AccessibilityLayersBuildTest, MalformedLayersFailTheBuild)
+{
+    struct Case
+    {
+        const char* actions;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A" shortcut="Ctrl+K"/><smartcomponent title="B" shortcut="Ctrl+k"/></accessibilitylayer>)",
+              "The shortcut Ctrl+k is already used"},
+             {R"(<accessibilitylayer title="Main Layer"><label title="A"/></accessibilitylayer>)",
+              "[AccessibilityLayersManager] Unknown node label"},
+             {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="Nobody"/></accessibilitylayer>)",
+              "Nobody, child of the accessibility layer Main Layer has not been found."},
+         })
+    {
+        EXPECT_FALSE(Build(Description(Widgets(), c.actions))) << c.actions;
+        EXPECT_NE(mBuilder->GetLastError().find(c.error), std::string::npos) << mBuilder->GetLastError();
+    }
+}
+
+} // namespace
