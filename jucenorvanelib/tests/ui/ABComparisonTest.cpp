@@ -34,6 +34,7 @@ public:
     bool mBusy = false;
     int mDisables = 0;
 
+    void SetLastTransactionFlag(bool) override {}
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override
     {
         if (!mEnabled)

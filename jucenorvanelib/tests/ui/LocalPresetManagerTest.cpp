@@ -27,6 +27,7 @@ using Manager = LocalPresetManager;
 class RecordingUndo final : public IUndoSystem
 {
 public:
+    void SetLastTransactionFlag(bool) override {}
     void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool IsEnabled() const override { return true; }
     void SetEnabled(bool) override {}

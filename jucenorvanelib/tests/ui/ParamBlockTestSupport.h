@@ -43,6 +43,7 @@ public:
     }
     bool IsInTransaction() const override { return mOpen; }
 
+    void SetLastTransactionFlag(bool) override {}
     void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool IsEnabled() const override { return true; }
     void SetEnabled(bool) override {}

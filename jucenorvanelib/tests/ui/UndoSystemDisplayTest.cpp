@@ -55,6 +55,7 @@ public:
         Notify();
     }
 
+    void SetLastTransactionFlag(bool) override {}
     void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
     bool IsEnabled() const override { return true; }
     void SetEnabled(bool) override {}

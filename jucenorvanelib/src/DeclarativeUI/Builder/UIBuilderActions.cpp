@@ -316,12 +316,12 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("expression"), CreateExpression}, // Expression
     {TagHash("file-path-formatter"), CreateFilePathFormatter}, // FilePathFormatter
     {TagHash("function-generator"), CreateFunctionGenerator},
-    {TagHash("group_dispatcher"), CreateGroupDispatcher}
+    {TagHash("group_dispatcher"), CreateGroupDispatcher},
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
     {TagHash("knob-mover"), nullptr}, // KnobMover
     {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher
-    {TagHash("localpresetmanager"), CreateLocalPresetManager}
+    {TagHash("localpresetmanager"), CreateLocalPresetManager},
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
@@ -330,8 +330,8 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), CreateMultiComponentListener},
     {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
-    {TagHash("param_block_modifier"), CreateParamBlockModifier}
-    {TagHash("param_block_selector"), CreateParamBlockSelector}
+    {TagHash("param_block_modifier"), CreateParamBlockModifier},
+    {TagHash("param_block_selector"), CreateParamBlockSelector},
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     {TagHash("param_copier"), CreateParamCopier}, // ParamCopier
     {TagHash("positionner"), CreatePositionner},
