@@ -66,7 +66,9 @@ std::string StreamText(MemoryStream& stream)
 
 TEST(PluginCompatibility, RecordIsTheExactJson5Text)
 {
-    const std::string expected = std::string("[{\"New\": \"") + kNewId + "\",\"Old\": [\"" + kOldId + "\"],},]";
+    // Appended piece by piece: GCC 12 warns wrongly about a chain of + on temporaries.
+    std::string expected = "[{\"New\": \"";
+    expected.append(kNewId).append("\",\"Old\": [\"").append(kOldId).append("\"],},]");
     EXPECT_EQ(PluginCompatibility::BuildRecord(), expected);
     EXPECT_EQ(expected.size(), 91u);
     // The name is lower-cased before it is printed: 'T' gives 74, never 54.
