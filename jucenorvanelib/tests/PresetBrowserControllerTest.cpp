@@ -1,5 +1,6 @@
 // The preset browser on a real database file and a fixture preset tree in a temporary folder.
 #include "Preset/InstrumentTable.h"
+#include "DatabaseTestSupport.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
@@ -31,19 +32,6 @@ public:
 protected:
     void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
 };
-
-std::string Single(Database& db, const std::string& sql)
-{
-    std::string value = "<none>";
-    db.execute(
-        sql,
-        [](void* argument, int, char** values, char**) {
-            *static_cast<std::string*>(argument) = values[0] ? values[0] : "<null>";
-            return 0;
-        },
-        &value);
-    return value;
-}
 
 class PresetTree : public ::testing::Test
 {
@@ -112,16 +100,16 @@ TEST_F(PresetTree, FixtureTreePopulatesAndRescanReadsOnlyChangedFiles)
     Database& db = first->GetModel().GetDatabase();
     EXPECT_EQ(first->GetHeaderReadCount(), 5u);
     EXPECT_EQ(Names(*first), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE hide_in_browser = 1"), "1");
-    EXPECT_EQ(Single(db, "SELECT pi.name FROM Featured f JOIN Preset_Id pi ON pi.key_id = f.preset_key"), "Screamer");
-    EXPECT_EQ(Single(db, "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
-    const std::string keys = Single(db, "SELECT group_concat(key_id) FROM Preset_Id");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE hide_in_browser = 1"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT pi.name FROM Featured f JOIN Preset_Id pi ON pi.key_id = f.preset_key"), "Screamer");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    const std::string keys = TestSupport::SingleValue(db, "SELECT group_concat(key_id) FROM Preset_Id");
     first.reset();
 
     // Nothing changed: no header is read and no key moves.
     auto second = Populated();
     EXPECT_EQ(second->GetHeaderReadCount(), 0u);
-    EXPECT_EQ(Single(second->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
+    EXPECT_EQ(TestSupport::SingleValue(second->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
     second.reset();
 
     // A touched file is read again, and only that one.
@@ -131,7 +119,7 @@ TEST_F(PresetTree, FixtureTreePopulatesAndRescanReadsOnlyChangedFiles)
     fs::last_write_time(deep, fs::last_write_time(deep) + std::chrono::seconds(5));
     auto third = Populated();
     EXPECT_EQ(third->GetHeaderReadCount(), 1u);
-    EXPECT_EQ(Single(third->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
+    EXPECT_EQ(TestSupport::SingleValue(third->GetModel().GetDatabase(), "SELECT group_concat(key_id) FROM Preset_Id"), keys);
 }
 
 TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
@@ -142,8 +130,8 @@ TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
         auto controller = Populated();
         PresetBrowserModel& model = controller->GetModel();
         Database& db = model.GetDatabase();
-        key = Single(db, "SELECT max(key_id) FROM Preset_Id");
-        const std::string path = Single(db, "SELECT file_path FROM Preset_Id WHERE key_id = " + key);
+        key = TestSupport::SingleValue(db, "SELECT max(key_id) FROM Preset_Id");
+        const std::string path = TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE key_id = " + key);
         model.InsertTag({"Red", "Red", "E41D1D"}, 0, true);
         model.AddPresetTag(key, model.GetTagKeyText("Red"));
         db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key +
@@ -156,17 +144,17 @@ TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
     Database& db = controller->GetModel().GetDatabase();
     for (const char* table : {"Preset_Tags_V2", "Playlist_Presets", "Featured", "Preset_Metadata",
                               "Preset_Characteristics"})
-        EXPECT_EQ(Single(db, std::string("SELECT count(*) FROM ") + table + " WHERE preset_key = " + key), "0")
+        EXPECT_EQ(TestSupport::SingleValue(db, std::string("SELECT count(*) FROM ") + table + " WHERE preset_key = " + key), "0")
             << table;
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE key_id = " + key), "0");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE key_id = " + key), "0");
 
     // A new preset that gets the freed key inherits nothing.
     WritePreset("User", "Mine", "Newcomer");
     controller.reset();
     controller = Populated();
     Database& again = controller->GetModel().GetDatabase();
-    EXPECT_EQ(Single(again, "SELECT count(*) FROM Preset_Tags_V2"), "0");
-    EXPECT_EQ(Single(again, "SELECT count(*) FROM Playlist_Presets"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM Preset_Tags_V2"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM Playlist_Presets"), "0");
 }
 
 TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
@@ -271,7 +259,7 @@ TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
     waiting.Initialize(true, false);
     EXPECT_TRUE(waiting.IsWaitingForPopulation());
     EXPECT_EQ(waiting.GetHeaderReadCount(), 0u);
-    EXPECT_EQ(Single(waiting.GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(waiting.GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "0");
 
     // The other instance finishes (here: a third one fills the file and releases the claim).
     {
@@ -298,7 +286,7 @@ TEST_F(PresetTree, ClaimIsStampedAgainAtEveryBatch)
                "NEW.timestamp || '-' || (SELECT count(*) FROM Descriptions), ''); END");
     controller.Initialize(true, false);
     // One stamp for the claim itself, one for the batch commit after the 33rd file.
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Descriptions WHERE table_display_name = 'stamp'"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Descriptions WHERE table_display_name = 'stamp'"), "2");
 }
 
 TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
@@ -310,7 +298,7 @@ TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
     controller.timerCallback(0); // takes the finished task
     controller.filterPresetList(true, false);
     EXPECT_EQ(controller.GetResultRows().size(), 4u);
-    EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name='DBUpdate'"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name='DBUpdate'"), "0");
 }
 
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
@@ -361,7 +349,7 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     const std::string renamed = mOwn + "/User/Mine/Renamed";
     EXPECT_TRUE(fs::exists(renamed));
     Database& db = controller->GetModel().GetDatabase();
-    EXPECT_EQ(Single(db, "SELECT name FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT name FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
               "Renamed");
 
     // A name that would leave its folder, and a target that exists, are refused before any file
@@ -382,7 +370,7 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     blocked.mId.mBank = "Blocked";
     EXPECT_FALSE(controller->SaveOrRenamePreset(blocked));
     EXPECT_TRUE(fs::exists(renamed));
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
               "1");
 
     WritePreset("User", "Mine", "Other");
@@ -398,15 +386,15 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     controller = Populated();
     ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
     Database& after = controller->GetModel().GetDatabase();
-    EXPECT_EQ(Single(after, "SELECT group_concat(name) FROM (SELECT name FROM Packs WHERE factory = 1 ORDER BY name)"),
+    EXPECT_EQ(TestSupport::SingleValue(after, "SELECT group_concat(name) FROM (SELECT name FROM Packs WHERE factory = 1 ORDER BY name)"),
               "Basses,Leads,Mine");
     EXPECT_TRUE(fs::exists(mOwn + "/User/Ours/Renamed"));
     EXPECT_TRUE(fs::exists(mOwn + "/Factory/Mine/Factory One"));
-    EXPECT_EQ(Single(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Ours/%'"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Ours/%'"), "2");
 
     ASSERT_TRUE(controller->DeleteBank("Ours"));
     EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
-    EXPECT_EQ(Single(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
 }
 
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
@@ -476,10 +464,10 @@ TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
     auto controller = Populated();
     Norvane::Resources::DestroyInstance();
     Database& db = controller->GetModel().GetDatabase();
-    EXPECT_EQ(Single(db, "SELECT t.name FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE pi.name = "
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT t.name FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = pi.type_v2 WHERE pi.name = "
                          "'Screamer'"),
               "Lead");
-    EXPECT_EQ(Single(db, "SELECT group_concat(description) FROM (SELECT description FROM Descriptions ORDER BY name)"),
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(description) FROM (SELECT description FROM Descriptions ORDER BY name)"),
               "Low end,Solo");
 }
 
@@ -535,7 +523,7 @@ TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
     controller.timerCallback(0);
     EXPECT_FALSE(controller.IsPopulationRunning());
     EXPECT_FALSE(controller.IsWaitingForPopulation());
-    EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
 }
 
 TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
@@ -546,8 +534,8 @@ TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
     EXPECT_TRUE(controller->DeletePreset(screamer));
     EXPECT_FALSE(fs::exists(screamer));
     Database& db = controller->GetModel().GetDatabase();
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Screamer'"), "0");
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM Featured"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Screamer'"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Featured"), "0");
     // A file already removed by hand is no error.
     const std::string deep = mOwn + "/Factory/Basses/Deep";
     fs::remove(deep);
@@ -561,7 +549,7 @@ TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
     {
         TestController controller(mRoot + "/db.db3", nullptr, {name, "No Such Instrument"});
         EXPECT_EQ(controller.GetModel().mInstrumentKeys, (std::vector<std::string>{"2"})) << name;
-        EXPECT_EQ(Single(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
+        EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
     }
 }
 
@@ -618,10 +606,10 @@ TEST_F(PresetTree, ResultOrderEqualsTheEnginesOrderByForEverySort)
     auto controller = Populated();
     Database& db = controller->GetModel().GetDatabase();
     ASSERT_EQ(controller->GetResultRows().size(), std::size(presets));
-    ASSERT_EQ(Single(db, "SELECT count(*) FROM Featured"), "2");
+    ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Featured"), "2");
     // A subtype row gone leaves its presets with a NULL subtype through the outer join.
     ASSERT_EQ(db.execute("DELETE FROM Subtypes_V2 WHERE name = 'Warm'"), 0);
-    ASSERT_EQ(Single(db, "SELECT count(*) FROM Preset_Id pi LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+    ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id pi LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
                          "WHERE st.name IS NULL"),
               "3");
 

@@ -1,4 +1,5 @@
 #include "PresetManagerTestSupport.h"
+#include "UndoSystemStub.h"
 
 #include "Preset/IUndoSystem.h"
 #include "Preset/PresetSlots.h"
@@ -13,7 +14,7 @@ using namespace Norvane::JuceNorvaneLib;
 namespace {
 
 // The undo calls a preset manager makes, as (name or event, flag).
-class RecordingUndo : public IUndoSystem
+class RecordingUndo : public TestSupport::UndoSystemStub
 {
 public:
     std::vector<std::pair<std::string, bool>> mCalls;
@@ -31,26 +32,8 @@ public:
     }
     bool IsInTransaction() const override { return mInTransaction; }
 
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
     std::int32_t GetCurrentTransactionIndex() const override { return -1; }
-    std::size_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(std::uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(std::uint32_t) override {}
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool HasPendingName() const override { return false; }
     bool WouldStartNewTransaction() const override { return true; }
-    void SetTransactionReversedUndo(bool) override {}
-    void SetLastTransactionFlag(bool) override {}
 };
 
 // The plug-in's hooks, recorded.

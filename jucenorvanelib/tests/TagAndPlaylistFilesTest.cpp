@@ -1,5 +1,6 @@
 // Tag files and playlist files on a real database file in a temporary presets folder.
 #include "Preset/InstrumentTable.h"
+#include "DatabaseTestSupport.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "TempFolder.h"
@@ -18,19 +19,6 @@ using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserControl
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SingleValue(Database& db, const std::string& sql)
-{
-    std::string value = "<none>";
-    db.execute(
-        sql,
-        [](void* argument, int, char** values, char**) {
-            *static_cast<std::string*>(argument) = values[0] ? values[0] : "<null>";
-            return 0;
-        },
-        &value);
-    return value;
-}
 
 class TagAndPlaylistFiles : public ::testing::Test
 {
@@ -87,7 +75,7 @@ TEST_F(TagAndPlaylistFiles, PopulationMirrorsTheSevenTagsAndDropsOthers)
     fs::create_directories(mRoot);
     Browser();
     Database& db = Db();
-    EXPECT_EQ(SingleValue(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM Tags_V2 ORDER BY idx)"),
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM Tags_V2 ORDER BY idx)"),
               "Red,Orange,Yellow,Green,Blue,Purple,Gray");
     for (const JsonData::Tag& tag : GetDefaultTags())
         EXPECT_TRUE(fs::exists(mRoot + "/Shared/Tags/" + tag.name + ".json")) << tag.name;
@@ -98,7 +86,7 @@ TEST_F(TagAndPlaylistFiles, PopulationMirrorsTheSevenTagsAndDropsOthers)
     db.execute("INSERT INTO Tags_V2 (name, display_name, idx, show_in_menu, color) VALUES ('Pink','Pink',9,1,'FF00FF')");
     mBrowser.reset();
     Browser();
-    EXPECT_EQ(SingleValue(Db(), "SELECT count(*) FROM Tags_V2"), "7");
+    EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Tags_V2"), "7");
 }
 
 TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedFromTheBuiltInTag)
@@ -166,12 +154,12 @@ TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndVanishedOnesDropped)
     blue.AddPreset(unindexed);
     EXPECT_EQ(blue.mData.presets.size(), 3u);
     EXPECT_TRUE(blue.mData.show_in_menu) << "a tag shows as soon as it holds a preset";
-    EXPECT_EQ(SingleValue(db, "SELECT show_in_menu FROM Tags_V2 WHERE name = 'Blue'"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT show_in_menu FROM Tags_V2 WHERE name = 'Blue'"), "1");
     EXPECT_EQ(blue.mData.presets[0].path, "/Tarsel3/User/Mine/Kept");
 
     fs::remove(gone);
     blue.Save(true);
-    EXPECT_EQ(SingleValue(db, "SELECT group_concat(pi.name) FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(pi.name) FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
                               "pi.key_id = pt.preset_key WHERE pt.tag_key = " + blue.GetTagKey()),
               "Kept")
         << "an entry without a row stays in the file only";
@@ -193,7 +181,7 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     Database& db = Db();
 
     PlaylistFile playlist("Live", "Tarsel3", browser, browser.GetModel(), true, false);
-    EXPECT_EQ(SingleValue(db, "SELECT idx FROM Playlists_V2 WHERE name = 'Live'"), "0");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT idx FROM Playlists_V2 WHERE name = 'Live'"), "0");
     playlist.AddPresets("Intro", {{"aaaa-bbbb-cccc-dddd", first}, {"eeee-ffff-0000-1111", second}, {"x", first}});
     ASSERT_EQ(playlist.mData.songs.size(), 1u);
     ASSERT_EQ(playlist.mData.songs[0].presets.size(), 2u) << "each path once";
@@ -203,7 +191,7 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     EXPECT_EQ(converted.mId.mPlaylistPreset, 1);
 
     playlist.Save(true);
-    EXPECT_EQ(SingleValue(db, "SELECT count(*) FROM Playlist_Presets WHERE playlist_key = " + playlist.GetPlaylistKey()),
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Playlist_Presets WHERE playlist_key = " + playlist.GetPlaylistKey()),
               "2");
     const nlohmann::json written = ReadJson(mOwn + "/Playlists/Live/Live.json");
     EXPECT_EQ(written["version"], 2);
@@ -214,7 +202,7 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     reopened.Save(true);
     ASSERT_EQ(reopened.mData.songs[0].presets.size(), 1u);
     EXPECT_EQ(reopened.mData.songs[0].presets[0].idx, 0) << "the entries after a vanished one are renumbered";
-    EXPECT_EQ(SingleValue(db, "SELECT count(*) FROM Playlist_Presets"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Playlist_Presets"), "1");
 
     EXPECT_THROW(PlaylistFile("../Escape", "Tarsel3", browser, browser.GetModel(), true, false), std::invalid_argument);
     EXPECT_THROW(reopened.AddSong("../../Outside", -1), std::invalid_argument);

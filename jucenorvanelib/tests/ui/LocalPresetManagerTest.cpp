@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/IUndoSystem.h"
+#include "UndoSystemStub.h"
 
 #include "ParamBindingTestSupport.h"
 #include "TempFolder.h"
@@ -24,35 +25,14 @@ using Norvane::JuceNorvaneLib::Actions::LocalPresetManager;
 using Manager = LocalPresetManager;
 
 // Records how the manager groups its writes: "begin <name> <reverse>" and "end".
-class RecordingUndo final : public IUndoSystem
+class RecordingUndo final : public TestSupport::UndoSystemStub
 {
 public:
-    void SetLastTransactionFlag(bool) override {}
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    std::int32_t GetCurrentTransactionIndex() const override { return 0; }
-    std::size_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(std::uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(std::uint32_t) override {}
     void BeginTransaction(const std::string& name, bool reversedUndo) override
     {
         mLog.push_back("begin " + name + (reversedUndo ? " reversed" : ""));
     }
     void EndTransaction(bool) override { mLog.push_back("end"); }
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool IsInTransaction() const override { return false; }
-    bool HasPendingName() const override { return false; }
-    bool WouldStartNewTransaction() const override { return false; }
-    void SetTransactionReversedUndo(bool) override {}
 
     std::vector<std::string> mLog;
 };

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 #include "Preset/IUndoSystem.h"
+#include "UndoSystemStub.h"
 
 #include "ParamBindingTestSupport.h"
 #include "UiTestHarness.h"
@@ -26,7 +27,7 @@ namespace UiTest {
 
 // Writes "begin <name>" and "end" into a shared event list, so that tests see transactions
 // interleaved with the signals of the action.
-class RecordingUndo final : public Norvane::JuceNorvaneLib::IUndoSystem
+class RecordingUndo final : public TestSupport::UndoSystemStub
 {
 public:
     explicit RecordingUndo(std::vector<std::string>& events) : mEvents(events) {}
@@ -43,26 +44,6 @@ public:
     }
     bool IsInTransaction() const override { return mOpen; }
 
-    void SetLastTransactionFlag(bool) override {}
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    std::int32_t GetCurrentTransactionIndex() const override { return 0; }
-    std::size_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(std::uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(std::uint32_t) override {}
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool HasPendingName() const override { return false; }
-    bool WouldStartNewTransaction() const override { return false; }
-    void SetTransactionReversedUndo(bool) override {}
 
 private:
     std::vector<std::string>& mEvents;

@@ -4,6 +4,7 @@
 #include "ActionTestSupport.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IUndoSystem.h"
+#include "UndoSystemStub.h"
 
 namespace {
 
@@ -14,31 +15,9 @@ using Norvane::JuceNorvaneLib::Actions::ViewLinkedControlled;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
 // Records the transaction flags it is given; nothing else is used here.
-class FlagRecordingUndo : public Norvane::JuceNorvaneLib::IUndoSystem
+class FlagRecordingUndo : public TestSupport::UndoSystemStub
 {
 public:
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    std::int32_t GetCurrentTransactionIndex() const override { return 0; }
-    std::size_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(std::uint32_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(std::uint32_t) override {}
-    void BeginTransaction(const std::string&, bool) override {}
-    void EndTransaction(bool) override {}
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool IsInTransaction() const override { return false; }
-    bool HasPendingName() const override { return false; }
-    bool WouldStartNewTransaction() const override { return false; }
-    void SetTransactionReversedUndo(bool) override {}
     void SetLastTransactionFlag(bool flag) override { mFlags.push_back(flag); }
 
     std::vector<bool> mFlags;
