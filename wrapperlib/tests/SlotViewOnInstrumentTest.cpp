@@ -212,7 +212,7 @@ TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillSho
     {
         SCOPED_TRACE(c.gui);
         TestSupport::LogRecorder recorder;
-        TestSupport::ScopedLogging logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
         OnMessageThread([&] {
             EXPECT_FALSE(instrument.BuildSlotView(1, c.gui, false));
             EXPECT_TRUE(instrument.IsSlotViewOpen(1));

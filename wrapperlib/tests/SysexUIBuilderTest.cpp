@@ -23,7 +23,7 @@
 
 using namespace SysexTreeTest;
 using TestSupport::LogRecorder;
-using TestSupport::ScopedLogging;
+using TestSupport::ScopedLogCapture;
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(SysexUIBuilderTest, RefusedDescriptionsLeaveNoTree)
         ASSERT_TRUE(f.Build(Description(ok))) << "a good tree first";
         LogRecorder recorder;
         {
-            ScopedLogging logging({{"controllers", CLog::Error}}, &recorder);
+            ScopedLogCapture logging({{"controllers", CLog::Error}}, &recorder);
             EXPECT_FALSE(f.Build(c.description)) << c.logged;
         }
         EXPECT_TRUE(Logged(recorder, c.logged)) << c.logged << "\n" << (recorder.lines.empty() ? "" : recorder.lines.back());
@@ -169,7 +169,7 @@ TEST_F(SysexUIBuilderTest, ButtonsSendTheirLookAndButtonsBeyondTheEighthSendNoth
         Button("Ninth", "8", R"(text="x")") + Button("Wrap", "255", R"(text="x")");
     LogRecorder recorder;
     {
-        ScopedLogging logging({{"midi", CLog::Error}}, &recorder);
+        ScopedLogCapture logging({{"midi", CLog::Error}}, &recorder);
         ASSERT_TRUE(f.Build(Description(components)));
     }
     EXPECT_TRUE(Logged(recorder, "Condition failed  => [TD3SysexButton] Index assignment must be within 1..8 (inclusive)"));
