@@ -54,6 +54,8 @@ public:
     // Throws CException on an alignment or wrap name outside its table.
     static std::unique_ptr<Flex> Create(const rapidxml::xml_node<>& node, const std::string& name, SShared& shared,
                                         bool horizontal);
+    // The drawable's own reader stays callable beside the container's.
+    using Graphics::NDrawable::InitFromXML;
     void InitFromXML(const rapidxml::xml_node<>& node, SShared& shared, const rapidxml::xml_node<>* style,
                      bool horizontal);
 

@@ -53,6 +53,8 @@ public:
     // The creator of "toplevel": centred on opening, then the description's attributes.
     static std::unique_ptr<NTopLevelComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                       DeclarativeUI::SShared& shared);
+    // The drawable's own reader stays callable beside the overlay's.
+    using Graphics::NDrawable::InitFromXML;
     // Reads the overlay attributes (node first, then its style); absent ones keep their value.
     virtual void InitFromXML(const rapidxml::xml_node<>& node, const std::string& name,
                              DeclarativeUI::SShared& shared);
