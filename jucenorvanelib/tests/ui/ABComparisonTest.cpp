@@ -1,4 +1,5 @@
 #include "Actions/ABComparison.h"
+#include "UndoSystemStub.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Preset/IUndoSystem.h"
 
@@ -20,7 +21,7 @@ using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
 // The steps recorded, undone and redone in order; busy while a step runs, as the plug-in's
 // history is.
-class StepHistory : public IUndoSystem
+class StepHistory : public TestSupport::UndoSystemStub
 {
 public:
     struct Step
@@ -34,7 +35,6 @@ public:
     bool mBusy = false;
     int mDisables = 0;
 
-    void SetLastTransactionFlag(bool) override {}
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override
     {
         if (!mEnabled)
@@ -68,16 +68,7 @@ public:
     bool CanUndo() const override { return mDone > 0; }
     bool CanRedo() const override { return mDone < mSteps.size(); }
     void Clear() override { mSteps.clear(); }
-    void GoToTransaction(std::uint32_t) override {}
-    void BeginTransaction(const std::string&, bool) override {}
-    void EndTransaction(bool) override {}
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool IsInTransaction() const override { return false; }
-    bool HasPendingName() const override { return false; }
     bool WouldStartNewTransaction() const override { return true; }
-    void SetTransactionReversedUndo(bool) override {}
 };
 
 // Two float parameters (0, 1), a data parameter (2) and the A/B view parameter (9).

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/AttributesMap.h"
+#include "UndoSystemStub.h"
 #include "UiTestHarness.h"
 #include "Widgets/Button.h"
 #include "Widgets/UndoSystemDisplay.h"
@@ -19,7 +20,7 @@ using Widgets::UndoSystemDisplay;
 
 // A linear history of named transactions: what the display reads of the controller's undo
 // system, which lives in the plug-in layer above this library.
-class History final : public IUndoSystem, public IUndoSystemGetter
+class History final : public TestSupport::UndoSystemStub, public IUndoSystemGetter
 {
 public:
     void Edit(const std::string& name)
@@ -55,22 +56,7 @@ public:
         Notify();
     }
 
-    void SetLastTransactionFlag(bool) override {}
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void GoToTransaction(std::uint32_t) override {}
-    void BeginTransaction(const std::string&, bool) override {}
-    void EndTransaction(bool) override {}
-    void SetPendingName(const std::string&) override {}
-    void ContinueTransaction() override {}
-    void Touch() override {}
-    bool IsInTransaction() const override { return false; }
-    bool HasPendingName() const override { return false; }
     bool WouldStartNewTransaction() const override { return true; }
-    void SetTransactionReversedUndo(bool) override {}
 
 private:
     void Notify()
