@@ -32,6 +32,7 @@ struct TableStore
 {
     BandLimitedStepTable mTable;
     std::vector<float> mValues;
+    std::vector<float> mByPhase;
 };
 
 // Running sum of a Kaiser-windowed sinc centred on the crossing; the window reaches back to the
@@ -70,6 +71,14 @@ TableStore Build(std::int64_t substeps, std::int64_t length, std::int64_t crossi
     store.mTable.mConfirmationDelay = store.mTable.mLengthInSamples / 4;
     store.mTable.mCrossing = crossing;
     store.mTable.mValues = store.mValues.data();
+
+    const std::int64_t perPhase = (length + substeps - 1) / substeps;
+    store.mByPhase.assign(static_cast<std::size_t>(substeps * perPhase), 0.0f);
+    for (std::int64_t n = 0; n < length; ++n)
+        store.mByPhase[static_cast<std::size_t>(n % substeps * perPhase + n / substeps)] =
+            store.mValues[static_cast<std::size_t>(n)];
+    store.mTable.mPerPhase = perPhase;
+    store.mTable.mByPhase = store.mByPhase.data();
     return store;
 }
 

@@ -14,6 +14,11 @@ struct BandLimitedStepTable
     std::int64_t mConfirmationDelay = 0; // N = (L / S) / 4
     std::int64_t mCrossing = 0;          // index where the step passes 0.5
     const float* mValues = nullptr;
+    // The same entries by phase: row p holds entries p, p + S, p + 2S, ... (mPerPhase slots, those
+    // past the table's end unused), so that a step added at one sub-step position reads one short
+    // contiguous row instead of one cache line per sample.
+    std::int64_t mPerPhase = 0;
+    const float* mByPhase = nullptr;
 };
 
 // Up to 44100 Hz, up to 48000 Hz, above. Built once at first use and read-only afterwards.

@@ -195,7 +195,8 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
     OscillatorVoice& s = osc.mVoices[v];
     const std::int64_t S = osc.mSubsteps;
     const std::int64_t L = osc.mTableLength;
-    const float* table = osc.mStepTable;
+    const float* byPhase = osc.mStepTableByPhase;
+    const std::int64_t perPhase = osc.mStepTablePerPhase;
     float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
     float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
     std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
@@ -205,19 +206,32 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
     s.mEdgePosition = slot;
     s.mPosition -= step.mSubtract;
     const std::int64_t i0 = s.mPosition + step.mTableOffset;
+    // Entries j, j - S, ... down to the first above 0 before the slot; i, i + S, ... up to the
+    // table's end from it. Each run keeps one phase, so it reads along one row.
     std::int64_t p = slot;
-    for (std::int64_t j = std::min(i0 - S, L - 1); j > 0; j -= S)
+    if (const std::int64_t j = std::min(i0 - S, L - 1); j > 0)
     {
-        p = (p - 1) & kOscillatorRingMask;
-        ramp[p] += table[j] * rampStep;
-        pulse[p] += table[j] * pulseStep;
+        const std::int64_t phase = j % S;
+        const float* row = byPhase + phase * perPhase;
+        for (std::int64_t m = j / S; m >= (phase > 0 ? 0 : 1); --m)
+        {
+            p = (p - 1) & kOscillatorRingMask;
+            ramp[p] += row[m] * rampStep;
+            pulse[p] += row[m] * pulseStep;
+        }
     }
     p = slot;
-    for (std::int64_t i = std::max<std::int64_t>(i0, 0); i < L; i += S)
+    if (const std::int64_t i = std::max<std::int64_t>(i0, 0); i < L)
     {
-        ramp[p] += (table[i] - 1.0f) * rampStep;
-        pulse[p] += (table[i] - 1.0f) * pulseStep;
-        p = (p + 1) & kOscillatorRingMask;
+        const std::int64_t phase = i % S;
+        const float* row = byPhase + phase * perPhase;
+        const std::int64_t end = (L - phase + S - 1) / S;
+        for (std::int64_t m = i / S; m < end; ++m)
+        {
+            ramp[p] += (row[m] - 1.0f) * rampStep;
+            pulse[p] += (row[m] - 1.0f) * pulseStep;
+            p = (p + 1) & kOscillatorRingMask;
+        }
     }
     s.mLevel += step.mRampStep;
     s.mPulseLevel += pulseStep;
@@ -993,6 +1007,8 @@ void ComputeRates(Oscillator& osc, float sampleRate)
     const BandLimitedStepTable& table = BandLimitedStepTableForRate(sampleRate);
     osc.mSubsteps = table.mSubsteps;
     osc.mStepTable = table.mValues;
+    osc.mStepTableByPhase = table.mByPhase;
+    osc.mStepTablePerPhase = table.mPerPhase;
     osc.mTableLength = table.mLength;
     osc.mConfirmationDelay = table.mConfirmationDelay;
     osc.mHistory = table.mConfirmationDelay + 1;

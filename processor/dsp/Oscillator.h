@@ -107,6 +107,8 @@ struct Oscillator
     double mInverseSampleRate = 1.0 / 44100.0;
     std::int64_t mSubsteps = 512;
     const float* mStepTable = nullptr;
+    const float* mStepTableByPhase = nullptr; // the table's entries by sub-step phase
+    std::int64_t mStepTablePerPhase = 0;
     std::int64_t mTableLength = 0;
     std::int64_t mConfirmationDelay = 0; // N
     std::int64_t mHistory = 1;           // N + 1

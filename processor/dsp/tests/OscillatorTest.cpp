@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -177,6 +178,22 @@ TEST(BandLimitedStepTableTest, FirstTableMatchesTheKnownRows)
     EXPECT_NEAR(static_cast<double>(highest), 8896.0, 10.0);
     EXPECT_NEAR(t.mValues[lowest], -0.07515, 0.02);
     EXPECT_NEAR(t.mValues[highest], 1.06834, 0.025);
+}
+
+TEST(BandLimitedStepTableTest, RowsByPhaseHoldEveryEntryOnce)
+{
+    for (int index = 0; index < 3; ++index)
+    {
+        const BandLimitedStepTable& t = BandLimitedStepTableByIndex(index);
+        ASSERT_EQ(t.mPerPhase, (t.mLength + t.mSubsteps - 1) / t.mSubsteps) << index;
+        std::int64_t mismatches = 0;
+        for (std::int64_t i = 0; i < t.mLength; ++i)
+        {
+            const float byPhase = t.mByPhase[i % t.mSubsteps * t.mPerPhase + i / t.mSubsteps];
+            mismatches += std::memcmp(&byPhase, &t.mValues[i], sizeof byPhase) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0) << index;
+    }
 }
 
 TEST(OscillatorTest, MeasuresTheSetFrequencyAtEveryRate)
