@@ -204,13 +204,20 @@ template <typename V, int... I>
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
     V s[sizeof...(I)] = {};
-    for (int k = 0; k < kTaps; ++k)
+    // Taps in pairs, each pair an even tap on the second values, then an odd one on the first: the
+    // same order of additions without choosing the stream anew for every tap.
+    static_assert(kTaps % 2 == 0);
+    for (int k = 0; k < kTaps; k += 2)
     {
-        const double hk = h[k];
-        const double* source = (k % 2 == 0 ? upOdd : upEven) + kUpHistory / 2 - k / 2 + g;
+        const double hEven = h[k];
+        const double hOdd = h[k + 1];
+        const double* second = upOdd + kUpHistory / 2 - k / 2 + g;
+        const double* first = upEven + kUpHistory / 2 - k / 2 + g;
         V v[sizeof...(I)];
-        (LoadLanes(v[I], source + I * lanes), ...);
-        ((s[I] += hk * v[I]), ...);
+        (LoadLanes(v[I], second + I * lanes), ...);
+        ((s[I] += hEven * v[I]), ...);
+        (LoadLanes(v[I], first + I * lanes), ...);
+        ((s[I] += hOdd * v[I]), ...);
     }
     (StoreLanes(sum + g + I * lanes, s[I]), ...);
 }
