@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -93,6 +94,13 @@ double ResidentKb()
     return 0.0;
 }
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // What a host waits for from the engine when it creates an instance (create, initialize, the rate of
 // 48 kHz), for the process's first instance and for a later one, and the resident memory an instance
 // adds: once set up, and once the heavy patch has played long enough to fill its delay lines. Run
@@ -100,23 +108,34 @@ double ResidentKb()
 void BM_EngineStartupAndMemoryAt48k(benchmark::State& state)
 {
     constexpr float kRate48k = 48000.0f;
+    // Wall time, and the thread's processor time, which a loaded machine's waiting leaves out.
+    struct StartUp
+    {
+        std::unique_ptr<TarselProcessor> mProcessor;
+        double mMs;
+        double mCpuMs;
+    };
     const auto startUp = [] {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         auto processor = TarselProcessor::Create();
         processor->Initialize(nullptr);
         float rate = kRate48k;
         processor->SetSampleRate(&rate);
+        const double cpuMs = ThreadCpuMs() - cpuStart;
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        return std::make_pair(std::move(processor), ms);
+        return StartUp{std::move(processor), ms, cpuMs};
     };
     for (auto _ : state)
     {
         const double before = ResidentKb();
-        auto [first, firstMs] = startUp();
+        const StartUp first = startUp();
         const double setUp = ResidentKb() - before;
-        auto [later, laterMs] = startUp();
-        state.counters["first_ms"] = firstMs;
-        state.counters["later_ms"] = laterMs;
+        const StartUp later = startUp();
+        state.counters["first_ms"] = first.mMs;
+        state.counters["later_ms"] = later.mMs;
+        state.counters["first_cpu_ms"] = first.mCpuMs;
+        state.counters["later_cpu_ms"] = later.mCpuMs;
         state.counters["rss_set_up_kb"] = setUp;
 
         const double beforeHeavy = ResidentKb();
