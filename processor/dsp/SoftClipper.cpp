@@ -222,7 +222,8 @@ template <typename V, int... I>
     (StoreLanes(sum + g + I * lanes, s[I]), ...);
 }
 
-// Groups of Accumulators registers: eight on the baseline, six wide ones (of sixteen).
+// Groups of Accumulators registers: eight on the baseline; eleven wide ones (of sixteen) cover the
+// block in one group, so each pair of taps is broadcast once per block.
 template <typename V, int Accumulators>
 [[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
@@ -261,7 +262,7 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
 
 [[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
 {
-    DecimateLanes<Lanes4, 6>(upEven, upOdd, h, sum);
+    DecimateLanes<Lanes4, 11>(upEven, upOdd, h, sum);
 }
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
