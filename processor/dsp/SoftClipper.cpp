@@ -149,12 +149,9 @@ using RegistersOf = std::make_integer_sequence<int, Count>;
 
 // odd[n] and even[n], for the Count * lanes samples from g: the two interpolation phases of sample
 // n, each adding its 32 taps over the inputs before n, newest first.
-// With Saturated (four-lane registers), the two sums leave through the arctangent: odd and even
-// then receive the saturated values, computed while the next group's sums occupy the arithmetic
-// units.
-template <typename V, bool Saturated, int... I>
+template <typename V, int... I>
 [[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* h, double* odd, double* even, int g,
-                                                    const AtanLookup& atan, Registers<I...>)
+                                                    Registers<I...>)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
     V o[sizeof...(I)] = {};
@@ -169,31 +166,43 @@ template <typename V, bool Saturated, int... I>
         ((o[I] += ho * p[I]), ...);
         ((e[I] += he * p[I]), ...);
     }
-    if constexpr (Saturated)
-    {
-        static_assert(lanes == 4);
-        (SaturateFour(atan, o[I], odd + g + I * lanes), ...);
-        (SaturateFour(atan, e[I], even + g + I * lanes), ...);
-    }
-    else
-    {
-        (StoreLanes(odd + g + I * lanes, o[I]), ...);
-        (StoreLanes(even + g + I * lanes, e[I]), ...);
-    }
+    (StoreLanes(odd + g + I * lanes, o[I]), ...);
+    (StoreLanes(even + g + I * lanes, e[I]), ...);
 }
 
-template <typename V, int Accumulators, bool Saturated>
-[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even,
-                                                    const AtanLookup& atan)
+template <typename V, int Accumulators>
+[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
     constexpr int group = Accumulators * lanes;
     constexpr int whole = kChunk / group * group;
     static_assert((kChunk - whole) % lanes == 0);
     for (int g = 0; g < whole; g += group)
-        InterpolateGroup<V, Saturated>(x, h, odd, even, g, atan, RegistersOf<Accumulators>{});
+        InterpolateGroup<V>(x, h, odd, even, g, RegistersOf<Accumulators>{});
     if constexpr (kChunk > whole)
-        InterpolateGroup<V, Saturated>(x, h, odd, even, whole, atan, RegistersOf<(kChunk - whole) / lanes>{});
+        InterpolateGroup<V>(x, h, odd, even, whole, RegistersOf<(kChunk - whole) / lanes>{});
+}
+
+// One interpolation phase (taps[2m], m = 0..31, over the inputs before each sample, newest first)
+// of the whole block in four-lane registers, whose sums leave through the arctangent into out.
+// Both phases at once would need two registers per group of samples and so three groups per block:
+// one phase at a time covers the block in eleven, loading each coefficient once per block.
+template <int... I>
+[[gnu::always_inline]] inline void InterpolatePhaseAndSaturate(const double* x, const double* taps, double* out,
+                                                               const AtanLookup& atan, Registers<I...>)
+{
+    constexpr int lanes = 4;
+    static_assert(sizeof...(I) * lanes == kChunk);
+    Lanes4 sums[sizeof...(I)] = {};
+    for (int m = 0; m < 32; ++m)
+    {
+        const double tap = taps[2 * m];
+        const double* previous = x + kInputHistory - 1 - m;
+        Lanes4 p[sizeof...(I)];
+        (LoadLanes(p[I], previous + I * lanes), ...);
+        ((sums[I] += tap * p[I]), ...);
+    }
+    (SaturateFour(atan, sums[I], out + I * lanes), ...);
 }
 
 // sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
@@ -244,7 +253,7 @@ void InterpolateAndSaturateBaseline(const double* x, const double* h, const Atan
 {
     double odd[kChunk];
     double even[kChunk];
-    InterpolateLanes<Lanes2, 4, false>(x, h, odd, even, atan);
+    InterpolateLanes<Lanes2, 4>(x, h, odd, even);
     Saturate(atan, odd, saturatedOdd);
     Saturate(atan, even, saturatedEven);
 }
@@ -257,7 +266,9 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
 [[gnu::target("avx2")]] void InterpolateAndSaturateWide(const double* x, const double* h, const AtanLookup& atan,
                                                         double* saturatedOdd, double* saturatedEven)
 {
-    InterpolateLanes<Lanes4, 4, true>(x, h, saturatedOdd, saturatedEven, atan);
+    // The odd phase's taps are h[1], h[3], ..., the even phase's h[2], h[4], ...
+    InterpolatePhaseAndSaturate(x, h + 1, saturatedOdd, atan, RegistersOf<kChunk / 4>{});
+    InterpolatePhaseAndSaturate(x, h + 2, saturatedEven, atan, RegistersOf<kChunk / 4>{});
 }
 
 [[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
