@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <xmmintrin.h>
+#include <type_traits>
 #include <utility>
 
 namespace Norvane::Processor {
@@ -54,8 +55,8 @@ template <typename V>
     std::memcpy(&v, p, sizeof v);
 }
 
-template <typename V>
-[[gnu::always_inline]] inline void StoreLanes(double* p, const V& v)
+template <typename T, typename V>
+[[gnu::always_inline]] inline void StoreLanes(T* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -71,6 +72,7 @@ constexpr int kUpHistory = 2 * SoftClipper::kPairHistory; // up-sampled values t
 // own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
 // give the scalar bits; only the table reads remain lane by lane.
 using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+using Floats2 = float __attribute__((vector_size(2 * sizeof(float))));
 using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
 
 struct AtanLookup
@@ -205,10 +207,11 @@ template <int... I>
     (SaturateFour(atan, sums[I], out + I * lanes), ...);
 }
 
-// sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first.
+// sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first,
+// rounded to single precision as it leaves its register.
 // upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
 template <typename V, int... I>
-[[gnu::always_inline]] inline void DecimateGroup(const double* upEven, const double* upOdd, const double* h, double* sum,
+[[gnu::always_inline]] inline void DecimateGroup(const double* upEven, const double* upOdd, const double* h, float* sum,
                                                  int g, Registers<I...>)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
@@ -228,13 +231,14 @@ template <typename V, int... I>
         (LoadLanes(v[I], first + I * lanes), ...);
         ((s[I] += hOdd * v[I]), ...);
     }
-    (StoreLanes(sum + g + I * lanes, s[I]), ...);
+    using Narrow = std::conditional_t<lanes == 4, Floats4, Floats2>;
+    (StoreLanes(sum + g + I * lanes, __builtin_convertvector(s[I], Narrow)), ...);
 }
 
 // Groups of Accumulators registers: eight on the baseline; eleven wide ones (of sixteen) cover the
 // block in one group, so each pair of taps is broadcast once per block.
 template <typename V, int Accumulators>
-[[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, double* sum)
+[[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, float* sum)
 {
     constexpr int lanes = sizeof(V) / sizeof(double);
     constexpr int group = Accumulators * lanes;
@@ -258,7 +262,7 @@ void InterpolateAndSaturateBaseline(const double* x, const double* h, const Atan
     Saturate(atan, even, saturatedEven);
 }
 
-void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, double* sum)
+void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, float* sum)
 {
     DecimateLanes<Lanes2, 8>(upEven, upOdd, h, sum);
 }
@@ -271,7 +275,7 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
     InterpolatePhaseAndSaturate(x, h + 2, saturatedEven, atan, RegistersOf<kChunk / 4>{});
 }
 
-[[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, double* sum)
+[[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, float* sum)
 {
     DecimateLanes<Lanes4, 11>(upEven, upOdd, h, sum);
 }
@@ -291,7 +295,7 @@ void InterpolateAndSaturate(const double* x, const double* h, const AtanLookup& 
         InterpolateAndSaturateBaseline(x, h, atan, saturatedOdd, saturatedEven);
 }
 
-void Decimate(const double* upEven, const double* upOdd, const double* h, double* sum)
+void Decimate(const double* upEven, const double* upOdd, const double* h, float* sum)
 {
     if (kWide)
         DecimateWide(upEven, upOdd, h, sum);
@@ -353,10 +357,14 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
     // The pairs' first values are the saturated odd phase, their second the saturated even one.
     InterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
 
-    double sum[kChunk];
-    Decimate(upEven, upOdd, h, sum);
-    for (std::int64_t n = 0; n < count; ++n)
-        samples[n] = static_cast<float>(sum[n]);
+    if (count == kChunk)
+        Decimate(upEven, upOdd, h, samples);
+    else
+    {
+        float out[kChunk];
+        Decimate(upEven, upOdd, h, out);
+        std::copy(out, out + count, samples);
+    }
 
     std::copy(x + count, x + count + kInputHistory, x);
     std::copy(upEven + count, upEven + count + kUpHistory / 2, upEven);
