@@ -187,7 +187,21 @@ struct StepInsertion
     std::int64_t mRewind = 0;
 };
 
-// Adds the band-limited step at slot p (the edge lies table-offset sub-steps before the table's
+// Adds term(entries[t]) to the ring's slot start + t for each t below count, as at most two runs of
+// consecutive slots (up to the ring's end, then from its start), so that the additions run side by side.
+template <typename Term>
+void AddAlongRing(float* __restrict ring, std::int64_t start, const float* __restrict entries, std::int64_t count,
+                  Term term)
+{
+    start &= kOscillatorRingMask;
+    const std::int64_t first = std::min<std::int64_t>(count, kOscillatorRingLength - start);
+    for (std::int64_t t = 0; t < first; ++t)
+        ring[start + t] += term(entries[t]);
+    for (std::int64_t t = first; t < count; ++t)
+        ring[t - first] += term(entries[t]);
+}
+
+// Adds the band-limited step at the slot (the edge lies table-offset sub-steps before the table's
 // step), moves the naive levels across the step and steps the generator back so the samples after
 // the edge are generated again in the new state.
 void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step)
@@ -206,32 +220,25 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
     s.mEdgePosition = slot;
     s.mPosition -= step.mSubtract;
     const std::int64_t i0 = s.mPosition + step.mTableOffset;
-    // Entries j, j - S, ... down to the first above 0 before the slot; i, i + S, ... up to the
-    // table's end from it. Each run keeps one phase, so it reads along one row.
-    std::int64_t p = slot;
+    // Entries j, j - S, ... down to the first above 0 into the slots before the slot; i, i + S, ...
+    // up to the table's end into the slot and those after it. Each run keeps one phase, so it reads
+    // along one row, and fills consecutive slots.
     if (const std::int64_t j = std::min(i0 - S, L - 1); j > 0)
     {
         const std::int64_t phase = j % S;
-        const float* row = byPhase + phase * perPhase;
-        for (std::int64_t m = j / S; m >= (phase > 0 ? 0 : 1); --m)
-        {
-            p = (p - 1) & kOscillatorRingMask;
-            ramp[p] += row[m] * rampStep;
-            pulse[p] += row[m] * pulseStep;
-        }
+        const std::int64_t lowest = phase > 0 ? 0 : 1;
+        const std::int64_t count = j / S - lowest + 1;
+        const float* entries = byPhase + phase * perPhase + lowest;
+        AddAlongRing(ramp, slot - count, entries, count, [rampStep](float e) { return e * rampStep; });
+        AddAlongRing(pulse, slot - count, entries, count, [pulseStep](float e) { return e * pulseStep; });
     }
-    p = slot;
     if (const std::int64_t i = std::max<std::int64_t>(i0, 0); i < L)
     {
         const std::int64_t phase = i % S;
-        const float* row = byPhase + phase * perPhase;
-        const std::int64_t end = (L - phase + S - 1) / S;
-        for (std::int64_t m = i / S; m < end; ++m)
-        {
-            ramp[p] += (row[m] - 1.0f) * rampStep;
-            pulse[p] += (row[m] - 1.0f) * pulseStep;
-            p = (p + 1) & kOscillatorRingMask;
-        }
+        const std::int64_t count = (L - phase + S - 1) / S - i / S;
+        const float* entries = byPhase + phase * perPhase + i / S;
+        AddAlongRing(ramp, slot, entries, count, [rampStep](float e) { return (e - 1.0f) * rampStep; });
+        AddAlongRing(pulse, slot, entries, count, [pulseStep](float e) { return (e - 1.0f) * pulseStep; });
     }
     s.mLevel += step.mRampStep;
     s.mPulseLevel += pulseStep;
