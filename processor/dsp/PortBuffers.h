@@ -59,7 +59,13 @@ inline void SetUpGatePort(SignalPort& port, std::unique_ptr<std::int64_t[]>& buf
 template <typename T>
 void ShiftHistory(T* buffer, std::int64_t history, std::int64_t block)
 {
-    if (buffer && history > 0)
+    if (!buffer || history <= 0)
+        return;
+    // The engine's own geometry takes a copy of known size, which the compiler writes out in place:
+    // a library call costs more than moving these few values.
+    if (history == kModuleHistoryLength && block >= history)
+        std::memcpy(buffer, buffer + block, static_cast<std::size_t>(kModuleHistoryLength) * sizeof(T));
+    else
         std::memmove(buffer, buffer + block, static_cast<std::size_t>(history) * sizeof(T));
 }
 
