@@ -354,3 +354,33 @@ TEST_F(BrowseTree, PlaylistModeStepsEntriesAndLoadsOnClick)
     controller->StartBrowsing();
     EXPECT_FALSE(playlists.mMode);
 }
+
+TEST_F(BrowseTree, ControllerFlagsChooseTheTypeOnEnterOrLoadOnClick)
+{
+    {
+        BrowseCapabilities capabilities;
+        capabilities.mSelectTypeOnEnter = true;
+        auto controller = Browsing(capabilities);
+        controller->GetVariationsFilter().SetEnabled(false);
+        controller->BuildBrowseTree();
+        controller->StartBrowsing();
+        controller->BrowseClick(true);
+        controller->BrowseClick(true);
+        // The subtype is chosen under its type, and the hardware leaves the tree for the results.
+        EXPECT_FALSE(controller->IsHardwareBrowsing());
+        EXPECT_EQ(controller->GetBrowseCursor()->mKind, BrowseNode::Subtypes);
+        EXPECT_EQ(controller->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));
+        EXPECT_EQ(controller->GetSubtypesFilter().GetSelection(), (std::set<std::string>{"Soft Bass"}));
+        EXPECT_TRUE(controller->mLoads.empty());
+    }
+    mRoot = mFolder.MakeFolder("second");
+    mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+    BrowseCapabilities capabilities;
+    capabilities.mLoadOnClick = true;
+    auto controller = Browsing(capabilities);
+    controller->GetVariationsFilter().SetEnabled(false);
+    controller->BuildBrowseTree();
+    controller->StartBrowsing();
+    controller->BrowseClick(true);
+    EXPECT_EQ(controller->mLoads, (Names{"Z1"})) << "the first result of the chosen type";
+}
