@@ -128,6 +128,8 @@ TEST_F(PresetFilters, ListsFollowThePresetsInEachFiltersOrder)
     // A designer needs 15 presets to be listed.
     EXPECT_EQ(controller->GetDesignersFilter().GetItems(), (Names{"Many"}));
     EXPECT_EQ(controller->GetArtistsFilter().GetItems(), Names{});
+    // The hardware's browse tree exists once the lists do.
+    EXPECT_EQ(controller->GetBrowseRoot().mChildren.size(), 6u);
 
     // The home list stays empty while "Factory" is the only bank.
     RecordingView home;
@@ -216,6 +218,18 @@ TEST_F(PresetFilters, ClicksReplaceOrAddAndAnotherTypeDropsTheSubtypes)
     controller->GetTypesFilter().ToggleItem("Keys", false, false, false);
     EXPECT_TRUE(subtypes.GetSelection().empty());
     EXPECT_EQ(subtypes.GetFocusedIndex(), 0);
+
+    // A subtype chosen without its type still lists its type's subtypes; with the type chosen the
+    // navigation reads that type's subtypes and clamps the index into them.
+    controller->GetTypesFilter().ClearSelection(false);
+    RecordingView subtypeList;
+    subtypes.AddView(&subtypeList);
+    subtypes.SetSelectedItems({"Sub Bass"}, false);
+    EXPECT_EQ(subtypeList.mItems, (Names{"Soft Bass", "Sub Bass"}));
+    controller->GetTypesFilter().SetSelectedItems({"Bass"}, false);
+    EXPECT_EQ(subtypes.GetItemAt(99), "Sub Bass");
+    EXPECT_EQ(subtypes.GetNavigableCount(), 2);
+    subtypes.ClearSelection(false);
 
     // "All" chosen means nothing chosen.
     subtypes.SetAllItem(true, false);

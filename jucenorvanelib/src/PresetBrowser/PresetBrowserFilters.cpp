@@ -126,6 +126,9 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
                                     list.keepSelection);
         }
         SyncFilterSelection();
+        // No browser widget builds the tree here: the hardware gets it once the lists exist.
+        if (mBrowseRoot.mChildren.empty())
+            BuildBrowseTree();
     }
     if (all)
         filterPresetList(true, true);
