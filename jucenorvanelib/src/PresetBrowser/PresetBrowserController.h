@@ -301,6 +301,8 @@ public:
     // Not owned; null while no hardware controller (or no live playlist) is there.
     void SetBrowseHardware(IBrowseHardware* hardware) { mBrowseHardware = hardware; }
     void SetBrowsePlaylists(IBrowsePlaylists* playlists) { mBrowsePlaylists = playlists; }
+    // A live playlist is bound and in playlist mode.
+    bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
 
     // ---- hardware pass-through (nothing without a hardware controller)
     void SendCurrentPresetToHardware(bool flag);
@@ -350,7 +352,6 @@ private:
     void InitFilters();
     // Whole steps of a turn: fractions collect until they make 0.55 of a step.
     int AccumulateSteps(int steps, float fraction);
-    bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
     BrowseDisplayInfo GetPlaylistDisplayInfo();
     void Announce(const std::string& text);
     // The neighbouring category item while browsing, in place of the neighbouring preset.

@@ -184,6 +184,8 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
            WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mArtists, searchCondition}, common));
     update(mArtistsFilter, "Update Artists.",
            WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, searchCondition}, common));
+    if (mBrowseHardware)
+        mBrowseHardware->RefreshFilterDisplay();
 }
 
 void PresetBrowserController::RelayoutFilterViews()
