@@ -1,6 +1,7 @@
 // The hardware browse tree on a real database file filled from a fixture preset tree. The
 // hardware controller and the live playlist are stand-ins: the machine has no controller.
 #include "LogTestSupport.h"
+#include "PresetManagerTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -14,6 +15,7 @@
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+using Norvane::JuceNorvaneLib::Browser::TagsController;
 namespace fs = std::filesystem;
 
 namespace {
@@ -172,6 +174,17 @@ TEST_F(BrowseTree, ShapeFollowsTheFiltersInUseAndTheTags)
     EXPECT_EQ(favorites.front(), "Liked Sounds");
     EXPECT_NE(std::find(favorites.begin(), favorites.end(), "Red Tag"), favorites.end());
     EXPECT_EQ(std::find(favorites.begin(), favorites.end(), "Hidden Tag"), favorites.end());
+    TagsController& tags = controller->GetTagsController();
+    const auto named = [&tags](const std::string& name) {
+        return std::any_of(tags.GetTags().begin(), tags.GetTags().end(),
+                           [&name](const TagRecord& tag) { return tag.mName == name; });
+    };
+    tags.Reload();
+    EXPECT_TRUE(named("red"));
+    EXPECT_FALSE(named("hidden"));
+    tags.SetShowAll(true);
+    tags.Reload();
+    EXPECT_TRUE(named("hidden"));
 
     OneSongPlaylist playlists;
     playlists.mNames = {"Live", "Studio"};
@@ -330,10 +343,17 @@ TEST_F(BrowseTree, FavouritesAndTagsSetTheResultMode)
     const Names favorites = ChildNames(*controller->GetBrowseRoot().mChildren[2]);
     const auto red = std::find(favorites.begin(), favorites.end(), "Red Tag");
     ASSERT_NE(red, favorites.end());
+    std::string published;
+    controller->GetTagsController().SetListener([&published](const std::string& tag) { published = tag; });
     controller->BrowseTurn(static_cast<int>(red - favorites.begin()), 0.0f, false);
+    EXPECT_EQ(controller->GetTagsController().GetHighlightedTag(), "red");
     controller->BrowseClick(true);
     EXPECT_EQ(controller->GetResultMode(), 2);
     EXPECT_EQ(ResultNames(*controller), (Names{"L1"}));
+    EXPECT_EQ(controller->GetFilterSelection().mTag, "red");
+    // The choice reaches the listener later, on the message thread.
+    EXPECT_EQ(published, "");
+    EXPECT_TRUE(TestSupport::PumpMessagesUntil([&published] { return published == "red"; }));
 }
 
 TEST_F(BrowseTree, PlaylistModeStepsEntriesAndLoadsOnClick)

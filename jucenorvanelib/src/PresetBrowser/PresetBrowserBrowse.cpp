@@ -410,7 +410,7 @@ void PresetBrowserController::EnterBrowseNode(int mode, bool apply)
         // No browser widget is bound to any node: the categories without one act here.
         if (chosenChild->mKind == BrowseNode::Tag)
         {
-            mFilters.mTag = mModel->GetTagNameFromDisplayName(chosenChild->mName);
+            mTagsController.ChooseTag(mModel->GetTagNameFromDisplayName(chosenChild->mName));
             SetResultMode(2, true);
         }
         else if (chosenChild->mKind == BrowseNode::LikedSounds)
@@ -514,8 +514,18 @@ void PresetBrowserController::UpdateBrowseHighlight()
 {
     if (mBrowseCursor == nullptr)
         return;
+    mTagsController.SetHighlightedTag("");
     if (mBrowsePlaylists)
         mBrowsePlaylists->HighlightPlaylist(-1);
+    if (!mBrowseCursor->mIsList)
+    {
+        const int index = mBrowseCursor->mHighlighted;
+        const auto& children = mBrowseCursor->mChildren;
+        if (index >= 0 && index < static_cast<int>(children.size()) &&
+            children[static_cast<std::size_t>(index)]->mKind == BrowseNode::Tag)
+            mTagsController.SetHighlightedTag(
+                mModel->GetTagNameFromDisplayName(children[static_cast<std::size_t>(index)]->mName));
+    }
     if (mBrowseCursor->mSource)
         mBrowseCursor->mSource->SetFocusedIndex(mBrowseCursor->mHighlighted, mStepAccumulator);
     if (mBrowseCursor->mKind == BrowseNode::MyPlaylists && mBrowsePlaylists)

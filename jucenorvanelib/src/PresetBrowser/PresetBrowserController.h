@@ -14,6 +14,7 @@
 #include "PresetBrowser/Filters/PacksController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetBrowser/TagsController.h"
 
 #include <juce_events/juce_events.h>
 
@@ -281,6 +282,8 @@ public:
     FilterCharacteristicsController& GetCharacteristicsFilter() { return mCharacteristicsFilter; }
     FilterDesignersController& GetDesignersFilter() { return mDesignersFilter; }
     PacksController& GetSoundBanksFilter() { return mSoundBanksFilter; }
+    // The tag of result mode 2 and the user tags' list.
+    TagsController& GetTagsController() { return mTagsController; }
 
     // ---- the hardware browse tree (a controller's encoder walks categories, then presets)
     void BuildBrowseTree();
@@ -390,6 +393,7 @@ private:
     FilterCharacteristicsController mCharacteristicsFilter;
     FilterDesignersController mDesignersFilter;
     PacksController mSoundBanksFilter;
+    TagsController mTagsController{*this};
     BrowseNode mBrowseRoot;
     BrowseNode* mBrowseCursor = nullptr;
     bool mHardwareBrowsing = false;

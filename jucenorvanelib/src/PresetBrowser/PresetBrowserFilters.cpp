@@ -69,6 +69,7 @@ void PresetBrowserController::SyncFilterSelection()
         mBanksFilter.SetSelectedItems(mFilters.mBanks, false);
         mTypesFilter.SetSelectedItems(mFilters.mTypes, false);
         mCharacteristicsFilter.SetSelectedItems(mFilters.mCharacteristics, false);
+        mTagsController.SetCurrentTag(mFilters.mTag);
     }
     const auto names = [](const SmartFilledController& filter) {
         return std::vector<std::string>(filter.GetSelection().begin(), filter.GetSelection().end());
@@ -76,6 +77,7 @@ void PresetBrowserController::SyncFilterSelection()
     mFilters.mBanks = names(mBanksFilter);
     mFilters.mTypes = names(mTypesFilter);
     mFilters.mCharacteristics = names(mCharacteristicsFilter);
+    mFilters.mTag = mTagsController.GetCurrentTag();
     mSyncedFilters = mFilters;
 }
 

@@ -86,7 +86,7 @@ std::string PresetBrowserController::ResultModeCondition() const
     case 3:
         return " (p.factory = 0) ";
     case 2:
-        return " (tags.name = " + Quote(mFilters.mTag) + ") ";
+        return " (tags.name = " + Quote(mTagsController.GetCurrentTag()) + ") ";
     case 1:
         return " (pi.favorite = 1) ";
     default:

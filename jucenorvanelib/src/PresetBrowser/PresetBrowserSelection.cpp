@@ -294,6 +294,8 @@ void PresetBrowserController::SetResultMode(int mode, bool reapply)
 
 void PresetBrowserController::ClearFilters(bool refresh)
 {
+    // A caller's pending change of the selection view (its tag above all) must not be lost here.
+    SyncFilterSelection();
     mModel->mSearchText.clear();
     for (SmartFilledController* filter :
          std::initializer_list<SmartFilledController*>{&mBanksFilter, &mTypesFilter, &mSubtypesFilter,

@@ -1,0 +1,41 @@
+#include "PresetBrowser/TagsController.h"
+
+#include "Database/Database.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+TagsController::TagsController(PresetBrowserController& browser)
+    : mBrowser(browser), mAlive(std::make_shared<TagsController*>(this))
+{
+}
+
+TagsController::~TagsController() = default;
+
+void TagsController::Reload()
+{
+    std::vector<TagRecord> tags;
+    std::string sql = "SELECT DISTINCT t.name, t.display_name, t.color, t.show_in_menu FROM Tags_V2 t ";
+    if (!mShowAll)
+        sql += "WHERE t.show_in_menu = 1 ";
+    mBrowser.GetModel().GetDatabase().query(sql + "ORDER BY t.idx", [&tags](const StatementRow& row) {
+        if (row.Count() >= 3)
+            tags.push_back({std::string(row.Text(0)), std::string(row.Text(1)), std::string(row.Text(2))});
+    });
+    mTags = std::move(tags);
+    mBrowser.BuildFavoritesBranch();
+}
+
+void TagsController::ChooseTag(const std::string& name)
+{
+    mCurrentTag = name;
+    std::weak_ptr<TagsController*> alive = mAlive;
+    juce::MessageManager::callAsync([alive, name] {
+        if (const auto self = alive.lock(); self && (*self)->mListener)
+            (*self)->mListener(name);
+    });
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser
