@@ -1,7 +1,11 @@
 #include "PresetBrowser/TagsController.h"
 
 #include "Database/Database.h"
+#include "CLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/TagFile.h"
+
+#include <algorithm>
 
 #include <juce_events/juce_events.h>
 
@@ -26,6 +30,32 @@ void TagsController::Reload()
     });
     mTags = std::move(tags);
     mBrowser.BuildFavoritesBranch();
+}
+
+void TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,
+                                     const std::string& tagName)
+{
+    try
+    {
+        TagFile file(tagName, mBrowser);
+        const PresetBrowserModel& model = mBrowser.GetModel();
+        const std::string oldRelative = model.GetRelativePresetPath(oldPath, true);
+        const std::string newRelative = model.GetRelativePresetPath(newPath, true);
+        auto& presets = file.mData.presets;
+        const auto at = [](const std::string& path) { return [&path](const auto& entry) { return entry.path == path; }; };
+        if (std::any_of(presets.begin(), presets.end(), at(newRelative)))
+            std::erase_if(presets, at(oldRelative));
+        else
+            for (auto& entry : presets)
+                if (entry.path == oldRelative)
+                    entry.path = newRelative;
+        file.Save(false);
+    }
+    catch (const std::exception& e)
+    {
+        // A tag without a file of its own (not one of the built-in tags) has nothing to move.
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+    }
 }
 
 void TagsController::ChooseTag(const std::string& name)

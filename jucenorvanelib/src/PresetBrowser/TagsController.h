@@ -38,6 +38,10 @@ public:
     void ChooseTag(const std::string& name);
     void SetListener(Listener listener) { mListener = std::move(listener); }
 
+    // A preset file that moved takes its entry in the tag's file along (a preset already listed
+    // under its new path just loses the old entry); the file is written again.
+    void MovePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
     void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }
 
