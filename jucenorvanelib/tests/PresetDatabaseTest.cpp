@@ -287,3 +287,22 @@ TEST(PresetDatabase, PresetRowKeepsItsKeyWhateverFormItsPathTakes)
     EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Tags_V2 WHERE preset_key = " + std::to_string(key)), "1");
     EXPECT_EQ(Single(db, "SELECT value FROM Preset_Metadata"), "it's mine");
 }
+
+TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    const std::string zero = std::string("a") + '\0' + "b";
+    db.execute("CREATE TABLE t(name TEXT, n INTEGER)");
+    db.execute("INSERT INTO t VALUES ('" + EscapeSqlString("it's") + "', 1), ('" + EscapeSqlString(zero) +
+               "', 2), ('a', 3)");
+    const auto numbers = [&db](const std::string& sql, const std::vector<std::string>& texts) {
+        std::vector<std::int64_t> found;
+        EXPECT_EQ(db.query(sql, texts, [&found](const StatementRow& row) { found.push_back(row.Int64(0)); }), 0);
+        return found;
+    };
+    EXPECT_EQ(numbers("SELECT n FROM t WHERE name IN(?,?) ORDER BY n", {"it's", zero}),
+              (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(numbers("SELECT n FROM t WHERE name = ?1", {"x' OR '1'='1"}).empty());
+    EXPECT_EQ(numbers("SELECT count(*) FROM t", {}), (std::vector<std::int64_t>{3}));
+}

@@ -208,3 +208,30 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     EXPECT_THROW(reopened.AddSong("../../Outside", -1), std::invalid_argument);
     EXPECT_FALSE(fs::exists(mRoot + "/Outside"));
 }
+
+TEST_F(TagAndPlaylistFiles, RenamedPresetKeepsItsTagsThroughARescan)
+{
+    const std::string mine = WritePreset(GetInstrumentName(ThisInstrumentId, true) + "/User/Mine/Old", "Old");
+    Browser();
+    {
+        TagFile red("Red", Browser());
+        red.AddPreset(CanonicalPath(mine, true));
+        red.Save(true);
+    }
+    ASSERT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(mine, true)), std::vector<std::string>{"Red"});
+
+    Norvane::JuceNorvaneLib::Browser::SaveRequest rename;
+    rename.mOldPath = mine;
+    rename.mId.mName = "New";
+    rename.mId.mBank = "Mine";
+    rename.mId.mType = "Bass";
+    ASSERT_TRUE(Browser().SaveOrRenamePreset(rename));
+    const std::string renamed = CanonicalPath(mOwn + "/User/Mine/New", true);
+    const nlohmann::json red = ReadJson(mRoot + "/Shared/Tags/Red.json");
+    ASSERT_EQ(red["presets"].size(), 1u);
+    EXPECT_EQ(red["presets"][0]["path"], "/" + GetInstrumentName(ThisInstrumentId, true) + "/User/Mine/New");
+
+    // A second instance rescans the folders and mirrors the tag files again.
+    mBrowser.reset();
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(renamed), std::vector<std::string>{"Red"});
+}

@@ -4,6 +4,7 @@
 #include "Resources.h"
 
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,7 @@ struct Database::Api
     int (*prepare)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
     int (*prepare_v2)(sqlite3*, const char*, int, sqlite3_stmt**, const char**) = nullptr;
     int (*bind_blob)(sqlite3_stmt*, int, const void*, int, void (*)(void*)) = nullptr;
+    int (*bind_text)(sqlite3_stmt*, int, const char*, int, void (*)(void*)) = nullptr;
     int (*step)(sqlite3_stmt*) = nullptr;
     int (*finalize)(sqlite3_stmt*) = nullptr;
     int (*column_bytes)(sqlite3_stmt*, int) = nullptr;
@@ -96,6 +98,7 @@ struct Database::Api
         ok &= Bind(library, prepare, "sqlite3_prepare");
         ok &= Bind(library, prepare_v2, "sqlite3_prepare_v2");
         ok &= Bind(library, bind_blob, "sqlite3_bind_blob");
+        ok &= Bind(library, bind_text, "sqlite3_bind_text");
         ok &= Bind(library, step, "sqlite3_step");
         ok &= Bind(library, finalize, "sqlite3_finalize");
         ok &= Bind(library, column_bytes, "sqlite3_column_bytes");
@@ -268,6 +271,11 @@ constexpr int kDone = 101;
 
 int Database::query(const std::string& sql, const RowHandler& handler)
 {
+    return query(sql, {}, handler);
+}
+
+int Database::query(const std::string& sql, const std::vector<std::string>& texts, const RowHandler& handler)
+{
     if (!mLoaded)
         return kDatabaseNotLoaded;
     Log().Log(kCategory, CLog::Notice, "[query] ", sql);
@@ -293,6 +301,11 @@ int Database::query(const std::string& sql, const RowHandler& handler)
         try
         {
             result = mApi->prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+            // The engine copies each text (SQLITE_TRANSIENT), so zero bytes inside stay part of it.
+            const auto transient = reinterpret_cast<void (*)(void*)>(static_cast<std::intptr_t>(-1));
+            for (std::size_t i = 0; result == 0 && statement != nullptr && i < texts.size(); ++i)
+                result = mApi->bind_text(statement, static_cast<int>(i + 1), texts[i].data(),
+                                         static_cast<int>(texts[i].size()), transient);
             if (result == 0 && statement != nullptr)
             {
                 const StatementRow row(mApi->columns, statement);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Database/StatementRow.h"
 #include "DynamicLibrary.h"
@@ -67,6 +68,9 @@ public:
     // connection's lock: it may use this database, but must not wait for another thread that
     // does. Returns the engine's result code; never throws.
     int query(const std::string& sql, const RowHandler& handler);
+    // As query, with texts bound to the statement's parameters in order (?1, ?2, ...): outside
+    // texts reach the engine as values, never as statement text.
+    int query(const std::string& sql, const std::vector<std::string>& texts, const RowHandler& handler);
 
     // At most one transaction per connection: a second begin reports false and joins the first.
     bool BeginTransaction();

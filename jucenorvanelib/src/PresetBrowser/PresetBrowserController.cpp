@@ -73,6 +73,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     mRandom.seed(device());
     mModel->CheckSchema();
     RegisterInstruments(instrumentNames);
+    InitFilters();
 }
 
 void PresetBrowserController::RegisterInstruments(const std::vector<std::string>& names)
@@ -353,12 +354,6 @@ std::string PresetBrowserController::MakeLikePattern(const std::string& text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return "'%" + EscapeSqlString(lower) + "%' ";
-}
-
-void PresetBrowserController::UpdateSmartFilledControllers(bool all)
-{
-    if (all)
-        filterPresetList(true, true);
 }
 
 // ---- base-class questions

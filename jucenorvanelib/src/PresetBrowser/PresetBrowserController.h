@@ -1,8 +1,20 @@
 #pragma once
 
 #include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/Browse/BrowseCapabilities.h"
+#include "PresetBrowser/Browse/BrowseDisplayInfo.h"
+#include "PresetBrowser/Browse/BrowseNode.h"
+#include "PresetBrowser/Browse/IBrowseHardware.h"
+#include "PresetBrowser/Browse/IBrowsePlaylists.h"
+#include "PresetBrowser/Filters/FilterCharacteristicsController.h"
+#include "PresetBrowser/Filters/FilterDesignersController.h"
+#include "PresetBrowser/Filters/FilterSubtypesController.h"
+#include "PresetBrowser/Filters/FilterTypesController.h"
+#include "PresetBrowser/Filters/FilterVariationsController.h"
+#include "PresetBrowser/Filters/PacksController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetBrowser/TagsController.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,7 +37,8 @@ namespace Norvane::JuceNorvaneLib::Browser {
 // Stored stamps of the indexed files: path -> (time_last_save, key_id).
 using PresetFileStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
 
-// The filter selections of the result list, by name.
+// The filter selections of the result list, by name: a view of the bank, type and characteristics
+// filters that callers may also write (the controller hands a change on to the filters).
 struct FilterSelection
 {
     std::vector<std::string> mBanks;
@@ -34,6 +47,20 @@ struct FilterSelection
     std::vector<std::string> mCharacteristics;
     // The tag of result mode 2.
     std::string mTag;
+
+    bool operator==(const FilterSelection&) const = default;
+};
+
+// The conditions of the filters' selections, each empty without a selection, and the joins they need.
+struct FilterConditions
+{
+    std::string mBanks;
+    std::string mTypes;
+    std::string mCharacteristics;
+    std::string mVariations;
+    std::string mArtists;
+    std::string mDesigners;
+    std::string mJoins;
 };
 
 // Where a preset file goes and under which name.
@@ -122,9 +149,16 @@ public:
         PresetQuery::OrderOptions mOrder;
         bool mJoinsRepeatRows = false;
     };
-    ResultQuery BuildResultQuery() const;
+    ResultQuery BuildResultQuery();
     void SetSearchText(const std::string& text) { mModel->mSearchText = text; }
-    FilterSelection& GetFilterSelection() { return mFilters; }
+    // The selections as they stand; a caller's change reaches the filters at the next refilter.
+    FilterSelection& GetFilterSelection()
+    {
+        SyncFilterSelection();
+        return mFilters;
+    }
+    // The conditions of every filter in the order the result query takes them.
+    FilterConditions BuildFilterConditions() const;
     void ClearFilters(bool refresh);
     void SetResultMode(int mode, bool reapply);
     int GetResultMode() const { return mModel->mSettings.mResultMode; }
@@ -221,6 +255,12 @@ public:
     bool AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
                            bool inTransaction) override;
     void UpdateSmartFilledControllers(bool all) override;
+    // Which values of each tracked filter still have results under the other filters.
+    void UpdateSmartFilledMatchingNames();
+    // Every filter's widgets laid out again with its own expanded flag.
+    void RelayoutFilterViews();
+    bool HasFilterSelectionBeyondOneType();
+    bool HasNonTypeFilterSelection();
     void OnPresetLoaded(const PresetData& preset) override;
     void UpdateTimeLastOpen(const std::string& path) override;
     std::string FindPresetPath(const PresetDataId& id, bool onlyVisible) const override;
@@ -230,6 +270,50 @@ public:
 
     // The user presets folder of this instrument: root / instrument / "User".
     std::string GetUserFolder() const;
+
+    // ---- filters (owned here, built with the controller)
+    PacksController& GetBanksFilter() { return mBanksFilter; }
+    FilterTypesController& GetTypesFilter() { return mTypesFilter; }
+    const FilterTypesController& GetTypesFilter() const { return mTypesFilter; }
+    FilterSubtypesController& GetSubtypesFilter() { return mSubtypesFilter; }
+    const FilterSubtypesController& GetSubtypesFilter() const { return mSubtypesFilter; }
+    FilterVariationsController& GetVariationsFilter() { return mVariationsFilter; }
+    SmartFilledController& GetArtistsFilter() { return mArtistsFilter; }
+    FilterCharacteristicsController& GetCharacteristicsFilter() { return mCharacteristicsFilter; }
+    FilterDesignersController& GetDesignersFilter() { return mDesignersFilter; }
+    PacksController& GetSoundBanksFilter() { return mSoundBanksFilter; }
+    // The tag of result mode 2 and the user tags' list.
+    TagsController& GetTagsController() { return mTagsController; }
+
+    // ---- the hardware browse tree (a controller's encoder walks categories, then presets)
+    void BuildBrowseTree();
+    void BuildFavoritesBranch();
+    void BuildPlaylistsBranch();
+    void StartBrowsing();
+    PresetDataId ExitBrowsing(bool notifyWidget);
+    BrowseDisplayInfo BrowseTurn(int steps, float fraction, bool wrap);
+    BrowseDisplayInfo BrowseClick(bool apply);
+    void BrowseBack();
+    void BrowseSoundBanks();
+    void SetCurrentFilterCategory(int kind, bool resetResultMode);
+    BrowseDisplayInfo GetBrowseDisplayInfo();
+    const BrowseNode& GetBrowseRoot() const { return mBrowseRoot; }
+    const BrowseNode* GetBrowseCursor() const { return mBrowseCursor; }
+    bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
+    void SetBrowseCapabilities(const BrowseCapabilities& capabilities) { mBrowseCapabilities = capabilities; }
+    // Not owned; null while no hardware controller (or no live playlist) is there.
+    void SetBrowseHardware(IBrowseHardware* hardware) { mBrowseHardware = hardware; }
+    void SetBrowsePlaylists(IBrowsePlaylists* playlists) { mBrowsePlaylists = playlists; }
+    // A live playlist is bound and in playlist mode.
+    bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
+
+    // ---- hardware pass-through (nothing without a hardware controller)
+    void SendCurrentPresetToHardware(bool flag);
+    void SelectHardwarePart(int part);
+    void RefreshHardwareParts();
+    void RefreshHardwareBrowser();
+    void SendPresetToHardware(const PresetDataId& id);
+    void SendBrowseDisplayToHardware(const BrowseDisplayInfo& info);
 
 protected:
     // Hands a chosen preset file to the preset manager to load; tests observe it.
@@ -268,11 +352,54 @@ private:
     std::string OwnFolder() const;
     void ReadResultRows(const ResultQuery& query);
     bool IsBankNameUsable(const std::string& name) const;
+    void InitFilters();
+    // Whole steps of a turn: fractions collect until they make 0.55 of a step.
+    int AccumulateSteps(int steps, float fraction);
+    BrowseDisplayInfo GetPlaylistDisplayInfo();
+    void Announce(const std::string& text);
+    // The neighbouring category item while browsing, in place of the neighbouring preset.
+    void StepBrowseCategory(int direction);
+    void MoveBrowseSelection(int step, int mode, bool wrap);
+    void EnterBrowseNode(int mode, bool apply);
+    void LeaveBrowseNode(bool reset);
+    void UpdateBrowseHighlight();
+    void ShowBrowseNode(BrowseNode* node);
+    void ApplyBrowseItemAsFilter();
+    BrowseNode* AddBrowseNode(const std::string& name, int kind, SmartFilledController* source,
+                              const std::string& widget, BrowseNode* parent);
+    BrowseNode* AddBrowseList(const std::string& name, int kind, SmartFilledController* source,
+                              const std::string& widget, BrowseNode* parent, int skipSingle);
+    BrowseNode* FindOrAddBrowseNode(const std::string& name, int kind);
+    // Empties a branch; a cursor inside it moves to the root.
+    void ClearBrowseBranch(BrowseNode& branch);
+    int CountBrowseItems(const BrowseNode& node) const;
+    std::string GetBrowseItemName(const BrowseNode& node, int index) const;
+    std::string ResultModeCondition() const;
+    std::string ResultModeJoins() const;
+    // Hands a caller's change of the selection view to the filters, or refreshes the view from them.
+    void SyncFilterSelection();
+    std::vector<SmartFilledController*> AllFilters();
 
     IPresetManager* mManager;
     std::unique_ptr<PresetBrowserModel> mModel;
     std::string mLastConditions;
     FilterSelection mFilters;
+    FilterSelection mSyncedFilters;
+    PacksController mBanksFilter;
+    FilterTypesController mTypesFilter;
+    FilterSubtypesController mSubtypesFilter;
+    FilterVariationsController mVariationsFilter;
+    SmartFilledController mArtistsFilter;
+    FilterCharacteristicsController mCharacteristicsFilter;
+    FilterDesignersController mDesignersFilter;
+    PacksController mSoundBanksFilter;
+    TagsController mTagsController{*this};
+    BrowseNode mBrowseRoot;
+    BrowseNode* mBrowseCursor = nullptr;
+    bool mHardwareBrowsing = false;
+    BrowseCapabilities mBrowseCapabilities;
+    IBrowseHardware* mBrowseHardware = nullptr;
+    IBrowsePlaylists* mBrowsePlaylists = nullptr;
     bool mRandomOrder = false;
     std::mt19937 mRandom;
     float mStepAccumulator = 0.0f;

@@ -187,6 +187,10 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
         {
             const std::string oldCanonical = CanonicalPath(request.mOldPath, true);
             mModel->RenamePreset(oldCanonical, preset.mId.mName, canonicalTarget);
+            // The tag files name presets by path: without this a rescan would drop the moved
+            // preset from its tags.
+            for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
+                mTagsController.MovePresetInTag(oldCanonical, canonicalTarget, tag);
             if (!old.mIsFactory)
             {
                 std::error_code removeError;

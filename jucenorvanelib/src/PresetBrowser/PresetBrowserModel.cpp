@@ -556,6 +556,15 @@ std::string PresetBrowserModel::GetTagKeyText(const std::string& name)
     return name.empty() ? std::string() : QuerySingle("SELECT key_id FROM Tags_V2 WHERE name = " + Quote(name));
 }
 
+std::string PresetBrowserModel::GetTagNameFromDisplayName(const std::string& displayName)
+{
+    std::string name;
+    mDatabase.query("SELECT name FROM Tags_V2 WHERE display_name = ?1", {displayName}, [&name](const StatementRow& row) {
+        name = std::string(row.Text(0));
+    });
+    return name;
+}
+
 void PresetBrowserModel::InsertTag(const TagRecord& tag, int index, bool showInMenu)
 {
     mDatabase.execute("INSERT INTO Tags_V2 (name, display_name, idx, show_in_menu, color) VALUES (" + Quote(tag.mName) +

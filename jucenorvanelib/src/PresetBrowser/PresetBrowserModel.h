@@ -139,6 +139,8 @@ public:
     std::vector<TagRecord> GetTags(bool onlyShownInMenu);
     std::vector<std::string> GetPresetTagNames(const std::string& path);
     std::string GetTagKeyText(const std::string& name);
+    // The name of the tag shown under displayName; empty when none is.
+    std::string GetTagNameFromDisplayName(const std::string& displayName);
     void InsertTag(const TagRecord& tag, int index, bool showInMenu);
     void AddPresetTag(const std::string& presetKey, const std::string& tagKey);
     int FindResultRow(const PresetDataId& id, int hint) const;

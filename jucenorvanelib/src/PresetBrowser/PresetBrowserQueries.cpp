@@ -79,43 +79,46 @@ PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string
     return result;
 }
 
-PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery() const
+std::string PresetBrowserController::ResultModeCondition() const
 {
+    switch (mModel->mSettings.mResultMode)
+    {
+    case 3:
+        return " (p.factory = 0) ";
+    case 2:
+        return " (tags.name = " + Quote(mTagsController.GetCurrentTag()) + ") ";
+    case 1:
+        return " (pi.favorite = 1) ";
+    default:
+        return {};
+    }
+}
+
+std::string PresetBrowserController::ResultModeJoins() const
+{
+    return mModel->mSettings.mResultMode == 2 ? TagsJoin : std::string();
+}
+
+PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
+{
+    SyncFilterSelection();
     const PresetBrowserModel& model = *mModel;
     const ResultQuerySettings& settings = model.mSettings;
     std::ostringstream where;
-    std::string joins;
     AppendWhereCondition(where, BrowsableCondition);
-    switch (settings.mResultMode)
-    {
-    case 3:
-        AppendWhereCondition(where, " (p.factory = 0) ");
-        break;
-    case 2:
-        AppendWhereCondition(where, " (tags.name = " + Quote(mFilters.mTag) + ") ");
-        joins += TagsJoin;
-        break;
-    case 1:
-        AppendWhereCondition(where, " (pi.favorite = 1) ");
-        break;
-    default:
-        break;
-    }
-    if (!mFilters.mBanks.empty())
-        AppendWhereCondition(where, "(p.name IN (" + InList(mFilters.mBanks) + "))");
-    if (!mFilters.mTypes.empty())
-        AppendWhereCondition(where, "(t.name IN (" + InList(mFilters.mTypes) + "))");
-    if (!mFilters.mCharacteristics.empty())
-    {
-        joins += CharacteristicsJoin;
-        AppendWhereCondition(where, "(c.name IN (" + InList(mFilters.mCharacteristics) + "))");
-    }
+    AppendWhereCondition(where, ResultModeCondition());
+    const FilterConditions filters = BuildFilterConditions();
+    std::string joins = ResultModeJoins() + filters.mJoins;
     const InstrumentsCondition instruments = BuildInstrumentsCondition(model.mInstrumentKeys, true);
-    AppendWhereCondition(where, instruments.mCondition);
+    for (const std::string* condition : {&filters.mBanks, &filters.mTypes, &filters.mCharacteristics,
+                                         &instruments.mCondition, &filters.mVariations, &filters.mArtists,
+                                         &filters.mDesigners})
+        AppendWhereCondition(where, *condition);
     if (!model.mSearchText.empty())
         AppendWhereCondition(where, " search_found ");
-    if (!mFilters.mCharacteristics.empty())
-        where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << mFilters.mCharacteristics.size() << " ";
+    // A preset must carry every chosen characteristic: one joined row per chosen name.
+    if (const std::size_t chosen = mCharacteristicsFilter.GetSelection().size(); chosen > 0)
+        where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << chosen << " ";
     ResultQuery query;
     query.mOrder.favoritesFirst = settings.mFavoritesFirst;
     query.mOrder.featuredOrder = settings.mFeaturedOrder;
@@ -180,6 +183,7 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         if (mRandomOrder)
             Shuffle(model.mRows, model.mSettings.mResultMode == 1, mRandom);
         mLastConditions = query.mConditions;
+        UpdateSmartFilledMatchingNames();
     }
     model.mFiltering = false;
 }

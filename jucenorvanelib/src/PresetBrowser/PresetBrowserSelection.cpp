@@ -94,9 +94,8 @@ void PresetBrowserController::ClearCurrentPreset()
     mModel->mCurrentRow = -1;
 }
 
-PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
+int PresetBrowserController::AccumulateSteps(int steps, float fraction)
 {
-    PresetBrowserModel& model = *mModel;
     mStepAccumulator += fraction;
     if (mStepAccumulator >= kStepThreshold)
     {
@@ -108,6 +107,13 @@ PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fractio
         mStepAccumulator += 1.0f;
         --steps;
     }
+    return steps;
+}
+
+PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
+{
+    PresetBrowserModel& model = *mModel;
+    steps = AccumulateSteps(steps, fraction);
     int start = model.mPendingRow;
     if (start < 0)
         start = std::max(model.FindResultRow(model.mCurrentId, model.mCurrentRow), 0);
@@ -167,14 +173,20 @@ void PresetBrowserController::StepAndLoadPreset(int steps)
     LoadPreset();
 }
 
-void PresetBrowserController::LoadPreviousPreset(bool)
+void PresetBrowserController::LoadPreviousPreset(bool force)
 {
-    StepAndLoadPreset(-1);
+    if (!force && mHardwareBrowsing && !IsPlaylistMode())
+        StepBrowseCategory(-1);
+    else
+        StepAndLoadPreset(-1);
 }
 
-void PresetBrowserController::LoadNextPreset(bool)
+void PresetBrowserController::LoadNextPreset(bool force)
 {
-    StepAndLoadPreset(1);
+    if (!force && mHardwareBrowsing && !IsPlaylistMode())
+        StepBrowseCategory(1);
+    else
+        StepAndLoadPreset(1);
 }
 
 void PresetBrowserController::LoadFirstResult()
@@ -256,7 +268,7 @@ bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
     const int shortcut = chosen == current ? 0 : chosen;
     ClearFilters(false);
     if (shortcut >= 1 && shortcut <= 8)
-        mFilters.mTypes = {kShortcutTypes[shortcut - 1]};
+        mTypesFilter.SetSelectedItems({kShortcutTypes[shortcut - 1]}, false);
     filterPresetList(true, true);
     mStepAccumulator = 0.0f;
     GetPresetAtOffset(0, 0.0f);
@@ -282,10 +294,21 @@ void PresetBrowserController::SetResultMode(int mode, bool reapply)
 
 void PresetBrowserController::ClearFilters(bool refresh)
 {
+    // A caller's pending change of the selection view (its tag above all) must not be lost here.
+    SyncFilterSelection();
     mModel->mSearchText.clear();
+    for (SmartFilledController* filter :
+         std::initializer_list<SmartFilledController*>{&mBanksFilter, &mTypesFilter, &mSubtypesFilter,
+                                                        &mCharacteristicsFilter, &mVariationsFilter, &mArtistsFilter,
+                                                        &mDesignersFilter})
+        filter->ClearSelection(false);
+    // The sound-bank list keeps its choice unless the result is refreshed anyway.
+    if (refresh)
+        mSoundBanksFilter.ClearSelection(false);
     const std::string tag = mFilters.mTag;
     mFilters = FilterSelection();
     mFilters.mTag = tag;
+    mSyncedFilters = mFilters;
     if (refresh)
         filterPresetList(true, true);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+// What a filter controller needs of a widget that shows its items: the list widgets of the
+// browser, its home page lists and the per-group lists attach through this. The widget reads the
+// selection and the matching names from its controller while it draws.
+//
+// Threads: message thread only, like the controllers.
+class IFilterView
+{
+public:
+    virtual ~IFilterView() = default;
+
+    // The widget's component name (a group widget bound twice under one name replaces the first).
+    virtual std::string GetViewName() const = 0;
+    virtual void FillItems(const std::vector<std::string>& items) = 0;
+    // Highlights the item at index (-1 none), offset by a fraction of an item while turning.
+    virtual void HighlightItem(int index, float offset) = 0;
+    virtual void ShowItemInView(int /*index*/) {}
+
+    // Relayout: a widget inside a disabled parent is left alone unless it keeps working there.
+    virtual bool IsLayoutEnabled() const { return true; }
+    virtual void SetShown(bool /*shown*/) {}
+    virtual void SetShowOnlySelected(bool /*onlySelected*/) {}
+    // Refreshes every item row, lays the rows out and applies the widget's bounds again.
+    virtual void RefreshLayout() {}
+    // Takes the widget out of its parent component.
+    virtual void DetachFromParent() {}
+};
+
+} // namespace Norvane::JuceNorvaneLib

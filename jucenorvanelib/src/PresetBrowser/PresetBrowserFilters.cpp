@@ -1,0 +1,213 @@
+// The filters of the preset browser: their settings, the conditions of their selections in the
+// result query, and the refresh of their value lists and matching names.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "CLog.h"
+#include "CTiming.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <sstream>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+using namespace PresetQuery;
+
+namespace {
+
+SmartFilledControllerSettings FilterSettings(const char* table, const char* column, const char* displayName,
+                                       const char* alias)
+{
+    SmartFilledControllerSettings settings;
+    settings.table = table;
+    settings.column = column;
+    settings.displayName = displayName;
+    settings.alias = alias;
+    return settings;
+}
+
+std::string WhereWith(std::initializer_list<std::string> conditions, const std::string& common)
+{
+    std::ostringstream where;
+    where << common;
+    for (const std::string& condition : conditions)
+        AppendWhereCondition(where, condition);
+    return where.str();
+}
+
+} // namespace
+
+void PresetBrowserController::InitFilters()
+{
+    SmartFilledControllerSettings banks = FilterSettings("Packs", "pack", "Banks", "p");
+    banks.sortItems = false;
+    mBanksFilter.Init(banks, this);
+    mTypesFilter.Init(FilterSettings("Types_V2", "type_v2", "Types", "t"), this);
+    mSubtypesFilter.Init(FilterSettings("Subtypes_V2", "subtype_v2", "Subtypes", "st"), this);
+    mVariationsFilter.Init(FilterSettings("Variations", "instrument_variation_key_id", "Instruments", "v"), this);
+    mArtistsFilter.Init(FilterSettings("Artists", "artist", "Artists", "a"), this);
+    SmartFilledControllerSettings characteristics = FilterSettings("Characteristics", "", "Styles", "c");
+    characteristics.multipleSelection = true;
+    mCharacteristicsFilter.Init(characteristics, this);
+    SmartFilledControllerSettings designers = FilterSettings("Sound_Designers", "sound_designer", "Sound Designers", "sd");
+    designers.sortItems = false;
+    mDesignersFilter.Init(designers, this);
+    mSoundBanksFilter.Init(banks, this);
+}
+
+std::vector<SmartFilledController*> PresetBrowserController::AllFilters()
+{
+    return {&mCharacteristicsFilter, &mTypesFilter,  &mSubtypesFilter, &mVariationsFilter,
+            &mDesignersFilter,       &mBanksFilter,  &mArtistsFilter,  &mSoundBanksFilter};
+}
+
+void PresetBrowserController::SyncFilterSelection()
+{
+    if (mFilters != mSyncedFilters)
+    {
+        mBanksFilter.SetSelectedItems(mFilters.mBanks, false);
+        mTypesFilter.SetSelectedItems(mFilters.mTypes, false);
+        mCharacteristicsFilter.SetSelectedItems(mFilters.mCharacteristics, false);
+        mTagsController.SetCurrentTag(mFilters.mTag);
+    }
+    const auto names = [](const SmartFilledController& filter) {
+        return std::vector<std::string>(filter.GetSelection().begin(), filter.GetSelection().end());
+    };
+    mFilters.mBanks = names(mBanksFilter);
+    mFilters.mTypes = names(mTypesFilter);
+    mFilters.mCharacteristics = names(mCharacteristicsFilter);
+    mFilters.mTag = mTagsController.GetCurrentTag();
+    mSyncedFilters = mFilters;
+}
+
+FilterConditions PresetBrowserController::BuildFilterConditions() const
+{
+    FilterConditions conditions;
+    mCharacteristicsFilter.BuildCondition(" AND ", conditions.mCharacteristics, conditions.mJoins);
+    mBanksFilter.BuildCondition(" OR ", conditions.mBanks, conditions.mJoins);
+    mTypesFilter.BuildCondition(" OR ", conditions.mTypes, conditions.mJoins);
+    mVariationsFilter.BuildCondition(" OR ", conditions.mVariations, conditions.mJoins);
+    mArtistsFilter.BuildCondition(" OR ", conditions.mArtists, conditions.mJoins);
+    mDesignersFilter.BuildCondition(" OR ", conditions.mDesigners, conditions.mJoins);
+    return conditions;
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool all)
+{
+    if (mCompletionDone)
+    {
+        CTiming timing(all ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", CLog::Notice,
+                       true, "timing");
+        SyncFilterSelection();
+        const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+        const std::string common = " WHERE " + BrowsableCondition;
+        const std::string withInstruments = WhereWith({instruments.mCondition}, common);
+        const std::string& prefix = instruments.mWithPrefix;
+        struct List
+        {
+            SmartFilledController& filter;
+            std::string joins;
+            const std::string& where;
+            bool keepSelection;
+        };
+        const List lists[] = {
+            {mTypesFilter, TypesJoin + PacksJoin + VariationsJoin, withInstruments, true},
+            {mSubtypesFilter, TypesJoin + SubtypesJoin + PacksJoin, common, true},
+            {mCharacteristicsFilter, PacksJoin + VariationsJoin, withInstruments, false},
+            {mVariationsFilter, VariationsJoin + PacksJoin, withInstruments, true},
+            {mDesignersFilter, SoundDesignersJoin + PacksJoin + VariationsJoin, withInstruments, true},
+            {mArtistsFilter, ArtistsJoin + PacksJoin + VariationsJoin, withInstruments, true},
+            {mBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
+            {mSoundBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
+        };
+        for (const List& list : lists)
+        {
+            const std::string& alias = list.filter.GetSettings().alias;
+            list.filter.UpdateItems(list.filter.BuildItemsQuery(list.joins, list.where, alias, "", prefix),
+                                    list.keepSelection);
+        }
+        SyncFilterSelection();
+        // No browser widget builds the tree here: the hardware gets it once the lists exist.
+        if (mBrowseRoot.mChildren.empty())
+            BuildBrowseTree();
+    }
+    if (all)
+        filterPresetList(true, true);
+}
+
+void PresetBrowserController::UpdateSmartFilledMatchingNames()
+{
+    CTiming timing("Time to UpdateSmartFilledMatchingNames", CLog::Notice, true, "timing");
+    // A list not filled yet has nothing to match (and the queries would cost every refilter).
+    const auto tracked = [](const SmartFilledController& filter) {
+        return filter.IsEnabled() && filter.TracksMatching() && !filter.GetItems().empty();
+    };
+    SmartFilledController* const candidates[] = {&mCharacteristicsFilter, &mVariationsFilter, &mArtistsFilter,
+                                                 &mTypesFilter,           &mBanksFilter,      &mDesignersFilter};
+    if (std::none_of(std::begin(candidates), std::end(candidates),
+                     [&](const SmartFilledController* filter) { return tracked(*filter); }))
+        return;
+    const FilterConditions c = BuildFilterConditions();
+    const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    const std::string& search = mModel->mSearchText;
+    const std::string searchCondition = search.empty() ? std::string() : " search_found ";
+    std::ostringstream commonStream;
+    AppendWhereCondition(commonStream, BrowsableCondition);
+    AppendWhereCondition(commonStream, ResultModeCondition());
+    const std::string common = commonStream.str();
+    const std::string joins = ResultJoins + std::to_string(mOwnInstrument) + c.mJoins + ResultModeJoins();
+    const std::string extra = BuildSearchFoundColumn(search);
+    const auto update = [&](SmartFilledController& filter, const char* step, const std::string& where) {
+        if (!tracked(filter))
+            return;
+        CSingleton<CLog>::GetInstance().Log("timing", CLog::Info, step);
+        std::set<std::string> names;
+        mModel->GetDatabase().query(
+            filter.BuildItemsQuery(joins, where, filter.GetSettings().alias, extra, instruments.mWithPrefix),
+            [&names](const StatementRow& row) {
+                if (row.Count() >= 1 && !row.IsNull(0))
+                    names.emplace(row.Text(0));
+            });
+        filter.SetMatchingNames(std::move(names));
+    };
+    const std::string& inst = instruments.mCondition;
+    update(mCharacteristicsFilter, "Update Characteristics.", mLastConditions);
+    update(mVariationsFilter, "Update Variations.",
+           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mDesigners, c.mArtists, searchCondition}, common));
+    const std::string typesWhere = WhereWith(
+        {c.mBanks, c.mCharacteristics, inst, c.mVariations, c.mDesigners, c.mArtists, searchCondition}, common);
+    update(mSubtypesFilter, "Update Types & Subtypes.", typesWhere);
+    update(mTypesFilter, "Update Types & Subtypes.", typesWhere);
+    update(mBanksFilter, "Update Packs.",
+           WhereWith({c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mDesigners, c.mArtists, searchCondition},
+                 common));
+    update(mDesignersFilter, "Update Designers.",
+           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mArtists, searchCondition}, common));
+    update(mArtistsFilter, "Update Artists.",
+           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, searchCondition}, common));
+    if (mBrowseHardware)
+        mBrowseHardware->RefreshFilterDisplay();
+}
+
+void PresetBrowserController::RelayoutFilterViews()
+{
+    for (SmartFilledController* filter : AllFilters())
+        filter->RelayoutViews(filter->IsExpanded());
+}
+
+bool PresetBrowserController::HasNonTypeFilterSelection()
+{
+    SyncFilterSelection();
+    for (const SmartFilledController* filter : AllFilters())
+        if (filter != &mTypesFilter && filter != &mSoundBanksFilter && filter->HasSelection())
+            return true;
+    return !mModel->mSearchText.empty();
+}
+
+bool PresetBrowserController::HasFilterSelectionBeyondOneType()
+{
+    return mTypesFilter.GetSelection().size() > 1 || HasNonTypeFilterSelection();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

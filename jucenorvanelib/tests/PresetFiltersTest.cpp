@@ -1,0 +1,290 @@
+// The browser's filters on a real database file filled from a fixture preset tree.
+#include "DatabaseTestSupport.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+using namespace Norvane::JuceNorvaneLib;
+using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Stands in for a list widget: remembers what it was given.
+class RecordingView : public IFilterView
+{
+public:
+    explicit RecordingView(std::string name = "List") : mName(std::move(name)) {}
+    std::string GetViewName() const override { return mName; }
+    void FillItems(const std::vector<std::string>& items) override
+    {
+        mItems = items;
+        ++mFills;
+    }
+    void HighlightItem(int index, float) override { mHighlighted = index; }
+    void DetachFromParent() override { mDetached = true; }
+
+    std::string mName;
+    Names mItems;
+    int mFills = 0;
+    int mHighlighted = -2;
+    bool mDetached = false;
+};
+
+struct FixturePreset
+{
+    std::string kind;
+    std::string bank;
+    std::string name;
+    std::string type;
+    std::string subtype;
+    std::string designer;
+    std::map<std::string, Names> characteristics;
+};
+
+class PresetFilters : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::string mRoot = mFolder.MakeFolder("presets");
+    std::string mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+
+    void Write(const FixturePreset& fixture)
+    {
+        PresetData preset;
+        preset.mId.mName = fixture.name;
+        preset.mId.mBank = fixture.bank;
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mSoundDesigner = fixture.designer;
+        preset.mId.mType = fixture.type;
+        preset.mId.mSubtype = fixture.subtype;
+        preset.mId.mIsFactory = fixture.kind == "Factory";
+        preset.mId.mCharacteristics = fixture.characteristics;
+        preset.mParamValues["Cutoff"] = 0.5f;
+        const std::string path = mOwn + "/" + fixture.kind + "/" + fixture.bank + "/" + fixture.name;
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+    }
+
+    // Factory banks Zeta, Bulk and "Factory", user banks Alpha and O'Neil's; designer "Many" has 15
+    // presets, "Few" one.
+    void WriteFixture()
+    {
+        Write({"Factory", "Zeta", "Z1", "Bass", "Sub Bass", "Many", {{"Styles", {"Warm"}}, {"Genres", {"Techno"}}}});
+        Write({"User", "Alpha", "A1", "Lead", "Solo Lead", "Many", {{"Styles", {"Warm", "Bright"}}}});
+        Write({"Factory", "Factory", "F1", "Keys", "Bells", "Few", {{"Styles", {"It's"}}}});
+        Write({"User", "O'Neil's", "Q1", "Bass", "Soft Bass", "Many", {{"Styles", {"Bright"}}}});
+        for (int i = 0; i < 12; ++i)
+            Write({"Factory", "Bulk", "B" + std::to_string(i), "Pad", "Choir", "Many", {}});
+    }
+
+    std::unique_ptr<BrowserController> Filled()
+    {
+        auto controller = std::make_unique<BrowserController>(mRoot + "/db.db3", nullptr,
+                                                              Names{GetInstrumentName(ThisInstrumentId, true)});
+        controller->Initialize(true, false);
+        controller->CompletePopulationOnce();
+        return controller;
+    }
+
+    static Names ResultNames(const BrowserController& controller)
+    {
+        Names names;
+        for (const PresetResultRow& row : controller.GetResultRows())
+            if (row.mId.mName[0] != 'B')
+                names.push_back(row.mId.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(PresetFilters, ListsFollowThePresetsInEachFiltersOrder)
+{
+    WriteFixture();
+    auto controller = Filled();
+    // Factory banks before user banks, the bank named "Factory" last.
+    EXPECT_EQ(controller->GetBanksFilter().GetItems(), (Names{"Bulk", "Zeta", "Alpha", "O'Neil's", "Factory"}));
+    EXPECT_EQ(controller->GetSoundBanksFilter().GetItems(), controller->GetBanksFilter().GetItems());
+    // Types in the taxonomy's order, not by name.
+    EXPECT_EQ(controller->GetTypesFilter().GetItems(), (Names{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(controller->GetSubtypesFilter().GetSubtypesOfType("Bass"), (Names{"Soft Bass", "Sub Bass"}));
+    EXPECT_TRUE(controller->GetSubtypesFilter().GetSubtypesOfType("Organ").empty());
+    const auto& groups = controller->GetCharacteristicsFilter().GetGroups();
+    EXPECT_EQ(groups.at("Styles"), (Names{"Bright", "It's", "Warm"}));
+    EXPECT_EQ(groups.at("Genres"), (Names{"Techno"}));
+    // A designer needs 15 presets to be listed.
+    EXPECT_EQ(controller->GetDesignersFilter().GetItems(), (Names{"Many"}));
+    EXPECT_EQ(controller->GetArtistsFilter().GetItems(), Names{});
+    // The hardware's browse tree exists once the lists do.
+    EXPECT_EQ(controller->GetBrowseRoot().mChildren.size(), 6u);
+
+    // The home list stays empty while "Factory" is the only bank.
+    RecordingView home;
+    controller->GetBanksFilter().SetHomeView(&home);
+    EXPECT_EQ(home.mItems.size(), 5u);
+    controller->GetBanksFilter().UpdateItems("SELECT 'Factory'", false);
+    EXPECT_EQ(home.mItems, Names{});
+}
+
+TEST_F(PresetFilters, SelectionsNarrowTheResultWithNamesThatHoldQuotes)
+{
+    WriteFixture();
+    auto controller = Filled();
+    struct Case
+    {
+        const char* what;
+        std::function<void(BrowserController&)> choose;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"a bank with a quote", [](BrowserController& c) { c.GetBanksFilter().SetSelectedItems({"O'Neil's"}, false); },
+         {"Q1"}},
+        {"two banks", [](BrowserController& c) { c.GetBanksFilter().SetSelectedItems({"Zeta", "Alpha"}, false); },
+         {"A1", "Z1"}},
+        {"a chosen subtype narrows only its own type",
+         [](BrowserController& c) {
+             c.GetTypesFilter().SetSelectedItems({"Bass", "Lead"}, false);
+             c.GetSubtypesFilter().SetSelectedItems({"Sub Bass"}, false);
+         },
+         {"A1", "Z1"}},
+        {"every chosen characteristic is required",
+         [](BrowserController& c) { c.GetCharacteristicsFilter().SetSelectedItems({"Warm", "Bright"}, false); },
+         {"A1"}},
+        {"a characteristic with a quote",
+         [](BrowserController& c) { c.GetCharacteristicsFilter().SetSelectedItems({"It's"}, false); }, {"F1"}},
+        {"a bank that no longer exists matches nothing",
+         [](BrowserController& c) { c.GetBanksFilter().SetSelectedItems({"Gone"}, false); }, {}},
+        {"a name made to break out of its quotes",
+         [](BrowserController& c) { c.GetBanksFilter().SetSelectedItems({"x') OR 1=1 --"}, false); }, {}},
+    };
+    for (const Case& test : cases)
+    {
+        controller->ClearFilters(false);
+        test.choose(*controller);
+        controller->filterPresetList(true, false);
+        EXPECT_EQ(ResultNames(*controller), test.expected) << test.what;
+    }
+    // The view of the selections follows the filters.
+    controller->ClearFilters(false);
+    controller->GetBanksFilter().SetSelectedItems({"Zeta"}, false);
+    EXPECT_EQ(controller->GetFilterSelection().mBanks, Names{"Zeta"});
+
+    std::string joins;
+    std::string condition;
+    controller->GetCharacteristicsFilter().SetSelectedItems({"It's", "Warm"}, false);
+    controller->GetCharacteristicsFilter().BuildCondition(" AND ", condition, joins);
+    EXPECT_EQ(condition, "c0.name IN ( 'It''s' , 'Warm' )");
+    EXPECT_EQ(joins, FilterCharacteristicsController::kSelectionJoins);
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), "16");
+}
+
+TEST_F(PresetFilters, ClicksReplaceOrAddAndAnotherTypeDropsTheSubtypes)
+{
+    WriteFixture();
+    auto controller = Filled();
+    PacksController& banks = controller->GetBanksFilter();
+    banks.ToggleItem("Zeta", false, false, false);
+    banks.ToggleItem("Alpha", false, false, false);
+    EXPECT_EQ(banks.GetSelection(), (std::set<std::string>{"Alpha"}));
+    banks.ToggleItem("Zeta", true, false, false);
+    EXPECT_EQ(banks.GetSelection(), (std::set<std::string>{"Alpha", "Zeta"}));
+    banks.ToggleItem("Zeta", false, false, false);
+    EXPECT_EQ(banks.GetSelection(), (std::set<std::string>{"Alpha"}));
+
+    FilterCharacteristicsController& characteristics = controller->GetCharacteristicsFilter();
+    characteristics.ToggleItem("Warm", false, false, false);
+    characteristics.ToggleItem("Bright", false, false, false);
+    EXPECT_EQ(characteristics.GetSelection().size(), 2u);
+
+    FilterSubtypesController& subtypes = controller->GetSubtypesFilter();
+    controller->GetTypesFilter().ToggleItem("Bass", false, false, false);
+    subtypes.ToggleItem("Sub Bass", false, false, false);
+    controller->GetTypesFilter().ToggleItem("Lead", true, false, false);
+    EXPECT_EQ(subtypes.GetSelection().size(), 1u) << "a command-click keeps the subtypes";
+    controller->GetTypesFilter().ToggleItem("Keys", false, false, false);
+    EXPECT_TRUE(subtypes.GetSelection().empty());
+    EXPECT_EQ(subtypes.GetFocusedIndex(), 0);
+
+    // A subtype chosen without its type still lists its type's subtypes; with the type chosen the
+    // navigation reads that type's subtypes and clamps the index into them.
+    controller->GetTypesFilter().ClearSelection(false);
+    RecordingView subtypeList;
+    subtypes.AddView(&subtypeList);
+    subtypes.SetSelectedItems({"Sub Bass"}, false);
+    EXPECT_EQ(subtypeList.mItems, (Names{"Soft Bass", "Sub Bass"}));
+    controller->GetTypesFilter().SetSelectedItems({"Bass"}, false);
+    EXPECT_EQ(subtypes.GetItemAt(99), "Sub Bass");
+    EXPECT_EQ(subtypes.GetNavigableCount(), 2);
+    subtypes.ClearSelection(false);
+
+    // "All" chosen means nothing chosen.
+    subtypes.SetAllItem(true, false);
+    EXPECT_EQ(subtypes.GetSubtypesOfType("Bass"), (Names{"All", "Soft Bass", "Sub Bass"}));
+    subtypes.SetSelectedItems({"All"}, false);
+    EXPECT_TRUE(subtypes.GetSelection().empty());
+
+    // A view is attached once; clearing an empty selection refreshes nothing.
+    RecordingView view;
+    banks.ClearSelection(false);
+    banks.AddView(&view);
+    banks.AddView(&view);
+    EXPECT_EQ(view.mFills, 1);
+    banks.ClearSelection(false);
+    EXPECT_EQ(view.mFills, 1);
+
+    // A refresh keeps chosen types only while they exist, but keeps chosen banks.
+    controller->GetTypesFilter().SetSelectedItems({"Organ"}, false);
+    banks.SetSelectedItems({"Gone"}, false);
+    controller->UpdateSmartFilledControllers(false);
+    EXPECT_TRUE(controller->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(banks.GetSelection(), (std::set<std::string>{"Gone"}));
+
+    // Binding a group widget of the same name again replaces the first.
+    RecordingView first("Grid Characteristics Styles Filter");
+    RecordingView second("Grid Characteristics Styles Filter");
+    characteristics.AddTypeView({"Styles", &first});
+    characteristics.AddTypeView({"Styles", &second});
+    EXPECT_TRUE(first.mDetached);
+    EXPECT_EQ(second.mItems, (Names{"Bright", "It's", "Warm"}));
+}
+
+TEST_F(PresetFilters, NavigationWalksActiveItemsAndMatchingFollowsTheOtherFilters)
+{
+    WriteFixture();
+    auto controller = Filled();
+    PacksController& banks = controller->GetBanksFilter();
+    // Items: Bulk, Zeta, Alpha, O'Neil's, Factory.
+    banks.SetMatchingNames({"Zeta", "O'Neil's"});
+    EXPECT_EQ(banks.GetActiveIndices(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(banks.NextNavigableIndex(-1, 1, true), 1);
+    EXPECT_EQ(banks.NextNavigableIndex(1, 5, true), 3);
+    EXPECT_EQ(banks.NextNavigableIndex(3, -1, true), 1);
+    EXPECT_EQ(banks.NextNavigableIndex(1, -1, true), 1) << "an active item keeps the focus at the start";
+    EXPECT_EQ(banks.NextNavigableIndex(2, 1, false), 3);
+    EXPECT_EQ(banks.NextIndex(3, 1, true), 1);
+    EXPECT_EQ(banks.NextIndex(3, 1, false), 3);
+    EXPECT_EQ(banks.NextIndex(1, -1, true), 3);
+    EXPECT_EQ(banks.GetItemAt(9), "");
+    EXPECT_EQ(banks.IndexOfItem("Nope"), -1);
+
+    // With a bank chosen, the other lists mark only what that bank holds.
+    banks.SetSelectedItems({"Alpha"}, false);
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(controller->GetTypesFilter().GetMatching(), (std::set<std::string>{"Lead"}));
+    EXPECT_EQ(controller->GetCharacteristicsFilter().GetMatching(), (std::set<std::string>{"Bright", "Warm"}));
+    EXPECT_EQ(banks.GetMatching().size(), 5u) << "a filter is not narrowed by its own choice";
+}
