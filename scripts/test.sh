@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (benchmarks included), runs every test, runs the
-# framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it; below four processors it runs
-# only with TARSEL_TSAN=1), then gives each fuzzer a bounded run (TARSEL_FUZZ_SECONDS, default 20, 10
-# below four processors; 0 skips them), the fuzzers side by side.
+# framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a
+# bounded run (TARSEL_FUZZ_SECONDS, default 20; 0 skips them), the fuzzers side by side. Both need a
+# build of their own, so below four processors they run only when asked (TARSEL_TSAN=1,
+# TARSEL_FUZZ_SECONDS=N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,8 +34,9 @@ phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones.
 HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
 
-# The race detector's build doubles the compile time; on fewer than four processors it would take the
-# whole run past fifty minutes, so there it runs only when TARSEL_TSAN=1 asks for it.
+# The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
+# than four processors they would take the whole run past fifty minutes, so there they run only when
+# TARSEL_TSAN=1 or TARSEL_FUZZ_SECONDS asks for them.
 processors=$(nproc)
 if [ -z "${TARSEL_TSAN:-}" ] && [ "$processors" -lt 4 ]; then
   echo "== the race detector is skipped on $processors processors (TARSEL_TSAN=1 runs it)"
@@ -46,7 +48,10 @@ if [ "${TARSEL_TSAN:-1}" != 0 ]; then
 fi
 
 default_fuzz_seconds=20
-[ "$processors" -lt 4 ] && default_fuzz_seconds=10
+if [ -z "${TARSEL_FUZZ_SECONDS:-}" ] && [ "$processors" -lt 4 ]; then
+  echo "== the fuzzers are skipped on $processors processors (TARSEL_FUZZ_SECONDS=N runs them)"
+  default_fuzz_seconds=0
+fi
 fuzz_seconds=${TARSEL_FUZZ_SECONDS:-$default_fuzz_seconds}
 if [ "$fuzz_seconds" -gt 0 ]; then
   phase "fuzzers"
