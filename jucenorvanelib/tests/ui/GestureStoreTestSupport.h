@@ -7,6 +7,7 @@
 
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "ParameterControllerStub.h"
 #include "DeclarativeUI/IViewControlled.h"
 
 #include <algorithm>
@@ -69,45 +70,24 @@ public:
     Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
 
 private:
-    class Controller final : public IParameterController
+    class Controller final : public TestSupport::ParameterControllerStub
     {
     public:
         Controller(GestureStore& store, std::uint32_t id, IViewControlled* listener)
-            : IParameterController(id), mStore(store), mListener(listener)
+            : ParameterControllerStub(id), mStore(store), mListener(listener)
         {
             mStore.mLive.insert(this);
         }
         ~Controller() override { mStore.mLive.erase(this); }
 
         float GetValue() const override { return P().mValue; }
-        DataView GetDataValue() const override { return {}; }
-        std::string GetDataText() const override { return {}; }
-        bool HasName() const override { return true; }
-        bool IsDiscrete() const override { return false; }
-        int GetNbDiscreteValues() const override { return 0; }
-        int GetDiscreteIndex() const override { return 0; }
         float GetPlainValue() const override { return GetValue(); }
         bool HasDefaultValue() const override { return P().mResettable; }
         float GetDefaultValue() const override { return 0.5f; }
-        std::uint32_t GetPlugInsBinding() const override { return 0; }
         const std::string& GetName() const override { return P().mName; }
         std::string GetParamText() const override { return P().mName + " shown"; }
-        std::string GetLeadingText() const override { return {}; }
-        std::string GetValueText() const override { return {}; }
-        const std::string& GetDescription() const override { return mNone; }
-        std::string GetUnitText() const override { return {}; }
-        const std::vector<std::string>& GetValueNames() const override { return mNoNames; }
-        const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
         bool IsMidiAssignable() const override { return true; }
-        bool IsMacroMapped() const override { return false; }
-        bool IsMacroAssignable() const override { return false; }
-        bool IsTransferAssignable() const override { return false; }
         bool IsSavedParam() const override { return true; }
-        bool IsBypassParam() const override { return false; }
-        bool IsDataParameter() const override { return false; }
-        std::uint32_t GetDataSize() const override { return 0; }
-        bool IsPathParam() const override { return false; }
-        bool HasAuxiliaryFlag() const override { return false; }
         bool BeginEdit() override
         {
             mStore.mEvents.push_back("begin " + std::to_string(mParamId));
@@ -118,8 +98,6 @@ private:
             mStore.mEvents.push_back("end " + std::to_string(mParamId));
             return true;
         }
-        bool SelectForAssignment(bool, bool) override { return false; }
-        void SetDataValueFromGui(const void*, std::uint32_t, bool) override {}
         void SetValueFromGui(bool refresh, float value) override
         {
             char line[64];
@@ -130,10 +108,6 @@ private:
             if (refresh)
                 mStore.Announce(mParamId);
         }
-        bool IsSelectedForMidiAssignment() const override { return false; }
-        void ClearMidiCCSelection() override {}
-        bool IsControllerBusy() const override { return false; }
-        bool QueryPresetManager() override { return false; }
 
         IViewControlled* Listener() const { return mListener; }
 
@@ -142,9 +116,6 @@ private:
 
         GestureStore& mStore;
         IViewControlled* mListener;
-        Norvane::MappingTools::PotardMappingHolder mMapping;
-        std::string mNone;
-        std::vector<std::string> mNoNames;
     };
 
     void Announce(std::uint32_t id)

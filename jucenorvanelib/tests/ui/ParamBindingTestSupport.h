@@ -7,6 +7,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/IViewControlled.h"
+#include "ParameterControllerStub.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,7 +56,7 @@ struct Write
 
 class ParamStore;
 
-class StoreController final : public DUI::IParameterController
+class StoreController final : public TestSupport::ParameterControllerStub
 {
 public:
     StoreController(ParamStore& store, std::uint32_t id, DUI::IViewControlled* listener);
@@ -75,34 +76,23 @@ public:
     float GetPlainValue() const override { return GetValue(); }
     bool HasDefaultValue() const override { return true; }
     float GetDefaultValue() const override { return Param().mDefault; }
-    std::uint32_t GetPlugInsBinding() const override { return 0; }
     const std::string& GetName() const override { return Param().mName; }
     std::string GetParamText() const override { return Param().mName + " shown"; }
-    std::string GetLeadingText() const override { return {}; }
     std::string GetValueText() const override;
     const std::string& GetDescription() const override { return Param().mDescription; }
-    std::string GetUnitText() const override { return {}; }
     const std::vector<std::string>& GetValueNames() const override { return Param().mItems; }
-    const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
     bool IsMidiAssignable() const override { return Param().mMidiAssignable; }
     bool IsMacroMapped() const override { return Param().mMacroMapped; }
     bool IsMacroAssignable() const override { return Param().mMacroAssignable; }
     bool IsTransferAssignable() const override { return Param().mTransferAssignable; }
     bool IsSavedParam() const override { return true; }
-    bool IsBypassParam() const override { return false; }
     bool IsDataParameter() const override { return Param().mDataSize != 0; }
     std::uint32_t GetDataSize() const override { return Param().mDataSize; }
-    bool IsPathParam() const override { return false; }
-    bool HasAuxiliaryFlag() const override { return false; }
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool first, bool second) override;
     void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
     void SetValueFromGui(bool refresh, float value) override;
-    bool IsSelectedForMidiAssignment() const override { return false; }
-    void ClearMidiCCSelection() override {}
-    bool IsControllerBusy() const override { return false; }
-    bool QueryPresetManager() override { return false; }
 
     DUI::IViewControlled* mListener;
 
@@ -110,7 +100,6 @@ private:
     const StoredParam& Param() const;
 
     ParamStore& mStore;
-    Norvane::MappingTools::PotardMappingHolder mMapping;
 };
 
 // Makes StoreControllers; a change of a parameter reaches the listeners of every controller bound
@@ -169,7 +158,7 @@ public:
 };
 
 inline StoreController::StoreController(ParamStore& store, std::uint32_t id, DUI::IViewControlled* listener)
-    : IParameterController(id), mListener(listener), mStore(store)
+    : ParameterControllerStub(id), mListener(listener), mStore(store)
 {
     mStore.mLive.insert(this);
 }

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "../ParameterControllerStub.h"
 #include "ui/ExceptionText.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -79,52 +80,15 @@ inline std::string ErrorOf(const std::function<void()>& run)
 // Value names of the parameters by id; no names: not discrete.
 struct NamedParameters : DeclarativeUI::IParameterControllerGenerator
 {
-    struct Controller : DeclarativeUI::IParameterController
+    struct Controller : TestSupport::ParameterControllerStub
     {
-        Controller(std::uint32_t id, std::vector<std::string> names) : DeclarativeUI::IParameterController(id), mNames(std::move(names)) {}
-        float GetValue() const override { return 0; }
-        DataView GetDataValue() const override { return {}; }
-        std::string GetDataText() const override { return {}; }
-        bool HasName() const override { return true; }
+        Controller(std::uint32_t id, std::vector<std::string> names) : ParameterControllerStub(id) { mNames = std::move(names); }
         bool IsDiscrete() const override { return !mNames.empty(); }
         int GetNbDiscreteValues() const override { return static_cast<int>(mNames.size()); }
         int GetDiscreteIndex() const override { return index; }
-        float GetPlainValue() const override { return 0; }
-        bool HasDefaultValue() const override { return false; }
-        float GetDefaultValue() const override { return 0; }
-        std::uint32_t GetPlugInsBinding() const override { return 0; }
-        const std::string& GetName() const override { return mName; }
-        std::string GetParamText() const override { return {}; }
-        std::string GetLeadingText() const override { return {}; }
         std::string GetValueText() const override { return mNames.empty() ? std::string() : mNames[index]; }
-        const std::string& GetDescription() const override { return mName; }
-        std::string GetUnitText() const override { return {}; }
-        const std::vector<std::string>& GetValueNames() const override { return mNames; }
-        const Norvane::MappingTools::PotardMappingHolder& GetValueMapping() const override { return mMapping; }
-        bool IsMidiAssignable() const override { return false; }
-        bool IsMacroMapped() const override { return false; }
-        bool IsMacroAssignable() const override { return false; }
-        bool IsTransferAssignable() const override { return false; }
-        bool IsSavedParam() const override { return false; }
-        bool IsBypassParam() const override { return false; }
-        bool IsDataParameter() const override { return false; }
-        std::uint32_t GetDataSize() const override { return 0; }
-        bool IsPathParam() const override { return false; }
-        bool HasAuxiliaryFlag() const override { return false; }
-        bool BeginEdit() override { return false; }
-        bool EndEdit() override { return false; }
-        bool SelectForAssignment(bool, bool) override { return false; }
-        void SetDataValueFromGui(const void*, std::uint32_t, bool) override {}
-        void SetValueFromGui(bool, float) override {}
-        bool IsSelectedForMidiAssignment() const override { return false; }
-        void ClearMidiCCSelection() override {}
-        bool IsControllerBusy() const override { return false; }
-        bool QueryPresetManager() override { return false; }
 
-        std::vector<std::string> mNames;
         int index = 0;
-        std::string mName;
-        Norvane::MappingTools::PotardMappingHolder mMapping;
     };
 
     std::unique_ptr<DeclarativeUI::IParameterController> CreateParameterController(std::uint32_t id, DeclarativeUI::SmartComponent*,
