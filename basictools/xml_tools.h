@@ -44,6 +44,16 @@ rapidxml::xml_node<>* LoadXmlRootNode(const std::string& path, rapidxml::xml_doc
 
 // ---- Checking and reading nodes and attributes
 
+// The node's name and the attribute's value as the parser holds them.
+inline std::string_view XmlNameOf(const rapidxml::xml_node<>& node)
+{
+    return {node.name(), node.name_size()};
+}
+inline std::string XmlValueOf(const rapidxml::xml_attribute<>& attribute)
+{
+    return {attribute.value(), attribute.value_size()};
+}
+
 // Throws, located at the caller, when node is null.
 void RequireXmlNode(const rapidxml::xml_node<>* node, const char* sourceFile, int line, std::string_view nodeName,
                     std::string_view context);

@@ -119,6 +119,19 @@ void SplitStringView(std::string_view text, std::vector<std::string_view>& token
     SplitInto(text, tokens, delimiters, wholeDelimiter, maxCount);
 }
 
+std::vector<std::string> SplitAtCommas(std::string_view text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        items.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
 std::string TrimChars(std::string_view text, std::string_view chars)
 {
     const std::size_t first = text.find_first_not_of(chars);

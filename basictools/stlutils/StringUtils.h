@@ -28,6 +28,10 @@ void SplitString(std::string_view text, std::vector<std::string>& tokens, std::s
 void SplitStringView(std::string_view text, std::vector<std::string_view>& tokens, std::string_view delimiters,
                      bool wholeDelimiter = false, std::size_t maxCount = kNoTokenLimit);
 
+// Every comma separates and every item is kept as written, empty ones included: "" gives one
+// empty item, "a,,b," gives "a", "", "b", "".
+std::vector<std::string> SplitAtCommas(std::string_view text);
+
 // Copy of text without any of chars at its start and end.
 std::string TrimChars(std::string_view text, std::string_view chars);
 

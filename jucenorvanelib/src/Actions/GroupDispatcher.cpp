@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignatureTraits.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XMLUtils.h"
+#include "xml_tools.h"
 
 #include <algorithm>
 
@@ -18,11 +19,6 @@ namespace DUI = DeclarativeUI;
 namespace {
 
 constexpr const char* kSource = __FILE__;
-
-std::string_view NameOf(const rapidxml::xml_node<>& node)
-{
-    return {node.name(), node.name_size()};
-}
 
 CLog& Log()
 {
@@ -38,7 +34,7 @@ std::unique_ptr<GroupDispatcher> GroupDispatcher::Create(const rapidxml::xml_nod
     std::vector<Entry> entries;
     for (const auto* child = node.first_node(); child != nullptr; child = child->next_sibling())
     {
-        if (child->type() != rapidxml::node_element || NameOf(*child) != "node")
+        if (child->type() != rapidxml::node_element || XmlNameOf(*child) != "node")
             continue;
         const std::string nodeName = XMLUtils::GetStringAttribute(shared, "name", child, nullptr, "");
         std::uint32_t id = DUI::IViewControlled::kNoParam;

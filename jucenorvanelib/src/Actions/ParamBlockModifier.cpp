@@ -9,6 +9,8 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SignatureTraits.h"
 #include "XMLUtils.h"
+#include "stlutils/StringUtils.h"
+#include "xml_tools.h"
 
 #include <algorithm>
 #include <array>
@@ -30,28 +32,11 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-std::string_view NameOf(const rapidxml::xml_node<>& node)
-{
-    return {node.name(), node.name_size()};
-}
-
-std::string ValueOf(const rapidxml::xml_attribute<>& attribute)
-{
-    return {attribute.value(), attribute.value_size()};
-}
-
 // The comma-separated items as written; an empty value has none and a trailing comma adds none.
 std::vector<std::string> PatternItems(const std::string& value)
 {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= value.size())
-    {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        items.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-    }
-    if (!items.empty() && items.back().empty())
+    auto items = stlutils::SplitAtCommas(value);
+    if (items.back().empty())
         items.pop_back();
     return items;
 }
@@ -81,15 +66,15 @@ public:
     void ReadPatterns()
     {
         for (auto found = XMLUtils::FindAttribute(&mNode, "block-start-param"); found; found = found.Next())
-            for (const std::string& item : PatternItems(ValueOf(*found.attribute)))
+            for (const std::string& item : PatternItems(XmlValueOf(*found.attribute)))
                 ReadBlockStartParam(item);
         WalkDirectChildren(mNode, [this](const rapidxml::xml_node<>& child) {
-            const std::string_view tag = NameOf(child);
+            const std::string_view tag = XmlNameOf(child);
             if (tag == "block")
             {
                 const auto* pattern = child.first_attribute("block-start-param");
                 XMLUtils::CheckRequiredAttribute(pattern, __FILE__, __LINE__, "block-start-param", mName);
-                ReadBlockStartParam(ValueOf(*pattern));
+                ReadBlockStartParam(XmlValueOf(*pattern));
             }
             else if (tag == "copy_ignore" || tag == "swap_ignore")
                 ReadIgnoreList(child, tag == "copy_ignore");
@@ -112,7 +97,7 @@ public:
     void ReadGroups(const ChildWalk& walk)
     {
         WalkChildren(walk, mNode, [this](const rapidxml::xml_node<>& child) {
-            if (NameOf(child) == "group")
+            if (XmlNameOf(child) == "group")
                 ReadGroupAttributes(child);
         });
         if (mGroups.empty())
@@ -189,7 +174,7 @@ private:
         std::string resolved;
         {
             ScopedBlockMacro macro(mShared, BlockMacroText(mShared));
-            resolved = mShared.ResolveConstants(ValueOf(*patternAttribute));
+            resolved = mShared.ResolveConstants(XmlValueOf(*patternAttribute));
         }
         std::size_t k = 0;
         while (k < mPatterns.size() && mPatterns[k] != resolved && mTemplates[k] != resolved)
@@ -200,12 +185,12 @@ private:
         {
             ScopedBlockMacro macro(mShared, std::to_string(mStart));
             WalkDirectChildren(ignore, [&](const rapidxml::xml_node<>& child) {
-                if (NameOf(child) != "multiple_params")
+                if (XmlNameOf(child) != "multiple_params")
                     return;
                 const auto* param = child.first_attribute("param");
                 XMLUtils::CheckRequiredAttribute(param, __FILE__, __LINE__, "param");
                 bool internal = false;
-                list.push_back(DUI::ResolveParamId(mName, mShared, mShared.ResolveConstants(ValueOf(*param)), internal));
+                list.push_back(DUI::ResolveParamId(mName, mShared, mShared.ResolveConstants(XmlValueOf(*param)), internal));
             });
         }
         if (list.empty())

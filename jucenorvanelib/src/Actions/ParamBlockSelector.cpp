@@ -9,6 +9,8 @@
 #include "DeclarativeUI/SignatureTraits.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XMLUtils.h"
+#include "stlutils/StringUtils.h"
+#include "xml_tools.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,34 +25,11 @@ namespace {
 constexpr std::string_view kTag = "param_block_selector";
 constexpr char kQuote = '"';
 
-std::string ValueOf(const rapidxml::xml_attribute<>& attribute)
-{
-    return {attribute.value(), attribute.value_size()};
-}
-
-std::string_view NameOf(const rapidxml::xml_node<>& node)
-{
-    return {node.name(), node.name_size()};
-}
-
-std::vector<std::string> Split(const std::string& value)
-{
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= value.size())
-    {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        items.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
-}
-
 std::string RequiredTitle(const rapidxml::xml_node<>& node, const DUI::SShared& shared)
 {
     const auto* title = node.first_attribute("title");
     XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title");
-    return shared.ResolveConstants(ValueOf(*title));
+    return shared.ResolveConstants(XmlValueOf(*title));
 }
 
 class SelectorReader
@@ -76,14 +55,14 @@ public:
             blocks.push_back({block.mFirstId, block.mSize});
         };
         for (auto found = XMLUtils::FindAttribute(&mNode, "block-start-param"); found; found = found.Next())
-            for (const std::string& item : Split(ValueOf(*found.attribute)))
+            for (const std::string& item : stlutils::SplitAtCommas(XmlValueOf(*found.attribute)))
                 read(item);
         WalkDirectChildren(mNode, [&](const rapidxml::xml_node<>& child) {
-            if (NameOf(child) != "block")
+            if (XmlNameOf(child) != "block")
                 return;
             const auto* pattern = child.first_attribute("block-start-param");
             XMLUtils::CheckRequiredAttribute(pattern, __FILE__, __LINE__, "block-start-param");
-            read(ValueOf(*pattern));
+            read(XmlValueOf(*pattern));
         });
         if (blocks.empty())
             throw CException(mName + ": param_block_selector needs at least one block-start-param attribute.", __FILE__,
@@ -99,9 +78,9 @@ public:
     void ReadTargets(ParamBlockSelector& selector, const ChildWalk& walk)
     {
         WalkChildren(walk, mNode, [&](const rapidxml::xml_node<>& child) {
-            if (NameOf(child) == "smartcomponent")
+            if (XmlNameOf(child) == "smartcomponent")
                 AddComponentTarget(selector, child);
-            else if (NameOf(child) == "action")
+            else if (XmlNameOf(child) == "action")
                 AddActionTarget(selector, child);
         });
     }
@@ -125,7 +104,7 @@ private:
             selector.AddTarget(title, *bound, component);
         std::vector<std::string> exclude;
         for (auto found = XMLUtils::FindAttribute(&child, "exclude"); found; found = found.Next())
-            for (const std::string& item : Split(mShared.ResolveConstants(ValueOf(*found.attribute))))
+            for (const std::string& item : stlutils::SplitAtCommas(mShared.ResolveConstants(XmlValueOf(*found.attribute))))
                 exclude.push_back(mShared.ResolveConstants(item));
         if (includeChildren)
             selector.AddChildTargets(*component, exclude);

@@ -2,7 +2,6 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Norvane::JuceNorvaneLib {
@@ -13,12 +12,7 @@ std::unique_ptr<ResizableTabbedGroupControlled> ResizableTabbedGroupControlled::
                                                                                        const std::string& name,
                                                                                        DeclarativeUI::SShared& shared)
 {
-    const auto* defaultNode = node.first_node("default");
-    if (defaultNode == nullptr)
-        throw CException("Tabbed group " + name + " has no default child with a parameter", __FILE__, __LINE__);
-    const auto attributes = DeclarativeUI::ReadParametersAttributes(defaultNode, name, shared, "param");
-    auto group = std::make_unique<ResizableTabbedGroupControlled>(name, attributes.mGenerator, attributes.mParamId);
-    group->ReadAttributes(node, name, shared);
+    auto group = CreateBound<ResizableTabbedGroupControlled>(node, name, shared);
     group->ReadResizeAttributes(node, shared, *group);
     return group;
 }

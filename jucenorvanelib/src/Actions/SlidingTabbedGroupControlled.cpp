@@ -3,7 +3,6 @@
 #include "CException.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/ButtonBase.h"
@@ -19,13 +18,7 @@ std::unique_ptr<SlidingTabbedGroupControlled> SlidingTabbedGroupControlled::Crea
                                                                                    const std::string& name,
                                                                                    DeclarativeUI::SShared& shared)
 {
-    const auto* defaultNode = node.first_node("default");
-    if (defaultNode == nullptr)
-        throw CException("Tabbed group " + name + " has no default child with a parameter", __FILE__, __LINE__);
-    const auto attributes = DeclarativeUI::ReadParametersAttributes(defaultNode, name, shared, "param");
-    auto group = std::make_unique<SlidingTabbedGroupControlled>(name, attributes.mGenerator, attributes.mParamId);
-    group->ReadAttributes(node, name, shared);
-    return group;
+    return CreateBound<SlidingTabbedGroupControlled>(node, name, shared);
 }
 
 SlidingTabbedGroupControlled::SlidingTabbedGroupControlled(const std::string& name,

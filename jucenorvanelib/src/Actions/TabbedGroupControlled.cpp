@@ -30,13 +30,18 @@ std::unique_ptr<TabbedGroupControlled> TabbedGroupControlled::Create(const rapid
                                                                      const std::string& name,
                                                                      DeclarativeUI::SShared& shared)
 {
+    return CreateBound<TabbedGroupControlled>(node, name, shared);
+}
+
+std::pair<DeclarativeUI::IParameterControllerGenerator*, std::uint32_t>
+TabbedGroupControlled::ReadDefaultBinding(const rapidxml::xml_node<>& node, const std::string& name,
+                                          DeclarativeUI::SShared& shared)
+{
     const auto* defaultNode = node.first_node("default");
     if (defaultNode == nullptr)
         throw CException("Tabbed group " + name + " has no default child with a parameter", __FILE__, __LINE__);
     const auto attributes = DeclarativeUI::ReadParametersAttributes(defaultNode, name, shared, "param");
-    auto group = std::make_unique<TabbedGroupControlled>(name, attributes.mGenerator, attributes.mParamId);
-    group->ReadAttributes(node, name, shared);
-    return group;
+    return {attributes.mGenerator, attributes.mParamId};
 }
 
 TabbedGroupControlled::TabbedGroupControlled(const std::string& name,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -20,6 +21,17 @@ public:
     // The parameter is the "param" of the element's first "default" child.
     static std::unique_ptr<TabbedGroupControlled> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
+    // The same for every bound kind: a group of type Group on the "default" child's parameter,
+    // its attributes read.
+    template <class Group>
+    static std::unique_ptr<Group> CreateBound(const rapidxml::xml_node<>& node, const std::string& name,
+                                              DeclarativeUI::SShared& shared)
+    {
+        const auto binding = ReadDefaultBinding(node, name, shared);
+        auto group = std::make_unique<Group>(name, binding.first, binding.second);
+        group->ReadAttributes(node, name, shared);
+        return group;
+    }
 
     // Throws CException without a generator for the parameter.
     TabbedGroupControlled(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -38,6 +50,10 @@ public:
     void SetNoChangeAfterInit(bool on) { mNoChangeAfterInit = on; }
 
 protected:
+    // Throws CException without a "default" child.
+    static std::pair<DeclarativeUI::IParameterControllerGenerator*, std::uint32_t>
+    ReadDefaultBinding(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
     int ParameterIndex();
     bool IsFrozen() const { return mLoaded && mNoChangeAfterInit; }
 

@@ -13,29 +13,13 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 using DeclarativeUI::SmartComponent;
 
-namespace {
-
-int Trunc(double value)
-{
-    constexpr double kMax = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, -kMax, kMax));
-}
-
-} // namespace
-
 ResizableCornerComponent::ResizableCornerComponent(const std::string& name, const Settings& settings)
-    : SmartComponent(name), DeclarativeUI::ISmartComponentListener(name + "_Listener"), mSettings(settings)
+    : CornerComponent(name), mSettings(settings)
 {
     if (settings.mMode == Mode::Horizontal)
         setMouseCursor(juce::MouseCursor::RightEdgeResizeCursor);
     else if (settings.mMode == Mode::Vertical)
         setMouseCursor(juce::MouseCursor::BottomEdgeResizeCursor);
-}
-
-ResizableCornerComponent::~ResizableCornerComponent()
-{
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
 }
 
 ResizableCornerComponent::Mode ResizableCornerComponent::ParseMode(const std::string& text)
@@ -65,20 +49,12 @@ std::unique_ptr<ResizableCornerComponent> ResizableCornerComponent::Create(const
     return std::make_unique<ResizableCornerComponent>(name, settings);
 }
 
-SmartComponent* ResizableCornerComponent::Parent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
 void ResizableCornerComponent::UpdateAfterChildrenLoading()
 {
     SmartComponent* parent = Parent();
     if (parent == nullptr)
         return;
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
-    parent->AddListener(this);
-    mListenedParent = parent;
+    ListenToParent(*parent);
 }
 
 void ResizableCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
@@ -91,10 +67,7 @@ void ResizableCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
     if (mSettings.mMode == Mode::Uniform)
         mLimits.mAspectRatio = SizeLimits::RatioOf(*parent);
     const double s = GetScale();
-    const int screen = mScreenLimit(*parent);
-    mLimits.mMinWidth = Trunc(s * mSettings.mResizeMinWidth);
-    mLimits.mMinHeight = std::min(Trunc(s * mSettings.mResizeMinHeight), screen);
-    mLimits.mMaxHeight = std::min(Trunc(s * mSettings.mResizeMaxHeight), screen);
+    SetDragRanges(*parent, s * mSettings.mResizeMinWidth, s * mSettings.mResizeMinHeight, s * mSettings.mResizeMaxHeight);
     repaint();
 }
 

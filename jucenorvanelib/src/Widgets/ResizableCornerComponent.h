@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/SizeLimits.h"
+#include "Widgets/CornerComponent.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -20,7 +18,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // limits given in unscaled GUI units and never below the screens. No snapping.
 //
 // Thread: the message thread only.
-class ResizableCornerComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+class ResizableCornerComponent : public CornerComponent
 {
 public:
     enum class Mode
@@ -40,7 +38,6 @@ public:
     };
 
     ResizableCornerComponent(const std::string& name, const Settings& settings);
-    ~ResizableCornerComponent() override;
 
     static std::unique_ptr<ResizableCornerComponent> Create(const rapidxml::xml_node<>& element,
                                                             const std::string& name, DeclarativeUI::SShared& shared);
@@ -51,22 +48,15 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void PaintBackground(juce::Graphics& g) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
-    void SetScreenLimitQuery(ScreenLimitQuery query) { mScreenLimit = std::move(query); }
-    const SizeLimits& GetSizeLimits() const { return mLimits; }
     const Settings& GetSettings() const { return mSettings; }
 
 private:
-    DeclarativeUI::SmartComponent* Parent() const;
 
     juce::Rectangle<int> mDownBounds;
     Settings mSettings;
-    SizeLimits mLimits;
-    ScreenLimitQuery mScreenLimit = ScreenLimitOf;
     bool mDragging = false;
-    DeclarativeUI::SmartComponent* mListenedParent = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -18,26 +18,10 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 using DeclarativeUI::SmartComponent;
 
-namespace {
-
-int Trunc(double value)
-{
-    constexpr double kMax = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, -kMax, kMax));
-}
-
-} // namespace
-
 ScaleCornerComponent::ScaleCornerComponent(const std::string& name, DeclarativeUI::UIBuilder* builder)
-    : SmartComponent(name), DeclarativeUI::ISmartComponentListener(name + "_Listener"), mBuilder(builder)
+    : CornerComponent(name), mBuilder(builder)
 {
     setMouseCursor(juce::MouseCursor::BottomRightCornerResizeCursor);
-}
-
-ScaleCornerComponent::~ScaleCornerComponent()
-{
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
 }
 
 std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const rapidxml::xml_node<>& element,
@@ -53,11 +37,6 @@ std::unique_ptr<ScaleCornerComponent> ScaleCornerComponent::Create(const rapidxm
     return corner;
 }
 
-SmartComponent* ScaleCornerComponent::Parent() const
-{
-    return dynamic_cast<SmartComponent*>(getParentComponent());
-}
-
 void ScaleCornerComponent::UpdateAfterChildrenLoading()
 {
     SmartComponent* parent = Parent();
@@ -70,10 +49,7 @@ void ScaleCornerComponent::UpdateAfterChildrenLoading()
             if (auto* resizer = dynamic_cast<IWindowResizer*>(found))
                 mResizers.push_back(resizer);
     mReferenceWidth = parent->getWidth();
-    if (mListenedParent != nullptr)
-        mListenedParent->RemoveListener(this);
-    parent->AddListener(this);
-    mListenedParent = parent;
+    ListenToParent(*parent);
 }
 
 void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
@@ -88,10 +64,7 @@ void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
 
     const double s = GetScale() > 0.0f ? GetScale() : 1.0;
     const double m = mMinScale;
-    const int screen = mScreenLimit(*parent);
-    mLimits.mMinWidth = Trunc(mDownBounds.getWidth() * m / s);
-    mLimits.mMinHeight = std::min(Trunc(mDownBounds.getHeight() * m / s), screen);
-    mLimits.mMaxHeight = std::min(Trunc(mDownBounds.getHeight() / s), screen);
+    SetDragRanges(*parent, mDownBounds.getWidth() * m / s, mDownBounds.getHeight() * m / s, mDownBounds.getHeight() / s);
 }
 
 void ScaleCornerComponent::mouseDrag(const juce::MouseEvent& e)

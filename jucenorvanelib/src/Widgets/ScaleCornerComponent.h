@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/SizeLimits.h"
+#include "Widgets/CornerComponent.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -27,13 +25,12 @@ class IWindowResizer;
 // in the comparison.
 //
 // Thread: the message thread only.
-class ScaleCornerComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+class ScaleCornerComponent : public CornerComponent
 {
 public:
     static constexpr float kDefaultMinScale = 0.25f;
 
     ScaleCornerComponent(const std::string& name, DeclarativeUI::UIBuilder* builder);
-    ~ScaleCornerComponent() override;
 
     static std::unique_ptr<ScaleCornerComponent> Create(const rapidxml::xml_node<>& element, const std::string& name,
                                                         DeclarativeUI::UIBuilder& builder);
@@ -47,29 +44,22 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void PaintBackground(juce::Graphics& g) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
 
     void SetResizerNames(std::vector<std::string> names) { mResizerNames = std::move(names); }
     void SetMinScale(float scale) { mMinScale = scale; }
-    void SetScreenLimitQuery(ScreenLimitQuery query) { mScreenLimit = std::move(query); }
-    const SizeLimits& GetSizeLimits() const { return mLimits; }
     int GetReferenceWidth() const { return mReferenceWidth; }
     std::size_t GetResizerCount() const { return mResizers.size(); }
 
 private:
-    DeclarativeUI::SmartComponent* Parent() const;
     int TotalWidth() const;
 
     juce::Rectangle<float> mDownBounds;
     int mReferenceWidth = 0;
     float mMinScale = kDefaultMinScale;
-    SizeLimits mLimits;
     DeclarativeUI::UIBuilder* mBuilder;
     std::vector<IWindowResizer*> mResizers;
     std::vector<std::string> mResizerNames;
-    ScreenLimitQuery mScreenLimit = ScreenLimitOf;
-    DeclarativeUI::SmartComponent* mListenedParent = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets
