@@ -61,10 +61,11 @@ public:
         }
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             bool result = false;
-            ((signature == static_cast<SignalSignature>(I)
-                  ? (result = visitor(std::type_identity<SignatureFunctionT<static_cast<SignalSignature>(I)>>{}), true)
-                  : false) ||
-             ...);
+            static_cast<void>(
+                ((signature == static_cast<SignalSignature>(I)
+                      ? (result = visitor(std::type_identity<SignatureFunctionT<static_cast<SignalSignature>(I)>>{}), true)
+                      : false) ||
+                 ...));
             return result;
         }(std::make_index_sequence<kConnectableSignatureCount>{});
     }

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <gtest/gtest.h>
@@ -174,7 +175,13 @@ protected:
     // The instance's edit controller (the plug-in is one object: its component is its controller).
     Steinberg::Vst::IEditController* EditController()
     {
-        auto* component = static_cast<Steinberg::FUnknown*>(mInstance->getPlatformSpecificData());
+        struct ComponentOf final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+            Steinberg::FUnknown* mComponent = nullptr;
+        } visitor;
+        mInstance->getExtensions(visitor);
+        auto* component = visitor.mComponent;
         Steinberg::Vst::IEditController* controller = nullptr;
         if (component == nullptr
             || component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
