@@ -28,6 +28,8 @@ struct StoredParam
     std::vector<std::string> mItems;
     std::vector<std::uint8_t> mData;
     std::uint32_t mDataSize = 0;
+    // A data parameter that holds a file path.
+    bool mPath = false;
     std::string mDescription;
     // Capabilities of MIDI learn and of the two mapping displays.
     bool mMidiAssignable = true;
@@ -92,7 +94,7 @@ public:
     bool IsBypassParam() const override { return false; }
     bool IsDataParameter() const override { return Param().mDataSize != 0; }
     std::uint32_t GetDataSize() const override { return Param().mDataSize; }
-    bool IsPathParam() const override { return false; }
+    bool IsPathParam() const override { return Param().mPath; }
     bool HasAuxiliaryFlag() const override { return false; }
     bool BeginEdit() override;
     bool EndEdit() override;
