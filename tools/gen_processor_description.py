@@ -30,7 +30,9 @@ macro panel, each macro's name and, per mapping slot, its destination, amount, r
 and curve), the hardware LEDs, and what the editor reads: its size (items named as the GUI
 description's resolutions), anti-aliasing, frame limiter, the part slots' own thread, the note
 activity pulse and the 128 on-screen keyboard notes "KeyboardNote1".."KeyboardNote128", which the
-framework turns into engine notes. The macros' default destinations are in resources/mapping.pref.xml, written by hand.
+framework turns into engine notes; last come the A/B comparison's "ABView" (the state heard) and
+"LastInternalParam". The host run ends with "LastVSTParam": the A/B comparison holds the kept
+parameters of each run up to its end marker, and the markers keep no value themselves. The macros' default destinations are in resources/mapping.pref.xml, written by hand.
 
 VALUE RULES. A cable input offers "None" and the 159 engine sources: item i is source i - 1
 (the engine reads source round(159 v - 1) from v = i / 159). A switch the engine turns on below
@@ -391,6 +393,8 @@ class Builder:
 
 NOT_SAVED = {"savedinstate": "0", "savedinpreset": "0"}
 NOT_SENT = {"transmittedtoprocessor": "0"}
+# Kept nowhere and never learned: the A/B comparison leaves such parameters out of its states.
+MARKER = {"notsetmodified": "1", "midiassignable": "0", "transmittedtoprocessor": "0"}
 
 # The macros: host parameters a musician or the host moves, each driving up to MACRO_SLOTS
 # destinations through its mapping slots (destination, amount, range, offset, value and a curve of
@@ -477,6 +481,17 @@ def editor_internal_parameters(b):
     for n in range(1, KEYBOARD_NOTES + 1):
         name = "KeyboardNote%d" % n
         b.add(name, "Note %d" % n, LINEAR, name=name, default=0.0, flags=hidden)
+
+
+# The A/B comparison holds every kept parameter up to the two run ends, whose names it reads.
+def ab_comparison_internal_parameters(b):
+    # Which of the A/B comparison's two states is heard; the states themselves live only in the
+    # editor, so a reloaded instrument starts on A.
+    b.module("A/B Comparison", "Editor")
+    b.add("ABView", "State", Discrete(["A", "B"], None), name="ABView", default=0, flags=dict(MARKER))
+    # Ends the internal run that the A/B comparison holds: it stays last, and keeps no value itself.
+    b.add("LastInternalParam", "Last Internal Parameter", LINEAR, name="LastInternalParam", default=0.0,
+          flags=dict(MARKER))
 
 
 def host_parameters():
@@ -768,6 +783,10 @@ def host_parameters():
     for p in (1, 2):
         for axis in ("X", "Y"):
             b.add("TEXT_2DPAD%d_%s" % (p, axis), "Pad %d %s Patch" % (p, axis), LINEAR, flags=meter)
+    # Ends the host run that the A/B comparison holds: it stays last, and keeps no value itself.
+    b.module("Editor", "Editor")
+    b.add("LastVSTParam", "Last Host Parameter", LINEAR, name="LastVSTParam", default=0.0,
+          flags=dict(MARKER, automatable="0"))
     return b.entries, automatable
 
 
@@ -789,6 +808,8 @@ def internal_parameters():
     macro_internal_parameters(b)
     hardware_internal_parameters(b)
     editor_internal_parameters(b)
+    # Appended after everything else: "LastInternalParam" must end the internal run.
+    ab_comparison_internal_parameters(b)
     return b.entries
 
 

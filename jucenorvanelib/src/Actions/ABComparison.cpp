@@ -1,5 +1,7 @@
 #include "Actions/ABComparison.h"
 
+#include "Actions/UndoRecordingPause.h"
+
 #include "CException.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -15,27 +17,6 @@ namespace Norvane::JuceNorvaneLib {
 using DeclarativeUI::SignatureOf;
 
 namespace {
-
-// Recording switched off for the span of a switch, and on again however the switch ends.
-class RecordingPause
-{
-public:
-    explicit RecordingPause(IUndoSystem* undo) : mUndo(undo)
-    {
-        if (mUndo != nullptr)
-            mUndo->SetEnabled(false);
-    }
-    ~RecordingPause()
-    {
-        if (mUndo != nullptr)
-            mUndo->SetEnabled(true);
-    }
-    RecordingPause(const RecordingPause&) = delete;
-    RecordingPause& operator=(const RecordingPause&) = delete;
-
-private:
-    IUndoSystem* mUndo;
-};
 
 // The switching flag and its signal pair, cleared however the switch ends.
 class SwitchingScope
@@ -182,7 +163,7 @@ void ABComparison::SwitchStates()
         };
         undo->AddLambdaChange(flip, flip, "Switch A / B");
     }
-    const RecordingPause pause(record ? undo : nullptr);
+    const Actions::UndoRecordingPause pause(record ? undo : nullptr);
     Switch();
 }
 

@@ -29,6 +29,8 @@ std::int64_t SteadyNow()
         .count();
 }
 
+constexpr const char* kStripKey = "img-path";
+
 CLog& Log()
 {
     return CSingleton<CLog>::GetInstance();
@@ -93,6 +95,8 @@ Animation::Animation(const std::string& name, SmartComponent& widget, const Sett
       mLoop(s.loop), mRealTime(s.realTime), mPreloadImages(s.preloadImages), mClock(SteadyNow)
 {
     widget.AddListener(this);
+    if (!mImgPath.empty() && !widget.LoadImage(kStripKey, mImgPath + mImgExt))
+        throw CException(StripMissing(), __FILE__, __LINE__);
     RegisterSignal("AnimationStarted", SignatureOf<void()>, &mStarted);
     RegisterSignal("AnimationEnded", SignatureOf<void()>, &mEnded);
     RegisterSignal("AnimationLastStep", SignatureOf<void()>, &mLastStep);
@@ -101,7 +105,7 @@ Animation::Animation(const std::string& name, SmartComponent& widget, const Sett
                          Animate(mPendingTarget);
                  }));
     RegisterSlot("SetImgPath", SignatureOf<void(const std::string&)>,
-                 std::function<void(const std::string&)>([this](const std::string& path) { mImgPath = path; }));
+                 std::function<void(const std::string&)>([this](const std::string& path) { SetImgPath(path); }));
     RegisterSlot("CancelAnimation", SignatureOf<void()>, std::function<void()>([this] { mCancelled = true; }));
     RegisterSlot("ResetAnimationCancelled", SignatureOf<void()>, std::function<void()>([this] { mCancelled = false; }));
     RegisterSlot("SetRelativeSpeed", SignatureOf<void(double)>,
@@ -148,6 +152,7 @@ bool Animation::Animate(bool visible)
     }
     else if (mType != "hide")
         return true;
+    PreloadImages();
     if (mDrawAsImage)
     {
         mComponent->SetBufferedToImage(true);
@@ -177,6 +182,8 @@ void Animation::timerCallback()
         const float position = mNbStep > 1 ? static_cast<float>(mStep) / static_cast<float>(mNbStep - 1) : 1.0f;
         mComponent->setAlpha(Easing::ApplyEasing(mEasing, mAlphaBegin + (mAlphaEnd - mAlphaBegin) * position));
     }
+    if (!mImgPath.empty() && !mDrawAsImage)
+        ShowFrame();
     mComponent->repaint();
     ++mStep;
     if (mSpeedChanged)
@@ -197,7 +204,10 @@ void Animation::Finish()
     if (mLoop)
         Animate(mTarget);
     else if (mResetStepAtEnd)
+    {
+        mComponent->SetImage({});
         mComponent->repaint();
+    }
 }
 
 bool Animation::onSmartComponentVisibilityChanging(SmartComponent* /*component*/, bool visible)
@@ -244,6 +254,42 @@ void Animation::onSmartComponentDeleted(SmartComponent* /*component*/)
 {
     stopTimer();
     mComponent = nullptr;
+}
+
+std::string Animation::StripMissing() const
+{
+    return "Can't find image strip " + mImgPath + " for slider " + (mComponent != nullptr ? mComponent->GetTitle() : "");
+}
+
+void Animation::PreloadImages()
+{
+    if (!mPreloadImages || mImgPath.empty() || mComponent == nullptr)
+        return;
+    for (int i = 1; i <= mNbStep; ++i)
+        mComponent->GetImageFromStrip(kStripKey, i);
+}
+
+void Animation::ShowFrame()
+{
+    const int i = mReverse ? mNbStep - 1 - mStep : mStep;
+    mComponent->SetImage(mComponent->GetImageFromStrip(kStripKey, i + 1));
+}
+
+void Animation::SetImgPath(const std::string& path)
+{
+    mImgPath = path;
+    if (mComponent == nullptr)
+        return;
+    if (path.empty() || !mComponent->LoadImage(kStripKey, mImgPath + mImgExt))
+    {
+        Log().Log("gui", CLog::Error, StripMissing());
+        if (path.empty())
+            return;
+    }
+    if (mDrawAsImage)
+        return;
+    ShowFrame();
+    mComponent->repaint();
 }
 
 void Animation::SetRelativeSpeed(double speed)

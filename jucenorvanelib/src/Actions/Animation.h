@@ -24,7 +24,7 @@ class SmartComponent;
 namespace Norvane::JuceNorvaneLib {
 
 // Plays a short stepped animation on one widget: its opacity follows an easing curve from one
-// value to another. "show" and "hide" animations hold back the visibility request they animate
+// value to another, and/or the widget shows the frames of an image strip one per step. "show" and "hide" animations hold back the visibility request they animate
 // (the widget shows at the start of a "show", hides at the end of a "hide"); "on" and "off" play
 // when a button's state turns to theirs.
 //
@@ -57,7 +57,8 @@ public:
         bool drawAsImage = false;
     };
 
-    // Throws CException for an unknown type, or "on"/"off" on a widget that is no button.
+    // Throws CException for an unknown type, or "on"/"off" on a widget that is no button, and (from
+    // the constructor) for a strip that cannot be found.
     static std::unique_ptr<Animation> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                              DeclarativeUI::SmartComponent& widget, DeclarativeUI::SShared& shared);
 
@@ -75,6 +76,9 @@ public:
     bool Animate(bool visible);
     void SetRelativeSpeed(double speed);
     void SetReversed(int reversed);
+    // Replaces the strip and shows its frame of the present step; a strip that cannot be found is
+    // logged and the run goes on.
+    void SetImgPath(const std::string& path);
     void SetClock(Clock clock) { mClock = std::move(clock); }
 
     int GetStep() const { return mStep; }
@@ -84,6 +88,11 @@ public:
 
 private:
     void Finish();
+    // Fetches every frame of the strip so that a run does not stall on decoding.
+    void PreloadImages();
+    // The widget shows the strip's frame of the present step (counted backwards when reversed).
+    void ShowFrame();
+    std::string StripMissing() const;
     std::int64_t ElapsedMs() const { return (mClock() - mStartTime) / 1'000'000; }
 
     boost::signals2::signal<void()> mStarted;

@@ -359,6 +359,34 @@ std::string SmartComponent::GetImagePath(const std::string& key) const
     return it == mImages.end() ? std::string() : it->second;
 }
 
+bool SmartComponent::LoadImage(const std::string& key, const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string found;
+    if (!CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().FindImageFile(path, found, true, false))
+        return false;
+    mImages[key] = found;
+    return true;
+}
+
+juce::Image SmartComponent::GetImageFromStrip(const std::string& key, int k) const
+{
+    const std::string path = GetImagePath(key);
+    if (path.empty() || path == "NO_IMAGE" || k < 1)
+        return {};
+    // Painting and timers call this: a folder that cannot be searched shows no frame.
+    try
+    {
+        return CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().GetImageFromStrip(
+            path, static_cast<std::uint32_t>(k));
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
 bool SmartComponent::GetImageSize(const std::string& key, int& width, int& height) const
 {
     const std::string path = GetImagePath(key);

@@ -333,6 +333,14 @@ public:
     bool SetImagePath(const std::string& key, const std::string& path);
     std::string GetImagePath(const std::string& key) const;
     bool GetImageSize(const std::string& key, int& width, int& height) const;
+    // Registers an image or image-strip file under key, resolved through the image manager (a strip
+    // is one ".nstr" file or one file per frame); false when path is empty or names no file.
+    bool LoadImage(const std::string& key, const std::string& path);
+    // Frame k (from 1) of the strip registered under key; null when key holds none or "NO_IMAGE".
+    juce::Image GetImageFromStrip(const std::string& key, int k) const;
+    // The image the widget shows in place of its drawables; a null image gives the drawables back.
+    // The flag is for widgets that paint images of their own; the base ignores it.
+    void SetImage(const juce::Image& image, bool /*flag*/ = false) { SetCachedImage(image); }
 
     // Property inheritance across the widget tree: an unset property of this component's looks is
     // read from the given drawable (and so from its parents). The children follow the same drawable.

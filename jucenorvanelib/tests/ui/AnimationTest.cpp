@@ -2,6 +2,8 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "ImageTestSupport.h"
+#include "TempFolder.h"
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
 
@@ -210,6 +212,75 @@ TEST_F(AnimationTest, DescriptionsNameAKnownTypeAndAButtonForToggles)
         *files.Parse(R"(<animation type="hide" time-ms="300" nb-step="11" alpha-fading="1" easing="InQuad"/>)"), "a",
         widget, shared);
     EXPECT_EQ(fade->StepPeriodMs(), 30);
+}
+
+// Four frames of one colour each, so that a pixel of the widget names the frame it shows.
+class AnimationStripTest : public AnimationTest
+{
+protected:
+    AnimationStripTest()
+    {
+        std::vector<std::string> frames;
+        for (const juce::uint32 colour : kColours)
+            frames.push_back(ImageTest::Png(10, 10, juce::Colour(colour)));
+        mFolder.Write("anim.nstr", ImageTest::Strip(frames));
+        mFolder.Write("other.nstr", ImageTest::Strip({ImageTest::Png(10, 10, juce::Colours::white),
+                                                      ImageTest::Png(10, 10, juce::Colours::black)}));
+    }
+
+    std::unique_ptr<Animation> MakeStrip(bool reverse)
+    {
+        Animation::Settings s;
+        s.type = "show";
+        s.nbStep = 4;
+        s.timeMs = 300;
+        s.reverse = reverse;
+        s.imgPath = mFolder.Slash() + "anim";
+        s.imgExt = ".nstr";
+        return std::make_unique<Animation>("anim", widget, s);
+    }
+
+    juce::Colour Shown() { return UiTest::RenderSnapshot(widget).getPixelAt(5, 5); }
+
+    static constexpr juce::uint32 kColours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffff00};
+    TestSupport::TempFolder mFolder;
+};
+
+TEST_F(AnimationStripTest, EachStepShowsItsFrameAndTheEndClearsIt)
+{
+    for (const bool reverse : {false, true})
+    {
+        const auto animation = MakeStrip(reverse);
+        widget.setVisible(false);
+        widget.setVisible(true);
+        EXPECT_EQ(Shown(), juce::Colour(kColours[reverse ? 3 : 0])) << reverse;
+        animation->timerCallback();
+        animation->timerCallback();
+        EXPECT_EQ(Shown(), juce::Colour(kColours[reverse ? 1 : 2])) << reverse;
+        animation->timerCallback();
+        animation->timerCallback();
+        EXPECT_FALSE(animation->isTimerRunning());
+        EXPECT_EQ(Shown().getAlpha(), 0) << "the frame is cleared when the run ends";
+    }
+}
+
+TEST_F(AnimationStripTest, ANewStripShowsItsFrameAndAMissingOneIsRefusedAtCreation)
+{
+    const auto animation = MakeStrip(false);
+    widget.setVisible(false);
+    widget.setVisible(true);
+    Slot<void(const std::string&)>(*animation, "SetImgPath")(mFolder.Slash() + "other");
+    EXPECT_EQ(Shown(), juce::Colour(juce::Colours::black)) << "the frame of the present step";
+    Slot<void(const std::string&)>(*animation, "SetImgPath")(mFolder.Slash() + "missing");
+    EXPECT_EQ(Shown(), juce::Colour(juce::Colours::black)) << "the strip registered before stays";
+
+    Animation::Settings s;
+    s.type = "show";
+    s.nbStep = 2;
+    s.imgPath = mFolder.Slash() + "missing";
+    s.imgExt = ".nstr";
+    EXPECT_EQ(ErrorOf([&] { Animation("bad", widget, s); }),
+              "Can't find image strip " + mFolder.Slash() + "missing for slider widget");
 }
 
 } // namespace

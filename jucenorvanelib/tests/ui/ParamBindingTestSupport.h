@@ -29,6 +29,8 @@ struct StoredParam
     std::vector<std::string> mItems;
     std::vector<std::uint8_t> mData;
     std::uint32_t mDataSize = 0;
+    // A data parameter that holds a file path.
+    bool mPath = false;
     std::string mDescription;
     // Capabilities of MIDI learn and of the two mapping displays.
     bool mMidiAssignable = true;
@@ -88,6 +90,7 @@ public:
     bool IsSavedParam() const override { return true; }
     bool IsDataParameter() const override { return Param().mDataSize != 0; }
     std::uint32_t GetDataSize() const override { return Param().mDataSize; }
+    bool IsPathParam() const override { return Param().mPath; }
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool first, bool second) override;

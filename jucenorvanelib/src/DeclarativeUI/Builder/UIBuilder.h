@@ -76,6 +76,8 @@ public:
     virtual IPresetManager* GetPresetManager() { return mPresetManager; }
     // The undo history the undo widgets show; null where the interface has none (not owned).
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
+    // The samples folder of the instrument's samples manager; empty where there is none.
+    virtual std::string GetSamplesFolderPath() { return {}; }
 
     // Builds the description at guiFile (or overrideFile when not empty); true when every phase
     // succeeded. On failure GetLastError() says why; what was built before the failure stays.

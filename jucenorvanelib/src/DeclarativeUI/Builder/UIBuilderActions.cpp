@@ -8,6 +8,7 @@
 #include "Actions/ComponentFlasher.h"
 #include "Actions/DataDispatcher.h"
 #include "Actions/FunctionGenerator.h"
+#include "Actions/KnobMover.h"
 #include "Actions/GroupDispatcher.h"
 #include "Actions/Layout.h"
 #include "Actions/LocalPresetManager.h"
@@ -21,6 +22,7 @@
 #include "Actions/RelativePositionner.h"
 #include "Actions/ResizableTabbedGroup.h"
 #include "Actions/ResizableTabbedGroupControlled.h"
+#include "Actions/RidoPresetManager.h"
 #include "Actions/SignalDispatcher.h"
 #include "Actions/SlidingTabbedGroupControlled.h"
 #include "Actions/TabbedGroup.h"
@@ -43,6 +45,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/IPresetParamWrapper.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/ParamChangedNotifier.h"
 #include "XMLUtils.h"
@@ -156,6 +159,13 @@ std::unique_ptr<ISmartComponentListener> CreateAnimation(const ActionRequest& r)
     return Animation::Create(r.node, r.title, *widget, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateKnobMover(const ActionRequest& r)
+{
+    SmartComponent* overlay =
+        r.builder.GetWidget(FindXmlAttribute(&r.node, "component"), "component", "knob-mover", true);
+    return KnobMover::Create(r.node, r.title, *overlay, r.builder.GetContext());
+}
+
 std::unique_ptr<ISmartComponentListener> CreateMsegPanelManager(const ActionRequest& r)
 {
     return MsegPanelManager::Create(r.node, r.title, r.builder.GetContext());
@@ -207,6 +217,22 @@ IUndoSystem* UndoSystemOf(UIBuilder& builder)
 {
     IPresetManager* presets = builder.GetPresetManager();
     return presets != nullptr ? presets->GetUndoSystem() : nullptr;
+}
+
+std::unique_ptr<ISmartComponentListener> CreateRidoPresetManager(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    Actions::RidoPresetManager::Setup setup;
+    setup.mUndo = [&builder] { return UndoSystemOf(builder); };
+    setup.mIsLoadingPreset = [&builder] {
+        IPresetManager* presets = builder.GetPresetManager();
+        return presets != nullptr && presets->IsLoadingPreset();
+    };
+    setup.mSamplesFolder = builder.GetSamplesFolderPath();
+    if (IPresetManager* presets = builder.GetPresetManager(); presets != nullptr && presets->mPresetParamWrapper)
+        setup.mInstrumentVersion = presets->mPresetParamWrapper->GetInstrumentVersion(0);
+    return Actions::RidoPresetManager::Create(r.node, r.title, builder.GetContext(), ChildWalkerOf(builder),
+                                              std::move(setup));
 }
 
 std::unique_ptr<ISmartComponentListener> CreateParamBlockSelector(const ActionRequest& r)
@@ -318,11 +344,11 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("function-generator"), CreateFunctionGenerator},
     {TagHash("group_dispatcher"), CreateGroupDispatcher},
     {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
-    {TagHash("knob-mover"), nullptr}, // KnobMover
+    {TagHash("knob-mover"), CreateKnobMover}, // KnobMover
     {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), CreateLocalPresetManager},
-    {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
+    {TagHash("rido_preset_manager"), CreateRidoPresetManager}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
     {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
