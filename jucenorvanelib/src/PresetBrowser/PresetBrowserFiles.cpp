@@ -75,8 +75,14 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
         return false;
     }
     if (updateDatabase)
-        mModel->GetDatabase().execute(std::string("UPDATE Preset_Id SET favorite = ") + (liked ? "1" : "0") +
-                                      " WHERE key_id = " + std::to_string(*key));
+    {
+        // Built in steps: GCC 12 warns wrongly about a chain of temporaries here.
+        std::string sql = "UPDATE Preset_Id SET favorite = ";
+        sql += liked ? "1" : "0";
+        sql += " WHERE key_id = ";
+        sql += std::to_string(*key);
+        mModel->GetDatabase().execute(sql);
+    }
     auto& rows = mModel->mRows;
     if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size())
         rows[static_cast<std::size_t>(rowIndex)].mId.mIsFavorite = liked;

@@ -172,9 +172,13 @@ PresetDataId PresetBrowserController::GetPresetIdWhere(const std::string& condit
 
 bool PresetBrowserController::PresetNameExistsInBank(const PresetDataId& id, bool compareFactory)
 {
-    std::string sql = "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
-                      Quote(id.mName) + "  AND pi.instrument_key = " + std::to_string(id.mInstrument) +
-                      "  AND pi.hide_in_browser = 0  AND p.name = " + Quote(id.mBank);
+    // Built in steps: GCC 12 warns wrongly about a chain of temporaries here.
+    std::string sql = "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = ";
+    sql += Quote(id.mName);
+    sql += "  AND pi.instrument_key = ";
+    sql += std::to_string(id.mInstrument);
+    sql += "  AND pi.hide_in_browser = 0  AND p.name = ";
+    sql += Quote(id.mBank);
     if (compareFactory)
         sql += std::string(" AND p.factory = ") + (id.mIsFactory ? "1" : "0");
     return std::atoi(mModel->QuerySingle(sql).c_str()) != 0;
