@@ -60,7 +60,17 @@ public:
     void SetStateRestoreMode() override { mModes.emplace_back("restore"); }
     void SetPresetLoadMode() override { mModes.emplace_back("load"); }
     void SetPartTransferMode() override { mModes.emplace_back("part"); }
+    // As the plug-in's own wrapper: a value the record lacks is written as the default (0).
+    void ApplyParam(const PresetData& preset, std::uint32_t paramId, int part) override
+    {
+        auto* descriptor = BasicParametersDescriptors::GetInstance().Find(paramId);
+        if (mDefaultsForMissing && descriptor != nullptr && !preset.mParamValues.contains(descriptor->mName) &&
+            !preset.mDataParamValues.contains(descriptor->mName))
+            descriptor->mValue = 0.0f;
+        BasicPresetParamWrapper::ApplyParam(preset, paramId, part);
+    }
     std::vector<std::string> mModes;
+    bool mDefaultsForMissing = false;
 };
 
 class CountingBrowser : public TestSupport::MemoryBrowser
@@ -202,6 +212,31 @@ TEST_F(PresetManagerPartsTest, CopyingAPartGivesTheDestinationTheSourceValues)
     EXPECT_TRUE(CopyPartParameters(*mManager->mPresetParamWrapper, 0, 1, 0, 0));
     EXPECT_EQ(Descriptors().Get(3).mData, std::optional<std::string>("noise"));
     EXPECT_FLOAT_EQ(Value(2), 0.77f);
+}
+
+TEST_F(PresetManagerPartsTest, ACopiedChildWritesOnlyWhenThereAreTwoChildrenToMoveBetween)
+{
+    mWrapper->mDefaultsForMissing = true;
+    Descriptors().mDescriptors[1].mValue = 0.42f;
+    EXPECT_TRUE(mWrapper->CopyChildParameters(0, 2, 0, 0));
+    EXPECT_FLOAT_EQ(Value(4), 0.42f);
+    EXPECT_FLOAT_EQ(Value(2), 0.22f) << "a child that is neither source nor destination";
+
+    // Identical children, and an instrument without children: the destination is not written
+    // back from a record that holds none of its values, so nothing falls to its default.
+    const struct
+    {
+        std::int32_t instrument;
+        int source;
+        int destination;
+    } unmoved[] = {{13, 1, 1}, {2, 1, 0}, {2, 0, 1}};
+    for (const auto& c : unmoved)
+    {
+        mManager->mCurrentPreset.mId.mInstrument = c.instrument;
+        EXPECT_TRUE(mWrapper->CopyChildParameters(c.source, c.destination, 0, 0));
+        EXPECT_FLOAT_EQ(Value(1), 0.42f) << c.instrument << ": " << c.source << " -> " << c.destination;
+        EXPECT_FLOAT_EQ(Value(2), 0.22f) << c.instrument << ": " << c.source << " -> " << c.destination;
+    }
 }
 
 TEST_F(PresetManagerPartsTest, LoadAppliesThroughTheLoaderThenMakesThePresetCurrent)

@@ -1,5 +1,6 @@
 #include "DeclarativeUI/AccessibilityLayer.h"
 
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <algorithm>
@@ -99,9 +100,12 @@ juce::Component* AccessibilityLayer::GetNextFocusCandidate(const juce::Component
         return nullptr;
     if (juce::Component* wrapped = WrapInKeepFocusLayer(from, forwards))
         return wrapped;
+    // Past either end of the tree the walk goes round in its own direction: to the root layer's
+    // first widget going forward, to its last going backward.
     if (forwards)
-        return std::next(it) == order.end() ? nullptr : *std::next(it);
-    return it == order.begin() ? nullptr : *std::prev(it);
+        return std::next(it) == order.end() ? AccessibilityLayersManager::FindEdgeComponent(GetRoot(), true)
+                                            : *std::next(it);
+    return it == order.begin() ? AccessibilityLayersManager::FindEdgeComponent(GetRoot(), false) : *std::prev(it);
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -33,7 +33,9 @@ public:
     AccessibilityLayer& AddSubLayer();
 
     // The component after (forwards) or before (backwards) from in the order of the root layer's
-    // tree; null past either end or when from is in none of its layers.
+    // tree; past either end the root layer's first (forwards) or last (backwards) widget, the
+    // first or last of its first or last sub-layer when it has none of its own. Null when from is
+    // in none of the layers.
     juce::Component* GetNextFocusCandidate(const juce::Component* from, bool forwards) const;
     // A keep-focus layer does not hand Tab on past its end: it goes round to its own first (or,
     // backwards, last) component as long as one of its components is showing.

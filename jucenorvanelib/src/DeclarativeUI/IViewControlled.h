@@ -150,6 +150,17 @@ public:
     bool GetTooltipPopup() const { return mTooltipPopup; }
     bool GetTooltipDescription() const { return mTooltipDescription; }
     std::uint32_t GetTooltipColour() const { return mTooltipColour; }
+    // Off while a gesture that spans several widgets is under way: the widget's parameter tooltip
+    // stays open when the pointer leaves it.
+    void SetTooltipClose(bool on) { mTooltipClose = on; }
+    bool GetTooltipClose() const { return mTooltipClose; }
+    // Announces a value written from outside the widget to whoever connected to its
+    // "ParameterValueChangedWithParamId"; nothing when no one asked for that signal.
+    void AnnounceParamValueChangedWithId(int paramId, float value)
+    {
+        if (mParamValueChangedWithIdSignal != nullptr)
+            (*mParamValueChangedWithIdSignal)(paramId, value);
+    }
 
 protected:
     // Signals the widget emits when its value changes; null until someone asks for them.
@@ -192,6 +203,7 @@ private:
     bool mTooltipDescription = true;
     bool mHasController = false;
     std::uint32_t mTooltipColour = 0x00FFFFFF;
+    bool mTooltipClose = true;
     IParameterControllerGenerator* mGenerator;
     SmartComponent* mOwner;
 };

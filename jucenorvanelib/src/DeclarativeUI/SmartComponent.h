@@ -98,6 +98,8 @@ public:
     void SetReactToMouseWhenDisabled(bool react) { mReactToMouseWhenDisabled = react; }
     bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
+    // On: listeners hear of a click at the press ("istrigonmousedown") instead of the release.
+    bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
     virtual void SetReturnKeyClicks(bool on) { mReturnKeyClicks = on; }
     virtual void SetUrl(const std::string& url);
     const std::string& GetUrl() const { return mUrl; }

@@ -42,6 +42,12 @@ public:
     // Version text of the installed instrument, empty when it is not installed.
     virtual std::string GetInstrumentVersion(std::int32_t instrument) = 0;
 
+    // Gives the destination child (part) of the slot the current values of the source child: the
+    // slot's values of the source are gathered into a record, moved under the destination's names
+    // and written back. Parameters outside the destination keep their values; an identical source
+    // and destination changes nothing. Always true.
+    bool CopyChildParameters(int source, int destination, int slot, int flag);
+
     IPresetManager& GetPresetManager() const { return mPresetManager; }
 
 private:

@@ -415,4 +415,21 @@ bool CopyPartParameters(IPresetParamWrapper& wrapper, int source, int destinatio
     return true;
 }
 
+bool IPresetParamWrapper::CopyChildParameters(int source, int destination, int slot, int flag)
+{
+    const PresetDataId& edited = GetPresetManager().GetEditedIdentity();
+    // Nothing moves between identical children or on an instrument without any: the write-back
+    // would then read a record holding none of the destination's values, and a wrapper that fills
+    // what a record lacks with defaults would reset the destination. The record's own conversion
+    // logs why.
+    if (source == destination || GetPartPrefixAndLabel(0, edited.mInstrument).prefix.empty())
+    {
+        PresetData record;
+        record.mId = edited;
+        record.ConvertPresetChildXToChildY(source, destination);
+        return true;
+    }
+    return CopyPartParameters(*this, source, destination, slot, flag);
+}
+
 } // namespace Norvane::JuceNorvaneLib

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/ISlider.h"
 #include "Widgets/TimerReset.h"
 #include "math/mapping/PotardMappingHolder.h"
 
@@ -39,7 +40,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // Thread: the message thread only.
 class Slider : public DeclarativeUI::SmartComponent,
                public DeclarativeUI::IViewControlled,
-               public juce::TextEditor::Listener
+               public juce::TextEditor::Listener,
+               public ISlider
 {
 public:
     enum Style : int
@@ -148,7 +150,7 @@ public:
     int GetGhostFrame() const { return mGhostFrame; }
     int GetStepCount() const { return mStepCount; }
     int GetDiscretizationSteps() const { return mDiscretizationSteps; }
-    bool IsReversed() const { return mReversed; }
+    bool IsReversed() const override { return mReversed; }
     bool IsFineMode() const { return mFineMode; }
     float GetFineResidual() const { return mFineResidual; }
     bool IsEditGestureOpen() const { return mEditGestureOpen; }
@@ -160,6 +162,20 @@ public:
     bool IsTypeValue() const { return mTypeValue; }
     float GetInnerWidth() const { return mInnerWidth; }
     int GetReferenceHeight() const { return mReferenceHeight; }
+
+    // ---- gestures steered from outside (a selection dragged across several sliders)
+    bool IsHorizontal() const override;
+    void SetUnboundedDrag(bool on) override { mUnboundedDrag = on; }
+    bool IsUnboundedDrag() const override { return mUnboundedDrag; }
+    void SetDragIgnored(bool on) override { mDragIgnored = on; }
+    bool IsDragIgnored() const override { return mDragIgnored; }
+    // On (after construction): a fader or a bar jumps to a press only away from its cursor. Off:
+    // the press sets the value at the pointer at once.
+    void SetPressJumpGuard(bool on) { mPressJumpGuard = on; }
+    bool GetPressJumpGuard() const { return mPressJumpGuard; }
+    juce::Component& GetSliderComponent() override { return *this; }
+    DeclarativeUI::IViewControlled& GetSliderBinding() override { return *this; }
+
     // The frame of the strip under "image"; null when there is none.
     juce::Image GetImageFromStrip(int frame) const;
     // Where the fader cursor image img stands for the displayed position v.
@@ -171,7 +187,6 @@ protected:
     void SetStepCount(int count) { mStepCount = count; }
     void SetFineMode(bool on) { mFineMode = on; }
     bool IsVertical() const;
-    bool IsHorizontal() const;
     bool IsEnabledForMouse() const;
     // MIDI learn or a mapping display takes the mouse for the current parameter.
     bool IsMidiLearnCapturing() const;
@@ -242,6 +257,8 @@ private:
     int mShift = 0;
     int mReferenceHeight = 0;
     bool mUnboundedDrag = true;
+    bool mDragIgnored = false;
+    bool mPressJumpGuard = true;
     bool mEditGestureOpen = false;
     // The binding entry the open gesture began on: it ends there even when another entry became
     // current in between.

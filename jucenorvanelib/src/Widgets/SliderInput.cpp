@@ -90,7 +90,7 @@ void Slider::mouseDown(const juce::MouseEvent& e)
         mLastMousePosition = ToDesktop(e.getEventRelativeTo(this).position);
         JumpToClick(e);
         mGuiOldValueNormalized = GetDisplayedPosition();
-        if (e.source.isMouse())
+        if (mUnboundedDrag && e.source.isMouse())
             e.source.enableUnboundedMouseMovement(true, false);
         SmartComponent::mouseDown(e);
     });
@@ -110,7 +110,7 @@ void Slider::JumpToClick(const juce::MouseEvent& e)
     const float reference = mReferenceHeight > 0 ? static_cast<float>(mReferenceHeight) : h;
     const float t = static_cast<float>(mFaderCursorSize) * h / reference;
     const float extent = verticalJump ? h : w;
-    if (t > 0.0f && std::fabs(u - GetDisplayedPosition()) > (t / 2.0f) / extent)
+    if (!mPressJumpGuard || (t > 0.0f && std::fabs(u - GetDisplayedPosition()) > (t / 2.0f) / extent))
         SetValueFromGui(u);
 }
 
@@ -138,7 +138,8 @@ void Slider::mouseDrag(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("Slider::mouseDrag", [&] {
         if (!IsEnabledForMouse())
             return;
-        if (!IsMidiLearnCapturing() && HasController())
+        // Ignored, the drag still reaches the listeners: they may be the ones steering the slider.
+        if (!mDragIgnored && !IsMidiLearnCapturing() && HasController())
         {
             const float s = GetDragSensitivity(e);
             const juce::Point<float> c = ToDesktop(e.getEventRelativeTo(this).position);
@@ -214,7 +215,8 @@ void Slider::mouseUp(const juce::MouseEvent& e)
         CloseEditGesture();
         if (e.source.isMouse())
         {
-            if (mMoved)
+            // A bounded drag left the cursor where the user sees it: it is not put on the value.
+            if (mMoved && mUnboundedDrag)
                 EndHiddenCursorDrag(e, ToDesktop(CursorPointOnRelease(b).toFloat()).roundToInt(), true);
             else
                 e.source.enableUnboundedMouseMovement(false);

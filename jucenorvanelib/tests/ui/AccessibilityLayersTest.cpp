@@ -38,9 +38,37 @@ TEST_F(AccessibilityLayersTest, EdgeComponentsDescendIntoSubLayersOnlyWhenALayer
     // The order runs through the whole tree of the root, whichever layer is asked.
     EXPECT_EQ(last.GetNextFocusCandidate(&d, true), &a);
     EXPECT_EQ(first.GetNextFocusCandidate(&b, true), &c);
-    EXPECT_EQ(first.GetNextFocusCandidate(&c, true), nullptr);
     EXPECT_EQ(first.GetNextFocusCandidate(&a, false), &d);
-    EXPECT_EQ(first.GetNextFocusCandidate(&d, false), nullptr);
+    // Past either end: the root's own first or last widget.
+    EXPECT_EQ(first.GetNextFocusCandidate(&c, true), &d);
+    EXPECT_EQ(first.GetNextFocusCandidate(&d, false), &d);
+    juce::Component stranger;
+    EXPECT_EQ(first.GetNextFocusCandidate(&stranger, true), nullptr);
+}
+
+TEST_F(AccessibilityLayersTest, TabWalksEachLayersWidgetsThenItsSubLayersAndGoesRoundInItsOwnDirection)
+{
+    // root: (no widgets) -> upper [a, b] -> inner [c]; lower [d]
+    AccessibilityLayersManager manager;
+    juce::Component a, b, c, d;
+    AccessibilityLayer& upper = manager.GetRootLayer().AddSubLayer();
+    AccessibilityLayer& lower = manager.GetRootLayer().AddSubLayer();
+    upper.AddComponent(a);
+    upper.AddComponent(b);
+    upper.AddSubLayer().AddComponent(c);
+    lower.AddComponent(d);
+
+    const auto walk = [&](juce::Component* from, bool forwards) {
+        std::string order;
+        for (int step = 0; step < 5; ++step)
+        {
+            from = upper.GetNextFocusCandidate(from, forwards);
+            order += from == &a ? 'a' : from == &b ? 'b' : from == &c ? 'c' : from == &d ? 'd' : '?';
+        }
+        return order;
+    };
+    EXPECT_EQ(walk(&a, true), "bcdab");
+    EXPECT_EQ(walk(&a, false), "dcbad") << "backwards past the start: the last widget of the last sub-layer";
 }
 
 TEST_F(AccessibilityLayersTest, ADestroyedComponentLeavesTheOrderAndItsShortcut)

@@ -95,7 +95,7 @@ TEST_F(SmartComponentKeyNavigationTest, TabMovesThroughTheLayersSkippingWhatCann
         {"past the end: the first of the root", "e", kTab, "a"},
         {"backwards", "c", kShiftTab, "a"},
         {"backwards out of the sub-layer", "d", kShiftTab, "f"},
-        {"backwards past the start: still the first", "a", kShiftTab, "a"},
+        {"backwards past the start: the root's last own widget", "a", kShiftTab, "f"},
     };
     for (const auto& c : cases)
     {

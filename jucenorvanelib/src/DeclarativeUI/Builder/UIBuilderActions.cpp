@@ -4,12 +4,14 @@
 #include "Actions/ABComparison.h"
 #include "Actions/AnimatedLayout.h"
 #include "Actions/Animation.h"
+#include "Actions/ClickAndDragSelector.h"
 #include "Actions/ComponentAnimator.h"
 #include "Actions/ComponentFlasher.h"
 #include "Actions/DataDispatcher.h"
 #include "Actions/FunctionGenerator.h"
 #include "Actions/KnobMover.h"
 #include "Actions/GroupDispatcher.h"
+#include "Actions/GroupVoiceManager.h"
 #include "Actions/Layout.h"
 #include "Actions/LocalPresetManager.h"
 #include "Actions/MouseDispatcher.h"
@@ -306,6 +308,21 @@ std::unique_ptr<ISmartComponentListener> CreateExpression(const ActionRequest& r
     return Actions::Expression::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
 }
 
+std::unique_ptr<ISmartComponentListener> CreateClickAndDragSelector(const ActionRequest& r)
+{
+    return Actions::ClickAndDragSelector::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
+}
+
+std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(const ActionRequest& r)
+{
+    IPresetManager* presetManager = r.builder.GetPresetManager();
+    if (presetManager == nullptr)
+        throw CException(r.title + ": a voice group manager needs the instrument's preset manager.", __FILE__,
+                         __LINE__);
+    return Actions::GroupVoiceManager::Create(r.node, r.title, *presetManager, r.builder.GetContext(),
+                                              ChildWalkerOf(r.builder));
+}
+
 // A layer is no action of its own: its declaration goes to the builder's layer manager, which makes
 // the layers once the whole interface exists.
 std::unique_ptr<ISmartComponentListener> CreateAccessibilityLayer(const ActionRequest& r)
@@ -328,7 +345,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("accessibilitylayer"), CreateAccessibilityLayer}, // a layer of the accessibility-layer manager
     {TagHash("animated-layout"), CreateAnimatedLayout},
     {TagHash("animation"), CreateAnimation},
-    {TagHash("click_and_drag_selector"), nullptr}, // ClickAndDragSelector
+    {TagHash("click_and_drag_selector"), CreateClickAndDragSelector}, // ClickAndDragSelector
     {TagHash("component-animator"), CreateComponentAnimator},
     {TagHash("component-flasher"), CreateComponentFlasher},
     {TagHash("copyselector"), nullptr}, // CopySelector
@@ -343,7 +360,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("file-path-formatter"), CreateFilePathFormatter}, // FilePathFormatter
     {TagHash("function-generator"), CreateFunctionGenerator},
     {TagHash("group_dispatcher"), CreateGroupDispatcher},
-    {TagHash("groupvoicemanager"), nullptr}, // GroupVoiceManager
+    {TagHash("groupvoicemanager"), CreateGroupVoiceManager}, // GroupVoiceManager
     {TagHash("knob-mover"), CreateKnobMover}, // KnobMover
     {TagHash("layout"), CreateLayout},
     {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher

@@ -16,14 +16,19 @@ protected:
         return R"(<label title="A"/><label title="B"/><label title="C"/><label title="D"/>)";
     }
 
-    // The Tab order of the root layer's tree, by component name.
+    // The Tab order of the root layer's tree, by component name, up to where it goes round.
     std::vector<std::string> TabOrder()
     {
         std::vector<std::string> names;
         AccessibilityLayer& root = mBuilder->GetAccessibilityLayersManager().GetRootLayer();
-        for (juce::Component* c = AccessibilityLayersManager::FindEdgeComponent(root, true); c != nullptr;
-             c = root.GetNextFocusCandidate(c, true))
+        juce::Component* first = AccessibilityLayersManager::FindEdgeComponent(root, true);
+        for (juce::Component* c = first; c != nullptr && names.size() < 100;)
+        {
             names.push_back(c->getName().toStdString());
+            c = root.GetNextFocusCandidate(c, true);
+            if (c == first)
+                break;
+        }
         return names;
     }
 };

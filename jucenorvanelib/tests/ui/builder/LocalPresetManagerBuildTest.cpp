@@ -13,31 +13,6 @@ using Norvane::JuceNorvaneLib::IPresetManager;
 using Norvane::JuceNorvaneLib::Actions::LocalPresetManager;
 using namespace UIBuilderTest;
 
-// A builder that has the instrument's preset manager and parameters of a store.
-class PresetBuilder final : public UIBuilder
-{
-public:
-    PresetBuilder(IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
-        : UIBuilder(&presets, nullptr, root, SShared::Host::Editor), mStore(store)
-    {
-    }
-    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
-    CreateParameterController(std::uint32_t id, SmartComponent* owner, IViewControlled* view) override
-    {
-        return mStore.CreateParameterController(id, owner, view);
-    }
-    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
-                                     std::uint32_t id) override
-    {
-        mStore.RetargetParameterController(controller, id);
-    }
-    std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
-    void StoreSkinSetting(const std::string&) override {}
-
-private:
-    UiTest::ParamStore& mStore;
-};
-
 class LocalPresetManagerBuildTest : public BuilderFixture
 {
 protected:

@@ -5,8 +5,10 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "Preset/IPresetManager.h"
 #include "Resources.h"
 #include "TempFolder.h"
+#include "ui/ParamBindingTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <memory>
@@ -38,6 +40,31 @@ public:
     void StoreSkinSetting(const std::string& skin) override { mStoredSkin = skin; }
 
     std::optional<std::string> mStoredSkin;
+};
+
+// A builder that has the instrument's preset manager and parameters of a store.
+class PresetBuilder final : public UIBuilder
+{
+public:
+    PresetBuilder(Norvane::JuceNorvaneLib::IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
+        : UIBuilder(&presets, nullptr, root, SShared::Host::Editor), mStore(store)
+    {
+    }
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
+    CreateParameterController(std::uint32_t id, SmartComponent* owner, IViewControlled* view) override
+    {
+        return mStore.CreateParameterController(id, owner, view);
+    }
+    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
+                                     std::uint32_t id) override
+    {
+        mStore.RetargetParameterController(controller, id);
+    }
+    std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
+    void StoreSkinSetting(const std::string&) override {}
+
+private:
+    UiTest::ParamStore& mStore;
 };
 
 // A root view, a builder over it and a resources folder the descriptions are written to.
