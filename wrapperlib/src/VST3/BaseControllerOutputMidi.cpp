@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -232,6 +233,16 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     if (definition.mName.empty())
         return;
     mHardwareControllerName = definition.mName;
+    RecordControllerName(definition);
+    // A controller with a screen description gets its screens, showing the loaded preset; any other
+    // drops an earlier tree and keeps the manager's own screens as they are.
+    if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(definition.mName, false) &&
+        mOutputHWManager->GetScreenComponent() != nullptr)
+        mOutputHWManager->RefreshHardwareDisplay(true);
+}
+
+void BaseController::RecordControllerName(const ControllerDefinition& definition)
+{
     // The state keeps the controller's name, so that a restore selects it again instead of the
     // generic one (which would close the controller's port and open it again).
     constexpr std::int32_t kMidiControllerName = 8;
