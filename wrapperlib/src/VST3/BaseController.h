@@ -686,7 +686,6 @@ public:
     // IOutputMidiHost (GetParamValue is IActionsController's)
     void OnOutputPortState(int state) override;
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
-    void RecordControllerName(const ControllerDefinition& definition);
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
     void DisplayMissingFilePopup() override;
