@@ -657,6 +657,7 @@ TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriv
     BaseController& instrument = Start("Quenby mk3 DAW");
     ASSERT_NE(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent(); }), nullptr);
     AddBrowser(instrument);
+    FlushDisplays();
     Screens();
     const std::string orange = Bytes({0x7F, 0x3C, 0x18});
     const std::string blue = Bytes({0x01, 0x5D, 0x7C});
