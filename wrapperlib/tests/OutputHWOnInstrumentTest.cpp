@@ -9,10 +9,13 @@
 #include "Midi/MidiAssignmentConfig.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
+#include "MidiOut/Controllers/SysexButton.h"
+#include "MidiOut/Controllers/SysexShared.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
+#include "Params/ParameterDescriptor.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
 
@@ -148,6 +151,10 @@ protected:
         overrides.mUseToolkitTimer = false;
         mInstrument->SetOutputMidiOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        // Selecting a controller builds its screen tree when it has one; most tests here drive the
+        // manager's own screens, and drop it.
+        if (!mKeepScreenTree)
+            OnMessageThread([this] { return Hardware().BuildSysexBrowser("none", false); });
         Sent();
         return *mInstrument;
     }
@@ -257,6 +264,23 @@ protected:
     {
         return OnMessageThread([&] { return f(Hardware()); });
     }
+    // Ends every display period of the screen tree at once: what a component held back goes out now.
+    void FlushDisplays()
+    {
+        OnHardware([](OutputHWManager& hw) {
+            std::function<void(SysexComponent&)> flush = [&](SysexComponent& c) {
+                if (c.isTimerRunning(SysexComponent::kRefresh))
+                    c.timerCallback(SysexComponent::kRefresh);
+                for (const auto& child : c.GetChildren())
+                    flush(*child);
+            };
+            flush(*hw.GetRootComponent());
+        });
+    }
+    bool Dispatch(const ControllerEvent& event)
+    {
+        return OnHardware([&](OutputHWManager& hw) { return hw.DispatchControllerEvent(event); });
+    }
 
     // A test's own log recorder goes when its body ends, before the fixture terminates; the
     // instrument's timers log, so such a test terminates first.
@@ -273,6 +297,7 @@ protected:
     std::chrono::steady_clock::time_point mNow{std::chrono::seconds(100)};
     Steinberg::IPtr<BaseController> mInstrument;
     bool mTerminated = false;
+    bool mKeepScreenTree = false;
     static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
 };
 
@@ -577,18 +602,7 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTreeBrowsesPresetsAndLoadsWhatItShowsAfte
     const auto dispatch = [&](ControllerEvent event) {
         return OnHardware([&](OutputHWManager& hw) { return hw.DispatchControllerEvent(event); });
     };
-    // Ends every display period at once: what a component held back goes out now.
-    const auto flushDisplays = [&] {
-        OnHardware([](OutputHWManager& hw) {
-            std::function<void(SysexComponent&)> flush = [&](SysexComponent& c) {
-                if (c.isTimerRunning(SysexComponent::kRefresh))
-                    c.timerCallback(SysexComponent::kRefresh);
-                for (const auto& child : c.GetChildren())
-                    flush(*child);
-            };
-            flush(*hw.GetRootComponent());
-        });
-    };
+    const auto flushDisplays = [&] { FlushDisplays(); };
     const auto showing = [](const std::vector<std::string>& frames, const std::string& text) {
         return std::any_of(frames.begin(), frames.end(), [&](const std::string& f) {
             return f.starts_with("F0 00 21 3D 7F 42 00 21 05") && f.find(text) != std::string::npos;
@@ -624,13 +638,99 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTreeBrowsesPresetsAndLoadsWhatItShowsAfte
     });
     EXPECT_EQ(state(), TD3Browser::KeyboardSettings);
     flushDisplays();
-    EXPECT_TRUE(showing(Screens(), Text("Keyboard settings")));
+    EXPECT_TRUE(showing(Screens(), Text("KEYBOARD SETTINGS")));
     dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
     dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
     EXPECT_EQ(state(), TD3Browser::BrowsingPresets);
     EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetHistory().empty(); }));
 
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+    OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("none", false); });
+}
+
+// Selecting the controller builds its screens from the instrument's description: the popups show
+// what the hardware side does, the menu leads to the preset's edit page, whose volume button lets
+// the encoder change the parameter and shows its value.
+TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriveTheInstrument)
+{
+    mKeepScreenTree = true;
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    ASSERT_NE(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent(); }), nullptr);
+    AddBrowser(instrument);
+    FlushDisplays();
+    Screens();
+    const std::string orange = Bytes({0x7F, 0x3C, 0x18});
+    const std::string blue = Bytes({0x01, 0x5D, 0x7C});
+
+    OnHardware([](OutputHWManager& hw) { hw.ShowSplitPoint(60, true); });
+    EXPECT_EQ(Screens(), std::vector<std::string>{LcdV3(Bytes({24, 0}) + "SPLIT C3" + Bytes({0, 1, 0, 0, 3}) + "ON" +
+                                                        Bytes({0, 4, 1, 0, 5}) + orange + Bytes({0}))});
+    OnHardware([](OutputHWManager& hw) { hw.ShowPartTranspose(1, "+1", false, 1); });
+    EXPECT_EQ(Screens(), std::vector<std::string>{LcdV3(Bytes({27, 0}) + "Part 1 - Oct" + Bytes({0, 1, 0, 0, 3}) +
+                                                        "+1" + Bytes({0, 4, 1, 0, 5}) + orange +
+                                                        Bytes({0, 6, 83, 0}))});
+    Learn(74, "RANGE_OSC1", false);
+    Turn(74, 1.0f);
+    EXPECT_EQ(Screens(), std::vector<std::string>{LcdV3(Bytes({29, 0}) + "Osc 1 Range" + Bytes({0, 1}) +
+                                                        "2 octaves above" + Bytes({0, 2, 127, 0, 3, 1, 0, 4}) + blue +
+                                                        Bytes({0}))})
+        << "the read-out goes to the tree's popup";
+
+    // The edit button opens the menu; its first row enters the edit page of the preset.
+    const auto press = [&](int index) {
+        const ParamId button = Command(kHardwareDisplayControl1 + index);
+        Set(BaseController::kOriginMidiController, button, 1.0f);
+        Set(BaseController::kOriginMidiController, button, 0.0f);
+    };
+    press(7);
+    FlushDisplays();
+    const std::vector<std::string> menu = Screens();
+    EXPECT_TRUE(std::any_of(menu.begin(), menu.end(), [](const std::string& frame) {
+        return frame.find(Text(Bytes({21, 0}) + "EDIT PRESET")) != std::string::npos;
+    })) << menu.size() << " frames";
+    const ParamId validate = Command(6);
+    Set(BaseController::kOriginMidiController, validate, 1.0f);
+    Set(BaseController::kOriginMidiController, validate, 0.0f);
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetState(); }),
+              TD3Browser::EditPreset);
+
+    // Its volume button on: the page shows the parameter's value, the encoder changes it.
+    const ParamId volume = Id("VOLUME_VCA1");
+    const auto valueText = [&] {
+        return OnMessageThread([&] {
+            return FormatParamValue(*instrument.GetParamDescriptorById(volume), *instrument.GetParamValue(volume),
+                                    true);
+        });
+    };
+    const auto volumePage = [&](const std::string& value) {
+        return LcdV3(Bytes({14, 0}) + value + Bytes({0, 1, 0, 0, 3}) + "VOLUME" + Bytes({0, 4, 1, 0, 5}) + orange +
+                     Bytes({0}));
+    };
+    const float before = OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); });
+    press(0);
+    FlushDisplays();
+    std::vector<std::string> shown = Screens();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), volumePage(valueText())), shown.end()) << shown.size();
+    Set(BaseController::kOriginMidiController, Command(kBrowsePreset), 65.0f / 127.0f);
+    const float after = OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); });
+    EXPECT_NEAR(after - before, 1.0f / 127.0f, 1e-4f);
+    FlushDisplays();
+    shown = Screens();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), volumePage(valueText())), shown.end()) << valueText();
+
+    // A long press puts the default back; back returns to the presets.
+    Dispatch({ControllerEvent::kButton, 0, true, 0.0f});
+    OnHardware([](OutputHWManager& hw) {
+        hw.GetSysexShared()->FindComponent("Edit Volume")->timerCallback(SysexButton::kLongPress);
+    });
+    Dispatch({ControllerEvent::kButton, 0, false, 0.0f});
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); }),
+              OnMessageThread([&] { return instrument.GetParamDescriptorById(volume)->mDefaultValue.GetFloat(); }));
+    Dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
+    Dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetState(); }),
+              TD3Browser::BrowsingPresets);
+    Screens();
     OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("none", false); });
 }
 

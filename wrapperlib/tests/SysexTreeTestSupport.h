@@ -14,6 +14,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,16 @@ public:
         mSent.emplace_back(bytes, bytes + value.GetLength());
     }
     std::uint32_t GetParamSlot(ParamId) const override { return 0; }
+    ParamId GetParamIdFromName(const std::string& name) const override
+    {
+        const auto found = mParamIds.find(name);
+        return found == mParamIds.end() ? kNoParamId : found->second;
+    }
     std::string GetCurrentControllerName() const override { return "Tonedeck Quenby mk3"; }
     std::uint32_t GetCurrentControllerFlags() const override { return 1; }
     bool CanUndo() const override { return false; }
     bool CanRedo() const override { return false; }
-    std::optional<HardwarePreset> GetCurrentPreset() const override { return std::nullopt; }
+    std::optional<HardwarePreset> GetCurrentPreset() const override { return mCurrentPreset; }
     bool IsCurrentPresetModified() const override { return false; }
     bool CanSaveCurrentPreset() const override { return false; }
     IHardwareBrowser* GetHardwareBrowser() override { return mBrowser; }
@@ -74,6 +80,9 @@ public:
     std::vector<std::vector<std::uint8_t>> mSent;
     std::vector<std::pair<int, int>> mSlotSelections;
     IHardwareBrowser* mBrowser = nullptr;
+    std::optional<HardwarePreset> mCurrentPreset;
+    // The instrument's parameters the descriptions bind buttons to.
+    std::map<std::string, ParamId> mParamIds{{"VOLUME_VCA1", 10}};
 
 private:
     ParameterDescriptor mDisplay;

@@ -325,14 +325,22 @@ TEST(SysexAuthoredDescription, EveryScreenLiesUnderTheBrowserAndEachStateShowsIt
     SysexComponent& root = *f.mManager->GetRootComponent();
     ASSERT_EQ(root.GetChildren().size(), 1u);
     EXPECT_EQ(root.GetChildren()[0].get(), &f.Browser());
-    std::vector<std::uint64_t> indices;
-    for (const auto& [name, component] : f.mManager->GetSysexShared()->GetComponents())
-        if (const auto* button = dynamic_cast<const SysexButton*>(component); button && button->GetIndex())
-            indices.push_back(*button->GetIndex());
-    std::sort(indices.begin(), indices.end());
-    EXPECT_EQ(indices, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // The hardware buttons shown at a time: one per index.
+    const auto shownIndices = [&] {
+        std::vector<std::uint64_t> indices;
+        for (const auto& [name, component] : f.mManager->GetSysexShared()->GetComponents())
+            if (const auto* button = dynamic_cast<const SysexButton*>(component);
+                button && button->GetIndex() && button->IsEffectivelyVisible())
+                indices.push_back(*button->GetIndex());
+        std::sort(indices.begin(), indices.end());
+        return indices;
+    };
+    EXPECT_EQ(shownIndices(), (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 
     auto& browser = dynamic_cast<TD3Browser&>(f.Browser());
+    browser.mStateChanged(TD3Browser::EditPreset);
+    EXPECT_EQ(shownIndices(), (std::vector<std::uint64_t>{0, 4, 5, 6, 7})) << "the volume button on the edit page";
+    browser.mStateChanged(TD3Browser::BrowsingPresets);
     const auto shown = [&](const std::string& page) { return f.Component(page).IsEffectivelyVisible(); };
     EXPECT_TRUE(shown("Browse Presets"));
     EXPECT_FALSE(shown("Remove Part 2"));

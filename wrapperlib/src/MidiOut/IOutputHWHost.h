@@ -11,6 +11,7 @@
 
 namespace Norvane::WrapperLib {
 
+class IParamListener;
 struct ParameterDescriptor;
 
 // What the hardware state manager asks of the controller core. Message thread.
@@ -30,6 +31,13 @@ public:
     virtual void SetHardwareParam(ParamId id, const ParamValue& value) = 0;
     // The slot (0-2) the parameter belongs to.
     virtual std::uint32_t GetParamSlot(ParamId id) const = 0;
+
+    // For the screen buttons bound to a parameter. A host without parameters of its own resolves
+    // no name (kNoParamId) and registers no listener.
+    virtual ParamId GetParamIdFromName(const std::string& /*name*/) const { return kNoParamId; }
+    virtual void AddParamListener(ParamId /*id*/, IParamListener& /*listener*/) {}
+    // The browse encoder's turn applied to a parameter (a step is 1/127, at least one list item).
+    virtual void StepParamByEncoder(ParamId /*id*/, std::int32_t /*steps*/, float /*fraction*/) {}
 
     // The controller currently selected for output, and its definition's flags.
     virtual std::string GetCurrentControllerName() const = 0;

@@ -1,6 +1,7 @@
 #include "MidiOut/OutputHWManager.h"
 
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
 #include "MidiOut/Controllers/SysexShared.h"
 #include "MidiOut/Controllers/SysexUIBuilder.h"
@@ -363,7 +364,7 @@ void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNu
     if (!mTimers.IsRunning(kRepeatFirst) && !mTimers.IsRunning(kRepeat))
     {
         if (SendsReadOutForControl())
-            WriteScreenText(mParameterScreenText, false);
+            SendReadOut();
         mTimers.Start(kRepeatFirst, kSendIntervalMs);
     }
     mTimers.Start(kReadOutOver, kReadOutMs);
@@ -395,10 +396,26 @@ void OutputHWManager::BuildGenericParameterScreen()
     mParameterScreenText = ScreenMessage::Untyped(fields);
 }
 
+// A controller-screen tree shows the read-out in its own popup; other screens take the text.
+void OutputHWManager::SendReadOut()
+{
+    if (mScreenComponent != nullptr)
+    {
+        if (mParamValueText.empty())
+            return;
+        ControllerEvent event(ControllerEvent::kParamValue, Trunc127(mShownValue), !mAltMessageType);
+        event.mText = mParamName;
+        event.mSecondText = mParamValueText;
+        DispatchControllerEvent(event);
+    }
+    else if (!mParameterScreenText.empty())
+        WriteScreenText(mParameterScreenText, false);
+}
+
 void OutputHWManager::RepeatStep(bool repeat)
 {
-    if (SendsReadOutForControl() && !mParameterScreenText.empty())
-        WriteScreenText(mParameterScreenText, false);
+    if (SendsReadOutForControl())
+        SendReadOut();
     mHost.SetHardwareDisplayText(mParamName + " " + mParamValueText);
     // A screen reader says the name when it is new (or after a pause), then only the values.
     if (mHost.GetCurrentPreset())
@@ -701,6 +718,11 @@ void OutputHWManager::ShowFilterAt(int step)
 
 void OutputHWManager::ShowSplitPoint(std::uint8_t note, bool on)
 {
+    if (mScreenComponent != nullptr)
+    {
+        DispatchControllerEvent(ControllerEvent(ControllerEvent::kSplitPoint, note, on));
+        return;
+    }
     const std::string name = !on ? "Off" : note >= 0x80 ? "" : ScreenMessage::NoteName(note);
     if (IsTDE3())
         WriteScreenText(ScreenMessage::Typed(ScreenMessage::kTwoLines, {{1, "Split Point : " + name},
@@ -833,8 +855,17 @@ void OutputHWManager::ShowRemovePartConfirmation()
     SendTDE3Screen(main, "", ScreenMessage::ButtonBar(mBrowser.GetButtons()));
 }
 
-void OutputHWManager::ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int /*value*/)
+void OutputHWManager::ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value)
 {
+    if (mScreenComponent != nullptr)
+    {
+        ControllerEvent event(ControllerEvent::kTranspose, part, isTranspose);
+        event.mText = valueText;
+        event.mAmount = value;
+        DispatchControllerEvent(event);
+        UpdateOctaveTransposeLEDs();
+        return;
+    }
     WriteScreenText("Part " + std::to_string(part) + (isTranspose ? " Transp" : " Oct") + ":\n" + valueText, true);
 }
 
@@ -842,6 +873,9 @@ void OutputHWManager::ShowPartTranspose(int part, const std::string& valueText, 
 
 void OutputHWManager::OnBrowseEncoder(int step, float value)
 {
+    // The value is the encoder parameter's raw position, not a fraction of a step: whole steps only.
+    if (mScreenComponent != nullptr && DispatchControllerEvent(ControllerEvent(ControllerEvent::kEncoder, step)))
+        return;
     if (IsTDE3() && mBrowser.GetCurrent().OnEncoder(step, value))
         return;
     if (step != 0)
@@ -850,6 +884,9 @@ void OutputHWManager::OnBrowseEncoder(int step, float value)
 
 void OutputHWManager::OnValidateButton(bool pressed)
 {
+    if (mScreenComponent != nullptr &&
+        DispatchControllerEvent(ControllerEvent(ControllerEvent::kEncoderClick, 0, pressed)))
+        return;
     if (IsTDE3() && mBrowser.GetCurrent().OnValidate(pressed))
         return;
     DefaultValidatePreset(pressed);
@@ -866,6 +903,10 @@ void OutputHWManager::DefaultValidatePreset(bool pressed)
 
 void OutputHWManager::OnScreenButton(int index, bool pressed)
 {
+    // A screen tree takes the hardware's input first; what it leaves is the manager's own.
+    if (mScreenComponent != nullptr &&
+        DispatchControllerEvent(ControllerEvent(ControllerEvent::kButton, index, pressed)))
+        return;
     if (!IsTDE3())
         return;
     mBrowser.GetCurrent().OnButton(index, pressed);

@@ -174,6 +174,9 @@ public:
     void ResetControlledSlot();
     bool IsMultiPreset() const;
     std::string GetShownPresetName() const;
+    IOutputHWHost& GetHost() const { return mHost; }
+    // The loaded preset; nothing without a preset manager.
+    std::optional<HardwarePreset> GetCurrentPreset() const { return mHost.GetCurrentPreset(); }
     RememberedFilters& GetRememberedFilters() { return mRememberedFilters; }
 
     // ---- the controller-screen tree of the current controller
@@ -248,6 +251,7 @@ public:
 private:
     void OnTimer(int id);
     void RepeatStep(bool repeat);
+    void SendReadOut();
     bool SendsReadOutForControl() const;
     void BuildTDE3ParameterScreen();
     void BuildGenericParameterScreen();

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -237,13 +238,27 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     constexpr std::int32_t kMidiControllerName = 8;
     const std::optional<ParamId> id = GetReservedInternalParamId(kMidiControllerName, 0);
     const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
-    if (parameter == nullptr || !parameter->GetValue().IsData())
-        return;
-    std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
-    definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
-    ParamValue value;
-    value.SetData(bytes.data(), bytes.size());
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    if (parameter != nullptr && parameter->GetValue().IsData())
+    {
+        std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
+        definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    }
+    // A controller with a screen description gets its screens, showing the loaded preset; any other
+    // drops an earlier tree and keeps the manager's own screens as they are. The output manager's
+    // selection must not fail on a screen: it is logged.
+    try
+    {
+        if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(definition.mName, false) &&
+            mOutputHWManager->GetScreenComponent() != nullptr)
+            mOutputHWManager->RefreshHardwareDisplay(true);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
+    }
 }
 
 void BaseController::ListenToParam(std::uint32_t paramId)

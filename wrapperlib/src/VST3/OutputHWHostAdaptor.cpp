@@ -55,6 +55,21 @@ std::uint32_t OutputHWHostAdaptor::GetParamSlot(ParamId id) const
     return (id & ~kInternalParamBit) / kParamIdsPerSlot;
 }
 
+ParamId OutputHWHostAdaptor::GetParamIdFromName(const std::string& name) const
+{
+    return mController.GetFunParamNameToId(0)(name);
+}
+
+void OutputHWHostAdaptor::AddParamListener(ParamId id, IParamListener& listener)
+{
+    mController.AddParamListener(id, listener);
+}
+
+void OutputHWHostAdaptor::StepParamByEncoder(ParamId id, std::int32_t steps, float fraction)
+{
+    mController.StepParamByEncoder(id, steps, fraction);
+}
+
 std::string OutputHWHostAdaptor::GetCurrentControllerName() const
 {
     const OutputMidiManager* manager = mController.GetOutputMidiManager();

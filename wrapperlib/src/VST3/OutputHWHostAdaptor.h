@@ -30,6 +30,9 @@ public:
     std::optional<ParamValue> GetParamValue(std::uint32_t id) const override;
     void SetHardwareParam(ParamId id, const ParamValue& value) override;
     std::uint32_t GetParamSlot(ParamId id) const override;
+    ParamId GetParamIdFromName(const std::string& name) const override;
+    void AddParamListener(ParamId id, IParamListener& listener) override;
+    void StepParamByEncoder(ParamId id, std::int32_t steps, float fraction) override;
     std::string GetCurrentControllerName() const override;
     std::uint32_t GetCurrentControllerFlags() const override;
     void SelectSlotFromHardware(int currentPage, int slot) override;

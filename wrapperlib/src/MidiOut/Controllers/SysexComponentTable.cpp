@@ -4,8 +4,15 @@
 #include "MidiOut/Controllers/SysexShared.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3BrowsePresetsScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3EditPresetScreen.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3KeyboardSettingsScreen.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3MoreMenu.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3PlaylistView.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3Popup.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Screen2L.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3SysexButton.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3SysexButtonControlled.h"
+#include "MidiOut/OutputHWManager.h"
 
 #include "math/ArithmeticExpression.h"
 
@@ -63,6 +70,46 @@ std::unique_ptr<SysexComponent> BrowsePresets(const std::string& title, const El
     return screen;
 }
 
+std::unique_ptr<SysexComponent> ButtonControlled(const std::string& title, const Element& element,
+                                                 SysexShared& shared)
+{
+    return TD3SysexButtonControlled::Create(element, title, shared.GetManager().GetHost(), shared);
+}
+
+// The keyboard settings page leaves the back button to the browser's history.
+std::unique_ptr<SysexComponent> KeyboardSettings(const std::string& title, const Element& element,
+                                                 SysexShared& shared)
+{
+    auto screen = std::make_unique<TD3KeyboardSettingsScreen>(title, shared.GetManager());
+    screen->SetBackReturnsToBrowser(false);
+    screen->ReadAttributes(element, shared);
+    return screen;
+}
+
+std::unique_ptr<SysexComponent> EditPreset(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto screen = std::make_unique<TD3EditPresetScreen>(title, shared.GetManager());
+    screen->ReadAttributes(element, shared);
+    return screen;
+}
+
+std::unique_ptr<SysexComponent> PlaylistView(const std::string& title, const Element&, SysexShared& shared)
+{
+    return std::make_unique<TD3PlaylistView>(title, shared.GetManager());
+}
+
+std::unique_ptr<SysexComponent> MoreMenu(const std::string& title, const Element&, SysexShared& shared)
+{
+    return std::make_unique<TD3MoreMenu>(title, shared.GetManager(), false);
+}
+
+std::unique_ptr<SysexComponent> Popup(const std::string& title, const Element& element, SysexShared& shared)
+{
+    auto popup = std::make_unique<TD3Popup>(title, shared.GetManager());
+    popup->ReadAttributes(element, shared);
+    return popup;
+}
+
 const std::unordered_map<std::string_view, Creator>& Creators()
 {
     static const std::unordered_map<std::string_view, Creator> kCreators = {
@@ -72,6 +119,12 @@ const std::unordered_map<std::string_view, Creator>& Creators()
         {"td3_back_button", BackButton},
         {"td3_screen2l", Screen2L},
         {"td3_browse_presets", BrowsePresets},
+        {"td3_buttoncontrolled", ButtonControlled},
+        {"td3_keyboard_settings", KeyboardSettings},
+        {"td3_edit_preset", EditPreset},
+        {"td3_playlist_view", PlaylistView},
+        {"td3_more_menu", MoreMenu},
+        {"td3_popup", Popup},
     };
     return kCreators;
 }

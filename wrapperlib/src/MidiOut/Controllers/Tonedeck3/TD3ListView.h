@@ -138,6 +138,7 @@ public:
 
 protected:
     const T& DataAt(std::size_t index) const { return mData.at(index); }
+    void SetTitle(std::string title) { mModel.mTitle = std::move(title); }
 
 private:
     TD3Format::ListState mModel;
