@@ -180,7 +180,10 @@ bool PresetBrowserController::PresetNameExistsInBank(const PresetDataId& id, boo
     sql += "  AND pi.hide_in_browser = 0  AND p.name = ";
     sql += Quote(id.mBank);
     if (compareFactory)
-        sql += std::string(" AND p.factory = ") + (id.mIsFactory ? "1" : "0");
+    {
+        sql += " AND p.factory = ";
+        sql += id.mIsFactory ? "1" : "0";
+    }
     return std::atoi(mModel->QuerySingle(sql).c_str()) != 0;
 }
 

@@ -68,8 +68,13 @@ std::string SortExpressionWithoutDirection(std::int32_t kind)
         return "(CASE WHEN pi.instrument_key_part1 != 0 THEN LOWER(v1.name) ELSE (CASE WHEN pi.instrument_key_part2 != 0 "
                "THEN LOWER(v2.name) ELSE LOWER(i.name) END) END)";
     case SortByBank:
-        return std::string("(CASE WHEN pi.timbrehall_factory > 0 THEN LOWER('") + kHostFactoryName +
-               " Factory') ELSE LOWER(p.name) END)";
+    {
+        // Built in steps: GCC 12 warns wrongly about a chain of temporaries here.
+        std::string expression = "(CASE WHEN pi.timbrehall_factory > 0 THEN LOWER('";
+        expression += kHostFactoryName;
+        expression += " Factory') ELSE LOWER(p.name) END)";
+        return expression;
+    }
     default:
         return {};
     }
