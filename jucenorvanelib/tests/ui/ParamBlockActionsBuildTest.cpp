@@ -3,6 +3,7 @@
 #include "Actions/ParamBlockSelector.h"
 
 #include "ParamBindingTestSupport.h"
+#include "ui/builder/StoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,34 +15,7 @@ using Norvane::JuceNorvaneLib::Actions::ParamBlockModifier;
 using Norvane::JuceNorvaneLib::Actions::ParamBlockSelector;
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 
-// The interface builder over the test's parameter store, names resolved by the store.
-class StoreBuilder : public UIBuilder
-{
-public:
-    StoreBuilder(UiTest::ParamStore& store, SmartComponent* root)
-        : UIBuilder(nullptr, nullptr, root, SShared::Host::Editor), mStore(store)
-    {
-    }
-    std::unique_ptr<IParameterController> CreateParameterController(std::uint32_t id, SmartComponent* owner,
-                                                                    IViewControlled* listener) override
-    {
-        return mStore.CreateParameterController(id, owner, listener);
-    }
-    void RetargetParameterController(IParameterController* controller, std::uint32_t id) override
-    {
-        mStore.RetargetParameterController(controller, id);
-    }
-    std::uint32_t GetParamIdFromName(std::string_view, std::string_view name, bool&) override
-    {
-        for (const auto& [id, param] : mStore.mParams)
-            if (param.mName == name)
-                return id;
-        return IViewControlled::kNoParam;
-    }
-
-private:
-    UiTest::ParamStore& mStore;
-};
+using UiTest::StoreBuilder;
 
 class ParamBlockActionsBuildTest : public UiTest::UiFixture
 {

@@ -74,6 +74,18 @@ TEST_F(DiscreteConverterTest, EachTypeEmitsTheValuesOfTheConvertedChildOnItsOwnS
     }
 }
 
+TEST_F(DiscreteConverterTest, AChildsValuesFallBackOnItsStyle)
+{
+    mShared.mStyles["pair"] = mFiles.Parse(R"(<predefined-style title="pair" int2="9" color="#00FF00"/>)");
+    const auto pairs = Make(R"(<d type="int_int"><child predefined-style="pair" int1="3"/><child int1="1" int2="2"/></d>)");
+    ListenOutput(*pairs);
+    pairs->Convert(0);
+    const auto colours = Make(R"(<d type="color"><child predefined-style="pair"/></d>)");
+    ListenOutput(*colours);
+    colours->Convert(0);
+    EXPECT_EQ(mRecorder.Take(), (Strings{"IntIntChanged 3 9", "ColorChanged FF00FF00"}));
+}
+
 TEST_F(DiscreteConverterTest, IgnoredChildrenAndTheDisabledFlagSilenceConversions)
 {
     const auto converter = Make(R"(<d type="int"><child int="10"/><child ignore="1" double="3"/><child int="30"/></d>)");
