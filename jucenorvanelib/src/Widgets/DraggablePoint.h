@@ -25,6 +25,19 @@ public:
     };
 
     using SmartComponent::SmartComponent;
+
+    // The point's diameter in pixels.
+    float GetPointSize() const { return mSize; }
+    void SetPointSize(float size) { mSize = size; }
+
+    // The point's centre when the mouse went down; a drag moves the point to this origin plus the
+    // mouse movement.
+    juce::Point<int> GetDragOrigin() const { return mDragOrigin; }
+    void SetDragOrigin(juce::Point<int> origin) { mDragOrigin = origin; }
+
+private:
+    float mSize = 0.0f;
+    juce::Point<int> mDragOrigin;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

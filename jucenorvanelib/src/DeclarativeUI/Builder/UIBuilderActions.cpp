@@ -14,6 +14,7 @@
 #include "Actions/GroupDispatcher.h"
 #include "Actions/Layout.h"
 #include "Actions/LocalPresetManager.h"
+#include "Actions/MouseBoundsScroll.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MsegPanelManager.h"
 #include "Actions/MultiComponentListener.h"
@@ -292,6 +293,11 @@ std::unique_ptr<ISmartComponentListener> CreateEnvelopeTabbedGroup(const ActionR
     return Actions::EnvelopeTabbedGroup::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateMouseBoundsScroll(const ActionRequest& r)
+{
+    return Actions::MouseBoundsScroll::Create(r.node, r.title, r.builder.GetContext());
+}
+
 std::unique_ptr<ISmartComponentListener> CreateMultiEnvAutoZoom(const ActionRequest& r)
 {
     return Actions::MultiEnvAutoZoom::Create(r.node, r.title, r.builder.GetContext());
@@ -357,7 +363,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("rido_preset_manager"), nullptr}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
-    {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
+    {TagHash("mouseboundsscroll"), CreateMouseBoundsScroll}, // MouseBoundsScroll
     {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},
     {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), CreateMultiComponentListener},

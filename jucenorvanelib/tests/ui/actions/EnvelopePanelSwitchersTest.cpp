@@ -6,7 +6,7 @@
 #include "ActionTestSupport.h"
 #include "Resources.h"
 #include "TempFolder.h"
-#include "ui/builder/StoreBuilder.h"
+#include "ui/builder/ParamStoreBuilder.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(EnvelopePanelSwitchersBuildTest, TheBuilderMakesBothAndAppliesTheParamete
             <envelope component="Tab0"/><envelope component="Tab1"/><envelope component="Tab2"/>
           </env_tabbed_group>
         </actions></rootnode>)");
-    UiTest::StoreBuilder builder(mStore, mRoot.get());
+    UiTest::ParamStoreBuilder builder(mStore, mRoot.get());
     ASSERT_TRUE(builder.BuildUI(path, "", "", false, nullptr)) << builder.GetLastError();
     auto* tabs = dynamic_cast<EnvelopeTabbedGroup*>(builder.FindAction("tabs"));
     ASSERT_NE(tabs, nullptr);

@@ -4,7 +4,7 @@
 #include "ActionTestSupport.h"
 #include "Resources.h"
 #include "TempFolder.h"
-#include "ui/builder/StoreBuilder.h"
+#include "ui/builder/ParamStoreBuilder.h"
 
 #include <cstdlib>
 
@@ -27,15 +27,15 @@ private:
 };
 
 // Builds "point_editor" elements as such editors.
-class EditorBuilder : public UiTest::StoreBuilder
+class EditorBuilder : public UiTest::ParamStoreBuilder
 {
 public:
-    using StoreBuilder::StoreBuilder;
+    using ParamStoreBuilder::ParamStoreBuilder;
     std::unique_ptr<SmartComponent> CreateSpecificComponent(const rapidxml::xml_node<>& node,
                                                             const std::string& name) override
     {
         if (std::string_view(node.name(), node.name_size()) != "point_editor")
-            return StoreBuilder::CreateSpecificComponent(node, name);
+            return ParamStoreBuilder::CreateSpecificComponent(node, name);
         return std::make_unique<LastPointEditor>(name, std::strtof(node.first_attribute("last")->value(), nullptr));
     }
 };

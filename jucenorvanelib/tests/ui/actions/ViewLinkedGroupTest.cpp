@@ -5,7 +5,7 @@
 #include "ActionTestSupport.h"
 #include "Resources.h"
 #include "TempFolder.h"
-#include "ui/builder/StoreBuilder.h"
+#include "ui/builder/ParamStoreBuilder.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(ViewLinkedGroupBuildTest, TheBuilderMakesTheGroupAndItsSlotsTakeSignals)
           </discrete_signal_converter>
           <connect src="grouping" signal="IntIntChanged" dest="links" slot="ChangeGroupValue"/>
         </actions></rootnode>)");
-    UiTest::StoreBuilder builder(mStore, mRoot.get());
+    UiTest::ParamStoreBuilder builder(mStore, mRoot.get());
     ASSERT_TRUE(builder.BuildUI(path, "", "", false, nullptr)) << builder.GetLastError();
     auto* links = dynamic_cast<ViewLinkedGroup*>(builder.FindAction("links"));
     auto* grouping = dynamic_cast<DiscreteSignalConverter*>(builder.FindAction("grouping"));

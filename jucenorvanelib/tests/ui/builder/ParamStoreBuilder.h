@@ -13,10 +13,10 @@
 
 namespace UiTest {
 
-class StoreBuilder : public DUI::UIBuilder
+class ParamStoreBuilder : public DUI::UIBuilder
 {
 public:
-    StoreBuilder(ParamStore& store, DUI::SmartComponent* root)
+    ParamStoreBuilder(ParamStore& store, DUI::SmartComponent* root)
         : UIBuilder(nullptr, nullptr, root, DUI::SShared::Host::Editor), mStore(store)
     {
     }
