@@ -201,6 +201,33 @@ TEST_F(DiscreteConverterTest, SetParamValueWritesIndexOverLastIndexAndIgnoresInd
     }
 }
 
+TEST_F(DiscreteConverterTest, ConvertAndSignalParamTakesTheItemUnderTheValue)
+{
+    AddParam(3, "Three", 0.5f, {"a", "b", "c"});
+    AddParam(4, "Four", 1.0f, {"a", "b", "c", "d"});
+    for (const auto& [param, emitted] : std::vector<std::pair<const char*, const char*>>{{"Three", "IntChanged 1"},
+                                                                                         {"Four", "IntChanged 3"}})
+    {
+        const auto converter = DiscreteParamConverter::Create(
+            Parse(std::string(R"(<d type="int" signal_on_param_changed="0" param=")") + param + R"("/>)"), "conv",
+            mShared);
+        ListenOutput(*converter);
+        Call<>(*converter, "ConvertAndSignalParam");
+        EXPECT_EQ(mRecorder.Take(), Strings{emitted}) << param;
+    }
+}
+
+TEST_F(DiscreteConverterTest, GradientChildrenAreStoredInTheirCanonicalForm)
+{
+    const auto converter =
+        Make(R"(<d type="gradient"><child gradient="#FF0000"/><child gradient="0,#FF0000;1,#0000FF"/></d>)");
+    ListenOutput(*converter);
+    converter->Convert(0);
+    converter->Convert(1);
+    EXPECT_EQ(mRecorder.Take(),
+              (Strings{"GradientChanged FFFF0000", "GradientChanged 0.000000,FFFF0000;1.000000,FF0000FF"}));
+}
+
 TEST_F(DiscreteConverterTest, AConstantConverterEmitsItsChildOnceWhenItsDestinationIsConnected)
 {
     const std::string children = R"(<child int="0"/><child int="1"/><child int="2"/>)";
