@@ -1,6 +1,7 @@
 #include "Actions/DiscreteSignalConverter.h"
 
 #include "CException.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SignatureTraits.h"
@@ -41,29 +42,31 @@ constexpr std::array<TypeRow, 9> kTypes{{
     {"gradient", "GradientChanged"},
 }};
 
-const rapidxml::xml_attribute<>* Required(const rapidxml::xml_node<>& child, const char* name)
+// Value attributes are looked up on the child, then on the child's style.
+const rapidxml::xml_attribute<>* Required(const rapidxml::xml_node<>& child, const char* name, DUI::SShared& shared)
 {
-    const auto* attribute = FindXmlAttribute(&child, name);
+    const auto* attribute = XMLUtils::FindAttributeOrStyle(name, &child, shared.GetStyleOf(&child));
     XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, name);
     return attribute;
 }
 
 int ReadInt(const rapidxml::xml_node<>& child, const char* name, DUI::SShared& shared)
 {
-    return XMLUtils::GetRequiredAttributeValue<int>(name, &child, nullptr, shared.GetNumericConstants(),
-                                                    std::numeric_limits<int>::max(), {});
+    return XMLUtils::GetRequiredAttributeValue<int>(name, &child, shared.GetStyleOf(&child),
+                                                    shared.GetNumericConstants(), std::numeric_limits<int>::max(), {});
 }
 
 double ReadDouble(const rapidxml::xml_node<>& child, const char* name, DUI::SShared& shared)
 {
-    return XMLUtils::GetRequiredAttributeValue<double>(name, &child, nullptr, shared.GetNumericConstants(),
+    return XMLUtils::GetRequiredAttributeValue<double>(name, &child, shared.GetStyleOf(&child),
+                                                       shared.GetNumericConstants(),
                                                        std::numeric_limits<double>::max(), {});
 }
 
 std::string ReadString(const rapidxml::xml_node<>& child, const char* name, DUI::SShared& shared)
 {
-    Required(child, name);
-    return XMLUtils::GetStringAttribute(shared, name, &child, nullptr, {});
+    Required(child, name, shared);
+    return XMLUtils::GetStringAttribute(shared, name, &child, shared.GetStyleOf(&child), {});
 }
 
 using ChildReader = void (*)(const rapidxml::xml_node<>&, DUI::SShared&, DiscreteSignalConverter::SChildInfo&);
@@ -74,7 +77,7 @@ constexpr std::array<ChildReader, 9> kChildReaders{{
         i.mText = ReadString(c, "string", s);
     },
     [](const rapidxml::xml_node<>& c, DUI::SShared& s, DiscreteSignalConverter::SChildInfo& i) {
-        i.mSecondText = LookAndFeel::NColour::ParseColourAttribute(Required(c, "color"), s)
+        i.mSecondText = LookAndFeel::NColour::ParseColourAttribute(Required(c, "color", s), s)
                             .toDisplayString(true)
                             .toStdString();
     },

@@ -106,7 +106,9 @@ void LinkedComponentParamDispatcher::SetLinkStatus(int index, int status)
 
 void LinkedComponentParamDispatcher::OnMasterChanged(int paramId, float value)
 {
-    if (paramId != mMasterId)
+    // Before any master the id -1 would match the "no master" mark and move the last master value
+    // that the offsets of early members are taken from.
+    if (mMasterId == kNoMaster || paramId != mMasterId)
         return;
     const float old = mMasterValue;
     mMasterValue = value;

@@ -66,7 +66,9 @@ public:
 private:
     float ValueOf(int paramId);
 
-    int mMasterId = -1;
+    static constexpr int kNoMaster = -1;
+
+    int mMasterId = kNoMaster;
     std::unordered_map<int, float> mLinkedOffsets;
     Options mOptions;
     float mMasterValue = -1.0f;

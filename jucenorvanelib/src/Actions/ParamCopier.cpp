@@ -210,7 +210,10 @@ void ParamCopier::Paste()
 void ParamCopier::PasteAtIndex(int firstBlock, bool emitVoid)
 {
     const int stored = mBlockSize == 0 ? 0 : mClipboardCount / mBlockSize;
-    for (int i = 0; i < mSelectorsCount; ++i)
+    // Entries past the copied count are left from earlier copies (or were never filled): pasting
+    // them into the selected blocks would write stale or zero values.
+    const int blocks = mOptions.mPasteInSelected && stored == 0 ? 0 : mSelectorsCount;
+    for (int i = 0; i < blocks; ++i)
     {
         int source = 0;
         if (mOptions.mPasteInSelected)

@@ -151,13 +151,15 @@ void ViewLinked::Propagate(std::uint32_t paramId, int position)
     }
 }
 
+// A switch is whatever changes the linked flag. A negative value unlinks as 0 does (the affinity
+// and "IsLinkedAlready" follow, so listeners learn of it) but keeps the parameters that 0 would
+// reset; on an unlinked view it changes nothing.
 void ViewLinked::SetLinkActive(int value)
 {
-    const bool wasActive = mActive;
-    mActive = value > 0;
-    const bool effective = value != 0 ? !wasActive : wasActive;
-    if (!effective)
+    const bool linked = value > 0;
+    if (linked == mActive)
         return;
+    mActive = linked;
     if (value == 0)
         for (std::size_t i = 0; i < mResetOnUnlink.size(); ++i)
             if (mResetOnUnlink[i])

@@ -3,7 +3,7 @@
 #include "Actions/ParamBlockSelector.h"
 
 #include "ParamBindingTestSupport.h"
-#include "ui/builder/StoreBuilderTestSupport.h"
+#include "ui/builder/ParamStoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using Norvane::JuceNorvaneLib::Actions::ParamBlockModifier;
 using Norvane::JuceNorvaneLib::Actions::ParamBlockSelector;
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 
-using UIBuilderTest::StoreBuilder;
+using UiTest::ParamStoreBuilder;
 
 class ParamBlockActionsBuildTest : public UiTest::UiFixture
 {
@@ -50,7 +50,7 @@ TEST_F(ParamBlockActionsBuildTest, TheActionsNodeBuildsEachTagWithTheBuildersChi
           </param_block_modifier>
           <group_dispatcher title="groups"><node name="N" param="Grp"><component name="Box"/></node></group_dispatcher>
         </actions></rootnode>)");
-    StoreBuilder builder(mStore, mRoot.get());
+    ParamStoreBuilder builder(mStore, mRoot.get());
     ASSERT_TRUE(builder.BuildUI(path, "", "", false, nullptr)) << builder.GetLastError();
 
     const auto* selector = dynamic_cast<ParamBlockSelector*>(builder.FindAction("sel"));

@@ -7,16 +7,21 @@
 #include "Actions/ClickAndDragSelector.h"
 #include "Actions/ComponentAnimator.h"
 #include "Actions/ComponentFlasher.h"
+#include "Actions/CopySelector.h"
 #include "Actions/DataDispatcher.h"
+#include "Actions/EnvelopePanelManager.h"
+#include "Actions/EnvelopeTabbedGroup.h"
 #include "Actions/FunctionGenerator.h"
 #include "Actions/KnobMover.h"
 #include "Actions/GroupDispatcher.h"
 #include "Actions/GroupVoiceManager.h"
 #include "Actions/Layout.h"
 #include "Actions/LocalPresetManager.h"
+#include "Actions/MouseBoundsScroll.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MsegPanelManager.h"
 #include "Actions/MultiComponentListener.h"
+#include "Actions/MultiEnvAutoZoom.h"
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "Actions/ParamBlockModifier.h"
 #include "Actions/ParamBlockSelector.h"
@@ -36,6 +41,7 @@
 #include "Actions/LinkedComponentParamDispatcher.h"
 #include "Actions/ParamCopier.h"
 #include "Actions/ViewLinkedControlled.h"
+#include "Actions/ViewLinkedGroup.h"
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "CException.h"
 #include "CLog.h"
@@ -237,6 +243,13 @@ std::unique_ptr<ISmartComponentListener> CreateRidoPresetManager(const ActionReq
                                               std::move(setup));
 }
 
+std::unique_ptr<ISmartComponentListener> CreateCopySelector(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return Actions::CopySelector::Create(r.node, r.title, builder.GetContext(),
+                                         [&builder] { return UndoSystemOf(builder); });
+}
+
 std::unique_ptr<ISmartComponentListener> CreateParamBlockSelector(const ActionRequest& r)
 {
     return Actions::ParamBlockSelector::Create(r.node, r.title, r.builder.GetContext(), ChildWalkerOf(r.builder));
@@ -291,6 +304,31 @@ std::unique_ptr<ISmartComponentListener> CreateViewLinkedControlled(const Action
 {
     return Actions::CreateVL<Actions::ViewLinkedControlled>(r.node, r.title, r.builder.GetPresetManager(),
                                                             r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateViewLinkedGroup(const ActionRequest& r)
+{
+    return Actions::ViewLinkedGroup::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateEnvelopePanelManager(const ActionRequest& r)
+{
+    return Actions::EnvelopePanelManager::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateEnvelopeTabbedGroup(const ActionRequest& r)
+{
+    return Actions::EnvelopeTabbedGroup::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMouseBoundsScroll(const ActionRequest& r)
+{
+    return Actions::MouseBoundsScroll::Create(r.node, r.title, r.builder.GetContext());
+}
+
+std::unique_ptr<ISmartComponentListener> CreateMultiEnvAutoZoom(const ActionRequest& r)
+{
+    return Actions::MultiEnvAutoZoom::Create(r.node, r.title, r.builder.GetContext());
 }
 
 std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(const ActionRequest& r)
@@ -348,13 +386,13 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("click_and_drag_selector"), CreateClickAndDragSelector}, // ClickAndDragSelector
     {TagHash("component-animator"), CreateComponentAnimator},
     {TagHash("component-flasher"), CreateComponentFlasher},
-    {TagHash("copyselector"), nullptr}, // CopySelector
+    {TagHash("copyselector"), CreateCopySelector}, // CopySelector
     {TagHash("data_dispatcher"), CreateDataDispatcher},
     {TagHash("discrete_constant_converter"), CreateDiscreteSignalConverter}, // DiscreteConstantConverter
     {TagHash("discrete_param_converter"), CreateDiscreteParamConverter}, // DiscreteParamConverter
     {TagHash("discrete_signal_converter"), CreateDiscreteSignalConverter}, // DiscreteSignalConverter
-    {TagHash("env_tabbed_group"), nullptr}, // EnvelopeTabbedGroup
-    {TagHash("envelopepanelmanager"), nullptr}, // EnvelopePanelManager
+    {TagHash("env_tabbed_group"), CreateEnvelopeTabbedGroup}, // EnvelopeTabbedGroup
+    {TagHash("envelopepanelmanager"), CreateEnvelopePanelManager}, // EnvelopePanelManager
     {TagHash("exclusive_combobox"), CreateExclusiveComboboxValue}, // ExclusiveComboboxValue
     {TagHash("expression"), CreateExpression}, // Expression
     {TagHash("file-path-formatter"), CreateFilePathFormatter}, // FilePathFormatter
@@ -368,11 +406,11 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("rido_preset_manager"), CreateRidoPresetManager}, // RidoPresetManager
     {TagHash("modulationmanager"), nullptr}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
-    {TagHash("mouseboundsscroll"), nullptr}, // MouseBoundsScroll
+    {TagHash("mouseboundsscroll"), CreateMouseBoundsScroll}, // MouseBoundsScroll
     {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},
     {TagHash("msegpanelmanager"), CreateMsegPanelManager},
     {TagHash("multicomponentlistener"), CreateMultiComponentListener},
-    {TagHash("multienvautozoom"), nullptr}, // MultiEnvAutoZoom
+    {TagHash("multienvautozoom"), CreateMultiEnvAutoZoom}, // MultiEnvAutoZoom
     {TagHash("param_block_modifier"), CreateParamBlockModifier},
     {TagHash("param_block_selector"), CreateParamBlockSelector},
     {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
@@ -387,7 +425,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
     {TagHash("view_linked"), CreateViewLinked}, // ViewLinked
     {TagHash("view_linked_controlled"), CreateViewLinkedControlled}, // ViewLinkedControlled
-    {TagHash("view_linked_group"), nullptr}, // ViewLinkedGroup
+    {TagHash("view_linked_group"), CreateViewLinkedGroup}, // ViewLinkedGroup
 });
 
 static_assert(kActionEntries.size() == 47);

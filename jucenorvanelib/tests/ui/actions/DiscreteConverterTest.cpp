@@ -74,6 +74,18 @@ TEST_F(DiscreteConverterTest, EachTypeEmitsTheValuesOfTheConvertedChildOnItsOwnS
     }
 }
 
+TEST_F(DiscreteConverterTest, AChildsValuesFallBackOnItsStyle)
+{
+    mShared.mStyles["pair"] = mFiles.Parse(R"(<predefined-style title="pair" int2="9" color="#00FF00"/>)");
+    const auto pairs = Make(R"(<d type="int_int"><child predefined-style="pair" int1="3"/><child int1="1" int2="2"/></d>)");
+    ListenOutput(*pairs);
+    pairs->Convert(0);
+    const auto colours = Make(R"(<d type="color"><child predefined-style="pair"/></d>)");
+    ListenOutput(*colours);
+    colours->Convert(0);
+    EXPECT_EQ(mRecorder.Take(), (Strings{"IntIntChanged 3 9", "ColorChanged FF00FF00"}));
+}
+
 TEST_F(DiscreteConverterTest, IgnoredChildrenAndTheDisabledFlagSilenceConversions)
 {
     const auto converter = Make(R"(<d type="int"><child int="10"/><child ignore="1" double="3"/><child int="30"/></d>)");
@@ -187,6 +199,33 @@ TEST_F(DiscreteConverterTest, SetParamValueWritesIndexOverLastIndexAndIgnoresInd
         Call<int>(*converter, "SetParamValue", c.index);
         EXPECT_EQ(mStore.mWrites, c.writes) << c.param << " " << c.index;
     }
+}
+
+TEST_F(DiscreteConverterTest, ConvertAndSignalParamTakesTheItemUnderTheValue)
+{
+    AddParam(3, "Three", 0.5f, {"a", "b", "c"});
+    AddParam(4, "Four", 1.0f, {"a", "b", "c", "d"});
+    for (const auto& [param, emitted] : std::vector<std::pair<const char*, const char*>>{{"Three", "IntChanged 1"},
+                                                                                         {"Four", "IntChanged 3"}})
+    {
+        const auto converter = DiscreteParamConverter::Create(
+            Parse(std::string(R"(<d type="int" signal_on_param_changed="0" param=")") + param + R"("/>)"), "conv",
+            mShared);
+        ListenOutput(*converter);
+        Call<>(*converter, "ConvertAndSignalParam");
+        EXPECT_EQ(mRecorder.Take(), Strings{emitted}) << param;
+    }
+}
+
+TEST_F(DiscreteConverterTest, GradientChildrenAreStoredInTheirCanonicalForm)
+{
+    const auto converter =
+        Make(R"(<d type="gradient"><child gradient="#FF0000"/><child gradient="0,#FF0000;1,#0000FF"/></d>)");
+    ListenOutput(*converter);
+    converter->Convert(0);
+    converter->Convert(1);
+    EXPECT_EQ(mRecorder.Take(),
+              (Strings{"GradientChanged FFFF0000", "GradientChanged 0.000000,FFFF0000;1.000000,FF0000FF"}));
 }
 
 TEST_F(DiscreteConverterTest, AConstantConverterEmitsItsChildOnceWhenItsDestinationIsConnected)

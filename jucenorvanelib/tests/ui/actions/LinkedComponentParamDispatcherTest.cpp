@@ -100,7 +100,10 @@ TEST_F(LinkedComponentParamDispatcherTest, MasterChangesBeforeAMasterAndForOther
     Call<int, float>(*d, "lcpdParamChanged", -1, 0.9f);
     Call<int, float>(*d, "lcpdParamChanged", 11, 0.9f);
     EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_FLOAT_EQ(d->GetMasterValue(), -1.0f);
     EXPECT_FLOAT_EQ(d->GetLinkedOffsets().at(12), -1.0f - 0.3f);
+    Call<int, int>(*d, "LinkedComponentParamDispatcherStatus", 2, 1);
+    EXPECT_FLOAT_EQ(d->GetLinkedOffsets().at(13), -1.0f - 0.95f) << "a later member before any master";
     Call<int, int>(*d, "LinkedComponentParamDispatcherStatus", 1, 1);
     EXPECT_FLOAT_EQ(d->GetLinkedOffsets().at(12), -1.3f) << "a second link keeps the first offset";
 }

@@ -99,6 +99,21 @@ TEST_F(ParamCopierTest, PasteInSelectedWritesTheFirstStoredBlockIntoEverySelecte
     EXPECT_FLOAT_EQ(Value(102), 0.2f) << "block 1 is not selected";
 }
 
+TEST_F(ParamCopierTest, PasteInSelectedWithoutACompleteBlockWritesNothing)
+{
+    const auto copier = Make(R"(paste-in-selected="1")");
+    mStore.mParams[2].mValue = 1.0f;
+    Call<int>(*copier, "PasteAtIndex", 0);
+    EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_EQ(mRecorder.Take(), (Strings{"PasteSignalVoid"}));
+
+    Call<int>(*copier, "CopyAtIndex", 0);
+    Call<int>(*copier, "CopyAtIndex", 7);
+    mRecorder.Take();
+    Call<int>(*copier, "PasteAtIndex", 0);
+    EXPECT_TRUE(mStore.mWrites.empty()) << "the earlier copy is no longer counted";
+}
+
 TEST_F(ParamCopierTest, CopyAsResetTakesTheDefaults)
 {
     const auto copier = Make();

@@ -166,6 +166,26 @@ TEST_F(ViewLinkedTest, TheConditionSuspendsPropagationAndEachSwitchIsAnnounced)
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"IsLinkedAlready 2", "IsLinkedAlready 2"}));
 }
 
+TEST_F(ViewLinkedTest, ANegativeSwitchUnlinksAndAnnouncesItWithoutTheReset)
+{
+    mStore.mParams[20].mDefault = 0.5f;
+    Values({{20, 0.9f}, {21, 0.9f}});
+    const auto link = Make(R"(rst-on-unlink="0" ignore-updates-condition="1" idx="4")", Params("A", 2));
+    ActionTest::Recorder recorder;
+    recorder.Listen<int>(*link, "IsLinkedAlready");
+    Call<int>(*link, "ToggleLinkedViewActive", -1);
+    EXPECT_FALSE(link->IsLinkActive());
+    EXPECT_EQ(ValuesOf(20, 2), (std::vector<float>{0.9f, 0.9f}));
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"IsLinkedAlready 4"}));
+
+    Call<int>(*link, "ToggleLinkedViewActive", -1);
+    Call<int>(*link, "ToggleLinkedViewActive", 0);
+    EXPECT_TRUE(recorder.Take().empty());
+    EXPECT_EQ(ValuesOf(20, 2), (std::vector<float>{0.9f, 0.9f}));
+    mStore.SetFromHost(21, 0.1f);
+    EXPECT_FLOAT_EQ(mStore.mParams[20].mValue, 0.9f);
+}
+
 TEST_F(ViewLinkedTest, NothingPropagatesWhileAPresetLoads)
 {
     const auto link = Make("", Params("A", 2));

@@ -3,7 +3,7 @@
 #include "Dialogs/MessagePopup.h"
 
 #include "ui/ParamBindingTestSupport.h"
-#include "ui/builder/StoreBuilderTestSupport.h"
+#include "ui/builder/ParamStoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 using Norvane::JuceNorvaneLib::KnobMover;
 using Norvane::JuceNorvaneLib::Actions::RidoPresetManager;
 using Norvane::JuceNorvaneLib::Dialogs::MessagePopup;
-using UIBuilderTest::StoreBuilder;
+using UiTest::ParamStoreBuilder;
 
 // A description with a panel of a knob and a label under an overlay, a shared message popup, and
 // the knob mover and the rido preset manager over them.
@@ -46,12 +46,12 @@ protected:
         const std::string path = mFolder.Write("Test_gui.xml", Description(components, actions));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
-        mStoreBuilder = std::make_unique<StoreBuilder>(mStore, mRoot.get());
+        mStoreBuilder = std::make_unique<ParamStoreBuilder>(mStore, mRoot.get());
         return mStoreBuilder->BuildUI(path, "", "", false, nullptr);
     }
 
     UiTest::ParamStore mStore;
-    std::unique_ptr<StoreBuilder> mStoreBuilder;
+    std::unique_ptr<ParamStoreBuilder> mStoreBuilder;
 };
 
 TEST_F(LayoutAnimationActionsBuildTest, AKnobMoverIsBuiltOverItsOverlayAndStartsOnASignal)
