@@ -46,9 +46,9 @@ bool HasElementChild(const rapidxml::xml_node<>& node)
 
 std::vector<std::string> Split(const std::string& text, std::string_view separators)
 {
-    std::vector<std::string> pieces;
-    stlutils::SplitString(text, pieces, separators);
-    return pieces;
+    std::vector<std::string> tokens;
+    stlutils::SplitString(text, tokens, separators);
+    return tokens;
 }
 
 // Every occurrence of the attribute, constants resolved, cut at the separators.
@@ -59,8 +59,8 @@ void ForEachName(const DUI::SShared& shared, const rapidxml::xml_node<>& node, s
     for (auto found = XMLUtils::FindAttribute(&node, attribute); found; found = found.Next())
     {
         const std::string text = shared.ResolveConstants({found.attribute->value(), found.attribute->value_size()});
-        for (const std::string& piece : Split(text, separators))
-            visit(piece);
+        for (const std::string& token : Split(text, separators))
+            visit(token);
     }
 }
 
@@ -95,7 +95,7 @@ juce::Colour ReadColour(const DUI::SShared& shared, const rapidxml::xml_node<>& 
     return colour;
 }
 
-// Up to three groups; missing ones are 0, pieces that are no number too.
+// Up to three groups; missing ones are 0, tokens that are no number too.
 std::array<std::int32_t, 3> ReadDestGroups(const DUI::SShared& shared, const rapidxml::xml_node<>& node,
                                            const std::string& name)
 {
@@ -103,12 +103,12 @@ std::array<std::int32_t, 3> ReadDestGroups(const DUI::SShared& shared, const rap
     const std::string text = XMLUtils::GetStringAttribute(shared, "group", &node, nullptr, "");
     if (text.empty())
         return groups;
-    std::vector<std::string> pieces;
-    stlutils::SplitString(text, pieces, ",", true);
-    if (pieces.size() > groups.size())
+    std::vector<std::string> tokens;
+    stlutils::SplitString(text, tokens, ",", true);
+    if (tokens.size() > groups.size())
         Refuse(name + ": dests are currently limited to " + "3" + " groups maximum.");
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        groups[i] = std::atoi(pieces[i].c_str());
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        groups[i] = std::atoi(tokens[i].c_str());
     return groups;
 }
 
@@ -181,8 +181,8 @@ private:
         if (!groups.empty())
         {
             Records::SrcAssignGroups entry{s, {}};
-            for (const std::string& piece : Split(groups, ","))
-                entry.mGroups.push_back(std::atoi(piece.c_str()));
+            for (const std::string& token : Split(groups, ","))
+                entry.mGroups.push_back(std::atoi(token.c_str()));
             mAttributes.mSrcAssignGroups.push_back(std::move(entry));
         }
         ++mAttributes.mSrcCount;
@@ -219,8 +219,8 @@ private:
         {
             const std::string text = mShared.ResolveConstants({found.attribute->value(), found.attribute->value_size()});
             const char* separator = text.find(';') != std::string::npos ? ";" : ",";
-            for (const std::string& piece : Split(text, separator))
-                AddDestTitle(node, piece, d, onlyOneSrc);
+            for (const std::string& token : Split(text, separator))
+                AddDestTitle(node, token, d, onlyOneSrc);
         }
         ForEachName(mShared, node, "select", ",", [&](const std::string& component) {
             DUI::SmartComponent* found = DUI::GetRequiredComponent(mShared, component, mName, "");
@@ -263,8 +263,8 @@ std::vector<int> ReadGroups(const DUI::SShared& shared, const rapidxml::xml_node
                             const std::string& title)
 {
     std::vector<int> groups;
-    for (const std::string& piece : Split(RequiredText(shared, node, attribute, title), ","))
-        groups.push_back(static_cast<int>(XMLUtils::EvaluateExpression(shared, piece)));
+    for (const std::string& token : Split(RequiredText(shared, node, attribute, title), ","))
+        groups.push_back(static_cast<int>(XMLUtils::EvaluateExpression(shared, token)));
     return groups;
 }
 

@@ -282,6 +282,37 @@ TEST_F(ModulationManagerTest, AShownDestinationColoursEnablesAndSignalsItsSource
     EXPECT_TRUE(mAssignedSignals.empty()) << "another destination, then an id outside the block";
 }
 
+TEST_F(ModulationManagerTest, ASidechainAmountMarksTheChosenSourceAssigned)
+{
+    mStore.mParams[CellOf(kSidechain, 0, 1)].mValue = 0.7f; // the LFO's side-chain on Reso is the Env
+    mStore.mParams[CellOf(kSidechainAmount, 0, 1)].mValue = 0.3f;
+    BuildMatrix(R"(<modulationmanager title="mm" signal-assigned-to-dst="true">
+        <multiple_params param="Amt0" title="first-amount"/><multiple_params param="CurSrc" title="current-mod-src"/>
+        <multiple_params param="CurDest" title="current-mod-dest"/><multiple_params param="Sc0" title="first-sidechain"/>
+        <multiple_params param="ScAmt0" title="first-sidechain-amount"/>
+        <src title="SrcTitle0"/><src title="SrcTitle1"/><dest title="Dest0"/><dest title="Dest1"/><dest title="Dest2"/>
+        </modulationmanager>)");
+    SelectDest(1);
+    EXPECT_EQ(mAssignedSignals, (std::vector<std::string>{"any 1", "0@0", "1@1"}));
+
+    const auto sidechainAmountChanged = UiTest::SlotOf<void(int, float)>(*mManager, "SrcSCAmountChanged");
+    mAssignedSignals.clear();
+    sidechainAmountChanged(static_cast<int>(CellOf(kActivated, 0, 1)), 0.0f);
+    EXPECT_TRUE(mAssignedSignals.empty()) << "an id outside the side-chain amount block";
+
+    mStore.mParams[CellOf(kSidechainAmount, 0, 1)].mValue = 0.0f;
+    sidechainAmountChanged(static_cast<int>(CellOf(kSidechainAmount, 0, 1)), 0.0f);
+    EXPECT_EQ(mAssignedSignals, (std::vector<std::string>{"any 0", "0@0", "0@1"}));
+
+    mAssignedSignals.clear();
+    auto& choice = mStore.mParams[CellOf(kSidechain, 0, 1)];
+    choice.mItems = {"Off", "LFO", "Env", "External"};
+    choice.mValue = 1.0f;
+    mStore.mParams[CellOf(kSidechainAmount, 0, 1)].mValue = 0.3f;
+    UiTest::SlotOf<void(int, float)>(*mManager, "SrcSCChanged")(static_cast<int>(CellOf(kSidechain, 0, 1)), 1.0f);
+    EXPECT_EQ(mAssignedSignals, (std::vector<std::string>{"any 0", "0@0", "0@1"})) << "a choice past the sources";
+}
+
 TEST_F(ModulationManagerTest, AssignabilityFollowsGroupsLocksAndAmountsAlreadySet)
 {
     BuildMatrix();
@@ -426,12 +457,23 @@ TEST_F(ModulationManagerTest, TransfersReachTheGroupsOfTheirWidgets)
 TEST_F(ModulationManagerTest, WidgetsThatGoAreNeverReachedAgain)
 {
     BuildMatrix();
-    mRoot->DeleteAllChildren();
-    SelectSrc(1);
+    for (const char* name : {"Dest2", "Amount1", "SrcTitle1", "Sel1"})
+    {
+        DUI::SmartComponent* widget = Component(name);
+        auto* parent = dynamic_cast<DUI::SmartComponent*>(widget->getParentComponent());
+        ASSERT_NE(parent, nullptr) << name;
+        parent->DeleteChild(widget);
+    }
+    SelectSrc(0);
+    EXPECT_EQ(BoundAt("Dest0", 0), CellOf(kAmount, 0, 0));
+    SelectDest(2);
+    EXPECT_EQ(mManager->GetCurrentDest(), 2) << "a destination without widgets is still current";
+    EXPECT_EQ(mManager->BuildRemovalMenu(2).mItems.size(), 1u);
     SelectDest(1);
-    mManager->timerCallback(ModulationManager::kShowHoveredDest);
-    EXPECT_EQ(mManager->GetCurrentDest(), 1);
-    EXPECT_EQ(mManager->BuildRemovalMenu(1).mItems.size(), 1u);
+    EXPECT_EQ(BoundAt("Amount0", 0), CellOf(kAmount, 0, 1));
+    mManager->onSmartComponentMouseEnter(Component("Amount0"), Mouse("Amount0"));
+    mManager->timerCallback(ModulationManager::kFocusHoveredSrcOnDest);
+    EXPECT_EQ(mFocused.back(), 1);
 }
 
 TEST_F(ModulationManagerTest, DescriptionFaultsAreRefusedWithTheirText)
@@ -510,13 +552,22 @@ TEST_F(ModulationManagerTest, TheStyleSuppliesWhatTheNodeLacksButNeverAddsToIt)
     DUI::SignalInfo info;
     EXPECT_FALSE(manager->GetSignal("SrcAssignedToCurrentDst", info)) << "only with signal-assigned-to-dst";
 
-    DescriptionFiles files;
-    const auto* node = files.Parse(R"(<modulationmanager predefined-style="matrix">
-        <multiple_params param="Amt0" title="first-amount"/><multiple_params param="CurSrc" title="current-mod-src"/>
-        <dest title="Sel0"/></modulationmanager>)");
-    EXPECT_EQ(ErrorOf([&] { ModulationManager::Create(*node, "mm2", mMatrix->GetContext()); }),
-              "mm2: can't have dest nodes in the predefined-style if there are dests in the modulationmanager node. (the "
-              "order would be ambiguous)");
+    // The style nodes live as long as their build: the refusal is shown by a build of its own.
+    mMatrix.reset();
+    mRoot->DeleteAllChildren();
+    const std::string refused = mFolder.Write(
+        "Test_gui.xml",
+        Description(kComponents, R"(<modulationmanager title="mm" predefined-style="matrix">
+            <multiple_params param="Amt0" title="first-amount"/><multiple_params param="CurSrc" title="current-mod-src"/>
+            <src title="SrcTitle0"/><src title="SrcTitle1"/><dest/></modulationmanager>)",
+                    style));
+    mMatrix = std::make_unique<MatrixBuilder>(mStore, mRoot.get(), &mPresets);
+    mMatrix->BuildUI(refused, "", "", false, nullptr);
+    EXPECT_EQ(mMatrix->FindAction("mm"), nullptr);
+    EXPECT_NE(mMatrix->GetLastError().find("mm: can't have dest nodes in the predefined-style if there are dests in the "
+                                           "modulationmanager node. (the order would be ambiguous)"),
+              std::string::npos)
+        << mMatrix->GetLastError();
 }
 
 } // namespace
