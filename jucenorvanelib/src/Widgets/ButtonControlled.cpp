@@ -257,6 +257,13 @@ void ButtonControlled::PaintBackground(juce::Graphics& g)
     PaintMidiAssignOverlay(g, [this](juce::Graphics& overlay) { FillImageShape(overlay, GetImageForState(GetToggleState())); });
 }
 
+void ButtonControlled::SetColourOverride(juce::Colour colour)
+{
+    mColourOverride = colour;
+    SetTextColour(colour);
+    repaint();
+}
+
 const DeclarativeUI::AttributesMap& ButtonControlled::GetAttributesMap() const
 {
     static const DeclarativeUI::AttributesMap map("buttoncontrolled", Button::GetAttributesMap());

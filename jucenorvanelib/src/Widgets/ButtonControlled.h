@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -66,12 +67,18 @@ public:
 
     ButtonTimerReset& GetResetTimer() { return mResetTimer; }
 
+    // A label colour imposed by an action (a modulation source shown as assigned or not); it
+    // stays until the next one.
+    void SetColourOverride(juce::Colour colour);
+    std::optional<juce::Colour> GetColourOverride() const { return mColourOverride; }
+
 private:
     DeclarativeUI::IParameterController* CurrentController();
 
     ButtonTimerReset mResetTimer{this};
     bool mMouseDownTakenByParam = false;
     bool mPressed = false;
+    std::optional<juce::Colour> mColourOverride;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

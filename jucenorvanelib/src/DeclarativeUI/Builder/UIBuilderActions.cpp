@@ -17,6 +17,7 @@
 #include "Actions/GroupVoiceManager.h"
 #include "Actions/Layout.h"
 #include "Actions/LocalPresetManager.h"
+#include "Actions/ModulationManager.h"
 #include "Actions/MouseBoundsScroll.h"
 #include "Actions/MouseDispatcher.h"
 #include "Actions/MsegPanelManager.h"
@@ -266,6 +267,13 @@ std::unique_ptr<ISmartComponentListener> CreateGroupDispatcher(const ActionReque
     return Actions::GroupDispatcher::Create(r.node, r.title, r.builder.GetContext());
 }
 
+std::unique_ptr<ISmartComponentListener> CreateModulationManager(const ActionRequest& r)
+{
+    UIBuilder& builder = r.builder;
+    return Actions::ModulationManager::Create(r.node, r.title, builder.GetContext(),
+                                              [&builder] { return UndoSystemOf(builder); });
+}
+
 std::unique_ptr<ISmartComponentListener> CreateLocalPresetManager(const ActionRequest& r)
 {
     IPresetManager* presetManager = r.builder.GetPresetManager();
@@ -404,7 +412,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("linkedcompparamdispatcher"), CreateLinkedComponentParamDispatcher}, // LinkedComponentParamDispatcher
     {TagHash("localpresetmanager"), CreateLocalPresetManager},
     {TagHash("rido_preset_manager"), CreateRidoPresetManager}, // RidoPresetManager
-    {TagHash("modulationmanager"), nullptr}, // ModulationManager
+    {TagHash("modulationmanager"), CreateModulationManager}, // ModulationManager
     {TagHash("mouse_dispatcher"), CreateMouseDispatcher},
     {TagHash("mouseboundsscroll"), CreateMouseBoundsScroll}, // MouseBoundsScroll
     {TagHash("ms-component-animator"), CreateMultipleStepComponentAnimator},

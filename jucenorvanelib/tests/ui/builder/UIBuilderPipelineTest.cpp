@@ -47,8 +47,6 @@ TEST_F(UIBuilderPipelineTest, RefusedDescriptionsReportWhy)
         {"empty generic type", Description("<component title=\"c\" component=\"\"/>"),
          "Use of generic component tag <component/> but \" component\" attribute is left empty."},
         {"unknown action tag", Description("", "<Layout title=\"l\"/>"), "Actions - Node not existing Layout title = l"},
-        {"an action this program lacks", Description("", "<modulationmanager title=\"l\"/>"),
-         "Actions - Node not existing modulationmanager title = l"},
         {"connect without a source", Description("<label title=\"a\"/>", "<connect slot=\"SetWidth(3)\" dest=\"a\"/>"),
          "connect: no src and signal on the connection to slot SetWidth(3) of a"},
         {"connect with half a source",
