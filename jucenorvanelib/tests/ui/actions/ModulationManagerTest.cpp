@@ -12,6 +12,7 @@
 
 #include "ui/ButtonTestSupport.h"
 #include "ui/ParamBlockTestSupport.h"
+#include "ui/builder/ParamStoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,29 +76,10 @@ public:
 };
 
 // The builder over the test's parameters; "moddest" makes a destination widget.
-class MatrixBuilder final : public DUI::UIBuilder
+class MatrixBuilder final : public UiTest::ParamStoreBuilder
 {
 public:
-    MatrixBuilder(UiTest::ParamStore& store, DUI::SmartComponent* root, IPresetManager* presets)
-        : UIBuilder(presets, nullptr, root, DUI::SShared::Host::Editor), mStore(store)
-    {
-    }
-    std::unique_ptr<DUI::IParameterController> CreateParameterController(std::uint32_t id, DUI::SmartComponent* owner,
-                                                                        DUI::IViewControlled* listener) override
-    {
-        return mStore.CreateParameterController(id, owner, listener);
-    }
-    void RetargetParameterController(DUI::IParameterController* controller, std::uint32_t id) override
-    {
-        mStore.RetargetParameterController(controller, id);
-    }
-    std::uint32_t GetParamIdFromName(std::string_view, std::string_view name, bool&) override
-    {
-        for (const auto& [id, param] : mStore.mParams)
-            if (param.mName == name)
-                return id;
-        return DUI::IViewControlled::kNoParam;
-    }
+    using ParamStoreBuilder::ParamStoreBuilder;
     std::unique_ptr<DUI::SmartComponent> CreateSpecificComponent(const rapidxml::xml_node<>& node,
                                                                  const std::string& name) override
     {
@@ -106,9 +88,6 @@ public:
         const auto parameters = DUI::ReadParametersAttributes(&node, name, GetContext(), "param");
         return std::make_unique<DestWidget>(name, this, parameters.mParamId);
     }
-
-private:
-    UiTest::ParamStore& mStore;
 };
 
 const char* const kComponents = R"(
