@@ -1,6 +1,7 @@
 // The hardware browse tree on a real database file filled from a fixture preset tree. The
 // hardware controller and the live playlist are stand-ins: the machine has no controller.
 #include "LogTestSupport.h"
+#include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
@@ -93,19 +94,8 @@ protected:
     void Write(const std::string& bank, const std::string& name, const std::string& type, const std::string& subtype,
                bool liked = false)
     {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mBank = bank;
-        preset.mId.mInstrument = ThisInstrumentId;
-        preset.mId.mSoundDesigner = "Designer";
-        preset.mId.mType = type;
-        preset.mId.mSubtype = subtype;
-        preset.mId.mIsFactory = true;
-        preset.mId.mIsFavorite = liked;
-        preset.mParamValues["Cutoff"] = 0.5f;
-        const std::string path = mOwn + "/Factory/" + bank + "/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        TestSupport::WriteFixturePreset(
+            mOwn, {.bank = bank, .name = name, .type = type, .subtype = subtype, .favorite = liked});
     }
 
     // Types Bass (two subtypes), Keys (one subtype) and Lead; Z1 is liked.

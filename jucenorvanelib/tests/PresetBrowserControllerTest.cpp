@@ -1,6 +1,7 @@
 // The preset browser on a real database file and a fixture preset tree in a temporary folder.
 #include "Preset/InstrumentTable.h"
 #include "DatabaseTestSupport.h"
+#include "FixturePresetTree.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
@@ -44,20 +45,13 @@ protected:
     std::string WritePreset(const std::string& kind, const std::string& bank, const std::string& name,
                             const std::string& type = "Bass", bool favorite = false)
     {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mBank = bank;
-        preset.mId.mInstrument = ThisInstrumentId;
-        preset.mId.mSoundDesigner = "Designer";
-        preset.mId.mType = type;
-        preset.mId.mIsFactory = kind == "Factory";
-        preset.mId.mIsFavorite = favorite;
-        preset.mId.mComment = "comment of " + name;
-        preset.mId.mCharacteristics["Timbre"] = {"Warm"};
-        preset.mParamValues["Cutoff"] = 0.5f;
-        const std::string path = mOwn + "/" + kind + "/" + bank + "/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        const std::string path = TestSupport::WriteFixturePreset(mOwn, {.kind = kind,
+                                                                        .bank = bank,
+                                                                        .name = name,
+                                                                        .type = type,
+                                                                        .characteristics = {{"Timbre", {"Warm"}}},
+                                                                        .favorite = favorite,
+                                                                        .comment = "comment of " + name});
         return CanonicalPath(path, true);
     }
 

@@ -1,5 +1,6 @@
 // The browser's filters on a real database file filled from a fixture preset tree.
 #include "DatabaseTestSupport.h"
+#include "FixturePresetTree.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -41,16 +42,7 @@ public:
     bool mDetached = false;
 };
 
-struct FixturePreset
-{
-    std::string kind;
-    std::string bank;
-    std::string name;
-    std::string type;
-    std::string subtype;
-    std::string designer;
-    std::map<std::string, Names> characteristics;
-};
+using TestSupport::FixturePreset;
 
 class PresetFilters : public ::testing::Test
 {
@@ -60,22 +52,7 @@ protected:
     std::string mRoot = mFolder.MakeFolder("presets");
     std::string mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
 
-    void Write(const FixturePreset& fixture)
-    {
-        PresetData preset;
-        preset.mId.mName = fixture.name;
-        preset.mId.mBank = fixture.bank;
-        preset.mId.mInstrument = ThisInstrumentId;
-        preset.mId.mSoundDesigner = fixture.designer;
-        preset.mId.mType = fixture.type;
-        preset.mId.mSubtype = fixture.subtype;
-        preset.mId.mIsFactory = fixture.kind == "Factory";
-        preset.mId.mCharacteristics = fixture.characteristics;
-        preset.mParamValues["Cutoff"] = 0.5f;
-        const std::string path = mOwn + "/" + fixture.kind + "/" + fixture.bank + "/" + fixture.name;
-        fs::create_directories(fs::path(path).parent_path());
-        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
-    }
+    void Write(const FixturePreset& fixture) { TestSupport::WriteFixturePreset(mOwn, fixture); }
 
     // Factory banks Zeta, Bulk and "Factory", user banks Alpha and O'Neil's; designer "Many" has 15
     // presets, "Few" one.

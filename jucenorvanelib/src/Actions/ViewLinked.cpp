@@ -9,6 +9,8 @@
 #include "Preset/IPresetManager.h"
 #include "xml_tools.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <type_traits>
@@ -51,19 +53,6 @@ std::int32_t ReadAffinity(const char* text)
     throw CException("Unknown affinity " + std::string(word) + " for ViewLinked", "CreateVL", 215);
 }
 
-// Clears the flag however the propagation ends.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& busy) : mBusy(busy) { mBusy = true; }
-    ~BusyScope() { mBusy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& mBusy;
-};
-
 } // namespace
 
 ViewLinked::ViewLinked(const std::string& name, IPresetManager* presetManager,
@@ -105,7 +94,8 @@ void ViewLinked::OnParamValueChanged(std::uint32_t paramId)
     if (!mActive || (mIgnoreUpdatesCondition && mIgnoreUpdatesNow) || mBusy
         || (mPresetManager != nullptr && mPresetManager->IsLoadingPreset()))
         return;
-    BusyScope busy(mBusy);
+    // Cleared however the propagation ends.
+    const juce::ScopedValueSetter<bool> busy(mBusy, true);
     const int position = GetParamIdxFromId(paramId);
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Info, "Update view for param ", paramId, ", (idx:", position,
                                         ") on component ", GetListenerName());

@@ -6,6 +6,8 @@
 #include "DeclarativeUI/SignatureTraits.h"
 #include "xml_tools.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -32,19 +34,6 @@ ViewLinkedGroup::SuspendKey SuspendKeyOf(std::string_view text)
         return Key::Shift;
     return Key::None;
 }
-
-// Clears the flag however the propagation ends.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& busy) : mBusy(busy) { mBusy = true; }
-    ~BusyScope() { mBusy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& mBusy;
-};
 
 } // namespace
 
@@ -140,7 +129,8 @@ void ViewLinkedGroup::OnParamValueChanged(std::uint32_t paramId)
 {
     if (mBusy)
         return;
-    BusyScope busy(mBusy);
+    // Cleared however the propagation ends.
+    const juce::ScopedValueSetter<bool> busy(mBusy, true);
     DUI::GuiBorder::Run("view_linked_group", [&] {
         const auto link = std::find_if(mLinks.begin(), mLinks.end(),
                                        [paramId](const Link& l) { return l.mParamId == paramId; });

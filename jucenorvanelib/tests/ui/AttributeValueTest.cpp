@@ -26,7 +26,7 @@ enum class UnsignedMode : unsigned
 // The text of the exception a conversion throws, or "" when it throws none; fails the test when
 // the exception is not of the expected class.
 template <class Exception>
-std::string ErrorOf(const std::function<void()>& convert)
+std::string ConversionErrorOf(const std::function<void()>& convert)
 {
     try
     {
@@ -153,7 +153,7 @@ TEST(AttributeValueTest, RefusedConversionsThrowTheirExactTexts)
     for (const ErrorCase& c : cases)
     {
         const auto run = [&] { c.convert(c.value); };
-        const std::string text = c.outOfRange ? ErrorOf<std::out_of_range>(run) : ErrorOf<std::invalid_argument>(run);
+        const std::string text = c.outOfRange ? ConversionErrorOf<std::out_of_range>(run) : ConversionErrorOf<std::invalid_argument>(run);
         EXPECT_EQ(text, c.message) << c.what;
     }
 }

@@ -31,7 +31,7 @@ void ExpectInsideTables(const ComboboxItemModel& model, int count)
             EXPECT_TRUE(d >= 0 && d < model.GetNbDisplayed()) << d;
 }
 
-std::string ErrorOf(const std::function<void()>& work)
+std::string ThrownMessageOf(const std::function<void()>& work)
 {
     try
     {
@@ -78,7 +78,7 @@ TEST(ComboboxItemModelTest, IndexListsExpandOrAreRefusedWithTheDescriptionsMessa
     {
         SCOPED_TRACE(c.text);
         std::vector<int> order;
-        const std::string error = ErrorOf([&] { order = ComboboxItemModel::ParseIndexList(c.text, c.count, "Box", c.subMenu); });
+        const std::string error = ThrownMessageOf([&] { order = ComboboxItemModel::ParseIndexList(c.text, c.count, "Box", c.subMenu); });
         if (std::string(c.error).empty())
         {
             EXPECT_EQ(error, "");
@@ -128,7 +128,7 @@ TEST(ComboboxItemModelTest, DisplayOrderAndSubMenusNeverWriteOutsideTheirTables)
     {
         SCOPED_TRACE(c.what);
         ComboboxItemModel model(c.count);
-        const std::string error = ErrorOf([&] {
+        const std::string error = ThrownMessageOf([&] {
             if (c.order)
                 model.SetDisplayOrder(*c.order, "Box");
             for (const SubMenu& sub : c.subMenus)

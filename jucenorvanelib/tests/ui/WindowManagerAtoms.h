@@ -6,16 +6,23 @@
 // benchmarks open windows there. The connection stays open for the program's life, so that the
 // server keeps them.
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
+
+// The three Xlib calls, declared as Xlib declares them: its header defines macros (None, Status,
+// Bool...) that break the toolkit's headers in any source compiled after it in one batch.
+extern "C" {
+struct _XDisplay;
+_XDisplay* XOpenDisplay(const char* displayName);
+unsigned long XInternAtom(_XDisplay* display, const char* atomName, int onlyIfExists);
+int XSync(_XDisplay* display, int discard);
+}
 
 namespace UiTest {
 
 inline void MakeWindowManagerAtoms()
 {
-    static Display* const display = [] {
-        Display* opened = std::getenv("DISPLAY") != nullptr ? XOpenDisplay(nullptr) : nullptr;
+    static _XDisplay* const display = [] {
+        _XDisplay* opened = std::getenv("DISPLAY") != nullptr ? XOpenDisplay(nullptr) : nullptr;
         if (opened == nullptr)
             return opened;
         for (const char* name :
@@ -24,8 +31,8 @@ inline void MakeWindowManagerAtoms()
               "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_MOTIF_WM_HINTS",
               "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
               "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA"})
-            XInternAtom(opened, name, False);
-        XSync(opened, False);
+            XInternAtom(opened, name, 0);
+        XSync(opened, 0);
         return opened;
     }();
     (void)display;

@@ -22,6 +22,7 @@ namespace {
 
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 using Norvane::CException;
+using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 using Norvane::JuceNorvaneLib::Testing::MessageOf;
 using Norvane::JuceNorvaneLib::Testing::NamedParameters;
 using Norvane::JuceNorvaneLib::Testing::XmlSnippet;
@@ -35,19 +36,6 @@ struct PlainAction : ISmartComponentListener
 {
     PlainAction() : ISmartComponentListener("plain") {}
 };
-
-std::string ErrorOf(const std::function<void()>& run)
-{
-    try
-    {
-        run();
-    }
-    catch (const CException& error)
-    {
-        return MessageOf(error);
-    }
-    return "(no error)";
-}
 
 class BuildContextTest : public UiTest::UiFixture
 {
