@@ -61,6 +61,9 @@ DECLARATIONS = [
 FUNCTION = re.compile(r"(?:^|[;}{])\s*(?:template\s*<[^;{]*?>\s*)?((?:static\s+|inline\s+|constexpr\s+|\[\[\w+\]\]\s+)*)"
                       r"[\w:<>,*&\s]+?[\s*&](" + IDENT + r")\s*\([^;{]*\)\s*(?:const\s*)?(?:noexcept\s*)?"
                       r"(?:->\s*[\w:<>]+\s*)?(?=\{)")
+# A namespace alias is the file's own wherever it stands; two sources may repeat one alias, but not
+# give one name to two namespaces. Kept as "<name>=<target>".
+ALIAS = re.compile(r"\bnamespace\s+(" + IDENT + r")\s*=\s*([\w:]+)\s*;")
 KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "operator"}
 
 
@@ -77,6 +80,7 @@ def local_names(text):
     names = set()
     for scope, body, anonymous in scopes(text):
         where = "::".join(n for n in scope if n != "{anonymous}") + "::"
+        names.update(where + m.group(1) + "=" + re.sub(r"\s+", "", m.group(2)) for m in ALIAS.finditer(body))
         if anonymous:
             for pattern in DECLARATIONS:
                 names.update(where + m.group(1) for m in pattern.finditer(body))
@@ -122,6 +126,14 @@ def source_names(source, include_dirs=()):
     return local_names(strip_comments_and_strings(raw)), header_names(source, raw, list(include_dirs))
 
 
+def aliases_clash(own, batch_names):
+    """True when the source names a namespace alias that the batch gives another target."""
+    def aliases(names):
+        return dict(n.split("=", 1) for n in names if "=" in n)
+    theirs = aliases(batch_names)
+    return any(name in theirs and theirs[name] != target for name, target in aliases(own).items())
+
+
 def main():
     size = int(sys.argv[1])
     with open(sys.argv[2]) as f:
@@ -130,8 +142,9 @@ def main():
     batches = []  # [own names, seen names, count]
     for source in sources:
         own, seen = source_names(source, include_dirs)
+        defined = {name for name in own if "=" not in name}
         for number, batch in enumerate(batches):
-            if batch[2] < size and not (own & (batch[0] | batch[1]) or seen & batch[0]):
+            if batch[2] < size and not (defined & (batch[0] | batch[1]) or seen & batch[0] or aliases_clash(own, batch[0])):
                 break
         else:
             number = len(batches)

@@ -55,7 +55,7 @@ constexpr std::array<std::int16_t, kPatchParameterCount> BuildPatchInputs()
     return inputs;
 }
 
-constexpr auto kPatchInputs = BuildPatchInputs();
+constexpr auto kPatchInputTable = BuildPatchInputs();
 
 bool IsParameterIndex(std::int32_t index)
 {
@@ -74,7 +74,7 @@ std::int64_t PatchInputOfParameter(std::int32_t index)
     const auto offset = static_cast<std::uint32_t>(index) - static_cast<std::uint32_t>(kFirstPatchParameter);
     if (offset >= kPatchParameterCount)
         return -1;
-    return kPatchInputs[offset];
+    return kPatchInputTable[offset];
 }
 
 std::int32_t StateFieldOfParameter(std::int32_t index)
