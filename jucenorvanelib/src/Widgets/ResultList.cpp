@@ -108,7 +108,8 @@ void ResultList::EmitListChanged()
 
 void ResultList::UpdateAfterChildrenLoading()
 {
-    if (getWidth() > 0)
+    // The size read from the description is in layout pixels; from here on it is a share of the width.
+    if (!mInitialised && getWidth() > 0)
         mFontSize /= static_cast<float>(getWidth());
     auto& fonts = LookAndFeel::NFont::GetInstance();
     mFont = fonts.GetFont(mFontName);
@@ -182,8 +183,9 @@ void ResultList::LayoutChildren()
 
 int ResultList::GetColumnTextWidth(int column) const
 {
-    return column >= 0 && column < static_cast<int>(mColumns.size()) ? mColumns[static_cast<std::size_t>(column)].textWidth
-                                                                      : 0;
+    if (column < 0 || column >= static_cast<int>(mColumns.size()))
+        return 0;
+    return mColumns[static_cast<std::size_t>(column)].textWidth;
 }
 
 // ---------------------------------------------------------------- notifications

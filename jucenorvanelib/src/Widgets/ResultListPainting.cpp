@@ -114,8 +114,8 @@ void ResultList::PaintRowTexts(juce::Graphics& g, int row, int rowHeight)
             }
             g.setColour(text);
             g.setFont(mIconFont->withHeight(static_cast<float>(getWidth()) * mFontSize * 1.3f));
-            g.drawText(ResultListText(mNonClickableIcon), mColumns.front().textX, y, firstTextWidth - rowHeight / 2, rowHeight,
-                       juce::Justification::centredRight, false);
+            g.drawText(ResultListText(mNonClickableIcon), mColumns.front().textX, y,
+                       firstTextWidth - rowHeight / 2, rowHeight, juce::Justification::centredRight, false);
             firstTextWidth -= rowHeight;
         }
     }
@@ -163,8 +163,8 @@ juce::Image ResultList::CreateDragImage(juce::Point<int> position, juce::Point<i
             continue;
         g.drawText(ResultListText(mRowsModel.GetText(row, 0)), m, i * rowHeight, getWidth() / 2 - m, rowHeight,
                    juce::Justification::centredLeft, false);
-        g.drawText(ResultListText(mRowsModel.GetText(row, 1)), getWidth() / 2, i * rowHeight, getWidth() / 2 - m, rowHeight,
-                   juce::Justification::centredLeft, false);
+        g.drawText(ResultListText(mRowsModel.GetText(row, 1)), getWidth() / 2, i * rowHeight, getWidth() / 2 - m,
+                   rowHeight, juce::Justification::centredLeft, false);
     }
     return image;
 }

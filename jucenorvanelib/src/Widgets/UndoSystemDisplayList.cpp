@@ -58,7 +58,7 @@ void UndoSystemDisplayList::AdjustRowColours(juce::Colour& text, juce::Colour& /
     if (!mTextGradient)
         return;
     const float brightness = std::min(text.getBrightness() * GradientFactor(row, GetNbRows()), 1.0f);
-    text = juce::Colour::fromHSV(text.getHue(), text.getSaturation(), brightness, text.getAlpha());
+    text = juce::Colour::fromHSV(text.getHue(), text.getSaturation(), brightness, text.getFloatAlpha());
 }
 
 void UndoSystemDisplayList::RefreshRows()

@@ -224,6 +224,13 @@ private:
 class UndoListBuildTest : public UIBuilderTest::BuilderFixture
 {
 protected:
+    // The widgets go before the history they listen to.
+    ~UndoListBuildTest() override
+    {
+        mUndoBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+
     bool BuildWithHistory(const std::string& components)
     {
         const std::string styles = R"(<predefined-styles><predefined-style title="history-look"
@@ -231,8 +238,8 @@ protected:
             fontsize-title="12" fontsize="10" scrollbar-width="4" row-height="RH"
             bg-hover-color="FF0000C0" bg-active-color="FF00C000" text-hover-color="FFFFFF00"
             text-active-color="FFFFFFFF" text-color-grey="FF808080" text-gradient="0"/></predefined-styles>)";
-        const std::string path = mFolder.Write(
-            "Test_gui.xml", Description(components, "", "<constants><double name=\"RH\" value=\"25\"/></constants>" + styles));
+        const std::string constants = R"(<constants><double name="RH" value="25"/></constants>)";
+        const std::string path = mFolder.Write("Test_gui.xml", Description(components, "", constants + styles));
         mUndoBuilder.reset();
         mRoot->DeleteAllChildren();
         mUndoBuilder = std::make_unique<UndoBuilder>(mRoot.get(), mHistory);
