@@ -3,6 +3,7 @@
 #include "Widgets/ISRows.h"
 #include "Widgets/ResultList.h"
 
+#include <boost/any.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,6 +122,25 @@ TEST_F(ResultListTest, ReleasesCloserThan400MsOnOneRowAreADoubleClick)
     }
 }
 
+TEST_F(ResultListTest, InClickDelayModeASingleClickWaitsForTheDoubleClickTime)
+{
+    mList.mClickDelayMode = 1;
+    ClickAt(mList, 5, 25, 1000);
+    EXPECT_TRUE(mRecorder.clicks.empty());
+    EXPECT_TRUE(mList.isTimerRunning(ResultList::kClickDelayTimer));
+    mList.timerCallback(ResultList::kClickDelayTimer);
+    EXPECT_EQ(mRecorder.clicks, (std::vector<std::pair<int, int>>{{1, ResultList::kClick}}));
+    EXPECT_FALSE(mList.isTimerRunning(ResultList::kClickDelayTimer));
+
+    // A second release in time replaces the waiting click by a double click.
+    mRecorder.clicks.clear();
+    ClickAt(mList, 5, 45, 5000);
+    ClickAt(mList, 5, 45, 5200);
+    EXPECT_FALSE(mList.isTimerRunning(ResultList::kClickDelayTimer));
+    mList.timerCallback(ResultList::kClickDelayTimer);
+    EXPECT_EQ(mRecorder.clicks, (std::vector<std::pair<int, int>>{{2, ResultList::kDoubleClick}}));
+}
+
 TEST_F(ResultListTest, APlainClickSelectsTheRowAloneAndAnEmptyFirstTextIsInert)
 {
     ClickAt(mList, 5, 45, 1000);
@@ -209,6 +229,30 @@ TEST_F(ResultListTest, SelectedAndHoveredRowsAreFilledAcrossTheirHeight)
     mList.mouseExit(MouseAtTime(mList, 5, 200, 0));
     EXPECT_EQ(mList.GetHoveredRow(), -1);
     EXPECT_EQ(mRecorder.hovers, (std::vector<int>{3, -1}));
+}
+
+template <class F>
+std::function<F> SlotOf(ResultList& list, const std::string& name)
+{
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    EXPECT_TRUE(list.GetSlot(name, info)) << name;
+    return boost::any_cast<std::function<F>>(info.mValue);
+}
+
+TEST_F(ResultListTest, TheColourSlotsTakeHexadecimalAndFallBackOnNoColour)
+{
+    mList.SetSelectedRows({1}, false);
+    const auto setActive = SlotOf<void(const std::string&)>(mList, "SetBgActiveColor");
+    const struct
+    {
+        std::string text;
+        juce::Colour expected;
+    } cases[] = {{"FF102030", juce::Colour(0xFF102030)}, {"zz", juce::Colour(0x00000000)}};
+    for (const auto& c : cases)
+    {
+        setActive(c.text);
+        EXPECT_TRUE(PixelIs(UiTest::RenderSnapshot(mList), 190, 30, c.expected)) << c.text;
+    }
 }
 
 TEST_F(ResultListTest, ATooWideTextScrollsAfterAPauseAndStartsOverAfterAnother)
