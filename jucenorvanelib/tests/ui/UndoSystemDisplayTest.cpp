@@ -1,6 +1,6 @@
 #include "DeclarativeUI/AttributesMap.h"
-#include "UndoSystemStub.h"
 #include "UiTestHarness.h"
+#include "UndoHistoryTestSupport.h"
 #include "Widgets/Button.h"
 #include "Widgets/UndoSystemDisplay.h"
 
@@ -18,56 +18,7 @@ using DeclarativeUI::SmartComponent;
 using Widgets::Button;
 using Widgets::UndoSystemDisplay;
 
-// A linear history of named transactions: what the display reads of the controller's undo
-// system, which lives in the plug-in layer above this library.
-class History final : public TestSupport::UndoSystemStub, public IUndoSystemGetter
-{
-public:
-    void Edit(const std::string& name)
-    {
-        mNames.resize(static_cast<std::size_t>(mCurrent) + 1);
-        mNames.push_back(name);
-        ++mCurrent;
-        Notify();
-    }
-
-    void AddListener(IUndoSystem::Listener* listener) override { mListeners.insert(listener); }
-    void RemoveListener(IUndoSystem::Listener* listener) override { mListeners.erase(listener); }
-    IUndoSystem& GetUndoSystem() override { return *this; }
-
-    std::int32_t GetCurrentTransactionIndex() const override { return mCurrent; }
-    std::size_t GetTransactionCount() const override { return mNames.size() - 1; }
-    std::string GetTransactionName(std::uint32_t index) const override
-    {
-        return index < mNames.size() ? mNames[index] : std::string();
-    }
-    bool CanUndo() const override { return mCurrent > 0; }
-    bool CanRedo() const override { return static_cast<std::size_t>(mCurrent) + 1 < mNames.size(); }
-    void Undo() override
-    {
-        if (CanUndo())
-            --mCurrent;
-        Notify();
-    }
-    void Redo() override
-    {
-        if (CanRedo())
-            ++mCurrent;
-        Notify();
-    }
-
-    bool WouldStartNewTransaction() const override { return true; }
-
-private:
-    void Notify()
-    {
-        for (IUndoSystem::Listener* listener : std::set<IUndoSystem::Listener*>(mListeners))
-            listener->OnUndoSystemChanged();
-    }
-
-    std::vector<std::string> mNames{"Initial State"};
-    std::int32_t mCurrent = 0;
-};
+using History = UiTest::UndoHistory;
 
 std::string TooltipOf(SmartComponent& component)
 {

@@ -43,6 +43,7 @@
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 #include "Widgets/UndoSystemDisplay.h"
+#include "Widgets/UndoSystemDisplayList.h"
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
 
@@ -480,7 +481,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("tuto_title"), CreatePlain},
     {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
     {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},
-    {TagHash("undosystemdisplaylist"), nullptr}, // UndoSystemDisplayList
+    {TagHash("undosystemdisplaylist"), [](const ComponentRequest& r) -> std::unique_ptr<SmartComponent> { return Widgets::UndoSystemDisplayList::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter()); }},
     {TagHash("varlo-wavedrawer"), nullptr}, // VarloWaveDrawer
     {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams

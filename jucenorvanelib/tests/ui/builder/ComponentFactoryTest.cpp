@@ -179,6 +179,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"progressbar-popup", "Popup title must have the format"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
+    {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
