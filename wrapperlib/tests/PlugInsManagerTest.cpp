@@ -31,7 +31,7 @@ protected:
     ScopedLogging mLogging{{{"process", CLog::Debug}, {"internal", CLog::Debug}, {"init", CLog::Debug},
                             {"description", CLog::Debug}, {"timing", CLog::Debug}},
                            &mLog};
-    TestController mController;
+    ManagerTest::TestController mController;
 };
 
 TEST_F(PlugInsManagerTest, SlotCountFollowsTheNumberOfProcessorDescriptors)

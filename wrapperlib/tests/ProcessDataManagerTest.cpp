@@ -463,7 +463,7 @@ TEST(ProcessDataManager, APartsNotesLightBothKeyboards)
 {
     Rig rig;
     CounterEngine part;
-    rig.controller.mInstruments[1] = kInstrument;
+    rig.controller.mInstruments[1] = ProcessDataTest::kInstrument;
     rig.slots.mHandlers[1] = part.handler.get();
     rig.manager.InitSlotValues(1);
     rig.host.mInputEvents.NoteOn(0, 60, 1.0f);

@@ -3,6 +3,7 @@
 #include "Actions/UndoRecordingPause.h"
 #include "CException.h"
 #include "CLog.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"

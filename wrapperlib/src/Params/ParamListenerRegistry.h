@@ -27,7 +27,7 @@ struct ParamListenerTable
 };
 
 inline constexpr std::uint32_t kListenerSlots = 3;
-using ParamListenerTables = std::array<ParamListenerTable, kListenerSlots>;
+using ParamListenerSlotTables = std::array<ParamListenerTable, kListenerSlots>;
 
 // The listeners of one parameter set (live or loading), per slot. Listeners record this registry
 // with every id they are added on, so that their destructor finds it again.
@@ -60,13 +60,13 @@ public:
     // empties the slot there; the moved listeners now name this registry for those ids.
     void MergeSlotFrom(ParamListenerRegistry& source, std::uint32_t slot);
 
-    ParamListenerTables& GetTables() { return mTables; }
+    ParamListenerSlotTables& GetTables() { return mTables; }
 
 private:
     ParamListenerTable* TableOf(ParamId id);
     const ParamListenerTable* TableOf(ParamId id) const;
 
-    ParamListenerTables mTables;
+    ParamListenerSlotTables mTables;
     const std::atomic<bool>& mHold;
 };
 
