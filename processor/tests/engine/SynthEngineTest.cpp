@@ -131,9 +131,9 @@ TEST(SynthEngineSetup, TablesHoldTheirFunctions)
         const float* table;
         double exponentAtMinusThree;
     };
-    const std::vector<ExpCase> cases = {{engine->mExp9.get(), -27.0}, {engine->mExp3.get(), -9.0},
-                                        {engine->mExp6.get(), -18.0}, {engine->mPow10.get(), -9.965784284662087},
-                                        {engine->mExp4.get(), -12.0}};
+    const std::vector<ExpCase> cases = {{engine->mExp9, -27.0}, {engine->mExp3, -9.0},
+                                        {engine->mExp6, -18.0}, {engine->mPow10, -9.965784284662087},
+                                        {engine->mExp4, -12.0}};
     for (const auto& c : cases)
     {
         EXPECT_NEAR(c.table[4096], 1.0f, 1e-6f);
