@@ -1,5 +1,7 @@
 #include "SynthEngine.h"
 
+#include "EngineFunctionTables.h"
+
 #include "DspCommon.h"
 #include "ModuleMessages.h"
 #include "PortBuffers.h"
@@ -13,61 +15,11 @@ namespace Norvane::Processor {
 
 namespace {
 
-constexpr int kTableSize = 8192;
-constexpr int kSemitoneEntries = 1017;
+constexpr int kTableSize = kFunctionTableSize;
 constexpr float kTwoPiSingle = 6.2831855f;
 constexpr float kHalfPiSingle = 1.5707964f;
 constexpr int kSetupSampleRate = 44100;
 constexpr std::int64_t kSetupVoiceCount = 3;
-
-// Exponential table entry i = 2^(i * step + offset), computed in double.
-void FillExponential(std::array<float, kTableSize>& table, double step, double offset)
-{
-    for (int i = 0; i < kTableSize; ++i)
-        table[static_cast<std::size_t>(i)] = static_cast<float>(std::exp2(i * step + offset));
-}
-
-// The engine's function tables: the same for every engine, so computed once per process (by the
-// first engine set up, under the thread-safe initialisation of a local static), in place, and
-// shared read-only.
-struct FunctionTables
-{
-    std::array<float, kTableSize + 1> mSine;
-    std::array<float, kTableSize> mExp9;
-    std::array<float, kTableSize> mExp3;
-    std::array<float, kTableSize> mExp6;
-    std::array<float, kTableSize> mPow10;
-    std::array<float, kTableSize> mExp4;
-    std::array<float, kSemitoneEntries> mSemitones;
-    std::array<float, kTableSize> mTangent;
-
-    FunctionTables()
-    {
-        for (int i = 0; i < kTableSize; ++i)
-            mSine[static_cast<std::size_t>(i)] =
-                static_cast<float>(std::sin(i * static_cast<double>(kTwoPiSingle) / kTableSize));
-        mSine[kTableSize] = mSine[0];
-
-        FillExponential(mExp9, 27.0 / 4096.0, -27.0);
-        FillExponential(mExp3, 9.0 / 4096.0, -9.0);
-        FillExponential(mExp6, 9.0 / 2048.0, -18.0);
-        FillExponential(mPow10, 0.00243305280387258, -9.965784284662087);
-        FillExponential(mExp4, 3.0 / 1024.0, -12.0);
-
-        for (int i = 0; i < kSemitoneEntries; ++i)
-            mSemitones[static_cast<std::size_t>(i)] = static_cast<float>(std::exp2((i - kSemitoneTableCentre) / 12.0));
-
-        for (int i = 0; i < kTableSize; ++i)
-            mTangent[static_cast<std::size_t>(i)] =
-                static_cast<float>(std::tan(i * static_cast<double>(kHalfPiSingle) / kTableSize));
-    }
-};
-
-const FunctionTables& SharedFunctionTables()
-{
-    static const FunctionTables tables;
-    return tables;
-}
 
 EngineTable Describe(const float* data, float lower, float upper)
 {
@@ -137,7 +89,7 @@ SynthEngine::~SynthEngine()
 
 void SynthEngine::BuildTables()
 {
-    const FunctionTables& tables = SharedFunctionTables();
+    const EngineFunctionTables& tables = kEngineFunctionTables;
     mSine = tables.mSine.data();
     mExp9 = tables.mExp9.data();
     mExp3 = tables.mExp3.data();

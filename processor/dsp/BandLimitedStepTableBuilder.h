@@ -1,7 +1,7 @@
 #pragma once
 
 // How the band-limited step tables are computed. The engine reads copies written into its sources
-// when it is built (see BandLimitedStepTableWriter), so no process pays for the computation; the
+// when it is built (see tools/EngineTableWriter), so no process pays for the computation; the
 // tests compare those copies with a fresh computation.
 
 #include <array>

@@ -4,7 +4,7 @@
 
 namespace Norvane::Processor {
 
-// The three tables as the build wrote them (tools/BandLimitedStepTableWriter), by index as
+// The three tables as the build wrote them (tools/EngineTableWriter), by index as
 // BandLimitedStepTableByIndex gives them: read-only data of the library, shared by every engine of
 // every process that maps it.
 extern const BandLimitedStepTable kBandLimitedStepTables[3];
