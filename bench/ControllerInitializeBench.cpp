@@ -77,8 +77,8 @@ bool InitializeAndTerminate(const Bundle& bundle, benchmark::State& state)
 }
 
 // Every iteration is a first instance: a bundle at a new path (the description is read once per
-// path) and empty descriptor registries.
-void BM_ControllerInitializeFirstInstance(benchmark::State& state)
+// path, the engine library loaded from it afresh) and empty descriptor registries.
+void InitializeFirstInstances(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -101,6 +101,21 @@ void BM_ControllerInitializeFirstInstance(benchmark::State& state)
             return;
         }
     }
+}
+
+// The process's very first instance, as a host that starts and opens the instrument meets it: the
+// toolkit, the logger and every once-per-process table start cold too. It means that only as the
+// first benchmark of a fresh process: run it alone (--benchmark_filter=FirstInProcess), one
+// process per figure.
+void BM_ControllerInitializeFirstInProcess(benchmark::State& state)
+{
+    InitializeFirstInstances(state);
+}
+BENCHMARK(BM_ControllerInitializeFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControllerInitializeFirstInstance(benchmark::State& state)
+{
+    InitializeFirstInstances(state);
 }
 BENCHMARK(BM_ControllerInitializeFirstInstance)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -142,7 +142,7 @@ void SynthEngine::RenderOutputSection(float* outputLeft, float* outputRight)
     {
         constexpr float n = static_cast<float>(kSineTableSize);
         const float increment = n * kReferenceFrequency / mSampleRate;
-        const float* table = mSine.get();
+        const float* table = mSine;
         for (std::int64_t j = 0; j < block; ++j)
         {
             mReferencePhase += increment;

@@ -84,7 +84,7 @@ float SynthEngine::KeyFollowRatio(std::int64_t choice, int voice, float value) c
         position = static_cast<float>(kSemitoneLast);
     const int i = SaturatingToInt(position, 0, kSemitoneLast);
     const float f = position - static_cast<float>(i);
-    const float* table = mSemitones.get();
+    const float* table = mSemitones;
     if (f == 0.0f || i >= kSemitoneLast || mKeyboardFollowers[k].mInterpolationOff != 0)
         return value * table[i];
     return value * (table[i] + (table[i + 1] - table[i]) * f);

@@ -1,10 +1,13 @@
 #include "SynthEngine.h"
 
+#include "EngineFunctionTables.h"
+
 #include "DspCommon.h"
 #include "ModuleMessages.h"
 #include "PortBuffers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,25 +15,15 @@ namespace Norvane::Processor {
 
 namespace {
 
-constexpr int kTableSize = 8192;
-constexpr int kSemitoneEntries = 1017;
+constexpr int kTableSize = kFunctionTableSize;
 constexpr float kTwoPiSingle = 6.2831855f;
 constexpr float kHalfPiSingle = 1.5707964f;
 constexpr int kSetupSampleRate = 44100;
 constexpr std::int64_t kSetupVoiceCount = 3;
 
-// Exponential table entry i = 2^(i * step + offset), computed in double.
-std::unique_ptr<float[]> ExponentialTable(double step, double offset)
+EngineTable Describe(const float* data, float lower, float upper)
 {
-    auto table = std::make_unique<float[]>(kTableSize);
-    for (int i = 0; i < kTableSize; ++i)
-        table[static_cast<std::size_t>(i)] = static_cast<float>(std::exp2(i * step + offset));
-    return table;
-}
-
-EngineTable Describe(const std::unique_ptr<float[]>& data, float lower, float upper)
-{
-    return EngineTable{kTableSize, data.get(), lower, upper};
+    return EngineTable{kTableSize, data, lower, upper};
 }
 
 TableHandover Handover(const EngineTable& table)
@@ -96,26 +89,15 @@ SynthEngine::~SynthEngine()
 
 void SynthEngine::BuildTables()
 {
-    mSine = std::make_unique<float[]>(kTableSize + 1);
-    for (int i = 0; i < kTableSize; ++i)
-        mSine[static_cast<std::size_t>(i)] =
-            static_cast<float>(std::sin(i * static_cast<double>(kTwoPiSingle) / kTableSize));
-    mSine[kTableSize] = mSine[0];
-
-    mExp9 = ExponentialTable(27.0 / 4096.0, -27.0);
-    mExp3 = ExponentialTable(9.0 / 4096.0, -9.0);
-    mExp6 = ExponentialTable(9.0 / 2048.0, -18.0);
-    mPow10 = ExponentialTable(0.00243305280387258, -9.965784284662087);
-    mExp4 = ExponentialTable(3.0 / 1024.0, -12.0);
-
-    mSemitones = std::make_unique<float[]>(kSemitoneEntries);
-    for (int i = 0; i < kSemitoneEntries; ++i)
-        mSemitones[static_cast<std::size_t>(i)] = static_cast<float>(std::exp2((i - kSemitoneTableCentre) / 12.0));
-
-    mTangent = std::make_unique<float[]>(kTableSize);
-    for (int i = 0; i < kTableSize; ++i)
-        mTangent[static_cast<std::size_t>(i)] =
-            static_cast<float>(std::tan(i * static_cast<double>(kHalfPiSingle) / kTableSize));
+    const EngineFunctionTables& tables = kEngineFunctionTables;
+    mSine = tables.mSine.data();
+    mExp9 = tables.mExp9.data();
+    mExp3 = tables.mExp3.data();
+    mExp6 = tables.mExp6.data();
+    mPow10 = tables.mPow10.data();
+    mExp4 = tables.mExp4.data();
+    mSemitones = tables.mSemitones.data();
+    mTangent = tables.mTangent.data();
 
     mSineTable = Describe(mSine, 0.0f, kTwoPiSingle);
     mExp9Table = Describe(mExp9, -3.0f, 3.0f);
@@ -478,7 +460,7 @@ void SynthEngine::Release()
         }
     }
     for (auto* table : {&mSine, &mExp9, &mExp3, &mExp6, &mPow10, &mExp4, &mSemitones, &mTangent})
-        table->reset();
+        *table = nullptr;
     for (auto* table : {&mSineTable, &mExp9Table, &mExp3Table, &mExp6Table, &mPow10Table, &mExp4Table, &mTangentTable})
         *table = EngineTable{};
 }

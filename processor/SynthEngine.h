@@ -4,6 +4,7 @@
 // object, so that rendering reaches each module directly and nothing is allocated after set-up.
 
 #include "EngineCommandRecord.h"
+#include "EngineFunctionTables.h"
 #include "EngineSignals.h"
 
 #include "BodeShifter.h"
@@ -42,7 +43,6 @@ inline constexpr int kPatchInputs = 207;
 inline constexpr int kPatchSources = 159;
 inline constexpr std::int64_t kLowestNote = 21;
 inline constexpr std::int64_t kHighestNote = 127;
-inline constexpr int kSemitoneTableCentre = 508;
 
 // Voice modes of the VoiceMode command.
 inline constexpr std::int64_t kVoiceModeMono = 0;
@@ -292,14 +292,16 @@ public:
     std::array<SingleSignal, SingleCount> mSingles{};
 
     // Tables, smoothing constants and per-voice spread.
-    std::unique_ptr<float[]> mSine;
-    std::unique_ptr<float[]> mExp9;
-    std::unique_ptr<float[]> mExp3;
-    std::unique_ptr<float[]> mExp6;
-    std::unique_ptr<float[]> mPow10;
-    std::unique_ptr<float[]> mExp4;
-    std::unique_ptr<float[]> mSemitones;
-    std::unique_ptr<float[]> mTangent;
+    // The function tables are the library's constant data; an engine only points at them (null
+    // before Setup and after Release).
+    const float* mSine = nullptr;
+    const float* mExp9 = nullptr;
+    const float* mExp3 = nullptr;
+    const float* mExp6 = nullptr;
+    const float* mPow10 = nullptr;
+    const float* mExp4 = nullptr;
+    const float* mSemitones = nullptr;
+    const float* mTangent = nullptr;
     EngineTable mSineTable{};
     EngineTable mExp9Table{};
     EngineTable mExp3Table{};

@@ -21,7 +21,7 @@ struct BandLimitedStepTable
     const float* mByPhase = nullptr;
 };
 
-// Up to 44100 Hz, up to 48000 Hz, above. Built once at first use and read-only afterwards.
+// Up to 44100 Hz, up to 48000 Hz, above. Constant data of the library, written when it is built.
 const BandLimitedStepTable& BandLimitedStepTableForRate(double sampleRate);
 
 // The three tables by index 0..2, for tests and benchmarks.

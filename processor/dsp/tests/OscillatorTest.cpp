@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "BandLimitedStepTable.h"
+#include "BandLimitedStepTableBuilder.h"
 #include "ModuleMessages.h"
 #include "Oscillator.h"
 #include "SignalMeasure.h"
@@ -193,6 +194,24 @@ TEST(BandLimitedStepTableTest, RowsByPhaseHoldEveryEntryOnce)
             mismatches += std::memcmp(&byPhase, &t.mValues[i], sizeof byPhase) != 0 ? 1 : 0;
         }
         EXPECT_EQ(mismatches, 0) << index;
+    }
+}
+
+// The tables the build wrote hold, bit for bit, what the computation gives where the engine runs:
+// a writer built with other floating-point settings than the modules would change the sound.
+TEST(BandLimitedStepTableTest, WrittenTablesEqualAFreshComputation)
+{
+    for (int index = 0; index < 3; ++index)
+    {
+        const BandLimitedStepTable& t = BandLimitedStepTableByIndex(index);
+        const BandLimitedStepShape& shape = kBandLimitedStepShapes[static_cast<std::size_t>(index)];
+        const BandLimitedStepRows rows = BuildBandLimitedStepRows(shape);
+        ASSERT_EQ(t.mLength, shape.mLength) << index;
+        ASSERT_EQ(t.mSubsteps, shape.mSubsteps) << index;
+        EXPECT_EQ(t.mCrossing, shape.mCrossing) << index;
+        ASSERT_EQ(t.mPerPhase, rows.mPerPhase) << index;
+        EXPECT_EQ(std::memcmp(t.mValues, rows.mValues.data(), rows.mValues.size() * sizeof(float)), 0) << index;
+        EXPECT_EQ(std::memcmp(t.mByPhase, rows.mByPhase.data(), rows.mByPhase.size() * sizeof(float)), 0) << index;
     }
 }
 

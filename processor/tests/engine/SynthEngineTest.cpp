@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <thread>
@@ -131,9 +132,9 @@ TEST(SynthEngineSetup, TablesHoldTheirFunctions)
         const float* table;
         double exponentAtMinusThree;
     };
-    const std::vector<ExpCase> cases = {{engine->mExp9.get(), -27.0}, {engine->mExp3.get(), -9.0},
-                                        {engine->mExp6.get(), -18.0}, {engine->mPow10.get(), -9.965784284662087},
-                                        {engine->mExp4.get(), -12.0}};
+    const std::vector<ExpCase> cases = {{engine->mExp9, -27.0}, {engine->mExp3, -9.0},
+                                        {engine->mExp6, -18.0}, {engine->mPow10, -9.965784284662087},
+                                        {engine->mExp4, -12.0}};
     for (const auto& c : cases)
     {
         EXPECT_NEAR(c.table[4096], 1.0f, 1e-6f);
@@ -204,6 +205,21 @@ TEST(SynthEngineSetup, GateEdgesFollowOnOnOff)
     EXPECT_EQ(first[GateRecordAnyGate], 0);
     engine->SetGate(KeyboardGate, true, 5); // after a gate-off in the same block
     EXPECT_EQ(engine->GateFamily(KeyboardGate).Gate(5)[GateRecordRetrigger], 1);
+}
+
+// The tables the build wrote hold, bit for bit, what the computation gives where the engine runs:
+// a writer built with other floating-point settings would change the sound. Every engine shares them.
+TEST(SynthEngineSetup, WrittenFunctionTablesEqualAFreshComputationAndAreShared)
+{
+    const auto fresh = std::make_unique<EngineFunctionTables>();
+    ComputeEngineFunctionTables(*fresh);
+    EXPECT_EQ(std::memcmp(fresh.get(), &kEngineFunctionTables, sizeof(EngineFunctionTables)), 0);
+
+    auto first = SetUpEngineForSetupTests();
+    auto second = SetUpEngineForSetupTests();
+    EXPECT_EQ(first->mSine, kEngineFunctionTables.mSine.data());
+    EXPECT_EQ(second->mTangent, first->mTangent);
+    EXPECT_EQ(second->mSemitones, first->mSemitones);
 }
 
 TEST(SynthEngineSetup, ReleaseTwiceFreesEverythingOnce)
