@@ -394,3 +394,79 @@ TEST_F(BrowseTree, ControllerFlagsChooseTheTypeOnEnterOrLoadOnClick)
     controller->BrowseClick(true);
     EXPECT_EQ(controller->mLoads, (Names{"Z1"})) << "the first result of the chosen type";
 }
+
+namespace {
+
+// The hardware's "next category" walks the top of the tree from the category browsed, wrapping
+// after the last; without a category browsed it starts at the first.
+TEST_F(BrowseTree, NextFilterCategoryWalksTheTopCategoriesAndWraps)
+{
+    auto controller = Browsing();
+    const Names top = ChildNames(controller->GetBrowseRoot());
+    controller->SelectNextFilterCategory();
+    EXPECT_EQ(mHardware.mDisplays.back().mCategoryText, top.front());
+    // From inside a category (a type entered), the next one is the category after it.
+    controller->SetCurrentFilterCategory(BrowseNode::Types, false);
+    controller->BrowseClick(true);
+    ASSERT_EQ(controller->GetBrowseCursor()->mKind, BrowseNode::Subtypes);
+    controller->SelectNextFilterCategory();
+    EXPECT_EQ(mHardware.mDisplays.back().mCategoryText, "My Favorites");
+    controller->SetCurrentFilterCategory(BrowseNode::Artists, false);
+    controller->SelectNextFilterCategory();
+    EXPECT_EQ(mHardware.mDisplays.back().mCategoryText, top.front()) << "after the last, the first";
+}
+
+// Validating makes the highlighted preset the current one without loading it, releases the shift
+// and shows the preset on the hardware when asked.
+TEST_F(BrowseTree, ValidatingTheSelectionMakesTheHighlightedPresetCurrent)
+{
+    auto controller = Browsing();
+    controller->filterPresetList(true, false);
+    ASSERT_GE(controller->GetResultRows().size(), 2u);
+    controller->GetHardwareButtons().mShift = true;
+    EXPECT_EQ(controller->ValidateSelection(false).mName, "") << "nothing highlighted, nothing current";
+    EXPECT_FALSE(controller->GetHardwareButtons().mShift);
+
+    const PresetDataId stepped = controller->GetPresetAtOffset(2);
+    EXPECT_EQ(controller->ValidateSelection(true).mName, stepped.mName);
+    EXPECT_EQ(controller->GetPendingRow(), -1);
+    EXPECT_EQ(controller->GetCurrentRow(), 2);
+    EXPECT_EQ(mHardware.mPresets, Names{stepped.mName});
+    EXPECT_TRUE(controller->mLoads.empty());
+    // Again: the current preset, not shown this time.
+    EXPECT_EQ(controller->ValidateSelection(false).mName, stepped.mName);
+    EXPECT_EQ(mHardware.mPresets.size(), 1u);
+}
+
+// The browsing state names its category once; the result lists add how many presets they hold.
+TEST_F(BrowseTree, BrowsingStateNamesItsCategoryOnlyWhenItChanges)
+{
+    auto controller = Browsing();
+    controller->SetCurrentFilterCategory(BrowseNode::Types, false);
+    mHardware.mAnnounced.clear();
+    controller->AnnounceBrowsingState(Display("Types", "Bass"));
+    controller->AnnounceBrowsingState(Display("Types", "Keys"));
+    EXPECT_EQ(mHardware.mAnnounced, (Names{"Browsing Types, Bass", "Keys"}));
+    controller->SetCurrentFilterCategory(BrowseNode::MyFavorites, false);
+    controller->BrowseClick(true);
+    ASSERT_EQ(controller->GetBrowseCursor()->mKind, BrowseNode::LikedSounds);
+    mHardware.mAnnounced.clear();
+    controller->AnnounceBrowsingState(Display("Liked Sounds", "Z1"));
+    const std::string count = std::to_string(controller->GetResultRows().size());
+    EXPECT_EQ(mHardware.mAnnounced, (Names{"Browsing Liked Sounds, " + count + "presets, Z1"}));
+}
+
+// The first hardware use builds the tree that no browser widget has built.
+TEST_F(BrowseTree, StartingBuildsTheTreeOnce)
+{
+    auto controller = std::make_unique<TestController>(mRoot + "/db.db3", nullptr,
+                                                       Names{GetInstrumentName(ThisInstrumentId, true)});
+    controller->Initialize(true, false);
+    ASSERT_TRUE(controller->GetBrowseRoot().mChildren.empty());
+    controller->Start();
+    EXPECT_TRUE(controller->IsStarted());
+    EXPECT_FALSE(controller->GetBrowseRoot().mChildren.empty());
+    EXPECT_FALSE(controller->SelectMultiFilter(true)) << "no multi-filter selection in this browser";
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "NKS/NKSInterfaces.h"
 #include "Params/ParamIdLookup.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace RunningInstrument;
@@ -39,6 +41,10 @@ constexpr const char* kExtraParams = R"(
 <param name="Upper Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="1" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="MIDI Mode" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="StandaloneTempo" group_name="Keys" parent_group_name="Keys" mapping-min="20" mapping-max="300" defaultvalnorm="0.5" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="MapControllerTab" group_name="Parts" parent_group_name="Parts" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Main"/><item text="Part 1"/><item text="Part 2"/></param>
+<param name="ControllerTabSelect1" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="ControllerTabSelect2" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="ControllerTabSelect3" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="ScopeLeft" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
 <param name="ScopeRight" group_name="Scope" parent_group_name="Scope" stream="1" datasize="8" transmittedtoprocessor="0"/>
 )";
@@ -190,6 +196,18 @@ protected:
             manager.mPresetBrowserController = std::move(made);
             return raw;
         });
+    }
+
+    // AddBrowser with its filters filled, so that the hardware's browse tree has categories.
+    StatePresetBrowserController* AddFilterBrowser(BaseController& instrument)
+    {
+        StatePresetBrowserController* browser = AddBrowser(instrument);
+        OnMessageThread([&] { browser->CompletePopulationOnce(); });
+        return browser;
+    }
+    bool TimerRunning(BaseController& instrument, int timer)
+    {
+        return OnMessageThread([&] { return instrument.GetMessageListener()->isTimerRunning(timer); });
     }
 
     TestSupport::TempFolder mFolder;
@@ -413,6 +431,175 @@ TEST_F(HardwareActionsOnInstrumentTest, TheUndoButtonUndoesOnItsReleaseFromTheHa
     Set(instrument, BaseController::kOriginMidiController, redoButton, 1.0f);
     Set(instrument, BaseController::kOriginMidiController, redoButton, 0.0f);
     EXPECT_EQ(Value(instrument, "VOLUME_VCA1"), 0.8f);
+}
+
+// The filter encoder walks the browser's tree of categories and its push enters the highlighted
+// item as a filter; the hardware screen shows where the walk stands.
+TEST_F(HardwareActionsOnInstrumentTest, FilterEncoderAndPushWalkTheBrowseTree)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddFilterBrowser(instrument);
+    const auto said = Listen(instrument);
+    const ParamId encoder = Command(instrument, 7);
+    const ParamId push = Command(instrument, 8);
+
+    Set(instrument, BaseController::kOriginMidiController, encoder, 65.0f / 127.0f);
+    const auto cursor = [&] {
+        return OnMessageThread([&] {
+            const auto* node = browser->GetBrowseCursor();
+            return node ? node->mName : std::string("none");
+        });
+    };
+    EXPECT_EQ(cursor(), "Types");
+    const std::string screen = OnMessageThread([&] { return instrument.GetOutputHWManager()->GetRememberedScreenText(); });
+    EXPECT_NE(screen.find("Types"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Pad"), std::string::npos) << screen;
+
+    Set(instrument, BaseController::kOriginMidiController, push, 1.0f);
+    EXPECT_TRUE(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer));
+    said->clear();
+    Set(instrument, BaseController::kOriginMidiController, push, 0.0f);
+    EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetTypesFilter().GetSelection(); }), std::set<std::string>{"Pad"});
+    ASSERT_FALSE(said->empty());
+    EXPECT_EQ(said->back().rfind("Browsing ", 0), 0u) << said->back();
+
+    // A turn from a view's binding is no hardware turn.
+    Set(instrument, 13, encoder, 63.0f / 127.0f);
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetTypesFilter().GetSelection(); }), std::set<std::string>{"Pad"});
+}
+
+// The filter switches answer the hardware, the host and recorded macros only: the multi-filter
+// switch falls back off (this browser refuses it), the active-filter switches are kept and act
+// when set.
+TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddFilterBrowser(instrument);
+    const ParamId multi = Command(instrument, 9);
+    const ParamId preset = Command(instrument, 11);
+    const ParamId category = Command(instrument, 12);
+    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    struct Case
+    {
+        std::int32_t mOrigin;
+        float mValue;
+        float mMultiAfter;
+        bool mHeld;
+    };
+    for (const Case c : {Case{5, 1.0f, 0.0f, true}, Case{0, 1.0f, 0.0f, true}, Case{11, 1.0f, 0.0f, true},
+                         Case{13, 1.0f, 1.0f, false}, Case{2, 1.0f, 1.0f, false}, Case{5, 0.0f, 0.0f, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.mOrigin) + " " + std::to_string(c.mValue));
+        Set(instrument, BaseController::kOriginHost, preset, 0.0f);
+        Set(instrument, BaseController::kOriginHost, category, 0.0f);
+        Set(instrument, BaseController::kOriginInternal, display, 1.0f);
+        OnMessageThread([&] { browser->GetPresetAtOffset(1); });
+        Set(instrument, c.mOrigin, multi, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(multi); }), c.mMultiAfter);
+
+        Set(instrument, c.mOrigin, preset, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterPresetHeld(); }), c.mHeld);
+        // Held: the browsed preset is validated and shown on the hardware.
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow() == -1; }), c.mHeld);
+        if (c.mHeld)
+        {
+            EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }),
+                      OnMessageThread([&] {
+                          return browser->GetResultRows().at(static_cast<std::size_t>(browser->GetCurrentRow())).mId.mName;
+                      }));
+        }
+
+        Set(instrument, c.mOrigin, category, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterCategoryHeld(); }), c.mHeld);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(display); }), c.mHeld ? 0.0f : 1.0f)
+            << "the next category starts at the first filter button";
+    }
+}
+
+// A filter button of the second-generation controller sends an odd value when pressed: the
+// browsed preset is validated and the snapshot of the button shown on the screen is asked for.
+TEST_F(HardwareActionsOnInstrumentTest, FilterButtonsSelectASnapshotOnOddValues)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddFilterBrowser(instrument);
+    const ParamId button = Command(instrument, 20);
+    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    const std::size_t items =
+        OnMessageThread([&] { return instrument.FindParamInterface(display)->GetValueList().mTexts.size(); });
+    ASSERT_GT(items, 3u);
+    Set(instrument, BaseController::kOriginInternal, display, 2.0f / static_cast<float>(items - 1));
+    struct Case
+    {
+        std::int32_t mOrigin;
+        float mValue;
+        std::pair<int, int> mSnapshot;
+    };
+    for (const Case& c : {Case{5, 0.5f, {-1, -1}}, Case{13, 65.0f / 128.0f, {-1, -1}}, Case{5, 65.0f / 128.0f, {2, 65}},
+                         Case{0, 1.0f, {2, 127}}})
+    {
+        SCOPED_TRACE(std::to_string(c.mOrigin) + " " + std::to_string(c.mValue));
+        OnMessageThread([&] {
+            browser->SelectFilterSnapshot(-1, -1);
+            browser->GetPresetAtOffset(1);
+        });
+        Set(instrument, c.mOrigin, button, c.mValue);
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetLastFilterSnapshot(); }), c.mSnapshot);
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow() == -1; }), c.mSnapshot.first != -1)
+            << "validated only with the snapshot";
+    }
+}
+
+// The part selectors and the part button are the hardware's: a short press of the part button
+// cycles the part page, a press held for a second (timer 3) cycles it once and its release nothing.
+TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLongPresses)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddFilterBrowser(instrument);
+    const auto said = Listen(instrument);
+    const ParamId selectPart1 = Id("ControllerTabSelect2");
+    Set(instrument, BaseController::kOriginHost, selectPart1, 1.0f);
+    EXPECT_FALSE(OnMessageThread([&] { return browser->GetHardwareButtons().mParts[1]; })) << "the host is no button";
+    Set(instrument, BaseController::kOriginMidiController, selectPart1, 1.0f);
+    EXPECT_TRUE(OnMessageThread([&] { return browser->GetHardwareButtons().mParts[1]; }));
+    EXPECT_EQ(*said, std::vector<std::string>{"Select Part 1"});
+    Set(instrument, BaseController::kOriginMidiController, selectPart1, 0.0f);
+    EXPECT_FALSE(OnMessageThread([&] { return browser->GetHardwareButtons().mParts[1]; }));
+    EXPECT_EQ(said->size(), 1u) << "a release says nothing";
+
+    const ParamId tab = Id("MapControllerTab");
+    const auto page = [&] { return OnMessageThread([&] { return instrument.GetParamMappingMgr().mCurrentPage; }); };
+    const auto press = [&](std::int32_t origin, float value) { Set(instrument, origin, tab, value); };
+    press(BaseController::kOriginHost, 1.0f);
+    EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kPartButtonLongPressTimer));
+    press(BaseController::kOriginHost, 0.0f);
+
+    // Short presses: main -> part 1 -> part 2 -> main, the timer running only while the button is down.
+    std::uint32_t expected = page();
+    for (int i = 0; i < 3; ++i)
+    {
+        expected = (expected + 1) % 3;
+        press(BaseController::kOriginMidiController, 1.0f);
+        EXPECT_TRUE(TimerRunning(instrument, BaseControllerMessageListener::kPartButtonLongPressTimer));
+        press(BaseController::kOriginMidiController, 0.0f);
+        EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kPartButtonLongPressTimer));
+        EXPECT_EQ(page(), expected);
+    }
+
+    // Held: the timer's first tick cycles, later ticks and the release do not.
+    press(BaseController::kOriginMidiController, 1.0f);
+    OnMessageThread([&] {
+        instrument.OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+        instrument.OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+    });
+    expected = (expected + 1) % 3;
+    EXPECT_EQ(page(), expected);
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsPartButtonLongPressed(); }));
+    press(BaseController::kOriginMidiController, 0.0f);
+    EXPECT_EQ(page(), expected);
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsPartButtonLongPressed(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }))
+        << "the validate buttons' long press is their own";
 }
 
 // Key lights reach an NKS host as colour messages for each key, in key order.
@@ -748,6 +935,33 @@ protected:
         return second.mMessages;
     }
 
+    // A browser over three presets.
+    StatePresetBrowserController* AddBrowser(BaseController& instrument)
+    {
+        const std::string root = (mFolder.Path() / "presets").string();
+        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
+        for (const char* name : {"Amber", "Birch", "Cedar"})
+        {
+            preset.mId = {};
+            preset.mId.mName = name;
+            preset.mId.mBank = "Woods";
+            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+            const std::string path =
+                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
+        }
+        PresetManager& manager = ManagerOf(instrument);
+        return OnMessageThread([&] {
+            auto made = StatePresetBrowserController::Create(root, manager);
+            made->Initialize(true, false, false);
+            made->filterPresetList(true, false);
+            StatePresetBrowserController* raw = made.get();
+            manager.mPresetBrowserController = std::move(made);
+            return raw;
+        });
+    }
+
     using Heard = std::vector<std::pair<std::int32_t, std::string>>;
     TestSupport::TempFolder mFolder;
     std::shared_ptr<TestSupport::MidiRecord> mRecord = std::make_shared<TestSupport::MidiRecord>();
@@ -776,28 +990,7 @@ TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButto
 {
     BaseController& instrument = Start("", "Tonedeck mk3 DAW", R"(<flags fix_browsing_params="1"/>)");
     ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Tonedeck mk3");
-    // Three presets for the browser.
-    const std::string root = (mFolder.Path() / "presets").string();
-    Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
-    for (const char* name : {"Amber", "Birch", "Cedar"})
-    {
-        preset.mId = {};
-        preset.mId.mName = name;
-        preset.mId.mBank = "Woods";
-        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-        const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-    }
-    PresetManager& manager = ManagerOf(instrument);
-    StatePresetBrowserController* browser = OnMessageThread([&] {
-        auto made = StatePresetBrowserController::Create(root, manager);
-        made->Initialize(true, false, false);
-        made->filterPresetList(true, false);
-        StatePresetBrowserController* raw = made.get();
-        manager.mPresetBrowserController = std::move(made);
-        return raw;
-    });
+    StatePresetBrowserController* browser = AddBrowser(instrument);
     const auto command = [&](std::int32_t index) {
         return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
     };
@@ -818,6 +1011,34 @@ TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButto
     OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });
     turn(5);
     EXPECT_EQ(pending(), 2);
+}
+
+// Choosing a controller hands the browsing flags of its definition to the browser, and one that
+// can choose its filtering mode starts in the preset mode while the shift is up.
+TEST_F(ControllersFileOnInstrumentTest, ChoosingAControllerHandsItsBrowsingFlagsToTheBrowser)
+{
+    BaseController& instrument =
+        Start("", "Tonedeck mk3 DAW", R"(<flags can_select_filtering_mode="1" add_back_button_in_category="1"/>)");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const ParamId controller = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(7, 0); });
+    const ParamId mode = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(11, 0); });
+    const float chosen = OnMessageThread([&] {
+        const std::vector<std::string>& names = instrument.FindParamInterface(controller)->GetValueList().mTexts;
+        const auto found = std::find(names.begin(), names.end(), "Tonedeck mk3");
+        EXPECT_NE(found, names.end());
+        return (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
+    });
+    OnMessageThread([&] {
+        instrument.SetParamValue(BaseController::kOriginInternal, mode, ParamValue(0.0f));
+        instrument.SetParamValue(BaseController::kOriginHost, controller, ParamValue(chosen));
+    });
+    const Norvane::JuceNorvaneLib::BrowseCapabilities copied =
+        OnMessageThread([&] { return browser->GetBrowseCapabilities(); });
+    EXPECT_TRUE(copied.mLoadsPresets);
+    EXPECT_TRUE(copied.mBackItem);
+    EXPECT_FALSE(copied.mSelectTypeOnEnter);
+    EXPECT_FALSE(copied.mLoadOnClick);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(mode); }), 1.0f);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -26,6 +27,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -301,11 +303,46 @@ public:
     const BrowseNode* GetBrowseCursor() const { return mBrowseCursor; }
     bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
     void SetBrowseCapabilities(const BrowseCapabilities& capabilities) { mBrowseCapabilities = capabilities; }
+    const BrowseCapabilities& GetBrowseCapabilities() const { return mBrowseCapabilities; }
     // Not owned; null while no hardware controller (or no live playlist) is there.
     void SetBrowseHardware(IBrowseHardware* hardware) { mBrowseHardware = hardware; }
     void SetBrowsePlaylists(IBrowsePlaylists* playlists) { mBrowsePlaylists = playlists; }
     // A live playlist is bound and in playlist mode.
     bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
+
+    // ---- the hardware controller's commands (PresetBrowserHardwareCommands.cpp)
+    // What the hardware's buttons hold; the controller core writes them as the buttons move.
+    struct HardwareButtons
+    {
+        bool mShift = false;
+        bool mPreviousHeld = false;
+        bool mNextHeld = false;
+        // "Live", "Part 1", "Part 2".
+        std::array<bool, 3> mParts{};
+    };
+    HardwareButtons& GetHardwareButtons() { return mHardwareButtons; }
+    const HardwareButtons& GetHardwareButtons() const { return mHardwareButtons; }
+    // The first hardware use builds the browse tree when no browser widget has built it yet.
+    void Start();
+    bool IsStarted() const { return mStarted; }
+    // This browser has no multi-filter selection: the answer is always false.
+    bool SelectMultiFilter(bool /*on*/) { return false; }
+    // Releases the shift and makes the highlighted preset (the pending row, else the current one)
+    // the current one without loading it; its identity, empty without one.
+    PresetDataId ValidateSelection(bool showOnHardware);
+    // The hardware's filter snapshot request (filter button index, button value). Kept only: this
+    // browser keeps no filter snapshots to recall.
+    void SelectFilterSnapshot(int filter, int value) { mLastFilterSnapshot = {filter, value}; }
+    std::pair<int, int> GetLastFilterSnapshot() const { return mLastFilterSnapshot; }
+    // The category of the tree after the one browsed (the first one when none is), wrapping.
+    void SelectNextFilterCategory();
+    // Speaks the browsing state: the category only when it changed since the last time.
+    void AnnounceBrowsingState(const BrowseDisplayInfo& info);
+    // The part page the hardware's part button shows (0 main, 1 part 1, 2 part 2).
+    void SetHardwarePartPage(int page) { mHardwarePartPage = page; }
+    int GetHardwarePartPage() const { return mHardwarePartPage; }
+    // Non-zero refuses the part button's move away from the current part; nothing here refuses it.
+    int VetoPartButton(int /*currentPart*/) const { return 0; }
 
     // ---- hardware pass-through (nothing without a hardware controller)
     void SendCurrentPresetToHardware(bool flag);
@@ -400,6 +437,11 @@ private:
     BrowseCapabilities mBrowseCapabilities;
     IBrowseHardware* mBrowseHardware = nullptr;
     IBrowsePlaylists* mBrowsePlaylists = nullptr;
+    HardwareButtons mHardwareButtons;
+    bool mStarted = false;
+    std::pair<int, int> mLastFilterSnapshot{-1, -1};
+    std::string mLastBrowsingText;
+    int mHardwarePartPage = 0;
     bool mRandomOrder = false;
     std::mt19937 mRandom;
     float mStepAccumulator = 0.0f;

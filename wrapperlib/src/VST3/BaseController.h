@@ -70,6 +70,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 }
 
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
+
 namespace rapidxml {
 template <class Ch>
 class xml_node;
@@ -84,6 +88,7 @@ class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class ParamMappingMgr;
+class OutputHWBrowseAdaptor;
 class PlugInsManager;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
@@ -820,10 +825,25 @@ public:
             mPartSelected[slot] = focused;
     }
     // Whether the hardware's shift button is held (the browsing commands read it).
-    bool IsHardwareShiftHeld() const { return mHardwareShiftHeld; }
+    // The browser holds it (its validation releases it); false without a browser.
+    bool IsHardwareShiftHeld() const;
     // The browsing and part commands of the hardware; true when the change ends there (the common
     // tail is skipped).
     bool HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The filter, filter-category and part-button commands of the hardware
+    // (BaseControllerFilterCommands.cpp); true when the change ends there (the common tail is skipped).
+    bool HandleFilterAndPartCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The short press of the hardware part button: the next part page (main, part 1, part 2).
+    void CyclePartControl();
+    // Timer 3: the part button held for a second.
+    void OnPartButtonLongPress();
+    bool IsPartButtonLongPressed() const { return mPartButtonLongPress; }
+    bool IsActiveFilterPresetHeld() const { return mActiveFilterPreset; }
+    bool IsActiveFilterCategoryHeld() const { return mActiveFilterCategory; }
+    // The browsing capabilities of the current controller's definition, copied into the browser.
+    void CopyControllerFlagsToBrowser();
+    // A multi preset of the preset-library host with both parts present.
+    bool IsTwoPartMode() const;
     // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
     void UpdateKeyboardLights(std::int32_t id);
 
@@ -1122,9 +1142,16 @@ protected:
 
     // Hardware commands (BaseControllerHardwareActions.cpp, BaseControllerHardwareCommands.cpp).
     bool mHardwareLongPress = false;
-    bool mHardwareShiftHeld = false;
     std::string mBrowsingAnnouncementPrefix;
     Announcer mAnnouncer;
+    // Filter and part-button commands (BaseControllerFilterCommands.cpp). The part button keeps its
+    // own long-press mark: a long press of it must not swallow the next release of a validate button.
+    bool mPartButtonLongPress = false;
+    bool mActiveFilterPreset = false;
+    bool mActiveFilterCategory = false;
+    // The hardware manager as the browser's browse tree reaches it; bound at each hardware use.
+    std::shared_ptr<OutputHWBrowseAdaptor> mBrowseHardwareAdaptor;
+    JuceNorvaneLib::Browser::PresetBrowserController* StartHardwareBrowser();
     // The standalone application's choice of input device; empty for the controller's own.
     std::string mStandaloneInputDevice;
     // The engine streams bound to stream parameters: parameter id to the registry's handle.

@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/HardwareBrowserAdaptor.h"
+#include "VST3/OutputHWBrowseAdaptor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,17 +133,18 @@ void BaseController::StepHardwareSelectorParam(std::int32_t steps)
     mOutputHWManager->ShowPartRanges();
 }
 
-void BaseController::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool /*flag*/)
+void BaseController::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)
 {
     if (!mPresetManager || steps == 0)
         return;
-    if (RequireBrowser(*mPresetManager) == nullptr)
+    Browser* browser = StartHardwareBrowser();
+    if (browser == nullptr)
         return;
-    // The filter lists the hardware steps through are the hardware manager's; the flag asks the
-    // browser to keep its own filter selection, which the hardware's list leaves alone anyway.
-    if (mOutputHWManager)
-        mOutputHWManager->BrowseFilter(steps, true, fraction);
+    // The hardware walks the browser's own tree of filter categories; the flag wraps at the ends.
+    const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseTurn(steps, fraction, flag);
     RefreshHiddenBrowser();
+    if (mOutputHWManager)
+        mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
 void BaseController::RefreshHiddenBrowser()
@@ -156,7 +158,10 @@ void BaseController::RefreshHiddenBrowser()
 
 void BaseController::ValidateFilterFromHardware(bool pressed)
 {
-    if (!mPresetManager || RequireBrowser(*mPresetManager) == nullptr)
+    if (!mPresetManager)
+        return;
+    Browser* browser = StartHardwareBrowser();
+    if (browser == nullptr)
         return;
     if (pressed)
     {
@@ -171,8 +176,10 @@ void BaseController::ValidateFilterFromHardware(bool pressed)
     // release of the preset button.
     if (std::exchange(mHardwareLongPress, false))
         return;
+    const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseClick(true);
+    browser->AnnounceBrowsingState(state);
     if (mOutputHWManager)
-        mOutputHWManager->ValidateFilterDefault(true);
+        mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
 void BaseController::BrowsePresetsFromHardware(std::int32_t steps, float fraction)

@@ -97,7 +97,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         {
             ReadyBrowser(mPresetManager.get());
             const bool browse = id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter);
-            if (mHardwareShiftHeld)
+            if (IsHardwareShiftHeld())
                 command = vst(browse ? Command::BrowseFilter : Command::ValidateFilter);
             else
                 command = vst(browse ? Command::BrowsePreset : Command::ValidatePreset);
@@ -172,9 +172,10 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (gated)
             return true;
-        ReadyBrowser(mPresetManager.get());
+        Browser* browser = ReadyBrowser(mPresetManager.get());
         CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v);
-        mHardwareShiftHeld = v != 0.0f;
+        if (browser != nullptr)
+            browser->GetHardwareButtons().mShift = v != 0.0f;
         return false;
     }
     if (command == vst(Command::ClearFilters))

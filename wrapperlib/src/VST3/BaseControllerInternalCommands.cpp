@@ -86,6 +86,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
         OpenSelectedMidiController(id, value);
+        CopyControllerFlagsToBrowser();
     }
     else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))
     {
@@ -104,6 +105,8 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     if (HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop)
         return;
     if (HandleHardwareBrowsingCommand(id, value, origin))
+        return;
+    if (HandleFilterAndPartCommand(id, value, origin))
         return;
 
     // Tail: what every command path ends in.

@@ -394,6 +394,9 @@ void BaseController::OnListenerTimer(int timerId)
     case BaseControllerMessageListener::kLikeFromHardwareTimer:
         OnHardwareLongPress();
         break;
+    case BaseControllerMessageListener::kPartButtonLongPressTimer:
+        OnPartButtonLongPress();
+        break;
     case BaseControllerMessageListener::kEditorFocusTimer:
         // Nothing to focus while there is no root view.
         if (mMessageListener)

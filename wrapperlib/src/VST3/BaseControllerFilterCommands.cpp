@@ -1,0 +1,277 @@
+// The hardware controller's filter commands (multi filter, filter buttons, active filter preset and
+// category) and its part buttons (the three part selectors and the part button with its long
+// press), arriving as reserved parameters of slot 0. Message thread only: changes made elsewhere
+// reach here posted.
+
+#include "VST3/BaseController.h"
+
+#include "Macros/ParamMappingMgr.h"
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/OutputHWBrowseAdaptor.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
+
+namespace Command {
+constexpr std::int32_t SelectMultiFilter = 9;
+constexpr std::int32_t ActiveFilterPreset = 11;
+constexpr std::int32_t ActiveFilterCategory = 12;
+constexpr std::int32_t SelectTonedeckMk2Filter = 20;
+} // namespace Command
+
+constexpr std::int32_t kStateControllerTabSelect1 = 3;
+constexpr std::int32_t kStateMapControllerTab = 13;
+constexpr std::int32_t kInternalFilterDisplay = 12;
+
+constexpr std::array<const char*, 3> kPartButtonNames = {"Live", "Part 1", "Part 2"};
+constexpr const char* kRedizerurMk3 = "Tonedeck Redizerur mk3";
+// The instrument entries of the preset-library host, whose multi presets hold two parts.
+constexpr std::array<std::int32_t, 2> kPartHostInstruments = {60, 1};
+
+float FloatOf(const ParamValue& value)
+{
+    if (value.IsData())
+    {
+        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
+        return 0.0f;
+    }
+    return value.GetFloat();
+}
+
+} // namespace
+
+Browser* BaseController::StartHardwareBrowser()
+{
+    if (!mPresetManager || mPresetManager->mPresetBrowserController == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    auto* browser = dynamic_cast<Browser*>(mPresetManager->mPresetBrowserController.get());
+    if (browser == nullptr)
+        return nullptr;
+    if (!mBrowseHardwareAdaptor)
+        mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(*this);
+    browser->SetBrowseHardware(mOutputHWManager ? mBrowseHardwareAdaptor.get() : nullptr);
+    browser->Start();
+    return browser;
+}
+
+bool BaseController::IsTwoPartMode() const
+{
+    if (!mPresetManager)
+        return false;
+    const JuceNorvaneLib::PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+    return current.mMode == 1 &&
+           std::find(kPartHostInstruments.begin(), kPartHostInstruments.end(), current.mInstrument) !=
+               kPartHostInstruments.end() &&
+           current.mInstrumentPart1 != 0 && current.mInstrumentPart2 != 0;
+}
+
+bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    if (id == kNoParamId)
+        return false;
+    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
+    const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
+    const bool fromMidi = origin == kOriginMidiController;
+    const float v = FloatOf(value);
+
+    if (id == vst(Command::SelectMultiFilter))
+    {
+        if (IsCommandOriginIgnored(origin))
+            return true;
+        Browser* browser = StartHardwareBrowser();
+        const bool on = v >= 0.5f;
+        const bool selected = browser != nullptr && browser->SelectMultiFilter(on);
+        // Refused: the switch goes back off.
+        if (on && !selected)
+        {
+            ParamValue off(0.0f);
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, off);
+        }
+        return false;
+    }
+    if (id == vst(Command::SelectTonedeckMk2Filter))
+    {
+        if (IsCommandOriginIgnored(origin))
+            return true;
+        Browser* browser = StartHardwareBrowser();
+        const int k = std::clamp(static_cast<int>(v * 128.0f), 0, 127);
+        // The buttons send odd values when pressed.
+        if (k % 2 == 0 || browser == nullptr)
+            return false;
+        browser->ValidateSelection(true);
+        const std::optional<ParamId> display = GetReservedInternalParamId(kInternalFilterDisplay, 0);
+        const int filter = display ? ItemIndexOf(*display, GetParamFloatValue(*display)) : 0;
+        browser->SelectFilterSnapshot(filter, k);
+        return false;
+    }
+    if (const ParamId first = state(kStateControllerTabSelect1); first != kNoParamId && id >= first && id < first + 3)
+    {
+        if (!fromMidi)
+            return true;
+        Browser* browser = StartHardwareBrowser();
+        const auto button = static_cast<std::size_t>(id - first);
+        if (v > 0.0f)
+            AnnounceForAccessibility(std::string("Select ") + kPartButtonNames[button]);
+        if (browser != nullptr)
+            browser->GetHardwareButtons().mParts[button] = v > 0.0f;
+        return false;
+    }
+    if (id == state(kStateMapControllerTab))
+    {
+        if (!fromMidi)
+            return true;
+        if (v > 0.5f)
+        {
+            if (mMessageListener)
+                mMessageListener->startTimer(BaseControllerMessageListener::kPartButtonLongPressTimer,
+                                             BaseControllerMessageListener::kPartButtonLongPressPeriodMs);
+            return false;
+        }
+        if (mPartButtonLongPress)
+        {
+            if (IsTwoPartMode() && mOutputHWManager)
+            {
+                mOutputHWManager->GetBrowser().EnterBrowsingPresets();
+                mOutputHWManager->UpdatePartLEDState();
+            }
+            mPartButtonLongPress = false;
+        }
+        else if (GetHardwareControllerName() == kRedizerurMk3 && !IsTwoPartMode())
+        {
+            // One part only: nothing to cycle through, the long press edits it.
+            if (mOutputHWManager && mPresetManager)
+            {
+                const JuceNorvaneLib::PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+                const bool onePart = current.mInstrumentPart1 != 0 || current.mInstrumentPart2 != 0;
+                mOutputHWManager->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
+                                                      "\nLong press to edit",
+                                                  true);
+            }
+        }
+        else
+            CyclePartControl();
+        if (mMessageListener)
+            mMessageListener->stopTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+        return false;
+    }
+    if (id == vst(Command::ActiveFilterPreset))
+    {
+        if (IsCommandOriginIgnored(origin))
+            return true;
+        Browser* browser = StartHardwareBrowser();
+        mActiveFilterPreset = v >= 0.5f;
+        if (!mActiveFilterPreset || browser == nullptr)
+            return false;
+        const JuceNorvaneLib::PresetDataId validated = browser->ValidateSelection(true);
+        if (mOutputHWManager && !validated.mName.empty())
+            mBrowseHardwareAdaptor->ShowPreset(validated);
+        return false;
+    }
+    if (id == vst(Command::ActiveFilterCategory))
+    {
+        if (IsCommandOriginIgnored(origin))
+            return true;
+        Browser* browser = StartHardwareBrowser();
+        mActiveFilterCategory = v >= 0.5f;
+        if (!mActiveFilterCategory || browser == nullptr)
+            return false;
+        browser->SelectNextFilterCategory();
+        mPresetManager->SetHardwareFilterDisplay(0.0f);
+        return false;
+    }
+    return false;
+}
+
+void BaseController::CyclePartControl()
+{
+    const std::optional<ParamId> tab = GetReservedStateParamId(kStateMapControllerTab, 0);
+    if (!mPresetManager || !tab)
+        return;
+    ParamMappingMgr& mappings = GetParamMappingMgr();
+    const std::uint32_t current = mappings.mCurrentPage;
+    const JuceNorvaneLib::PresetDataId& preset = mPresetManager->mCurrentPreset.mId;
+    std::uint32_t next = (current + 1) % 3;
+    // A multi preset whose first part is empty can only go to that part.
+    if (preset.mMode == 1 && preset.mInstrumentPart1 == 0)
+        next = 1;
+    else if (mOutputHWManager && GetHardwareControllerName() == kRedizerurMk3)
+    {
+        TDE3Browser& machine = mOutputHWManager->GetBrowser();
+        if (machine.GetCurrentId() != TDE3Browser::kAddingOrReplacingPart)
+        {
+            if (next != 0)
+                machine.EnterControllingPart();
+            else
+                machine.EnterBrowsingPresets();
+        }
+    }
+    if (IsTwoPartMode())
+    {
+        Browser* browser = StartHardwareBrowser();
+        if (browser == nullptr || browser->VetoPartButton(static_cast<int>(current)) != 0)
+            return;
+        browser->SetHardwarePartPage(static_cast<int>(next));
+        ParamValue page(static_cast<float>(next) * 0.33333334f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *tab, page);
+        return;
+    }
+    mappings.SelectSlotFromHardware(current, next);
+}
+
+void BaseController::OnPartButtonLongPress()
+{
+    if (mPartButtonLongPress)
+        return;
+    mPartButtonLongPress = true;
+    if (IsTwoPartMode() && mOutputHWManager && GetHardwareControllerName() == kRedizerurMk3)
+    {
+        mOutputHWManager->GetBrowser().EnterEditingParts();
+        mOutputHWManager->UpdatePartLEDState();
+        return;
+    }
+    CyclePartControl();
+}
+
+bool BaseController::IsHardwareShiftHeld() const
+{
+    const auto* browser = mPresetManager ? dynamic_cast<const Browser*>(mPresetManager->mPresetBrowserController.get())
+                                         : nullptr;
+    return browser != nullptr && browser->GetHardwareButtons().mShift;
+}
+
+void BaseController::CopyControllerFlagsToBrowser()
+{
+    if (!mPresetManager || !mOutputMidiManager)
+        return;
+    auto* browser = dynamic_cast<Browser*>(mPresetManager->mPresetBrowserController.get());
+    if (browser == nullptr)
+        return;
+    const std::string& name = GetHardwareControllerName();
+    const std::uint64_t flags = name.empty() ? 0 : mOutputMidiManager->FindController(name).mFlags;
+    // The definition's flags carry the browsing features bit for bit; the "no leave at start"
+    // definition flag is not among the ones a controller passes on.
+    constexpr std::uint64_t kBrowsingFlags = ControllerFlags::CanSelectFilteringMode | ControllerFlags::LockInCategory |
+                                             ControllerFlags::AddBackButtonInCategory |
+                                             ControllerFlags::SelectFirstPresetOnCategoryChange;
+    browser->SetBrowseCapabilities(JuceNorvaneLib::BrowseCapabilities::FromDefinition(flags & kBrowsingFlags, 0));
+    if ((flags & ControllerFlags::CanSelectFilteringMode) != 0)
+        mPresetManager->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
+}
+
+} // namespace Norvane::WrapperLib
