@@ -166,7 +166,8 @@ std::set<std::string> PresetBrowserController::NamesOfKeys(const std::string& qu
 {
     std::set<std::string, std::less<>> found;
     mModel->GetDatabase().query(query, [&](const StatementRow& row) {
-        if (row.Count() < 2 || row.IsNull(0) || row.IsNull(1) || !names.HasKey(row.Int64(0)))
+        // Only an integer value equals a preset's integer key in the engine's joins.
+        if (row.Count() < 2 || row.Type(0) != ColumnType::Integer || row.IsNull(1) || !names.HasKey(row.Int64(0)))
             return;
         const std::string_view name = row.Text(1);
         if (found.find(name) == found.end())

@@ -36,7 +36,7 @@ public:
     // Reads one row of the result query; NULL values are no names, as in the matching queries.
     void Collect(const StatementRow& row)
     {
-        if (!row.IsNull(PresetQuery::kResultKeyColumn))
+        if (row.Type(PresetQuery::kResultKeyColumn) == ColumnType::Integer)
         {
             mKeys.push_back(row.Int64(PresetQuery::kResultKeyColumn));
             mKeysSorted = false;
