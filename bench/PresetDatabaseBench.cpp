@@ -106,12 +106,14 @@ void BM_PresetDatabaseRescanUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_PresetDatabaseRescanUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One populated browser shared by the query benchmarks.
+// One populated browser shared by the query benchmarks, with its filter lists filled as an open
+// browser has them: each refilter then also marks the values that still match.
 BrowserController& Populated()
 {
     static std::unique_ptr<BrowserController> controller = [] {
         auto opened = Open();
         opened->Initialize(true, false);
+        opened->CompletePopulationOnce();
         PresetBrowserModel& model = opened->GetModel();
         model.InsertTag({"Red", "Red", "E41D1D"}, 0, true);
         const std::string tag = model.GetTagKeyText("Red");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -264,4 +265,67 @@ TEST_F(PresetFilters, NavigationWalksActiveItemsAndMatchingFollowsTheOtherFilter
     EXPECT_EQ(controller->GetTypesFilter().GetMatching(), (std::set<std::string>{"Lead"}));
     EXPECT_EQ(controller->GetCharacteristicsFilter().GetMatching(), (std::set<std::string>{"Bright", "Warm"}));
     EXPECT_EQ(banks.GetMatching().size(), 5u) << "a filter is not narrowed by its own choice";
+}
+
+TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)
+{
+    WriteFixture();
+    auto controller = Filled();
+    const auto matching = [&controller] {
+        BrowserController& c = *controller;
+        return std::vector<std::set<std::string>>{
+            c.GetCharacteristicsFilter().GetMatching(), c.GetVariationsFilter().GetMatching(),
+            c.GetTypesFilter().GetMatching(),           c.GetSubtypesFilter().GetMatching(),
+            c.GetBanksFilter().GetMatching(),           c.GetDesignersFilter().GetMatching(),
+            c.GetArtistsFilter().GetMatching()};
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(BrowserController&)> choose;
+    };
+    const Case cases[] = {
+        {"nothing chosen", [](BrowserController&) {}},
+        {"a bank", [](BrowserController& c) { c.GetBanksFilter().SetSelectedItems({"Zeta", "Alpha"}, false); }},
+        {"a type", [](BrowserController& c) { c.GetTypesFilter().SetSelectedItems({"Bass"}, false); }},
+        {"a subtype",
+         [](BrowserController& c) {
+             c.GetTypesFilter().SetSelectedItems({"Bass"}, false);
+             c.GetSubtypesFilter().SetSelectedItems({"Soft Bass"}, false);
+         }},
+        {"a designer", [](BrowserController& c) { c.GetDesignersFilter().SetSelectedItems({"Few"}, false); }},
+        {"one characteristic",
+         [](BrowserController& c) { c.GetCharacteristicsFilter().SetSelectedItems({"Warm"}, false); }},
+        {"two characteristics",
+         [](BrowserController& c) { c.GetCharacteristicsFilter().SetSelectedItems({"Warm", "Bright"}, false); }},
+        {"a search text", [](BrowserController& c) { c.SetSearchText("1"); }},
+        {"a search text and a bank",
+         [](BrowserController& c) {
+             c.SetSearchText("b1");
+             c.GetBanksFilter().SetSelectedItems({"Bulk"}, false);
+         }},
+        {"user presets", [](BrowserController& c) { c.GetModel().mSettings.mResultMode = 3; }},
+        {"nothing found", [](BrowserController& c) { c.SetSearchText("no such preset"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller->ClearFilters(false);
+        controller->SetSearchText("");
+        controller->GetModel().mSettings.mResultMode = 0;
+        c.choose(*controller);
+        controller->filterPresetList(true, false);
+        const auto fromRows = matching();
+        controller->UpdateSmartFilledMatchingNames();
+        EXPECT_EQ(fromRows, matching());
+    }
+
+    // The few presets of one designer mark only their own bank, type and characteristics.
+    controller->ClearFilters(false);
+    controller->GetDesignersFilter().SetSelectedItems({"Few"}, false);
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(controller->GetBanksFilter().GetMatching(), (std::set<std::string>{"Factory"}));
+    EXPECT_EQ(controller->GetTypesFilter().GetMatching(), (std::set<std::string>{"Keys"}));
+    EXPECT_EQ(controller->GetCharacteristicsFilter().GetMatching(), (std::set<std::string>{"It's"}));
+    EXPECT_EQ(controller->GetDesignersFilter().GetMatching(), (std::set<std::string>{"Few", "Many"}));
 }

@@ -14,6 +14,7 @@
 #include "PresetBrowser/Filters/PacksController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetBrowser/ResultNameSets.h"
 #include "PresetBrowser/TagsController.h"
 
 #include <juce_events/juce_events.h>
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -387,7 +389,15 @@ private:
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
-    void ReadResultRows(const ResultQuery& query);
+    // Reads the result rows; with names, also the filter columns' names of the rows.
+    void ReadResultRows(const ResultQuery& query, ResultNameSets* names);
+    // True when a filled filter wants its matching names.
+    bool TracksAnyMatchingNames() const;
+    // As UpdateSmartFilledMatchingNames; names, when given, are those of the result query that
+    // has just filled the rows, and stand in for the queries that would read the same rows.
+    void UpdateMatchingNames(ResultNameSets* names);
+    // The names in the second column of query's rows whose first column is one of names' keys.
+    std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
     bool IsBankNameUsable(const std::string& name) const;
     void InitFilters();
     // Whole steps of a turn: fractions collect until they make 0.55 of a step.

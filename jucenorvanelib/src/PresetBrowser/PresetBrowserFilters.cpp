@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
@@ -136,17 +138,53 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
         filterPresetList(true, true);
 }
 
+namespace {
+
+// A filter whose values are not yet listed has nothing to match (and its query would cost every
+// refilter).
+bool IsTracked(const SmartFilledController& filter)
+{
+    return filter.IsEnabled() && filter.TracksMatching() && !filter.GetItems().empty();
+}
+
+// Every preset's characteristics with their names, for the characteristics of a result's presets.
+const std::string kPresetCharacteristicsQuery =
+    "SELECT pc.preset_key, c.name FROM Preset_Characteristics pc JOIN Characteristics c ON pc.characteristic_key = "
+    "c.key_id JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
+
+} // namespace
+
+bool PresetBrowserController::TracksAnyMatchingNames() const
+{
+    const SmartFilledController* const candidates[] = {&mCharacteristicsFilter, &mVariationsFilter, &mArtistsFilter,
+                                                       &mTypesFilter,           &mBanksFilter,      &mDesignersFilter};
+    return std::any_of(std::begin(candidates), std::end(candidates),
+                       [](const SmartFilledController* filter) { return IsTracked(*filter); });
+}
+
+std::set<std::string> PresetBrowserController::NamesOfKeys(const std::string& query, ResultNameSets& names) const
+{
+    std::set<std::string, std::less<>> found;
+    mModel->GetDatabase().query(query, [&](const StatementRow& row) {
+        // Only an integer value equals a preset's integer key in the engine's joins.
+        if (row.Count() < 2 || row.Type(0) != ColumnType::Integer || row.IsNull(1) || !names.HasKey(row.Int64(0)))
+            return;
+        const std::string_view name = row.Text(1);
+        if (found.find(name) == found.end())
+            found.emplace(name);
+    });
+    return std::set<std::string>(found.begin(), found.end());
+}
+
 void PresetBrowserController::UpdateSmartFilledMatchingNames()
 {
+    UpdateMatchingNames(nullptr);
+}
+
+void PresetBrowserController::UpdateMatchingNames(ResultNameSets* resultNames)
+{
     CTiming timing("Time to UpdateSmartFilledMatchingNames", CLog::Notice, true, "timing");
-    // A list not filled yet has nothing to match (and the queries would cost every refilter).
-    const auto tracked = [](const SmartFilledController& filter) {
-        return filter.IsEnabled() && filter.TracksMatching() && !filter.GetItems().empty();
-    };
-    SmartFilledController* const candidates[] = {&mCharacteristicsFilter, &mVariationsFilter, &mArtistsFilter,
-                                                 &mTypesFilter,           &mBanksFilter,      &mDesignersFilter};
-    if (std::none_of(std::begin(candidates), std::end(candidates),
-                     [&](const SmartFilledController* filter) { return tracked(*filter); }))
+    if (!TracksAnyMatchingNames())
         return;
     const FilterConditions c = BuildFilterConditions();
     const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
@@ -158,10 +196,26 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
     const std::string common = commonStream.str();
     const std::string joins = ResultJoins + std::to_string(mOwnInstrument) + c.mJoins + ResultModeJoins();
     const std::string extra = BuildSearchFoundColumn(search);
-    const auto update = [&](SmartFilledController& filter, const char* step, const std::string& where) {
-        if (!tracked(filter))
+    // A filter's query reads the result query's very rows when the conditions it leaves out are
+    // empty, and no characteristics grouping narrows the result below its joined rows.
+    const auto fromResult = [&](const SmartFilledController& filter, ResultNameSets::Column column,
+                                std::initializer_list<const std::string*> leftOut) -> std::optional<ResultNameSets::Column> {
+        const bool sameRows = resultNames != nullptr && c.mCharacteristics.empty() && !filter.UsesDisplayName() &&
+                              filter.GetSettings().conditionColumn.empty() &&
+                              std::all_of(leftOut.begin(), leftOut.end(),
+                                          [](const std::string* condition) { return condition->empty(); });
+        return sameRows ? std::optional(column) : std::nullopt;
+    };
+    const auto update = [&](SmartFilledController& filter, const char* step, const std::string& where,
+                            std::optional<ResultNameSets::Column> column) {
+        if (!IsTracked(filter))
             return;
         CSingleton<CLog>::GetInstance().Log("timing", CLog::Info, step);
+        if (column)
+        {
+            filter.SetMatchingNames(resultNames->Names(*column));
+            return;
+        }
         std::set<std::string> names;
         mModel->GetDatabase().query(
             filter.BuildItemsQuery(joins, where, filter.GetSettings().alias, extra, instruments.mWithPrefix),
@@ -172,20 +226,42 @@ void PresetBrowserController::UpdateSmartFilledMatchingNames()
         filter.SetMatchingNames(std::move(names));
     };
     const std::string& inst = instruments.mCondition;
-    update(mCharacteristicsFilter, "Update Characteristics.", mLastConditions);
-    update(mVariationsFilter, "Update Variations.",
-           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mDesigners, c.mArtists, searchCondition}, common));
+    // The characteristics' query reads the last result's rows whatever is chosen, and the
+    // instruments' query does so without a choice of instrument or characteristics: the keys of
+    // those rows say which names remain.
+    if (resultNames != nullptr && IsTracked(mCharacteristicsFilter))
+    {
+        CSingleton<CLog>::GetInstance().Log("timing", CLog::Info, "Update Characteristics.");
+        mCharacteristicsFilter.SetMatchingNames(NamesOfKeys(kPresetCharacteristicsQuery, *resultNames));
+    }
+    else
+        update(mCharacteristicsFilter, "Update Characteristics.", mLastConditions, std::nullopt);
+    if (resultNames != nullptr && IsTracked(mVariationsFilter) && c.mCharacteristics.empty() && c.mVariations.empty())
+    {
+        CSingleton<CLog>::GetInstance().Log("timing", CLog::Info, "Update Variations.");
+        mVariationsFilter.SetMatchingNames(NamesOfKeys(mVariationsFilter.BuildKeyedNamesQuery(), *resultNames));
+    }
+    else
+        update(mVariationsFilter, "Update Variations.",
+               WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mDesigners, c.mArtists, searchCondition},
+                         common),
+               std::nullopt);
     const std::string typesWhere = WhereWith(
         {c.mBanks, c.mCharacteristics, inst, c.mVariations, c.mDesigners, c.mArtists, searchCondition}, common);
-    update(mSubtypesFilter, "Update Types & Subtypes.", typesWhere);
-    update(mTypesFilter, "Update Types & Subtypes.", typesWhere);
+    update(mSubtypesFilter, "Update Types & Subtypes.", typesWhere,
+           fromResult(mSubtypesFilter, ResultNameSets::Subtypes, {&c.mTypes}));
+    update(mTypesFilter, "Update Types & Subtypes.", typesWhere,
+           fromResult(mTypesFilter, ResultNameSets::Types, {&c.mTypes}));
     update(mBanksFilter, "Update Packs.",
            WhereWith({c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mDesigners, c.mArtists, searchCondition},
-                 common));
+                     common),
+           fromResult(mBanksFilter, ResultNameSets::Banks, {&c.mBanks}));
     update(mDesignersFilter, "Update Designers.",
-           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mArtists, searchCondition}, common));
+           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, c.mArtists, searchCondition}, common),
+           fromResult(mDesignersFilter, ResultNameSets::Designers, {&c.mDesigners}));
     update(mArtistsFilter, "Update Artists.",
-           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, searchCondition}, common));
+           WhereWith({c.mBanks, c.mTypes, c.mCharacteristics, inst, c.mVariations, searchCondition}, common),
+           fromResult(mArtistsFilter, ResultNameSets::Artists, {&c.mArtists, &c.mDesigners}));
     if (mBrowseHardware)
         mBrowseHardware->RefreshFilterDisplay();
 }

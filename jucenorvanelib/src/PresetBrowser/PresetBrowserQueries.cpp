@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetResultSorter.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace Norvane::JuceNorvaneLib::Browser {
@@ -141,7 +142,7 @@ PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
     return query;
 }
 
-void PresetBrowserController::ReadResultRows(const ResultQuery& query)
+void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNameSets* names)
 {
     std::vector<PresetResultRow>& rows = mModel->mRows;
     Database& database = mModel->GetDatabase();
@@ -149,7 +150,12 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query)
     {
         // Repeated rows are collapsed by the engine, which then also sorts the few it keeps.
         database.query(query.mColumns + query.mFrom + BuildOrderByClause(query.mOrder),
-                       [&rows](const StatementRow& row) { ReadResultRow(rows, row); });
+                       [&rows, names](const StatementRow& row) {
+                           const std::size_t before = rows.size();
+                           ReadResultRow(rows, row);
+                           if (names != nullptr && rows.size() != before)
+                               names->Collect(row);
+                       });
         return;
     }
     // The engine sorts every column of every row; sorting only the keys here is several times
@@ -159,8 +165,11 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query)
     database.query(query.mColumns + sorter.KeyColumns() + query.mFrom, [&](const StatementRow& row) {
         const std::size_t before = rows.size();
         ReadResultRow(rows, row);
-        if (rows.size() != before)
-            sorter.Keep(row);
+        if (rows.size() == before)
+            return;
+        sorter.Keep(row);
+        if (names != nullptr)
+            names->Collect(row);
     });
     sorter.Sort(rows);
 }
@@ -179,11 +188,15 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
                                             BuildOrderByClause(query.mOrder));
         model.mRows.clear();
         model.mPendingRow = -1;
-        ReadResultRows(query);
+        // The rows' own names spare most of the matching queries a second pass over the presets.
+        std::optional<ResultNameSets> names;
+        if (TracksAnyMatchingNames())
+            names.emplace();
+        ReadResultRows(query, names ? &*names : nullptr);
         if (mRandomOrder)
             Shuffle(model.mRows, model.mSettings.mResultMode == 1, mRandom);
         mLastConditions = query.mConditions;
-        UpdateSmartFilledMatchingNames();
+        UpdateMatchingNames(names ? &*names : nullptr);
     }
     model.mFiltering = false;
 }

@@ -74,12 +74,15 @@ struct OrderTerm
     bool asciiLower = false;
 };
 // The columns of the result query the terms read (see ResultColumns).
+inline constexpr int kResultKeyColumn = 0;
 inline constexpr int kResultNameColumn = 1;
 inline constexpr int kResultTypeColumn = 2;
+inline constexpr int kResultBankColumn = 3;
 inline constexpr int kResultSoundDesignerColumn = 6;
 inline constexpr int kResultSubtypeColumn = 8;
 inline constexpr int kResultFavoriteColumn = 12;
 inline constexpr int kResultFeaturedColumn = 15;
+inline constexpr int kResultArtistColumn = 25;
 inline constexpr int kResultSearchColumn = 26;
 std::vector<OrderTerm> BuildOrderTerms(const OrderOptions& options);
 

@@ -31,6 +31,13 @@ std::string FilterVariationsController::BuildItemsQuery(const std::string& joins
            joins + where + " AND pi.instrument_key NOT IN ('" + SupersededKeys() + "')";
 }
 
+std::string FilterVariationsController::BuildKeyedNamesQuery() const
+{
+    return "SELECT pi.key_id, v.display_name FROM Preset_Id pi INNER JOIN Variations v ON v.key_id = "
+           "pi.instrument_variation_key_id WHERE pi.instrument_key NOT IN ('" +
+           SupersededKeys() + "')";
+}
+
 void FilterVariationsController::BuildCondition(const std::string& joiner, std::string& out, std::string& joins) const
 {
     SmartFilledController::BuildCondition(joiner, out, joins);

@@ -16,6 +16,9 @@ public:
     std::string BuildItemsQuery(const std::string& joins, const std::string& where, const std::string& alias,
                                 const std::string& extraColumns, const std::string& prefix) const override;
     void BuildCondition(const std::string& joiner, std::string& out, std::string& joins) const override;
+    // Each listable preset's key with the name the item query lists it under, so that the names
+    // of a known set of presets need no pass with the result query's joins.
+    std::string BuildKeyedNamesQuery() const;
 
     bool IsVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }

@@ -115,6 +115,7 @@ public:
     int GetFocusedIndex() const { return mFocusedIndex; }
     float GetHighlightOffset() const { return mHighlightOffset; }
     void SetUseDisplayName(bool use) { mUseDisplayName = use; }
+    bool UsesDisplayName() const { return mUseDisplayName; }
     void SetEmptyNamesActive(bool active) { mEmptyNamesActive = active; }
     const std::vector<IFilterView*>& GetViews() const { return mViews; }
     IFilterView* GetHomeView() const { return mHomeView; }
