@@ -2,6 +2,7 @@
 // window of the host's, driven by the host's run loop, closed and opened again, and left behind by
 // an instrument that terminates while the host still holds the view. Needs a display (xvfb-run).
 
+#include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 
 #include "NKS/NKSInterfaces.h"
@@ -37,6 +38,9 @@ namespace {
 
 using namespace RunningInstrument;
 using namespace Steinberg;
+using TestSupport::DropHostWindow;
+using TestSupport::HostWindow;
+using TestSupport::MakeHostWindow;
 
 constexpr const char* kX11 = "X11EmbedWindowID";
 
@@ -141,29 +145,6 @@ protected:
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no display";
         UiTest::MakeWindowManagerAtoms();
-    }
-
-    // A top-level window of the host's, made on the message thread.
-    struct HostWindow
-    {
-        std::unique_ptr<juce::Component> mWindow;
-        void* mHandle = nullptr;
-    };
-    static HostWindow MakeHostWindow()
-    {
-        return OnMessageThread([] {
-            HostWindow w;
-            w.mWindow = std::make_unique<juce::Component>("host window");
-            w.mWindow->setBounds(0, 0, 1600, 1100);
-            w.mWindow->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-            w.mWindow->setVisible(true);
-            w.mHandle = w.mWindow->getWindowHandle();
-            return w;
-        });
-    }
-    static void DropHostWindow(HostWindow& window)
-    {
-        OnMessageThread([&window] { window.mWindow.reset(); });
     }
 
     static std::string GuiFile() { return sBundle->ResourcesFolder() + "/Tarsel3_gui.xml"; }

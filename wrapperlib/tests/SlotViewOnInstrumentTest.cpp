@@ -1,24 +1,41 @@
 // A part slot's view inside the running instrument's interface: the part's own interface (a
 // second instrument in a folder of its own) built into the main interface's slot view, its
 // toolbar and settings panel docked into the main interface's places, and all of it given back
-// and deleted on close. The main interface is the instrument's own with the slot's places added.
+// and deleted on close; and the edited part of a multi preset shown in its slot, in an editor that
+// is open or not (the open one needs a display: xvfb-run). The main interface is the instrument's
+// own with the slot's places added.
 
+#include "HostWindowSupport.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/ReservedIdTables.h"
 
+#include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +44,8 @@ using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 
 // An instrument of the table that no bundle ships and no other test reads.
 constexpr InstrumentId kPartInstrument = 11;
+// Another such instrument, whose interface here has a toolbar too wide for its place.
+constexpr InstrumentId kMisfitInstrument = 19;
 
 constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
 <rootnode version="1.0.0">
@@ -106,6 +125,8 @@ protected:
         std::ofstream(folder / (PartName() + "_gui.xml")) << PartGui(200, true);
         std::ofstream(folder / "PartWideToolbar_gui.xml") << PartGui(500, true);
         std::ofstream(folder / "PartWithoutToolbar_gui.xml") << PartGui(200, false);
+        std::ofstream(folder / (Norvane::JuceNorvaneLib::GetInstrumentName(kMisfitInstrument, true) + "_gui.xml"))
+            << PartGui(500, true);
         Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
         resources.AddNewResourcesPath(folder.string());
         resources.AddNewResourcesPath(sBundle->ResourcesFolder());
@@ -229,6 +250,198 @@ TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillSho
     // No interface file, or a main interface without the slot's view: nothing is built.
     OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(1, "NoSuchPart", false)); });
     OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(2, PartName(), false)); });
+}
+
+
+// Showing the edited part of a multi preset: the part's view is built into its slot when the part's
+// instrument is not the one shown there, and the root view tells the description every step.
+class PartViewOnInstrumentTest : public SlotViewOnInstrumentTest
+{
+protected:
+    // The instruments of parts 1, 2, ... of the current preset.
+    static void SetParts(BaseController& instrument, std::vector<InstrumentId> parts)
+    {
+        OnMessageThread([&] {
+            std::vector<Norvane::JuceNorvaneLib::PresetDataId>& children = ManagerOf(instrument).mCurrentPreset.mChildren;
+            children.assign(parts.size(), {});
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                children[i].mInstrument = static_cast<std::int32_t>(parts[i]);
+        });
+    }
+
+    // The root view's steps as the description hears them, one line each.
+    class RootSignals
+    {
+    public:
+        explicit RootSignals(BaseController& instrument)
+        {
+            OnMessageThread([&] {
+                JucedViewComp* root = instrument.GetRootView();
+                ASSERT_NE(root, nullptr);
+                Connect<void(int)>(*root, "CurrentSlotEdited",
+                                   [this](int part) { Add("CurrentSlotEdited " + std::to_string(part)); });
+                Connect<void(const std::string&)>(*root, "CurrentGuiVariation",
+                                                  [this](const std::string& image) { Add("Variation " + image); });
+                Connect<void()>(*root, "SlotLoaded", [this] { Add("SlotLoaded"); });
+                Connect<void()>(*root, "CurrentGuiBuildInvalid", [this] { Add("CurrentGuiBuildInvalid"); });
+            });
+        }
+        // The lines so far; forgets them.
+        std::vector<std::string> Take()
+        {
+            return OnMessageThread([this] { return std::exchange(mLines, {}); });
+        }
+
+    private:
+        template <class F, class Slot>
+        void Connect(JucedViewComp& root, const std::string& name, Slot slot)
+        {
+            Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+            ASSERT_TRUE(root.GetSignal(name, info)) << name;
+            mConnections.emplace_back(boost::any_cast<boost::signals2::signal<F>*>(info.mValue)->connect(slot));
+        }
+        void Add(std::string line) { mLines.push_back(std::move(line)); }
+
+        std::vector<std::string> mLines;
+        std::vector<boost::signals2::scoped_connection> mConnections;
+    };
+
+    static std::string Splash(InstrumentId instrument)
+    {
+        return "Variation images/instrument_splash/" + Norvane::JuceNorvaneLib::GetInstrumentName(instrument, true)
+               + ".jpg";
+    }
+};
+
+TEST_F(PartViewOnInstrumentTest, APartsViewIsBuiltOnceForItsInstrumentBehindItsSplash)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    SetParts(instrument, {kPartInstrument, 0});
+    RootSignals signals(instrument);
+
+    OnMessageThread([&] { instrument.ShowPartView(1); });
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", Splash(kPartInstrument), "SlotLoaded",
+                                                        "Variation "}));
+    JucedUIBuilder* built = OnMessageThread([&] {
+        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
+        EXPECT_NE(MainComponent(instrument, "Slot 1 Toolbar_Specific")->FindChild("Toolbar_Specific", false), nullptr);
+        return instrument.GetSlotGuiBuilder(1);
+    });
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(OnMessageThread([&] { return built->FindComponent("Part_Drive"); }), nullptr);
+
+    // The same instrument again: no splash, nothing rebuilt.
+    OnMessageThread([&] { instrument.ShowPartView(1); });
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", "SlotLoaded", "Variation "}));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotGuiBuilder(1); }), built);
+
+    // An empty part, a part the preset does not have, and no part at all: nothing is told or built.
+    struct Case
+    {
+        std::vector<InstrumentId> parts;
+        std::uint32_t shown;
+    };
+    const Case nothing[] = {{{kPartInstrument, 0}, 2}, {{kPartInstrument}, 2}, {{kPartInstrument, 0}, 3},
+                            {{kPartInstrument, 0}, 0}, {{}, 1}};
+    for (const Case& c : nothing)
+    {
+        SCOPED_TRACE(testing::Message() << "part " << c.shown << " of " << c.parts.size());
+        SetParts(instrument, c.parts);
+        OnMessageThread([&] { instrument.ShowPartView(c.shown); });
+        EXPECT_TRUE(signals.Take().empty());
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotGuiBuilder(1); }), built);
+    }
+}
+
+TEST_F(PartViewOnInstrumentTest, AFailedBuildIsLoggedTakenDownAndAnnouncedAsInvalid)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    SetParts(instrument, {kMisfitInstrument});
+    RootSignals signals(instrument);
+    const std::string misfit = Norvane::JuceNorvaneLib::GetInstrumentName(kMisfitInstrument, true);
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
+        OnMessageThread([&] { instrument.ShowPartView(1); });
+        EXPECT_TRUE(recorder.WaitForLine("Building gui failed for " + misfit, std::chrono::seconds(0)));
+    }
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", Splash(kMisfitInstrument), "SlotLoaded",
+                                                        "Variation ", "CurrentGuiBuildInvalid"}));
+    OnMessageThread([&] {
+        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
+    });
+
+    // Nothing was kept as shown: the same part tries again, and a good instrument is built.
+    OnMessageThread([&] { instrument.ShowPartView(1); });
+    EXPECT_EQ(signals.Take().back(), "CurrentGuiBuildInvalid");
+    SetParts(instrument, {kPartInstrument});
+    OnMessageThread([&] { instrument.ShowPartView(1); });
+    EXPECT_EQ(signals.Take().back(), "Variation ");
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+}
+
+TEST_F(PartViewOnInstrumentTest, WithoutABrowserShowingAPartThrowsButThePresetManagerOnlyLogsIt)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    SetParts(instrument, {kPartInstrument});
+    OnMessageThread([&] { ManagerOf(instrument).mPresetBrowserController.reset(); });
+    OnMessageThread([&] {
+        try
+        {
+            instrument.ShowPartView(1);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_STREQ(e.what(), "The preset Browser Controller hasn't been created yet");
+        }
+        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+    });
+
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
+    OnMessageThread([&] { EXPECT_NO_THROW(ManagerOf(instrument).SetCurrentPart(1)); });
+    EXPECT_TRUE(recorder.WaitForLine("The preset Browser Controller hasn't been created yet", std::chrono::seconds(0)));
+    EXPECT_EQ(OnMessageThread([&] { return ManagerOf(instrument).GetCurrentPart(); }), 1);
+}
+
+TEST_F(PartViewOnInstrumentTest, SwitchingTheEditedPartShowsItsViewInTheOpenEditor)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instrument = MakeInstanceWithPart();
+    SetParts(instrument, {kPartInstrument, 0});
+    TestSupport::HostWindow window = TestSupport::MakeHostWindow();
+    Steinberg::IPtr<Steinberg::IPlugView> view =
+        Steinberg::owned(instrument.createView(Steinberg::Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultTrue);
+    RootSignals signals(instrument);
+
+    OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(1); });
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", Splash(kPartInstrument), "SlotLoaded",
+                                                        "Variation "}));
+    OnMessageThread([&] {
+        EXPECT_EQ(ManagerOf(instrument).GetCurrentPart(), 1);
+        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        SmartComponent* adapter = MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_TRUE(adapter->isShowing());
+    });
+
+    // Back to the whole preset: the part's view stays as it is.
+    OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(0); });
+    EXPECT_TRUE(signals.Take().empty());
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+
+    EXPECT_EQ(view->removed(), Steinberg::kResultTrue);
+    view = nullptr;
+    TestSupport::DropHostWindow(window);
 }
 
 } // namespace

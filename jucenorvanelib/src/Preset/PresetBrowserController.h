@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/InstrumentTable.h"
+
 #include <cstdint>
 #include <string>
 
@@ -43,6 +45,13 @@ public:
     }
     // File of the live playlist's current entry, empty when there is none to save to.
     virtual std::string GetLivePlaylistCurrentPath() const { return {}; }
+    // The splash image shown while a part's view is built for the instrument: the variation name
+    // under "images/instrument_splash/", the instrument's full name as its folders use it; empty
+    // for an unknown instrument.
+    virtual std::string GetInstrumentSplashName(std::int32_t instrument) const
+    {
+        return GetInstrumentName(instrument, true);
+    }
 };
 
 } // namespace Norvane::JuceNorvaneLib

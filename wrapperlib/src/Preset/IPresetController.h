@@ -81,6 +81,11 @@ public:
     // ---- state restore from preset data ----
     virtual bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) = 0;
 
+    // ---- editor ----
+    // Message thread: the view of part 1 or 2 of the current preset is shown in the editor (built
+    // when the part's instrument changed). May throw; controllers without an editor show nothing.
+    virtual void ShowPartView(std::uint32_t /*part*/) {}
+
     // ---- per-slot settings (an ordered map key -> text per slot) ----
     virtual std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const = 0;
     virtual void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value,

@@ -247,6 +247,26 @@ void PresetManager::RunPendingMessageThreadWork()
     mPendingDone = true;
 }
 
+void PresetManager::SetCurrentPart(int part)
+{
+    mCurrentPart = part;
+    if (mController == nullptr || part < 1 || part > 3)
+        return;
+    // Reached from widgets and host callbacks: a view that cannot be shown must not end the host.
+    try
+    {
+        mController->ShowPartView(static_cast<std::uint32_t>(part));
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("gui", CLog::Error, "Cannot show the view of part ", part, ": ", e.what());
+    }
+    catch (...)
+    {
+        NORVANE_LOG("gui", CLog::Error, "Cannot show the view of part ", part);
+    }
+}
+
 void PresetManager::SetPresetLoadingParam(bool on, int slot)
 {
     if (!mController)

@@ -71,6 +71,12 @@ public:
     void SetPresetLoadingParam(bool on, int slot) override;
     void SetPresetLoading(bool on, int slot) { SetPresetLoadingParam(on, slot); }
 
+    // ---- the edited part ----
+    // Message thread. The part (0: the whole preset, 1 or 2: a part of a multi preset) the editor
+    // edits; a part shows its view. Nothing thrown: a failure to show is logged.
+    void SetCurrentPart(int part);
+    int GetCurrentPart() const { return mCurrentPart; }
+
     // ---- state queries ----
     bool IsRestoringState() override;
     bool IsControllerBusy() override;
@@ -184,6 +190,7 @@ private:
 
     IPresetController* mController = nullptr;
     std::atomic<bool> mAbort{false};
+    int mCurrentPart = 0;
 
     std::mutex mPendingMutex;
     std::function<void()> mPendingWork;

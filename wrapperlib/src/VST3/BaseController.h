@@ -288,6 +288,12 @@ public:
     virtual void CloseSlotView(std::uint32_t slot, bool notify);
     bool IsSlotViewOpen(std::uint32_t slot) const;
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
+    // Part 1 or 2 of the current preset becomes the edited one: its view is built into its slot when
+    // the part's instrument differs from the one shown there, with the instrument's splash image
+    // painted meanwhile; the root view's signals tell the description each step. Nothing for another
+    // part, an empty part or before the interface is built. Throws std::runtime_error without a
+    // preset browser controller.
+    void ShowPartView(std::uint32_t part) override;
 
 private:
     bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,

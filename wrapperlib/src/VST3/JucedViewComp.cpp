@@ -234,6 +234,21 @@ void JucedViewComp::EmitGuiLoaded()
     Emit("GuiLoaded", mGuiLoaded);
 }
 
+void JucedViewComp::EmitCurrentSlotEdited(int part)
+{
+    Emit("CurrentSlotEdited", mCurrentSlotEdited, part);
+}
+
+void JucedViewComp::EmitSlotLoaded()
+{
+    Emit("SlotLoaded", mSlotLoaded);
+}
+
+void JucedViewComp::EmitCurrentGuiBuildInvalid()
+{
+    Emit("CurrentGuiBuildInvalid", mCurrentGuiBuildInvalid);
+}
+
 void JucedViewComp::EmitSetAudioSettingsEnabled(bool enabled)
 {
     Emit("SetAudioSettingsEnabled", mSetAudioSettingsEnabled, enabled ? 1 : 0);

@@ -42,6 +42,10 @@ public:
     void SetRepaintPending() { mRepaintPending = true; }
     void SetCurrentGuiVariation(const std::string& name);
     void EmitGuiLoaded();
+    // The steps of showing a part's view, for the description's own reactions (splash, edited slot).
+    void EmitCurrentSlotEdited(int part);
+    void EmitSlotLoaded();
+    void EmitCurrentGuiBuildInvalid();
     void EmitSetAudioSettingsEnabled(bool enabled);
     void EmitKeyPressedEchap();
     bool IsSizePolling() const { return mSizeTimer != nullptr; }
