@@ -395,6 +395,8 @@ NOT_SAVED = {"savedinstate": "0", "savedinpreset": "0"}
 NOT_SENT = {"transmittedtoprocessor": "0"}
 # Kept nowhere and never learned: the A/B comparison leaves such parameters out of its states.
 MARKER = {"notsetmodified": "1", "midiassignable": "0", "transmittedtoprocessor": "0"}
+# Internal parameters are never learned, and the reader refuses the attribute on them.
+INTERNAL_MARKER = {k: v for k, v in MARKER.items() if k != "midiassignable"}
 
 # The macros: host parameters a musician or the host moves, each driving up to MACRO_SLOTS
 # destinations through its mapping slots (destination, amount, range, offset, value and a curve of
@@ -488,10 +490,10 @@ def ab_comparison_internal_parameters(b):
     # Which of the A/B comparison's two states is heard; the states themselves live only in the
     # editor, so a reloaded instrument starts on A.
     b.module("A/B Comparison", "Editor")
-    b.add("ABView", "State", Discrete(["A", "B"], None), name="ABView", default=0, flags=dict(MARKER))
+    b.add("ABView", "State", Discrete(["A", "B"], None), name="ABView", default=0, flags=dict(INTERNAL_MARKER))
     # Ends the internal run that the A/B comparison holds: it stays last, and keeps no value itself.
     b.add("LastInternalParam", "Last Internal Parameter", LINEAR, name="LastInternalParam", default=0.0,
-          flags=dict(MARKER))
+          flags=dict(INTERNAL_MARKER))
 
 
 def host_parameters():
