@@ -67,7 +67,7 @@ std::string Popup(const std::string& selector, int buttons = 2)
                        "<label title=\"" + kPopupTitle + " Title\" w=\"300\" h=\"30\"/>"
                        "<label title=\"" + kPopupTitle + " Message\" y=\"40\" w=\"300\" h=\"20\"/>";
     for (int i = 1; i <= buttons; ++i)
-        text += "<button title=\"" + kPopupTitle + " Buttons " + std::to_string(i) + "\" x=\"" + std::to_string(i * 90)
+        text += "<button title=\"" + kPopupTitle + " Buttons " + std::to_string(i) + "\" x=\"" + std::to_string(i * 90 - 80)
                 + "\" y=\"160\" w=\"80\" h=\"30\"/>";
     return text + selector + "</combobox-popup>";
 }
@@ -238,6 +238,8 @@ TEST_F(BrowserComboboxTest, TheTypeMenuOffersSubtypesAndANewEntryThatMakesTheTex
     combobox.ApplyMenuChoice(bassEntries.front().mId);
     EXPECT_EQ(combobox.mCurrentType, "Bass");
     EXPECT_EQ(combobox.GetChildText(), bassEntries.front().mText);
+    // A chosen subtype ends an edit, which leaves the text read-only.
+    EXPECT_EQ(editable, (std::vector<int>{0}));
 
     // " + New" of the first type, then an empty edit: the previous type comes back.
     combobox.ApplyMenuChoice(subtypes + 1);
@@ -246,11 +248,11 @@ TEST_F(BrowserComboboxTest, TheTypeMenuOffersSubtypesAndANewEntryThatMakesTheTex
     EXPECT_EQ(combobox.mPreviousType, "Bass");
     EXPECT_EQ(combobox.GetChildText(), "");
     EXPECT_TRUE(combobox.GetTextChild()->IsEditing());
-    EXPECT_EQ(editable, (std::vector<int>{1}));
+    EXPECT_EQ(editable, (std::vector<int>{0, 1}));
     combobox.OnTextEditFinished(true);
     EXPECT_EQ(combobox.mCurrentType, "Bass");
     EXPECT_FALSE(combobox.GetTextChild()->IsEditing());
-    EXPECT_EQ(editable, (std::vector<int>{1, 0}));
+    EXPECT_EQ(editable, (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(BrowserComboboxTest, ThePopupNeedsItsSelectorByItsFixedName)
