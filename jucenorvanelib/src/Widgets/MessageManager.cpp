@@ -84,6 +84,35 @@ void MessageManager::parentHierarchyChanged()
         mParent = parent;
 }
 
+void MessageManager::SetOpenGLInUse(bool inUse)
+{
+    mOpenGLInUse = inUse;
+    // Only an OpenGL-rendered component has its render pass called.
+    SetOpenGLRendered(inUse);
+}
+
+void MessageManager::NewOpenGLContextCreated()
+{
+    SmartComponent::NewOpenGLContextCreated();
+    if (mPopup.getParentComponent() == nullptr)
+        mPopup.NewOpenGLContextCreated();
+    mPopupContextReady = true;
+}
+
+void MessageManager::OpenGLContextClosing()
+{
+    SmartComponent::OpenGLContextClosing();
+    if (mPopup.getParentComponent() == nullptr)
+        mPopup.OpenGLContextClosing();
+    mPopupContextReady = false;
+}
+
+void MessageManager::RenderOpenGLWithinParentContext()
+{
+    if (mOpenGLInUse && !mPopupContextReady)
+        NewOpenGLContextCreated();
+}
+
 void MessageManager::UpdateAfterChildrenLoading()
 {
     if (mParent == nullptr)

@@ -9,6 +9,7 @@
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +33,13 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // Timer kTimedMessageTimer ends timed messages; the parameter-bound kind also runs
 // kParamRequestTimer. Tests drive both through timerCallback.
 //
-// Thread: the message thread only; the timers fire there.
+// The popup is outside the component tree while hidden, so the view's OpenGL context
+// notifications do not reach it through the tree: the manager passes them on while the popup has no
+// parent, and when the GUI is drawn through OpenGL and the popup missed the context's creation (the
+// manager joined a view whose context already ran), its render pass creates the popup's resources.
+//
+// Thread: the message thread only; the timers fire there. The OpenGL hooks run on the OpenGL render
+// thread with the message manager locked; the popup's readiness is shared with it.
 class MessageManager : public DeclarativeUI::SmartComponent,
                        public DeclarativeUI::ISmartComponentListener,
                        public juce::MultiTimer
@@ -90,6 +97,16 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void parentHierarchyChanged() override;
 
+    // ---- OpenGL ----
+    // Set by the builder when the GUI is drawn through OpenGL.
+    void SetOpenGLInUse(bool inUse);
+    bool IsOpenGLInUse() const { return mOpenGLInUse.load(); }
+    // The popup's OpenGL resources exist. Any thread.
+    bool IsPopupContextReady() const { return mPopupContextReady.load(); }
+    void NewOpenGLContextCreated() override;
+    void OpenGLContextClosing() override;
+    void RenderOpenGLWithinParentContext() override;
+
     void ApplySettings(const Settings& settings);
     const Settings& GetSettings() const { return mSettings; }
     void SetDescriptionMode(int mode) { mSettings.mDescriptionMode = mode; }
@@ -118,6 +135,8 @@ private:
     Settings mSettings;
     bool mPopupAllowed = false;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mTooltipRoot;
+    std::atomic<bool> mOpenGLInUse{false};
+    std::atomic<bool> mPopupContextReady{false};
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

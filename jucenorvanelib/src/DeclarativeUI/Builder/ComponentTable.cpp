@@ -10,6 +10,7 @@
 #include "Widgets/AboutPanel.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
+#include "Widgets/BrowserCombobox.h"
 #include "Widgets/CodeBox.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
@@ -26,6 +27,7 @@
 #include "Widgets/Led.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
+#include "Dialogs/BrowserComboboxMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/NorvaneDialog.h"
 #include "Dialogs/OkCancelDialog.h"
@@ -278,7 +280,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
     {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
-    {TagHash("browsercombobox"), nullptr}, // BrowserCombobox
+    {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
     {TagHash("buttoncontrolled"), CreateButtonControlled},
     {TagHash("cableinput"), nullptr}, // CableInput
@@ -290,7 +292,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("codebox"), CreateCodeBox},
     {TagHash("combobox"), CreateCombobox},
     {TagHash("combobox-custom"), CreateComboboxCustom},
-    {TagHash("combobox-popup"), nullptr}, // BrowserComboboxMessagePopup
+    {TagHash("combobox-popup"), Dialogs::CreateBrowserComboboxMessagePopup},
     {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
     {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent
     {TagHash("copyicon"), nullptr}, // CopyIcon

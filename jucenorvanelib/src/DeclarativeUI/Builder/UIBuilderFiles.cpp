@@ -11,6 +11,7 @@
 #include "DeclarativeUI/Builder/PredefinedStyles.h"
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/MessageManager.h"
 #include "Resources.h"
@@ -260,6 +261,8 @@ bool UIBuilder::BuildSharedComponentsNode(const rapidxml::xml_node<>& node)
         };
         hooks.mBuildMessageManager = [this](const rapidxml::xml_node<>& element) {
             auto manager = Widgets::MessageManager::Create(element, Widgets::MessageManager::kDefaultName, mShared);
+            const NorvaneContext* render = mRootView->GetRenderContext();
+            manager->SetOpenGLInUse(render != nullptr && render->mGLContext != nullptr);
             mShared.mMessageManager = manager.get();
             mPendingMessageManager = std::move(manager);
         };

@@ -168,15 +168,17 @@ std::string ElementOf(const std::string& tag)
     return open + ">" + content->second + "</" + tag + ">";
 }
 
-// Tags whose widget exists but cannot be built without a parameter of the right kind (this
-// builder has none), with the start of the creator's refusal.
+// Tags whose widget exists but cannot be built without a parameter of the right kind, a preset
+// manager or a popup title (this builder and element have none), with the start of the refusal.
 const std::map<std::string, std::string> kNeedParameter = {
+    {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},
     {"message-popup", "Popup title must have the format"},
     {"text-input-popup", "Popup title must have the format"},
     {"progressbar-popup", "Popup title must have the format"},
+    {"combobox-popup", "Popup title must have the format"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},

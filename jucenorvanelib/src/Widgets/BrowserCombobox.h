@@ -1,0 +1,148 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+namespace Browser {
+class PresetBrowserController;
+}
+namespace DeclarativeUI {
+class SShared;
+struct ComponentRequest;
+} // namespace DeclarativeUI
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+class ButtonBase;
+class TextBox;
+
+// What a browser combobox chooses from.
+enum class BrowserComboboxItemKind : std::int32_t
+{
+    Type = 0,
+    Pack = 1,
+    Other = 2,
+};
+
+// The preset browser's editable chooser ("browsercombobox"): a text child and a drop-down button
+// child. The button opens a menu filled from the preset browser: bank names for Pack (every pack
+// with visible presets of this instrument in sound-design mode), types with their subtypes for
+// Type. A Pack or Other text can be typed in; a Type text only after " + New" was chosen, until
+// the edit finishes. Listeners of the combobox hear its children's clicks and the end of a text
+// edit with the combobox as source.
+//
+// Menus open asynchronously; ApplyMenuChoice is what the menu's answer does.
+//
+// Thread: the message thread only.
+class BrowserCombobox : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+{
+public:
+    struct Options
+    {
+        // The button keeps its width from the description when the text shrinks or grows.
+        bool mFixedButtonWidth = false;
+    };
+
+    // One menu as the combobox offers it: entries with identifiers, sub-menus for Type.
+    struct MenuEntry
+    {
+        int mId = 0;
+        std::string mText;
+        bool mTicked = false;
+    };
+    struct SubMenu
+    {
+        std::string mName;
+        std::vector<MenuEntry> mEntries;
+    };
+    struct Menu
+    {
+        std::vector<MenuEntry> mEntries;
+        std::vector<SubMenu> mSubMenus;
+    };
+
+    static constexpr std::int32_t kInstrument = 2;
+    static constexpr const char* kNewEntryText = " + New";
+
+    // Throws std::runtime_error when the preset manager has no browser controller.
+    BrowserCombobox(const std::string& name, IPresetManager& presetManager, const Options& options);
+    ~BrowserCombobox() override;
+
+    // The creator of "browsercombobox": "fixed-button-w" from the element or its style, then the
+    // required "item-type" ("Types" or "Packs"; anything else is Other).
+    static std::unique_ptr<BrowserCombobox> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                   IPresetManager* presetManager, DeclarativeUI::SShared& shared);
+
+    void SetKind(BrowserComboboxItemKind kind) { mKind = kind; }
+    BrowserComboboxItemKind GetKind() const { return mKind; }
+    TextBox* GetTextChild() const { return mText; }
+    ButtonBase* GetButtonChild() const { return mButton; }
+
+    // The text goes to the text child.
+    void SetText(std::string_view text) override;
+    std::string GetChildText() const;
+
+    // Rebuilds the item list for the kind (Other keeps it).
+    void RefreshItems();
+    const std::vector<std::string>& GetItems() const { return mItems; }
+    const std::vector<std::string>& GetSubtypes() const { return mSubtypes; }
+    // The menu a click on the button shows, with the items refreshed.
+    Menu BuildMenu();
+    // What choosing the entry with this identifier does; 0 is a dismissed menu.
+    void ApplyMenuChoice(int id);
+
+    // State the save popup reads and writes.
+    std::string mCurrentType;
+    std::string mPreviousType;
+    bool mCustomEntry = false;
+    int GetSelectedIndex() const { return mSelectedIndex; }
+
+    // Opens the menu for a click on the button (and on the text of a Type chooser).
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated) override;
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+    bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool isUp) override;
+    void OnTextEditFinished(bool commit);
+
+    // Throws CException for a missing or mistyped text or button child.
+    void UpdateAfterChildrenLoading() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    void ShowMenu();
+    void ChoosePackItem(int id);
+    void ChooseTypeEntry(int id);
+    void MakeTextTypeable();
+    void MakeTextReadOnly();
+    void NotifyTextEditFinished(bool commit);
+    void ClickButton();
+
+    IPresetManager& mPresetManager;
+    Browser::PresetBrowserController* mBrowser = nullptr;
+    Options mOptions;
+    BrowserComboboxItemKind mKind = BrowserComboboxItemKind::Other;
+    TextBox* mText = nullptr;
+    ButtonBase* mButton = nullptr;
+    std::vector<std::string> mItems;
+    std::vector<std::string> mSubtypes;
+    // The type of each subtype of mSubtypes.
+    std::vector<std::string> mSubtypeTypes;
+    int mSelectedIndex = -1;
+    boost::signals2::signal<void(int)>* mTextIsEditable = nullptr;
+};
+
+// The component table's creator of "browsercombobox".
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateBrowserCombobox(const DeclarativeUI::ComponentRequest& request);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets
