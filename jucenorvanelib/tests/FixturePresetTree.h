@@ -18,14 +18,14 @@ namespace TestSupport {
 struct FixturePreset
 {
     std::string kind = "Factory"; // "Factory", "User" or a playlist's folder
-    std::string bank;
-    std::string name;
+    std::string bank{};
+    std::string name{};
     std::string type = "Bass";
-    std::string subtype;
+    std::string subtype{};
     std::string designer = "Designer";
-    std::map<std::string, std::vector<std::string>> characteristics;
+    std::map<std::string, std::vector<std::string>> characteristics{};
     bool favorite = false;
-    std::string comment;
+    std::string comment{};
 };
 
 // Returns the written file's path; a failed write fails the test.
