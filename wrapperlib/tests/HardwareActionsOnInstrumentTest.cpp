@@ -443,6 +443,9 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterEncoderAndPushWalkTheBrowseTree)
     const ParamId encoder = Command(instrument, 7);
     const ParamId push = Command(instrument, 8);
 
+    // The default controller's encoder is an absolute knob: the first value it sends only sets
+    // where the knob stands, the next one turns.
+    Set(instrument, BaseController::kOriginMidiController, encoder, 64.0f / 127.0f);
     Set(instrument, BaseController::kOriginMidiController, encoder, 65.0f / 127.0f);
     const auto cursor = [&] {
         return OnMessageThread([&] {
