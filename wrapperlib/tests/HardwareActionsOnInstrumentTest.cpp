@@ -172,30 +172,7 @@ protected:
     // A browser over three presets of one bank, in name order.
     StatePresetBrowserController* AddBrowser(BaseController& instrument)
     {
-        const std::string root = (mFolder.Path() / "presets").string();
-        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
-        for (const char* name : {"Amber", "Birch", "Cedar"})
-        {
-            preset.mId = {};
-            preset.mId.mName = name;
-            preset.mId.mBank = "Woods";
-            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-            preset.mId.mType = "Pad";
-            const std::string path =
-                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-        }
-        PresetManager& manager = ManagerOf(instrument);
-        return OnMessageThread([&] {
-            auto made = StatePresetBrowserController::Create(root, manager);
-            made->Initialize(true, false, false);
-            made->filterPresetList(true, false);
-            StatePresetBrowserController* raw = made.get();
-            manager.mPresetsRoot = root;
-            manager.mPresetBrowserController = std::move(made);
-            return raw;
-        });
+        return AddWoodsBrowser(instrument, (mFolder.Path() / "presets").string(), {{"Amber", "Birch", "Cedar"}, "Pad"});
     }
 
     // AddBrowser with its filters filled, so that the hardware's browse tree has categories.
@@ -941,28 +918,7 @@ protected:
     // A browser over three presets.
     StatePresetBrowserController* AddBrowser(BaseController& instrument)
     {
-        const std::string root = (mFolder.Path() / "presets").string();
-        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
-        for (const char* name : {"Amber", "Birch", "Cedar"})
-        {
-            preset.mId = {};
-            preset.mId.mName = name;
-            preset.mId.mBank = "Woods";
-            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-            const std::string path =
-                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-        }
-        PresetManager& manager = ManagerOf(instrument);
-        return OnMessageThread([&] {
-            auto made = StatePresetBrowserController::Create(root, manager);
-            made->Initialize(true, false, false);
-            made->filterPresetList(true, false);
-            StatePresetBrowserController* raw = made.get();
-            manager.mPresetBrowserController = std::move(made);
-            return raw;
-        });
+        return AddWoodsBrowser(instrument, (mFolder.Path() / "presets").string(), {{"Amber", "Birch", "Cedar"}});
     }
 
     using Heard = std::vector<std::pair<std::int32_t, std::string>>;

@@ -229,31 +229,8 @@ protected:
     // A browser over five presets of one bank, in name order.
     StatePresetBrowserController* AddBrowser(BaseController& instrument)
     {
-        const std::string root = mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++));
-        Norvane::JuceNorvaneLib::PresetData preset = Held(instrument);
-        preset.mDataParamValues.clear();
-        for (const char* name : {"Amber", "Birch", "Cedar", "Dune", "Elm"})
-        {
-            preset.mId = {};
-            preset.mId.mName = name;
-            preset.mId.mBank = "Woods";
-            preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-            preset.mId.mType = "Pad";
-            const std::string path =
-                root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Woods/" + name;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-        }
-        PresetManager& manager = ManagerOf(instrument);
-        return OnMessageThread([&] {
-            auto made = StatePresetBrowserController::Create(root, manager);
-            made->Initialize(true, false, false);
-            made->filterPresetList(true, false);
-            StatePresetBrowserController* raw = made.get();
-            manager.mPresetsRoot = root;
-            manager.mPresetBrowserController = std::move(made);
-            return raw;
-        });
+        return AddWoodsBrowser(instrument, mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++)),
+                               {{"Amber", "Birch", "Cedar", "Dune", "Elm"}, "Pad", true});
     }
     std::string RowName(StatePresetBrowserController* browser, int row)
     {

@@ -118,7 +118,7 @@ TEST_F(PlugInsManagerTest, PlacingTheSameProcessorOnlyReappliesTheSetUp)
     ProcessorInstance& slot0 = manager.GetActiveInstances()[0];
     const PlugInHandler* handler = slot0.mHandler.get();
     slot0.mSampleRate = 0.0f;
-    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(slot0, 0, kInstrument));
+    EXPECT_TRUE(manager.PutProcessorInstanceInSlot(slot0, 0, ManagerTest::kInstrument));
     EXPECT_EQ(slot0.mHandler.get(), handler);
     EXPECT_EQ(slot0.mSampleRate, 44100.0f);
 }

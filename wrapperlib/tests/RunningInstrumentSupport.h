@@ -10,7 +10,9 @@
 #include "InstrumentFolders.h"
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "Preset/StatePresetBrowserController.h"
 
 #include "Resources.h"
 
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -405,6 +408,47 @@ protected:
     static Norvane::JuceNorvaneLib::PresetData Held(BaseController& controller)
     {
         return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
+    }
+
+    // User presets of this instrument in the bank "Woods" below root, each a copy of the preset the
+    // instrument holds under a new name.
+    struct WoodsPresets
+    {
+        std::vector<std::string> mNames{};
+        std::string mType{};
+        bool mWithoutDataParams = false;
+    };
+
+    // Writes the presets and makes a browser over root the instrument's browser.
+    static Norvane::WrapperLib::StatePresetBrowserController* AddWoodsBrowser(BaseController& controller,
+                                                                              const std::string& root,
+                                                                              const WoodsPresets& presets)
+    {
+        namespace JNL = Norvane::JuceNorvaneLib;
+        JNL::PresetData preset = Held(controller);
+        if (presets.mWithoutDataParams)
+            preset.mDataParamValues.clear();
+        for (const std::string& name : presets.mNames)
+        {
+            preset.mId = {};
+            preset.mId.mName = name;
+            preset.mId.mBank = "Woods";
+            preset.mId.mInstrument = JNL::ThisInstrumentId;
+            preset.mId.mType = presets.mType;
+            const std::string path = root + "/" + JNL::GetInstrumentName(2, true) + "/User/Woods/" + name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
+        }
+        PresetManager& manager = ManagerOf(controller);
+        return OnMessageThread([&] {
+            auto made = Norvane::WrapperLib::StatePresetBrowserController::Create(root, manager);
+            made->Initialize(true, false, false);
+            made->filterPresetList(true, false);
+            Norvane::WrapperLib::StatePresetBrowserController* raw = made.get();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = std::move(made);
+            return raw;
+        });
     }
 
     static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
