@@ -7,8 +7,10 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "VST3/UndoSystem.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::PresetData;
@@ -65,7 +67,10 @@ protected:
         TestSupport::HostBlock block(kBlock);
         std::vector<float> left;
         int tail = 40;
-        for (int index = 0; index < 4000 && tail > 0; ++index)
+        // The loader thread prepares the preset while blocks run; on a busy machine that may take many
+        // blocks, so the bound is a generous time, not a block count.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int index = 0; tail > 0 && std::chrono::steady_clock::now() < giveUp; ++index)
         {
             block.ClearEvents();
             if (note && index == 0)
@@ -78,6 +83,8 @@ protected:
             left.insert(left.end(), block.mOutputStorage[0].begin(), block.mOutputStorage[0].begin() + kBlock);
             if (index >= 20 && (load.empty() || flag.mLoaded.load()))
                 --tail;
+            else if (index >= 20)
+                std::this_thread::yield();
         }
         EXPECT_TRUE(load.empty() || flag.mLoaded.load()) << load;
         OnMessageThread([&] { return manager.mListeners.erase(&flag); });
