@@ -27,16 +27,8 @@ namespace {
 
 using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 
-namespace Command {
-constexpr std::int32_t SelectMultiFilter = 9;
-constexpr std::int32_t ActiveFilterPreset = 11;
-constexpr std::int32_t ActiveFilterCategory = 12;
-constexpr std::int32_t SelectTonedeckMk2Filter = 20;
-} // namespace Command
+namespace Command = ReservedVst;
 
-constexpr std::int32_t kStateControllerTabSelect1 = 3;
-constexpr std::int32_t kStateMapControllerTab = 13;
-constexpr std::int32_t kInternalFilterDisplay = 12;
 
 constexpr std::array<const char*, 3> kPartButtonNames = {"Live", "Part 1", "Part 2"};
 constexpr const char* kRedizerurMk3 = "Tonedeck Redizerur mk3";
@@ -115,12 +107,12 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (k % 2 == 0 || browser == nullptr)
             return false;
         browser->ValidateSelection(true);
-        const std::optional<ParamId> display = GetReservedInternalParamId(kInternalFilterDisplay, 0);
+        const std::optional<ParamId> display = GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
         const int filter = display ? ItemIndexOf(*display, GetParamFloatValue(*display)) : 0;
         browser->SelectFilterSnapshot(filter, k);
         return false;
     }
-    if (const ParamId first = state(kStateControllerTabSelect1); first != kNoParamId && id >= first && id < first + 3)
+    if (const ParamId first = state(ReservedState::ControllerTabSelect1); first != kNoParamId && id >= first && id < first + 3)
     {
         if (!fromMidi)
             return true;
@@ -132,7 +124,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
             browser->GetHardwareButtons().mParts[button] = v > 0.0f;
         return false;
     }
-    if (id == state(kStateMapControllerTab))
+    if (id == state(ReservedState::MapControllerTab))
     {
         if (!fromMidi)
             return true;
@@ -200,7 +192,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
 
 void BaseController::CyclePartControl()
 {
-    const std::optional<ParamId> tab = GetReservedStateParamId(kStateMapControllerTab, 0);
+    const std::optional<ParamId> tab = GetReservedStateParamId(ReservedState::MapControllerTab, 0);
     if (!mPresetManager || !tab)
         return;
     ParamMappingMgr& mappings = GetParamMappingMgr();

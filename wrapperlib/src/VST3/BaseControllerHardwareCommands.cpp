@@ -24,27 +24,8 @@ namespace {
 
 using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 
-// Host-visible commands (the "vst" reserved table).
-namespace Command {
-constexpr std::int32_t SelectPresetTimeout = 4;
-constexpr std::int32_t BrowsePreset = 5;
-constexpr std::int32_t ValidatePreset = 6;
-constexpr std::int32_t BrowseFilter = 7;
-constexpr std::int32_t ValidateFilter = 8;
-constexpr std::int32_t ClearFilters = 10;
-constexpr std::int32_t BrowseBack = 13;
-constexpr std::int32_t PreviousPreset = 15;
-constexpr std::int32_t NextPreset = 16;
-constexpr std::int32_t HwControllerShift = 17;
-constexpr std::int32_t OctMinus = 18;
-constexpr std::int32_t OctPlus = 19;
-constexpr std::int32_t HardwareUndoControl = 23;
-constexpr std::int32_t HardwareRedoControl = 24;
-} // namespace Command
+namespace Command = ReservedVst;
 
-// Reserved state parameters.
-constexpr std::int32_t kTransposeMinus = 65;
-constexpr std::int32_t kTransposePlus = 66;
 constexpr ParamId kKeyCount = 128;
 
 // The relative encoder's rest position, 64/127.
@@ -220,8 +201,8 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     const PartStep partSteps[] = {
         {vst(Command::OctMinus), -1, false},
         {vst(Command::OctPlus), 1, false},
-        {state(kTransposePlus), 1, true},
-        {state(kTransposeMinus), -1, true},
+        {state(ReservedState::TransposePlus), 1, true},
+        {state(ReservedState::TransposeMinus), -1, true},
     };
     for (const PartStep& step : partSteps)
     {

@@ -69,15 +69,19 @@ struct ReservedIdTables
 namespace ReservedState {
 inline constexpr std::int32_t KeyboardNote1 = 0;
 inline constexpr std::int32_t SlotActive1 = 2;
+inline constexpr std::int32_t ControllerTabSelect1 = 3;
 inline constexpr std::int32_t PresetLoading = 4;
 inline constexpr std::int32_t GuiSize = 6;
 inline constexpr std::int32_t AntiAliasing = 7;
 inline constexpr std::int32_t FrameLimiter = 8;
+inline constexpr std::int32_t MapControllerTab = 13;
 inline constexpr std::int32_t MultiCore = 18;
 inline constexpr std::int32_t MpeEnabled = 44;
 inline constexpr std::int32_t MpeGlobalChannel = 45;
 inline constexpr std::int32_t MpeNoteChannelsNb = 46;
 inline constexpr std::int32_t MpeSlideCC = 47;
+inline constexpr std::int32_t TransposeMinus = 65;
+inline constexpr std::int32_t TransposePlus = 66;
 inline constexpr std::int32_t MidiControllerLock = 67;
 inline constexpr std::int32_t MidiEvent = 68;
 } // namespace ReservedState
@@ -88,9 +92,32 @@ inline constexpr std::int32_t MidiChannel = 5;
 inline constexpr std::int32_t Cpu = 6;
 inline constexpr std::int32_t MidiController = 7;
 inline constexpr std::int32_t HardwareDisplay = 9;
+inline constexpr std::int32_t HardwareFilterDisplay = 12;
 inline constexpr std::int32_t GuiVisible = 14;
 inline constexpr std::int32_t EnableAccessibility = 20;
 } // namespace ReservedInternal
+
+// The host-visible commands a hardware controller sends.
+namespace ReservedVst {
+inline constexpr std::int32_t SelectPresetTimeout = 4;
+inline constexpr std::int32_t BrowsePreset = 5;
+inline constexpr std::int32_t ValidatePreset = 6;
+inline constexpr std::int32_t BrowseFilter = 7;
+inline constexpr std::int32_t ValidateFilter = 8;
+inline constexpr std::int32_t SelectMultiFilter = 9;
+inline constexpr std::int32_t ClearFilters = 10;
+inline constexpr std::int32_t ActiveFilterPreset = 11;
+inline constexpr std::int32_t ActiveFilterCategory = 12;
+inline constexpr std::int32_t BrowseBack = 13;
+inline constexpr std::int32_t PreviousPreset = 15;
+inline constexpr std::int32_t NextPreset = 16;
+inline constexpr std::int32_t HwControllerShift = 17;
+inline constexpr std::int32_t OctMinus = 18;
+inline constexpr std::int32_t OctPlus = 19;
+inline constexpr std::int32_t SelectTonedeckMk2Filter = 20;
+inline constexpr std::int32_t HardwareUndoControl = 23;
+inline constexpr std::int32_t HardwareRedoControl = 24;
+} // namespace ReservedVst
 
 namespace MidiControllerRow {
 inline constexpr std::size_t PitchBend = 0;
