@@ -11,6 +11,7 @@
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
 #include "MidiOut/Controllers/SysexButton.h"
 #include "MidiOut/Controllers/SysexShared.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3BrowseFiltersScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -226,11 +227,19 @@ protected:
         });
     }
 
-    // A browser over five presets of one bank, in name order.
-    StatePresetBrowserController* AddBrowser(BaseController& instrument)
+    static std::vector<UserPreset> Woods()
     {
-        return AddWoodsBrowser(instrument, mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++)),
-                               {{"Amber", "Birch", "Cedar", "Dune", "Elm"}, "Pad", true});
+        std::vector<UserPreset> presets;
+        for (const char* name : {"Amber", "Birch", "Cedar", "Dune", "Elm"})
+            presets.push_back({name, "Pad"});
+        return presets;
+    }
+    // A browser over the given presets (by default five presets of one bank, in name order).
+    StatePresetBrowserController* AddBrowser(BaseController& instrument,
+                                             const std::vector<UserPreset>& presets = Woods())
+    {
+        return AddUserBrowser(instrument, mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++)), presets,
+                              {.mWithoutDataParams = true});
     }
     std::string RowName(StatePresetBrowserController* browser, int row)
     {
@@ -917,5 +926,214 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
     Terminate();
 }
 
-} // namespace
+// The filter page of the controller's screen tree mirrors the real preset browser's filter lists:
+// the types button opens the list of types, the encoder pages through it as the browser moves,
+// and a click chooses the type, which narrows the results and lists its subtypes.
+class FilterScreenOnInstrumentTest : public OutputHWOnInstrumentTest
+{
+protected:
+    // Nine types, so that the list is longer than the controller's seven rows.
+    static std::vector<UserPreset> Typed()
+    {
+        return {
+            {"Low End", "Bass", "Synth Bass", "Fixture"}, {"Plucked", "Bass", "Acoustic Bass", "Fixture"},
+            {"Horns", "Brass & Winds", "", "Fixture"},    {"Kit", "Drums", "", "Fixture"},
+            {"Tines", "Electric Piano", "", "Fixture"},   {"Clav", "Keys", "", "Fixture"},
+            {"Saw", "Lead", "", "Fixture"},               {"Drawbar", "Organ", "", "Fixture"},
+            {"Warm", "Pad", "", "Fixture"},               {"Grand", "Piano", "", "Fixture"},
+        };
+    }
+    StatePresetBrowserController* StartWithScreens()
+    {
+        BaseController& instrument = Start("Quenby mk3 DAW");
+        StatePresetBrowserController* browser = AddBrowser(instrument, Typed());
+        const std::string description = "controllers/browser/Tonedeck Quenby mk3-generated.xml";
+        std::filesystem::create_directories(mFolder.Path() / "controllers/browser");
+        std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/" + description,
+                                   mFolder.Path() / description);
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Slash());
+        EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("Tonedeck Quenby mk3", false); }));
+        FlushDisplays();
+        Screens();
+        return browser;
+    }
+    void Press(int index)
+    {
+        const ParamId button = Command(kHardwareDisplayControl1 + index);
+        Set(BaseController::kOriginMidiController, button, 1.0f);
+        Set(BaseController::kOriginMidiController, button, 0.0f);
+    }
+    // The list messages (title, rows, scrolls) the controller received, as their payloads.
+    std::vector<std::string> ListFrames()
+    {
+        FlushDisplays();
+        std::vector<std::string> lists;
+        const std::string prefix = "F0 00 21 3D 7F 42 00 21 05 ";
+        for (const std::string& frame : Screens())
+            for (const char* kind : {"14 ", "15 ", "16 ", "28 ", "0D "})
+                if (frame.starts_with(prefix + kind))
+                    lists.push_back(frame.substr(prefix.size(), frame.size() - prefix.size() - 3));
+        return lists;
+    }
+    MidiControllerBrowser::State State()
+    {
+        return OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetState(); });
+    }
+};
 
+// A row of the list: its text, side icon, not active, and the selection it carries, if any.
+std::string ListRowBytes(int kind, const std::string& text, std::optional<int> icon, std::optional<int> selected)
+{
+    std::string bytes = Bytes({kind, 0}) + text + Bytes({0});
+    if (icon)
+        bytes += Bytes({1, *icon, 0});
+    bytes += Bytes({2, 0, 0});
+    if (selected)
+        bytes += Bytes({3, *selected >> 7, *selected & 0x7F, 0});
+    return Text(bytes);
+}
+std::string ListTitleBytes(const std::string& text, int rows)
+{
+    return Text(Bytes({40, 0}) + text + Bytes({0, 2, rows >> 7, rows & 0x7F, 0}));
+}
+
+TEST_F(FilterScreenOnInstrumentTest, TheTypesListPagesWithTheBrowserAndAClickNarrowsTheResults)
+{
+    StatePresetBrowserController* browser = StartWithScreens();
+    const std::vector<std::string> types = {"Bass", "Brass & Winds", "Drums", "Electric Piano", "Keys",
+                                            "Lead", "Organ", "Pad", "Piano"};
+    // The type icons of the controller are numbered in this order.
+    const auto row = [&](std::size_t index, std::optional<int> selected) {
+        return ListRowBytes(21, types[index], static_cast<int>(index) + 1, selected);
+    };
+    const auto firstPage = [&] {
+        std::vector<std::string> page = {ListTitleBytes("TYPES", 9)};
+        for (std::size_t i = 0; i < 7; ++i)
+            page.push_back(row(i, 0));
+        return page;
+    };
+    Press(0);
+    ASSERT_EQ(State(), TD3Browser::BrowsingFilters);
+    EXPECT_EQ(ListFrames(), firstPage());
+
+    // The list follows the browser: a scroll inside the window, one row entering it, and a jump
+    // of a whole page sent again in full.
+    const auto scroll = [](int selected) { return Text(Bytes({21, 3, selected >> 7, selected & 0x7F, 0})); };
+    struct Move
+    {
+        int mSteps;
+        std::vector<std::string> mFrames;
+    };
+    const Move moves[] = {
+        {1, {scroll(1)}}, {2, {scroll(3)}}, {1, {row(7, 4)}}, {3, {row(8, 7)}}, {-7, firstPage()},
+    };
+    for (const Move& move : moves)
+    {
+        SCOPED_TRACE(move.mSteps);
+        EXPECT_TRUE(Dispatch({ControllerEvent::kEncoder, move.mSteps, false, 0.0f}));
+        EXPECT_EQ(ListFrames(), move.mFrames);
+    }
+
+    // A click on "Bass" makes it the browser's filter: the results are its presets, and the page
+    // lists its subtypes under its name and icon.
+    Dispatch({ControllerEvent::kEncoderClick, 0, true, 0.0f});
+    Dispatch({ControllerEvent::kEncoderClick, 0, false, 0.0f});
+    EXPECT_EQ(ListFrames(), (std::vector<std::string>{ListTitleBytes("Bass", 2),
+                                                      ListRowBytes(21, "Acoustic Bass", 1, 0),
+                                                      ListRowBytes(21, "Synth Bass", 1, 0)}));
+    const auto results = [&] {
+        return OnMessageThread([&] {
+            std::vector<std::string> names;
+            for (const auto& result : browser->GetResultRows())
+                names.push_back(result.mId.mName);
+            return names;
+        });
+    };
+    EXPECT_EQ(results(), (std::vector<std::string>{"Low End", "Plucked"}));
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetRememberedFilters().mValues[0]; }), "Bass");
+
+    // Back returns to the presets without loading one; the filter stays.
+    Dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
+    Dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
+    EXPECT_EQ(State(), TD3Browser::BrowsingPresets);
+    EXPECT_EQ(results(), (std::vector<std::string>{"Low End", "Plucked"}));
+    Terminate();
+}
+
+// What the browser's category names make of the page: the modes, their titles and rows, and the
+// names that change nothing (logged).
+TEST_F(FilterScreenOnInstrumentTest, CategoryNamesChooseTheListAndUnknownNamesChangeNothing)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
+    StartWithScreens();
+    using Mode = TD3BrowseFiltersScreen::FilteringMode;
+    struct Case
+    {
+        const char* mCategory;
+        Mode mMode;
+        const char* mTitle;
+        std::vector<std::string> mRows;
+        std::optional<int> mDefaultIcon;
+        const char* mLogged;
+    };
+    const std::vector<std::string> types = {"Bass", "Brass & Winds", "Drums", "Electric Piano", "Keys",
+                                            "Lead", "Organ", "Pad", "Piano"};
+    const Case cases[] = {
+        {"Sound Banks", Mode::SoundBanks, "BANKS", {"Fixture"}, std::nullopt, nullptr},
+        {"Characteristics", Mode::Genres, "GENRES", {}, std::nullopt, nullptr},
+        {"genres", Mode::Genres, "GENRES", {}, std::nullopt, "Cannot set filtering mode to genres: unknown mode"},
+        {"Types", Mode::Types, "TYPES", types, std::nullopt, nullptr},
+        {"Not A Type", Mode::Types, "TYPES", types, std::nullopt, "Cannot set filtering mode to Not A Type: unknown type"},
+        {"Bass", Mode::Subtypes, "Bass", {"Acoustic Bass", "Synth Bass"}, 1, "Setting selected type: Bass"},
+        {"Anything", Mode::Subtypes, "Bass", {"Acoustic Bass", "Synth Bass"}, 1, nullptr},
+        {"Types", Mode::Types, "TYPES", types, std::nullopt, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mCategory);
+        const auto [mode, model] = OnHardware([&](OutputHWManager& hw) {
+            hw.GetScreenComponent()->mFilterChanged(FilterInfo{"", c.mCategory});
+            auto& screen = dynamic_cast<TD3BrowseFiltersScreen&>(*hw.GetSysexShared()->FindComponent("Browse Filters"));
+            return std::pair(screen.GetFilteringMode(), screen.GetModel());
+        });
+        EXPECT_EQ(mode, c.mMode);
+        EXPECT_EQ(model.mTitle, c.mTitle);
+        std::vector<std::string> rows;
+        for (const auto& row : model.mRows)
+            rows.push_back(row.mLabel);
+        EXPECT_EQ(rows, c.mRows);
+        EXPECT_EQ(model.mDefaultSideIcon ? int{*model.mDefaultSideIcon} : -1, c.mDefaultIcon.value_or(-1));
+        if (c.mLogged != nullptr)
+        {
+            EXPECT_TRUE(recorder.WaitForLine(c.mLogged));
+        }
+    }
+    Terminate();
+}
+
+// A list with no row says so, and back then leaves the filters without loading a preset.
+TEST_F(FilterScreenOnInstrumentTest, AnEmptyListShowsNoPresetsAndBackLoadsNothing)
+{
+    StartWithScreens();
+    PresetManager& manager = ManagerOf(*mInstrument);
+    LoadCounter loads(manager);
+    OnMessageThread([&] { manager.mListeners.insert(&loads); });
+    Press(0);
+    ListFrames();
+    // The fixture's presets have no characteristics.
+    OnHardware([](OutputHWManager& hw) { hw.GetScreenComponent()->mFilterChanged(FilterInfo{"", "Characteristics"}); });
+    EXPECT_EQ(ListFrames(), std::vector<std::string>{Text(Bytes({13, 0}) + "No presets found" +
+                                                          Bytes({0, 1, 1, 0, 2, 1, 1, 1, 0, 3}) +
+                                                          "CLEAR BROWSING FILTERS" + Bytes({0, 4, 0, 0}))});
+    EXPECT_TRUE(Dispatch({ControllerEvent::kBackButton, 0, true, 0.0f}));
+    Dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
+    EXPECT_EQ(State(), TD3Browser::BrowsingPresets);
+    Advance(std::chrono::milliseconds(1000));
+    Flush();
+    EXPECT_TRUE(loads.Names().empty());
+    OnMessageThread([&] { manager.mListeners.erase(&loads); });
+    Terminate();
+}
+
+} // namespace

@@ -410,8 +410,21 @@ protected:
         return OnMessageThread([&controller] { return ManagerOf(controller).GetCurrentPresetData(); });
     }
 
-    // User presets of this instrument in the bank "Woods" below root, each a copy of the preset the
-    // instrument holds under a new name.
+    // User presets of this instrument below root, each a copy of the preset the instrument holds
+    // under a new name, type, subtype and bank.
+    struct UserPreset
+    {
+        std::string mName;
+        std::string mType{};
+        std::string mSubtype{};
+        std::string mBank = "Woods";
+    };
+    struct UserPresetsOptions
+    {
+        bool mWithoutDataParams = false;
+    };
+
+    // Presets of one type in the bank "Woods".
     struct WoodsPresets
     {
         std::vector<std::string> mNames{};
@@ -420,22 +433,25 @@ protected:
     };
 
     // Writes the presets and makes a browser over root the instrument's browser.
-    static Norvane::WrapperLib::StatePresetBrowserController* AddWoodsBrowser(BaseController& controller,
-                                                                              const std::string& root,
-                                                                              const WoodsPresets& presets)
+    static Norvane::WrapperLib::StatePresetBrowserController* AddUserBrowser(BaseController& controller,
+                                                                             const std::string& root,
+                                                                             const std::vector<UserPreset>& presets,
+                                                                             const UserPresetsOptions& options = {})
     {
         namespace JNL = Norvane::JuceNorvaneLib;
         JNL::PresetData preset = Held(controller);
-        if (presets.mWithoutDataParams)
+        if (options.mWithoutDataParams)
             preset.mDataParamValues.clear();
-        for (const std::string& name : presets.mNames)
+        for (const UserPreset& user : presets)
         {
             preset.mId = {};
-            preset.mId.mName = name;
-            preset.mId.mBank = "Woods";
+            preset.mId.mName = user.mName;
+            preset.mId.mBank = user.mBank;
             preset.mId.mInstrument = JNL::ThisInstrumentId;
-            preset.mId.mType = presets.mType;
-            const std::string path = root + "/" + JNL::GetInstrumentName(2, true) + "/User/Woods/" + name;
+            preset.mId.mType = user.mType;
+            preset.mId.mSubtype = user.mSubtype;
+            const std::string path =
+                root + "/" + JNL::GetInstrumentName(2, true) + "/User/" + user.mBank + "/" + user.mName;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
             EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
         }
@@ -449,6 +465,16 @@ protected:
             manager.mPresetBrowserController = std::move(made);
             return raw;
         });
+    }
+
+    static Norvane::WrapperLib::StatePresetBrowserController* AddWoodsBrowser(BaseController& controller,
+                                                                              const std::string& root,
+                                                                              const WoodsPresets& presets)
+    {
+        std::vector<UserPreset> users;
+        for (const std::string& name : presets.mNames)
+            users.push_back({name, presets.mType});
+        return AddUserBrowser(controller, root, users, {presets.mWithoutDataParams});
     }
 
     static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;

@@ -30,6 +30,16 @@ struct HardwareFilterInfo
     std::string mHeader;
     std::string mThird;
     bool mSelected = false;
+    // The entry is a preset of a result list, not a filter value.
+    bool mIsResult = false;
+};
+
+// A filter value the preset browser selected, with the name of its category ("Types", "Sound
+// Banks", or the type whose subtypes are listed).
+struct FilterInfo
+{
+    std::string mValue;
+    std::string mCategory;
 };
 
 } // namespace Norvane::WrapperLib

@@ -34,6 +34,25 @@ public:
     virtual void ResetBrowsingSelection() = 0;
     // The user's playlists, in the browser's order.
     virtual std::vector<std::string> GetPlaylistNames() const = 0;
+
+    // The filter lists the controller's filter page shows, each in the browser's order.
+    enum class FilterList
+    {
+        Types,
+        Instruments,
+        Genres,
+        SoundBanks,
+    };
+    virtual std::vector<std::string> GetFilterNames(FilterList list) const = 0;
+    // Empty for a type the browser does not list.
+    virtual std::vector<std::string> GetSubtypesOf(const std::string& type) const = 0;
+    // Opens the list of a filter category (0 types, 1 genres, 2 banks, 3 instruments) at its first
+    // entry, which it returns.
+    virtual HardwareFilterInfo OpenFilterCategory(int category) = 0;
+    // Applies the selected entry of the open list as the browser's filter; the entry shown next.
+    virtual HardwareFilterInfo ValidateFilter() = 0;
+    // Runs the result query again from the current filters.
+    virtual void RefilterPresetList() = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -676,6 +676,14 @@ void OutputHWManager::RedrawShownPreset()
 
 void OutputHWManager::ShowFilter(const HardwareFilterInfo& info)
 {
+    // A screen tree draws its own filter page from the browser's lists; a preset of a result
+    // list is no filter value for it.
+    if (mScreenComponent != nullptr)
+    {
+        if (!info.mIsResult)
+            mScreenComponent->mFilterChanged(FilterInfo{info.mLabel, info.mHeader});
+        return;
+    }
     if (IsTDE3())
     {
         if (mBrowser.GetCurrentId() != TDE3Browser::kBrowsingFilters || (info.mLabel.empty() && info.mHeader.empty()))
@@ -1156,7 +1164,7 @@ void OutputHWManager::ToggleCurrentPresetLiked()
 
 void OutputHWManager::ValidateFilterDefault(bool /*pressed*/)
 {
-    // The browser keeps no hardware filter selection of its own: nothing to validate.
+    ShowFilter(RequireBrowser().ValidateFilter());
 }
 
 void OutputHWManager::BrowseFilterDefault(int step, float /*value*/)
@@ -1299,6 +1307,7 @@ void OutputHWManager::SetFilterCategory(int category)
         return;
     }
     mRememberedFilters.mCurrentKind = category;
+    ShowFilter(RequireBrowser().OpenFilterCategory(category));
 }
 
 void OutputHWManager::SplitShortcutPressed(bool pressed)

@@ -4,6 +4,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Norvane::WrapperLib {
@@ -42,6 +44,36 @@ std::optional<HardwarePreset> RowPreset(const Browser& browser, int row)
     return preset;
 }
 
+// What the browse tree shows now, as the hardware's filter entry. The tree's nodes without
+// children are result lists: their entries are presets.
+HardwareFilterInfo ShownEntry(Browser& browser, const JuceNorvaneLib::BrowseDisplayInfo& shown)
+{
+    HardwareFilterInfo info;
+    info.mLabel = shown.mItemText;
+    info.mHeader = shown.mCategoryText;
+    const JuceNorvaneLib::BrowseNode* cursor = browser.GetBrowseCursor();
+    info.mIsResult = cursor != nullptr && cursor->mChildren.empty();
+    return info;
+}
+
+// The lists the browse tree walks for each category, so that an index on the controller is an
+// index in the tree.
+const JuceNorvaneLib::SmartFilledController& FilterOf(Browser& browser, IHardwareBrowser::FilterList list)
+{
+    switch (list)
+    {
+        case IHardwareBrowser::FilterList::Types:
+            return browser.GetTypesFilter();
+        case IHardwareBrowser::FilterList::Instruments:
+            return browser.GetVariationsFilter();
+        case IHardwareBrowser::FilterList::Genres:
+            return browser.GetCharacteristicsFilter();
+        case IHardwareBrowser::FilterList::SoundBanks:
+            break;
+    }
+    return browser.GetBanksFilter();
+}
+
 } // namespace
 
 bool HardwareBrowserAdaptor::IsAvailable() const
@@ -76,16 +108,18 @@ std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
     return RowPreset(browser, browser.GetPendingRow() >= 0 ? browser.GetPendingRow() : browser.GetCurrentRow());
 }
 
-HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntry(int /*step*/)
+HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntry(int step)
 {
-    // The browser keeps no filter list for the hardware: nothing to show.
-    return {};
+    Browser& browser = RequireBrowser(mPresets);
+    return ShownEntry(browser, browser.BrowseTurn(step, 0.0f, false));
 }
 
-HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntryAt(int /*index*/)
+HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntryAt(int index)
 {
-    // As for the relative steps: no filter list is kept for the hardware.
-    return {};
+    Browser& browser = RequireBrowser(mPresets);
+    const JuceNorvaneLib::BrowseNode* cursor = browser.GetBrowseCursor();
+    const int from = cursor != nullptr ? cursor->mHighlighted : 0;
+    return ShownEntry(browser, browser.BrowseTurn(index - from, 0.0f, false));
 }
 
 void HardwareBrowserAdaptor::ResetBrowsingSelection()
@@ -98,6 +132,47 @@ std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
     RequireBrowser(mPresets);
     // This instrument's browser keeps no playlists.
     return {};
+}
+
+} // namespace Norvane::WrapperLib
+
+namespace Norvane::WrapperLib {
+
+std::vector<std::string> HardwareBrowserAdaptor::GetFilterNames(FilterList list) const
+{
+    return FilterOf(RequireBrowser(mPresets), list).GetItems();
+}
+
+std::vector<std::string> HardwareBrowserAdaptor::GetSubtypesOf(const std::string& type) const
+{
+    return RequireBrowser(mPresets).GetSubtypesFilter().GetSubtypesOfType(type);
+}
+
+HardwareFilterInfo HardwareBrowserAdaptor::OpenFilterCategory(int category)
+{
+    using Node = JuceNorvaneLib::BrowseNode;
+    static constexpr int kNodeOfCategory[] = {Node::Types, Node::Characteristics, Node::SoundBanks, Node::Instruments};
+    Browser& browser = RequireBrowser(mPresets);
+    if (category < 0 || category >= static_cast<int>(std::size(kNodeOfCategory)))
+        return {};
+    const int kind = kNodeOfCategory[category];
+    browser.SetCurrentFilterCategory(kind, false);
+    // A category the browser does not offer (it logged it) leaves nothing open to show.
+    const auto& children = browser.GetBrowseRoot().mChildren;
+    if (std::none_of(children.begin(), children.end(), [kind](const auto& child) { return child->mKind == kind; }))
+        return {};
+    return ShownEntry(browser, browser.GetBrowseDisplayInfo());
+}
+
+HardwareFilterInfo HardwareBrowserAdaptor::ValidateFilter()
+{
+    Browser& browser = RequireBrowser(mPresets);
+    return ShownEntry(browser, browser.BrowseClick(true));
+}
+
+void HardwareBrowserAdaptor::RefilterPresetList()
+{
+    RequireBrowser(mPresets).filterPresetList(true, true);
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiOut/Controllers/SysexComponent.h"
+#include "MidiOut/HardwarePreset.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -61,6 +62,8 @@ public:
     boost::signals2::signal<void(const std::vector<std::uint8_t>&)> mSysexOut;
     boost::signals2::signal<void()> mPresetShowing;
     boost::signals2::signal<void()> mPresetModifiedChanged;
+    // The preset browser selected a filter value (emitted by the hardware state manager).
+    boost::signals2::signal<void(const FilterInfo&)> mFilterChanged;
 
     boost::signals2::signal<void(int)> mStateChanged;
     boost::signals2::signal<void(int)> mLikeChanged;

@@ -2,6 +2,7 @@
 
 #include "MidiOut/Controllers/SysexButton.h"
 #include "MidiOut/Controllers/SysexShared.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3BrowseFiltersScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3BrowsePresetsScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3EditPresetScreen.h"
@@ -70,6 +71,11 @@ std::unique_ptr<SysexComponent> BrowsePresets(const std::string& title, const El
     return screen;
 }
 
+std::unique_ptr<SysexComponent> BrowseFilters(const std::string& title, const Element&, SysexShared& shared)
+{
+    return std::make_unique<TD3BrowseFiltersScreen>(title, shared.GetManager());
+}
+
 std::unique_ptr<SysexComponent> ButtonControlled(const std::string& title, const Element& element,
                                                  SysexShared& shared)
 {
@@ -119,6 +125,7 @@ const std::unordered_map<std::string_view, Creator>& Creators()
         {"td3_back_button", BackButton},
         {"td3_screen2l", Screen2L},
         {"td3_browse_presets", BrowsePresets},
+        {"td3_browse_filters", BrowseFilters},
         {"td3_buttoncontrolled", ButtonControlled},
         {"td3_keyboard_settings", KeyboardSettings},
         {"td3_edit_preset", EditPreset},

@@ -139,6 +139,10 @@ public:
 protected:
     const T& DataAt(std::size_t index) const { return mData.at(index); }
     void SetTitle(std::string title) { mModel.mTitle = std::move(title); }
+    // The side icon of the rows without one of their own.
+    void SetDefaultItemIcon(std::optional<TD3Format::IconId> icon) { mModel.mDefaultSideIcon = icon; }
+    bool IsRefreshEnabled() const { return mRefreshEnabled; }
+    void SendList(const TD3Format::Bytes& bytes) const { mSender(bytes); }
 
 private:
     TD3Format::ListState mModel;
