@@ -53,6 +53,8 @@ public:
     bool CanSaveCurrentPreset() const override { return false; }
     IHardwareBrowser* GetHardwareBrowser() override { return nullptr; }
     void ToggleCurrentPresetLiked() override {}
+    void BrowseFilterFromHardware(int, float) override {}
+    void ValidateFilterFromHardware(bool) override {}
     void Announce(const std::string&) override {}
     void SelectSlotFromHardware(int, int) override {}
     void SetHardwareDisplayText(const std::string&) override {}

@@ -141,6 +141,13 @@ protected:
         info.mItemText = item;
         return info;
     }
+    // A result list with no preset to show: the hardware knows its entries are presets.
+    static BrowseDisplayInfo EmptyResults(const std::string& category)
+    {
+        BrowseDisplayInfo info = Display(category, "");
+        info.mIsResult = true;
+        return info;
+    }
 };
 
 } // namespace
@@ -299,7 +306,7 @@ TEST_F(BrowseTree, MovingBackAtTheFirstSubtypeShowsBackOrLeaves)
         BrowseDisplayInfo afterClick;
     } cases[] = {
         {"back item", true, false, Display("Bass", "Back"), Display("Types", "Bass")},
-        {"no leave at start", false, true, Display("Bass", "Soft Bass"), Display("Soft Bass", "")},
+        {"no leave at start", false, true, Display("Bass", "Soft Bass"), EmptyResults("Soft Bass")},
         {"plain", false, false, Display("Types", "Bass"), Display("Bass", "Soft Bass")},
     };
     int folder = 0;

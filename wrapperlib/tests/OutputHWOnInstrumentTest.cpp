@@ -805,15 +805,20 @@ TEST_F(OutputHWOnInstrumentTest, TheFrameworksOperationsWithoutABrowserFailWithT
 }
 
 // Back from the browser, a third-generation controller's encoder starts again from the loaded
-// preset; the full-size controller's state machine returns to browsing presets.
+// preset. The full-size controller's state machine also returns to browsing presets, and leaving
+// its filter list other than by the validate button applies the highlighted filter, as the
+// controller's own filter push does: the results are queried again and the click on a filter
+// list shows their first. Other controllers keep their selection.
 TEST_F(OutputHWOnInstrumentTest, LeavingTheBrowserForgetsTheEncodersSelectionOnThirdGenerationControllers)
 {
     struct Case
     {
         const char* mDevice;
         int mPendingAfterLeaving;
+        std::set<std::string> mTypesAfterLeaving;
     };
-    for (const Case c : {Case{"Quenby mk3 DAW", -1}, Case{"Tonedeck mk3 DAW", -1}, Case{"Palmkeys 3 DAW", 2}})
+    for (const Case& c :
+         {Case{"Quenby mk3 DAW", 0, {"Pad"}}, Case{"Tonedeck mk3 DAW", -1, {}}, Case{"Palmkeys 3 DAW", 2, {}}})
     {
         SCOPED_TRACE(c.mDevice);
         if (mInstrument)
@@ -831,6 +836,7 @@ TEST_F(OutputHWOnInstrumentTest, LeavingTheBrowserForgetsTheEncodersSelectionOnT
         OnHardware([](OutputHWManager& hw) { hw.SetInBrowser(true); }); // no change: nothing
         OnHardware([](OutputHWManager& hw) { hw.SetInBrowser(false); });
         EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mPendingAfterLeaving);
+        EXPECT_EQ(OnMessageThread([&] { return browser->GetTypesFilter().GetSelection(); }), c.mTypesAfterLeaving);
         const bool tde3 = OnHardware([](OutputHWManager& hw) { return hw.IsTDE3(); });
         EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }),
                   tde3 ? TDE3Browser::kBrowsingPresets : TDE3Browser::kBrowsingFilters);
@@ -1000,11 +1006,11 @@ std::string ListTitleBytes(const std::string& text, int rows)
 TEST_F(FilterScreenOnInstrumentTest, TheTypesListPagesWithTheBrowserAndAClickNarrowsTheResults)
 {
     StatePresetBrowserController* browser = StartWithScreens();
-    const std::vector<std::string> types = {"Bass", "Brass & Winds", "Drums", "Electric Piano", "Keys",
-                                            "Lead", "Organ", "Pad", "Piano"};
-    // The type icons of the controller are numbered in this order.
+    // The browser's order of types, which the controller's list keeps.
+    const std::vector<std::string> types = {"Bass",  "Keys",  "Lead",          "Pad",  "Piano",
+                                            "Electric Piano", "Organ", "Brass & Winds", "Drums"};
     const auto row = [&](std::size_t index, std::optional<int> selected) {
-        return ListRowBytes(21, types[index], static_cast<int>(index) + 1, selected);
+        return ListRowBytes(21, types[index], TD3Format::TypeIcon(types[index]), selected);
     };
     const auto firstPage = [&] {
         std::vector<std::string> page = {ListTitleBytes("TYPES", 9)};
@@ -1077,8 +1083,8 @@ TEST_F(FilterScreenOnInstrumentTest, CategoryNamesChooseTheListAndUnknownNamesCh
         std::optional<int> mDefaultIcon;
         const char* mLogged;
     };
-    const std::vector<std::string> types = {"Bass", "Brass & Winds", "Drums", "Electric Piano", "Keys",
-                                            "Lead", "Organ", "Pad", "Piano"};
+    const std::vector<std::string> types = {"Bass",  "Keys",  "Lead",          "Pad",  "Piano",
+                                            "Electric Piano", "Organ", "Brass & Winds", "Drums"};
     const Case cases[] = {
         {"Sound Banks", Mode::SoundBanks, "BANKS", {"Fixture"}, std::nullopt, nullptr},
         {"Characteristics", Mode::Genres, "GENRES", {}, std::nullopt, nullptr},

@@ -436,7 +436,7 @@ protected:
     static Norvane::WrapperLib::StatePresetBrowserController* AddUserBrowser(BaseController& controller,
                                                                              const std::string& root,
                                                                              const std::vector<UserPreset>& presets,
-                                                                             const UserPresetsOptions& options = {})
+                                                                             const UserPresetsOptions& options)
     {
         namespace JNL = Norvane::JuceNorvaneLib;
         JNL::PresetData preset = Held(controller);

@@ -61,6 +61,8 @@ public:
     bool CanSaveCurrentPreset() const override { return false; }
     IHardwareBrowser* GetHardwareBrowser() override { return mBrowser; }
     void ToggleCurrentPresetLiked() override {}
+    void BrowseFilterFromHardware(int, float) override {}
+    void ValidateFilterFromHardware(bool) override {}
     void Announce(const std::string&) override {}
     void SelectSlotFromHardware(int page, int slot) override { mSlotSelections.emplace_back(page, slot); }
     void SetHardwareDisplayText(const std::string&) override {}

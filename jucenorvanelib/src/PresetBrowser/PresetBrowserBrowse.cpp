@@ -555,7 +555,8 @@ BrowseDisplayInfo PresetBrowserController::GetBrowseDisplayInfo()
         info.mItemText = "Back";
         return info;
     }
-    if (cursor.mChildren.empty() && mBrowseCapabilities.mLoadsPresets)
+    info.mIsResult = cursor.mChildren.empty();
+    if (info.mIsResult && mBrowseCapabilities.mLoadsPresets)
     {
         const int pending = mModel->mPendingRow;
         const int row = pending >= 0 ? pending : mModel->mCurrentRow;

@@ -13,6 +13,15 @@ void PresetBrowserController::Start()
     if (mStarted)
         return;
     mStarted = true;
+    // The hardware lists filters even while no editor has opened the browser, which is where the
+    // lists are otherwise filled. The results are not queried again: the hardware may be stepping
+    // through them.
+    if (!mCompletionDone)
+    {
+        mCompletionDone = true;
+        UpdateSmartFilledControllers(false);
+        UpdateSmartFilledMatchingNames();
+    }
     // Without a browser widget nobody has built the tree the hardware walks.
     if (mBrowseRoot.mChildren.empty())
         BuildBrowseTree();

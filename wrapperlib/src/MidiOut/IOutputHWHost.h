@@ -57,6 +57,10 @@ public:
     virtual IHardwareBrowser* GetHardwareBrowser() = 0;
     // The like toggle of the current result; the hardware shows the new state.
     virtual void ToggleCurrentPresetLiked() = 0;
+    // The controller's own handling of the filter encoder and its push (the "Browse Filter" and
+    // "Validate Filter" commands), which the full-size controller's browsing states fall back on.
+    virtual void BrowseFilterFromHardware(int step, float value) = 0;
+    virtual void ValidateFilterFromHardware(bool pressed) = 0;
 
     // Read to the user by the system's screen reader, when the user switched that on.
     virtual void Announce(const std::string& text) = 0;

@@ -1162,15 +1162,14 @@ void OutputHWManager::ToggleCurrentPresetLiked()
     mHost.ToggleCurrentPresetLiked();
 }
 
-void OutputHWManager::ValidateFilterDefault(bool /*pressed*/)
+void OutputHWManager::ValidateFilterDefault(bool pressed)
 {
-    ShowFilter(RequireBrowser().ValidateFilter());
+    mHost.ValidateFilterFromHardware(pressed);
 }
 
-void OutputHWManager::BrowseFilterDefault(int step, float /*value*/)
+void OutputHWManager::BrowseFilterDefault(int step, float value)
 {
-    if (step != 0)
-        ShowFilterAt(step);
+    mHost.BrowseFilterFromHardware(step, value);
 }
 
 int OutputHWManager::GetBrowsedPart() const
@@ -1262,8 +1261,12 @@ void OutputHWManager::BrowseFilter(std::int32_t value, bool relative, float amou
     IHardwareBrowser* browser = Browser();
     if (browser == nullptr)
         return;
+    // The screen's list follows the browser's answer (ShowFilter), whichever way it moved.
     if (relative)
-        BrowseFilterDefault(value, amount);
+    {
+        if (value != 0)
+            ShowFilterAt(value);
+    }
     else
         ShowFilter(browser->GetFilterEntryAt(value));
 }
@@ -1274,7 +1277,7 @@ void OutputHWManager::OnFilterClick(bool pressed)
     if (pressed)
         StartClick();
     else if (EndClick())
-        ValidateFilterDefault(true);
+        ShowFilter(RequireBrowser().ValidateFilter());
 }
 
 bool OutputHWManager::LeaveFilters()

@@ -59,8 +59,8 @@ struct OutputHWManagerOptions
 //     ShowLoadedPreset                 <-> RefreshPresetScreen
 //     BrowsePresets                    <-> StepPreset
 //     OnBrowseClick (short press)      <-> DefaultValidatePreset
-//     BrowseFilter (relative)          <-> BrowseFilterDefault / ShowFilterAt
-//     OnFilterClick (short press)      <-> ValidateFilterDefault
+//     BrowseFilter (relative)          <-> ShowFilterAt
+//     OnFilterClick (short press)      <-> the browser's ValidateFilter, shown
 //     LeaveFilters                     <-> LeaveFilterBrowsing / SetFilterBrowsing(false)
 //     GetPlaylistNames                 <-> GetPlaylistSongNames
 //     PartShortcutPressed              <-> SetPartShortcuts

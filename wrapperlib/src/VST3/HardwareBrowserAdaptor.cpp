@@ -27,6 +27,14 @@ Browser& RequireBrowser(JuceNorvaneLib::IPresetManager& presets)
     return *browser;
 }
 
+// The browser with its filter lists and the tree of them, which the hardware walks.
+Browser& StartedBrowser(JuceNorvaneLib::IPresetManager& presets)
+{
+    Browser& browser = RequireBrowser(presets);
+    browser.Start();
+    return browser;
+}
+
 std::optional<HardwarePreset> RowPreset(const Browser& browser, int row)
 {
     const auto& rows = browser.GetResultRows();
@@ -44,15 +52,13 @@ std::optional<HardwarePreset> RowPreset(const Browser& browser, int row)
     return preset;
 }
 
-// What the browse tree shows now, as the hardware's filter entry. The tree's nodes without
-// children are result lists: their entries are presets.
-HardwareFilterInfo ShownEntry(Browser& browser, const JuceNorvaneLib::BrowseDisplayInfo& shown)
+// What the browse tree shows now, as the hardware's filter entry.
+HardwareFilterInfo ShownEntry(const JuceNorvaneLib::BrowseDisplayInfo& shown)
 {
     HardwareFilterInfo info;
     info.mLabel = shown.mItemText;
     info.mHeader = shown.mCategoryText;
-    const JuceNorvaneLib::BrowseNode* cursor = browser.GetBrowseCursor();
-    info.mIsResult = cursor != nullptr && cursor->mChildren.empty();
+    info.mIsResult = shown.mIsResult;
     return info;
 }
 
@@ -110,16 +116,16 @@ std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
 
 HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntry(int step)
 {
-    Browser& browser = RequireBrowser(mPresets);
-    return ShownEntry(browser, browser.BrowseTurn(step, 0.0f, false));
+    Browser& browser = StartedBrowser(mPresets);
+    return ShownEntry(browser.BrowseTurn(step, 0.0f, false));
 }
 
 HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntryAt(int index)
 {
-    Browser& browser = RequireBrowser(mPresets);
+    Browser& browser = StartedBrowser(mPresets);
     const JuceNorvaneLib::BrowseNode* cursor = browser.GetBrowseCursor();
     const int from = cursor != nullptr ? cursor->mHighlighted : 0;
-    return ShownEntry(browser, browser.BrowseTurn(index - from, 0.0f, false));
+    return ShownEntry(browser.BrowseTurn(index - from, 0.0f, false));
 }
 
 void HardwareBrowserAdaptor::ResetBrowsingSelection()
@@ -134,25 +140,22 @@ std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
     return {};
 }
 
-} // namespace Norvane::WrapperLib
-
-namespace Norvane::WrapperLib {
 
 std::vector<std::string> HardwareBrowserAdaptor::GetFilterNames(FilterList list) const
 {
-    return FilterOf(RequireBrowser(mPresets), list).GetItems();
+    return FilterOf(StartedBrowser(mPresets), list).GetItems();
 }
 
 std::vector<std::string> HardwareBrowserAdaptor::GetSubtypesOf(const std::string& type) const
 {
-    return RequireBrowser(mPresets).GetSubtypesFilter().GetSubtypesOfType(type);
+    return StartedBrowser(mPresets).GetSubtypesFilter().GetSubtypesOfType(type);
 }
 
 HardwareFilterInfo HardwareBrowserAdaptor::OpenFilterCategory(int category)
 {
     using Node = JuceNorvaneLib::BrowseNode;
     static constexpr int kNodeOfCategory[] = {Node::Types, Node::Characteristics, Node::SoundBanks, Node::Instruments};
-    Browser& browser = RequireBrowser(mPresets);
+    Browser& browser = StartedBrowser(mPresets);
     if (category < 0 || category >= static_cast<int>(std::size(kNodeOfCategory)))
         return {};
     const int kind = kNodeOfCategory[category];
@@ -161,18 +164,18 @@ HardwareFilterInfo HardwareBrowserAdaptor::OpenFilterCategory(int category)
     const auto& children = browser.GetBrowseRoot().mChildren;
     if (std::none_of(children.begin(), children.end(), [kind](const auto& child) { return child->mKind == kind; }))
         return {};
-    return ShownEntry(browser, browser.GetBrowseDisplayInfo());
+    return ShownEntry(browser.GetBrowseDisplayInfo());
 }
 
 HardwareFilterInfo HardwareBrowserAdaptor::ValidateFilter()
 {
-    Browser& browser = RequireBrowser(mPresets);
-    return ShownEntry(browser, browser.BrowseClick(true));
+    Browser& browser = StartedBrowser(mPresets);
+    return ShownEntry(browser.BrowseClick(true));
 }
 
 void HardwareBrowserAdaptor::RefilterPresetList()
 {
-    RequireBrowser(mPresets).filterPresetList(true, true);
+    StartedBrowser(mPresets).filterPresetList(true, true);
 }
 
 } // namespace Norvane::WrapperLib

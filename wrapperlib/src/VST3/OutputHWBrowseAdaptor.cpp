@@ -12,6 +12,7 @@ HardwareFilterInfo OutputHWBrowseAdaptor::ToFilterInfo(const JuceNorvaneLib::Bro
     lines.mLabel = info.mExtraText + info.mItemText;
     lines.mHeader = info.mCategoryText;
     lines.mSelected = info.mIsLoadedPreset;
+    lines.mIsResult = info.mIsResult;
     return lines;
 }
 

@@ -161,6 +161,16 @@ void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
         mManager->ShowLikedState(result->mLiked, result->mName);
 }
 
+void OutputHWHostAdaptor::BrowseFilterFromHardware(int step, float value)
+{
+    mController.BrowseFiltersFromHardware(step, value, true);
+}
+
+void OutputHWHostAdaptor::ValidateFilterFromHardware(bool pressed)
+{
+    mController.ValidateFilterFromHardware(pressed);
+}
+
 void OutputHWHostAdaptor::Announce(const std::string& text)
 {
     mController.AnnounceForAccessibility(text);

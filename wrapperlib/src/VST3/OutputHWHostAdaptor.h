@@ -43,6 +43,8 @@ public:
     bool CanSaveCurrentPreset() const override;
     IHardwareBrowser* GetHardwareBrowser() override;
     void ToggleCurrentPresetLiked() override;
+    void BrowseFilterFromHardware(int step, float value) override;
+    void ValidateFilterFromHardware(bool pressed) override;
     void Announce(const std::string& text) override;
     void SetHardwareDisplayText(const std::string& text) override;
     bool IsMakerStandalone() const override;

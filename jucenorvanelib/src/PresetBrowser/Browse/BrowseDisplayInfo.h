@@ -12,6 +12,8 @@ struct BrowseDisplayInfo
     // "F " when the preset shown is liked.
     std::string mExtraText;
     bool mIsLoadedPreset = false;
+    // The entry is a preset of a result list (a node without children), not a filter value.
+    bool mIsResult = false;
 
     bool operator==(const BrowseDisplayInfo&) const = default;
 };
