@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <xmmintrin.h>
+#include <immintrin.h>
 #include <type_traits>
 #include <utility>
 
@@ -267,7 +268,7 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
     DecimateLanes<Lanes2, 8>(upEven, upOdd, h, sum);
 }
 
-[[gnu::target("avx2")]] void InterpolateAndSaturateWide(const double* x, const double* h, const AtanLookup& atan,
+[[gnu::target("avx2")]] void InterpolateAndSaturateAvx2(const double* x, const double* h, const AtanLookup& atan,
                                                         double* saturatedOdd, double* saturatedEven)
 {
     // The odd phase's taps are h[1], h[3], ..., the even phase's h[2], h[4], ...
@@ -275,33 +276,171 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
     InterpolatePhaseAndSaturate(x, h + 2, saturatedEven, atan, RegistersOf<kChunk / 4>{});
 }
 
-[[gnu::target("avx2")]] void DecimateWide(const double* upEven, const double* upOdd, const double* h, float* sum)
+[[gnu::target("avx2")]] void DecimateAvx2(const double* upEven, const double* upOdd, const double* h, float* sum)
 {
     DecimateLanes<Lanes4, 11>(upEven, upOdd, h, sum);
 }
 
-// Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const bool kWide = [] {
+// Eight-lane registers cover the block as 44 = 5 x 8 + 4: five of them and one four-lane register,
+// so that no lane works on padding.
+using Lanes8 = double __attribute__((vector_size(8 * sizeof(double))));
+using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
+constexpr int kEights = kChunk / 8;
+static_assert(kEights * 8 + 4 == kChunk);
+
+using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
+using Words8 = std::uint64_t __attribute__((vector_size(8 * sizeof(std::uint64_t))));
+using Halves8 = std::uint32_t __attribute__((vector_size(8 * sizeof(std::uint32_t))));
+
+// SaturateFour's steps for eight lanes, whose table reads are one gather of each lane's two entries.
+[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void SaturateEight(const AtanLookup& atan,
+                                                                                     const Lanes8& doubled,
+                                                                                     double* out)
+{
+    const Floats8 scale = Floats8{} + atan.mScale[0];
+    const Floats8 centre = Floats8{} + kTableCentre;
+    const Floats8 zero = Floats8{};
+    const Floats8 last = Floats8{} + static_cast<float>(kAtanTableSize - 2);
+    const Floats8 one = Floats8{} + 1.0f;
+    const Floats8 upper = Floats8{} + 10.0f;
+    const Floats8 lower = Floats8{} - 10.0f;
+    const Floats8 v = __builtin_convertvector(2.0 * doubled, Floats8);
+    const Floats8 position = v * scale + centre;
+    Floats8 clamped = position >= zero ? position : zero;
+    clamped = clamped >= last ? last : clamped;
+    const Ints8 index = __builtin_convertvector(clamped, Ints8);
+    const Floats8 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints8), Floats8);
+    const Floats8 floor = truncated > position ? truncated - one : truncated;
+    const Floats8 fraction = position - floor;
+    __m256i at;
+    std::memcpy(&at, &index, sizeof at);
+    // Both entries of each lane's interval in one 8-byte read, the lower in the low half.
+    // The unmasked intrinsics start from an undefined register, which warns with this compiler.
+    const __m512i gathered = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, at, atan.mTable,
+                                                         sizeof(float));
+    Words8 pairs;
+    std::memcpy(&pairs, &gathered, sizeof pairs);
+    const Halves8 firsts = __builtin_convertvector(pairs, Halves8);
+    const Halves8 seconds = __builtin_convertvector(pairs >> 32, Halves8);
+    Floats8 a;
+    Floats8 b;
+    std::memcpy(&a, &firsts, sizeof a);
+    std::memcpy(&b, &seconds, sizeof b);
+    const Floats8 inside = a + (b - a) * fraction;
+    const Floats8 result = v >= upper ? Floats8{} + atan.mHigh[0] : (v < lower ? Floats8{} + atan.mLow[0] : inside);
+    StoreLanes(out, __builtin_convertvector(result, Lanes8));
+}
+
+// Both interpolation phases of the whole block at once: each input read serves the taps of both,
+// and the twelve sums with their six inputs leave most of the 32 registers free.
+template <int... I>
+[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void InterpolateBothPhasesAndSaturate(const double* x, const double* h,
+                                                                    const AtanLookup& atan, double* saturatedOdd,
+                                                                    double* saturatedEven, Registers<I...>)
+{
+    static_assert(sizeof...(I) == kEights);
+    Lanes8 odd[kEights] = {};
+    Lanes8 even[kEights] = {};
+    Lanes4 oddTail = {};
+    Lanes4 evenTail = {};
+    for (int m = 0; m < 32; ++m)
+    {
+        const double ho = h[2 * m + 1];
+        const double he = h[2 * m + 2];
+        const double* previous = x + kInputHistory - 1 - m;
+        Lanes8 p[kEights];
+        Lanes4 pTail;
+        (LoadLanes(p[I], previous + I * 8), ...);
+        LoadLanes(pTail, previous + kEights * 8);
+        ((odd[I] += ho * p[I]), ...);
+        oddTail += ho * pTail;
+        ((even[I] += he * p[I]), ...);
+        evenTail += he * pTail;
+    }
+    (SaturateEight(atan, odd[I], saturatedOdd + I * 8), ...);
+    SaturateFour(atan, oddTail, saturatedOdd + kEights * 8);
+    (SaturateEight(atan, even[I], saturatedEven + I * 8), ...);
+    SaturateFour(atan, evenTail, saturatedEven + kEights * 8);
+}
+
+// DecimateGroup's order of taps over the whole block, in eight-lane registers.
+template <int... I>
+[[gnu::always_inline]] inline void DecimateEights(const double* upEven, const double* upOdd, const double* h,
+                                                  float* sum, Registers<I...>)
+{
+    static_assert(sizeof...(I) == kEights);
+    Lanes8 s[kEights] = {};
+    Lanes4 tail = {};
+    for (int k = 0; k < kTaps; k += 2)
+    {
+        const double hEven = h[k];
+        const double hOdd = h[k + 1];
+        const double* second = upOdd + kUpHistory / 2 - k / 2;
+        const double* first = upEven + kUpHistory / 2 - k / 2;
+        Lanes8 v[kEights];
+        Lanes4 t;
+        (LoadLanes(v[I], second + I * 8), ...);
+        LoadLanes(t, second + kEights * 8);
+        ((s[I] += hEven * v[I]), ...);
+        tail += hEven * t;
+        (LoadLanes(v[I], first + I * 8), ...);
+        LoadLanes(t, first + kEights * 8);
+        ((s[I] += hOdd * v[I]), ...);
+        tail += hOdd * t;
+    }
+    (StoreLanes(sum + I * 8, __builtin_convertvector(s[I], Floats8)), ...);
+    StoreLanes(sum + kEights * 8, __builtin_convertvector(tail, Floats4));
+}
+
+[[gnu::target("avx512f,avx512vl")]] void InterpolateAndSaturateAvx512(const double* x, const double* h,
+                                                                       const AtanLookup& atan, double* saturatedOdd,
+                                                                       double* saturatedEven)
+{
+    InterpolateBothPhasesAndSaturate(x, h, atan, saturatedOdd, saturatedEven, RegistersOf<kEights>{});
+}
+
+[[gnu::target("avx512f,avx512vl")]] void DecimateAvx512(const double* upEven, const double* upOdd, const double* h,
+                                                         float* sum)
+{
+    DecimateEights(upEven, upOdd, h, sum, RegistersOf<kEights>{});
+}
+
+struct ClipperKernels
+{
+    void (*mInterpolateAndSaturate)(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
+                                    double* saturatedEven);
+    void (*mDecimate)(const double* upEven, const double* upOdd, const double* h, float* sum);
+};
+
+// Indexed by SoftClipperKernel.
+constexpr ClipperKernels kClipperKernels[] = {
+    {InterpolateAndSaturateBaseline, DecimateBaseline},
+    {InterpolateAndSaturateAvx2, DecimateAvx2},
+    {InterpolateAndSaturateAvx512, DecimateAvx512},
+};
+
+bool ProcessorRuns(SoftClipperKernel kernel)
+{
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    switch (kernel)
+    {
+    case SoftClipperKernel::Baseline:
+        return true;
+    case SoftClipperKernel::Avx2:
+        return __builtin_cpu_supports("avx2") != 0;
+    case SoftClipperKernel::Avx512:
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+    }
+    return false;
+}
+
+// Chosen once when the library loads, so the audio thread never meets a guarded first use.
+const ClipperKernels& kClipperKernel = [] () -> const ClipperKernels& {
+    for (const SoftClipperKernel kernel : {SoftClipperKernel::Avx512, SoftClipperKernel::Avx2})
+        if (ProcessorRuns(kernel))
+            return kClipperKernels[static_cast<int>(kernel)];
+    return kClipperKernels[static_cast<int>(SoftClipperKernel::Baseline)];
 }();
-
-void InterpolateAndSaturate(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
-                            double* saturatedEven)
-{
-    if (kWide)
-        InterpolateAndSaturateWide(x, h, atan, saturatedOdd, saturatedEven);
-    else
-        InterpolateAndSaturateBaseline(x, h, atan, saturatedOdd, saturatedEven);
-}
-
-void Decimate(const double* upEven, const double* upOdd, const double* h, float* sum)
-{
-    if (kWide)
-        DecimateWide(upEven, upOdd, h, sum);
-    else
-        DecimateBaseline(upEven, upOdd, h, sum);
-}
 
 // Whether every value is a zero of either sign, by the bits below the sign: one pass without
 // branches that the compiler widens (NaN has mantissa bits, so it is not zero).
@@ -333,7 +472,7 @@ bool IsZero(const double* values, std::int64_t count)
 // Each voice keeps its three streams as doubles in the order the filters read them, history first
 // and room for a chunk behind it: a chunk is written straight after its history and the kernels
 // read it in place, so only the history for the next chunk moves afterwards.
-void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
+void ProcessChunk(const ClipperKernels& kernels, SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
     if (!c.mHistory)
         return;
@@ -355,14 +494,14 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
     std::copy(samples, samples + count, x + kInputHistory);
     std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
     // The pairs' first values are the saturated odd phase, their second the saturated even one.
-    InterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
+    kernels.mInterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
 
     if (count == kChunk)
-        Decimate(upEven, upOdd, h, samples);
+        kernels.mDecimate(upEven, upOdd, h, samples);
     else
     {
         float out[kChunk];
-        Decimate(upEven, upOdd, h, out);
+        kernels.mDecimate(upEven, upOdd, h, out);
         std::copy(out, out + count, samples);
     }
 
@@ -372,6 +511,19 @@ void ProcessChunk(SoftClipper& c, float* samples, std::int64_t count, int voice)
     // A zero of either sign in the history acts as +0 in every later sum, so a history of zeros
     // counts as settled even where a negative zero came in.
     settled = IsZero(x, kInputHistory) && IsZero(upEven, kUpHistory / 2) && IsZero(upOdd, kUpHistory / 2);
+}
+
+void ProcessWithKernels(const ClipperKernels& kernels, SoftClipper& c, float* samples, std::int64_t count, int voice)
+{
+    // The two filters are run sample-major: each output's sum still adds its taps one by one in
+    // the order of the taps, but the sums of a whole chunk advance side by side, so that they fill
+    // the vector lanes instead of waiting on one long chain of additions per sample.
+    for (std::int64_t done = 0; done < count;)
+    {
+        const std::int64_t length = std::min<std::int64_t>(count - done, kChunk);
+        ProcessChunk(kernels, c, samples + done, length, voice);
+        done += length;
+    }
 }
 
 } // namespace
@@ -407,15 +559,17 @@ void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
 
 void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, int voice)
 {
-    // The two filters are run sample-major: each output's sum still adds its taps one by one in
-    // the order of the taps, but the sums of a whole chunk advance side by side, so that they fill
-    // the vector lanes instead of waiting on one long chain of additions per sample.
-    for (std::int64_t done = 0; done < count;)
-    {
-        const std::int64_t length = std::min<std::int64_t>(count - done, kChunk);
-        ProcessChunk(c, samples + done, length, voice);
-        done += length;
-    }
+    ProcessWithKernels(kClipperKernel, c, samples, count, voice);
+}
+
+void SoftClipper::ProcessWith(SoftClipperKernel kernel, SoftClipper& c, float* samples, std::int64_t count, int voice)
+{
+    ProcessWithKernels(kClipperKernels[static_cast<int>(kernel)], c, samples, count, voice);
+}
+
+bool SoftClipper::Supports(SoftClipperKernel kernel)
+{
+    return ProcessorRuns(kernel);
 }
 
 void SoftClipper::ClearVoice(SoftClipper& c, int voice)

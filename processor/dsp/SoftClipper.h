@@ -17,6 +17,15 @@ inline constexpr int kAtanTableSize = 16384;
 // count of users.
 const float* AtanTable();
 
+// The instruction sets the clipper's two filters have kernels for, narrowest first. Every kernel
+// gives the same bits.
+enum class SoftClipperKernel : std::uint8_t
+{
+    Baseline,
+    Avx2,
+    Avx512,
+};
+
 struct SoftClipper
 {
     // Per voice, in time order: the last 32 inputs, then the last 32 first and the last 32 second
@@ -41,6 +50,12 @@ struct SoftClipper
     static void Setup(SoftClipper& clipper, int sampleRate);
     // Saturates count samples of one voice in place.
     static void Process(SoftClipper& clipper, float* samples, std::int64_t count, int voice);
+    // Process with the given kernel instead of the one chosen when the library loaded (the widest
+    // this processor runs), so that tests can hold every kernel to the same bits. Only for a kernel
+    // that Supports.
+    static void ProcessWith(SoftClipperKernel kernel, SoftClipper& clipper, float* samples, std::int64_t count,
+                            int voice);
+    static bool Supports(SoftClipperKernel kernel);
     // Zeroes the voice's history.
     static void ClearVoice(SoftClipper& clipper, int voice);
     static void Free(SoftClipper& clipper);

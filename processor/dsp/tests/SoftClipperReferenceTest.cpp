@@ -1,6 +1,7 @@
 // The clipper against a plain sample-by-sample model of its two filters and its arctangent, bit for
 // bit, over signals with short and long silences (a long one lets the voice settle, after which
-// silence is answered without running the filters) and blocks of uneven lengths.
+// silence is answered without running the filters) and blocks of uneven lengths, on every kernel the
+// processor runs.
 
 #include "SoftClipper.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -96,10 +98,17 @@ std::vector<float> Signal(const std::vector<Stretch>& stretches)
     return signal;
 }
 
+class SoftClipperKernelTest : public testing::TestWithParam<SoftClipperKernel>
+{
+};
+
 } // namespace
 
-TEST(SoftClipperReferenceTest, MatchesThePlainFiltersBitForBitThroughSilences)
+TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
 {
+    const SoftClipperKernel kernel = GetParam();
+    if (!SoftClipper::Supports(kernel))
+        GTEST_SKIP() << "this processor lacks the instructions of the kernel";
     // A gap shorter than the filters' reach, a long one that settles the voice (of positive and of
     // negative zeros), loud stretches that saturate and quiet ones that do not.
     const std::vector<float> signal = Signal({{100, 3.0f, false},
@@ -122,7 +131,7 @@ TEST(SoftClipperReferenceTest, MatchesThePlainFiltersBitForBitThroughSilences)
         for (std::size_t at = 0; at < out.size(); at += static_cast<std::size_t>(block))
         {
             const auto count = static_cast<std::int64_t>(std::min<std::size_t>(block, out.size() - at));
-            SoftClipper::Process(*clipper, out.data() + at, count, kVoice);
+            SoftClipper::ProcessWith(kernel, *clipper, out.data() + at, count, kVoice);
             settledInAGap = settledInAGap || (at > 0 && clipper->mSettled[kVoice]);
         }
         for (std::size_t n = 0; n < out.size(); ++n)
@@ -134,6 +143,21 @@ TEST(SoftClipperReferenceTest, MatchesThePlainFiltersBitForBitThroughSilences)
         SoftClipper::Free(*clipper);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest,
+                         testing::Values(SoftClipperKernel::Baseline, SoftClipperKernel::Avx2, SoftClipperKernel::Avx512),
+                         [](const testing::TestParamInfo<SoftClipperKernel>& info) -> std::string {
+                             switch (info.param)
+                             {
+                             case SoftClipperKernel::Baseline:
+                                 return "Baseline";
+                             case SoftClipperKernel::Avx2:
+                                 return "Avx2";
+                             case SoftClipperKernel::Avx512:
+                                 return "Avx512";
+                             }
+                             return "Unknown";
+                         });
 
 TEST(SoftClipperReferenceTest, AVoiceSettlesOnlyWhenItsWholeHistoryIsZero)
 {
