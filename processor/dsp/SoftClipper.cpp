@@ -331,6 +331,14 @@ using Halves8 = std::uint32_t __attribute__((vector_size(8 * sizeof(std::uint32_
     StoreLanes(out, __builtin_convertvector(result, Lanes8));
 }
 
+// Left to itself, the compiler folds each input read into both phases' multiplications and so reads
+// every input twice.
+template <typename V>
+[[gnu::always_inline]] inline void KeepInRegister(V& v)
+{
+    asm("" : "+v"(v));
+}
+
 // Both interpolation phases of the whole block at once: each input read serves the taps of both,
 // and the twelve sums with their six inputs leave most of the 32 registers free.
 template <int... I>
@@ -352,6 +360,8 @@ template <int... I>
         Lanes4 pTail;
         (LoadLanes(p[I], previous + I * 8), ...);
         LoadLanes(pTail, previous + kEights * 8);
+        (KeepInRegister(p[I]), ...);
+        KeepInRegister(pTail);
         ((odd[I] += ho * p[I]), ...);
         oddTail += ho * pTail;
         ((even[I] += he * p[I]), ...);
