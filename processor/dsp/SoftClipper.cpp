@@ -289,8 +289,6 @@ constexpr int kEights = kChunk / 8;
 static_assert(kEights * 8 + 4 == kChunk);
 
 using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
-using Words8 = std::uint64_t __attribute__((vector_size(8 * sizeof(std::uint64_t))));
-using Halves8 = std::uint32_t __attribute__((vector_size(8 * sizeof(std::uint32_t))));
 
 // SaturateFour's steps for eight lanes, whose table reads are one gather of each lane's two entries.
 [[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void SaturateEight(const AtanLookup& atan,
@@ -316,19 +314,19 @@ using Halves8 = std::uint32_t __attribute__((vector_size(8 * sizeof(std::uint32_
     std::memcpy(&at, &index, sizeof at);
     // Both entries of each lane's interval in one 8-byte read, the lower in the low half.
     // The unmasked intrinsics start from an undefined register, which warns with this compiler.
-    const __m512i gathered = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, at, atan.mTable,
-                                                         sizeof(float));
-    Words8 pairs;
-    std::memcpy(&pairs, &gathered, sizeof pairs);
-    const Halves8 firsts = __builtin_convertvector(pairs, Halves8);
-    const Halves8 seconds = __builtin_convertvector(pairs >> 32, Halves8);
+    constexpr __mmask8 kAll = 0xFF;
+    const __m512i pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), kAll, at, atan.mTable, sizeof(float));
+    const __m256i firsts = _mm512_maskz_cvtepi64_epi32(kAll, pairs);
+    const __m256i seconds = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, pairs, 32));
     Floats8 a;
     Floats8 b;
     std::memcpy(&a, &firsts, sizeof a);
     std::memcpy(&b, &seconds, sizeof b);
     const Floats8 inside = a + (b - a) * fraction;
     const Floats8 result = v >= upper ? Floats8{} + atan.mHigh[0] : (v < lower ? Floats8{} + atan.mLow[0] : inside);
-    StoreLanes(out, __builtin_convertvector(result, Lanes8));
+    __m256 narrow;
+    std::memcpy(&narrow, &result, sizeof narrow);
+    _mm512_storeu_pd(out, _mm512_maskz_cvtps_pd(kAll, narrow));
 }
 
 // Left to itself, the compiler folds each input read into both phases' multiplications and so reads
