@@ -285,15 +285,13 @@ void DecimateBaseline(const double* upEven, const double* upOdd, const double* h
 // so that no lane works on padding.
 using Lanes8 = double __attribute__((vector_size(8 * sizeof(double))));
 using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
+using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
 constexpr int kEights = kChunk / 8;
 static_assert(kEights * 8 + 4 == kChunk);
 
-using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
-
 // SaturateFour's steps for eight lanes, whose table reads are one gather of each lane's two entries.
 [[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void SaturateEight(const AtanLookup& atan,
-                                                                                     const Lanes8& doubled,
-                                                                                     double* out)
+                                                                                     const Lanes8& doubled, double* out)
 {
     const Floats8 scale = Floats8{} + atan.mScale[0];
     const Floats8 centre = Floats8{} + kTableCentre;
@@ -339,10 +337,11 @@ template <typename V>
 
 // Both interpolation phases of the whole block at once: each input read serves the taps of both,
 // and the twelve sums with their six inputs leave most of the 32 registers free.
+// (Marked for the wider instruction set itself: it takes SaturateEight's intrinsics in.)
 template <int... I>
-[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void InterpolateBothPhasesAndSaturate(const double* x, const double* h,
-                                                                    const AtanLookup& atan, double* saturatedOdd,
-                                                                    double* saturatedEven, Registers<I...>)
+[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void
+InterpolateBothPhasesAndSaturate(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
+                                 double* saturatedEven, Registers<I...>)
 {
     static_assert(sizeof...(I) == kEights);
     Lanes8 odd[kEights] = {};
@@ -443,7 +442,7 @@ bool ProcessorRuns(SoftClipperKernel kernel)
 }
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const ClipperKernels& kClipperKernel = [] () -> const ClipperKernels& {
+const ClipperKernels& kClipperKernel = []() -> const ClipperKernels& {
     for (const SoftClipperKernel kernel : {SoftClipperKernel::Avx512, SoftClipperKernel::Avx2})
         if (ProcessorRuns(kernel))
             return kClipperKernels[static_cast<int>(kernel)];
