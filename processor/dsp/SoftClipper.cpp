@@ -89,26 +89,44 @@ AtanLookup MakeAtanLookup(const SoftClipper& c)
     return {AtanTable(), Floats4{} + c.mTableScale, Floats4{} + c.mAtanHigh, Floats4{} + c.mAtanLow};
 }
 
+// The table interval of each value's position (saturated to the table's last interval; NaN takes
+// the first) and the position's fraction within it.
+template <typename F, typename I>
+[[gnu::always_inline]] inline void AtanInterval(const F& v, const F& scale, I& index, F& fraction)
+{
+    const F centre = F{} + kTableCentre;
+    const F zero = F{};
+    const F last = F{} + static_cast<float>(kAtanTableSize - 2);
+    const F one = F{} + 1.0f;
+    const F position = v * scale + centre;
+    F clamped = position >= zero ? position : zero;
+    clamped = clamped >= last ? last : clamped;
+    index = __builtin_convertvector(clamped, I);
+    // floor() by truncation: the position of a value in use is far inside the int range.
+    const F truncated = __builtin_convertvector(__builtin_convertvector(position, I), F);
+    const F floor = truncated > position ? truncated - one : truncated;
+    fraction = position - floor;
+}
+
+// Between the interval's entries a and b, or the table's end where a value lies beyond it.
+template <typename F>
+[[gnu::always_inline]] inline void AtanBetween(const F& v, const F& a, const F& b, const F& fraction, const F& high,
+                                               const F& low, F& result)
+{
+    const F upper = F{} + 10.0f;
+    const F lower = F{} - 10.0f;
+    const F inside = a + (b - a) * fraction;
+    result = v >= upper ? high : (v < lower ? low : inside);
+}
+
 // Stores the arctangents of four values at out (by reference and pointer: a wide vector returned by
 // value changes the calling convention of the baseline build).
 [[gnu::always_inline]] inline void SaturateFour(const AtanLookup& atan, const Lanes4& doubled, double* out)
 {
-    const Floats4 centre = Floats4{} + kTableCentre;
-    const Floats4 zero = Floats4{};
-    const Floats4 last = Floats4{} + static_cast<float>(kAtanTableSize - 2);
-    const Floats4 one = Floats4{} + 1.0f;
-    const Floats4 upper = Floats4{} + 10.0f;
-    const Floats4 lower = Floats4{} - 10.0f;
     const Floats4 v = __builtin_convertvector(2.0 * doubled, Floats4);
-    const Floats4 position = v * atan.mScale + centre;
-    // The index saturates to the table's last interval; NaN takes the first.
-    Floats4 clamped = position >= zero ? position : zero;
-    clamped = clamped >= last ? last : clamped;
-    const Ints4 index = __builtin_convertvector(clamped, Ints4);
-    // floor() by truncation: the position of a value in use is far inside the int range.
-    const Floats4 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints4), Floats4);
-    const Floats4 floor = truncated > position ? truncated - one : truncated;
-    const Floats4 fraction = position - floor;
+    Ints4 index;
+    Floats4 fraction;
+    AtanInterval(v, atan.mScale, index, fraction);
     // Both entries of a lane's interval come in one 8-byte read; two pairs of lanes are then
     // sorted into the lower and the upper entries.
     alignas(16) int at[4];
@@ -124,8 +142,8 @@ AtanLookup MakeAtanLookup(const SoftClipper& c)
     Floats4 b;
     std::memcpy(&a, &firsts, sizeof a);
     std::memcpy(&b, &seconds, sizeof b);
-    const Floats4 inside = a + (b - a) * fraction;
-    const Floats4 result = v >= upper ? atan.mHigh : (v < lower ? atan.mLow : inside);
+    Floats4 result;
+    AtanBetween(v, a, b, fraction, atan.mHigh, atan.mLow, result);
     StoreLanes(out, __builtin_convertvector(result, Lanes4));
 }
 
@@ -289,25 +307,14 @@ using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
 constexpr int kEights = kChunk / 8;
 static_assert(kEights * 8 + 4 == kChunk);
 
-// SaturateFour's steps for eight lanes, whose table reads are one gather of each lane's two entries.
+// SaturateFour for eight lanes, whose table reads are one gather of each lane's two entries.
 [[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void SaturateEight(const AtanLookup& atan,
                                                                                      const Lanes8& doubled, double* out)
 {
-    const Floats8 scale = Floats8{} + atan.mScale[0];
-    const Floats8 centre = Floats8{} + kTableCentre;
-    const Floats8 zero = Floats8{};
-    const Floats8 last = Floats8{} + static_cast<float>(kAtanTableSize - 2);
-    const Floats8 one = Floats8{} + 1.0f;
-    const Floats8 upper = Floats8{} + 10.0f;
-    const Floats8 lower = Floats8{} - 10.0f;
     const Floats8 v = __builtin_convertvector(2.0 * doubled, Floats8);
-    const Floats8 position = v * scale + centre;
-    Floats8 clamped = position >= zero ? position : zero;
-    clamped = clamped >= last ? last : clamped;
-    const Ints8 index = __builtin_convertvector(clamped, Ints8);
-    const Floats8 truncated = __builtin_convertvector(__builtin_convertvector(position, Ints8), Floats8);
-    const Floats8 floor = truncated > position ? truncated - one : truncated;
-    const Floats8 fraction = position - floor;
+    Ints8 index;
+    Floats8 fraction;
+    AtanInterval(v, Floats8{} + atan.mScale[0], index, fraction);
     __m256i at;
     std::memcpy(&at, &index, sizeof at);
     // Both entries of each lane's interval in one 8-byte read, the lower in the low half.
@@ -320,8 +327,8 @@ static_assert(kEights * 8 + 4 == kChunk);
     Floats8 b;
     std::memcpy(&a, &firsts, sizeof a);
     std::memcpy(&b, &seconds, sizeof b);
-    const Floats8 inside = a + (b - a) * fraction;
-    const Floats8 result = v >= upper ? Floats8{} + atan.mHigh[0] : (v < lower ? Floats8{} + atan.mLow[0] : inside);
+    Floats8 result;
+    AtanBetween(v, a, b, fraction, Floats8{} + atan.mHigh[0], Floats8{} + atan.mLow[0], result);
     __m256 narrow;
     std::memcpy(&narrow, &result, sizeof narrow);
     _mm512_storeu_pd(out, _mm512_maskz_cvtps_pd(kAll, narrow));
