@@ -1256,12 +1256,13 @@ void OutputHWManager::OnBrowseClick(bool pressed)
         DefaultValidatePreset(true);
 }
 
-void OutputHWManager::BrowseFilter(std::int32_t value, bool relative, float amount)
+void OutputHWManager::BrowseFilter(std::int32_t value, bool relative, float /*amount*/)
 {
     IHardwareBrowser* browser = Browser();
     if (browser == nullptr)
         return;
-    // The screen's list follows the browser's answer (ShowFilter), whichever way it moved.
+    // Whole steps only: the browser moves its lists by whole entries. The screen's list follows
+    // the browser's answer (ShowFilter), whichever way it moved.
     if (relative)
     {
         if (value != 0)
