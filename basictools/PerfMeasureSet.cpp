@@ -26,6 +26,23 @@ std::int64_t ReadTicks()
 #endif
 }
 
+// The tick rate belongs to the processor, not to a set: it is measured once per process, over a
+// sleep long enough for the clocks' resolution not to matter.
+double MicrosecondsPerTick()
+{
+    static const double rate = [] {
+        const std::int64_t tick0 = ReadTicks();
+        const auto time0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::int64_t tick1 = ReadTicks();
+        const auto time1 = std::chrono::steady_clock::now();
+        if (tick1 <= tick0)
+            return 0.0;
+        return std::chrono::duration<double, std::micro>(time1 - time0).count() / static_cast<double>(tick1 - tick0);
+    }();
+    return rate;
+}
+
 struct GlyphTable
 {
     const char* const* mGlyphs;
@@ -90,13 +107,9 @@ PerfMeasureSet::PerfMeasureSet(Key, const std::vector<std::string>& names, std::
     for (const std::string& name : names)
         mMeasures.push_back(Measure{name});
 
-    const std::int64_t tick0 = ReadTicks();
-    const auto time0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::int64_t tick1 = ReadTicks();
-    const auto time1 = std::chrono::steady_clock::now();
-    if (tick1 > tick0)
-        mMicrosecondsPerTick = std::chrono::duration<double, std::micro>(time1 - time0).count() / static_cast<double>(tick1 - tick0);
+    // A disabled set records nothing, so it needs no tick rate.
+    if (mEnabled)
+        mMicrosecondsPerTick = MicrosecondsPerTick();
 }
 
 PerfMeasureSet::~PerfMeasureSet()

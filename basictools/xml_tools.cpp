@@ -317,6 +317,18 @@ bool SaveXmlFile(const std::string& path, const rapidxml::xml_document<>* docume
     return WriteFileReplacing(path, text);
 }
 
+bool SaveXmlFileIfChanged(const std::string& path, const rapidxml::xml_document<>* document)
+{
+    if (!document)
+        return false;
+    std::string text;
+    PrintXmlNode(text, document, 0, 0);
+    // A sync costs far more than reading a small file back.
+    if (ReadFileToString(path) == text)
+        return true;
+    return WriteFileReplacing(path, text);
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view text)
 {
     namespace fs = std::filesystem;

@@ -106,6 +106,10 @@ rapidxml::xml_node<>* CopyXmlNode(rapidxml::xml_document<>* document, std::strin
 // printer reach the caller before anything is written.
 bool SaveXmlFile(const std::string& path, const rapidxml::xml_document<>* document);
 
+// As SaveXmlFile, except that a file already holding exactly the printed text is left untouched
+// (true, nothing written or synced): for files saved at every close that seldom change.
+bool SaveXmlFileIfChanged(const std::string& path, const rapidxml::xml_document<>* document);
+
 // Replaces the content of path by text, all or nothing: the text goes to a sibling temporary
 // file that is flushed, synced and then renamed over the target. On failure (false) the target
 // is unchanged and the temporary file removed. A symbolic link is followed, not replaced.

@@ -547,6 +547,48 @@ TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
     }
 }
 
+// Each start registers its instrument: a row that is already right is left alone (a write would
+// commit to disk at every start), a missing or stale one is written.
+TEST_F(PresetTree, AnInstrumentRowIsWrittenOnlyWhenItIsMissingOrStale)
+{
+    const std::string name = GetInstrumentName(ThisInstrumentId, true);
+    const InstrumentInfo& info = *FindInstrumentInfo(ThisInstrumentId);
+    const std::string path = mRoot + "/db.db3";
+    const std::string key = std::to_string(ThisInstrumentId);
+    const std::string rowSql =
+        "SELECT name || '|' || display_name || '|' || version || '|' || category_id FROM Instruments WHERE key_id = " + key;
+    const std::string expectedRow = info.name + "|" + info.name + "|" + std::to_string(info.majorVersion) + "|" +
+                                    std::to_string(static_cast<std::uint32_t>(info.category));
+    { TestController first(path, nullptr, {name}); }
+
+    struct Case
+    {
+        const char* what;
+        std::string tamper;
+        const char* changes;
+    };
+    const Case cases[] = {
+        {"unchanged", "", "0"},
+        {"stale version", "UPDATE Instruments SET version = '0' WHERE key_id = " + key, "1"},
+        {"stale display name", "UPDATE Instruments SET display_name = '' WHERE key_id = " + key, "1"},
+        {"stale category", "UPDATE Instruments SET category_id = NULL WHERE key_id = " + key, "1"},
+        {"missing", "DELETE FROM Instruments WHERE key_id = " + key, "1"},
+    };
+    for (const Case& c : cases)
+    {
+        if (!c.tamper.empty())
+        {
+            TestController tamperer(path, nullptr, {});
+            ASSERT_EQ(tamperer.GetModel().GetDatabase().execute(c.tamper), 0) << c.what;
+        }
+        TestController controller(path, nullptr, {name});
+        Database& db = controller.GetModel().GetDatabase();
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT total_changes()"), c.changes) << c.what;
+        EXPECT_EQ(TestSupport::SingleValue(db, rowSql), expectedRow) << c.what;
+        EXPECT_EQ(controller.GetModel().mInstrumentKeys, (std::vector<std::string>{key})) << c.what;
+    }
+}
+
 // The list is read unsorted and sorted outside the engine; every order the browser offers must
 // equal the engine's own ORDER BY over the same rows, ties included.
 TEST_F(PresetTree, ResultOrderEqualsTheEnginesOrderByForEverySort)

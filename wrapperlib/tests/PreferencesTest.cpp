@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace Norvane::WrapperLib;
 using testing::ElementsAre;
@@ -238,6 +241,49 @@ TEST_F(PreferencesFile, FailedSavesLeaveTheFileAsItWas)
     EXPECT_FALSE(elsewhere.Save());
     EXPECT_TRUE(HasLineEndingWith(log, "gui", "[Save]  Failed to save preferences on file " + missing));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+// Every close saves: a file that already holds the text is left as it is, any other is replaced.
+TEST_F(PreferencesFile, OnlyAFileThatDiffersIsReplaced)
+{
+    const auto inode = [this] {
+        struct stat status
+        {
+        };
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const std::string one = Root("\t<param name=\"a\" value=\"1.000000\"/>\n") + "\n";
+    const std::string two = Root("\t<param name=\"a\" value=\"2.000000\"/>\n") + "\n";
+    prefs.mParams = {{"a", 1.0f}};
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_EQ(ReadFile(path), one);
+
+    struct Case
+    {
+        const char* what;
+        float value;
+        const char* fileBefore; // null: as the previous save left it
+        bool replaced;
+        const std::string& after;
+    };
+    const Case cases[] = {
+        {"unchanged", 1.0f, nullptr, false, one},
+        {"value changed", 2.0f, nullptr, true, two},
+        {"file changed elsewhere", 2.0f, "<rootnode/>\n", true, two},
+        {"file emptied", 2.0f, "", true, two},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.fileBefore != nullptr)
+            std::ofstream(path, std::ios::trunc) << c.fileBefore;
+        const ino_t before = inode();
+        prefs.mParams = {{"a", c.value}};
+        ASSERT_TRUE(prefs.Save()) << c.what;
+        EXPECT_EQ(inode() != before, c.replaced) << c.what;
+        EXPECT_EQ(ReadFile(path), c.after) << c.what;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "tmp"), {}), 1);
 }
 
 TEST(PreferencesEntries, SettersUpdateTheFirstEntryOrAppend)

@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <limits>
 #include <thread>
@@ -164,6 +166,39 @@ protected:
     std::unique_ptr<ValueStoreController> mController;
     std::unique_ptr<PresetManager> mManager;
 };
+
+// A thread that hands work to the message thread waits until it has run there, or gives up when
+// the manager terminates first; work given up never runs.
+TEST_F(PresetManagerTest, WorkForTheMessageThreadRunsThereOrIsDroppedAtTerminate)
+{
+    for (const bool terminate : {false, true})
+    {
+        const std::unique_ptr<PresetManager> manager = MakeManager(*mController);
+        std::atomic<bool> ran{false};
+        std::atomic<bool> ranOnMessageThread{false};
+        auto waiter = std::async(std::launch::async, [&] {
+            manager->RunOnMessageThreadAndWait([&] {
+                ranOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+                ran = true;
+            });
+        });
+        if (terminate)
+        {
+            manager->Terminate();
+            ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready) << terminate;
+            // The request is still queued: it finds nothing to run.
+            PumpUntil([] { return false; }, 50);
+            EXPECT_FALSE(ran) << terminate;
+        }
+        else
+        {
+            ASSERT_TRUE(PumpUntil([&] { return waiter.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+                << terminate;
+            EXPECT_TRUE(ran) << terminate;
+            EXPECT_TRUE(ranOnMessageThread) << terminate;
+        }
+    }
+}
 
 TEST_F(PresetManagerTest, SavedStateLoadsWithTheSameValuesOnAnotherInstance)
 {

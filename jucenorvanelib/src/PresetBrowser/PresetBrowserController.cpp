@@ -45,6 +45,15 @@ bool IsCorruptionCode(int code)
     return code == 11 || code == 26;
 }
 
+int KeepFirstRow(void* argument, int count, char** values, char**)
+{
+    auto& row = *static_cast<std::vector<std::string>*>(argument);
+    if (row.empty())
+        for (int i = 0; i < count; ++i)
+            row.emplace_back(values[i] ? values[i] : "");
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std::string& path)
@@ -101,11 +110,18 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
             throw CException("ERROR: Instrument name is not defined", "PresetBrowser/PresetBrowserModel", 642);
         if (info == nullptr || info->majorVersion == 0)
             throw CException("ERROR: Instrument major version will never be 0", "PresetBrowser/PresetBrowserModel", 645);
-        mModel->GetDatabase().execute(
-            "INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
-            std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(info->name) + ", " +
-            Quote(std::to_string(info->majorVersion)) + ", " +
-            std::to_string(static_cast<std::uint32_t>(info->category)) + ")");
+        const std::string version = std::to_string(info->majorVersion);
+        const std::string category = std::to_string(static_cast<std::uint32_t>(info->category));
+        // Every start registers the instrument; a write commits to disk, a read does not, so the
+        // row is only written when it differs.
+        Database& db = mModel->GetDatabase();
+        std::vector<std::string> held;
+        db.execute("SELECT name, display_name, version, category_id FROM Instruments WHERE key_id = " + std::to_string(id),
+                   KeepFirstRow, &held);
+        if (held != std::vector<std::string>{info->name, info->name, version, category})
+            db.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
+                       std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(info->name) + ", " + Quote(version) +
+                       ", " + category + ")");
         mModel->mInstrumentKeys.push_back(std::to_string(id));
     }
     Log().Log(kCategory, CLog::Notice, "-> success");

@@ -140,7 +140,8 @@ bool Preferences::Save()
             AddPreferenceNode(document, "param", root, "name", name, "data", EncodeBase64(bytes));
 
         // A temporary sibling renamed over the file: a crash while saving never leaves half a file.
-        if (!SaveXmlFile(mFilePath, &document))
+        // Every close saves; a file that already holds the same text is not rewritten.
+        if (!SaveXmlFileIfChanged(mFilePath, &document))
         {
             NORVANE_LOG("gui", CLog::Error, " Failed to save preferences on file ", mFilePath);
             return false;

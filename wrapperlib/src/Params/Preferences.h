@@ -33,8 +33,8 @@ public:
     // Empties the four containers, then reads the file. False, with a log line, when the file is
     // missing, empty or malformed; entries read before a faulty one stay. Never throws.
     bool Load();
-    // Replaces the file with the four containers, all or nothing. False, with a log line, when it
-    // cannot be written. Never throws.
+    // Replaces the file with the four containers, all or nothing; a file that already holds them
+    // is left untouched. False, with a log line, when it cannot be written. Never throws.
     bool Save();
 
     bool GetValue(const std::string& key, std::string& value) const;

@@ -12,16 +12,12 @@
 #include "Resources.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace Norvane::WrapperLib {
 
 namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(5);
 
 std::uint32_t SlotIndex(int slot)
 {
@@ -62,7 +58,12 @@ PresetParamWrapper& PresetManager::GetParamWrapper()
 
 void PresetManager::Terminate()
 {
-    mAbort.store(true);
+    {
+        // Under the mutex: a waiter between its check and its wait would miss the notification.
+        std::lock_guard lock(mPendingMutex);
+        mAbort.store(true);
+    }
+    mPendingChanged.notify_all();
     if (mPresetLoader)
         GetLoader().Stop();
 }
@@ -214,20 +215,10 @@ void PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)
     }
     mWorkListener.postMessage(new juce::Message());
     // The wait gives up when the plug-in terminates, unless the work has already started.
-    for (;;)
-    {
-        {
-            std::lock_guard lock(mPendingMutex);
-            if (mPendingDone)
-                return;
-            if (mAbort.load() && !mPendingRunning)
-            {
-                mPendingWork = nullptr;
-                return;
-            }
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
+    std::unique_lock lock(mPendingMutex);
+    mPendingChanged.wait(lock, [this] { return mPendingDone || (mAbort.load() && !mPendingRunning); });
+    if (!mPendingDone)
+        mPendingWork = nullptr;
 }
 
 void PresetManager::RunPendingMessageThreadWork()
@@ -242,9 +233,11 @@ void PresetManager::RunPendingMessageThreadWork()
         mPendingRunning = true;
     }
     work();
+    // Notified under the mutex: the waiter may destroy the manager as soon as it sees the work done.
     std::lock_guard lock(mPendingMutex);
     mPendingRunning = false;
     mPendingDone = true;
+    mPendingChanged.notify_all();
 }
 
 void PresetManager::SetCurrentPart(int part)

@@ -6,6 +6,7 @@
 #include "Preset/PresetSignature.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -196,6 +197,7 @@ private:
     std::function<void()> mPendingWork;
     bool mPendingRunning = false;
     bool mPendingDone = false;
+    std::condition_variable mPendingChanged;
     WorkListener mWorkListener{*this};
 
     PresetSignatureVerifier mSignatureVerifier;
