@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
+#include "Database/StatementRow.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
@@ -43,15 +44,6 @@ bool IsCorruptionCode(int code)
 {
     // SQLITE_CORRUPT and SQLITE_NOTADB.
     return code == 11 || code == 26;
-}
-
-int KeepFirstRow(void* argument, int count, char** values, char**)
-{
-    auto& row = *static_cast<std::vector<std::string>*>(argument);
-    if (row.empty())
-        for (int i = 0; i < count; ++i)
-            row.emplace_back(values[i] ? values[i] : "");
-    return 0;
 }
 
 } // namespace
@@ -116,8 +108,13 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
         // row is only written when it differs.
         Database& db = mModel->GetDatabase();
         std::vector<std::string> held;
-        db.execute("SELECT name, display_name, version, category_id FROM Instruments WHERE key_id = " + std::to_string(id),
-                   KeepFirstRow, &held);
+        db.query("SELECT name, display_name, version, category_id FROM Instruments WHERE key_id = " +
+                     std::to_string(id),
+                 [&held](const StatementRow& row) {
+                     if (held.empty())
+                         for (int column = 0; column < row.Count(); ++column)
+                             held.emplace_back(row.Text(column));
+                 });
         if (held != std::vector<std::string>{info->name, info->name, version, category})
             db.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
                        std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(info->name) + ", " + Quote(version) +

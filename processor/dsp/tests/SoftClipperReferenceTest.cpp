@@ -102,6 +102,12 @@ class SoftClipperKernelTest : public testing::TestWithParam<SoftClipperKernel>
 {
 };
 
+std::string KernelName(const testing::TestParamInfo<SoftClipperKernel>& info)
+{
+    static constexpr const char* kNames[] = {"Baseline", "Avx2", "Avx512"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 } // namespace
 
 TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
@@ -146,18 +152,7 @@ TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest,
                          testing::Values(SoftClipperKernel::Baseline, SoftClipperKernel::Avx2, SoftClipperKernel::Avx512),
-                         [](const testing::TestParamInfo<SoftClipperKernel>& info) -> std::string {
-                             switch (info.param)
-                             {
-                             case SoftClipperKernel::Baseline:
-                                 return "Baseline";
-                             case SoftClipperKernel::Avx2:
-                                 return "Avx2";
-                             case SoftClipperKernel::Avx512:
-                                 return "Avx512";
-                             }
-                             return "Unknown";
-                         });
+                         KernelName);
 
 TEST(SoftClipperReferenceTest, AVoiceSettlesOnlyWhenItsWholeHistoryIsZero)
 {
