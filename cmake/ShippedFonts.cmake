@@ -39,3 +39,14 @@ add_custom_command(OUTPUT ${TARSEL_SHIPPED_FONTS_DIR}/fonts/Norvane.ttf
 list(APPEND TARSEL_SHIPPED_FONT_FILES ${TARSEL_SHIPPED_FONTS_DIR}/fonts/Norvane.ttf)
 
 add_custom_target(tarsel_shipped_fonts ALL DEPENDS ${TARSEL_SHIPPED_FONT_FILES})
+
+# The editor's knob art, drawn by tools/gen_knob_strip.py into <build>/shipped-art/images/knob (one
+# PNG per frame); the bundle copies the folder into Contents/Resources beside the fonts.
+set(TARSEL_SHIPPED_ART_DIR ${PROJECT_BINARY_DIR}/shipped-art)
+set(TARSEL_SHIPPED_ART_STAMP ${TARSEL_SHIPPED_ART_DIR}/knob-art.stamp)
+add_custom_command(OUTPUT ${TARSEL_SHIPPED_ART_STAMP}
+                   COMMAND ${CMAKE_COMMAND} -E remove_directory ${TARSEL_SHIPPED_ART_DIR}/images/knob
+                   COMMAND ${TARSEL_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/gen_knob_strip.py ${TARSEL_SHIPPED_ART_DIR}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${TARSEL_SHIPPED_ART_STAMP}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_knob_strip.py COMMENT "Drawing the knob art")
+add_custom_target(tarsel_shipped_art ALL DEPENDS ${TARSEL_SHIPPED_ART_STAMP})

@@ -6,17 +6,21 @@ Usage: gen_gui_description.py [--stand-in] [INPUT_XML [OUTPUT_XML]]
 INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui.xml. The file is
 committed; rerun the script whenever the host parameters change, and commit both.
 
-LAYOUT. One panel per parameter group, top to bottom: Oscillators, Filters, Envelopes, Mixer,
-Modulation, Sequencer, Effects, Patch. A panel holds its title at the left and a grid of cells, one
-per host parameter in host order. The cable inputs (the parameters that select a patch source) all
-go to the Patch panel, each a combo box. Elsewhere a parameter with items is a button when its two
-items are "Off" and "On", a combo box otherwise; a continuous parameter is a knob that shows its
-value text with its unit. The engine's read-outs, the host's MIDI controller parameters and the
-hardware's parameters have no control.
+LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the four macros and the
+master level and tuning as knobs) over pages of module panels, one page shown at a time (a tabbed
+group of the description's actions switches them). Each engine module (the parameters' "group_name":
+"Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
+under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
+parameters that select a patch source) are lists of the patch sources in the module's panel. A page
+stacks sections; a section packs its panels into columns of one width, each panel into the column
+that is shortest so far. A knob whose range is centred on zero draws its value arc from the top.
+The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
+control.
 
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
-remote console find the filter cutoff as "Ctl_FREQ_FILTRE1". The control kinds take their look from
-the predefined styles "KnobCell", "ButtonCell" and "ComboCell" at the top of the file.
+remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
+the host shows it. The knobs draw the image strips that tools/gen_knob_strip.py writes at build
+time into the bundle's resources ("images/knob/").
 
 The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_description.py), the
 last one the size the description is drawn at; "__SIZE__" binds the editor's size to it.
@@ -32,37 +36,59 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 
-# Which parent groups of the processor description each panel shows.
-PANELS = [
-    ("Oscillators", ["Oscillators", "Sources"]),
-    ("Filters", ["Filters"]),
-    ("Envelopes", ["Envelopes", "Amplifiers"]),
-    ("Mixer", ["Mixer", "Master"]),
-    ("Modulation", ["Modulation", "Keyboard", "Macros"]),
-    ("Sequencer", ["Sequencer"]),
-    ("Effects", ["Effects", "Processors"]),
-    ("Patch", []),
-]
 PATCH_LIST = "PatchSources"
+# Parameter groups that get no control: the hardware's and the host's MIDI parameters, read-outs.
+SKIPPED_GROUPS = {"MIDI", "Display", "Editor"}
 
 WIDTH = 1580
+HEIGHT = 1024
 MARGIN = 6
-TITLE_WIDTH = 86
-CELL_W = 52
-CELL_H = 18
-PITCH_X = 54
-PITCH_Y = 20
-PANEL_GAP = 4
-COLUMNS = (WIDTH - 2 * MARGIN - TITLE_WIDTH - 8) // PITCH_X
+TOOLBAR_H = 66
+PAGE_Y = TOOLBAR_H + 4
+GAP = 6
 
-BACKGROUND = "FF1C1F23"
+# A knob cell: the knob, then its label under it.
+KNOB_W = 53
+KNOB_SIZE = 36
+KNOB_CELL_H = 58
+# A small cell: the label, then a switch (one unit wide) or a list (two units).
+SMALL_W = 53
+SMALL_CELL_H = 32
+CONTROL_H = 17
+PANEL_TITLE_H = 18
+PANEL_PAD = 6
+LABEL_FONT = 10
+
+BACKGROUND = "FF16181C"
+TOOLBAR_COLOUR = "FF22262C"
 PANEL_COLOUR = "FF2A2F36"
+PANEL_TITLE_COLOUR = "FF333A42"
 TITLE_COLOUR = "FFE6E6E6"
+LABEL_COLOUR = "FF9AA5AE"
 VALUE_COLOUR = "FFCFD8DC"
 BUTTON_COLOUR = "FF3A4048"
-BUTTON_ON_COLOUR = "FF3A6EA5"
+BUTTON_ON_COLOUR = "FF2F8FC0"
+ACCENT = "FF4FC3F7"
 
-KIND_CELLS = {"knob": 1, "buttoncontrolled": 1, "combobox": 2}
+KNOB_FRAMES = 64
+
+# The pages, each a list of sections (panel width in cells, modules in order). Modules are the
+# processor description's "group_name" values; every module with a control must be on one page.
+PAGES = [
+    ("Voice", [(7, ["Osc 1", "Osc 2", "Osc 3", "Osc 4", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2",
+                    "Noise", "Voice", "Pads"])]),
+    ("Oscillators", [(7, ["Osc 5", "Osc 6", "Osc 7", "Osc 8", "Osc 9", "Osc Driver 1", "Osc Driver 2",
+                          "Osc Driver 3"])]),
+    ("Modulation", [(7, ["Aux Env 1", "Aux Env 2", "Aux Env 3", "Aux Env 4", "Aux Env 5", "Aux Env 6", "LFO 1",
+                         "LFO 2", "Trigger Delay", "Follower 1", "Follower 2", "Follower 3", "Follower 4", "S&H 1",
+                         "S&H 2", "Key Follow 1", "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
+    ("Mixer & Effects", [(3, ["Mixer %d" % i for i in range(1, 17)]),
+                         (7, ["Effect", "Chorus", "Phaser", "Delay"])]),
+    ("Processors", [(7, ["Ring Mod", "Shifter", "Formant", "Filter Bank"])]),
+    ("Sequencer", [(7, ["Sequencer"]), (3, ["Seq Step %d" % i for i in range(1, 9)])]),
+]
+# Modules shown in the toolbar instead of a page.
+TOOLBAR_MODULES = ["Macros", "Master"]
 
 
 def escape(text):
@@ -73,8 +99,31 @@ def attributes(pairs):
     return "".join(' %s="%s"' % (k, escape(str(v))) for k, v in pairs)
 
 
+# Words a label under a knob cell (53 px) shortens so that neighbouring labels never overlap; the
+# tooltip keeps the parameter's full name.
+LABEL_WORDS = [(" Amount", ""), ("Resonance", "Reso"), ("Modulation", "Mod"), ("Frequency", "Freq"),
+               ("Threshold", "Thresh"), ("Reference Tone", "A440"), ("Feedback", "Fdbk")]
+
+
+def short_label(label):
+    for long, short in LABEL_WORDS:
+        shorter = label.replace(long, short).strip()
+        if shorter:
+            label = shorter
+    return label
+
+
+def is_bipolar(param):
+    low, high = param.get("mapping-min"), param.get("mapping-max")
+    try:
+        return low is not None and high is not None and float(low) < 0 < float(high) and float(low) == -float(high)
+    except ValueError:
+        return False
+
+
 def read_parameters(path):
-    """(name, display name, parent group, kind) of each host parameter, in host order."""
+    """(sizes, modules): the "GUI Size" items and, per module in host order, its controls
+    (name, display name, label, kind, bipolar)."""
     root = ET.parse(path).getroot()
     sizes = None
     for param in root.iter("param"):
@@ -82,53 +131,145 @@ def read_parameters(path):
             sizes = [item.get("text") for item in param.findall("item")]
     if not sizes:
         sys.exit("%s has no \"GUI Size\" parameter with items" % path)
-    result = []
+    modules = {}
     for param in root.find("vst").findall("param"):
+        if param.get("parent_group_name") in SKIPPED_GROUPS or param.get("ismetervalue") == "1":
+            continue
         items = [item.get("text") for item in param.findall("item")]
         item_list = param.find("item_list")
         if item_list is not None and item_list.get("name") == PATCH_LIST:
-            kind, panel = "combobox", "Patch"
+            kind = "combobox"
+        elif item_list is not None or items:
+            on_off = items == ["Off", "On"] or (item_list is not None and item_list.get("name") in ("OffOn", "OnBelowHalf"))
+            kind = "buttoncontrolled" if on_off else "combobox"
         else:
-            panel = next((p for p, groups in PANELS if param.get("parent_group_name") in groups), None)
-            if panel is None or param.get("ismetervalue") == "1":
-                continue
-            if item_list is not None or items:
-                kind = "buttoncontrolled" if items == ["Off", "On"] or (item_list is not None and item_list.get("name") in ("OffOn", "OnBelowHalf")) else "combobox"
-            else:
-                kind = "knob"
-        result.append((param.get("name"), param.get("display_name"), panel, kind))
-    return result, sizes
+            kind = "knob"
+        module = param.get("group_name")
+        display = param.get("display_name")
+        label = display[len(module):].strip() if display.startswith(module + " ") else display
+        modules.setdefault(module, []).append((param.get("name"), display, short_label(label or display), kind,
+                                               is_bipolar(param)))
+    return sizes, modules
 
 
-def layout(parameters):
-    """Panels with their cells: (panel, y, height, [(name, display, kind, x, y, w)])."""
-    panels = []
-    y = MARGIN
-    for panel, _ in PANELS:
-        cells = []
-        column = row = 0
-        for name, display, owner, kind in parameters:
-            if owner != panel:
-                continue
-            span = KIND_CELLS[kind]
-            if column + span > COLUMNS:
-                column, row = 0, row + 1
-            x = TITLE_WIDTH + 4 + column * PITCH_X
-            cells.append((name, display, kind, x, 4 + row * PITCH_Y, span * PITCH_X - (PITCH_X - CELL_W)))
-            column += span
-        rows = row + 1 if cells else 1
-        height = 8 + rows * PITCH_Y
-        panels.append((panel, y, height, cells))
-        y += height + PANEL_GAP
-    return panels, y - PANEL_GAP + MARGIN
+def panel_layout(controls, columns):
+    """The cells of a module panel columns knobs wide: [(control, x, y, w)] and the panel's height."""
+    cells = []
+    y = PANEL_TITLE_H + 4
+    knobs = [c for c in controls if c[3] == "knob"]
+    for i, control in enumerate(knobs):
+        cells.append((control, PANEL_PAD + (i % columns) * KNOB_W, y + (i // columns) * KNOB_CELL_H, KNOB_W))
+    if knobs:
+        y += -(-len(knobs) // columns) * KNOB_CELL_H
+    column = 0
+    row_y = y
+    small = [c for c in controls if c[3] != "knob"]
+    for control in small:
+        span = 1 if control[3] == "buttoncontrolled" else 2
+        if column + span > columns:
+            column, row_y = 0, row_y + SMALL_CELL_H
+        cells.append((control, PANEL_PAD + column * SMALL_W, row_y, span * SMALL_W))
+        column += span
+    if small:
+        y = row_y + SMALL_CELL_H
+    return cells, y + 4
 
 
-def control_lines(name, display, kind, x, y, w, stand_in, indent):
-    pairs = [("title", "Ctl_" + name), ("param", name), ("x", x), ("y", y), ("w", w), ("h", CELL_H)]
+def pack_page(sections, modules):
+    """Panels of a page: [(module, x, y, w, h, cells)] and the page's height, each section's panels
+    in as many columns of one width as the page holds, each into the shortest column so far."""
+    placed = []
+    top = 0
+    for columns, names in sections:
+        width = columns * KNOB_W + 2 * PANEL_PAD
+        count = max(1, (WIDTH - 2 * MARGIN + GAP) // (width + GAP))
+        count = min(count, len(names))
+        left = (WIDTH - count * (width + GAP) + GAP) // 2
+        heights = [top] * count
+        for name in names:
+            if name not in modules:
+                sys.exit("no parameters of the module %r" % name)
+            cells, height = panel_layout(modules[name], columns)
+            column = min(range(count), key=lambda i: heights[i])
+            placed.append((name, left + column * (width + GAP), heights[column], width, height, cells))
+            heights[column] += height + GAP
+        top = max(heights)
+    return placed, top - GAP
+
+
+def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL_FONT, justify="c"):
+    return [indent + "<label%s/>" % attributes([("title", title), ("x", x), ("y", y), ("w", w), ("h", h),
+                                                  ("text", text), ("text-color", colour), ("text-fontsize", size),
+                                                  ("text-justify", justify), ("text-fitted", 1),
+                                                  ("text-fitted-max-lines", 1), ("text-fitted-max-amount", 0.7),
+                                                  ("intercept-mouse", 0)])]
+
+
+def control_lines(control, x, y, w, stand_in, indent):
+    """A control and its label in a cell at (x, y) of width w."""
+    name, display, label, kind, bipolar = control
+    common = [("title", "Ctl_" + name), ("param", name)]
+    if kind == "knob":
+        bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]
+        label_at = (x, y + KNOB_SIZE + 1, w, 14)
+    else:
+        bounds = [("x", x + 2), ("y", y + 13), ("w", w - 4), ("h", CONTROL_H)]
+        label_at = (x, y, w, 13)
+    lines = label_lines("Label_" + name, label, *label_at, indent)
     if stand_in:
-        return [indent + "<cpumeter%s/>" % attributes(pairs + [("text-color", VALUE_COLOUR)])]
-    style = {"knob": "KnobCell", "buttoncontrolled": "ButtonCell", "combobox": "ComboCell"}[kind]
-    return [indent + "<%s%s/>" % (kind, attributes(pairs + [("predefined-style", style), ("tooltip", display)]))]
+        return lines + [indent + "<cpumeter%s/>" % attributes(common + bounds + [("text-color", VALUE_COLOUR)])]
+    style = {"knob": "BipolarKnob" if bipolar else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style),
+                                                                               ("tooltip", display)]))]
+
+
+def panel_lines(module, x, y, w, h, cells, stand_in, indent):
+    ident = module.replace(" ", "_").replace("&", "and")
+    inner = indent + "\t"
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Panel_" + ident), ("x", x), ("y", y), ("w", w),
+                                                         ("h", h), ("bg-color", PANEL_COLOUR)])]
+    lines.append(inner + "<smartcomponent%s/>" % attributes([("title", "Header_" + ident), ("x", 0), ("y", 0),
+                                                             ("w", w), ("h", PANEL_TITLE_H),
+                                                             ("bg-color", PANEL_TITLE_COLOUR)]))
+    lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11, "l")
+    for control, cx, cy, cw in cells:
+        lines += control_lines(control, cx, cy, cw, stand_in, inner)
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
+def toolbar_lines(modules, stand_in, indent):
+    """The toolbar: the name, the page tabs, the macros and the master controls."""
+    inner = indent + "\t"
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Toolbar"), ("x", 0), ("y", 0), ("w", WIDTH),
+                                                         ("h", TOOLBAR_H), ("bg-color", TOOLBAR_COLOUR)])]
+    lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
+    x = 160
+    for page, _ in PAGES:
+        width = 28 + 8 * len(page)
+        lines.append(inner + "<button%s/>" % attributes([("title", "Tab_" + page.replace(" ", "_").replace("&", "and")),
+                                                         ("x", x), ("y", 18), ("w", width), ("h", 28),
+                                                         ("text", page), ("predefined-style", "Tab")]))
+        x += width + 6
+    controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
+    x = WIDTH - MARGIN - len(controls) * KNOB_W
+    for control in controls:
+        lines += control_lines(control, x, 4, KNOB_W, stand_in, inner)
+        x += KNOB_W
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
+def styles():
+    knob = [("image-nb", KNOB_FRAMES), ("fine-tune", 1)]
+    return [("Knob", [("image", "images/knob/knob.png")] + knob),
+            ("BipolarKnob", [("image", "images/knob/bipolar.png")] + knob),
+            ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
+                        ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
+                        ("bg-active-color", BUTTON_ON_COLOUR)]),
+            ("List", [("text-color", VALUE_COLOUR)]),
+            ("Tab", [("text-color", LABEL_COLOUR), ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
+                     ("bg-active-color", BUTTON_ON_COLOUR)])]
 
 
 def message_popup_lines(indent):
@@ -159,8 +300,11 @@ def main(argv):
     source = paths[0] if paths else os.path.join(ROOT, "resources", "Tarsel3.xml")
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
 
-    parameters, sizes = read_parameters(source)
-    panels, height = layout(parameters)
+    sizes, modules = read_parameters(source)
+    placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
+    missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
+    if missing:
+        sys.exit("modules on no page: %s" % ", ".join(sorted(missing)))
     design = int(sizes[-1].rstrip("%"))
 
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
@@ -173,46 +317,46 @@ def main(argv):
     for size in sizes:
         scale = int(size.rstrip("%")) / design
         lines.append("\t\t<resolution%s/>" % attributes([("name", size), ("w", round(WIDTH * scale)),
-                                                         ("h", round(height * scale))]))
-    lines += ["\t</resolutions>",
-              "\t<predefined-styles>",
-              '\t\t<predefined-style%s/>' % attributes([("title", "KnobCell"), ("style", "kDraggableText"),
-                                                        ("text-color", VALUE_COLOUR)]),
-              '\t\t<predefined-style%s/>' % attributes([("title", "ButtonCell"), ("text", "Off"), ("text-active", "On"),
-                                                        ("text-color", VALUE_COLOUR),
-                                                        ("text-color-active", TITLE_COLOUR),
-                                                        ("bg-color", BUTTON_COLOUR),
-                                                        ("bg-active-color", BUTTON_ON_COLOUR)]),
-              '\t\t<predefined-style%s/>' % attributes([("title", "ComboCell"), ("text-color", VALUE_COLOUR)]),
-              "\t</predefined-styles>",
+                                                         ("h", round(HEIGHT * scale))]))
+    lines += ["\t</resolutions>", "\t<predefined-styles>"]
+    lines += ['\t\t<predefined-style%s/>' % attributes([("title", title)] + pairs) for title, pairs in styles()]
+    lines += ["\t</predefined-styles>",
               "\t<sharedcomponents>",
               "\t\t<messagemanager/>",
               "\t</sharedcomponents>",
-              "\t<components%s>" % attributes([("x", 0), ("y", 0), ("w", WIDTH), ("h", height)]),
+              "\t<components%s>" % attributes([("x", 0), ("y", 0), ("w", WIDTH), ("h", HEIGHT)]),
               "\t\t<smartcomponent%s/>" % attributes([("title", "Background"), ("x", 0), ("y", 0), ("w", "PW"),
                                                       ("h", "PH"), ("bg-color", BACKGROUND)])]
-    for panel, y, panel_height, cells in panels:
-        lines.append("\t\t<smartcomponent%s>" % attributes([("title", "Panel_" + panel), ("x", MARGIN), ("y", y),
-                                                            ("w", WIDTH - 2 * MARGIN), ("h", panel_height),
-                                                            ("bg-color", PANEL_COLOUR)]))
-        lines.append("\t\t\t<label%s/>" % attributes([("title", "Title_" + panel), ("x", 6), ("y", 4),
-                                                      ("w", TITLE_WIDTH - 8), ("h", CELL_H), ("text", panel),
-                                                      ("text-color", TITLE_COLOUR)]))
-        for name, display, kind, x, cy, w in cells:
-            lines += control_lines(name, display, kind, x, cy, w, stand_in, "\t\t\t")
+    lines += toolbar_lines(modules, stand_in, "\t\t")
+    for page, sections in PAGES:
+        placed, page_height = pack_page(sections, modules)
+        if PAGE_Y + page_height > HEIGHT - MARGIN:
+            sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - HEIGHT + MARGIN))
+        ident = page.replace(" ", "_").replace("&", "and")
+        lines.append("\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", PAGE_Y),
+                                                            ("w", WIDTH), ("h", HEIGHT - PAGE_Y)]))
+        for module, x, y, w, h, cells in placed:
+            lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t")
         lines.append("\t\t</smartcomponent>")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
-                                                     ("y", height // 2 - 120), ("w", 400), ("h", 240),
+                                                     ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
     lines += message_popup_lines("\t\t")
-    lines += ["\t</components>", "</rootnode>"]
+    lines += ["\t</components>", "\t<actions>",
+              "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
+    for page, _ in PAGES:
+        ident = page.replace(" ", "_").replace("&", "and")
+        lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
+    lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>", "\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")
     counts = {}
-    for _, _, _, kind in parameters:
-        counts[kind] = counts.get(kind, 0) + 1
-    print("%d controls (%s), %d x %d" % (len(parameters), ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items())),
-                                        WIDTH, height))
+    for controls in modules.values():
+        for control in controls:
+            counts[control[3]] = counts.get(control[3], 0) + 1
+    print("%d controls (%s) on %d pages, %d x %d" % (sum(counts.values()),
+                                                   ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items())),
+                                                   len(PAGES), WIDTH, HEIGHT))
 
 
 if __name__ == "__main__":

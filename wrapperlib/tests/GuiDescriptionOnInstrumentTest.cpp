@@ -7,6 +7,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -156,6 +160,53 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
     EXPECT_GT(counts.front(), 800u);
     EXPECT_EQ(std::count(counts.begin(), counts.end(), counts.front()), 10);
     OnMessageThread([&] { Destroy(editor); });
+}
+
+// The editor shows the whole instrument: every engine parameter the host sees (but its MIDI
+// controller, hardware and read-out parameters) has exactly one control, and the control's tooltip
+// names the parameter as the host does.
+TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseTooltipNamesItAsTheHostDoes)
+{
+    const juce::File description(sBundle->ResourcesFolder() + "/Tarsel3.xml");
+    const std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(description);
+    ASSERT_NE(xml, nullptr);
+    const juce::XmlElement* vst = xml->getChildByName("vst");
+    ASSERT_NE(vst, nullptr);
+    std::map<std::string, std::string> shown; // name -> the host's name
+    const std::set<juce::String> withoutControl = {"MIDI", "Display", "Editor"};
+    for (const juce::XmlElement* param : vst->getChildWithTagNameIterator("param"))
+        if (!withoutControl.contains(param->getStringAttribute("parent_group_name"))
+            && param->getStringAttribute("ismetervalue") != "1")
+            shown[param->getStringAttribute("name").toStdString()] = param->getStringAttribute("display_name").toStdString();
+    ASSERT_GT(shown.size(), 800u);
+
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    std::map<std::string, int> controls;
+    std::map<std::string, std::string> tooltips;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            auto* bound = dynamic_cast<IViewControlled*>(&component);
+            auto* smart = dynamic_cast<SmartComponent*>(&component);
+            if (bound != nullptr && smart != nullptr)
+                if (IParameterController* controller = bound->GetParameterControllerAt(0))
+                {
+                    ++controls[controller->GetName()];
+                    const std::string tooltip = smart->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*smart);
+                    tooltips[controller->GetName()] = tooltip;
+                }
+            for (juce::Component* child : component.getChildren())
+                walk(*child);
+        };
+        walk(*editor.root);
+        Destroy(editor);
+    });
+    for (const auto& [name, hostName] : shown)
+    {
+        EXPECT_EQ(controls[name], 1) << name;
+        EXPECT_EQ(tooltips[name], hostName) << name;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The built instrument laid out as in its bundle, in a temporary folder: resources in
-// Contents/Resources, the engine in Contents, where the description's library path ".." finds it.
+// Contents/Resources (with the art the build draws, where the program defines
+// TARSEL_SHIPPED_ART_FOLDER), the engine in Contents, where the description's library path ".." finds it.
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -21,6 +22,10 @@ public:
     {
         const std::string contents = mFolder.MakeFolder("Tarsel3.vst3/Contents");
         std::filesystem::copy(resourcesFolder, contents + "/Resources", std::filesystem::copy_options::recursive);
+#ifdef TARSEL_SHIPPED_ART_FOLDER
+        // The art the build draws (the knobs' image strips) lies beside the resources in a bundle.
+        std::filesystem::copy(TARSEL_SHIPPED_ART_FOLDER, contents + "/Resources", std::filesystem::copy_options::recursive);
+#endif
         std::filesystem::copy_file(engineLibrary, contents + "/libtarselProcessor.so");
         mResources = contents + "/Resources";
         mModule = contents + "/x86_64-linux/Tarsel3.so";
