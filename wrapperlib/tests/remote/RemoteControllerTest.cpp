@@ -121,6 +121,13 @@ protected:
         return reply;
     }
 
+    // Each request through the socket, with the reply it must get.
+    void ExpectReplies(const std::vector<std::pair<std::string, std::string>>& cases)
+    {
+        for (const auto& [request, reply] : cases)
+            EXPECT_EQ(Ask(request), reply) << request;
+    }
+
     // A request executed directly on the message thread; a handler's exception becomes its text.
     std::string Execute(const std::string& request)
     {
@@ -455,8 +462,7 @@ TEST_F(RemoteControllerTest, MidiCommandsPlayOnlyThroughTheStandaloneApplication
         {"midi 9", "Error: bad midi message size (should be even): 9"},
         {"midi xy", "Error: bad midi message: xy"},
     };
-    for (const auto& [request, reply] : refusals)
-        EXPECT_EQ(Ask(request), reply) << request;
+    ExpectReplies({std::begin(refusals), std::end(refusals)});
 }
 
 TEST_F(RemoteControllerTest, ParameterNamesCompleteIgnoringCaseAndNotesPlayedAreListed)
@@ -710,16 +716,14 @@ TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFil
 
     // This instrument has no parts: filling or emptying one would make the current preset a
     // multi-part preset of another instrument.
-    const std::pair<std::string, std::string> refusals[] = {
+    ExpectReplies({
         {"load1 \"\"", "Error: this instrument has no parts."},
         {"load2 \"\"", "Error: this instrument has no parts."},
         {"load1 P1 MyBank", "Error: this instrument has no parts."},
         {"load2 P1", "Error: this instrument has no parts."},
         {"set1 VOLUME_VCA1 0.5n", "Error: invalid parameter name: VOLUME_VCA1"},
         {"get2 VOLUME_VCA1", "Error: invalid parameter name: VOLUME_VCA1"},
-    };
-    for (const auto& [request, reply] : refusals)
-        EXPECT_EQ(Ask(request), reply) << request;
+    });
 
     // The edit goes over the file the preset was loaded from, and nowhere else.
     EXPECT_EQ(Execute("get_preset"), "P1\nMyBank");
@@ -833,14 +837,12 @@ TEST_F(RemoteControllerTest, ParametersOfPartsTheInstrumentLacksAreRefused)
     EXPECT_FLOAT_EQ(volume(), before);
 
     // Part 0 is the instrument itself; a value is a number with at most the normalised mark after it.
-    const std::pair<std::string, std::string> cases[] = {
-        {"set _Slot0_VOLUME_VCA1 0.5n", "\"_Slot0_VOLUME_VCA1\" -> 0.500000n\n"},
-        {"set VOLUME_VCA1 0.25xyz", "Error: incorrect value for param VOLUME_VCA1: 0.25xyz\n"},
-        {"set VOLUME_VCA1 0.25nn", "Error: incorrect value for param VOLUME_VCA1: 0.25nn\n"},
-        {"set VOLUME_VCA1 0.25n1", "Error: incorrect value for param VOLUME_VCA1: 0.25n1\n"},
-    };
-    for (const auto& [request, reply] : cases)
-        EXPECT_EQ(Execute(request), reply) << request;
+    ExpectReplies({
+        {"set _Slot0_VOLUME_VCA1 0.5n", "\"_Slot0_VOLUME_VCA1\" -> 0.500000n"},
+        {"set VOLUME_VCA1 0.25xyz", "Error: incorrect value for param VOLUME_VCA1: 0.25xyz"},
+        {"set VOLUME_VCA1 0.25nn", "Error: incorrect value for param VOLUME_VCA1: 0.25nn"},
+        {"set VOLUME_VCA1 0.25n1", "Error: incorrect value for param VOLUME_VCA1: 0.25n1"},
+    });
     EXPECT_FLOAT_EQ(volume(), 0.5f);
     // A mapping without a source parameter offers no name to complete.
     EXPECT_EQ(Execute("show_macro _Slot --complete 1").find("_Slot2147_"), std::string::npos);
