@@ -78,7 +78,7 @@ public:
         std::uint64_t pair[2];
         std::memcpy(pair, payload, sizeof(pair));
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(pair[1]));
-        if (bytes == nullptr || pair[0] == 0 || pair[0] > 65536)
+        if (bytes == nullptr || pair[0] == 0 || pair[0] > kMaxMidiMessageBytes)
             return;
         std::vector<std::uint8_t> message(bytes, bytes + pair[0]);
         std::ostringstream text;

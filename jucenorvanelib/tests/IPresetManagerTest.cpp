@@ -191,6 +191,21 @@ TEST_F(IPresetManagerTest, SaveWithoutMakingCurrentWritesTheFileAndRowOnly)
     EXPECT_EQ(Manager().mCurrentPath, path);
 }
 
+TEST_F(IPresetManagerTest, TheRowOfASaveNamesTheFileItWrote)
+{
+    // Outside the sound-design mode a preset still marked factory is written below Factory; its row
+    // and the reported path must name that file, not a User file that does not exist.
+    PresetData factory = MakePreset("Shipped", "Basses");
+    factory.mId.mIsFactory = true;
+    ASSERT_TRUE(Manager().Save(factory, 0, true));
+    const std::string path = mRoot + "/Tarsel3/Factory/Basses/Shipped";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(mBrowser->mRows.size(), 1u);
+    EXPECT_EQ(mBrowser->mRows[0].path, path);
+    EXPECT_EQ(Manager().mCurrentPath, path);
+    EXPECT_EQ(Manager().GetPresetSavePath(factory.mId), path);
+}
+
 TEST_F(IPresetManagerTest, SaveChecksStopAtTheFirstFailingRule)
 {
     struct Case

@@ -443,6 +443,29 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_EQ(controller->GetPresetCount(), 5);
 }
 
+TEST_F(PresetTree, ASavedPresetWithoutDesignerOrTypeIsInTheResultList)
+{
+    WriteFixture();
+    auto controller = Populated();
+    // A save indexes the file it wrote; this identity has neither designer nor type.
+    PresetData bare;
+    bare.mId.mName = "Bare";
+    bare.mId.mBank = "Mine";
+    bare.mId.mInstrument = ThisInstrumentId;
+    const std::string path = mOwn + "/User/Mine/Bare";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, bare));
+    ASSERT_TRUE(controller->AddOrUpdatePreset(bare.mId, path, 0, false));
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Bare", "Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    // Under the designer the scan gives a new file without one.
+    EXPECT_EQ(controller->GetPresetIdByPath(CanonicalPath(path, true)).mSoundDesigner, "Bare");
+
+    // After a restart it is still there.
+    controller.reset();
+    controller = Populated();
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Bare", "Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+}
+
 TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
 {
     WriteFixture();

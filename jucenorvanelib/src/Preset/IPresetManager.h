@@ -220,6 +220,8 @@ public:
 
     // Preset files (folder layout, saving, temporary files).
     std::string GetPresetsFolder() const;
+    // The file a save of an ordinary (not playlist) preset of this identity writes.
+    std::string GetPresetSavePath(const PresetDataId& id) const;
     SaveCheckResult CheckCanSave(const PresetDataId& id);
     SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
                                                  bool refresh);

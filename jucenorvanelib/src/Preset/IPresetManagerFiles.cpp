@@ -28,6 +28,11 @@ std::string IPresetManager::GetPresetsFolder() const
     return GetPresetsRootFolder();
 }
 
+std::string IPresetManager::GetPresetSavePath(const PresetDataId& id) const
+{
+    return GetPresetFilePath(id, mPresetsRoot + "/" + GetInstrumentName(id.mInstrument, true), id.mIsFactory);
+}
+
 SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
 {
     return CheckCanSavePreset(id, IsPreviewMode(), IsSoundDesignModeEnabled());
@@ -37,7 +42,6 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
                                                              bool refresh)
 {
     PresetData copy = preset;
-    const bool soundDesign = IsSoundDesignModeEnabled();
     copy.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), false);
     DeriveVariationIndex(copy);
     PresetData::UpdatePartInstruments(copy);
@@ -50,13 +54,13 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
     std::string path;
     if (copy.mId.mPlaylistPreset == 0)
     {
-        const std::string folder = mPresetsRoot + "/" + GetInstrumentName(copy.mId.mInstrument, true);
-        if (!PresetData::SaveToFile(copy, folder))
+        // The path reported and indexed is the file written.
+        path = GetPresetSavePath(copy.mId);
+        if (!PresetData::SaveToFileFromFullPath(copy, path))
         {
             NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
             return {};
         }
-        path = GetPresetFilePath(copy.mId, folder, soundDesign);
     }
     else
     {

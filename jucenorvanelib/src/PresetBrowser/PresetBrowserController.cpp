@@ -381,12 +381,16 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
         };
         stamp = ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_mtime) : NowSeconds();
     }
+    // Saves and imports of a preset without a sound designer index it as the scan does.
+    PresetDataId row = id;
+    if (row.mSoundDesigner.empty())
+        row.mSoundDesigner = DefaultSoundDesigner(path);
     std::optional<ScopedTransaction> transaction;
     if (ownTransaction && !mBackground.load())
         transaction.emplace(mModel->GetDatabase());
-    const int key = mModel->AddOrUpdatePreset(id, path, stamp);
+    const int key = mModel->AddOrUpdatePreset(row, path, stamp);
     auto characteristicKeys = mModel->LoadCharacteristicKeys();
-    mModel->LinkPresetToCharacteristics(id.mCharacteristics, std::to_string(key), characteristicKeys);
+    mModel->LinkPresetToCharacteristics(row.mCharacteristics, std::to_string(key), characteristicKeys);
     if (transaction && transaction->Began() && !transaction->Commit())
         return 0;
     return key;

@@ -378,6 +378,9 @@ private:
     void RegisterInstruments(const std::vector<std::string>& names);
     bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
     bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
+    // The sound designer a preset file without one is indexed under: the listings join designers,
+    // so a row without one would never be listed.
+    static std::string DefaultSoundDesigner(const std::string& path);
     void CommitBatch(bool began);
     void ImportLegacyPlaylists();
     void MirrorDefaultTags();

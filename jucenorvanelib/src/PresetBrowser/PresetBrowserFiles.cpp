@@ -277,30 +277,41 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
 {
     if (!IsBankNameUsable(name) || name == "Factory" || !IsUserBank(name))
         return false;
+    // Success means the bank's presets of this instrument are gone: a bank that has none here (its
+    // rows belong to other instruments) or a file that stays is reported as not deleted.
+    bool deleted = false;
     try
     {
         // Only the files the user bank indexes go; the folder goes when nothing else is left in it.
         const std::vector<std::string> paths = mModel->QueryList(
             "SELECT pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = " +
             Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
-        for (const std::string& path : paths)
-            if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))
-                Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", path, "`");
+        const fs::path folder = fs::path(GetUserFolder()) / name;
         std::error_code error;
-        fs::remove(fs::path(GetUserFolder()) / name, error);
+        deleted = !paths.empty() || fs::is_directory(folder, error);
+        for (const std::string& path : paths)
+        {
+            if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))
+            {
+                Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", path, "`");
+                deleted = false;
+            }
+        }
+        fs::remove(folder, error);
         if (error && error != std::errc::no_such_file_or_directory)
-            Log().Log("preset", CLog::Error, "Failed to remove:`", (fs::path(GetUserFolder()) / name).string(),
-                      "` with error:`", error.message(), "`");
+            Log().Log("preset", CLog::Error, "Failed to remove:`", folder.string(), "` with error:`",
+                      error.message(), "`");
         mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
                                       " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
     }
     catch (const std::exception& e)
     {
         Log().Log("preset", CLog::Error, "Failed to delete pack:`", name, "` with error:`", e.what(), "`");
+        deleted = false;
     }
     CleanUnusedEntries(true);
     filterPresetList(true, true);
-    return true;
+    return deleted;
 }
 
 void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)

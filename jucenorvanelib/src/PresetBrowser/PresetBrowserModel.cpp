@@ -206,10 +206,10 @@ int PresetBrowserModel::GetOrAddPack(const std::string& name, bool factory)
 }
 
 namespace {
+// An empty name gets its row as in the scan's bulk inserts: key 0 names no row, and the listings'
+// joins would drop the preset.
 int GetOrAddNamed(PresetBrowserModel& model, const std::string& table, const std::string& name)
 {
-    if (name.empty())
-        return 0;
     model.GetDatabase().execute("INSERT OR IGNORE INTO " + table + " (name) VALUES (" + Quote(name) + ")");
     return std::atoi(model.QuerySingle("SELECT key_id FROM " + table + " WHERE name = " + Quote(name)).c_str());
 }
@@ -222,6 +222,9 @@ int PresetBrowserModel::GetOrAddSoundDesigner(const std::string& name)
 
 int PresetBrowserModel::GetOrAddArtist(const std::string& name)
 {
+    // Artists are joined with LEFT JOIN: no artist is key 0, as in the scan.
+    if (name.empty())
+        return 0;
     return GetOrAddNamed(*this, "Artists", name);
 }
 
@@ -232,9 +235,11 @@ int PresetBrowserModel::GetOrAddType(const std::string& name)
 
 int PresetBrowserModel::GetOrAddSubtype(const std::string& name, const std::string& type)
 {
-    if (type.empty())
+    // The type's row comes first (an empty type has one too); without it there is no subtype.
+    const std::string typeKeyText = GetTypeKeyText(type);
+    if (typeKeyText.empty())
         return 0;
-    const std::string typeKey = SqlKey(GetTypeKeyText(type));
+    const std::string typeKey = SqlKey(typeKeyText);
     mDatabase.execute("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (" + Quote(name) + ", " + typeKey +
                       ")");
     return std::atoi(
@@ -244,7 +249,7 @@ int PresetBrowserModel::GetOrAddSubtype(const std::string& name, const std::stri
 
 std::string PresetBrowserModel::GetTypeKeyText(const std::string& type)
 {
-    return type.empty() ? std::string() : QuerySingle("SELECT key_id FROM Types_V2 WHERE name = " + Quote(type));
+    return QuerySingle("SELECT key_id FROM Types_V2 WHERE name = " + Quote(type));
 }
 
 std::string PresetBrowserModel::GetCharacteristicTypeKeyText(const std::string& type)

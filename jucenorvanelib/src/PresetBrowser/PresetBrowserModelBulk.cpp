@@ -62,7 +62,8 @@ PresetKeyMaps PresetBrowserModel::LoadKeyMaps()
     Fill(mDatabase, "SELECT name, key_id FROM Types_V2", maps.mTypes, 2, byName);
     Fill(mDatabase, "SELECT name, key_id FROM Types", maps.mLegacyTypes, 2, byName);
     Fill(mDatabase, "SELECT name, type_key, key_id FROM Subtypes_V2", maps.mSubtypes, 3, [](char** v) {
-        return std::pair{ColumnText(v[0]), std::stoi(ColumnText(v[1]))};
+        // A subtype stored by an earlier version without a type has a null type key.
+        return std::pair{ColumnText(v[0]), ColumnToInt(v[1])};
     });
     maps.mCharacteristics = LoadCharacteristicKeys();
     return maps;

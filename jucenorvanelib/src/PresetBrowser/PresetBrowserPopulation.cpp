@@ -212,8 +212,10 @@ void PresetBrowserController::RepairRowsWithoutType()
     };
     std::vector<RepairRow> rows;
     mModel->GetDatabase().execute(
+        // Rows whose designer names no designer row (saves of earlier versions indexed a preset
+        // without one under key 0) are read again too: the listings' joins drop them.
         "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR "
-        "pi.subtype_v2 = 0)",
+        "pi.subtype_v2 = 0 OR pi.sound_designer NOT IN (SELECT key_id FROM Sound_Designers))",
         [](void* argument, int count, char** values, char**) {
             if (count == 3 && values[0] && values[1] && values[2])
                 static_cast<std::vector<RepairRow>*>(argument)->push_back(
@@ -563,6 +565,11 @@ bool PresetBrowserController::CheckPresetFile(const fs::directory_entry& entry, 
     return true;
 }
 
+std::string PresetBrowserController::DefaultSoundDesigner(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
+
 bool PresetBrowserController::CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew,
                                                   PresetDataId& id)
 {
@@ -570,7 +577,7 @@ bool PresetBrowserController::CollectPresetHeader(const std::string& path, Scan&
     if (!ReadPresetId(path, id, hidden ? 2 : 3))
         return false;
     if (isNew && id.mSoundDesigner.empty())
-        id.mSoundDesigner = fs::path(path).filename().string();
+        id.mSoundDesigner = DefaultSoundDesigner(path);
     TaxonomySets& sets = scan.mSets;
     sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrument));
     if (id.mInstrument == 1 || id.mInstrument == 50 || id.mInstrument == 60)

@@ -10,6 +10,10 @@ namespace Norvane::JuceNorvaneLib {
 class IStandaloneHost
 {
 public:
+    // The longest MIDI message (a system-exclusive one) the application takes from the console;
+    // the console refuses longer ones rather than answer success for a message that is dropped.
+    static constexpr std::uint64_t kMaxMidiMessageBytes = 65536;
+
     // payload is null for messages without one; it is valid only during the call.
     virtual void ReceiveMessage(std::int32_t messageId, const void* payload) = 0;
 

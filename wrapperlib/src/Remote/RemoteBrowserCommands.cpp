@@ -1,6 +1,6 @@
 // The console's preset commands that go through the preset browser: stepping through its result
 // list, finding and loading presets by name, listings, saving in place, bank deletion, import and
-// export. Without a browser they fail with the preset manager's missing-browser error.
+// export. Without a browser they fail with an error saying so.
 
 #include "Remote/RemoteController.h"
 
@@ -11,12 +11,14 @@
 #include "Preset/PresetContent.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetManager.h"
+#include "Preset/PresetSlots.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Remote/ClientNames.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace Norvane::WrapperLib {
 
@@ -87,6 +89,20 @@ Browser::PresetQueryFilter MakeFilter(const std::string& bank, int origin, std::
     return filter;
 }
 
+const char* const kNoPartsError = "Error: this instrument has no parts.";
+
+// Whether this instrument holds presets of other instruments in parts.
+bool HasParts()
+{
+    return JuceNorvaneLib::IsHostKind(BaseController::kMainInstrument);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
 std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
 {
     return index < tokens.size() ? tokens[index] : std::string();
@@ -99,9 +115,11 @@ Browser& RemoteController::GetBrowser() const
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
     if (manager == nullptr)
         throw std::runtime_error("no preset manager");
-    auto* browser = dynamic_cast<Browser*>(&manager->GetPresetBrowserController());
+    // The instrument makes its browser when it starts or never (its database could not be
+    // opened): the answer must not promise one later.
+    auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get());
     if (browser == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+        throw std::runtime_error("the preset browser is not available.");
     return *browser;
 }
 
@@ -128,6 +146,11 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
     if (tokens.size() < 2 || tokens.size() > 4)
         return "Error: incorrect number of arguments in command '" + name + "'.\nusage: " + name +
                " preset [bank] [instrument]";
+    const int slot = name == "load1" ? 1 : name == "load2" ? 2 : 0;
+    // Loading into a part would turn the current preset into a multi-part preset of another
+    // instrument, which a later save writes into that instrument's folder.
+    if (slot != 0 && !HasParts())
+        return kNoPartsError;
     Browser& browser = GetBrowser();
     const std::string preset = tokens[1];
     const std::string bank = Token(tokens, 2);
@@ -143,7 +166,6 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
     PresetManager* manager = mController->GetPresetManagerObject();
     if (manager == nullptr)
         return "Error: no preset manager";
-    const int slot = name == "load1" ? 1 : name == "load2" ? 2 : 0;
     PresetLoadRequest request;
     request.mSlot = slot;
     request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
@@ -233,9 +255,10 @@ std::string RemoteController::ListPresetsCommand(const Tokens& tokens)
     const std::string originToken = Token(tokens, 1);
     const int origin = originToken == "user" ? 1 : originToken == "factory" ? 0 : 2;
     const std::string instrumentName = Token(tokens, 3);
-    const std::int32_t instrument = FindInstrumentByExactName(instrumentName);
+    // The listing names instruments with their major version: that name is taken back too.
+    const std::int32_t instrument = ResolveInstrument(instrumentName);
     if (!instrumentName.empty() && instrument == 0)
-        return "Could not find instrument " + instrumentName;
+        return "Error: Could not find instrument " + instrumentName;
     return ListPresets(origin, Token(tokens, 2), instrument);
 }
 
@@ -244,6 +267,12 @@ std::string RemoteController::Save(const Tokens& /*tokens*/)
     Browser& browser = GetBrowser();
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
     if (manager->IsPreviewMode() || !browser.CanOverwriteCurrentPreset())
+        return "Error: the current preset cannot be overwritten.";
+    // A save writes where the preset's identity says; that must be the file the current preset
+    // came from, or the edit lands in another file and the user's preset stays as it was.
+    const JuceNorvaneLib::PresetDataId& current = manager->mCurrentPreset.mId;
+    if (current.mPlaylistPreset == 0 && !manager->mCurrentPath.empty() &&
+        !IsSameFile(manager->GetPresetSavePath(current), manager->mCurrentPath))
         return "Error: the current preset cannot be overwritten.";
     if (!manager->Save(manager->mCurrentPreset, 0, false))
         return "Error: the preset could not be saved.";

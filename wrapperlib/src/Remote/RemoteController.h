@@ -134,7 +134,7 @@ private:
     std::string SaveAs(const Tokens& tokens);
     std::string SaveTo(const Tokens& tokens);
     std::string DeleteBank(const Tokens& tokens);
-    // The preset browser; throws the preset manager's missing-browser failure when there is none.
+    // The preset browser; throws std::runtime_error when the instrument has none.
     JuceNorvaneLib::Browser::PresetBrowserController& GetBrowser() const;
     // One line per preset: its name, bank and instrument, each in double quotes. Origin 0 factory,
     // 1 user, 2 both; an empty bank and instrument 0 mean every one.

@@ -98,8 +98,10 @@ void RemoteController::GetMacroParamNames(std::vector<std::string>& out) const
     std::set<std::uint32_t> sources;
     mController->GetParamMappingMgr().CollectMappingSources(sources);
     out.clear();
+    // A mapping without a source parameter is no name show_macro could show.
     for (const std::uint32_t id : sources)
-        out.push_back(GetParamDisplayName(*mController, id));
+        if (id != kNoParamId)
+            out.push_back(GetParamDisplayName(*mController, id));
 }
 
 void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, const std::string& indent,

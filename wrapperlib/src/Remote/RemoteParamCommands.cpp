@@ -7,9 +7,11 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
 #include "Remote/CommandTokenizer.h"
+#include "Standalone/IStandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseParameter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -81,6 +83,9 @@ std::string ArgumentCountError(const std::string& name, const std::string& usage
 
 std::string RemoteController::SendMidiMessages(const std::vector<std::uint8_t>& bytes)
 {
+    // The whole list is checked before anything is sent: a list refused at its end must not have
+    // played its beginning.
+    std::vector<std::pair<std::size_t, std::size_t>> messages;
     std::size_t at = 0;
     while (at < bytes.size())
     {
@@ -96,15 +101,26 @@ std::string RemoteController::SendMidiMessages(const std::vector<std::uint8_t>& 
             if (end == bytes.size())
                 return "Error: Unfinished SysEx: missing F7.";
             length = end - at + 1;
+            if (length > JuceNorvaneLib::IStandaloneHost::kMaxMidiMessageBytes)
+                return "Error: SysEx too long: at most " +
+                       std::to_string(JuceNorvaneLib::IStandaloneHost::kMaxMidiMessageBytes) + " bytes.";
         }
         else if (bytes.size() - at < length)
             return "Error: bad midi message: length does not match status byte.";
-        // The pair reads {byte count, address of the bytes} as the standalone application expects.
-        if (mController->GetHost() != nullptr)
-            mController->SendPointerValuePair(static_cast<std::uint64_t>(length),
-                                              reinterpret_cast<std::uint64_t>(bytes.data() + at));
+        // Data bytes have their top bit clear; a set one would be read as a status byte.
+        const auto data = bytes.begin() + static_cast<std::ptrdiff_t>(at + 1);
+        const auto dataEnd = bytes.begin() + static_cast<std::ptrdiff_t>(at + length - (status == 0xF0 ? 1 : 0));
+        if (std::any_of(data, dataEnd, [](std::uint8_t byte) { return byte >= 0x80; }))
+            return "Error: bad midi message: data bytes must be below 80.";
+        messages.emplace_back(at, length);
         at += length;
     }
+    if (mController->GetHost() == nullptr)
+        return {};
+    // The pair reads {byte count, address of the bytes} as the standalone application expects.
+    for (const auto& [offset, length] : messages)
+        mController->SendPointerValuePair(static_cast<std::uint64_t>(length),
+                                          reinterpret_cast<std::uint64_t>(bytes.data() + offset));
     return {};
 }
 
@@ -230,15 +246,14 @@ std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(st
         id = MakeSlotParamId(*own, static_cast<std::uint32_t>(slot));
     if (!id)
         return std::nullopt;
-    const std::uint32_t deducedSlot = (*id & ~kInternalParamBit) / kParamIdsPerSlot;
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
-    if (descriptors == nullptr)
+    // A name may carry any part's prefix: the parameter must belong to a part this instrument has,
+    // or a set would answer success for nothing and a get would show a sentinel as a value.
+    if (mController->FindParamInterface(*id) == nullptr)
         return std::nullopt;
-    if (deducedSlot < kSlotCount)
-        return ResolvedParam{*id, &descriptors->GetDescriptor(*id - deducedSlot * kParamIdsPerSlot)};
-    CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "out of range param id ", *id,
-                                        ". Deduced slot id :", deducedSlot);
-    return ResolvedParam{*id, &descriptors->GetDefaultDescriptor()};
+    const ParameterDescriptor* descriptor = mController->GetParamDescriptorById(*id);
+    if (descriptor == nullptr)
+        return std::nullopt;
+    return ResolvedParam{*id, descriptor};
 }
 
 std::string RemoteController::SetParams(const Tokens& tokens)
@@ -278,7 +293,9 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
 
     char* end = nullptr;
     const float number = std::strtof(token.c_str(), &end);
-    if (end == token.c_str())
+    // A number, with only the normalised mark after it: "0.5xyz" is no value.
+    const std::string_view rest(end);
+    if (end == token.c_str() || !(rest.empty() || rest == "n"))
         return "Error: incorrect value for param " + name + ": " + token + "\n";
     const bool normalisedToken = token.back() == 'n';
     float p = 0.0f;

@@ -76,6 +76,13 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     JuceNorvaneLib::PresetData copy = manager->mCurrentPreset;
     copy.mId.mBank = tokens[1];
     copy.mId.mName = tokens[2];
+    // Before any preset is loaded the current one belongs to no instrument, and its save would
+    // land outside this instrument's folder where nothing finds it. A copy in a bank of the
+    // user's is a user preset, as the browser's own save makes it.
+    if (copy.mId.mInstrument == 0)
+        copy.mId.mInstrument = BaseController::kMainInstrument;
+    if (!manager->IsSoundDesignModeEnabled())
+        copy.mId.mIsFactory = false;
     if (!manager->Save(copy, 0, false))
         return "Error: the preset could not be saved.";
     return "saved";

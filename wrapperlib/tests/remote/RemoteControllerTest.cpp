@@ -31,6 +31,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -120,6 +121,13 @@ protected:
         return reply;
     }
 
+    // Each request through the socket, with the reply it must get.
+    void ExpectReplies(const std::vector<std::pair<std::string, std::string>>& cases)
+    {
+        for (const auto& [request, reply] : cases)
+            EXPECT_EQ(Ask(request), reply) << request;
+    }
+
     // A request executed directly on the message thread; a handler's exception becomes its text.
     std::string Execute(const std::string& request)
     {
@@ -172,7 +180,7 @@ protected:
     // A preset file of this instrument in the fixture tree below root: the instrument's present
     // state with its own volume, so that a load of it shows.
     void WritePreset(const std::string& root, const std::string& kind, const std::string& bank,
-                     const std::string& name, float volume)
+                     const std::string& name, float volume, const std::string& designer = "Designer")
     {
         Norvane::JuceNorvaneLib::PresetData preset = HostState();
         preset.mDataParamValues.clear();
@@ -180,7 +188,7 @@ protected:
         preset.mId.mName = name;
         preset.mId.mBank = bank;
         preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
-        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mSoundDesigner = designer;
         preset.mId.mType = "Bass";
         preset.mId.mIsFactory = kind == "Factory";
         preset.mParamValues[kVolume] = volume;
@@ -230,6 +238,39 @@ protected:
             if (loaded())
                 return true;
         return false;
+    }
+
+    // The volume a preset file stores; -1 when the file cannot be read or has none.
+    static float FileVolume(const std::string& path)
+    {
+        Norvane::JuceNorvaneLib::PresetData preset;
+        if (!Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, preset, 0))
+            return -1.0f;
+        const auto found = preset.mParamValues.find(kVolume);
+        return found == preset.mParamValues.end() ? -1.0f : found->second;
+    }
+
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();)
+        {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    std::vector<std::string> ResultNames(StatePresetBrowserController& browser)
+    {
+        return OnMessageThread<std::vector<std::string>>([&] {
+            std::vector<std::string> names;
+            for (const auto& row : browser.GetResultRows())
+                names.push_back(row.mId.mName);
+            std::sort(names.begin(), names.end());
+            return names;
+        });
     }
 
     float StateVolume()
@@ -421,8 +462,7 @@ TEST_F(RemoteControllerTest, MidiCommandsPlayOnlyThroughTheStandaloneApplication
         {"midi 9", "Error: bad midi message size (should be even): 9"},
         {"midi xy", "Error: bad midi message: xy"},
     };
-    for (const auto& [request, reply] : refusals)
-        EXPECT_EQ(Ask(request), reply) << request;
+    ExpectReplies({std::begin(refusals), std::end(refusals)});
 }
 
 TEST_F(RemoteControllerTest, ParameterNamesCompleteIgnoringCaseAndNotesPlayedAreListed)
@@ -454,8 +494,8 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
         mController->GetPresetManager()->mPresetBrowserController.reset();
         return 0;
     });
-    EXPECT_EQ(Execute("next"), "thrown: The preset Browser Controller hasn't been created yet");
-    EXPECT_EQ(Ask("next"), "Error: The preset Browser Controller hasn't been created yet");
+    EXPECT_EQ(Execute("next"), "thrown: the preset browser is not available.");
+    EXPECT_EQ(Ask("next"), "Error: the preset browser is not available.");
     const std::string orphanName = UniqueConsoleName();
     {
         RemoteController orphan(nullptr, orphanName);
@@ -581,7 +621,7 @@ TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePres
     EXPECT_EQ(Execute("list_presets all Leads"), "\"Screamer\" \"Leads\" " + own);
     EXPECT_EQ(Execute("list_presets all Leads " + Norvane::JuceNorvaneLib::GetInstrumentName(2, false)),
               "\"Screamer\" \"Leads\" " + own);
-    EXPECT_EQ(Execute("list_presets all Leads Nope"), "Could not find instrument Nope");
+    EXPECT_EQ(Execute("list_presets all Leads Nope"), "Error: Could not find instrument Nope");
     EXPECT_EQ(Execute("list factory_only").find("Mine"), std::string::npos);
 
     // A name two banks hold needs its bank; the load is done when the reply comes.
@@ -660,6 +700,184 @@ TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
     EXPECT_EQ(Ask("prev"), "Error: the preset list is empty.");
     EXPECT_EQ(Execute("list_presets"), "");
     EXPECT_EQ(Execute("load Anything"), "Error: preset not found.");
+}
+
+TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFile)
+{
+    using Norvane::JuceNorvaneLib::GetInstrumentName;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f);
+    UseBrowserOver(root);
+    const std::string file = root + "/" + GetInstrumentName(2, true) + "/User/MyBank/P1";
+    const std::string hostFolder = root + "/" + GetInstrumentName(Norvane::JuceNorvaneLib::TimbrehallId, true);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    ASSERT_EQ(Execute("set VOLUME_VCA1 0.25n"), "\"VOLUME_VCA1\" -> 0.250000n\n");
+
+    // This instrument has no parts: filling or emptying one would make the current preset a
+    // multi-part preset of another instrument.
+    ExpectReplies({
+        {"load1 \"\"", "Error: this instrument has no parts."},
+        {"load2 \"\"", "Error: this instrument has no parts."},
+        {"load1 P1 MyBank", "Error: this instrument has no parts."},
+        {"load2 P1", "Error: this instrument has no parts."},
+        {"set1 VOLUME_VCA1 0.5n", "Error: invalid parameter name: VOLUME_VCA1"},
+        {"get2 VOLUME_VCA1", "Error: invalid parameter name: VOLUME_VCA1"},
+    });
+
+    // The edit goes over the file the preset was loaded from, and nowhere else.
+    EXPECT_EQ(Execute("get_preset"), "P1\nMyBank");
+    EXPECT_EQ(Execute("save"), "");
+    EXPECT_FLOAT_EQ(FileVolume(file), 0.25f);
+    EXPECT_FALSE(std::filesystem::exists(hostFolder));
+
+    // A current preset whose save would land beside its file (another instrument's folder) is not
+    // saved at all.
+    OnMessageThread<int>([this] {
+        mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument = Norvane::JuceNorvaneLib::TimbrehallId;
+        return 0;
+    });
+    ASSERT_EQ(Execute("set VOLUME_VCA1 0.75n"), "\"VOLUME_VCA1\" -> 0.750000n\n");
+    EXPECT_EQ(Ask("save"), "Error: the current preset cannot be overwritten.");
+    EXPECT_FLOAT_EQ(FileVolume(file), 0.25f);
+    EXPECT_FALSE(std::filesystem::exists(hostFolder));
+}
+
+TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAndAfterARestart)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f, "");
+    StatePresetBrowserController* browser = &UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    EXPECT_EQ(Execute("saveas MyBank P2"), "saved");
+    EXPECT_EQ(Execute("load P2 MyBank"), "");
+
+    const std::string own = " \"" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "\"";
+    const std::vector<std::string> listed = {"\"P1\" \"MyBank\"" + own, "\"P2\" \"MyBank\"" + own};
+    const std::vector<std::string> names = {"P1", "P2"};
+    EXPECT_EQ(Lines(Execute("list_presets user")), listed);
+    EXPECT_EQ(Lines(Ask("list")), listed);
+    EXPECT_EQ(ResultNames(*browser), names);
+
+    // A restart opens the same index and scans the folder again.
+    browser = &UseBrowserOver(root);
+    EXPECT_EQ(Lines(Execute("list_presets user")), listed);
+    EXPECT_EQ(ResultNames(*browser), names);
+
+    // Imported presets without a designer are listed too.
+    const std::string archive = (folder.Path() / "MyBank.bank").string();
+    ASSERT_EQ(Execute("export MyBank " + archive), "Export ok !");
+    ASSERT_EQ(Execute("deletebank MyBank"), "Deleted bank MyBank");
+    ASSERT_EQ(Execute("list_presets user"), "");
+    EXPECT_EQ(Execute("import " + archive), "");
+    EXPECT_EQ(Lines(Execute("list_presets user")), listed);
+
+    // An index written by an earlier version holds such a row under designer key 0: the next start
+    // mends it.
+    OnMessageThread<int>([&] {
+        browser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET sound_designer = 0 WHERE name = 'P2'");
+        return 0;
+    });
+    ASSERT_EQ(Lines(Execute("list_presets user")), std::vector<std::string>{listed.front()});
+    browser = &UseBrowserOver(root);
+    EXPECT_EQ(Lines(Execute("list_presets user")), listed);
+    EXPECT_EQ(ResultNames(*browser), names);
+}
+
+TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
+{
+    using Norvane::JuceNorvaneLib::GetInstrumentName;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    ASSERT_EQ(OnMessageThread<std::int32_t>(
+                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument; }),
+              0);
+
+    EXPECT_EQ(Execute("saveas MyBank P1"), "saved");
+    const std::string file = root + "/" + GetInstrumentName(2, true) + "/User/MyBank/P1";
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(root + "/User"));
+    const std::string listing = "\"P1\" \"MyBank\" \"" + GetInstrumentName(2, true) + "\"\n";
+    EXPECT_EQ(Execute("list_presets user"), listing);
+    // The listing's instrument name, and the plain one, filter the listing.
+    EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, true)), listing);
+    EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, false)), listing);
+    EXPECT_EQ(Execute("load P1 MyBank"), "");
+    EXPECT_EQ(Execute("deletebank MyBank"), "Deleted bank MyBank");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Execute("list_presets user"), "");
+
+    // A bank that holds only a preset of no instrument, as earlier versions saved one, is not this
+    // instrument's: nothing is deleted and the answer says so.
+    Norvane::JuceNorvaneLib::PresetData stray;
+    stray.mId.mName = "P1";
+    stray.mId.mBank = "Old";
+    const std::string strayFile = root + "/User/Old/P1";
+    std::filesystem::create_directories(root + "/User/Old");
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(strayFile, stray));
+    ASSERT_TRUE(OnMessageThread<bool>([&] { return browser.AddOrUpdatePreset(stray.mId, strayFile, 0, false); }));
+    EXPECT_EQ(Execute("deletebank Old"), "Error: the bank Old could not be deleted.");
+    EXPECT_TRUE(std::filesystem::exists(strayFile));
+}
+
+TEST_F(RemoteControllerTest, ParametersOfPartsTheInstrumentLacksAreRefused)
+{
+    const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, kVolume);
+    const auto volume = [&] { return OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }); };
+    const float before = volume();
+    for (const std::string prefix : {"_Slot1_", "_Slot2_", "_Slot3_", "_Slot5_", "_Slot2147_"})
+    {
+        const std::string name = prefix + kVolume;
+        EXPECT_EQ(Ask("set " + name + " 0.5n"), "Error: invalid parameter name: " + name);
+        EXPECT_EQ(Execute("get " + name), "Error: invalid parameter name: " + name + "\n");
+        EXPECT_EQ(Execute("set " + name + " 1 --complete 2"), "") << name;
+    }
+    EXPECT_FLOAT_EQ(volume(), before);
+
+    // Part 0 is the instrument itself; a value is a number with at most the normalised mark after it.
+    ExpectReplies({
+        {"set _Slot0_VOLUME_VCA1 0.5n", "\"_Slot0_VOLUME_VCA1\" -> 0.500000n"},
+        {"set VOLUME_VCA1 0.25xyz", "Error: incorrect value for param VOLUME_VCA1: 0.25xyz"},
+        {"set VOLUME_VCA1 0.25nn", "Error: incorrect value for param VOLUME_VCA1: 0.25nn"},
+        {"set VOLUME_VCA1 0.25n1", "Error: incorrect value for param VOLUME_VCA1: 0.25n1"},
+    });
+    EXPECT_FLOAT_EQ(volume(), 0.5f);
+    // A mapping without a source parameter offers no name to complete.
+    EXPECT_EQ(Execute("show_macro _Slot --complete 1").find("_Slot2147_"), std::string::npos);
+}
+
+TEST_F(RemoteControllerTest, AMidiListIsCheckedWholeBeforeAnyOfItPlays)
+{
+    RecordingHost host;
+    AttachHost(host);
+    const auto sysex = [](std::size_t dataBytes) { return "midi F0" + std::string(2 * dataBytes, '1') + "F7"; };
+    const std::string dataError = "Error: bad midi message: data bytes must be below 80.";
+    const std::pair<std::string, std::string> refusals[] = {
+        {"midi 90 ff ff", dataError},
+        {"midi 90 3c 40 80 3c 80", dataError},
+        {"midi B0 07 40 F0 7E 80 F7", dataError},
+        {"midi 90 3c 40 90 3c", "Error: bad midi message: length does not match status byte."},
+        {"midi 90 3c 40 3c", "Error: bad midi message : should start with a status byte"},
+        {"midi 90 3c 40 F0 00", "Error: Unfinished SysEx: missing F7."},
+        {sysex(65535), "Error: SysEx too long: at most 65536 bytes."},
+        {"note on 0 C3 100 E3 128", "Error: bad note/velo : must be between 0 and 127."},
+    };
+    for (const auto& [request, reply] : refusals)
+    {
+        EXPECT_EQ(Execute(request), reply) << request.substr(0, 40);
+        EXPECT_TRUE(OnMessageThread<bool>([&] { return host.mMessages.empty(); })) << request.substr(0, 40);
+    }
+    // The longest message the application takes is sent whole.
+    EXPECT_EQ(Execute(sysex(65534)), "");
+    const auto sent = OnMessageThread<std::vector<std::size_t>>([&] {
+        std::vector<std::size_t> sizes;
+        for (const auto& message : host.mMessages)
+            sizes.push_back(message.size());
+        return sizes;
+    });
+    EXPECT_EQ(sent, std::vector<std::size_t>{65536});
 }
 
 namespace {
