@@ -130,7 +130,7 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
     instrument.setComponentHandler(&HostOf(instrument));
 }
 
-TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyStereoArrangementsAreAccepted)
+TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyAMonoOrStereoOutputIsAccepted)
 {
     BaseController& instrument = MakeInstance();
     namespace Vst = Steinberg::Vst;
