@@ -64,6 +64,16 @@ void Report(const std::string& line)
     std::cout << line << std::endl;
 }
 
+// Told once the MIDI has been played, so that a reader who sees the line also has its sound in the file.
+void ReportPlayedMidi(const std::vector<std::uint8_t>& message)
+{
+    std::ostringstream text;
+    text << "console MIDI:";
+    for (const std::uint8_t byte : message)
+        text << ' ' << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << int(byte);
+    Report(text.str());
+}
+
 // The standalone application's receiver: MIDI the console sends (message 3, a pair of byte count
 // and address) is kept for the next block.
 class ConsoleHost final : public Norvane::JuceNorvaneLib::IStandaloneHost
@@ -81,11 +91,6 @@ public:
         if (bytes == nullptr || pair[0] == 0 || pair[0] > kMaxMidiMessageBytes)
             return;
         std::vector<std::uint8_t> message(bytes, bytes + pair[0]);
-        std::ostringstream text;
-        text << "console MIDI:";
-        for (const std::uint8_t byte : message)
-            text << ' ' << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << int(byte);
-        Report(text.str());
         std::lock_guard lock(mMutex);
         mPending.push_back(std::move(message));
     }
@@ -309,10 +314,14 @@ int Play(const Options& options)
             const auto offset = static_cast<int>(std::max<std::int64_t>(note.sample - start, 0));
             midi.addEvent(juce::MidiMessage(note.status, note.key, note.velocity), offset);
         }
+        std::vector<std::vector<std::uint8_t>> consoleMidi;
         if (console)
-            for (const std::vector<std::uint8_t>& message : console->Host().Take())
-                midi.addEvent(message.data(), static_cast<int>(message.size()), 0);
+            consoleMidi = console->Host().Take();
+        for (const std::vector<std::uint8_t>& message : consoleMidi)
+            midi.addEvent(message.data(), static_cast<int>(message.size()), 0);
         instance->processBlock(buffer, midi);
+        for (const std::vector<std::uint8_t>& message : consoleMidi)
+            ReportPlayedMidi(message);
         for (int i = 0; i < length; ++i)
         {
             interleaved.push_back(buffer.getSample(0, i));

@@ -405,15 +405,13 @@ void RunMultimodePairs(const MultimodeJob* jobs, int length)
 }
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const bool kWideLanes = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const DspKernel kChosenKernel = WidestKernel(DspKernel::Avx2);
 
-void RunMultimodeBatch(const MultimodeBatch& batch)
+// Baseline: pairs of voices; Avx2: quads, then pairs; a voice left over runs alone.
+void RunMultimodeBatch(DspKernel kernel, const MultimodeBatch& batch)
 {
     int j = 0;
-    if (kWideLanes)
+    if (kernel >= DspKernel::Avx2)
         for (; j + 4 <= batch.count; j += 4)
             RunMultimodeQuads(batch.jobs.data() + j, batch.length);
     for (; j + 2 <= batch.count; j += 2)
@@ -745,6 +743,16 @@ void Filter::Process(Filter& filter, int voiceIndex)
 
 void Filter::ProcessVoices(Filter& filter)
 {
+    ProcessVoicesWith(kChosenKernel, filter);
+}
+
+bool Filter::Supports(DspKernel kernel)
+{
+    return kernel <= DspKernel::Avx2 && ProcessorRuns(kernel);
+}
+
+void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
+{
     if (!filter.mActivity.mActive)
     {
         if (filter.mActivity.mClearPending)
@@ -771,7 +779,7 @@ void Filter::ProcessVoices(Filter& filter)
             voice.mProcessedState = VoiceFinished;
         }
     }
-    RunMultimodeBatch(batch);
+    RunMultimodeBatch(kernel, batch);
 }
 
 void Filter::Free(Filter& filter)

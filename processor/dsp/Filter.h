@@ -2,6 +2,7 @@
 
 #include "BilinearBiquad.h"
 #include "DspCommon.h"
+#include "DspKernel.h"
 #include "RangeTable.h"
 #include "SignalPort.h"
 
@@ -108,6 +109,11 @@ struct Filter
     // became inactive, otherwise processes the voices that sound (all of them in all-voices mode)
     // and records which ones ran.
     static void ProcessVoices(Filter& filter);
+    // ProcessVoices with the given kernel for the multimode voices that run side by side instead of
+    // the one chosen when the library loaded, so that tests can hold every kernel to the per-voice
+    // recursion. Only for a kernel that Supports: Baseline runs two voices at a time, Avx2 four.
+    static void ProcessVoicesWith(DspKernel kernel, Filter& filter);
+    static bool Supports(DspKernel kernel);
 
     // The filter type chosen by the SELECT and TYPE parameters, both 0..1.
     static std::int64_t TypeFromSelectors(float select, float type);

@@ -480,20 +480,13 @@ void RunSinesBaseline(const float* table, int last, float size, const SineJob* j
         SineLanes<Floats8, Ints8>(table, last, size, jobs + j, std::min(8, count - j));
 }
 
-// Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const bool kWideLanes = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+using SineKernel = void (*)(const float* table, int last, float size, const SineJob* jobs, int count);
 
-void RunSines(const Oscillator& osc, SineBatch& batch)
+void RunSines(SineKernel kernel, const Oscillator& osc, SineBatch& batch)
 {
     const float size = static_cast<float>(osc.mSineTableSize);
     const int last = static_cast<int>(osc.mSineTableSize) - 1;
-    if (kWideLanes)
-        RunSinesWide(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
-    else
-        RunSinesBaseline(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
+    kernel(osc.mSineTable, last, size, batch.mJobs, batch.mCount);
     batch.mCount = 0;
 }
 
@@ -903,14 +896,28 @@ void RunTrianglesBaseline(Oscillator& osc, const TriangleBatch& batch)
         TriangleLanes<Floats8, Ints8>(osc, batch.mVoices + j, std::min(8, batch.mCount - j));
 }
 
-void RunTriangles(Oscillator& osc, TriangleBatch& batch)
+using TriangleKernel = void (*)(Oscillator& osc, const TriangleBatch& batch);
+
+void RunTriangles(TriangleKernel kernel, Oscillator& osc, TriangleBatch& batch)
 {
-    if (kWideLanes)
-        RunTrianglesWide(osc, batch);
-    else
-        RunTrianglesBaseline(osc, batch);
+    kernel(osc, batch);
     batch.mCount = 0;
 }
+
+struct LaneKernels
+{
+    SineKernel mSines;
+    TriangleKernel mTriangles;
+};
+
+// Indexed by DspKernel; no kernel is wider than eight lanes.
+constexpr LaneKernels kLaneKernels[] = {
+    {RunSinesBaseline, RunTrianglesBaseline},
+    {RunSinesWide, RunTrianglesWide},
+};
+
+// Chosen once when the library loads, so the audio thread never meets a guarded first use.
+const LaneKernels& kChosenLanes = kLaneKernels[static_cast<int>(WidestKernel(DspKernel::Avx2))];
 
 // triangles: where a voice's triangle goes to be computed beside the others', or null.
 void CopyOut(Oscillator& osc, int v, const Usage& use, TriangleBatch* triangles)
@@ -1202,7 +1209,9 @@ void Oscillator::UpdateVoice(Oscillator& osc, int voice)
     }
 }
 
-void Oscillator::Process(Oscillator& osc)
+namespace {
+
+void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc)
 {
     if (osc.mPortSamples.empty())
         return;
@@ -1268,7 +1277,7 @@ void Oscillator::Process(Oscillator& osc)
         CopyOut(osc, v, use, batchable ? &triangles : nullptr);
     }
     if (sines.mCount > 0)
-        RunSines(osc, sines);
+        RunSines(lanes.mSines, osc, sines);
     for (int d = 0; d < deferredCount; ++d)
     {
         osc.mAllBlockRate = deferred[d].mAllBlockRate;
@@ -1276,8 +1285,25 @@ void Oscillator::Process(Oscillator& osc)
     }
     // Each voice's triangle reads only its own ring and state, which no later voice touches.
     if (triangles.mCount > 0)
-        RunTriangles(osc, triangles);
+        RunTriangles(lanes.mTriangles, osc, triangles);
     osc.mReadPosition = (osc.mReadPosition + kBlock) & kOscillatorRingMask;
+}
+
+} // namespace
+
+void Oscillator::Process(Oscillator& osc)
+{
+    ProcessWithLanes(kChosenLanes, osc);
+}
+
+void Oscillator::ProcessWith(DspKernel kernel, Oscillator& osc)
+{
+    ProcessWithLanes(kLaneKernels[static_cast<int>(kernel)], osc);
+}
+
+bool Oscillator::Supports(DspKernel kernel)
+{
+    return kernel <= DspKernel::Avx2 && ProcessorRuns(kernel);
 }
 
 int Oscillator::Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandLimitedStepTable.h"
+#include "DspKernel.h"
 #include "SignalPort.h"
 
 #include <cstdint>
@@ -179,6 +180,12 @@ struct Oscillator
                      std::int64_t seed);
     static void SetSampleRate(Oscillator& osc, float sampleRate);
     static void Process(Oscillator& osc);
+    // Process with the given kernel for the voices that run side by side (sine-only voices, and the
+    // triangles' filters) instead of the one chosen when the library loaded, so that tests can hold
+    // every kernel to the per-voice model. Only for a kernel that Supports: Baseline runs four voices
+    // at a time, Avx2 eight.
+    static void ProcessWith(DspKernel kernel, Oscillator& osc);
+    static bool Supports(DspKernel kernel);
     static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
     static void UpdateVoice(Oscillator& osc, int voice);
     static void Free(Oscillator& osc);

@@ -433,28 +433,8 @@ constexpr ClipperKernels kClipperKernels[] = {
     {InterpolateAndSaturateAvx512, DecimateAvx512},
 };
 
-bool ProcessorRuns(SoftClipperKernel kernel)
-{
-    __builtin_cpu_init();
-    switch (kernel)
-    {
-    case SoftClipperKernel::Baseline:
-        return true;
-    case SoftClipperKernel::Avx2:
-        return __builtin_cpu_supports("avx2") != 0;
-    case SoftClipperKernel::Avx512:
-        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
-    }
-    return false;
-}
-
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const ClipperKernels& kClipperKernel = []() -> const ClipperKernels& {
-    for (const SoftClipperKernel kernel : {SoftClipperKernel::Avx512, SoftClipperKernel::Avx2})
-        if (ProcessorRuns(kernel))
-            return kClipperKernels[static_cast<int>(kernel)];
-    return kClipperKernels[static_cast<int>(SoftClipperKernel::Baseline)];
-}();
+const ClipperKernels& kClipperKernel = kClipperKernels[static_cast<int>(WidestKernel(DspKernel::Avx512))];
 
 // Whether every value is a zero of either sign, by the bits below the sign: one pass without
 // branches that the compiler widens (NaN has mantissa bits, so it is not zero).

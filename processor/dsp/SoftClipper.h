@@ -3,6 +3,7 @@
 // The 2x-oversampled arctangent saturator used by the amplifiers and by every mixer channel,
 // with its own per-voice history.
 
+#include "DspKernel.h"
 #include "SignalPort.h"
 
 #include <cstdint>
@@ -17,14 +18,8 @@ inline constexpr int kAtanTableSize = 16384;
 // count of users.
 const float* AtanTable();
 
-// The instruction sets the clipper's two filters have kernels for, narrowest first. Every kernel
-// gives the same bits.
-enum class SoftClipperKernel : std::uint8_t
-{
-    Baseline,
-    Avx2,
-    Avx512,
-};
+// The clipper's two filters have a kernel for every instruction set; each gives the same bits.
+using SoftClipperKernel = DspKernel;
 
 struct SoftClipper
 {

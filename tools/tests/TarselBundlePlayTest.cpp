@@ -258,9 +258,14 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     EXPECT_TRUE(set.text.starts_with("\"VOLUME_VCA1\" -> 0.500000 (")) << set.text;
     EXPECT_TRUE(player.WaitForLine("host sees VOLUME_VCA1 = "));
 
+    // Each MIDI line comes once its block is rendered: the note sounds at least from its own block
+    // until the block of its end.
     const ConsoleReply note = RunConsole("note on 0 C3 100", name);
     EXPECT_EQ(note.status, 0) << note.text;
     EXPECT_TRUE(player.WaitForLine("console MIDI: 90 3C 64"));
+    const ConsoleReply end = RunConsole("note off 0 C3 0", name);
+    EXPECT_EQ(end.status, 0) << end.text;
+    EXPECT_TRUE(player.WaitForLine("console MIDI: 80 3C"));
 
     const ConsoleReply unknown = RunConsole("nosuch", name);
     EXPECT_EQ(unknown.status, 1);

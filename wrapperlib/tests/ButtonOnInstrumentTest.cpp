@@ -53,7 +53,7 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
     });
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with the level at 0";
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with the level at 0";
 
     OnMessageThread([&] { Click(*button); });
     OnMessageThread([&] {
@@ -63,7 +63,7 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
         EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore + 1);
     });
     // The host plays the edit back to the engine: the struck notes sound.
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
         // One undo step takes the click back, and the button follows.

@@ -105,7 +105,7 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
     });
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent while unpatched";
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent while unpatched";
 
     OnMessageThread([&] {
         EXPECT_EQ(combobox->GetText(), "None");
@@ -133,7 +133,7 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
                          {"begin", input}, {"perform", input}, {"end", input}}));
     EXPECT_NEAR(host.Announced(input).value_or(-1.0), Item(46), 1e-6);
     // The host plays the edit to the engine: the amplifier now hears the filter.
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
         instrument.GetUndo().Undo();

@@ -101,7 +101,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     ASSERT_NE(level, nullptr);
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with the level at 0";
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with the level at 0";
 
     // The user's gesture: begin, move, end.
     OnMessageThread([&] {
@@ -117,7 +117,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     });
     EXPECT_NEAR(host.Announced(volume).value_or(-1.0), 0.75, 1e-6);
     // The host plays the edit back to the engine: struck notes sound again.
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
     audio.Stop();
     EXPECT_TRUE(audio.AllFinite());
 

@@ -777,7 +777,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
             }
         });
         HostAudioThread audio(instrument, host);
-        ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+        ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
         audio.Stop();
     }
     std::vector<float> samples(4096);

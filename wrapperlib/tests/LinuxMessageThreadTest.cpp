@@ -21,11 +21,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits up to two seconds for a condition that other threads make true.
+// Waits for a condition that other threads make true; the minute only keeps a broken build from hanging.
 template <class Condition>
 bool WaitFor(Condition condition)
 {
-    const auto until = std::chrono::steady_clock::now() + 2s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > until)

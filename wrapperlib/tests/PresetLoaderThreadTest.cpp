@@ -70,7 +70,7 @@ TEST_F(PresetLoaderThreadTest, PresetsLoadOnTheLoaderThreadWhileTheAudioThreadRe
         ASSERT_TRUE(request(index));
     ASSERT_TRUE(loaded.WaitFor(presets.back().mId.mName));
     // The last preset plays: a struck note sounds.
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
     audio.Stop();
     OnMessageThread([&] { manager.mListeners.erase(&loaded); });
 

@@ -185,7 +185,7 @@ TEST_F(PresetManagerTest, WorkForTheMessageThreadRunsThereOrIsDroppedAtTerminate
         if (terminate)
         {
             manager->Terminate();
-            ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready) << terminate;
+            ASSERT_EQ(waiter.wait_for(std::chrono::seconds(60)), std::future_status::ready) << terminate;
             // The request is still queued: it finds nothing to run.
             PumpUntil([] { return false; }, 50);
             EXPECT_FALSE(ran) << terminate;

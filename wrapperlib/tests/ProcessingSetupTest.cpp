@@ -9,6 +9,8 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -128,7 +130,7 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
     instrument.setComponentHandler(&HostOf(instrument));
 }
 
-TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyStereoArrangementsAreAccepted)
+TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyAMonoOrStereoOutputIsAccepted)
 {
     BaseController& instrument = MakeInstance();
     namespace Vst = Steinberg::Vst;
@@ -169,7 +171,7 @@ TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyStereoArrangementsAreAcc
     };
     for (const Case& c : {Case{0, 0, 1, Arr::kStereo, Steinberg::kResultTrue},
                           Case{1, Arr::kStereo, 1, Arr::kStereo, Steinberg::kResultTrue},
-                          Case{0, 0, 1, Arr::kMono, Steinberg::kResultFalse},
+                          Case{0, 0, 1, Arr::kMono, Steinberg::kResultTrue},
                           Case{0, 0, 1, Arr::kEmpty, Steinberg::kResultFalse},
                           Case{0, 0, 1, Arr::k51, Steinberg::kResultFalse},
                           Case{1, Arr::kMono, 1, Arr::kStereo, Steinberg::kResultFalse}})
@@ -179,6 +181,52 @@ TEST_F(ProcessingSetupTest, TheBusesAreTheEnginesAndOnlyStereoArrangementsAreAcc
         Vst::SpeakerArrangement out = c.out;
         EXPECT_EQ(instrument.setBusArrangements(&in, c.ins, &out, c.outs), c.result);
     }
+}
+
+TEST_F(ProcessingSetupTest, AMonoOutputReceivesTheMeanOfTheStereoPairTheEngineRenders)
+{
+    // Two fresh instruments play alike sample for sample: one into a stereo output, one into a mono one.
+    std::array<std::vector<float>, 2> played;
+    for (const bool mono : {false, true})
+    {
+        SCOPED_TRACE(mono ? "mono" : "stereo");
+        BaseController& instrument = MakeInstance();
+        TestSupport::HostBlock block(kBlock);
+        if (mono)
+        {
+            Steinberg::Vst::SpeakerArrangement output = Steinberg::Vst::SpeakerArr::kMono;
+            ASSERT_EQ(instrument.setBusArrangements(nullptr, 0, &output, 1), Steinberg::kResultTrue);
+            block.mOutputBus.numChannels = 1;
+        }
+        PatchASine(instrument, 0.6f);
+        std::vector<float>& samples = played[mono ? 1 : 0];
+        bool secondUntouched = true;
+        for (int i = 0; i < 40; ++i)
+        {
+            block.ClearEvents();
+            if (i == 0)
+            {
+                block.mInputEvents.NoteOn(0, 57, 0.9f);
+                for (const auto& [id, value] : mPatch)
+                    block.mChanges.Add(id, {{0, value}});
+            }
+            std::fill(block.mOutputStorage[1].begin(), block.mOutputStorage[1].end(), 0.25f);
+            EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            EXPECT_EQ(block.mOutputBus.numChannels, mono ? 1 : 2);
+            EXPECT_EQ(block.mOutputBus.channelBuffers32, block.mOutputPointers.data());
+            for (int s = 0; s < kBlock; ++s)
+            {
+                const float left = block.mOutputStorage[0][std::size_t(s)];
+                const float right = block.mOutputStorage[1][std::size_t(s)];
+                samples.push_back(mono ? left : 0.5f * (left + right));
+                secondUntouched = secondUntouched && right == 0.25f;
+            }
+        }
+        // The host's second buffer is none of the mono output's.
+        EXPECT_EQ(secondUntouched, mono);
+    }
+    EXPECT_GT(*std::max_element(played[0].begin(), played[0].end()), 0.05f);
+    EXPECT_EQ(played[1], played[0]);
 }
 
 TEST_F(ProcessingSetupTest, AnInputSharedWithTheOutputIsReadFromACopyAndTheHostsChannelsComeBackUnchanged)

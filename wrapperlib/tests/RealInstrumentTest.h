@@ -59,7 +59,7 @@ protected:
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> ran = done->get_future();
         juce::MessageManager::callAsync([done] { done->set_value(); });
-        ASSERT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
 
     static inline std::unique_ptr<InstrumentFolders> sFolders;

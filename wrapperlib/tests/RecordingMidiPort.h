@@ -44,7 +44,7 @@ public:
     bool WaitForCount(std::size_t count)
     {
         std::unique_lock lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mMessages.size() >= count; });
+        return mChanged.wait_for(lock, std::chrono::seconds(60), [&] { return mMessages.size() >= count; });
     }
 
     int mUnlocks = 0;

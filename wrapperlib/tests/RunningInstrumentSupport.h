@@ -95,9 +95,6 @@ private:
     std::map<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue> mAnnounced;
 };
 
-// The host's audio thread: renders blocks one after the other until stopped, with the host's
-// edits played back and a note struck every few blocks. What a block held is published as it ends,
-// and waiters on the block count are woken, so that the test waits on rendered blocks, not on time.
 // An editing host that also writes down every gesture call about a parameter, in order; the
 // widget tests read it back folded (a drag's many performs as one) or with the values.
 class RecordingHost : public EditingHost
@@ -168,6 +165,11 @@ private:
     std::vector<Call> mCalls;
 };
 
+// The host's audio thread: renders blocks one after the other until stopped, with the host's
+// edits played back and a note struck every few blocks. What a block held is published as it ends,
+// and waiters on the block count are woken. It renders as fast as it can: an effect that waits on
+// another thread (the message thread applying an edit, a loader) may take any number of blocks on
+// a busy machine, so a wait for it is bounded by a generous time, never by a count of blocks.
 class HostAudioThread
 {
 public:
@@ -195,11 +197,26 @@ public:
         for (int now = mBlocks.load(); now < target && !mStopped.load(); now = mBlocks.load())
             mBlocks.wait(now);
     }
-    // Waits, block by block, until a rendered block satisfies the condition; false when none of the
-    // next `limit` blocks did.
-    bool WaitForBlock(const std::function<bool(float peak)>& condition, int limit)
+    // Waits, block by block, until a rendered block satisfies the condition; false when none did
+    // within the deadline (only a hung instrument takes that long).
+    bool WaitForBlock(const std::function<bool(float peak)>& condition,
+                      std::chrono::seconds deadline = std::chrono::seconds(60))
     {
-        const int end = mBlocks.load() + limit;
+        const auto giveUp = std::chrono::steady_clock::now() + deadline;
+        for (int now = mBlocks.load(); !mStopped.load() && std::chrono::steady_clock::now() < giveUp;
+             now = mBlocks.load())
+        {
+            if (now > 0 && condition(mLastPeak.load()))
+                return true;
+            mBlocks.wait(now);
+        }
+        return false;
+    }
+    // Whether one of the next `count` blocks satisfies the condition: for what must not happen, once
+    // its cause has had those blocks to show.
+    bool AnyOfNextBlocks(int count, const std::function<bool(float peak)>& condition)
+    {
+        const int end = mBlocks.load() + count;
         for (int now = mBlocks.load(); now < end && !mStopped.load(); now = mBlocks.load())
         {
             if (now > 0 && condition(mLastPeak.load()))

@@ -68,7 +68,7 @@ TEST_F(SliderOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep
     host.Clear();
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with the level at 0";
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with the level at 0";
 
     OnMessageThread([&] {
         PressAndDrag(*knob, {50.0f, 100.0f, 150.0f, 200.0f});
@@ -87,7 +87,7 @@ TEST_F(SliderOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep
     });
     host.performEdit(volume, 0.8);
     OnMessageThread([&] { instrument.setParamNormalized(volume, 0.8); });
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400)) << "the engine plays the level";
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; })) << "the engine plays the level";
     audio.Stop();
     OnMessageThread([&] { knob.reset(); });
 }

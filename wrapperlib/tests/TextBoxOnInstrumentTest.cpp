@@ -151,7 +151,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     handler.Take(input);
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 40)) << "silent with no input";
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with no input";
 
     // Keys the box refuses: nothing reaches the parameter.
     OnMessageThread([&] {
@@ -189,7 +189,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     EXPECT_NEAR(calls[calls.size() - 2].mValue, SourceValue(kFilter1), 1e-6);
     EXPECT_NEAR(host.Announced(input).value_or(-1.0), SourceValue(kFilter1), 1e-6);
     // The host plays the edit back to the engine: the filtered oscillator sounds.
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }, 400));
+    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
         UndoSystem& undo = instrument.GetUndo();

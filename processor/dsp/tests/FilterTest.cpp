@@ -1,10 +1,13 @@
 #include "Filter.h"
 #include "FilterTestSupport.h"
+#include "KernelTestSupport.h"
 #include "ModuleMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -550,6 +553,87 @@ TEST(FilterTest, InactiveFilterClearsItsOutputsOnce)
     EXPECT_EQ(rig.mFilter.mOutput[0].mSamples[kBlockLength - 1], 0.0f);
     EXPECT_EQ(rig.mFilter.mOutput[0].mSamples[-1], 0.0f);
 }
+
+// Runs once per kernel of the multimode voices that run side by side, forced whatever this
+// processor picks.
+class FilterKernelTest : public ::testing::TestWithParam<DspKernel>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Filter::Supports(GetParam()))
+            GTEST_SKIP() << "this processor lacks the instructions of the kernel";
+    }
+};
+
+// Seven multimode voices of several types run four, two and one at a time (or two by two); each
+// voice's output and state are the plain per-sample model: its coefficients glide towards their
+// targets, then one step of its biquad. The cutoffs jump, so the glides move, and one voice
+// resonates.
+TEST_P(FilterKernelTest, MultimodeVoicesFollowEachVoicesOwnRecursion)
+{
+    constexpr int kVoices = 7;
+    FilterRig rig(48000, kVoices);
+    std::array<SourcePort, kVoices> sources;
+    const std::int64_t types[kVoices] = {FilterLowPass,  FilterHighPass, FilterBandPass, FilterBell,
+                                         FilterLowShelf, FilterNotch,    FilterLowPass};
+    const auto setCutoffs = [&](float scale) {
+        for (int v = 0; v < kVoices; ++v)
+            rig.Set(types[v], scale * (200.0f + 450.0f * static_cast<float>(v)), v == 6 ? 8.0f : 0.5f,
+                    v == 3 || v == 4 ? 6.0f : 0.0f, 0.0f, v);
+    };
+    for (int v = 0; v < kVoices; ++v)
+        rig.mFilter.mAudioInput[static_cast<std::size_t>(v)] = &sources[static_cast<std::size_t>(v)].mPort;
+    setCutoffs(1.0f);
+    long clock = 0;
+    for (int b = 0; b < 60; ++b)
+    {
+        if (b == 20)
+            setCutoffs(3.0f);
+        if (b == 40)
+            setCutoffs(0.25f);
+        for (int v = 0; v < kVoices; ++v)
+            for (int n = 0; n < kBlockLength; ++n)
+                sources[static_cast<std::size_t>(v)].mPort.mSamples[n] =
+                    static_cast<float>(std::sin(0.013 * static_cast<double>((v + 1) * (clock + n)))) +
+                    ((clock + n) % (17 + v) == 0 ? 0.5f : 0.0f);
+        clock += kBlockLength;
+
+        std::array<BiquadCoefficients, kVoices> coefficients;
+        std::array<BiquadHistory, kVoices> histories;
+        for (int v = 0; v < kVoices; ++v)
+        {
+            coefficients[static_cast<std::size_t>(v)] = rig.mFilter.mVoices[v].mCoefficients;
+            histories[static_cast<std::size_t>(v)] = rig.mFilter.mVoices[v].mBiquad;
+        }
+        Filter::ProcessVoicesWith(GetParam(), rig.mFilter);
+        // The first block of a voice starts its recursion afresh, which the model does not follow.
+        if (b == 0)
+            continue;
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const FilterVoice& voice = rig.mFilter.mVoices[v];
+            BiquadCoefficients& c = coefficients[static_cast<std::size_t>(v)];
+            BiquadHistory& history = histories[static_cast<std::size_t>(v)];
+            // The filter reads its input kInputMargin samples late.
+            const float* input = rig.mFilter.mInputWindow[static_cast<std::size_t>(v)].get() + 1;
+            const float* output = rig.mFilter.mOutput[v].mSamples;
+            for (int n = 0; n < kBlockLength; ++n)
+            {
+                for (std::size_t i = 0; i < c.size(); ++i)
+                    c[i] += (voice.mTargets[i] - c[i]) * 0.001;
+                const auto y = static_cast<float>(history.Step(c, input[n]));
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(output[n]), std::bit_cast<std::uint32_t>(y))
+                    << "voice " << v << ", block " << b << ", sample " << n;
+            }
+            EXPECT_EQ(voice.mCoefficients, c) << "voice " << v << ", block " << b;
+            EXPECT_EQ(voice.mBiquad.mY1, history.mY1) << "voice " << v << ", block " << b;
+            EXPECT_EQ(voice.mBiquad.mX2, history.mX2) << "voice " << v << ", block " << b;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FilterKernelTest, ::testing::ValuesIn(Testing::kLaneKernels), Testing::KernelName);
 
 } // namespace
 } // namespace Norvane::Processor

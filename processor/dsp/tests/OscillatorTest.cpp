@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "BandLimitedStepTable.h"
 #include "BandLimitedStepTableBuilder.h"
+#include "KernelTestSupport.h"
 #include "ModuleMessages.h"
 #include "Oscillator.h"
 #include "SignalMeasure.h"
@@ -655,9 +656,100 @@ TEST(OscillatorTest, ProcessAndUpdateNeverAllocate)
     EXPECT_EQ(counter.Count(), 0u);
 }
 
+namespace {
+
+// Runs once per kernel of the voices that run side by side, forced whatever this processor picks.
+class OscillatorKernelTest : public testing::TestWithParam<DspKernel>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Oscillator::Supports(GetParam()))
+            GTEST_SKIP() << "this processor lacks the instructions of the kernel";
+    }
+    void Process(Oscillator& osc) const { Oscillator::ProcessWith(GetParam(), osc); }
+};
+
+// The plain model of a sine-only voice: the phase advances by the voice's increment sample by
+// sample, wraps into the table, and the table is read with linear interpolation.
+class PlainSine
+{
+public:
+    PlainSine(const Oscillator& osc, const OscillatorVoice& voice)
+        : mTable(osc.mSineTable)
+        , mSize(static_cast<float>(osc.mSineTableSize))
+        , mLast(static_cast<float>(osc.mSineTableSize - 1))
+        , mIncrement(voice.mSineIncrement)
+        , mPhase(voice.mSinePhase)
+    {
+    }
+
+    std::vector<float> NextBlock()
+    {
+        std::vector<float> block(kModuleBlockLength);
+        for (float& y : block)
+        {
+            mPhase += mIncrement;
+            if (!(mPhase < mSize))
+                mPhase = std::isfinite(mPhase) ? std::fmod(mPhase, mSize) : 0.0f;
+            const float clamped = std::min(std::max(mPhase, 0.0f), mLast);
+            const int index = static_cast<int>(clamped);
+            const float fraction = mPhase - static_cast<float>(index);
+            y = mTable[index] + (mTable[index + 1] - mTable[index]) * fraction;
+        }
+        return block;
+    }
+    float Phase() const { return mPhase; }
+
+private:
+    const float* mTable;
+    float mSize;
+    float mLast;
+    float mIncrement;
+    float mPhase;
+};
+
+} // namespace
+
+// Sine-only voices run side by side (full groups of lanes and a part of one); each voice's sine
+// has the bits of its own phase, from a slow one to one that wraps every few samples.
+TEST_P(OscillatorKernelTest, SinesOfManyVoicesFollowEachVoicesOwnPhase)
+{
+    constexpr int kVoices = 11;
+    OscillatorRig rig(44100.0, kVoices);
+    for (int v = 0; v < kVoices; ++v)
+    {
+        rig.Note(v, v == kVoices - 1 ? 17000.0f : 31.0f * static_cast<float>(v * v + 1) + 0.37f);
+        rig.Use(OscillatorSine, v);
+    }
+    for (int b = 0; b < 6; ++b)
+        Process(*rig.mOsc);
+
+    // The voices compute ahead of what they output: a block comes out one call after it is made.
+    std::vector<PlainSine> models;
+    for (int v = 0; v < kVoices; ++v)
+        models.emplace_back(*rig.mOsc, rig.mOsc->mVoices[v]);
+    std::vector<std::vector<float>> made(kVoices);
+    for (int b = 0; b < 200; ++b)
+    {
+        Process(*rig.mOsc);
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const float* sine = rig.mOsc->mPorts[OscillatorSine][v].mSamples;
+            const std::vector<float>& expected = made[static_cast<std::size_t>(v)];
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(sine[k]), std::bit_cast<std::uint32_t>(expected[k]))
+                    << "voice " << v << ", block " << b << ", sample " << k;
+            PlainSine& model = models[static_cast<std::size_t>(v)];
+            made[static_cast<std::size_t>(v)] = model.NextBlock();
+            ASSERT_EQ(rig.mOsc->mVoices[v].mSinePhase, model.Phase()) << "voice " << v << ", block " << b;
+        }
+    }
+}
+
 // Voices whose triangles run side by side (a full group of lanes and a part of one) each give the
 // bits of the triangle's own scalar filters over the voice's pulse.
-TEST(OscillatorTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
+TEST_P(OscillatorKernelTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
 {
     constexpr int kVoices = 11;
     OscillatorRig rig(44100.0, kVoices);
@@ -676,7 +768,7 @@ TEST(OscillatorTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
     }
     for (int b = 0; b < 40; ++b)
     {
-        Oscillator::Process(*rig.mOsc);
+        Process(*rig.mOsc);
         for (int v = 0; v < kVoices; ++v)
         {
             const OscillatorVoice& s = rig.mOsc->mVoices[v];
@@ -725,3 +817,6 @@ TEST(OscillatorTest, EdgeMarksAreClearedOnceTheGeneratorPassesThem)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, OscillatorKernelTest, testing::ValuesIn(Norvane::Processor::Testing::kLaneKernels),
+                         Norvane::Processor::Testing::KernelName);

@@ -3,6 +3,7 @@
 // silence is answered without running the filters) and blocks of uneven lengths, on every kernel the
 // processor runs.
 
+#include "KernelTestSupport.h"
 #include "SoftClipper.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,6 @@ class SoftClipperKernelTest : public testing::TestWithParam<SoftClipperKernel>
 {
 };
 
-std::string KernelName(const testing::TestParamInfo<SoftClipperKernel>& info)
-{
-    static constexpr const char* kNames[] = {"Baseline", "Avx2", "Avx512"};
-    return kNames[static_cast<int>(info.param)];
-}
-
 } // namespace
 
 TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
@@ -150,9 +145,8 @@ TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest,
-                         testing::Values(SoftClipperKernel::Baseline, SoftClipperKernel::Avx2, SoftClipperKernel::Avx512),
-                         KernelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest, testing::ValuesIn(Norvane::Processor::Testing::kAllKernels),
+                         Norvane::Processor::Testing::KernelName);
 
 TEST(SoftClipperReferenceTest, AVoiceSettlesOnlyWhenItsWholeHistoryIsZero)
 {

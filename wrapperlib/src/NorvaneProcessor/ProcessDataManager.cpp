@@ -1003,7 +1003,8 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
                 valueCount = found->second.mValueCount;
         }
         const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue);
-        const OutputValue output{id, std::int32_t(change.mSampleOffset), value};
+        const OutputValue output{id, std::int32_t(change.mSampleOffset), value,
+                                 mQueues->mSlots[slot].mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
         {
             log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
@@ -1340,10 +1341,12 @@ void ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 
     int budget = kTimerValueBudget;
     OutputValue value;
+    const std::uint64_t fence = mOutputFence[slot].load(std::memory_order_acquire);
     while (budget >= 0 && queues.mParamOutputQueue.Pop(value))
     {
         --budget;
-        mController->SetParamValueFromEngine(value.mId, ParamValue(value.mValue));
+        if (value.mInputsTaken >= fence)
+            mController->SetParamValueFromEngine(value.mId, ParamValue(value.mValue));
     }
     mOutputOverflow[slot].store(false, std::memory_order_release);
 }
@@ -1395,6 +1398,12 @@ void ProcessDataManager::ClearQueues(std::uint32_t slot, bool includingNotes)
         FreeDataMessageCopy(returned.mData);
     DrainOutputMessages(slot, false);
     queues.mParamOutputQueue.DiscardAll();
+}
+
+void ProcessDataManager::FenceEngineOutputs()
+{
+    for (std::uint32_t slot = 0; slot < kQueueSlots; ++slot)
+        mOutputFence[slot].store(mQueues->mSlots[slot].mParamInputQueue.WriteCount(), std::memory_order_release);
 }
 
 void ProcessDataManager::ResizeFeedbackStreams(std::uint32_t slot, std::size_t count)

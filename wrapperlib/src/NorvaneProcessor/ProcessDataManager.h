@@ -103,6 +103,10 @@ public:
     // Message thread: empties the slot's rings. Rings the audio thread reads are emptied by the
     // audio thread itself at the slot's next block, up to what was queued before this call.
     void ClearQueues(std::uint32_t slot, bool includingNotes);
+    // Message thread, once a state or preset has sent every value it sets towards the engines:
+    // values the engines computed before they had taken those values (a formant band derived from
+    // the vowel the host had set before the state) are dropped instead of reaching the parameters.
+    void FenceEngineOutputs();
     // Message thread: gives an output message's payload back. Throws std::logic_error.
     static void ReleaseMessage(OutputMessageArena& arena, OutputMessage& message);
 
@@ -194,6 +198,8 @@ private:
     std::unique_ptr<ProcessDataQueues> mQueues;
     std::array<std::unique_ptr<OutputMessageArena>, kQueueSlots> mArenas;
     std::array<std::atomic<bool>, kQueueSlots> mOutputOverflow{};
+    // Per slot: engine output values that had taken fewer parameter inputs than this are stale.
+    std::array<std::atomic<std::uint64_t>, kQueueSlots> mOutputFence{};
     std::array<std::vector<std::unique_ptr<FeedbackStream>>, kQueueSlots> mFeedbackStreams;
 
     std::array<MacroDestination, IMacroMappings::kMaxDestinations> mMacroDestinations{};

@@ -54,6 +54,9 @@ struct OutputValue
     ParamId mId = 0;
     std::int32_t mSampleOffset = 0;
     float mValue = 0.0f;
+    // For a value the engine computed: how many values of the slot's parameter input ring it had
+    // taken by then. What else goes out does not depend on the engine's parameters.
+    std::uint64_t mInputsTaken = ~std::uint64_t(0);
 };
 
 // Every ring between the user interface and the audio thread for one processor slot.

@@ -448,6 +448,14 @@ void Vst2Wrapper::FlushParametersToController()
         mToController->Deliver();
 }
 
+void Vst2Wrapper::DiscardValuesForProcessor()
+{
+    Vst2ParamChange change;
+    while (mToProcessor.Pop(change))
+    {
+    }
+}
+
 void Vst2Wrapper::SetParameter(int index, float value)
 {
     if (index < 0 || index >= mEffect.numParams || !(value >= 0.0f && value <= 1.0f))

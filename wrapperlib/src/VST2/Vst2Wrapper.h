@@ -160,10 +160,16 @@ private:
     bool ParamInfoAt(int index, Steinberg::Vst::ParameterInfo& info) const;
     int IndexOf(Steinberg::Vst::ParamID id) const;
     void FlushParametersToController();
+    // Drops the values queued for the processor's next block (any thread; the audio thread may pop
+    // at the same time).
+    void DiscardValuesForProcessor();
 
     void ProcessReplacing(float** inputs, float** outputs, int frames);
     void ProcessAccumulating(float** inputs, float** outputs, int frames);
     void RenderBlock(float** inputs, float** outputs, int offset, int frames);
+    // The pins the processor renders into: fewer than the effect has when the host chose a
+    // narrower speaker arrangement.
+    std::int32_t RenderedOutputChannels() const;
     void FillProcessContext();
     void SetParameter(int index, float value);
     float GetParameter(int index) const;

@@ -5,6 +5,7 @@
 #include "NKS/NKSHostNotifier.h"
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
+#include "VST2/Vst2MessageThread.h"
 
 #include "CLog.h"
 
@@ -326,7 +327,13 @@ VstIntPtr Vst2Wrapper::OnSetSpeakerArrangement(const DispatchArgs& a)
     if (input != nullptr && input->numChannels == 1)
         inputs = Vst::SpeakerArr::kMono;
     const int32 inputCount = static_cast<int32>(mInputs.buffers.size());
-    return mProcessor->setBusArrangements(&inputs, std::min(inputCount, 1), &outputs, 1) == kResultTrue ? 1 : 0;
+    if (mOutputs.buffers.empty() ||
+        mProcessor->setBusArrangements(&inputs, std::min(inputCount, 1), &outputs, 1) != kResultTrue)
+        return 0;
+    // The host still passes a buffer for every pin: the processor renders into as many as the
+    // arrangement has, the others stay silent.
+    mOutputs.buffers[0].numChannels = std::min(output->numChannels, mOutputs.channels);
+    return 1;
 }
 
 VstIntPtr Vst2Wrapper::OnGetTailSize(const DispatchArgs&)
@@ -407,11 +414,26 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         owned(new MemoryStream(data + kChunkHeaderSize, static_cast<TSize>(n1)));
     IPtr<MemoryStream> controller =
         owned(new MemoryStream(data + kChunkHeaderSize + n1, static_cast<TSize>(n2)));
-    if (!mController)
-        return mComponent->setState(component) == kResultOk ? 1 : 0;
-    // Component and controller are one object: the controller reads both parts.
-    mController->setComponentState(component);
-    if (mController->setState(controller) != kResultOk)
+    // Values the host set before the chunk are older than the state. Still queued for the processor,
+    // they would reach it with the next block, after the state: the engine would play them, and the
+    // formant bands it derives from a vowel would come back over the restored ones.
+    DiscardValuesForProcessor();
+    bool applied = false;
+    // Applied on the message thread, where the controller applies a state at once (from another
+    // thread it only queues it): the host reads the restored values as soon as this returns, and the
+    // host's earlier values still queued for the controller are taken first, not after the state.
+    CallOnMessageThread([&] {
+        FlushParametersToController();
+        if (!mController)
+        {
+            applied = mComponent->setState(component) == kResultOk;
+            return;
+        }
+        // Component and controller are one object: the controller reads both parts.
+        mController->setComponentState(component);
+        applied = mController->setState(controller) == kResultOk;
+    });
+    if (!applied)
         return 0;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false, std::memory_order_release);

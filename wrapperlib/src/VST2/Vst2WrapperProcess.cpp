@@ -233,6 +233,14 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
     }
 }
 
+std::int32_t Vst2Wrapper::RenderedOutputChannels() const
+{
+    std::int32_t rendered = 0;
+    for (const Vst::AudioBusBuffers& bus : mOutputs.buffers)
+        rendered += bus.numChannels;
+    return rendered;
+}
+
 void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
 {
     if (frames <= 0 || outputs == nullptr)
@@ -254,6 +262,9 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
     const int slice = std::max(1, static_cast<int>(mBlockSize));
     for (int offset = 0; offset < frames; offset += slice)
         RenderBlock(inputs, outputs, offset, std::min(slice, frames - offset));
+    for (std::int32_t c = RenderedOutputChannels(); c < mOutputs.channels; ++c)
+        if (outputs[c] != nullptr)
+            std::fill_n(outputs[c], frames, 0.0f);
     mHostEvents.Clear();
     mHostChanges.Clear();
 }

@@ -1067,6 +1067,10 @@ protected:
     std::array<std::unique_ptr<FeedbackStream>, 2> mOutputTaps;
     std::array<StreamRegistry::Handle, 2> mOutputTapHandles{};
     std::array<float*, 2> mInputCopyPointers{};
+    // The stereo pair the engine renders into when the host's output is mono, sized to the largest
+    // block; the host's channel receives their mean.
+    std::array<std::vector<float>, 2> mMonoOutputPair;
+    std::array<float*, 2> mMonoOutputPointers{};
 
     // Parameter changes.
     ParamId mParamIdAutomation = kNoParamId;

@@ -151,16 +151,59 @@ private:
     bool mRefused = false;
 };
 
+// A mono output: the engine renders its stereo pair into the given buffers for the call, and the
+// host's channel receives their mean when the call ends, however it ends. A block larger than the
+// host announced has no room there and gets the left channel alone.
+class MonoOutputDownmix
+{
+public:
+    MonoOutputDownmix(Vst::ProcessData& data, std::array<std::vector<float>, 2>& pair, std::array<float*, 2>& pointers)
+    {
+        if (data.numOutputs < 1 || data.outputs == nullptr || data.numSamples <= 0)
+            return;
+        Vst::AudioBusBuffers& bus = data.outputs[0];
+        if (bus.numChannels != 1 || bus.channelBuffers32 == nullptr || bus.channelBuffers32[0] == nullptr ||
+            static_cast<std::size_t>(data.numSamples) > pair[0].size())
+            return;
+        pointers = {pair[0].data(), pair[1].data()};
+        mBus = &bus;
+        mSaved = bus.channelBuffers32;
+        mFrames = data.numSamples;
+        bus.channelBuffers32 = pointers.data();
+        bus.numChannels = 2;
+    }
+    ~MonoOutputDownmix()
+    {
+        if (mBus == nullptr)
+            return;
+        const float* left = mBus->channelBuffers32[0];
+        const float* right = mBus->channelBuffers32[1];
+        float* mono = mSaved[0];
+        for (int32 i = 0; i < mFrames; ++i)
+            mono[i] = 0.5f * (left[i] + right[i]);
+        mBus->silenceFlags = (mBus->silenceFlags & 3u) == 3u ? 1u : 0u;
+        mBus->channelBuffers32 = mSaved;
+        mBus->numChannels = 1;
+    }
+    MonoOutputDownmix(const MonoOutputDownmix&) = delete;
+    MonoOutputDownmix& operator=(const MonoOutputDownmix&) = delete;
+
+private:
+    Vst::AudioBusBuffers* mBus = nullptr;
+    float** mSaved = nullptr;
+    int32 mFrames = 0;
+};
+
 } // namespace
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
                                                       Vst::SpeakerArrangement* outputs, int32 numOuts)
 {
-    // The engine renders stereo and reads a stereo side-chain; only the first bus of each
-    // direction is looked at.
+    // The engine renders stereo, which a mono output receives mixed down, and reads a stereo
+    // side-chain; only the first bus of each direction is looked at.
     if (numIns != 0 && (inputs == nullptr || SpeakerCount(inputs[0]) != 2))
         return kResultFalse;
-    if (numOuts != 0 && (outputs == nullptr || SpeakerCount(outputs[0]) != 2))
+    if (numOuts != 0 && (outputs == nullptr || SpeakerCount(outputs[0]) < 1 || SpeakerCount(outputs[0]) > 2))
         return kResultFalse;
     // A host that names fewer buses than there are keeps the others as they are.
     SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
@@ -307,6 +350,8 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
     const auto frames = static_cast<std::size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0));
     for (std::vector<float>& copy : mInputCopies)
         copy.assign(frames, 0.0f);
+    for (std::vector<float>& channel : mMonoOutputPair)
+        channel.assign(frames, 0.0f);
     // Handles of the previous taps find nothing from now on.
     for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
     {
@@ -358,6 +403,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
 {
     mProcessingActive.store(true, std::memory_order_release);
     const InPlaceInputGuard inputs(data, mInputCopies, mInputCopyPointers);
+    const MonoOutputDownmix mono(data, mMonoOutputPair, mMonoOutputPointers);
     if (inputs.Refused())
     {
         SilenceOutputs(data);

@@ -7,6 +7,7 @@
 #include "VST3/StateStream.h"
 
 #include "NorvaneProcessor/HostApplication.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/PresetArchive.h"
@@ -361,6 +362,10 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
     info.mAsync = 0;
     const bool loaded = mPresetManager->Load(record, info);
 
+    // What the engine writes back from before the state (formant bands it derived from an earlier
+    // vowel) must not land on the restored parameters.
+    if (mProcessDataManager)
+        mProcessDataManager->FenceEngineOutputs();
     if (loaded)
     {
         mPresetManager->mCurrentPreset.mChildren = record.mChildren;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -509,8 +511,9 @@ TEST(Vst2Entry, ALiveHostSeesAnAutomationRoundOfParameterZeroBeforeEachDisplayUp
 namespace {
 
 // Plays the patch and one note starting at `noteAt` in host blocks of `hostBlock` frames, with the
-// effect set up for blocks of `setUpBlock` frames; the left channel.
-std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
+// effect set up for blocks of `setUpBlock` frames and, when given, the host's output speaker
+// arrangement of that many channels; both output pins.
+std::array<std::vector<float>, 2> PlayRawPins(int setUpBlock, int hostBlock, int noteAt, int outputChannels = 0)
 {
     ScriptedHost host;
     RawEffect effect(host);
@@ -518,6 +521,14 @@ std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
         return {};
     effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect.Dispatch(effSetBlockSize, 0, setUpBlock);
+    if (outputChannels > 0)
+    {
+        VstSpeakerArrangement input{};
+        input.numChannels = 2;
+        VstSpeakerArrangement output{};
+        output.numChannels = outputChannels;
+        EXPECT_EQ(effect.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output), 1);
+    }
     effect.Dispatch(effMainsChanged, 0, 1);
     for (const auto& [name, value] : kPatch)
         effect->setParameter(effect.Get(), effect.IndexOf(name), value);
@@ -534,7 +545,7 @@ std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
     auto* events = reinterpret_cast<VstEvents*>(storage.data());
     events->numEvents = 1;
     events->events[0] = reinterpret_cast<VstEvent*>(&note);
-    std::vector<float> left;
+    std::array<std::vector<float>, 2> pins;
     const int total = 48 * 256;
     for (int start = 0; start < total; start += hostBlock)
     {
@@ -543,11 +554,20 @@ std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
             note.deltaFrames = noteAt - start;
             effect.Dispatch(effProcessEvents, 0, 0, events);
         }
+        for (float* pin : outputs)
+            std::fill_n(pin, hostBlock, 0.5f);
         effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), hostBlock);
-        left.insert(left.end(), outputs[0], outputs[0] + hostBlock);
+        for (std::size_t p = 0; p < pins.size(); ++p)
+            pins[p].insert(pins[p].end(), outputs[p], outputs[p] + hostBlock);
     }
     effect.Dispatch(effMainsChanged, 0, 0);
-    return left;
+    return pins;
+}
+
+// The left channel of PlayRawPins.
+std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
+{
+    return PlayRawPins(setUpBlock, hostBlock, noteAt)[0];
 }
 
 double RelativeErrorEnergy(const std::vector<float>& reference, const std::vector<float>& other)
@@ -577,6 +597,30 @@ TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInSlicesWithEventsInTheirPlace)
     EXPECT_LT(RelativeErrorEnergy(reference, inSlices), 1e-6);
     // The same note 64 frames early is a different sound: the measure above would see a misplaced event.
     EXPECT_GT(RelativeErrorEnergy(reference, PlayRaw(256, 256, 136)), 1e-4);
+}
+
+TEST(Vst2Entry, AMonoSpeakerArrangementIsAcceptedAndItsPinCarriesTheStereoMixedDown)
+{
+    const std::array<std::vector<float>, 2> stereo = PlayRawPins(256, 256, 200, 2);
+    const std::array<std::vector<float>, 2> mono = PlayRawPins(256, 256, 200, 1);
+    ASSERT_EQ(mono[0].size(), stereo[0].size());
+    std::vector<float> mixed;
+    for (std::size_t i = 0; i < stereo[0].size(); ++i)
+        mixed.push_back(0.5f * (stereo[0][i] + stereo[1][i]));
+    EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.05f);
+    EXPECT_LT(RelativeErrorEnergy(mixed, mono[0]), 1e-6);
+    // The pin past the arrangement is silent, not what the host left in it.
+    EXPECT_EQ(*std::max_element(mono[1].begin(), mono[1].end()), 0.0f);
+
+    // Wider than the engine renders: refused.
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    VstSpeakerArrangement input{};
+    input.numChannels = 2;
+    VstSpeakerArrangement output{};
+    output.numChannels = 6;
+    EXPECT_EQ(effect.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output), 0);
 }
 
 TEST(Vst2Entry, TheAccumulatingCallAddsToWhatTheHostHasAndStopsWhenSuspended)
@@ -758,4 +802,86 @@ TEST_F(BothFaces, StateSavedByAVst2HostRestoresEveryParameterOfAFreshInstance)
     juce::MemoryBlock settled;
     fresh->getStateInformation(settled);
     EXPECT_EQ(values(*fresh), saved);
+}
+
+TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRound)
+{
+    auto instance = Load(mVst2, kModule);
+    ASSERT_NE(instance, nullptr);
+    instance->prepareToPlay(48000.0, kBlock);
+    for (const auto& [name, value] : kPatch)
+        Find(*instance, name)->setValue(value);
+    juce::MemoryBlock state;
+    instance->getStateInformation(state);
+    const juce::Array<juce::AudioProcessorParameter*>& parameters = instance->getParameters();
+    std::vector<float> saved;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        saved.push_back(parameter->getValue());
+    const auto moveEveryParameter = [&](int round) {
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            const float value = saved[static_cast<std::size_t>(i)];
+            const float move = 0.25f + 0.001f * static_cast<float>(round);
+            parameters[i]->setValue(value < 0.5f ? value + move : value - move);
+        }
+    };
+
+    // The parameters the state holds (not the triggers, read-outs and controller helpers): those a
+    // restore brings back, found while nothing plays.
+    moveEveryParameter(0);
+    instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    juce::MemoryBlock settled;
+    instance->getStateInformation(settled);
+    std::vector<int> held;
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->getValue() == saved[static_cast<std::size_t>(i)])
+            held.push_back(i);
+    ASSERT_GT(held.size(), 1000u);
+    ASSERT_TRUE(std::any_of(held.begin(), held.end(),
+                            [&](int i) { return parameters[i]->getName(64) == "FORMANT4_RES"; }));
+
+    // The host's audio thread plays all along: the engine takes each value the host sets, and writes
+    // back the formant bands it derives from the vowel.
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        for (int i = 0; !stop.load(); ++i)
+        {
+            juce::MidiBuffer midi;
+            if (i % 64 == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
+            if (i % 64 == 32)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 57), 0);
+            buffer.clear();
+            instance->processBlock(buffer, midi);
+            blocks.fetch_add(1);
+        }
+    });
+    const auto waitForBlocks = [&](int count) {
+        const int target = blocks.load() + count;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (blocks.load() < target && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    };
+    waitForBlocks(8);
+
+    // The host moves every parameter, lets the engine play with the moves for a block or two or not
+    // at all, sets the saved state and reads the values at once.
+    for (int round = 1; round <= 50; ++round)
+    {
+        moveEveryParameter(round);
+        waitForBlocks(round % 3);
+        instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        std::string differing;
+        for (const int i : held)
+            if (parameters[i]->getValue() != saved[static_cast<std::size_t>(i)])
+                differing += " " + parameters[i]->getName(64).toStdString();
+        EXPECT_EQ(differing, "") << "round " << round;
+        if (!differing.empty())
+            break;
+    }
+    stop.store(true);
+    audio.join();
+    instance->releaseResources();
 }

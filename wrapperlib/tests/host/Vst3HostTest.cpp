@@ -571,7 +571,7 @@ TEST_F(ProductInstance, OnlyArrangementsTheEngineRendersAreAcceptedAndAWiderOutp
     };
     for (const Case& c : {Case{Arr::kStereo, Arr::k50, kResultFalse}, Case{Arr::kStereo, Arr::k51, kResultFalse},
                           Case{Arr::kStereo, Arr::kEmpty, kResultFalse}, Case{Arr::kMono, Arr::kStereo, kResultFalse},
-                          Case{Arr::k50, Arr::kStereo, kResultFalse}, Case{Arr::kStereo, Arr::kMono, kResultFalse},
+                          Case{Arr::k50, Arr::kStereo, kResultFalse}, Case{Arr::kStereo, Arr::kMono, kResultTrue},
                           Case{Arr::kStereo, Arr::kStereo, kResultTrue}})
     {
         SCOPED_TRACE(testing::Message() << "side-chain " << c.sideChain << ", output " << c.output);
@@ -614,12 +614,36 @@ TEST_F(ProductInstance, OnlyArrangementsTheEngineRendersAreAcceptedAndAWiderOutp
     EXPECT_EQ(outputBus.silenceFlags, 0x1Fu);
     mInstance->releaseResources();
 
-    // The engine renders stereo: the host's side refuses a mono output as well.
+    // The host's side refuses the wider output as well.
     juce::AudioProcessor::BusesLayout layout = mInstance->getBusesLayout();
     layout.getChannelSet(false, 0) = juce::AudioChannelSet::create5point0();
     EXPECT_FALSE(mInstance->setBusesLayout(layout));
+}
+
+TEST_F(ProductInstance, AMonoOutputSetThroughTheHostCarriesTheInstrumentMixedDown)
+{
+    juce::AudioProcessor::BusesLayout layout = mInstance->getBusesLayout();
     layout.getChannelSet(false, 0) = juce::AudioChannelSet::mono();
-    EXPECT_FALSE(mInstance->setBusesLayout(layout));
+    ASSERT_TRUE(mInstance->setBusesLayout(layout));
+    ASSERT_EQ(mInstance->getTotalNumOutputChannels(), 1);
+
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    PatchASine(*mInstance, 0.75f);
+    // The host's buffer has room for the side-chain's two channels; the output is the first.
+    juce::AudioBuffer<float> buffer(std::max(mInstance->getTotalNumInputChannels(), 1), kBlock);
+    float peak = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        juce::MidiBuffer midi;
+        if (i == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+        buffer.clear();
+        mInstance->processBlock(buffer, midi);
+        peak = std::max(peak, Peak(buffer, 0, kBlock));
+    }
+    EXPECT_GT(peak, 0.05f);
+    mInstance->releaseResources();
 }
 
 namespace {
