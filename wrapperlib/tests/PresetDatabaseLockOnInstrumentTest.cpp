@@ -52,7 +52,7 @@ protected:
     }
 
     // What the instance holds, as a user preset of its own instrument in the bank "Locked".
-    static PresetData UserPreset(BaseController& instance, const std::string& name)
+    static PresetData LockedPreset(BaseController& instance, const std::string& name)
     {
         PresetData preset = Held(instance);
         preset.mId.mName = name;
@@ -74,7 +74,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
 {
     BaseController& first = MakeInstance();
     const std::string root = RootOf(first);
-    const PresetData preset = UserPreset(first, "Before");
+    const PresetData preset = LockedPreset(first, "Before");
     const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Locked/Before";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
@@ -107,7 +107,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForA
 {
     BaseController& instance = MakeInstance();
     const std::string root = RootOf(instance);
-    const PresetData preset = UserPreset(instance, "Saved While Locked");
+    const PresetData preset = LockedPreset(instance, "Saved While Locked");
     Steinberg::MemoryStream state;
     ASSERT_EQ(OnMessageThread([&] { return instance.getState(&state); }), Steinberg::kResultOk);
     {
