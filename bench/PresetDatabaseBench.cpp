@@ -1,5 +1,6 @@
 // The preset database on a generated tree of 10,000 presets: first population, a rescan with
-// nothing changed, text search, tag filter and the full result list.
+// nothing changed, text search, tag filter and the full result list; and the host's calls while
+// another connection holds the database locked.
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
@@ -183,5 +184,54 @@ void BM_PresetDatabaseResultQueryEngineOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PresetDatabaseResultQueryEngineOnly)->Unit(benchmark::kMillisecond);
+
+// A host's call while another connection holds the database locked must come back within
+// 100 ms: creating the browser on a rollback-journal file under an exclusive lock (refused as
+// busy, the browser comes later) and a save's row under WAL's write lock (given up, the next scan
+// indexes the file). The second connection holds the same file lock another process would.
+void BM_PresetDatabaseHostCallWhileLocked(benchmark::State& state)
+{
+    const bool rollback = state.range(0) == 1;
+    std::string root = (fs::temp_directory_path() / "tarsel-presetdb-lock-XXXXXX").string();
+    if (!::mkdtemp(root.data()))
+        throw std::runtime_error("no temporary folder");
+    const std::string path = root + "/db.db3";
+    const std::vector<std::string> instruments{GetInstrumentName(ThisInstrumentId, true)};
+    BrowserController(path, nullptr, instruments).Initialize(true, false);
+    std::unique_ptr<BrowserController> controller;
+    {
+        Database holder(path, 1000);
+        if (rollback)
+            holder.execute("PRAGMA journal_mode=DELETE");
+        else
+            controller = std::make_unique<BrowserController>(path, nullptr, instruments);
+        holder.execute("BEGIN EXCLUSIVE");
+        PresetDataId id;
+        id.mName = "Locked";
+        id.mBank = "Bank";
+        id.mInstrument = ThisInstrumentId;
+        for (auto _ : state)
+        {
+            if (rollback)
+            {
+                try
+                {
+                    BrowserController refused(path, nullptr, instruments);
+                    state.SkipWithError("the locked database was opened");
+                }
+                catch (const DatabaseBusy&)
+                {
+                }
+            }
+            else
+                benchmark::DoNotOptimize(controller->AddOrUpdatePreset(id, root + "/Locked", 0, true));
+        }
+        holder.execute("COMMIT");
+    }
+    controller.reset();
+    std::error_code error;
+    fs::remove_all(root, error);
+}
+BENCHMARK(BM_PresetDatabaseHostCallWhileLocked)->ArgName("rollback")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

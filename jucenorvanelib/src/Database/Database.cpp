@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "Resources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <chrono>
@@ -20,7 +21,12 @@ constexpr const char* kCategory = "database";
 // The system's engine, used where no shared folder carries one of our own.
 constexpr const char* kSystemLibrary = "libsqlite3.so.0";
 constexpr int kBusy = 5;
+constexpr int kLocked = 6;
 constexpr int kRetries = 3;
+// The busy handler's nap between two looks at a locked database.
+constexpr std::chrono::milliseconds kBusyNap{2};
+
+thread_local DatabaseWaitLimit* tWaitLimit = nullptr;
 
 std::mutex gOverrideMutex;
 std::optional<std::string> gLibraryOverride;
@@ -58,6 +64,7 @@ struct Database::Api
     int (*close)(sqlite3*) = nullptr;
     int (*open)(const char*, sqlite3**) = nullptr;
     int (*busy_timeout)(sqlite3*, int) = nullptr;
+    int (*busy_handler)(sqlite3*, int (*)(void*, int), void*) = nullptr;
     int (*exec)(sqlite3*, const char*, RowCallback, void*, char**) = nullptr;
     int (*exec_blob)(sqlite3*, const char*, int (*)(void*, int, char**, char**, int*), void*, char**) = nullptr;
     void (*free)(void*) = nullptr;
@@ -90,6 +97,7 @@ struct Database::Api
         ok &= Bind(library, close, "sqlite3_close");
         ok &= Bind(library, open, "sqlite3_open");
         ok &= Bind(library, busy_timeout, "sqlite3_busy_timeout");
+        ok &= Bind(library, busy_handler, "sqlite3_busy_handler");
         ok &= Bind(library, exec, "sqlite3_exec");
         Bind(library, exec_blob, "sqlite3_exec_blob");
         ok &= Bind(library, free, "sqlite3_free");
@@ -116,6 +124,60 @@ struct Database::Api
         return ok;
     }
 };
+
+DatabaseWaitLimit::DatabaseWaitLimit(std::chrono::milliseconds limit)
+    : mOuter(tWaitLimit), mDeadline(std::chrono::steady_clock::now() + limit)
+{
+    if (mOuter != nullptr && mOuter->mDeadline < mDeadline)
+        mDeadline = mOuter->mDeadline;
+    tWaitLimit = this;
+}
+
+DatabaseWaitLimit::~DatabaseWaitLimit()
+{
+    tWaitLimit = mOuter;
+    if (mOuter != nullptr && mMetBusy)
+        mOuter->mMetBusy = true;
+}
+
+DatabaseWaitLimit* DatabaseWaitLimit::Current()
+{
+    return tWaitLimit;
+}
+
+int Database::OnBusy(void* database, int attempts)
+{
+    using Clock = std::chrono::steady_clock;
+    if (DatabaseWaitLimit* limit = DatabaseWaitLimit::Current())
+    {
+        const Clock::duration left = limit->Deadline() - Clock::now();
+        if (left <= Clock::duration::zero())
+        {
+            limit->NoteBusy();
+            return 0;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, kBusyNap));
+        return 1;
+    }
+    // The engine's own time-out, counted in naps as the engine counts its own.
+    const int timeoutMs = static_cast<const Database*>(database)->mBusyTimeoutMs;
+    if ((attempts + 1) * kBusyNap.count() > timeoutMs)
+        return 0;
+    std::this_thread::sleep_for(kBusyNap);
+    return 1;
+}
+
+bool Database::MayRetryBusy(int result)
+{
+    if (result != kBusy && result != kLocked)
+        return false;
+    if (DatabaseWaitLimit* limit = DatabaseWaitLimit::Current())
+    {
+        limit->NoteBusy();
+        return false;
+    }
+    return result == kBusy;
+}
 
 void Database::SetLibraryPathOverride(std::optional<std::string> path)
 {
@@ -203,7 +265,7 @@ void Database::OpenConnection(const std::string& path, sqlite3** handle, int bus
     if (mLoaded)
     {
         mBusyTimeoutMs = busyTimeoutMs;
-        mApi->busy_timeout(*handle, busyTimeoutMs);
+        mApi->busy_handler(*handle, &Database::OnBusy, this);
     }
 }
 
@@ -236,7 +298,7 @@ int Database::execute(const std::string& sql, RowCallback callback, void* argume
     try
     {
         result = mApi->exec(CurrentConnection(), sql.c_str(), callback, argument, &error);
-        for (; result == kBusy && attempt < kRetries; ++attempt)
+        for (; MayRetryBusy(result) && attempt < kRetries; ++attempt)
         {
             if (error)
             {
@@ -333,7 +395,7 @@ int Database::query(const std::string& sql, const std::vector<std::string>& text
         return result;
     };
     int result = run();
-    for (int attempt = 0; result == kBusy && !delivered && attempt < kRetries; ++attempt)
+    for (int attempt = 0; MayRetryBusy(result) && !delivered && attempt < kRetries; ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         result = run();
@@ -428,7 +490,7 @@ void Database::Checkpoint(std::uint8_t mode)
 {
     if (!mLoaded)
         return;
-    mApi->wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr);
+    MayRetryBusy(mApi->wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr));
 }
 
 void Database::OpenThreadConnection()
@@ -437,6 +499,12 @@ void Database::OpenThreadConnection()
     sqlite3*& handle = mThreadConnections[ThreadIdentity()];
     if (handle == nullptr && mLoaded)
         OpenConnection(mDatabasePath, &handle, mBusyTimeoutMs);
+}
+
+bool Database::HasThreadConnection()
+{
+    std::lock_guard lock(mConnectionsMutex);
+    return mThreadConnections.count(ThreadIdentity()) != 0;
 }
 
 void Database::CloseThreadConnection()

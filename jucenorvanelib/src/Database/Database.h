@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,8 +32,44 @@ private:
     int mCode;
 };
 
+// Another connection or process held the database locked for longer than the caller may wait.
+class DatabaseBusy : public DatabaseError
+{
+public:
+    explicit DatabaseBusy(const std::string& text) : DatabaseError(5, text) {}
+};
+
 // The result of Database::execute while the engine is not loaded; no engine code.
 inline constexpr int kDatabaseNotLoaded = 57005;
+
+// Bounds how long the statements of the calling thread wait, all together, for a database that
+// another connection or process holds locked, while the object lives: a host's call must never
+// hang on a lock it knows nothing of. Once the time is spent, a locked database fails the
+// statement at once (busy) instead of being waited for or retried. Scopes nest; an inner one
+// never waits longer than its outer one allows, and what it met the outer one met too.
+//
+// Threads: a scope belongs to the thread that made it and must end there.
+class DatabaseWaitLimit
+{
+public:
+    explicit DatabaseWaitLimit(std::chrono::milliseconds limit);
+    ~DatabaseWaitLimit();
+    DatabaseWaitLimit(const DatabaseWaitLimit&) = delete;
+    DatabaseWaitLimit& operator=(const DatabaseWaitLimit&) = delete;
+
+    // True when a statement in the scope found the database busy or locked and gave up.
+    bool MetBusy() const { return mMetBusy; }
+
+    // The innermost scope of the calling thread, or null.
+    static DatabaseWaitLimit* Current();
+    std::chrono::steady_clock::time_point Deadline() const { return mDeadline; }
+    void NoteBusy() { mMetBusy = true; }
+
+private:
+    DatabaseWaitLimit* mOuter;
+    std::chrono::steady_clock::time_point mDeadline;
+    bool mMetBusy = false;
+};
 
 // One database file reached through an engine library opened at run time (local symbols, so a
 // host's own copy of the engine never clashes with ours). Statements are plain texts; every
@@ -58,7 +95,8 @@ public:
     const std::string& GetPath() const { return mDatabasePath; }
 
     // Runs every statement of sql on the calling thread's connection; a busy database is retried
-    // three more times 50 ms apart. Returns the engine's result code; never throws.
+    // three more times 50 ms apart (not under a DatabaseWaitLimit). Returns the engine's result
+    // code; never throws.
     int execute(const std::string& sql, RowCallback callback = nullptr, void* argument = nullptr);
 
     using RowHandler = std::function<void(const StatementRow&)>;
@@ -87,12 +125,21 @@ public:
 
     void OpenThreadConnection();
     void CloseThreadConnection();
+    // True when the calling thread runs its statements on a connection of its own.
+    bool HasThreadConnection();
 
     // The engine library looked for in the shared folder first; tests point it elsewhere.
     static void SetLibraryPathOverride(std::optional<std::string> path);
 
 private:
     struct Api;
+
+    // The engine's busy handler of every connection: waits up to the busy time-out, or what is
+    // left of the calling thread's DatabaseWaitLimit.
+    static int OnBusy(void* database, int attempts);
+    // After a statement: notes a busy result in the thread's wait limit; false when the statement
+    // may not be tried again.
+    static bool MayRetryBusy(int result);
 
     void LoadLibrary();
     void openDatabase(const std::string& path, int busyTimeoutMs);

@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kCategory = "database";
 constexpr int kBusyTimeoutMs = 1000;
+// How long a call a host waits for may wait for the database in all.
+constexpr std::chrono::milliseconds kHostCallWaitLimit{50};
 // An instance that finished filling less than this long ago is trusted; one that claimed the
 // database longer ago than the stale age is taken to have died.
 constexpr std::uint64_t kRecentlyFinishedSeconds = 10;
@@ -46,34 +48,90 @@ bool IsCorruptionCode(int code)
     return code == 11 || code == 26;
 }
 
-} // namespace
-
-std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std::string& path)
+// The file's identity, to tell the file a connection opened from one put in its place since.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path)
 {
-    auto model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
-    const int probe = model->GetDatabase().execute("SELECT count(*) FROM sqlite_master");
-    if (!IsCorruptionCode(probe))
-        return model;
-    // The file only indexes the preset files: keep the damaged copy aside and build it anew.
-    model.reset();
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
+// The index holds nothing the preset files do not: a file it cannot use is kept aside for
+// whoever wants to look at it, and the caller builds it anew. Another instance may have done so
+// already since this one opened it; that instance's new file is left alone.
+void SetAside(const std::string& path, const std::optional<std::pair<dev_t, ino_t>>& opened, const std::string& why)
+{
+    if (FileIdentity(path) != opened)
+    {
+        Log().Log(kCategory, CLog::Notice, "The preset database ", why, "; another instance has replaced it already");
+        return;
+    }
     const std::string aside = path + ".corrupt-" + NowSecondsText();
     std::error_code error;
     fs::rename(path, aside, error);
     for (const char* suffix : {"-wal", "-shm"})
         fs::rename(path + suffix, aside + suffix, error);
-    Log().Log(kCategory, CLog::Error, "The preset database was damaged (code ", probe, "); kept as ", aside,
+    Log().Log(kCategory, CLog::Error, "The preset database ", why, "; kept as ", aside,
               " and rebuilt from the preset files");
-    return std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std::string& path)
+{
+    auto opened = FileIdentity(path);
+    auto model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
+    const int probe = model->GetDatabase().execute("SELECT count(*) FROM sqlite_master");
+    if (IsCorruptionCode(probe))
+    {
+        model.reset();
+        SetAside(path, opened, "was damaged (code " + std::to_string(probe) + ")");
+        model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
+        opened = FileIdentity(path);
+    }
+    model->CheckSchema();
+    // A file of the current version whose tables differ from ours would answer every query with
+    // an error for ever. Only a check that met no lock can tell that: a table another instance is
+    // still creating is not missing.
+    const DatabaseWaitLimit* limit = DatabaseWaitLimit::Current();
+    if (limit != nullptr && limit->MetBusy())
+        return model;
+    const std::optional<std::vector<std::string>> missing = model->FindMissingColumns();
+    if (!missing || missing->empty() || model->CountTables() == 0)
+        return model;
+    model.reset();
+    SetAside(path, opened, "lacks columns of the current schema (" + Joined(*missing) + ")");
+    model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
+    model->CheckSchema();
+    return model;
 }
 
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                                                  const std::vector<std::string>& instrumentNames)
-    : mManager(manager), mModel(OpenModel(databasePath))
+    : mManager(manager)
 {
     std::random_device device("/dev/urandom");
     mRandom.seed(device());
-    mModel->CheckSchema();
-    RegisterInstruments(instrumentNames);
+    {
+        // The host waits for this constructor: a database held locked by another instance or
+        // process is treated as not there yet, and the caller tries again later.
+        DatabaseWaitLimit limit(kHostCallWaitLimit);
+        mModel = OpenModel(databasePath);
+        RegisterInstruments(instrumentNames);
+        if (limit.MetBusy())
+            throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
+    }
     InitFilters();
 }
 
@@ -160,8 +218,35 @@ std::string PresetBrowserController::GetUserFolder() const
 void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
 {
     mBackground.store(inBackground);
-    if (!populate)
+    mPopulateInBackground = inBackground;
+    if (populate)
+        ClaimAndPopulate(inBackground);
+}
+
+void PresetBrowserController::ClaimAndPopulate(bool inBackground)
+{
+    bool fill = false;
+    {
+        // The host waits for the claim, not for the population. A claim that met another
+        // process's lock is made again at the timer's next tick.
+        std::optional<DatabaseWaitLimit> limit;
+        LimitHostWait(limit);
+        fill = ClaimPopulation(inBackground);
+        mClaimPending = !fill && limit && limit->MetBusy();
+    }
+    if (!fill)
         return;
+    if (inBackground)
+    {
+        StartPopulationTask();
+        startTimer(0, 1000);
+    }
+    else
+        populateDatabase();
+}
+
+bool PresetBrowserController::ClaimPopulation(bool inBackground)
+{
     PresetBrowserModel& model = *mModel;
     Database& db = model.GetDatabase();
     std::string previous;
@@ -182,7 +267,6 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
     mWaiting = true;
     const std::uint64_t age = Age(timestamp);
 
-    bool fill = false;
     if (!readOk || !writeOk)
     {
         if (readOk && previous == "0")
@@ -191,40 +275,23 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
             mBackground.store(false);
         }
         startTimer(0, 500);
-        return;
+        return false;
     }
-    if (previous.empty())
-        fill = true;
-    else if (previous == "0")
+    if (previous == "0" && timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds)
     {
-        if (timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds)
-        {
-            model.SetStatus("DBUpdate", "0");
-            mBackground.store(false);
-            mWaiting = false;
-            startTimer(0, 500);
-            return;
-        }
-        fill = true;
+        model.SetStatus("DBUpdate", "0");
+        mBackground.store(false);
+        mWaiting = false;
+        startTimer(0, 500);
+        return false;
     }
-    else if (age < kStaleClaimSeconds)
+    if (!previous.empty() && previous != "0" && age < kStaleClaimSeconds)
     {
         Log().Log(kCategory, CLog::Notice, "Another instance fills the preset database; waiting for it");
         startTimer(0, 500);
-        return;
+        return false;
     }
-    else
-        fill = true;
-
-    if (!fill)
-        return;
-    if (inBackground)
-    {
-        StartPopulationTask();
-        startTimer(0, 1000);
-    }
-    else
-        populateDatabase();
+    return true;
 }
 
 void PresetBrowserController::StartPopulationTask()
@@ -283,6 +350,12 @@ void PresetBrowserController::timerCallback(int timerId)
     startTimer(0, 5000);
     try
     {
+        if (mClaimPending)
+        {
+            mBackground.store(mPopulateInBackground);
+            ClaimAndPopulate(mPopulateInBackground);
+            return;
+        }
         if (mPopulation.valid())
         {
             if (mPopulation.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
@@ -371,9 +444,19 @@ std::string PresetBrowserController::MakeLikePattern(const std::string& text)
 
 // ---- base-class questions
 
+void PresetBrowserController::LimitHostWait(std::optional<DatabaseWaitLimit>& limit)
+{
+    if (!mModel->GetDatabase().HasThreadConnection())
+        limit.emplace(kHostCallWaitLimit);
+}
+
 int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp,
                                             bool ownTransaction)
 {
+    // A save must not hang the host on another process's lock: the row is given up then, and the
+    // next scan finds the file newer than its row (or without one) and indexes it.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     if (stamp == 0)
     {
         struct stat status
@@ -393,6 +476,12 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
     mModel->LinkPresetToCharacteristics(row.mCharacteristics, std::to_string(key), characteristicKeys);
     if (transaction && transaction->Began() && !transaction->Commit())
         return 0;
+    if (limit && limit->MetBusy())
+    {
+        Log().Log(kCategory, CLog::Warning, "The preset database is locked by another process: ", path,
+                  " is indexed at the next scan");
+        return 0;
+    }
     return key;
 }
 
@@ -414,6 +503,8 @@ void PresetBrowserController::OnPresetLoaded(const PresetData& preset)
 
 void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
 {
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     const std::string canonical = CanonicalPath(path, true);
     const std::string key = mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path=" + Quote(canonical));
     if (const auto parsed = ParseSqlKey(key); parsed && *parsed > 0)

@@ -25,6 +25,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -84,8 +85,10 @@ struct SaveRequest
 class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, public juce::MultiTimer
 {
 public:
-    // Opens (creating, or rebuilding when corrupt) the database at databasePath and registers the
-    // instruments. Throws DatabaseError when the file cannot be opened (a read-only folder).
+    // Opens (creating, or rebuilding when damaged or of other tables) the database at databasePath
+    // and registers the instruments. Throws DatabaseError when the file cannot be opened (a
+    // read-only folder), DatabaseBusy when another process holds it locked: this never waits
+    // for the lock, the caller tries again later.
     PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
@@ -134,6 +137,8 @@ public:
             mPopulation.wait();
     }
     bool IsWaitingForPopulation() const { return mWaiting; }
+    // The claim to fill the database met a lock and waits for the timer to be made again.
+    bool IsClaimPending() const { return mClaimPending; }
 
     // ---- result query
     struct InstrumentsCondition
@@ -374,7 +379,12 @@ private:
         std::deque<QueuedPresetFile> mAdds;
     };
 
+    // Opens the file, setting aside one that is damaged or whose tables differ from ours, and
+    // brings its schema up to date.
     static std::unique_ptr<PresetBrowserModel> OpenModel(const std::string& path);
+    // Bounds the database waits of a thread a host may be waiting for (every thread but the
+    // population task, which has a connection of its own and waits as long as it needs).
+    void LimitHostWait(std::optional<DatabaseWaitLimit>& limit);
     void RegisterInstruments(const std::vector<std::string>& names);
     bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
     bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
@@ -387,6 +397,9 @@ private:
     void LoadFeatured();
     void RepairRowsWithoutType();
     void LoadDescriptions();
+    // Decides with other instances who fills the database; true when this one does.
+    bool ClaimPopulation(bool inBackground);
+    void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
@@ -465,6 +478,9 @@ private:
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaiting{false};
+    // The claim met a lock of another process and is made again by the timer.
+    bool mClaimPending = false;
+    bool mPopulateInBackground = false;
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;

@@ -153,6 +153,8 @@ int PresetBrowserController::GetPresetCount()
 
 bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 {
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     try
     {
         const PresetDataId& id = request.mId;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     // Empties an older schema and creates the current one where needed.
     void CheckSchema();
     int CountTables();
+    // The "table.column" names the current schema has and the file lacks, empty when it holds
+    // them all (other tables and columns of its own do no harm); none when the file could not be
+    // read, such as while another process holds it locked.
+    std::optional<std::vector<std::string>> FindMissingColumns();
 
     // ---- model state
     void SetCurrentPreset(const PresetDataId& id, const std::string& path, int row);

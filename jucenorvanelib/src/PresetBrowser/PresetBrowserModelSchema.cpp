@@ -2,7 +2,10 @@
 
 #include "CLog.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <set>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib {
@@ -133,7 +136,45 @@ constexpr const char* kIndexStatements[] = {
     "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
 };
 
+// Every column of every table as "table.column".
+constexpr const char* kColumnsQuery = "SELECT m.name || '.' || c.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                                      "WHERE m.type = 'table'";
+
+std::optional<std::set<std::string>> ReadColumns(Database& database)
+{
+    std::set<std::string> columns;
+    if (database.query(kColumnsQuery, [&columns](const StatementRow& row) { columns.emplace(row.Text(0)); }) != 0)
+        return std::nullopt;
+    return columns;
+}
+
+// The columns the tables of TableStatements have, read from a database made of them in memory,
+// so that the list can never drift from the statements.
+const std::set<std::string>& CurrentSchemaColumns()
+{
+    static const std::set<std::string> columns = [] {
+        Database memory(":memory:", 0);
+        for (const auto& [name, statement] : TableStatements())
+            memory.execute(statement);
+        return ReadColumns(memory).value_or(std::set<std::string>{});
+    }();
+    return columns;
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>> PresetBrowserModel::FindMissingColumns()
+{
+    if (!mDatabase.IsLoaded())
+        return std::vector<std::string>{};
+    const std::optional<std::set<std::string>> held = ReadColumns(mDatabase);
+    if (!held)
+        return std::nullopt;
+    const std::set<std::string>& wanted = CurrentSchemaColumns();
+    std::vector<std::string> missing;
+    std::set_difference(wanted.begin(), wanted.end(), held->begin(), held->end(), std::back_inserter(missing));
+    return missing;
+}
 
 void PresetBrowserModel::CreateTables()
 {

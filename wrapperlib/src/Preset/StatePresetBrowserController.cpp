@@ -21,6 +21,10 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
             presetsRoot + "/db.db3", manager,
             std::vector<std::string>{JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true)});
     }
+    catch (const JuceNorvaneLib::DatabaseBusy&)
+    {
+        throw;
+    }
     catch (const std::exception& e)
     {
         CSingleton<CLog>::GetInstance().Log("database", CLog::Error,

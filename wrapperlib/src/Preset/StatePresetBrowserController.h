@@ -21,7 +21,8 @@ public:
     ~StatePresetBrowserController() override { StopPopulation(); }
 
     // The browser for a presets root, or null (logged) when its database cannot be opened, such
-    // as in a read-only folder: the instrument then works without a browser.
+    // as in a read-only folder: the instrument then works without a browser. Throws
+    // DatabaseBusy when another process holds the database locked: try again later.
     static std::unique_ptr<StatePresetBrowserController> Create(const std::string& presetsRoot,
                                                                 PresetManager& manager);
 

@@ -15,6 +15,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DiagnosticLog.h"
@@ -108,6 +109,7 @@ BaseController::~BaseController()
     mProcessDataManager.reset();
     if (mPresetManager)
         mPresetManager->Terminate();
+    mPresetBrowserStarter.reset();
     mPresetManager.reset();
     // The object's own registrations point into its listener tables, which go before its bases.
     const Registrations registrations = GetRegistrations();
@@ -252,6 +254,7 @@ tresult PLUGIN_API BaseController::terminate()
     for (ParamSet* set : {&mLiveSet, &mLoadingSet})
         for (SlotState& slot : set->mSlots)
             slot.mActions.Clear();
+    mPresetBrowserStarter.reset();
     mPresetManager.reset();
 
     mLiveSet.mSlots[0].mInternalParams.clear();

@@ -92,6 +92,7 @@ class OutputHWBrowseAdaptor;
 class PlugInsManager;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
+class PresetBrowserStarter;
 class PresetManager;
 class ProcessDataManager;
 class RemoteController;
@@ -555,6 +556,8 @@ public:
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
+    // Null before initialize and after terminate.
+    PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
     IProcessingController& GetProcessingController() { return mProcessingBridge; }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
@@ -1027,6 +1030,8 @@ protected:
     std::set<ParamId> mReservedListenerIds;
 
     std::unique_ptr<PresetManager> mPresetManager;
+    // Goes before the preset manager it starts the browser of.
+    std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     // Macro manager: the audio side's view of it; none after terminate.
     IMacroMappings* mMacroMappings = nullptr;

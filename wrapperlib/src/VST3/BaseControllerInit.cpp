@@ -10,7 +10,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
-#include "Preset/StatePresetBrowserController.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/DefaultPresetPath.h"
@@ -112,36 +112,6 @@ std::vector<std::string> ReadControllerNames(const std::string& file)
 
 } // namespace
 
-namespace {
-
-// The preset browser and its database, when the presets folder allows one: without a writable
-// presets folder the instrument works on without a browser.
-void CreatePresetBrowser(PresetManager& manager)
-{
-    std::string root;
-    try
-    {
-        root = manager.GetPresetsFolder();
-    }
-    catch (const std::exception& e)
-    {
-        CSingleton<CLog>::GetInstance().Log("database", CLog::Error, "No presets folder for the preset browser: ",
-                                            e.what());
-        return;
-    }
-    // Saves and imports write below the manager's root, which is the working folder until set.
-    manager.mPresetsRoot = root;
-    std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
-    if (!browser)
-        return;
-    StatePresetBrowserController& started = *browser;
-    manager.mPresetBrowserController = std::move(browser);
-    // The test programs fill the database where they run: no background task outlives a test.
-    started.Initialize(true, !IsRunningUnitTests() && !IsRunningUIUnitTests(), false);
-}
-
-} // namespace
-
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
     if (mInitialized.load() && !IsWrapperHost())
@@ -178,7 +148,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
         mPresetManager = std::make_unique<PresetManager>(this);
         mPresetManager->mListeners.insert(this);
-        CreatePresetBrowser(*mPresetManager);
+        mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
+        mPresetBrowserStarter->Start();
         mLiveSet.mSlots[0].mPreferences.Load();
 
         if (mLiveSet.mSlots[0].mInstrumentId == 0)

@@ -1,0 +1,173 @@
+#pragma once
+
+// Another process holding a database file locked, as another instrument, a host's second process
+// or the user's own database tool does: the test program runs again as that process, and only its
+// holder test (below) runs there. A test program that uses the holder defines that test with
+// DATABASE_LOCK_HOLDER_TEST().
+
+#include "Database/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace TestSupport {
+
+inline constexpr const char* kLockHolderPath = "TARSEL_TEST_LOCK_HOLDER_PATH";
+inline constexpr const char* kLockHolderJournal = "TARSEL_TEST_LOCK_HOLDER_JOURNAL";
+// The holder's end of the line to the test, as the holder process sees it.
+inline constexpr int kLockHolderLine = 3;
+// The holder lets the lock go by itself after this long: a call that waits for the lock comes
+// back then, and the test sees that it needed the lock to go.
+inline constexpr int kLockHoldMs = 20000;
+
+class DatabaseLockHolder
+{
+public:
+    enum class Journal
+    {
+        Wal,
+        Rollback
+    };
+
+    // Returns once the other process holds the lock; throws when it cannot take it.
+    DatabaseLockHolder(const std::string& path, Journal journal)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            throw std::runtime_error("socketpair failed");
+        mLine = ends[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], kLockHolderLine);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> texts{"--gtest_filter=DatabaseLockHolder.DISABLED_HoldsTheLock",
+                                       "--gtest_also_run_disabled_tests"};
+        std::vector<char*> arguments{const_cast<char*>("holder")};
+        for (std::string& text : texts)
+            arguments.push_back(text.data());
+        arguments.push_back(nullptr);
+        std::vector<std::string> variables{std::string(kLockHolderPath) + "=" + path,
+                                           std::string(kLockHolderJournal) + "=" +
+                                               (journal == Journal::Wal ? "wal" : "delete")};
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            environment.push_back(*variable);
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        const int spawned =
+            ::posix_spawn(&mChild, "/proc/self/exe", &actions, nullptr, arguments.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (spawned != 0)
+            throw std::runtime_error("the lock holder could not start");
+        // The program starts as a whole; a busy machine gets a minute.
+        if (Next(60000) != "locked")
+            throw std::runtime_error("the lock holder could not lock " + path);
+    }
+
+    ~DatabaseLockHolder()
+    {
+        Release();
+        ::close(mLine);
+    }
+    DatabaseLockHolder(const DatabaseLockHolder&) = delete;
+    DatabaseLockHolder& operator=(const DatabaseLockHolder&) = delete;
+
+    // True while the other process still holds the lock: it was neither asked to let it go nor
+    // let it go at the end of its hold time.
+    bool StillHeld()
+    {
+        if (!mReleased && Next(0) == "released")
+            mReleased = true;
+        return !mReleased;
+    }
+
+    // Lets the lock go and waits for the other process to end.
+    void Release()
+    {
+        if (mChild <= 0)
+            return;
+        ::send(mLine, "r", 1, MSG_NOSIGNAL);
+        if (!mReleased && !mEnded)
+            mReleased = Next(60000) == "released";
+        if (!mReleased)
+            ::kill(mChild, SIGKILL);
+        int status = 0;
+        ::waitpid(mChild, &status, 0);
+        mChild = 0;
+    }
+
+private:
+    // The next line of the other process within timeoutMs, else "".
+    std::string Next(int timeoutMs)
+    {
+        std::string line;
+        pollfd in{mLine, POLLIN, 0};
+        while (::poll(&in, 1, timeoutMs) > 0)
+        {
+            char c = 0;
+            if (::recv(mLine, &c, 1, 0) != 1)
+            {
+                mEnded = true;
+                break;
+            }
+            if (c == '\n')
+                return line;
+            line += c;
+            timeoutMs = 60000;
+        }
+        return line;
+    }
+
+    pid_t mChild = 0;
+    int mLine = -1;
+    bool mReleased = false;
+    bool mEnded = false;
+};
+
+// The holder process: takes the lock, says so, and keeps it until asked to let it go, until the
+// test is gone, or for kLockHoldMs at most.
+inline void HoldDatabaseLock()
+{
+    using Norvane::JuceNorvaneLib::Database;
+    const char* path = std::getenv(kLockHolderPath);
+    const char* journal = std::getenv(kLockHolderJournal);
+    if (path == nullptr || journal == nullptr)
+        GTEST_SKIP() << "runs only as the lock holder of another test";
+    const auto say = [](const char* text) { ::send(kLockHolderLine, text, std::char_traits<char>::length(text), MSG_NOSIGNAL); };
+    Database database(path, 1000);
+    if (std::string(journal) == "delete")
+        database.execute("PRAGMA journal_mode=DELETE");
+    if (database.execute("BEGIN EXCLUSIVE") != 0)
+    {
+        say("failed\n");
+        return;
+    }
+    say("locked\n");
+    pollfd in{kLockHolderLine, POLLIN, 0};
+    ::poll(&in, 1, kLockHoldMs);
+    database.execute("COMMIT");
+    say("released\n");
+}
+
+} // namespace TestSupport
+
+#define DATABASE_LOCK_HOLDER_TEST() \
+    TEST(DatabaseLockHolder, DISABLED_HoldsTheLock) { TestSupport::HoldDatabaseLock(); }

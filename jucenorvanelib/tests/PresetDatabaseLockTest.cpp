@@ -1,0 +1,179 @@
+// The preset browser's database while another process holds it locked, and a database file whose
+// tables are not the ones the browser queries: real files, a real second process.
+#include "DatabaseLockHolder.h"
+#include "DatabaseTestSupport.h"
+#include "FixturePresetTree.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace Norvane::JuceNorvaneLib;
+using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+using TestSupport::DatabaseLockHolder;
+namespace fs = std::filesystem;
+
+DATABASE_LOCK_HOLDER_TEST()
+
+namespace {
+
+class TestController : public BrowserController
+{
+public:
+    using BrowserController::BrowserController;
+
+protected:
+    void RequestLoad(const std::string&) override {}
+};
+
+class PresetDatabaseLock : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::string mRoot = mFolder.MakeFolder("presets");
+    std::string mDatabase = mRoot + "/db.db3";
+    std::string mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+
+    std::string WritePreset(const std::string& bank, const std::string& name)
+    {
+        return CanonicalPath(TestSupport::WriteFixturePreset(mOwn, {.kind = "User", .bank = bank, .name = name}), true);
+    }
+
+    std::unique_ptr<TestController> Open()
+    {
+        return std::make_unique<TestController>(mDatabase, nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    }
+
+    std::unique_ptr<TestController> Populated()
+    {
+        auto controller = Open();
+        controller->Initialize(true, false);
+        controller->filterPresetList(true, false);
+        return controller;
+    }
+
+    std::vector<std::string> SetAsideFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(mRoot))
+            if (const std::string name = entry.path().filename().string(); name.rfind("db.db3.corrupt-", 0) == 0)
+                names.push_back(name);
+        return names;
+    }
+
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+} // namespace
+
+// A rollback-journal file locked by another process cannot even be read: the browser is refused
+// at once instead of waiting for the lock (the host waits for it), and starts once it is free.
+TEST_F(PresetDatabaseLock, ABrowserIsRefusedAtOnceWhileAnotherProcessLocksTheFileAndStartsOnceItIsFree)
+{
+    WritePreset("Mine", "Kept");
+    Populated().reset();
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Rollback);
+        EXPECT_THROW(Open(), DatabaseBusy);
+        EXPECT_TRUE(holder.StillHeld()) << "the browser waited for the lock";
+    }
+    const auto controller = Populated();
+    EXPECT_EQ(controller->GetResultRows().size(), 1u);
+    EXPECT_TRUE(SetAsideFiles().empty()) << "a locked file is no damaged file";
+}
+
+// In WAL mode the file can be read while another process writes: the browser opens, and the
+// claim to fill it, which must write, is made again by the timer once the lock is gone.
+TEST_F(PresetDatabaseLock, AClaimThatMeetsALockIsMadeAgainByTheTimer)
+{
+    WritePreset("Mine", "Early");
+    Populated().reset();
+    WritePreset("Mine", "Late");
+    std::unique_ptr<TestController> controller;
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        controller = Open();
+        controller->Initialize(true, false);
+        EXPECT_TRUE(holder.StillHeld()) << "the claim waited for the lock";
+        EXPECT_TRUE(controller->IsClaimPending());
+        EXPECT_EQ(controller->GetHeaderReadCount(), 0u);
+    }
+    controller->timerCallback(0);
+    EXPECT_FALSE(controller->IsClaimPending());
+    EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "2");
+}
+
+// A save gives the row up when another process holds the write lock (the file is written by the
+// preset manager before); the next scan finds the file and indexes it.
+TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesTheFile)
+{
+    WritePreset("Mine", "First");
+    auto controller = Populated();
+    const std::string saved = WritePreset("Mine", "Saved");
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    Database& db = controller->GetModel().GetDatabase();
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, true));
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        controller->UpdateTimeLastOpen(saved);
+        EXPECT_TRUE(holder.StillHeld()) << "the save waited for the lock";
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), "1");
+    }
+    controller->Initialize(true, false);
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
+                                               std::string("'") + EscapeSqlString(saved) + "'"),
+              "1");
+}
+
+// A file of the current version whose tables are not ours answers every query with an error:
+// it is kept aside and the index rebuilt from the preset files, which stay as they are. Tables
+// and columns of the file's own beside ours do no harm and keep the file.
+TEST_F(PresetDatabaseLock, TablesOfAnotherShapeAreSetAsideAndRebuiltFromThePresetFiles)
+{
+    const std::string preset = WritePreset("Mine", "P1");
+    const std::string bytes = Bytes(preset);
+    struct Case
+    {
+        const char* change;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"DROP TABLE Preset_Id; CREATE TABLE Preset_Id(x TEXT);", true},
+        {"DROP TABLE Packs;", true},
+        {"ALTER TABLE Status RENAME COLUMN timestamp TO stamp;", true},
+        {"CREATE TABLE Notes(x TEXT); ALTER TABLE Packs ADD COLUMN note TEXT;", false},
+    };
+    for (const Case& damage : cases)
+    {
+        SCOPED_TRACE(damage.change);
+        for (const std::string& aside : SetAsideFiles())
+            fs::remove(mRoot + "/" + aside);
+        fs::remove(mDatabase);
+        Populated().reset();
+        {
+            Database file(mDatabase, 1000);
+            ASSERT_EQ(file.execute(damage.change), 0);
+        }
+        const auto controller = Populated();
+        EXPECT_EQ(controller->GetResultRows().size(), 1u);
+        EXPECT_EQ(SetAsideFiles().size(), damage.rebuilt ? 1u : 0u);
+        EXPECT_EQ(Bytes(preset), bytes);
+        // The next start keeps the rebuilt file.
+        Open().reset();
+        EXPECT_EQ(SetAsideFiles().size(), damage.rebuilt ? 1u : 0u);
+    }
+}

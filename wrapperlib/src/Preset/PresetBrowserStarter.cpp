@@ -1,0 +1,72 @@
+#include "Preset/PresetBrowserStarter.h"
+
+#include "CLog.h"
+#include "Database/Database.h"
+#include "Preset/PresetManager.h"
+#include "Preset/StatePresetBrowserController.h"
+#include "Resources.h"
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+constexpr int kTryAgainMs = 2000;
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+} // namespace
+
+PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
+{
+    if (mManager.mPresetBrowserController)
+        return Outcome::Started;
+    std::string root;
+    try
+    {
+        root = mManager.GetPresetsFolder();
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("database", CLog::Error, "No presets folder for the preset browser: ", e.what());
+        return Outcome::Off;
+    }
+    // Saves and imports write below the manager's root, which is the working folder until set.
+    mManager.mPresetsRoot = root;
+    std::unique_ptr<StatePresetBrowserController> browser;
+    try
+    {
+        browser = StatePresetBrowserController::Create(root, mManager);
+    }
+    catch (const JuceNorvaneLib::DatabaseBusy& e)
+    {
+        Log().Log("database", CLog::Warning, "The preset browser starts later: ", e.what());
+        startTimer(kTryAgainMs);
+        return Outcome::Later;
+    }
+    stopTimer();
+    if (!browser)
+        return Outcome::Off;
+    StatePresetBrowserController& started = *browser;
+    mManager.mPresetBrowserController = std::move(browser);
+    // The test programs fill the database where they run: no background task outlives a test.
+    started.Initialize(true, !IsRunningUnitTests() && !IsRunningUIUnitTests(), false);
+    return Outcome::Started;
+}
+
+void PresetBrowserStarter::timerCallback()
+{
+    try
+    {
+        Start();
+    }
+    catch (const std::exception& e)
+    {
+        stopTimer();
+        Log().Log("database", CLog::Error, "The preset browser could not start: ", e.what());
+    }
+}
+
+} // namespace Norvane::WrapperLib

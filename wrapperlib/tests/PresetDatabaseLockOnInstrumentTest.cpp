@@ -1,0 +1,129 @@
+// The running instrument while another process holds its preset database locked: the host's calls
+// (creating the instance, saving, restoring a state) never wait for the lock, and what they gave
+// up comes back once it is free.
+
+#include "RunningInstrumentSupport.h"
+
+#include "../../jucenorvanelib/tests/DatabaseLockHolder.h"
+#include "Preset/PresetBrowserStarter.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <filesystem>
+
+using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::PresetData;
+using TestSupport::DatabaseLockHolder;
+
+DATABASE_LOCK_HOLDER_TEST()
+
+namespace {
+
+using LockedBrowser = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
+
+class PresetDatabaseLockOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static std::string RootOf(BaseController& instance)
+    {
+        return OnMessageThread([&instance] { return ManagerOf(instance).mPresetsRoot; });
+    }
+
+    // The instance's browser, once what the lock held up has been caught up with (the timers'
+    // next ticks, run at once).
+    static LockedBrowser* CaughtUp(BaseController& instance)
+    {
+        return OnMessageThread([&instance]() -> LockedBrowser* {
+            instance.GetPresetBrowserStarter()->Start();
+            auto* browser = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+            if (browser != nullptr && browser->IsClaimPending())
+                browser->timerCallback(0);
+            return browser;
+        });
+    }
+
+    // Closes the instance's database, so that another process may change its journal.
+    static void DropBrowser(BaseController& instance)
+    {
+        OnMessageThread([&instance] {
+            ManagerOf(instance).mPresetBrowserController.reset();
+            return 0;
+        });
+    }
+
+    // What the instance holds, as a user preset of its own instrument in the bank "Locked".
+    static PresetData LockedPreset(BaseController& instance, const std::string& name)
+    {
+        PresetData preset = Held(instance);
+        preset.mId.mName = name;
+        preset.mId.mBank = "Locked";
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        preset.mId.mIsFactory = false;
+        return preset;
+    }
+
+    static bool Lists(LockedBrowser& browser, const std::string& name, const std::string& bank)
+    {
+        return OnMessageThread([&] { return !browser.FindPresetFiles(name, bank, 0).empty(); });
+    }
+};
+
+} // namespace
+
+TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALockedDatabase)
+{
+    BaseController& first = MakeInstance();
+    const std::string root = RootOf(first);
+    const PresetData preset = LockedPreset(first, "Before");
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Locked/Before";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    DropBrowser(first);
+
+    for (const auto journal : {DatabaseLockHolder::Journal::Rollback, DatabaseLockHolder::Journal::Wal})
+    {
+        SCOPED_TRACE(journal == DatabaseLockHolder::Journal::Wal ? "WAL" : "rollback journal");
+        BaseController* instance = nullptr;
+        {
+            DatabaseLockHolder holder(root + "/db.db3", journal);
+            instance = &MakeInstance();
+            EXPECT_TRUE(holder.StillHeld()) << "the host's initialize waited for the lock";
+            // A file that cannot even be read is no file yet: the instance runs without a browser
+            // and tries again. One that can be read gives the browser at once.
+            const bool unreadable = journal == DatabaseLockHolder::Journal::Rollback;
+            EXPECT_EQ(OnMessageThread([instance] { return ManagerOf(*instance).mPresetBrowserController == nullptr; }),
+                      unreadable);
+            EXPECT_EQ(OnMessageThread([instance] { return instance->GetPresetBrowserStarter()->IsTryingAgain(); }),
+                      unreadable);
+        }
+        LockedBrowser* browser = CaughtUp(*instance);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(Lists(*browser, "Before", "Locked"));
+        DropBrowser(*instance);
+    }
+}
+
+TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForALockedDatabase)
+{
+    BaseController& instance = MakeInstance();
+    const std::string root = RootOf(instance);
+    const PresetData preset = LockedPreset(instance, "Saved While Locked");
+    Steinberg::MemoryStream state;
+    ASSERT_EQ(OnMessageThread([&] { return instance.getState(&state); }), Steinberg::kResultOk);
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Wal);
+        EXPECT_TRUE(OnMessageThread([&] { return ManagerOf(instance).Save(preset, 0, true); }));
+        state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(OnMessageThread([&] { return instance.setState(&state); }), Steinberg::kResultOk);
+        Flush();
+        EXPECT_TRUE(holder.StillHeld()) << "the save or the state restore waited for the lock";
+    }
+    // The next scan indexes the file the save wrote.
+    LockedBrowser* browser = CaughtUp(instance);
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([browser] {
+        browser->Initialize(true, false);
+        return 0;
+    });
+    EXPECT_TRUE(Lists(*browser, "Saved While Locked", "Locked"));
+}
