@@ -26,6 +26,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -680,8 +682,14 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
                                              std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     const std::vector<std::string> before = TreeOf(bundle);
+    // What an earlier version kept in its own place for the user's files.
+    const std::filesystem::path legacy = scratch / "home/Library/Application Support/Norvane/Tarsel3/tmp";
+    std::filesystem::create_directories(legacy);
+    std::ofstream(legacy / "earlier.txt") << "kept";
     {
         EnvironmentValue home("HOME", (scratch / "home").string());
+        // Empty counts as unset: the desktop's default configuration folder under the home.
+        EnvironmentValue config("XDG_CONFIG_HOME", "");
         EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
         juce::ScopedJuceInitialiser_GUI juce;
         juce::VST3PluginFormat format;
@@ -710,8 +718,13 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
         instance.reset();
     }
     EXPECT_EQ(TreeOf(bundle), before);
-    // What the instance keeps for itself went to the user's folder.
-    EXPECT_TRUE(std::filesystem::exists(scratch / "home/Library/Application Support/Norvane/Tarsel3/tmp"));
+    // What the instance keeps for itself went to the user's configuration folder, and what the
+    // earlier place held moved there.
+    const std::filesystem::path user = scratch / "home/.config/Norvane/Tarsel3";
+    EXPECT_TRUE(std::filesystem::is_directory(user));
+    std::ifstream moved(user / "earlier.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "kept");
+    EXPECT_FALSE(std::filesystem::exists(legacy));
 
     std::filesystem::permissions(bundle, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle))
