@@ -20,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,81 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// What the process writes to its standard error (the descriptor C libraries print to) while the
+// capture lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : mFile(std::tmpfile())
+    {
+        std::fflush(stderr);
+        mSaved = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(mFile), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        Restore();
+        std::fclose(mFile);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Ends the capture: what was written.
+    std::string Finish()
+    {
+        Restore();
+        std::string text;
+        std::rewind(mFile);
+        for (int c = std::fgetc(mFile); c != EOF; c = std::fgetc(mFile))
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (mSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+        mSaved = -1;
+    }
+
+    std::FILE* mFile;
+    int mSaved = -1;
+};
+
+} // namespace
+
+TEST(Vst3Host, AnInstanceOnAMachineWithoutAMidiSequencerPrintsNothingFromTheSoundLibrary)
+{
+    if (std::filesystem::exists("/dev/snd/seq"))
+        GTEST_SKIP() << "this machine has a MIDI sequencer device";
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, kBundle);
+    ASSERT_EQ(found.size(), 1);
+    StandardErrorCapture capture;
+    {
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        ASSERT_NE(instance, nullptr) << error;
+        instance->prepareToPlay(48000.0, 256);
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        instance->processBlock(buffer, midi);
+        instance->releaseResources();
+    }
+    const std::string printed = capture.Finish();
+    EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("snd_seq"), std::string::npos) << printed;
+}
 
 TEST_F(ProductInstance, HostSeesTheDescribedParametersAndTheEngineLatency)
 {
