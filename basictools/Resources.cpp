@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "ModulePath.h"
+#include "stlutils/FolderMove.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/PlatformFolders.h"
 
@@ -77,10 +78,57 @@ Resources::Resources(std::string modulePath) : mModulePath(std::move(modulePath)
 
 std::string Resources::GetUserTmpFolder() const
 {
-    const std::string support = stlutils::Platform::UserApplicationSupportFolder();
+    const std::string config = stlutils::Platform::UserConfigHomeFolder();
+    if (config.empty())
+        return {};
+    return config + "/Norvane/" + ProductFolderName();
+}
+
+std::string Resources::GetLegacyUserTmpFolder() const
+{
+    const std::string support = stlutils::Platform::LegacyUserApplicationSupportFolder();
     if (support.empty())
         return {};
-    return support + "/Norvane/" + (mProductName.empty() ? std::string("Norvane") : mProductName) + "/tmp";
+    return support + "/Norvane/" + ProductFolderName() + "/tmp";
+}
+
+std::string Resources::ProductFolderName() const
+{
+    return mProductName.empty() ? std::string("Norvane") : mProductName;
+}
+
+std::string Resources::PrepareUserTmpFolder()
+{
+    const std::string folder = GetUserTmpFolder();
+    if (folder.empty())
+        return folder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Held while moving, so that no caller reads the folder half filled.
+    std::lock_guard lock(mUserFolderMutex);
+    if (mPreparedUserFolder != folder)
+    {
+        if (const std::string legacy = GetLegacyUserTmpFolder(); !legacy.empty())
+            MoveLegacyUserFiles(legacy, folder);
+        mPreparedUserFolder = folder;
+    }
+    return folder;
+}
+
+void Resources::MoveLegacyUserFiles(const std::string& legacy, const std::string& folder)
+{
+    const stlutils::FolderMoveReport report = stlutils::MoveFolderFiles(legacy, folder);
+    for (const std::string& file : report.mMoved)
+        Log(CLog::Notice, "[CONF] Moved ", legacy, "/", file, " to ", folder);
+    for (const std::string& file : report.mKept)
+        Log(CLog::Notice, "[CONF] Kept ", legacy, "/", file, ": ", folder, " holds a newer one");
+    for (const std::string& failure : report.mFailed)
+        Log(CLog::Warning, "[CONF] Could not move ", legacy, "/", failure);
+    // The product's and the maker's legacy folders go once nothing is left in them.
+    std::error_code ignored;
+    const std::filesystem::path product = std::filesystem::path(legacy).parent_path();
+    std::filesystem::remove(product, ignored);
+    std::filesystem::remove(product.parent_path(), ignored);
 }
 
 void Resources::EnsureSearchPaths()

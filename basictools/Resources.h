@@ -52,11 +52,17 @@ public:
     static bool GetDataParentFolder(const std::string& filePath, std::string& folder);
 
     // The per-user folder of what the program writes for itself: the preferences
-    // "plugin.pref.xml", the MIDI configurations, the default preset and the debug dumps.
-    // Never inside the bundle, which may be read-only: <user application support>/Norvane/
-    // <product>/tmp (the product's name is "Norvane" when unknown); empty without a home. Not
-    // created here.
+    // "plugin.pref.xml", the MIDI configurations, the default preset and the debug dumps (the
+    // design's user "tmp" folder). Never inside the bundle, which may be read-only: the desktop's
+    // configuration folder, <config home>/Norvane/<product> (the product's name is "Norvane" when
+    // unknown); empty without a home. Not created here: see PrepareUserTmpFolder.
     std::string GetUserTmpFolder() const;
+    // Where earlier Linux builds kept that folder: <home>/Library/Application Support/Norvane/
+    // <product>/tmp; empty without a home.
+    std::string GetLegacyUserTmpFolder() const;
+    // GetUserTmpFolder, created; the first time a process asks for a folder, the files of the
+    // legacy folder move into it (never over a newer file; what cannot move stays and is logged).
+    std::string PrepareUserTmpFolder();
 
     const std::string& GetProductName() const { return mProductName; }
     const std::string& GetProgramDataFolder() const { return mProgramDataFolder; }
@@ -64,6 +70,8 @@ public:
 private:
     void EnsureSearchPaths();
     void BuildSearchPaths();
+    std::string ProductFolderName() const;
+    static void MoveLegacyUserFiles(const std::string& legacy, const std::string& folder);
 
     std::string mProgramDataFolder;
     std::string mProductName;
@@ -71,6 +79,9 @@ private:
     std::vector<std::string> mSearchPaths;
     std::string mResourcesFolder;
     std::mutex mMutex;
+    // The user folder whose legacy files this process has moved already.
+    std::string mPreparedUserFolder;
+    std::mutex mUserFolderMutex;
     std::atomic<bool> mSearchPathsBuilt{false};
 };
 

@@ -31,8 +31,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY
   -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-${TARSEL_UNITY:-ON}}"
 cmake --build "$build" --parallel "$TARSEL_JOBS"
 phase "running the tests"
-# Tests run under a fresh home so that user folders never touch the real ones.
-HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
+# Tests run under a fresh home so that user folders never touch the real ones (nor the desktop's
+# configuration and data folders, which would otherwise be named apart from the home).
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
 
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
 # than four processors they would take the whole run past fifty minutes, so there they run only when

@@ -29,5 +29,5 @@ for t in "${targets[@]}"; do
   target_filter=$filter
   [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*:HistoryRing*}
   echo "== $t ($target_filter)"
-  HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
 done

@@ -23,19 +23,39 @@ std::string HomeFolder()
     return {};
 }
 
-std::string UserApplicationSupportFolder()
+namespace {
+
+// The desktop's rule for its base folders: the variable when it holds an absolute path (a relative
+// value is ignored), else the fallback under the home.
+std::string BaseFolder(const char* variable, const char* underHome)
 {
+    if (const char* value = std::getenv(variable); value != nullptr && *value == '/')
+    {
+        std::string folder = value;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
     const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/Library/Application Support";
+    return home.empty() ? std::string() : home + underHome;
+}
+
+} // namespace
+
+std::string UserConfigHomeFolder()
+{
+    return BaseFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 std::string UserDataHomeFolder()
 {
-    // The desktop's rule: a relative value is ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
-        return data;
+    return BaseFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string LegacyUserApplicationSupportFolder()
+{
     const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.local/share";
+    return home.empty() ? std::string() : home + "/Library/Application Support";
 }
 
 std::string SystemRootFolder()

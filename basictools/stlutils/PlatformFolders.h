@@ -25,14 +25,21 @@ std::string SystemRootFolder();
 // The user's home: $HOME, else the account's home folder; empty when neither is known.
 std::string HomeFolder();
 
-// The user's folder of the programs' own files, in place of the user's "Library/Application
-// Support": $HOME/Library/Application Support, without a trailing '/'; empty without a home.
-std::string UserApplicationSupportFolder();
+// The user's configuration folder of this desktop, which holds what the design keeps in the user's
+// application-support folder (preferences, MIDI configurations, the default preset):
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; without a trailing '/', empty
+// without a home.
+std::string UserConfigHomeFolder();
 
 // The user's data folder of this desktop, which stands in for a system-wide folder the user
 // cannot write: $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; without a
 // trailing '/', empty without a home.
 std::string UserDataHomeFolder();
+
+// Where earlier Linux builds kept the user's files, copying the design's layout: $HOME/Library/
+// Application Support, without a trailing '/'; empty without a home. Only read, to move what it
+// holds into the folders above.
+std::string LegacyUserApplicationSupportFolder();
 
 } // namespace stlutils::Platform
 

@@ -102,3 +102,32 @@ TEST(PathUtilsTest, SpecialFoldersFollowHomeAndSystemRoot)
         EXPECT_EQ(folder, "~/Desktop/");
     }
 }
+
+TEST(PathUtilsTest, UserBaseFoldersFollowTheDesktopsVariablesAndIgnoreRelativeOnes)
+{
+    struct Case
+    {
+        const char* what;
+        const char* home;
+        const char* value;
+        const char* config;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"unset: under the home", "/home/tester", nullptr, "/home/tester/.config", "/home/tester/.local/share"},
+        {"an absolute value", "/home/tester", "/srv/user", "/srv/user", "/srv/user"},
+        {"a trailing separator is dropped", "/home/tester", "/srv/user//", "/srv/user", "/srv/user"},
+        {"a relative value is ignored", "/home/tester", "srv/user", "/home/tester/.config", "/home/tester/.local/share"},
+        {"an empty value is ignored", "/home/tester", "", "/home/tester/.config", "/home/tester/.local/share"},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedEnv home("HOME", c.home);
+        ScopedEnv config("XDG_CONFIG_HOME", c.value);
+        ScopedEnv data("XDG_DATA_HOME", c.value);
+        EXPECT_EQ(Platform::UserConfigHomeFolder(), c.config) << c.what;
+        EXPECT_EQ(Platform::UserDataHomeFolder(), c.data) << c.what;
+    }
+    ScopedEnv home("HOME", "/home/tester");
+    EXPECT_EQ(Platform::LegacyUserApplicationSupportFolder(), "/home/tester/Library/Application Support");
+}

@@ -278,3 +278,38 @@ TEST(ResourcesStaticTest, DataParentFolderAndTestProgramNames)
     EXPECT_FALSE(Norvane::IsRunningUnitTests());
     EXPECT_FALSE(Norvane::IsRunningUIUnitTests());
 }
+
+TEST_F(ResourcesTest, TheUsersFolderIsInTheDesktopsConfigFolderAndTakesOverTheLegacyFolderOnce)
+{
+    ScopedEnv home("HOME", (T() + "/home").c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    Resources resources(Module());
+    const std::string folder = T() + "/home/.config/Norvane/Tarsel3";
+    const std::string legacy = T() + "/home/Library/Application Support/Norvane/Tarsel3/tmp";
+    EXPECT_EQ(resources.GetUserTmpFolder(), folder);
+    EXPECT_EQ(resources.GetLegacyUserTmpFolder(), legacy);
+    {
+        ScopedEnv moved("XDG_CONFIG_HOME", (T() + "/config").c_str());
+        EXPECT_EQ(resources.GetUserTmpFolder(), T() + "/config/Norvane/Tarsel3");
+    }
+
+    mTemp.Write("home/Library/Application Support/Norvane/Tarsel3/tmp/plugin.pref.xml", "<rootnode/>");
+    mTemp.Write("home/Library/Application Support/Norvane/Tarsel3/tmp/plugin.prefmidi.xml", "<midi/>");
+    TakeMessages();
+    EXPECT_EQ(resources.PrepareUserTmpFolder(), folder);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/plugin.pref.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/plugin.prefmidi.xml"));
+    // The legacy folders went once empty; the home's own "Library" is not the program's to remove.
+    EXPECT_FALSE(std::filesystem::exists(T() + "/home/Library/Application Support/Norvane"));
+    EXPECT_TRUE(std::filesystem::exists(T() + "/home/Library/Application Support"));
+    const std::vector<std::string> lines = TakeMessages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("notice: [CONF] Moved ") == 0; }),
+              2);
+
+    // Read once: a file that appears at the old place later stays there.
+    mTemp.Write("home/Library/Application Support/Norvane/Tarsel3/tmp/late.xml");
+    EXPECT_EQ(resources.PrepareUserTmpFolder(), folder);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/late.xml"));
+    EXPECT_TRUE(TakeMessages().empty());
+}

@@ -95,7 +95,7 @@ public:
 };
 
 // A product folder laid out as installed: "<root>/Resources/" holds the factory file; "<root>/home"
-// is the user's home, whose application-support folder holds the user's files. The resources
+// is the user's home, whose configuration folder holds the user's files. The resources
 // singleton points at it for the test's lifetime.
 class MidiFolders : public XmlTestSupport::ScratchFolder
 {
@@ -110,8 +110,7 @@ public:
     // The user's folder, relative to the root.
     std::string UserTmp() const
     {
-        return "home/Library/Application Support/Norvane/" +
-               CSingleton<Norvane::Resources>::GetInstance().GetProductName() + "/tmp";
+        return "home/.config/Norvane/" + CSingleton<Norvane::Resources>::GetInstance().GetProductName();
     }
     std::string WriteFactory(const std::string& body) const
     {
@@ -129,6 +128,7 @@ public:
 
 private:
     TestSupport::ScopedEnv mHome{"HOME", (Path() / "home").c_str()};
+    TestSupport::ScopedEnv mConfigHome{"XDG_CONFIG_HOME", nullptr};
 };
 
 } // namespace MidiTestSupport

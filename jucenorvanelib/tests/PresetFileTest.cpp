@@ -356,6 +356,7 @@ public:
     TestSupport::ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", (mFolder.Path() / "system").c_str()};
     TestSupport::ScopedEnv mHome{"HOME", (mFolder.Path() / "home").c_str()};
     TestSupport::ScopedEnv mDataHome{"XDG_DATA_HOME", nullptr};
+    TestSupport::ScopedEnv mConfigHome{"XDG_CONFIG_HOME", nullptr};
 };
 
 } // namespace
@@ -405,7 +406,7 @@ TEST(PresetLocations, DefaultPresetInTheUsersFolderAndNowhereWithoutAHome)
         PresetLocations locations(true);
         const std::string product = Norvane::Resources::GetInstance().GetProductName();
         EXPECT_EQ(GetDefaultPresetPath("_fx"),
-                  locations.Path("home/Library/Application Support/Norvane/" + product + "/tmp/defaultpreset.pref"))
+                  locations.Path("home/.config/Norvane/" + product + "/defaultpreset.pref"))
             << "the suffix is for effect products only";
     }
     {

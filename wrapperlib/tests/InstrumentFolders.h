@@ -13,6 +13,7 @@ struct InstrumentFolders
     TempFolder mRoot;
     ScopedEnv mHome{"HOME", (mRoot.Path() / "home").c_str()};
     ScopedEnv mUserData{"XDG_DATA_HOME", (mRoot.Path() / "home/.local/share").c_str()};
+    ScopedEnv mUserConfig{"XDG_CONFIG_HOME", (mRoot.Path() / "home/.config").c_str()};
     ScopedEnv mSystem{"NORVANE_SYSTEM_ROOT", (mRoot.Path() / "system").c_str()};
 };
 

@@ -2,6 +2,8 @@
 // notice outside them, the host's buffers given back as they were, and preset changes that swap
 // the engine while a note sounds.
 
+#include "AllocationCounter.h"
+#include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 using namespace RunningInstrument;
@@ -254,6 +258,81 @@ TEST_F(ProcessingSetupTest, AnInputSharedWithTheOutputIsReadFromACopyAndTheHosts
     for (const auto& channel : longBlock.mOutputStorage)
         for (int s = 0; s < 2 * kBlock; ++s)
             ASSERT_EQ(channel[std::size_t(s)], 0.0f) << s;
+}
+
+// The host's event list, made to fail while a block reads it: a fault of the host (or of anything
+// the audio call reaches) raised inside the call.
+class BreakingEventList : public TestSupport::HostEventList
+{
+public:
+    Steinberg::int32 PLUGIN_API getEventCount() override
+    {
+        if (mBreak)
+            mBreak();
+        return HostEventList::getEventCount();
+    }
+    std::function<void()> mBreak;
+};
+
+TEST_F(ProcessingSetupTest, AFailureInsideTheAudioCallIsLoggedFromTheMessageThreadWithoutAllocatingInTheCall)
+{
+    BaseController& instrument = MakeInstance();
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"internal", CLog::Error}}, &recorder);
+    TestSupport::HostBlock block(kBlock);
+    BreakingEventList events;
+    block.mData.inputEvents = &events;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("the host's event list broke"); },
+         "Error in BaseController process : the host's event list broke"},
+        {"anything else thrown", [] { throw 42; }, "Unknown error in BaseController process"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // What throwing the fault costs by itself, outside the call.
+        events.mBreak = c.fault;
+        std::size_t throwing = 0;
+        {
+            Norvane::Processor::Testing::AllocationCounter counter;
+            try
+            {
+                events.getEventCount();
+            }
+            catch (...)
+            {
+            }
+            throwing = counter.Count();
+        }
+        std::size_t inCall = 0;
+        Steinberg::tresult result = Steinberg::kResultOk;
+        {
+            Norvane::Processor::Testing::AllocationCounter counter;
+            result = instrument.process(block.mData);
+            inCall = counter.Count();
+        }
+        events.mBreak = nullptr;
+        EXPECT_EQ(result, Steinberg::kResultFalse);
+        EXPECT_EQ(inCall, throwing) << "the audio call allocated for the failure";
+        ASSERT_TRUE(recorder.WaitForLine(c.line));
+        std::lock_guard lock(recorder.mutex);
+        const auto line = std::find_if(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& text) {
+            return text.find(c.line) != std::string::npos;
+        });
+        EXPECT_NE(line->find("assert fail  => false\nat file : BaseControllerProcessing.cpp:"), std::string::npos)
+            << *line;
+    }
+    // The instrument goes on playing.
+    EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
 }
 
 } // namespace

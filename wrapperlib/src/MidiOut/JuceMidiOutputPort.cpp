@@ -1,4 +1,5 @@
 #include "MidiOut/JuceMidiOutputPort.h"
+#include "MidiOut/SystemMidiDevices.h"
 
 #include <stdexcept>
 
@@ -10,7 +11,8 @@ JuceMidiOutputPort::JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> output)
 }
 
 JuceMidiOutputPort::JuceMidiOutputPort(const std::string& identifier)
-    : mOutput(juce::MidiOutput::openDevice(juce::String::fromUTF8(identifier.c_str())))
+    : mOutput(SystemMidiSequencerPresent() ? juce::MidiOutput::openDevice(juce::String::fromUTF8(identifier.c_str()))
+                                           : nullptr)
 {
     if (mOutput == nullptr)
         throw std::runtime_error("Couldn't open port");

@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "MidiOut/JuceMidiOutputPort.h"
+#include "MidiOut/SystemMidiDevices.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::Create(int index)
 {
     try
     {
-        const juce::Array<juce::MidiDeviceInfo> devices = juce::MidiOutput::getAvailableDevices();
+        const juce::Array<juce::MidiDeviceInfo> devices = SystemMidiOutputDevices();
         std::unique_ptr<juce::MidiOutput> output;
         if (index >= 0 && index < devices.size())
             output = juce::MidiOutput::openDevice(devices[index].identifier);

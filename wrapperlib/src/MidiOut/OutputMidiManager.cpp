@@ -5,6 +5,7 @@
 #include "Midi/MidiConfigManager.h"
 #include "MidiOut/MidiOutputPortFactoryChoice.h"
 #include "MidiOut/OutputMessageHandlers.h"
+#include "MidiOut/SystemMidiDevices.h"
 #include "stlutils/ThreadName.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -28,7 +29,7 @@ CLog& Log()
 std::vector<std::string> ToolkitDeviceNames()
 {
     std::vector<std::string> names;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+    for (const juce::MidiDeviceInfo& device : SystemMidiOutputDevices())
         names.push_back(device.name.toStdString());
     return names;
 }

@@ -42,11 +42,9 @@ std::filesystem::path PerfReportPath(const std::string& file)
     const std::filesystem::path given(file);
     if (given.is_absolute())
         return given;
-    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    const std::string folder = CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
     if (folder.empty())
         throw std::runtime_error("no user folder for the performance report.");
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     return std::filesystem::path(folder) / given;
 }
 

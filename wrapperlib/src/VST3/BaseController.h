@@ -18,6 +18,7 @@
 #include "Standalone/IStandaloneHostListener.h"
 #include "Standalone/StandaloneHostNotifier.h"
 #include "Midi/MidiRPN.h"
+#include "VST3/AudioCallFailures.h"
 #include "VST3/IControllerCore.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "MidiOut/IOutputMidiHost.h"
@@ -1064,6 +1065,8 @@ protected:
     std::atomic<bool> mStateRestoreSilence{false};
     // Set by the audio thread when a block brought a note; the message thread pulses "MidiEvent".
     std::atomic<bool> mNoteActivityPending{false};
+    // What the audio call caught; logged on the message thread with the engine values.
+    AudioCallFailures mAudioCallFailures;
     std::optional<UserNotice> mShownNotice;
     // Copies of input channels the host also passes as outputs, sized to the largest block.
     std::array<std::vector<float>, 2> mInputCopies;

@@ -27,7 +27,6 @@
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -140,11 +139,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         AttachHostRunLoop(context);
 
         // The user's own folder holds the files the instance writes for itself; never the bundle.
-        if (const std::string userFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder(); !userFolder.empty())
-        {
-            std::error_code error;
-            std::filesystem::create_directories(userFolder, error);
-        }
+        // Made (and filled from where earlier versions kept it) before anything is read from it.
+        CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
 
         mPresetManager = std::make_unique<PresetManager>(this);
         mPresetManager->mListeners.insert(this);

@@ -436,11 +436,18 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
         if (HasNoteEvent(data.inputEvents))
             mNoteActivityPending.store(true, std::memory_order_release);
     }
+    // Nothing may leave the audio thread towards the host, and what the engine half wrote is not
+    // played. Logging would allocate here: the message thread writes the line.
+    catch (const std::exception& error)
+    {
+        failed = true;
+        mAudioCallFailures.Record(error.what(), __LINE__);
+        SilenceOutputs(data);
+    }
     catch (...)
     {
-        // Nothing may leave the audio thread towards the host; what the engine half wrote is not
-        // played. Logging would allocate here: the failure is the host's result.
         failed = true;
+        mAudioCallFailures.Record(nullptr, __LINE__);
         SilenceOutputs(data);
     }
     LimitOutputs(data);
@@ -484,6 +491,7 @@ void BaseController::PublishMultiCoreRequest()
 
 void BaseController::DeliverPendingEngineValues()
 {
+    mAudioCallFailures.LogPending(::Norvane::Detail::SourceFileName(__FILE__));
     // The note-activity pulse of the last blocks, on the message thread where values change.
     if (mNoteActivityPending.exchange(false, std::memory_order_acq_rel))
         if (const std::optional<ParamId> id = GetReservedStateParamId(ReservedState::MidiEvent, 0))

@@ -20,7 +20,6 @@
 
 #include <chrono>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -57,10 +56,9 @@ bool DumpsWanted()
 // In the user's own folder: the resources folder lies in the bundle, which may be read-only.
 std::string DumpPath(const std::string& name)
 {
-    const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return folder + "/" + name;
+    // Without a home there is no such folder, and the file system's root is no place for it.
+    const std::string folder = CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
 }
 
 void DumpBytes(const std::string& name, const std::string& bytes)

@@ -20,12 +20,16 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -284,6 +288,81 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// What the process writes to its standard error (the descriptor C libraries print to) while the
+// capture lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : mFile(std::tmpfile())
+    {
+        std::fflush(stderr);
+        mSaved = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(mFile), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        Restore();
+        std::fclose(mFile);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Ends the capture: what was written.
+    std::string Finish()
+    {
+        Restore();
+        std::string text;
+        std::rewind(mFile);
+        for (int c = std::fgetc(mFile); c != EOF; c = std::fgetc(mFile))
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (mSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+        mSaved = -1;
+    }
+
+    std::FILE* mFile;
+    int mSaved = -1;
+};
+
+} // namespace
+
+TEST(Vst3Host, AnInstanceOnAMachineWithoutAMidiSequencerPrintsNothingFromTheSoundLibrary)
+{
+    if (std::filesystem::exists("/dev/snd/seq"))
+        GTEST_SKIP() << "this machine has a MIDI sequencer device";
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, kBundle);
+    ASSERT_EQ(found.size(), 1);
+    StandardErrorCapture capture;
+    {
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        ASSERT_NE(instance, nullptr) << error;
+        instance->prepareToPlay(48000.0, 256);
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        instance->processBlock(buffer, midi);
+        instance->releaseResources();
+    }
+    const std::string printed = capture.Finish();
+    EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("snd_seq"), std::string::npos) << printed;
+}
 
 TEST_F(ProductInstance, HostSeesTheDescribedParametersAndTheEngineLatency)
 {
@@ -704,8 +783,14 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
                                              std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     const std::vector<std::string> before = TreeOf(bundle);
+    // What an earlier version kept in its own place for the user's files.
+    const std::filesystem::path legacy = scratch / "home/Library/Application Support/Norvane/Tarsel3/tmp";
+    std::filesystem::create_directories(legacy);
+    std::ofstream(legacy / "earlier.txt") << "kept";
     {
         EnvironmentValue home("HOME", (scratch / "home").string());
+        // Empty counts as unset: the desktop's default configuration folder under the home.
+        EnvironmentValue config("XDG_CONFIG_HOME", "");
         EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
         juce::ScopedJuceInitialiser_GUI juce;
         juce::VST3PluginFormat format;
@@ -734,8 +819,13 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
         instance.reset();
     }
     EXPECT_EQ(TreeOf(bundle), before);
-    // What the instance keeps for itself went to the user's folder.
-    EXPECT_TRUE(std::filesystem::exists(scratch / "home/Library/Application Support/Norvane/Tarsel3/tmp"));
+    // What the instance keeps for itself went to the user's configuration folder, and what the
+    // earlier place held moved there.
+    const std::filesystem::path user = scratch / "home/.config/Norvane/Tarsel3";
+    EXPECT_TRUE(std::filesystem::is_directory(user));
+    std::ifstream moved(user / "earlier.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "kept");
+    EXPECT_FALSE(std::filesystem::exists(legacy));
 
     std::filesystem::permissions(bundle, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle))
