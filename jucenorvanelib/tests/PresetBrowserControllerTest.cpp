@@ -125,7 +125,8 @@ TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
         PresetBrowserModel& model = controller->GetModel();
         Database& db = model.GetDatabase();
         key = TestSupport::SingleValue(db, "SELECT max(key_id) FROM Preset_Id");
-        const std::string path = TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE key_id = " + key);
+        const std::string path =
+            model.ToFullPath(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE key_id = " + key));
         model.InsertTag({"Red", "Red", "E41D1D"}, 0, true);
         model.AddPresetTag(key, model.GetTagKeyText("Red"));
         db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key +
@@ -343,8 +344,10 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     const std::string renamed = mOwn + "/User/Mine/Renamed";
     EXPECT_TRUE(fs::exists(renamed));
     Database& db = controller->GetModel().GetDatabase();
-    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT name FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
-              "Renamed");
+    const auto stored = [&](const std::string& path) {
+        return controller->GetModel().StoredPathLiteral(CanonicalPath(path, true));
+    };
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT name FROM Preset_Id WHERE file_path = " + stored(renamed)), "Renamed");
 
     // A name that would leave its folder, and a target that exists, are refused before any file
     // operation.
@@ -364,8 +367,7 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     blocked.mId.mBank = "Blocked";
     EXPECT_FALSE(controller->SaveOrRenamePreset(blocked));
     EXPECT_TRUE(fs::exists(renamed));
-    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = '" + CanonicalPath(renamed, true) + "'"),
-              "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " + stored(renamed)), "1");
 
     WritePreset("User", "Mine", "Other");
     Browser::SaveRequest clash = rename;

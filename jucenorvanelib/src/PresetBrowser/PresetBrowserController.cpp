@@ -73,6 +73,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
     std::random_device device("/dev/urandom");
     mRandom.seed(device());
     mModel->CheckSchema();
+    mModel->MakePresetPathsRelative();
     RegisterInstruments(instrumentNames);
     InitFilters();
 }
@@ -411,7 +412,7 @@ void PresetBrowserController::OnPresetLoaded(const PresetData& preset)
 void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
 {
     const std::string canonical = CanonicalPath(path, true);
-    const std::string key = mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path=" + Quote(canonical));
+    const std::string key = mModel->GetPresetKey(canonical);
     if (const auto parsed = ParseSqlKey(key); parsed && *parsed > 0)
         mModel->GetDatabase().execute("UPDATE Preset_Id SET time_last_open='" + NowSecondsText() +
                                       "' WHERE key_id = " + std::to_string(*parsed));
@@ -419,7 +420,8 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
 
 std::string PresetBrowserController::FindPresetPath(const PresetDataId& id, bool onlyVisible) const
 {
-    std::string sql = "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
+    std::string sql = "SELECT " + mModel->FullPathColumn("pi.file_path") +
+                      " FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
                       Quote(id.mName) + " AND pi.instrument_key = " + std::to_string(id.mInstrument) +
                       " AND p.name = " + Quote(id.mBank) + " AND p.factory = " + (id.mIsFactory ? "1" : "0");
     if (onlyVisible)
