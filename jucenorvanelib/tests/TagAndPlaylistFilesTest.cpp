@@ -239,6 +239,18 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     EXPECT_EQ(written["version"], 2);
     EXPECT_EQ(written["songs"][0]["presets"][1]["path"], "/Tarsel3/Playlists/Live/Intro/eeee-ffff-0000-1111/Two");
 
+    // A copy whose row is gone (a database rebuilt since) keeps its entry; only the index lacks it.
+    db.execute("DELETE FROM Preset_Id WHERE key_id = " + browser.GetModel().GetPresetKey(CanonicalPath(second, true)));
+    {
+        PlaylistFile unindexed("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        unindexed.Save(true);
+        EXPECT_EQ(unindexed.mData.songs[0].presets.size(), 2u);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Playlist_Presets"), "1");
+    }
+    PresetData secondPreset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(second, secondPreset, 0));
+    ASSERT_TRUE(browser.AddOrUpdatePreset(secondPreset.mId, second, 0, false));
+
     fs::remove_all(fs::path(first).parent_path());
     PlaylistFile reopened("Live", "Tarsel3", browser, browser.GetModel(), true, false);
     reopened.Save(true);

@@ -67,7 +67,8 @@ void TagFile::Init(const std::string& tagName)
 
 void TagFile::RepairFields(const JsonData::Tag& builtIn)
 {
-    // A file that did not read keeps nothing but is kept aside by the first write.
+    // No file, or one that did not read: the built-in record stands in, and the unreadable file
+    // is kept aside by the first write rather than written over.
     if (mDocument.is_null() || mKeepAsideBeforeWrite)
     {
         mData = builtIn;
