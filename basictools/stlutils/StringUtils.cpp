@@ -3,6 +3,7 @@
 #include "CLog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 
@@ -148,6 +149,13 @@ std::string TrimChars(std::string_view text, std::string_view chars)
 // has more leading zeros first ("a01" before "a1"). Comparing whole runs from their first digit
 // keeps this a strict weak ordering: comparing only the digits after a shared prefix would order
 // "11" < "90" < "100" < "11".
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 bool NaturalLessNoCase(std::string_view a, std::string_view b)
 {
     std::size_t i = 0;

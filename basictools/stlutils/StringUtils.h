@@ -35,6 +35,9 @@ std::vector<std::string> SplitAtCommas(std::string_view text);
 // Copy of text without any of chars at its start and end.
 std::string TrimChars(std::string_view text, std::string_view chars);
 
+// True when a and b differ at most in the case of ASCII letters.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 // Sort predicate for names: case-insensitive, numbers inside names compared by value
 // ("item9" before "Item10"); a strict weak ordering.
 bool NaturalLessNoCase(std::string_view a, std::string_view b);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <sstream>
 
@@ -143,8 +145,7 @@ TEST_F(PresetExchangeTest, ExportFailuresAreReported)
     const ExportResult empty = mManager->Export(archive, {});
     EXPECT_FALSE(empty.mOk);
     EXPECT_EQ(empty.mMessage, "Cannot export an empty preset list");
-    EXPECT_FALSE(fs::exists(archive)) << "the stale file is removed first";
-    EXPECT_TRUE(Logged("This file is already existing, delete it before exporting: " + archive));
+    EXPECT_EQ(ReadFile(archive), "stale") << "a failed export keeps the file it would have replaced";
 
     // A folder that does not exist: nothing is written, and that is a failure.
     const ExportResult unwritable =
@@ -155,6 +156,41 @@ TEST_F(PresetExchangeTest, ExportFailuresAreReported)
         mManager->Export(archive, {MakePreset("Lead", "Pads"), MakePreset("Lead", "Pads")});
     EXPECT_TRUE(twice.mOk);
     EXPECT_TRUE(Logged("This file Tarsel/User/Pads/Lead is already in the ZipFile"));
+}
+
+TEST_F(PresetExchangeTest, AnExportThatRunsOutOfSpaceLeavesNoPartialArchive)
+{
+    // A file size limit stands in for a full disk: writes past it fail as they do there.
+    std::vector<PresetData> presets;
+    for (int i = 0; i < 64; ++i)
+        presets.push_back(MakePreset("Preset " + std::to_string(i) + std::string(200, 'x'), "Pads"));
+    const std::string archive = mFolder.Write("exports/bank.zip", "older export");
+    const std::string fresh = (mFolder.Path() / "exports/fresh.zip").string();
+    ExportResult over;
+    ExportResult created;
+    {
+        struct ::rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct ::rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        over = mManager->Export(archive, presets);
+        created = mManager->Export(fresh, presets);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_FALSE(over.mOk);
+    EXPECT_FALSE(created.mOk);
+    EXPECT_EQ(ReadFile(archive), "older export");
+    EXPECT_FALSE(fs::exists(fresh));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mFolder.Path() / "exports"))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file is left beside the archive";
+    // Special files are never replaced by an archive.
+    EXPECT_FALSE(mManager->Export(mFolder.MakeFolder("exports/a folder"), presets).mOk);
+    EXPECT_TRUE(fs::is_directory(mFolder.Path() / "exports/a folder"));
 }
 
 TEST_F(PresetExchangeTest, ImportedPresetsGetAFreeBankAndFreeNames)

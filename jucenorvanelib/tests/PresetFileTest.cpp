@@ -114,7 +114,7 @@ TEST(PresetFile, ReadFailuresLeaveTheRecordAsPassed)
     EXPECT_TRUE(record == Lead("Keep"));
 }
 
-TEST(PresetFile, ReconcilesNameAndBankWithThePath)
+TEST(PresetFile, ReconcilesNameAndBankWithThePathLeavingTheFileAsItIs)
 {
     TestSupport::TempFolder folder;
     struct Case
@@ -139,10 +139,11 @@ TEST(PresetFile, ReconcilesNameAndBankWithThePath)
         ASSERT_TRUE(ReadPresetId(path, id, 1));
         EXPECT_EQ(id.mName, c.expectedName);
         EXPECT_EQ(id.mBank, c.expectedBank);
-        PresetData onDisk;
-        ASSERT_TRUE(PresetData::ReadPresetFile(path, onDisk, 0));
-        EXPECT_EQ(onDisk.mId.mName, c.expectedName);
-        EXPECT_EQ(onDisk.mId.mBank, c.expectedBank);
+        PresetData loaded;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, loaded, PresetData::ReconcileWithPath));
+        EXPECT_EQ(loaded.mId.mName, c.expectedName);
+        EXPECT_EQ(loaded.mId.mBank, c.expectedBank);
+        EXPECT_EQ(ReadAll(path), text.str()) << "the user's file is never rewritten to agree";
     }
 }
 

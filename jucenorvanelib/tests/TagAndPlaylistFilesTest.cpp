@@ -66,6 +66,38 @@ protected:
         std::ifstream in(path);
         return nlohmann::json::parse(in);
     }
+
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // The files beside path whose names start with its name and ".corrupt-".
+    static std::vector<std::string> KeptAside(const std::string& path)
+    {
+        std::vector<std::string> found;
+        const std::string prefix = fs::path(path).filename().string() + ".corrupt-";
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path().string());
+        return found;
+    }
+
+    // True when the bytes are still at path, or exactly once in a copy kept aside beside it.
+    static bool Survived(const std::string& path, const std::string& bytes)
+    {
+        if (fs::exists(path) && ReadBytes(path) == bytes)
+            return true;
+        const std::vector<std::string> aside = KeptAside(path);
+        return aside.size() == 1 && ReadBytes(aside[0]) == bytes;
+    }
+
+    void RestartBrowser()
+    {
+        mBrowser.reset();
+        Browser();
+    }
 };
 
 } // namespace
@@ -89,7 +121,7 @@ TEST_F(TagAndPlaylistFiles, PopulationMirrorsTheSevenTagsAndDropsOthers)
     EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Tags_V2"), "7");
 }
 
-TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedFromTheBuiltInTag)
+TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedKeepingTheirPresets)
 {
     const std::string preset = R"({"name":"A","path":"/x/A","date_added":5})";
     struct Case
@@ -104,11 +136,19 @@ TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedFromTheBuiltInTag)
          R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"123456","show_in_menu":true,"presets":[)" +
              preset + "]}",
          "Sky", 1, 4},
-        {"an empty colour resets the tag",
+        {"an empty colour is repaired, presets kept",
          R"({"version":1,"idx":4,"name":"Blue","display_name":"Sky","color":"","show_in_menu":true,"presets":[)" + preset +
              "]}",
-         "Blue", 0, 4},
-        {"a name that is not the file's resets the tag",
+         "Sky", 1, 4},
+        {"an empty display name is repaired, presets kept",
+         R"({"version":1,"idx":4,"name":"Blue","display_name":"","color":"1","show_in_menu":true,"presets":[)" + preset +
+             "]}",
+         "Blue", 1, 4},
+        {"the name in another case is repaired, presets kept",
+         R"({"version":1,"idx":4,"name":"bLUE","display_name":"Sky","color":"1","show_in_menu":true,"presets":[)" +
+             preset + "]}",
+         "Sky", 1, 4},
+        {"the name of another tag resets the tag",
          R"({"version":1,"idx":4,"name":"Red","display_name":"Sky","color":"1","show_in_menu":true,"presets":[)" + preset +
              "]}",
          "Blue", 0, 4},
@@ -135,11 +175,12 @@ TEST_F(TagAndPlaylistFiles, TagFilesAreReadStrictlyAndRepairedFromTheBuiltInTag)
         EXPECT_EQ(tag.mData.idx, c.idx) << c.what;
         EXPECT_EQ(tag.mData.color, "0087CC") << c.what;
         EXPECT_EQ(tag.mData.version, 1) << c.what;
+        EXPECT_EQ(tag.mData.name, "Blue") << c.what;
     }
     EXPECT_THROW(TagFile("blue", Browser()), std::exception);
 }
 
-TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndVanishedOnesDropped)
+TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndMissingFilesKeptInTheFileOnly)
 {
     const std::string kept = WritePreset("Tarsel3/User/Mine/Kept", "Kept");
     const std::string gone = WritePreset("Tarsel3/User/Mine/Gone", "Gone");
@@ -162,14 +203,15 @@ TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndVanishedOnesDropped)
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(pi.name) FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
                               "pi.key_id = pt.preset_key WHERE pt.tag_key = " + blue.GetTagKey()),
               "Kept")
-        << "an entry without a row stays in the file only";
+        << "entries without a row or a file stay in the file only";
     const nlohmann::json written = ReadJson(mRoot + "/Shared/Tags/Blue.json");
-    ASSERT_EQ(written["presets"].size(), 2u);
-    EXPECT_EQ(written["presets"][1]["name"], "Unindexed");
+    ASSERT_EQ(written["presets"].size(), 3u);
+    EXPECT_EQ(written["presets"][1]["name"], "Gone");
+    EXPECT_EQ(written["presets"][2]["name"], "Unindexed");
 
     blue.RemovePreset(kept);
     blue.RemovePreset(mRoot + "/Tarsel3/User/Mine/NotThere");
-    EXPECT_EQ(blue.mData.presets.size(), 1u);
+    EXPECT_EQ(blue.mData.presets.size(), 2u);
 }
 
 TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
@@ -196,6 +238,18 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     const nlohmann::json written = ReadJson(mOwn + "/Playlists/Live/Live.json");
     EXPECT_EQ(written["version"], 2);
     EXPECT_EQ(written["songs"][0]["presets"][1]["path"], "/Tarsel3/Playlists/Live/Intro/eeee-ffff-0000-1111/Two");
+
+    // A copy whose row is gone (a database rebuilt since) keeps its entry; only the index lacks it.
+    db.execute("DELETE FROM Preset_Id WHERE key_id = " + browser.GetModel().GetPresetKey(CanonicalPath(second, true)));
+    {
+        PlaylistFile unindexed("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        unindexed.Save(true);
+        EXPECT_EQ(unindexed.mData.songs[0].presets.size(), 2u);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Playlist_Presets"), "1");
+    }
+    PresetData secondPreset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(second, secondPreset, 0));
+    ASSERT_TRUE(browser.AddOrUpdatePreset(secondPreset.mId, second, 0, false));
 
     fs::remove_all(fs::path(first).parent_path());
     PlaylistFile reopened("Live", "Tarsel3", browser, browser.GetModel(), true, false);
@@ -234,4 +288,92 @@ TEST_F(TagAndPlaylistFiles, RenamedPresetKeepsItsTagsThroughARescan)
     // A second instance rescans the folders and mirrors the tag files again.
     mBrowser.reset();
     EXPECT_EQ(Browser().GetModel().GetPresetTagNames(renamed), std::vector<std::string>{"Red"});
+}
+
+TEST_F(TagAndPlaylistFiles, DamagedTagFilesSurviveAStartByteForByteOrKeptAside)
+{
+    const std::string p1 = WritePreset("Tarsel3/User/MyBank/P1", "P1");
+    const std::string entry = R"({"name":"P1","path":"/Tarsel3/User/MyBank/P1","date_added":1700000000})";
+    const std::string head =
+        R"({"version":1,"idx":0,"name":"Red","display_name":"Red","color":"E41D1D","show_in_menu":true,"presets":[)";
+    const std::string valid = head + entry + "]}";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t presetsAfter;
+    } cases[] = {
+        {"truncated", valid.substr(0, valid.size() / 2), 0},
+        {"one invalid UTF-8 byte", head + R"({"name":"P)" + std::string(1, '\xff') + R"(","path":"/Tarsel3/User/MyBank/P1","date_added":1})" + "]}", 0},
+        {"an entry without date_added", head + R"({"name":"P1","path":"/Tarsel3/User/MyBank/P1"})" + "]}", 0},
+        {"a trailing comma", head + entry + ",]}", 0},
+        {"the name in another case", R"({"version":1,"idx":0,"name":"red","display_name":"Red","color":"E41D1D","show_in_menu":true,"presets":[)" + entry + "]}", 1},
+        {"empty", "", 0},
+    };
+    Browser();
+    for (const Case& c : cases)
+    {
+        const std::string path = mRoot + "/Shared/Tags/Red.json";
+        for (const std::string& old : KeptAside(path))
+            fs::remove(old);
+        WriteTagFile("Red", c.bytes);
+        RestartBrowser();
+        EXPECT_TRUE(Survived(path, c.bytes)) << c.what;
+        // The file the start left is a whole tag again, with what could be kept of the user's.
+        const nlohmann::json now = ReadJson(path);
+        EXPECT_EQ(now["name"], "Red") << c.what;
+        EXPECT_EQ(now["presets"].size(), c.presetsAfter) << c.what;
+        EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)).size(), c.presetsAfter) << c.what;
+        // A second start finds a readable file and keeps nothing more aside.
+        RestartBrowser();
+        EXPECT_LE(KeptAside(path).size(), 1u) << c.what;
+    }
+}
+
+TEST_F(TagAndPlaylistFiles, ATaggedPresetMissingDuringOneStartKeepsItsTag)
+{
+    const std::string p1 = WritePreset("Tarsel3/User/MyBank/P1", "P1");
+    Browser();
+    {
+        TagFile red("Red", Browser());
+        red.AddPreset(CanonicalPath(p1, true));
+        red.Save(true);
+    }
+    const std::string moved = mFolder.Slash() + "elsewhere";
+    fs::rename(p1, moved);
+    RestartBrowser();
+    EXPECT_TRUE(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)).empty());
+    EXPECT_EQ(ReadJson(mRoot + "/Shared/Tags/Red.json")["presets"].size(), 1u) << "the entry stays in the file";
+
+    fs::rename(moved, p1);
+    RestartBrowser();
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+
+    // A bank the program renames takes its tag entries along.
+    ASSERT_TRUE(Browser().RenameBank("MyBank", "Renamed"));
+    const std::string renamed = mOwn + "/User/Renamed/P1";
+    EXPECT_EQ(ReadJson(mRoot + "/Shared/Tags/Red.json")["presets"][0]["path"], "/Tarsel3/User/Renamed/P1");
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(renamed, true)), std::vector<std::string>{"Red"});
+
+    // A preset the program deletes leaves its tags.
+    ASSERT_TRUE(Browser().DeletePreset(renamed));
+    EXPECT_TRUE(ReadJson(mRoot + "/Shared/Tags/Red.json")["presets"].empty());
+}
+
+TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgain)
+{
+    BrowserController& browser = Browser();
+    const std::string path = mOwn + "/Playlists/Live/Live.json";
+    const std::string bytes = R"({"version":2,"name":"Live","instrument":"Tarsel3","songs":[{"name":"Intro","idx":0,"presets":[)";
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    {
+        PlaylistFile playlist("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        EXPECT_TRUE(playlist.mData.songs.empty());
+        EXPECT_EQ(ReadBytes(path), bytes) << "reading alone changes nothing";
+        playlist.Save(true);
+    }
+    EXPECT_TRUE(Survived(path, bytes));
+    EXPECT_EQ(KeptAside(path).size(), 1u);
+    EXPECT_EQ(ReadJson(path)["name"], "Live");
 }

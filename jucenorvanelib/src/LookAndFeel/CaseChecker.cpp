@@ -2,6 +2,7 @@
 
 #include <CException.h>
 #include <CLog.h>
+#include <stlutils/StringUtils.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // The name on disk of element inside folder: the element itself when an entry has exactly that
 // name (a case-sensitive file system may hold "Knob.png" beside "knob.png"), else the first entry
 // equal to it ignoring case, else nothing.
@@ -32,7 +26,7 @@ std::optional<std::string> NameOnDisk(const fs::path& folder, const std::string&
         const std::string name = entry.path().filename().string();
         if (name == element)
             return name;
-        if (!other && EqualIgnoringCase(name, element))
+        if (!other && stlutils::EqualNoCase(name, element))
             other = name;
     }
     return other;

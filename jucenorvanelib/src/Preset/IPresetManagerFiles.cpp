@@ -73,8 +73,14 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
         }
         path = target;
     }
-    if (mPresetBrowserController)
-        mPresetBrowserController->AddOrUpdatePreset(copy.mId, path, 0, true);
+    // A file the preset list does not show is not reported as saved: the user would look for it
+    // in vain (a read-only or otherwise unwritable database).
+    if (mPresetBrowserController && !mPresetBrowserController->AddOrUpdatePreset(copy.mId, path, 0, true))
+    {
+        NORVANE_LOG("preset", CLog::Error, "the preset was written to ", QuotedPath(path),
+                    " but the preset database could not list it");
+        return {path, false};
+    }
 
     if (!mBatchSave && mPresetBrowserController)
     {

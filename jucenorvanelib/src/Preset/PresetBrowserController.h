@@ -19,11 +19,12 @@ public:
 
     // Full path of the preset database file; its folder is the presets folder.
     virtual std::string GetDatabasePath() const { return {}; }
-    // Adds or updates the row of a preset file; time 0 reads the file's last write time.
+    // Adds or updates the row of a preset file; time 0 reads the file's last write time. False
+    // when the row could not be written; a controller without an index has nothing to fail.
     virtual bool AddOrUpdatePreset(const PresetDataId&, const std::string& /*path*/, std::int64_t /*time*/,
                                    bool /*inTransaction*/)
     {
-        return false;
+        return true;
     }
     virtual void UpdateSmartFilledControllers(bool /*all*/) {}
     virtual void filterPresetList(bool, bool) {}

@@ -114,10 +114,13 @@ public:
     static bool WritePresetFile(const std::string& path, const PresetData& preset);
     static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags);
     static void UpdatePartInstruments(PresetData& preset);
+    // Into the bank folder below folder; a name starting with a dot (a hidden file, never listed)
+    // is refused.
     static bool SaveToFile(const PresetData& preset, const std::string& folder);
     static bool SaveToFileFromFullPath(const PresetData& preset, const std::string& path);
 
-    // Makes the file's stored name (and bank) agree with its file and folder name, rewriting it.
+    // Gives the record read from path the name (and, unless a playlist preset, the bank) of its
+    // file and folder; the file is left as it is.
     static void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id);
     static bool CheckVariationIndexFromParam(const PresetData& preset, int part);
 

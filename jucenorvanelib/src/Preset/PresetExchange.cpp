@@ -11,6 +11,7 @@
 #include "CLog.h"
 #include "Resources.h"
 #include "ZipFile.h"
+#include "xml_tools.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -207,11 +208,6 @@ void PresetData::AddFilesToStream(std::iostream& entry, const std::vector<FileTo
 
 ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>& presets, const ExportHook& hook)
 {
-    if (fs::exists(fs::symlink_status(path)))
-    {
-        fs::remove(path);
-        NORVANE_LOG("preset", CLog::Error, "This file is already existing, delete it before exporting: ", path);
-    }
     if (presets.empty())
     {
         NORVANE_LOG("preset", CLog::Error, "Cannot export an empty preset list", path);
@@ -266,14 +262,14 @@ ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>
         Log().Log("preset", CLog::Debug, "No bank image found in path : ", imageName, ". error : ", error.what());
     }
 
-    // A file that could not be created or written is a failed export, not a successful one.
+    // A file that could not be created or written is a failed export, not a successful one. The
+    // archive replaces the target whole or not at all: a full disk leaves no partial archive and
+    // keeps an older file of that name; a device, folder or other special file is never replaced.
     try
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out)
-            ZipFile::Write(out, zip);
-        out.close();
-        if (!out)
+        std::ostringstream out(std::ios::binary);
+        ZipFile::Write(out, zip);
+        if (!out || !WriteFileReplacing(path, out.view()))
         {
             NORVANE_LOG("preset", CLog::Error, "Could not write the archive ", path);
             return {false, "Cannot write the archive " + path};
@@ -282,8 +278,6 @@ ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>
     catch (const CException& error)
     {
         NORVANE_LOG("preset", CLog::Error, "Could not write the archive ", path, " : ", error.what());
-        std::error_code ignored;
-        fs::remove(path, ignored);
         return {false, "Cannot write the archive " + path};
     }
     return {true, {}};

@@ -26,10 +26,11 @@ namespace {
 
 std::string SiblingTemporaryPath(const std::string& path)
 {
+    // A short name of its own, not one made longer from the target's: a preset whose name is
+    // near the file system's limit can still be written. The leading dot keeps it out of scans.
     static std::atomic<unsigned> counter{0};
     const fs::path target(path);
-    return (target.parent_path() /
-            ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+    return (target.parent_path() / (".preset.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
         .string();
 }
 
@@ -107,7 +108,15 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
         return false;
     }
     std::error_code error;
-    if (fs::exists(fs::symlink_status(path, error)))
+    const fs::file_status existing = fs::symlink_status(path, error);
+    if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_symlink(existing))
+    {
+        // A device, folder or socket is never replaced by a preset file.
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file over something that is not a file: ",
+                    QuotedPath(path));
+        return false;
+    }
+    if (fs::exists(existing))
         NORVANE_LOG("preset", CLog::Info, "Writing preset to a file that already exists.", QuotedPath(path));
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::exists(parent))
@@ -270,6 +279,13 @@ bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
     if (preset.mId.mName.empty() || preset.mId.mBank.empty())
     {
         NORVANE_LOG("preset", CLog::Error, "can not save a preset that has no pack nor preset name : ",
+                    preset.mId.ToString());
+        return false;
+    }
+    // The scan passes over hidden files: a preset saved under such a name would never be listed.
+    if (preset.mId.mName.front() == '.')
+    {
+        NORVANE_LOG("preset", CLog::Error, "can not save a preset whose name starts with a dot: ",
                     preset.mId.ToString());
         return false;
     }

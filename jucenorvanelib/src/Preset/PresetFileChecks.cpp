@@ -19,34 +19,14 @@ namespace Norvane::JuceNorvaneLib {
 
 void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id)
 {
+    // The path is what the user last called the preset (a copy, a rename outside the program):
+    // the record read takes its name and bank from there. The user's file itself is never
+    // rewritten for it; the index and the loaded preset carry the reconciled names.
     const std::string fileName = stlutils::GetFileName(path);
     const std::string parent = stlutils::GetParentFolder(path);
-    const std::string bank = parent.empty() ? std::string() : stlutils::GetFileName(parent);
-    if (id.mName == fileName && (id.mPlaylistPreset != 0 || id.mBank == bank))
-        return;
-
-    PresetData stored;
-    {
-        std::ifstream in(path, std::ios::binary);
-        ReadPresetDataArchive(stored, in);
-    }
-    stored.mId.mName = fileName;
+    id.mName = fileName;
     if (id.mPlaylistPreset == 0)
-        stored.mId.mBank = bank;
-    {
-        // Probe the target first so that an unwritable file keeps its contents and reports as before.
-        std::ofstream probe(path, std::ios::binary | std::ios::app);
-        if (!probe)
-        {
-            NORVANE_LOG("preset", CLog::Error, "could not reopen preset for save for error checking permissions: ",
-                        QuotedPath(path));
-            throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
-        }
-    }
-    CSingleton<CLog>::GetInstance().Log("preset", CLog::Notice, "save preset to file : ", QuotedPath(path));
-    WritePresetArchiveFile(path, stored);
-    id.mName = stored.mId.mName;
-    id.mBank = stored.mId.mBank;
+        id.mBank = parent.empty() ? std::string() : stlutils::GetFileName(parent);
 }
 
 std::string GetFactoryFavoritePath(const std::string& presetPath)

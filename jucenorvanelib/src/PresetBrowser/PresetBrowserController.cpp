@@ -128,6 +128,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         // process is treated as not there yet, and the caller tries again later.
         DatabaseWaitLimit limit(kHostCallWaitLimit);
         mModel = OpenModel(databasePath);
+        mModel->MakePresetPathsRelative();
         RegisterInstruments(instrumentNames);
         if (limit.MetBusy())
             throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
@@ -480,7 +481,7 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
     {
         Log().Log(kCategory, CLog::Warning, "The preset database is locked by another process: ", path,
                   " is indexed at the next scan");
-        return 0;
+        return kRowDeferred;
     }
     return key;
 }
@@ -488,7 +489,10 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
 bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
                                                 bool inTransaction)
 {
-    return WritePresetRow(id, path, static_cast<std::uint64_t>(time), !inTransaction) > 0;
+    // A row put off by another process's lock is no failure of the save: the file is written and
+    // the next scan indexes it. A row the database refused (a read-only file) is one.
+    const int key = WritePresetRow(id, path, static_cast<std::uint64_t>(time), !inTransaction);
+    return key > 0 || key == kRowDeferred;
 }
 
 int PresetBrowserController::AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path)
@@ -506,7 +510,7 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
     const std::string canonical = CanonicalPath(path, true);
-    const std::string key = mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path=" + Quote(canonical));
+    const std::string key = mModel->GetPresetKey(canonical);
     if (const auto parsed = ParseSqlKey(key); parsed && *parsed > 0)
         mModel->GetDatabase().execute("UPDATE Preset_Id SET time_last_open='" + NowSecondsText() +
                                       "' WHERE key_id = " + std::to_string(*parsed));
@@ -514,7 +518,8 @@ void PresetBrowserController::UpdateTimeLastOpen(const std::string& path)
 
 std::string PresetBrowserController::FindPresetPath(const PresetDataId& id, bool onlyVisible) const
 {
-    std::string sql = "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
+    std::string sql = "SELECT " + mModel->FullPathColumn("pi.file_path") +
+                      " FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = " +
                       Quote(id.mName) + " AND pi.instrument_key = " + std::to_string(id.mInstrument) +
                       " AND p.name = " + Quote(id.mBank) + " AND p.factory = " + (id.mIsFactory ? "1" : "0");
     if (onlyVisible)

@@ -402,6 +402,9 @@ private:
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
+    // The row's key; 0 when the database refused the row, kRowDeferred when another process's lock
+    // put it off until the next scan.
+    static constexpr int kRowDeferred = -1;
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;

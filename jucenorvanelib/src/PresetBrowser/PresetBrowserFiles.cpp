@@ -5,6 +5,7 @@
 
 #include "CLog.h"
 #include "CTiming.h"
+#include "Database/StatementRow.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetExchange.h"
@@ -52,7 +53,8 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
         return false;
     const std::string path = GetPresetFilePathByKey(keyText);
     PresetData preset;
-    if (path.empty() || !PresetData::ReadPresetFile(path, preset, 0))
+    // The file's record is written back: it takes the name and bank its path gives it.
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::ReconcileWithPath))
     {
         Log().Log("preset", CLog::Error, "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
         return false;
@@ -143,7 +145,8 @@ bool PresetBrowserController::CanOverwriteCurrentPreset() const
 
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
 {
-    return mModel->QuerySingle("SELECT file_path FROM Preset_Id WHERE key_id = " + SqlKey(key));
+    return mModel->QuerySingle("SELECT " + mModel->FullPathColumn("file_path") +
+                               " FROM Preset_Id WHERE key_id = " + SqlKey(key));
 }
 
 int PresetBrowserController::GetPresetCount()
@@ -219,14 +222,18 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
-    const std::string key = mModel->GetPresetKey(CanonicalPath(path, true));
+    const std::string canonical = CanonicalPath(path, true);
+    const std::string key = mModel->GetPresetKey(canonical);
     try
     {
-        // The file goes first: a file that cannot be removed keeps its row, so the browser never
-        // hides a preset that is still on disk.
+        // The file goes first: a file that cannot be removed keeps its row and its tags, so the
+        // browser never hides a preset that is still on disk.
+        const std::vector<std::string> tags = mModel->GetPresetTagNames(canonical);
         std::error_code error;
         if (fs::exists(fs::symlink_status(path, error)))
             fs::remove(path);
+        for (const std::string& tag : tags)
+            mTagsController.RemovePresetFromTag(canonical, tag);
         if (!key.empty())
             mModel->DeletePresetRows(key, !mBackground.load());
     }
@@ -252,19 +259,41 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
         std::error_code error;
         if (!fs::is_directory(from, error) || fs::exists(to, error))
             return false;
-        const std::string oldPrefix = CanonicalPath(from.string(), true) + "/";
+        const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
+        const std::string oldPrefix = mModel->ToStoredPath(oldFolder);
+        const auto inOldFolder = [&oldPrefix](const std::string& column) {
+            return "substr(" + column + ", 1, " + std::to_string(oldPrefix.size()) + ") = " + Quote(oldPrefix);
+        };
+        // The tag files name presets by path: the bank's entries move with it.
+        struct Tagged
+        {
+            std::string path;
+            std::string tag;
+        };
+        std::vector<Tagged> tagged;
+        mModel->GetDatabase().query("SELECT " + mModel->FullPathColumn("pi.file_path") +
+                                        ", t.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = "
+                                        "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE " +
+                                        inOldFolder("pi.file_path"),
+                                    [&tagged](const StatementRow& row) {
+                                        tagged.push_back({std::string(row.Text(0)), std::string(row.Text(1))});
+                                    });
         // The folder moves as a whole: nothing is copied, so nothing is ever deleted.
         fs::rename(from, to);
-        const std::string newPrefix = CanonicalPath(to.string(), true) + "/";
+        const std::string newFolder = CanonicalPath(to.string(), true) + "/";
+        const std::string newPrefix = mModel->ToStoredPath(newFolder);
         Database& db = mModel->GetDatabase();
         ScopedTransaction transaction(db);
         db.execute("UPDATE Preset_Id SET file_path = " + Quote(newPrefix) + " || substr(file_path, " +
-                   std::to_string(oldPrefix.size() + 1) + ") WHERE substr(file_path, 1, " +
-                   std::to_string(oldPrefix.size()) + ") = " + Quote(oldPrefix));
+                   std::to_string(oldPrefix.size() + 1) + ") WHERE " + inOldFolder("file_path"));
         // Only the user bank: a factory bank of the same name keeps its name.
         db.execute("UPDATE Packs SET name = " + Quote(newName) + " WHERE name = " + Quote(oldName) +
                    " AND factory = 0");
         transaction.Commit();
+        for (const Tagged& entry : tagged)
+            if (entry.path.starts_with(oldFolder))
+                mTagsController.MovePresetInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
+                                                entry.tag);
         IncrementUpdateCounter();
         return true;
     }
@@ -286,7 +315,8 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     {
         // Only the files the user bank indexes go; the folder goes when nothing else is left in it.
         const std::vector<std::string> paths = mModel->QueryList(
-            "SELECT pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = " +
+            "SELECT " + mModel->FullPathColumn("pi.file_path") +
+            " FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = " +
             Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
         const fs::path folder = fs::path(GetUserFolder()) / name;
         std::error_code error;
@@ -326,7 +356,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
         try
         {
             PresetData copy;
-            if (!PresetData::ReadPresetFile(path, copy, 0))
+            if (!PresetData::ReadPresetFile(path, copy, PresetData::ReconcileWithPath))
                 continue;
             copy.mId.mBank = bank;
             copy.mId.mIsFactory = !userBank;

@@ -119,7 +119,7 @@ PresetDataId PresetBrowserController::GetPresetIdByKey(const std::string& key)
 
 PresetDataId PresetBrowserController::GetPresetIdByPath(const std::string& path)
 {
-    return GetPresetIdWhere("pi.file_path=" + Quote(CanonicalPath(path, true)));
+    return GetPresetIdWhere("pi.file_path=" + mModel->StoredPathLiteral(CanonicalPath(path, true)));
 }
 
 PresetDataId PresetBrowserController::GetPresetIdWhere(const std::string& condition)

@@ -85,6 +85,60 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busy
     mRows.reserve(10000);
 }
 
+// ---- preset paths
+
+std::string PresetBrowserModel::ToStoredPath(const std::string& path) const
+{
+    if (mPresetsFolder.empty() || path.size() <= mPresetsFolder.size() + 1 ||
+        path.compare(0, mPresetsFolder.size(), mPresetsFolder) != 0 || path[mPresetsFolder.size()] != '/')
+        return path;
+    return path.substr(mPresetsFolder.size() + 1);
+}
+
+std::string PresetBrowserModel::ToFullPath(const std::string& stored) const
+{
+    if (stored.empty() || stored.front() == '/' || mPresetsFolder.empty())
+        return stored;
+    return mPresetsFolder + "/" + stored;
+}
+
+std::string PresetBrowserModel::StoredPathLiteral(const std::string& path) const
+{
+    return Quote(ToStoredPath(path));
+}
+
+std::string PresetBrowserModel::FullPathColumn(const std::string& column) const
+{
+    return "(CASE WHEN substr(" + column + ", 1, 1) = '/' THEN " + column + " ELSE " + Quote(mPresetsFolder + "/") +
+           " || " + column + " END)";
+}
+
+bool PresetBrowserModel::MakePresetPathsRelative()
+{
+    if (mPresetsFolder.empty())
+        return true;
+    const std::string prefix = Quote(mPresetsFolder + "/");
+    const std::string length = std::to_string(mPresetsFolder.size() + 1);
+    const std::string below = "substr(file_path, 1, " + length + ") = " + prefix;
+    // Read first: a database that needs nothing is never written at start.
+    if (QuerySingle("SELECT 1 FROM Preset_Id WHERE " + below + " LIMIT 1").empty())
+        return true;
+    ScopedTransaction transaction(mDatabase);
+    // A file indexed under both forms keeps the row of its relative form.
+    const bool ok =
+        mDatabase.execute("DELETE FROM Preset_Id WHERE " + below + " AND substr(file_path, " + length +
+                          " + 1) IN (SELECT file_path FROM Preset_Id)") == 0 &&
+        mDatabase.execute("UPDATE Preset_Id SET file_path = substr(file_path, " + length + " + 1) WHERE " + below) == 0;
+    if (!ok || !transaction.Commit())
+    {
+        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error,
+                                            "The preset paths of the index could not be made relative to ",
+                                            mPresetsFolder);
+        return false;
+    }
+    return true;
+}
+
 std::string PresetBrowserModel::QuerySingle(const std::string& sql)
 {
     std::string value;
@@ -318,17 +372,17 @@ int PresetBrowserModel::AddPresetRow(const PresetDataId& id, const std::string& 
         "instrument_version, instrument_version_part1, instrument_version_part2, favorite, hide_in_browser) VALUES (" +
         Quote(id.mName) + "," + number(keys.mLegacyType) + "," + number(keys.mType) + "," + number(keys.mSubtype) +
         "," + unsignedNumber(id.mInstrument) + "," + number(keys.mSoundDesigner) + "," + number(keys.mArtist) + "," +
-        number(keys.mBank) + "," + number(keys.mVariation) + "," + Quote(canonical) + ",'" + number(lastSave) + "', " +
+        number(keys.mBank) + "," + number(keys.mVariation) + "," + StoredPathLiteral(canonical) + ",'" + number(lastSave) + "', " +
         Quote(id.mComment) + ", " + number(id.mMode) + "," + unsignedNumber(id.mInstrumentPart1) + "," +
         unsignedNumber(id.mInstrumentPart2) + "," + number(keys.mPart1Variation) + "," +
         number(keys.mPart2Variation) + "," + Quote(id.mInstrumentVersion) + "," + Quote(id.mInstVersionPart1) + "," +
         Quote(id.mInstVersionPart2) + ", " + Digit(id.mIsFavorite) + ", " + Digit(hidden) + " )");
-    const std::string key = QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + Quote(canonical));
+    const std::string key = QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + StoredPathLiteral(canonical));
     ReplacePresetMetadata(key, id.mMetadata);
     return std::atoi(key.c_str());
 }
 
-void PresetBrowserModel::UpdatePresetRow(const RowUpdate& update)
+bool PresetBrowserModel::UpdatePresetRow(const RowUpdate& update)
 {
     const PresetDataId& id = *update.mId;
     const PresetRowKeys& keys = update.mKeys;
@@ -344,7 +398,7 @@ void PresetBrowserModel::UpdatePresetRow(const RowUpdate& update)
     if (update.mWriteName && !id.mName.empty())
         sql += ", name=" + Quote(id.mName);
     if (!update.mPath.empty())
-        sql += ", file_path=" + Quote(update.mPath);
+        sql += ", file_path=" + StoredPathLiteral(update.mPath);
     sql += ", mode=" + std::to_string(id.mMode);
     sql += ", instrument_key=" + std::to_string(static_cast<std::uint32_t>(id.mInstrument));
     sql += ", instrument_key_part1=" + std::to_string(static_cast<std::uint32_t>(id.mInstrumentPart1));
@@ -359,8 +413,10 @@ void PresetBrowserModel::UpdatePresetRow(const RowUpdate& update)
     if (!id.mInstVersionPart2.empty())
         sql += ", instrument_version_part2=" + Quote(id.mInstVersionPart2);
     sql += " WHERE key_id = " + SqlKey(update.mKey);
-    mDatabase.execute(sql);
+    if (mDatabase.execute(sql) != 0)
+        return false;
     ReplacePresetMetadata(update.mKey, id.mMetadata);
+    return true;
 }
 
 int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::uint64_t lastSave)
@@ -387,7 +443,7 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
         bool hidden = false;
     } existing;
     mDatabase.execute(
-        "SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=" + Quote(canonical),
+        "SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=" + StoredPathLiteral(canonical),
         [](void* argument, int count, char** values, char**) {
             if (count == 2)
             {
@@ -411,8 +467,8 @@ int PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& id, const std::str
         update.mHidden = existing.hidden;
         update.mWriteName = true;
         update.mPath = canonical;
-        UpdatePresetRow(update);
-        key = std::atoi(existing.key.c_str());
+        if (UpdatePresetRow(update))
+            key = std::atoi(existing.key.c_str());
     }
     AddCharacteristicsOfPreset(id.mCharacteristics);
     return key;
@@ -498,14 +554,15 @@ void PresetBrowserModel::SetFavoriteByKeys(const std::vector<std::string>& keys,
 
 std::string PresetBrowserModel::GetPresetKey(const std::string& path)
 {
-    return QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + Quote(path));
+    return QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + StoredPathLiteral(path));
 }
 
 std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& id, bool matchFactory)
 {
     if (id.mPlaylistPreset != 0)
         return {};
-    std::string sql = "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack  WHERE pi.name = " +
+    std::string sql = "SELECT " + FullPathColumn("pi.file_path") +
+                      " FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack  WHERE pi.name = " +
                       Quote(id.mName) + "  AND pi.instrument_key = " + std::to_string(id.mInstrument) +
                       " AND p.name = " + Quote(id.mBank) + "  AND pi.hide_in_browser = 0";
     if (matchFactory)
@@ -515,14 +572,16 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& id, bool m
 
 void PresetBrowserModel::RenamePresetFilePath(const std::string& oldPath, const std::string& newPath)
 {
-    mDatabase.execute("UPDATE Preset_Id SET file_path = " + Quote(newPath) + " WHERE file_path = " + Quote(oldPath));
+    mDatabase.execute("UPDATE Preset_Id SET file_path = " + StoredPathLiteral(newPath) +
+                      " WHERE file_path = " + StoredPathLiteral(oldPath));
 }
 
 int PresetBrowserModel::RenamePreset(const std::string& oldPath, const std::string& newName,
                                      const std::string& newPath)
 {
-    return mDatabase.execute("UPDATE Preset_Id SET name = " + Quote(newName) + ", file_path = " + Quote(newPath) +
-                             " WHERE file_path = " + Quote(oldPath));
+    return mDatabase.execute("UPDATE Preset_Id SET name = " + Quote(newName) +
+                             ", file_path = " + StoredPathLiteral(newPath) +
+                             " WHERE file_path = " + StoredPathLiteral(oldPath));
 }
 
 std::string PresetBrowserModel::GetBankKeyText(const std::string& name, bool factory)
@@ -553,7 +612,7 @@ std::vector<std::string> PresetBrowserModel::GetPresetTagNames(const std::string
 {
     return QueryList("SELECT t.name FROM Tags_V2 t INNER JOIN Preset_Tags_V2 pt ON pt.tag_key = t.key_id INNER JOIN "
                      "Preset_Id pi ON pi.key_id = pt.preset_key WHERE pi.file_path = " +
-                     Quote(path));
+                     StoredPathLiteral(path));
 }
 
 std::string PresetBrowserModel::GetTagKeyText(const std::string& name)

@@ -65,6 +65,19 @@ public:
     // The folder that holds the database file: the presets root.
     const std::string& GetPresetsFolder() const { return mPresetsFolder; }
 
+    // ---- preset paths
+    // The index names a file below the presets root by its path relative to the root (no leading
+    // separator), so that the root can move or be copied together with its database; a file
+    // elsewhere keeps its absolute path. Both forms read back as full paths.
+    std::string ToStoredPath(const std::string& path) const;
+    std::string ToFullPath(const std::string& stored) const;
+    // SQL texts: the literal of path's stored form; the full path of a column holding stored paths.
+    std::string StoredPathLiteral(const std::string& path) const;
+    std::string FullPathColumn(const std::string& column) const;
+    // Rows written with absolute paths below the root take the relative form; a database without
+    // such rows is only read. Returns false when rows could not be rewritten (they still read).
+    bool MakePresetPathsRelative();
+
     // ---- schema
     void CreateTables();
     // Empties an older schema and creates the current one where needed.
@@ -108,7 +121,9 @@ public:
         bool mWriteName = false;
         std::string mPath;
     };
-    void UpdatePresetRow(const RowUpdate& update);
+    // False when the database refused the update (read-only, busy).
+    bool UpdatePresetRow(const RowUpdate& update);
+    // The row's key, 0 when the row could not be written.
     int AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::uint64_t lastSave);
     void AddCharacteristicsOfPreset(const CharacteristicsMap& characteristics);
     void LinkPresetToCharacteristics(const CharacteristicsMap& characteristics, const std::string& key,

@@ -11,6 +11,7 @@
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "UserPresets/TagFile.h"
 #include "XMLReader.h"
+#include "stlutils/StringUtils.h"
 
 #include <juce_core/juce_core.h>
 
@@ -48,13 +49,6 @@ std::uint64_t LastWriteSeconds(const std::string& path)
     return static_cast<std::uint64_t>(status.st_mtime);
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(x) == std::toupper(y); });
-}
-
-
 } // namespace
 
 void PresetBrowserController::populateDatabase()
@@ -66,6 +60,8 @@ void PresetBrowserController::populateDatabase()
     {
         try
         {
+            // Again here: a database that was busy when the instance opened it is converted now.
+            model.MakePresetPathsRelative();
             ImportLegacyPlaylists();
             PlaylistController(*this).RemoveMissingPlaylists();
             RemoveMissingPresetFiles();
@@ -189,7 +185,7 @@ void PresetBrowserController::LoadFeatured()
             relative.insert(relative.begin(), '/');
         const std::string full = mModel->GetPresetsFolder() + relative;
         const bool ignore = item->getBoolAttribute("ignore-not-existing", false);
-        const std::string key = mModel->QuerySingle("SELECT key_id FROM Preset_Id WHERE file_path = " + Quote(full));
+        const std::string key = mModel->GetPresetKey(full);
         if (!key.empty())
             db.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (" + instrument + ", " +
                        SqlKey(key) + ", " + std::to_string(position) + ");");
@@ -214,8 +210,9 @@ void PresetBrowserController::RepairRowsWithoutType()
     mModel->GetDatabase().execute(
         // Rows whose designer names no designer row (saves of earlier versions indexed a preset
         // without one under key 0) are read again too: the listings' joins drop them.
-        "SELECT pi.key_id, pi.file_path, pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR "
-        "pi.subtype_v2 = 0 OR pi.sound_designer NOT IN (SELECT key_id FROM Sound_Designers))",
+        "SELECT pi.key_id, " + mModel->FullPathColumn("pi.file_path") +
+            ", pi.hide_in_browser FROM Preset_Id pi  WHERE (pi.type_v2 = 0 OR pi.subtype_v2 = 0 OR "
+            "pi.sound_designer NOT IN (SELECT key_id FROM Sound_Designers))",
         [](void* argument, int count, char** values, char**) {
             if (count == 3 && values[0] && values[1] && values[2])
                 static_cast<std::vector<RepairRow>*>(argument)->push_back(
@@ -273,7 +270,8 @@ void PresetBrowserController::FixVariationsAndModes()
     for (const auto& [instrument, set] : GetInstrumentVariations())
     {
         const std::vector<std::string> paths =
-            mModel->QueryList("SELECT file_path FROM Preset_Id WHERE instrument_key = '" + std::to_string(instrument) +
+            mModel->QueryList("SELECT " + mModel->FullPathColumn("file_path") +
+                              " FROM Preset_Id WHERE instrument_key = '" + std::to_string(instrument) +
                               "' AND instrument_variation_key_id = '1'");
         for (const std::string& path : paths)
         {
@@ -291,10 +289,10 @@ void PresetBrowserController::FixVariationsAndModes()
                 }
             const int key = mModel->GetOrAddVariation(index, own, false);
             db.execute("UPDATE Preset_Id SET instrument_variation_key_id ='" + std::to_string(key) +
-                       "' WHERE file_path = " + Quote(path));
+                       "' WHERE file_path = " + mModel->StoredPathLiteral(path));
             if (own == 7)
                 db.execute(std::string("UPDATE Preset_Id SET mode = '") + (index != 0 ? "1" : "0") +
-                           "' WHERE file_path = " + Quote(path));
+                           "' WHERE file_path = " + mModel->StoredPathLiteral(path));
         }
     }
 }
@@ -344,8 +342,9 @@ void PresetBrowserController::RemoveMissingPresetFiles()
     std::vector<Row> rows;
     model.GetDatabase().execute(
         instruments.mWithPrefix +
-            "SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " +
-            instruments.mCondition + " ORDER BY pi.file_path",
+            "SELECT pi.key_id, " + model.FullPathColumn("pi.file_path") +
+            " FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " + instruments.mCondition +
+            " ORDER BY pi.file_path",
         [](void* argument, int count, char** values, char**) {
             if (count == 2 && values[0] && values[1])
                 static_cast<std::vector<Row>*>(argument)->push_back({values[0], values[1]});
@@ -437,7 +436,8 @@ void PresetBrowserController::IncrementUpdateCounter()
 
 void PresetBrowserController::GetPresetFileStamps(PresetFileStamps& stamps, std::int32_t instrumentKey)
 {
-    std::string sql = "SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id";
+    std::string sql =
+        "SELECT " + mModel->FullPathColumn("file_path") + ", COALESCE(time_last_save, ''), key_id FROM Preset_Id";
     if (instrumentKey != kInstrumentCount)
         sql += " WHERE instrument_key = " + std::to_string(instrumentKey);
     mModel->GetDatabase().execute(
@@ -486,7 +486,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
         {
             if (!bank.is_directory(error))
                 continue;
-            if (!bankFilter.empty() && !EqualIgnoringCase(bank.path().filename().string(), bankFilter))
+            if (!bankFilter.empty() && !stlutils::EqualNoCase(bank.path().filename().string(), bankFilter))
                 continue;
             for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
                 CheckPresetFile(file, scan, hidden);

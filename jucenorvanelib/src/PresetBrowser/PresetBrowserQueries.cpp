@@ -150,10 +150,13 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNam
     {
         // Repeated rows are collapsed by the engine, which then also sorts the few it keeps.
         database.query(query.mColumns + query.mFrom + BuildOrderByClause(query.mOrder),
-                       [&rows, names](const StatementRow& row) {
+                       [this, &rows, names](const StatementRow& row) {
                            const std::size_t before = rows.size();
                            ReadResultRow(rows, row);
-                           if (names != nullptr && rows.size() != before)
+                           if (rows.size() == before)
+                               return;
+                           rows.back().mPath = mModel->ToFullPath(rows.back().mPath);
+                           if (names != nullptr)
                                names->Collect(row);
                        });
         return;
@@ -167,6 +170,7 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNam
         ReadResultRow(rows, row);
         if (rows.size() == before)
             return;
+        rows.back().mPath = mModel->ToFullPath(rows.back().mPath);
         sorter.Keep(row);
         if (names != nullptr)
             names->Collect(row);
@@ -289,8 +293,8 @@ std::vector<std::pair<std::string, std::int32_t>> PresetBrowserController::FindP
     const auto& keys = mModel->mInstrumentKeys;
     if (instrument != 0 && std::find(keys.begin(), keys.end(), std::to_string(instrument)) == keys.end())
         return files;
-    std::string sql = "SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
-                      "pi.pack WHERE pi.name=" +
+    std::string sql = "SELECT " + mModel->FullPathColumn("pi.file_path") +
+                      ", pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name=" +
                       Quote(presetName);
     if (!bank.empty())
         sql += " AND p.name=" + Quote(bank) + " ";

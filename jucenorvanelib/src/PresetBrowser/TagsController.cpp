@@ -58,6 +58,20 @@ void TagsController::MovePresetInTag(const std::string& oldPath, const std::stri
     }
 }
 
+void TagsController::RemovePresetFromTag(const std::string& path, const std::string& tagName)
+{
+    try
+    {
+        TagFile file(tagName, mBrowser);
+        file.RemovePreset(path);
+        file.Save(false);
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+    }
+}
+
 void TagsController::ChooseTag(const std::string& name)
 {
     mCurrentTag = name;

@@ -41,6 +41,9 @@ public:
     // A preset file that moved takes its entry in the tag's file along (a preset already listed
     // under its new path just loses the old entry); the file is written again.
     void MovePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    // A preset the program deletes leaves the files of its tags (a file that only went missing
+    // keeps its entries).
+    void RemovePresetFromTag(const std::string& path, const std::string& tagName);
 
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
     void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }

@@ -19,6 +19,11 @@ class PresetBrowserController;
 }
 class PresetBrowserModel;
 
+// Moves a file that could not be read to a sibling named "<file>.corrupt-<seconds>" (with a
+// counter when that name is taken), so that writing a fresh file never destroys the user's data.
+// Returns false, logged, when the file stays where it is.
+bool KeepUnreadableFileAside(const std::string& path);
+
 // The base of the tag and playlist files: one small JSON document under the presets folder,
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,
 // changes its data, mirrors it and writes it.
@@ -42,7 +47,8 @@ public:
 
 protected:
     // Reads the file at mPath into mDocument and mData. Nothing at the path leaves both as they
-    // were; a file that cannot be read or converted is logged and leaves mData as it was.
+    // were; a file that cannot be read or converted is logged, leaves mData as it was and is
+    // marked to be kept aside before anything is written over it.
     template <class Reader>
     void ParseJsonFile(Reader read)
     {
@@ -60,14 +66,22 @@ protected:
         }
         catch (...)
         {
+            mKeepAsideBeforeWrite = true;
             CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json file is not valid ",
                                                 mPath);
         }
     }
 
-    // Writes mData as its document; true when the whole file was written.
+    // Writes mData as its document; true when the whole file was written. A file marked as
+    // unreadable is moved aside first, and nothing is written while it cannot be.
     bool SerializeJsonFile()
     {
+        if (mKeepAsideBeforeWrite)
+        {
+            if (!KeepUnreadableFileAside(mPath))
+                return false;
+            mKeepAsideBeforeWrite = false;
+        }
         try
         {
             const std::string text = JsonData::ToJson(mData).dump(4);
@@ -101,6 +115,9 @@ protected:
     std::string mStem;
     std::string mPath;
     nlohmann::json mDocument;
+    // The file at mPath failed to read or held fields that had to be repaired: the user's bytes
+    // are kept under another name before the first write.
+    bool mKeepAsideBeforeWrite = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -181,7 +181,9 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
             const std::string full = mPresetsFolder + entry.path;
             const std::string key = mModel->GetPresetKey(full);
             std::error_code error;
-            if (!key.empty() && (!mLocal || fs::exists(full, error)))
+            // A copy that is there stays even while it has no row yet (a database rebuilt since,
+            // a fill still running): the index leaves it out until the scan has indexed it.
+            if (fs::exists(full, error) || (!mLocal && !key.empty()))
             {
                 songKeys.push_back(key);
                 kept.push_back(std::move(entry));
@@ -216,8 +218,9 @@ bool PlaylistFile::UpdateDatabase()
         const std::string songKey = mModel->QuerySingle("SELECT key_id FROM Playlist_Songs WHERE playlist_key = " +
                                                         SqlKey(mPlaylistKey) + " AND name = " + Quote(song.name));
         for (std::size_t p = 0; p < song.presets.size(); ++p)
-            values += "(" + SqlKey(keys[s][p]) + ", " + SqlKey(mPlaylistKey) + ", " + SqlKey(songKey) + ", " +
-                      std::to_string(song.presets[p].idx) + ", " + Quote(song.presets[p].uuid) + "),";
+            if (!keys[s][p].empty())
+                values += "(" + SqlKey(keys[s][p]) + ", " + SqlKey(mPlaylistKey) + ", " + SqlKey(songKey) + ", " +
+                          std::to_string(song.presets[p].idx) + ", " + Quote(song.presets[p].uuid) + "),";
     }
     bool ok = true;
     if (!values.empty())

@@ -45,8 +45,8 @@ public:
 
 private:
     void RegisterSongRow(const JsonData::Song& song);
-    // Drops entries without a row or (local playlists) without a file; returns the kept entries'
-    // preset keys per song.
+    // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
+    // entries' preset keys per song, "" for a copy that has no row yet.
     std::vector<std::vector<std::string>> CheckPresets();
 
     std::string mPlaylistKey;

@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetQuery.h"
 
 #include "CException.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,11 +61,35 @@ void TagFile::Init(const std::string& tagName)
         CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[TagFile::Init] Failed to init tag ", tagName);
         throw CException("Tag " + tagName + " not defined.", __FILE__, __LINE__);
     }
-    if (mDocument.is_null() || mData.name != mStem || mData.display_name.empty() || mData.color.empty())
-        mData = *builtIn;
-    mData.version = 1;
-    mData.color = builtIn->color;
+    RepairFields(*builtIn);
     RegisterTagRow();
+}
+
+void TagFile::RepairFields(const JsonData::Tag& builtIn)
+{
+    // No file, or one that did not read: the built-in record stands in, and the unreadable file
+    // is kept aside by the first write rather than written over.
+    if (mDocument.is_null() || mKeepAsideBeforeWrite)
+    {
+        mData = builtIn;
+        return;
+    }
+    // The colour is the program's: another one is put right silently. Any other field that is
+    // wrong is repaired in place, keeping the user's presets, and the file as it was is kept aside
+    // before it is written again. A file of another tag gives its presets to nobody.
+    const bool otherTag = !stlutils::EqualNoCase(mData.name, mStem);
+    if (mData.name != mStem || mData.display_name.empty() || mData.color.empty())
+    {
+        mKeepAsideBeforeWrite = true;
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[TagFile::Init] Repaired the tag file ", mPath);
+    }
+    if (otherTag)
+        mData = builtIn;
+    mData.name = mStem;
+    if (mData.display_name.empty())
+        mData.display_name = builtIn.display_name;
+    mData.version = 1;
+    mData.color = builtIn.color;
 }
 
 void TagFile::RegisterTagRow()
@@ -107,24 +132,22 @@ void TagFile::RemovePreset(const std::string& presetPath)
 std::vector<std::string> TagFile::CheckPresets()
 {
     std::vector<std::string> keys;
-    std::vector<JsonData::TagPreset> kept;
-    for (JsonData::TagPreset& entry : mData.presets)
+    keys.reserve(mData.presets.size());
+    for (const JsonData::TagPreset& entry : mData.presets)
     {
         const std::string full = mModel->GetPresetsFolder() + entry.path;
-        const std::string key = mModel->GetPresetKey(full);
         std::error_code error;
         if (fs::exists(full, error))
         {
-            keys.push_back(key);
-            kept.push_back(std::move(entry));
+            keys.push_back(mModel->GetPresetKey(full));
             continue;
         }
-        CSingleton<CLog>::GetInstance().Log("GUI", CLog::Error,
-                                            "[TagFile::CheckPresets] Couldn't find preset key or file : ", entry.path);
-        if (!key.empty())
-            mController->DeletePreset(full);
+        // A drive that is not mounted or a folder renamed outside the program must not cost the
+        // user the tag: the entry stays and is mirrored again once its file is back.
+        CSingleton<CLog>::GetInstance().Log("GUI", CLog::Warning,
+                                            "[TagFile::CheckPresets] Preset file missing, entry kept: ", entry.path);
+        keys.emplace_back();
     }
-    mData.presets = std::move(kept);
     return keys;
 }
 

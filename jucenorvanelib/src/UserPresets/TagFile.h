@@ -14,7 +14,8 @@ const std::array<JsonData::Tag, 7>& GetDefaultTags();
 
 // The file of one tag: presets folder / "Shared" / "Tags" / name + ".json", mirrored into
 // Tags_V2 and Preset_Tags_V2. The constructor reads and repairs the file and registers the
-// tag's row; it throws CException for a name that is not one of the seven.
+// tag's row; it throws CException for a name that is not one of the seven. A file that does not
+// read, or had to be repaired, is kept aside ("<name>.json.corrupt-<seconds>") by the first write.
 //
 // Thread: one object per thread (the population task or the message thread).
 class TagFile : public JsonFile<JsonData::Tag>
@@ -33,9 +34,10 @@ public:
 
 private:
     void Init(const std::string& tagName);
+    void RepairFields(const JsonData::Tag& builtIn);
     void RegisterTagRow();
-    // Drops the entries whose file is gone (and the rows of such a preset); returns the kept
-    // entries' preset keys, "" where a file has no row.
+    // The preset key of every entry, "" where the file is missing or has no row; entries whose
+    // file is missing stay in the file, only the index leaves them out.
     std::vector<std::string> CheckPresets();
 
     std::string mTagKey;

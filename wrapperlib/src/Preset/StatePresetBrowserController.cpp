@@ -63,7 +63,9 @@ void StatePresetBrowserController::LoadPresetFromPath(int slot, int /*child*/, c
                                                      bool /*asCurrent*/)
 {
     JuceNorvaneLib::PresetData preset;
-    if (!JuceNorvaneLib::PresetData::ReadPresetFile(path, preset, JuceNorvaneLib::PresetData::UpgradeOnRead))
+    if (!JuceNorvaneLib::PresetData::ReadPresetFile(path, preset,
+                                                        JuceNorvaneLib::PresetData::ReconcileWithPath |
+                                                            JuceNorvaneLib::PresetData::UpgradeOnRead))
         return;
 
     JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;

@@ -16,4 +16,11 @@ inline bool IsPlainName(const std::string& name)
     return true;
 }
 
+// A file path from a console client: the client runs in a folder of its own, so a relative path
+// would land wherever the host happens to run; only absolute paths are taken.
+inline bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
 } // namespace Norvane::WrapperLib

@@ -334,6 +334,8 @@ std::string RemoteController::Export(const Tokens& tokens)
         return "Error: no preset manager";
     if (!IsPlainName(bank))
         return "Error: bank names must be plain names.";
+    if (!IsAbsolutePath(path))
+        return "Error: the path must be absolute: " + path;
     Browser& browser = GetBrowser();
     std::vector<JuceNorvaneLib::PresetData> presets;
     for (const JuceNorvaneLib::PresetDataId& id :

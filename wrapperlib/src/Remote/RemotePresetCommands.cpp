@@ -92,6 +92,8 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
 {
     if (tokens.size() < 2 || tokens[1].empty())
         return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
+    if (!IsAbsolutePath(tokens[1]))
+        return "Error: the path must be absolute: " + tokens[1];
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -962,4 +963,46 @@ TEST_F(RemoteControllerTest, PerfRecordsAndDumpsAWellFormedReportInTheUserFolder
     const std::string unwritable = path + "/report.json";
     EXPECT_EQ(Ask("perf dump \"" + unwritable + "\""),
               "Error: could not write performance statistics to file '" + unwritable + "'.");
+}
+
+TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    const std::string bank = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/MyBank/";
+
+    // Hidden names: the scan passes over them, so they would never be listed.
+    for (const char* hidden : {".hidden", "...", "...."})
+    {
+        EXPECT_TRUE(Execute(std::string("saveas MyBank ") + hidden).starts_with("Error:")) << hidden;
+        EXPECT_FALSE(std::filesystem::exists(bank + hidden)) << hidden;
+    }
+
+    // Relative paths would land wherever the host runs.
+    EXPECT_EQ(Execute("saveto relative.tpreset"), "Error: the path must be absolute: relative.tpreset");
+    EXPECT_EQ(Execute("export MyBank relative.bank"), "Error: the path must be absolute: relative.bank");
+    EXPECT_FALSE(std::filesystem::exists("relative.tpreset"));
+    EXPECT_FALSE(std::filesystem::exists("relative.bank"));
+    // Something that is not a file is never replaced by a preset.
+    const std::string fifo = (folder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(Execute("saveto " + fifo).starts_with("Error:"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A database that refuses writes (as a read-only db.db3 does) makes a save an error, not a
+    // "saved" that the preset list never shows.
+    const auto queryOnly = [&](bool on) {
+        OnMessageThread<int>([&] {
+            return browser.GetModel().GetDatabase().execute(std::string("PRAGMA query_only = ") + (on ? "1" : "0"));
+        });
+    };
+    queryOnly(true);
+    EXPECT_TRUE(Execute("saveas MyBank P2").starts_with("Error:"));
+    EXPECT_TRUE(Execute("saveas MyBank P1").starts_with("Error:")) << "an existing row that cannot be updated";
+    queryOnly(false);
+    EXPECT_EQ(Execute("saveas MyBank P3"), "saved");
+    EXPECT_EQ(Execute("load P3 MyBank"), "");
 }

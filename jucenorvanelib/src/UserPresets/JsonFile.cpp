@@ -1,0 +1,31 @@
+#include "UserPresets/JsonFile.h"
+
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace fs = std::filesystem;
+
+bool KeepUnreadableFileAside(const std::string& path)
+{
+    const std::string stem = path + ".corrupt-" + NowSecondsText();
+    std::string aside = stem;
+    std::error_code error;
+    for (int counter = 2; fs::exists(fs::symlink_status(aside, error)) && counter < 1000; ++counter)
+        aside = stem + "-" + std::to_string(counter);
+    fs::rename(path, aside, error);
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (error && error != std::errc::no_such_file_or_directory)
+    {
+        log.Log("preset", CLog::Error, "The unreadable file ", path, " could not be kept aside (", error.message(),
+                "); it is not written over");
+        return false;
+    }
+    if (!error)
+        log.Log("preset", CLog::Error, "The unreadable file ", path, " was kept as ", aside);
+    return true;
+}
+
+} // namespace Norvane::JuceNorvaneLib
