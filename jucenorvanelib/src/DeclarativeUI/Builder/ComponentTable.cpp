@@ -327,7 +327,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
-    {TagHash("file_navigator"), nullptr}, // FileNavigator
+    {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), nullptr}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
     {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen

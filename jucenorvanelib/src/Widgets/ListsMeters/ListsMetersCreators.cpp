@@ -1,6 +1,7 @@
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/ListsMeters/FileNavigator.h"
 #include "Widgets/ListsMeters/LoggerOutputView.h"
 #include "Widgets/ListsMeters/ParamTextDisplay.h"
 #include "Widgets/ListsMeters/SCList.h"
@@ -27,8 +28,10 @@ std::unique_ptr<SmartComponent> WebBrowser(const ComponentRequest& r)
     return std::make_unique<Widgets::WebBrowser>(r.name, "");
 }
 
+// The meter reads its "optionalcolor" children itself; none of them is a component.
 std::unique_ptr<SmartComponent> SoftVuMeter(const ComponentRequest& r)
 {
+    r.buildChildren = false;
     return Widgets::SoftVuMeter::Create(r.node, r.name, r.builder.GetContext());
 }
 
@@ -65,6 +68,11 @@ std::unique_ptr<SmartComponent> ZoomableHeader(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r)
 {
     return Widgets::SCList::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r)
+{
+    return Widgets::FileNavigator::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

@@ -22,5 +22,6 @@ std::unique_ptr<SmartComponent> VuMeterPeak(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ZoomableComponent(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ZoomableHeader(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

@@ -30,6 +30,8 @@ public:
                                                     DeclarativeUI::SShared& shared);
 
     void OnParamValueChanged(std::uint32_t paramId) override;
+    // The generic text attributes are read after the creator: the value is shown again after them.
+    void SetWidgetAttributes() override { OnParamValueChanged(kNoParam); }
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

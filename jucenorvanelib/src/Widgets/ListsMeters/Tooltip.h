@@ -94,6 +94,7 @@ public:
     bool IsRegistered(DeclarativeUI::SmartComponent* widget) const { return mRegistered.count(widget) != 0; }
     std::size_t GetNumRegistered() const { return mRegistered.size(); }
     DeclarativeUI::SmartComponent* GetCurrent() const { return mCurrent; }
+    juce::Component* GetDisplay() const { return mDisplay.getComponent(); }
 
     void HideTooltip(int delayMs);
     // Shows the current widget's tooltip again (the timer's work; tests call it directly).

@@ -12,4 +12,10 @@ WebBrowser::WebBrowser(const std::string& name, const std::string& url) : SmartC
 
 WebBrowser::~WebBrowser() = default;
 
+void WebBrowser::SetWidgetAttributes()
+{
+    SetTextColour(juce::Colour(0xffffffff));
+    SetText(kLoadingText);
+}
+
 } // namespace Norvane::JuceNorvaneLib::Widgets

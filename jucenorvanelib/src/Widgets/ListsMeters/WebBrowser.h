@@ -23,6 +23,8 @@ public:
 
     const std::string& GetStartUrl() const { return mUrl; }
     void visibilityChanged() override {}
+    // The placeholder's text stays, whatever text attributes the element has.
+    void SetWidgetAttributes() override;
 
 private:
     std::string mUrl;

@@ -35,6 +35,9 @@ ZoomableComponent::~ZoomableComponent()
 {
     stopTimer(kRestTimer);
     stopTimer(kAutoScrollTimer);
+    for (auto& header : mHeaders)
+        if (header != nullptr)
+            header->DetachFromOwner();
     mViewport.RemoveListener(this);
     // The attached component belongs to the child table, not to the viewport.
     mViewport.setViewedComponent(nullptr, false);
@@ -156,7 +159,15 @@ void ZoomableComponent::LayoutChildren()
 {
     const float scale = GetScale();
     if (!mResizeOnlyOnScaleChange || scale != mLastScale)
+    {
+        // An area that follows its content must not stretch the content in turn, or each pass
+        // would grow both again.
+        DeclarativeUI::SmartComponent* attached = mAdaptHeight || mAdaptWidth ? GetAttached() : nullptr;
+        const juce::Rectangle<int> kept = attached != nullptr ? attached->getBounds() : juce::Rectangle<int>();
         SmartComponent::LayoutChildren();
+        if (attached != nullptr)
+            attached->setBounds(kept);
+    }
     mLastScale = scale;
     mViewport.setBounds(getLocalBounds());
     if (mScrollBarThickness > 0.0)
@@ -171,8 +182,9 @@ void ZoomableComponent::LayoutChildren()
             mViewport.setViewPosition(std::max(0, Nearest(rangeX * -mScrollProportion.x)),
                                       std::max(0, Nearest(rangeY * -mScrollProportion.y)));
     }
-    for (ZoomableHeader* header : mHeaders)
-        header->VisibleAreaChanged(mViewport.getViewArea());
+    for (auto& header : mHeaders)
+        if (header != nullptr)
+            header->VisibleAreaChanged(mViewport.getViewArea());
     DeclarativeUI::SmartComponent* attached = GetAttached();
     if (mOptions.mStretchWidth && attached != nullptr && attached->getHeight() > 0)
     {
@@ -456,8 +468,17 @@ ZoomableHeader::ZoomableHeader(const std::string& name, int edge) : SmartCompone
 
 ZoomableHeader::~ZoomableHeader()
 {
-    if (mOwner != nullptr)
-        mOwner->GetViewport().RemoveListener(this);
+    DetachFromOwner();
+}
+
+void ZoomableHeader::DetachFromOwner()
+{
+    if (mOwner == nullptr)
+        return;
+    mOwner->GetViewport().RemoveListener(this);
+    if (getParentComponent() == &mOwner->GetViewport())
+        mOwner->GetViewport().removeChildComponent(this);
+    mOwner = nullptr;
 }
 
 std::unique_ptr<ZoomableHeader> ZoomableHeader::Create(const rapidxml::xml_node<>& element, const std::string& name,

@@ -86,7 +86,7 @@ public:
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
 
-    void AddHeader(ZoomableHeader* header) { mHeaders.push_back(header); }
+    void AddHeader(ZoomableHeader* header) { mHeaders.emplace_back(header); }
     NorvaneViewport& GetViewport() { return mViewport; }
     DeclarativeUI::SmartComponent* GetAttached() const;
     bool IsScrolling() const { return mIsScrolling; }
@@ -129,7 +129,8 @@ private:
     bool mAdaptWidth = false;
     int mMaxWidth = 0;
     boost::signals2::signal<void(int)>* mIsScrollingSignal = nullptr;
-    std::vector<ZoomableHeader*> mHeaders;
+    // Children of this component shown in the viewport; a header deleted first reads null.
+    std::vector<juce::Component::SafePointer<ZoomableHeader>> mHeaders;
 };
 
 // A child of a zoomable component pinned to one edge of its visible area ("zoomableheader"), like the
@@ -154,6 +155,8 @@ public:
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void VisibleAreaChanged(const juce::Rectangle<int>& newVisibleArea) override;
+    // The owner's viewport goes before the header: the header stops listening to it.
+    void DetachFromOwner();
     int GetEdge() const { return mEdge; }
 
 private:
