@@ -2,7 +2,9 @@
 // four logging threads, and a 10,000-row list scrolled inside a zoomable area.
 #include "DeclarativeUI/IViewControlled.h"
 #include "ParamBindingTestSupport.h"
+#include "ResultListTestSupport.h"
 #include "SmartComponentTree.h"
+#include "listsmeters/ZoomedList.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/ListsMeters/LoggerOutputView.h"
 #include "Widgets/ListsMeters/Tooltip.h"
@@ -132,23 +134,7 @@ void BM_ResultListScrollInZoomable(benchmark::State& state)
     Toolkit();
     NumberedRows rows;
     W::ZoomableComponent zoomable("Zoom", "List", {});
-    W::SResultListInfos infos;
-    infos.font = "DejaVu Sans";
-    infos.titleFont = infos.font;
-    infos.fontSize = 10.0f;
-    infos.rowHeight = 20.0f;
-    auto owned = std::make_unique<W::ResultList>("List", infos, rows);
-    W::ResultList& list = *owned;
-    for (int i = 0; i < 3; ++i)
-        list.GetColumns().push_back(W::SResultListColumn{});
-    zoomable.setBounds(0, 0, 800, 600);
-    list.setBounds(0, 0, 800, 20);
-    zoomable.addAndMakeVisible(list);
-    zoomable.AddChild(std::move(owned));
-    zoomable.UpdateAfterChildrenLoading();
-    list.UpdateAfterChildrenLoading();
-    list.LayoutChildren();
-    zoomable.LayoutChildren();
+    W::ResultList& list = ListsMetersTest::AttachList(zoomable, rows, UiTest::TestResultListLook(), 800, 600);
     juce::Image frame(juce::Image::ARGB, 800, 600, true, juce::SoftwareImageType());
     int row = 0;
     for (auto _ : state)

@@ -1,4 +1,5 @@
 #include "ListsMetersTestSupport.h"
+#include "ZoomedList.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "ui/ResultListTestSupport.h"
 #include "Widgets/ISRows.h"
@@ -163,18 +164,7 @@ TEST_F(ZoomableComponentTest, AListInTheAreaPaintsOnlyItsVisibleRowsAfterScrolli
 {
     CountedRows rows;
     ZoomableComponent zoomable("Zoom", "List", {});
-    auto owned = std::make_unique<ResultList>("List", UiTest::TestResultListLook(), rows);
-    ResultList& list = *owned;
-    for (int i = 0; i < 3; ++i)
-        list.GetColumns().push_back(SResultListColumn{});
-    zoomable.setBounds(0, 0, 300, 200);
-    list.setBounds(0, 0, 300, 20);
-    zoomable.addAndMakeVisible(list);
-    zoomable.AddChild(std::move(owned));
-    zoomable.UpdateAfterChildrenLoading();
-    list.UpdateAfterChildrenLoading();
-    list.LayoutChildren();
-    zoomable.LayoutChildren();
+    ResultList& list = ListsMetersTest::AttachList(zoomable, rows, UiTest::TestResultListLook(), 300, 200);
     list.InitAfterAllGUILoaded(Norvane::JuceNorvaneLib::DeclarativeUI::SShared());
     ASSERT_EQ(list.GetScrollingContainer(), &zoomable);
     ASSERT_GT(list.getHeight(), 100000);
