@@ -153,7 +153,7 @@ TEST_F(LoggerOutputViewTest, FourLoggingThreadsAndTheMessageThreadAllFinishWithT
     for (int i = 0; i < kMessageThreadLines; ++i)
     {
         log.Log("test", CLog::Notice, "message thread line ", i);
-        if (i % 100 == 0)
+        if (i % 500 == 0)
             view->Drain();
     }
     for (std::thread& worker : workers)
