@@ -11,9 +11,10 @@ jobs=${TARSEL_JOBS:-$(nproc)}
 # is never instrumented: its archives come from the main build when it has them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_SANITIZE=thread -DTARSEL_BENCH=OFF \
   -DTARSEL_UNITY=ON -DTARSEL_UNITY_LIBRARIES=ON -DTARSEL_PREBUILT_THIRDPARTY="$(bash scripts/prebuilt-thirdparty.sh)"
-# Of the widget library's UI side only the OpenGL tests and the feedback-stream queue run (and only
-# they are built here): the rest lives on the message thread alone (its entry points assert it),
-# while the editor's render thread walks the widget tree and the audio thread feeds the queue.
+# Of the widget library's UI side only the OpenGL tests, the feedback-stream queue and the log view
+# run (and only they are built here): the rest lives on the message thread alone (its entry points
+# assert it), while the editor's render thread walks the widget tree, the audio thread feeds the
+# queue and any thread logs into the log view.
 targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests jucenorvanelib_ui_tests)
 cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
 
@@ -27,7 +28,7 @@ for t in "${targets[@]}"; do
     run=(xvfb-run -a -s "-screen 0 1600x1200x24")
   fi
   target_filter=$filter
-  [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*:HistoryRing*}
+  [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*:HistoryRing*:LoggerOutputView*}
   echo "== $t ($target_filter)"
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
 done

@@ -130,9 +130,15 @@ void ResultList::parentHierarchyChanged()
 
 void ResultList::LookUpScrollingContainer()
 {
-    auto* container = dynamic_cast<IScrollingContainer*>(getParentComponent());
-    mContainer = container != nullptr && container->GetAttachedComponentName() == getName().toStdString() ? container
-                                                                                                          : nullptr;
+    // A zoomable area shows the list through its viewport: the container is an ancestor, not the parent.
+    mContainer = nullptr;
+    for (juce::Component* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (auto* container = dynamic_cast<IScrollingContainer*>(c))
+        {
+            if (container->GetAttachedComponentName() == getName().toStdString())
+                mContainer = container;
+            return;
+        }
 }
 
 int ResultList::GetRowHeight() const

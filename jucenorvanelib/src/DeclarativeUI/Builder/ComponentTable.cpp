@@ -35,6 +35,7 @@
 #include "Dialogs/SampleMissingPopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
+#include "Widgets/ListsMeters/ListsMetersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -326,7 +327,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
-    {TagHash("file_navigator"), nullptr}, // FileNavigator
+    {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), nullptr}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
     {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen
@@ -354,7 +355,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
     {TagHash("icon-button"), CreateButton},
     {TagHash("icon-buttoncontrolled"), CreateButtonControlled},
-    {TagHash("imagevumeter"), nullptr}, // ImageVuMeter
+    {TagHash("imagevumeter"), Widgets::ListsMetersCreators::ImageVuMeter}, // ImageVuMeter
     {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
     {TagHash("keyboard"), nullptr}, // Keyboard
@@ -368,7 +369,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
-    {TagHash("logger_output"), nullptr}, // LoggerOutputView
+    {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
     {TagHash("loopablemultisegment"), nullptr}, // LoopableMultipointEnvelopEditor
     {TagHash("matrixhighlight"), nullptr}, // MatrixHighlight
     {TagHash("matrixline"), nullptr}, // MatrixLine
@@ -405,7 +406,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("param-eq"), nullptr}, // ParamEQ
     {TagHash("param-label"), nullptr}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
-    {TagHash("paramtext"), nullptr}, // ParamTextDisplay
+    {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
     {TagHash("partialselector"), nullptr}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
     {TagHash("pianoruler"), nullptr}, // PianoRuler
@@ -438,7 +439,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
-    {TagHash("sclist"), nullptr}, // SCList
+    {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList
     {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
@@ -455,7 +456,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
     {TagHash("smartsearchbarpresetbrowser"), nullptr}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
-    {TagHash("softvumeter"), nullptr}, // SoftVuMeter
+    {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
     {TagHash("spectrum"), nullptr}, // Spectrum
@@ -490,18 +491,18 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("velocityviewer"), nullptr}, // VelocityViewer
     {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
     {TagHash("voicemodulator"), nullptr}, // VoiceModulator
-    {TagHash("vumeter"), nullptr}, // VuMeter
-    {TagHash("vumeterclip"), nullptr}, // VuMeterClip
-    {TagHash("vumeterpeak"), nullptr}, // VuMeterPeakDisplay
+    {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
+    {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip
+    {TagHash("vumeterpeak"), Widgets::ListsMetersCreators::VuMeterPeak}, // VuMeterPeakDisplay
     {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
-    {TagHash("webbrowser"), nullptr}, // WebBrowser
+    {TagHash("webbrowser"), Widgets::ListsMetersCreators::WebBrowser}, // WebBrowser
     {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), CreateWindowResizerButton},
     {TagHash("windowresizerbuttoncontrolled"), CreateWindowResizerButtonControlled},
     {TagHash("xypad"), nullptr}, // XYPad
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
-    {TagHash("zoomablecomponent"), nullptr}, // ZoomableComponent
-    {TagHash("zoomableheader"), nullptr}, // ZoomableHeader
+    {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
+    {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
     {TagHash("zoomruler"), nullptr}, // ZoomRuler
 });
 

@@ -18,14 +18,14 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 class MessageManager;
+class ParamTooltipManager;
+class TextTooltipManager;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class IParameterControllerGenerator;
 class ISmartComponentListener;
-class ParamTooltipManager;
-class TextTooltipManager;
 class SharedSampleMemory;
 class SmartComponent;
 
@@ -158,8 +158,8 @@ public:
     SmartComponent* mRootComponent = nullptr;
     // Shared objects of the shared-components node (not owned).
     Widgets::MessageManager* mMessageManager = nullptr;
-    ParamTooltipManager* mParamTooltipManager = nullptr;
-    TextTooltipManager* mTextTooltipManager = nullptr;
+    Widgets::ParamTooltipManager* mParamTooltipManager = nullptr;
+    Widgets::TextTooltipManager* mTextTooltipManager = nullptr;
     StyleMap mStyles;
     ComponentMap mComponents;
     ActionMap mActions;

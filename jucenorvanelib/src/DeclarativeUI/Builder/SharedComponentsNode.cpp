@@ -7,6 +7,8 @@
 #include "DeclarativeUI/Builder/PredefinedStyles.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/ColorSelector.h"
+#include "Widgets/ListsMeters/Tooltip.h"
+#include "Widgets/MessageManager.h"
 #include "xml_tools.h"
 
 #include <string_view>
@@ -43,6 +45,25 @@ void SharedComponentsNode::Release()
     mMessageManagerParent.clear();
     mHasTextTooltip = false;
     mColorSelectorWindow.reset();
+    mParamTooltipManager.reset();
+    mTextTooltipManager.reset();
+    mTooltipBubble.reset();
+}
+
+void SharedComponentsNode::MakeTooltipManagers()
+{
+    // A manager made again replaces the previous one of its kind.
+    mParamTooltipManager.reset();
+    mTextTooltipManager.reset();
+    juce::Component* display = mTooltipBubble.get();
+    if (mContext.mMessageManager != nullptr)
+    {
+        display = mContext.mMessageManager;
+        mParamTooltipManager = std::make_unique<Widgets::ParamTooltipManager>(display);
+    }
+    mTextTooltipManager = std::make_unique<Widgets::TextTooltipManager>(display);
+    mContext.mParamTooltipManager = mParamTooltipManager.get();
+    mContext.mTextTooltipManager = mTextTooltipManager.get();
 }
 
 void SharedComponentsNode::Build(const rapidxml::xml_node<>* element)
@@ -69,14 +90,19 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
         if (const rapidxml::xml_attribute<>* parent = ::FindXmlAttribute(&element, "parent"))
             mMessageManagerParent.assign(parent->value(), parent->value_size());
         if (mHooks.mBuildMessageManager)
+        {
             mHooks.mBuildMessageManager(element);
+            MakeTooltipManagers();
+        }
         else
             LogNotAvailable(tag);
     }
     else if (tag == "text_tooltip")
     {
         mHasTextTooltip = true;
-        LogNotAvailable(tag);
+        mTextTooltipManager.reset();
+        mTooltipBubble = std::make_unique<Widgets::Tooltip>();
+        MakeTooltipManagers();
     }
     else if (tag == "color_selector")
     {

@@ -10,6 +10,12 @@ namespace Norvane::JuceNorvaneLib {
 class ColorSelector;
 }
 
+namespace Norvane::JuceNorvaneLib::Widgets {
+class ParamTooltipManager;
+class TextTooltipManager;
+class Tooltip;
+}
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class PredefinedStyles;
@@ -19,10 +25,10 @@ class SShared;
 // outside the component tree. It owns them from one build to the next; each build first releases
 // what the previous one made, also when the new description has no such element.
 //
-// Built here: the colour selector window, predefined styles and style files, template files, and
-// through the builder's hook the message line ("messagemanager"; one, and never with
-// "text_tooltip"). Accepted and logged without an object, as their classes are not part of the
-// widget library yet: the text tooltip window and the shared sample memories.
+// Built here: the colour selector window, predefined styles and style files, template files, the
+// tooltip managers with their display (the "text_tooltip" bubble, or the message line that the
+// builder's hook makes for "messagemanager"; one of them, never both). Accepted and logged without
+// an object, as their classes are not part of the widget library yet: the shared sample memories.
 //
 // Thread: the message thread only.
 class SharedComponentsNode
@@ -56,10 +62,15 @@ public:
 private:
     void Release();
     void BuildElement(const rapidxml::xml_node<>& element);
+    void MakeTooltipManagers();
 
     SShared& mContext;
     Hooks mHooks;
     std::unique_ptr<ColorSelector> mColorSelectorWindow;
+    // The managers go before the bubble they show on.
+    std::unique_ptr<Widgets::Tooltip> mTooltipBubble;
+    std::unique_ptr<Widgets::ParamTooltipManager> mParamTooltipManager;
+    std::unique_ptr<Widgets::TextTooltipManager> mTextTooltipManager;
     std::string mMessageManagerParent;
     bool mHasTextTooltip = false;
 };

@@ -2,18 +2,21 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
 #include "CException.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Preset/InstrumentTable.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -42,6 +45,21 @@ std::int64_t NowMicros()
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// Widgets with a tooltip text go to the text tooltip manager, parameter-bound widgets to the
+// parameter tooltip manager unless their "param-tooltip" is 0 (node first, then its style).
+void RegisterTooltips(SShared& shared, SmartComponent& component, const rapidxml::xml_node<>& node)
+{
+    if (shared.mTextTooltipManager != nullptr && !Widgets::TextTooltipManager::TooltipTextOf(component).empty())
+        shared.mTextTooltipManager->Register(&component);
+    auto* binding = dynamic_cast<IViewControlled*>(&component);
+    if (shared.mParamTooltipManager == nullptr || binding == nullptr || !binding->HasController())
+        return;
+    const auto* wanted = XMLUtils::FindAttributeOrStyle("param-tooltip", &node, shared.GetStyleOf(&node));
+    if (wanted != nullptr && std::atoi(wanted->value()) <= 0)
+        return;
+    shared.mParamTooltipManager->Register(&component, binding);
 }
 
 } // namespace
@@ -118,6 +136,7 @@ void UIBuilder::RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartC
     // Read before the parent's entry is made: the entry keeps the bounds relative to the parent.
     // A refused element leaves with its component, which leaves the parent's children.
     InitSmartComponentFromXML(node, child, context);
+    RegisterTooltips(mShared, child, node);
     parent.AddChild(std::move(component));
     const std::string name = child.getName().toStdString();
     if (!mShared.mComponents.emplace(name, &child).second)

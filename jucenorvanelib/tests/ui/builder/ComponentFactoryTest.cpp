@@ -22,6 +22,14 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/ListsMeters/FileNavigator.h"
+#include "Widgets/ListsMeters/LoggerOutputView.h"
+#include "Widgets/ListsMeters/ParamTextDisplay.h"
+#include "Widgets/ListsMeters/SCList.h"
+#include "Widgets/ListsMeters/VuMeter.h"
+#include "Widgets/ListsMeters/VuMeterReadouts.h"
+#include "Widgets/ListsMeters/VuMeterViews.h"
+#include "Widgets/ListsMeters/WebBrowser.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
@@ -114,6 +122,15 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
     {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
+    {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
+    {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
+    {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
+    {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
+    {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
+    {"vumeter", typeid(Norvane::JuceNorvaneLib::Widgets::VuMeter)},
+    {"vumeterpeak", typeid(Norvane::JuceNorvaneLib::Widgets::VuMeterPeakDisplay)},
+    {"sclist", typeid(Norvane::JuceNorvaneLib::Widgets::SCList)},
+    {"file_navigator", typeid(Norvane::JuceNorvaneLib::Widgets::FileNavigator)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -182,6 +199,9 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
+    {"vumeterclip", "t: Missing required parameter Peak."},
+    {"zoomablecomponent", "t: Attribute (attached_comp) required not defined"},
+    {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
 };
 
 class ComponentFactoryTest : public BuilderFixture

@@ -1,0 +1,78 @@
+#include "Widgets/ListsMeters/ListsMetersCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/ListsMeters/FileNavigator.h"
+#include "Widgets/ListsMeters/LoggerOutputView.h"
+#include "Widgets/ListsMeters/ParamTextDisplay.h"
+#include "Widgets/ListsMeters/SCList.h"
+#include "Widgets/ListsMeters/VuMeter.h"
+#include "Widgets/ListsMeters/VuMeterReadouts.h"
+#include "Widgets/ListsMeters/VuMeterViews.h"
+#include "Widgets/ListsMeters/WebBrowser.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators {
+
+std::unique_ptr<SmartComponent> LoggerOutput(const ComponentRequest& r)
+{
+    return LoggerOutputView::Create(r.name);
+}
+
+std::unique_ptr<SmartComponent> ParamText(const ComponentRequest& r)
+{
+    return ParamTextDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> WebBrowser(const ComponentRequest& r)
+{
+    return std::make_unique<Widgets::WebBrowser>(r.name, "");
+}
+
+// The meter reads its "optionalcolor" children itself; none of them is a component.
+std::unique_ptr<SmartComponent> SoftVuMeter(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Widgets::SoftVuMeter::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ImageVuMeter(const ComponentRequest& r)
+{
+    return Widgets::ImageVuMeter::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VuMeter(const ComponentRequest& r)
+{
+    return Widgets::VuMeter::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VuMeterClip(const ComponentRequest& r)
+{
+    return Widgets::VuMeterClip::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VuMeterPeak(const ComponentRequest& r)
+{
+    return VuMeterPeakDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ZoomableComponent(const ComponentRequest& r)
+{
+    return Widgets::ZoomableComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ZoomableHeader(const ComponentRequest& r)
+{
+    return Widgets::ZoomableHeader::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r)
+{
+    return Widgets::SCList::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r)
+{
+    return Widgets::FileNavigator::Create(r.node, r.name, r.builder.GetContext());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the lists, viewers and meters, one per tag; the component table names
+// them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators {
+
+using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+std::unique_ptr<SmartComponent> LoggerOutput(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ParamText(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> WebBrowser(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SoftVuMeter(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ImageVuMeter(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VuMeter(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VuMeterClip(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VuMeterPeak(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ZoomableComponent(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ZoomableHeader(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

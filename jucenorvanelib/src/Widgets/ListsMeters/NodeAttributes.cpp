@@ -1,0 +1,53 @@
+#include "Widgets/ListsMeters/NodeAttributes.h"
+
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "LookAndFeel/NColour.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+std::string_view ValueOf(const rapidxml::xml_attribute<>* attribute)
+{
+    return {attribute->value(), attribute->value_size()};
+}
+
+} // namespace
+
+NodeAttributes::NodeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, bool ownOnly)
+    : mNode(node), mStyle(ownOnly ? nullptr : shared.GetStyleOf(&node)), mShared(shared)
+{
+}
+
+const rapidxml::xml_attribute<>* NodeAttributes::Find(std::string_view name) const
+{
+    return XMLUtils::FindAttributeOrStyle(name, &mNode, mStyle);
+}
+
+double NodeAttributes::Number(std::string_view name, double fallback) const
+{
+    const auto* attribute = Find(name);
+    return attribute == nullptr ? fallback : XMLUtils::EvaluateExpression(mShared, ValueOf(attribute));
+}
+
+bool NodeAttributes::Bool(std::string_view name, bool fallback) const
+{
+    return XMLUtils::GetBoolAttributeValue(name, &mNode, mStyle, fallback, mShared.mVariables);
+}
+
+std::string NodeAttributes::Text(std::string_view name, std::string_view fallback) const
+{
+    const auto* attribute = Find(name);
+    return attribute == nullptr ? std::string(fallback) : mShared.ResolveConstants(ValueOf(attribute));
+}
+
+std::optional<juce::Colour> NodeAttributes::Colour(std::string_view name) const
+{
+    const auto* attribute = Find(name);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return LookAndFeel::NColour::ParseColour(mShared, std::string(ValueOf(attribute)));
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

@@ -1,0 +1,179 @@
+#include "ListsMetersTestSupport.h"
+#include "ZoomedList.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "ui/ResultListTestSupport.h"
+#include "Widgets/ISRows.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
+#include "Widgets/ResultList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::Widgets;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+
+class ZoomableComponentTest : public ListsMetersTest::StoreBuildFixture
+{
+protected:
+    ZoomableComponent& Zoomable(const std::string& attributes = "", const std::string& children = "")
+    {
+        const bool built = Build(R"(<zoomablecomponent title="Zoom" attached_comp="Content" w="200" h="100" )"
+                                 + attributes + R"(><smartcomponent title="Content" w="200" h="400" check-bounds="0"/>)" + children
+                                 + "</zoomablecomponent>");
+        EXPECT_TRUE(built) << LastError();
+        auto* zoomable = Find<ZoomableComponent>("Zoom");
+        if (zoomable == nullptr)
+            throw std::runtime_error("no zoomable area built");
+        return *zoomable;
+    }
+};
+
+TEST_F(ZoomableComponentTest, TheAttachedComponentIsShownThroughTheViewport)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    SmartComponent* content = zoomable.GetAttached();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(zoomable.GetViewport().getViewedComponent(), content);
+    EXPECT_EQ(zoomable.GetViewport().getBounds(), juce::Rectangle<int>(0, 0, 200, 100));
+    zoomable.SetViewY(150);
+    EXPECT_EQ(zoomable.GetViewArea().getY(), 150);
+    EXPECT_EQ(zoomable.GetViewArea().getHeight(), zoomable.GetViewport().getViewHeight());
+    EXPECT_FALSE(Build(R"(<zoomablecomponent title="Zoom" attached_comp="Missing"/>)"));
+    EXPECT_NE(LastError().find("ZoomableComponent Zoom : undefined attached_comp Missing"), std::string::npos);
+    EXPECT_FALSE(Build(R"(<zoomablecomponent title="Zoom" attached_comp="C" adapt-to-children-height="1"
+        adapt-to-children-width="1"><smartcomponent title="C"/></zoomablecomponent>)"));
+    EXPECT_NE(LastError().find("Zoom : A zoomable comp can't adapt to children both width and height."),
+              std::string::npos);
+}
+
+// Each zoom-in step multiplies the width by 1.1: without a bound, two hundred clicks overflow an int.
+TEST_F(ZoomableComponentTest, ZoomingStaysBetweenTheAreasSizeAndItsCap)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    SmartComponent* content = zoomable.GetAttached();
+    const struct
+    {
+        float factor;
+        int steps;
+        int width;
+    } cases[] = {
+        {1.1f, 1, 220},
+        {0.9f, 1, 200}, // 198 would be narrower than the area
+        {0.9f, 5, 200},
+        {1.1f, 300, 200 * ZoomableComponent::kMaxZoom},
+        {0.5f, 1, 100 * ZoomableComponent::kMaxZoom},
+    };
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < c.steps; ++i)
+            zoomable.ZoomHorizontally(c.factor, 0);
+        EXPECT_EQ(content->getWidth(), c.width) << c.factor << " x" << c.steps;
+    }
+}
+
+TEST_F(ZoomableComponentTest, EdgeAutoScrollStartsOnlyInsideTheEdgeZones)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    const struct
+    {
+        int y;
+        int step;
+    } cases[] = {{50, 0}, {10, 0}, {9, -10}, {50, 0}, {90, 0}, {91, 10}, {91, 0}};
+    for (const auto& c : cases)
+    {
+        zoomable.OnChildDraggedY(c.y);
+        EXPECT_EQ(zoomable.GetAutoScrollStep(), c.step) << c.y;
+    }
+    zoomable.OnChildDraggedY(95);
+    ASSERT_EQ(zoomable.GetAutoScrollStep(), 10);
+    zoomable.timerCallback(ZoomableComponent::kAutoScrollTimer);
+    EXPECT_EQ(zoomable.GetViewport().getViewPositionY(), 10);
+}
+
+TEST_F(ZoomableComponentTest, ScrollingIsReportedOnceAtItsStartAndOnceAtItsEnd)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    std::vector<int> reports;
+    UiTest::SignalOf<void(int)>(zoomable, "IsScrolling").connect([&](int v) { reports.push_back(v); });
+    zoomable.SetViewY(100);
+    zoomable.SetViewY(120);
+    EXPECT_TRUE(zoomable.IsScrolling());
+    zoomable.timerCallback(ZoomableComponent::kRestTimer);
+    zoomable.timerCallback(ZoomableComponent::kRestTimer);
+    EXPECT_EQ(reports, (std::vector<int>{1, 1, 0}));
+    const int rangeY = 400 - zoomable.GetViewport().getViewHeight();
+    const int rangeX = 200 - zoomable.GetViewport().getViewWidth();
+    EXPECT_NEAR(zoomable.GetScrollProportion().y, -120.0f / static_cast<float>(rangeY), 1e-6);
+    // Proportions are clamped to 0..1.
+    UiTest::SlotOf<void(double, double)>(zoomable, "ScrollToProportion")(0.5, 2.0);
+    EXPECT_EQ(zoomable.GetViewport().getViewPosition(), juce::Point<int>(static_cast<int>(std::nearbyint(rangeX * 0.5)), rangeY));
+    UiTest::SlotOf<void()>(zoomable, "ScrollToTopLeft")();
+    EXPECT_EQ(zoomable.GetViewport().getViewPosition(), juce::Point<int>(0, 0));
+}
+
+// Without a maximum, following the content's height must not shrink the area to nothing.
+TEST_F(ZoomableComponentTest, AdaptingToTheContentsHeightReadsAMissingCapAsNone)
+{
+    const struct
+    {
+        const char* attributes;
+        int height;
+    } cases[] = {{R"(adapt-to-children-height="1")", 400}, {R"(adapt-to-children-height="1" max-height="250")", 250}};
+    for (const auto& c : cases)
+    {
+        ZoomableComponent& zoomable = Zoomable(c.attributes);
+        zoomable.LayoutChildren();
+        EXPECT_EQ(zoomable.getHeight(), c.height) << c.attributes;
+    }
+}
+
+TEST_F(ZoomableComponentTest, AHeaderStaysOnItsEdgeWhileTheContentScrolls)
+{
+    ZoomableComponent& zoomable = Zoomable("", R"(<zoomableheader title="Head" fixed-edge="top" x="0" y="0" w="200" h="20"/>)");
+    auto* header = Find<ZoomableHeader>("Head");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getParentComponent(), &zoomable.GetViewport());
+    zoomable.SetViewY(150);
+    header->VisibleAreaChanged(zoomable.GetViewArea());
+    EXPECT_EQ(header->getY(), 0);
+    EXPECT_FALSE(Build(R"(<zoomablecomponent title="Zoom" attached_comp="C"><smartcomponent title="C"/>
+        <zoomableheader title="Head" fixed-edge="middle"/></zoomablecomponent>)"));
+    EXPECT_NE(LastError().find("Head : zoomable header fixed-edge attribute should be one of"), std::string::npos);
+}
+
+// A list that counts the texts its paint asks for.
+struct CountedRows final : ISRows
+{
+    int GetNbRows() const override { return 10000; }
+    std::string GetText(int row, int column) const override
+    {
+        ++asked;
+        return std::to_string(row) + ":" + std::to_string(column);
+    }
+    void RefreshRows() override {}
+    mutable int asked = 0;
+};
+
+TEST_F(ZoomableComponentTest, AListInTheAreaPaintsOnlyItsVisibleRowsAfterScrolling)
+{
+    CountedRows rows;
+    ZoomableComponent zoomable("Zoom", "List", {});
+    ResultList& list = ListsMetersTest::AttachList(zoomable, rows, UiTest::TestResultListLook(), 300, 200);
+    list.InitAfterAllGUILoaded(Norvane::JuceNorvaneLib::DeclarativeUI::SShared());
+    ASSERT_EQ(list.GetScrollingContainer(), &zoomable);
+    ASSERT_GT(list.getHeight(), 100000);
+    zoomable.SetViewY(5000 * list.GetRowHeight());
+    rows.asked = 0;
+    UiTest::RenderSnapshot(zoomable);
+    const int visible = 200 / list.GetRowHeight();
+    EXPECT_GT(rows.asked, 0);
+    EXPECT_LE(rows.asked, (visible + 2) * 3);
+}
+
+} // namespace
