@@ -107,7 +107,6 @@ protected:
         mController->terminate();
         OnMessageThread<int>([] { return 0; });
         mController = nullptr;
-        ::unlink((Norvane::IPC::MakeSocketPath(mName) + ".lock").c_str());
     }
 
     // One request through the socket, as a client in another process sends it.
@@ -296,6 +295,7 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
         {"noteplayed", "[]"},
         {"noteplayed x", "Error: incorrect number of arguments in command 'note played'\n"},
         {"logs gui debug", "[LOG] Category gui updated to debug\n"},
+        {"logs nosuch debug", "Error: unknown log category 'nosuch'. Check log.conf for the list of categories.\n"},
         {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
         {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
@@ -313,6 +313,30 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
     // The frame drops one final line break of a reply; the rest reaches a client as it is.
     EXPECT_EQ(Ask("help help"), "help [command] :\n    this help. Type 'help <command>' for more info on a specific commmand.");
     EXPECT_EQ(Ask("HE --complete 0"), "help");
+}
+
+TEST_F(RemoteControllerTest, TheLogsCommandKeepsNoCategoryTheProgramAndItsConfigurationDoNotKnow)
+{
+    // As log.conf would: a category of the user's own besides the program's, and the console's own
+    // category, which its requests log on.
+    TestSupport::ScopedLogCapture capture({{"arc", CLog::Warning}, {"from_log_conf", CLog::Warning}}, nullptr);
+    const auto categoryCount = [] {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        std::lock_guard lock(log.GetMutex());
+        return log.GetSettings().mCategories.size();
+    };
+    const std::size_t before = categoryCount();
+    const std::string longName(2000, 'x');
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(Execute("logs c" + std::to_string(i) + longName + " debug").starts_with("Error: unknown log category"));
+    EXPECT_EQ(categoryCount(), before);
+
+    EXPECT_EQ(Execute("logs from_log_conf info"), "[LOG] Category from_log_conf updated to info\n");
+    EXPECT_EQ(Execute("logs database debug"), "[LOG] Category database updated to debug\n");
+    CLog& log = CSingleton<CLog>::GetInstance();
+    std::lock_guard lock(log.GetMutex());
+    EXPECT_EQ(log.GetSettings().mCategories.at("from_log_conf"), CLog::Info);
+    EXPECT_EQ(log.GetSettings().mCategories.at("database"), CLog::Debug);
 }
 
 TEST_F(RemoteControllerTest, HelpListsTheThirtySixCommandsInOrder)
@@ -468,7 +492,6 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
         std::string reply;
         EXPECT_EQ(client.WaitForReply(reply).GetCode(), Norvane::IPC::IPCErrorCode::kTimedOut);
     }
-    ::unlink((Norvane::IPC::MakeSocketPath(orphanName) + ".lock").c_str());
 }
 
 TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileARequestWaitsForTheMessageThreadDoesNotHang)
@@ -529,7 +552,6 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
 
     // The instrument's keyboard-note parameters are what the engine reports sounding notes through.
     EXPECT_TRUE(mController->GetReservedStateParamId(0, 0).has_value());
-    ::unlink((Norvane::IPC::MakeSocketPath(name) + ".lock").c_str());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetHost(), nullptr);
