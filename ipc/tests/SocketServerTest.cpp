@@ -236,6 +236,8 @@ TEST(SocketServer, AStaleSocketFileIsReplaced)
 {
     const std::string name = UniqueServerName("stale");
     const std::string path = MakeSocketPath(name);
+    // As an earlier run left it: the folder exists, and so does a socket nobody listens at.
+    ASSERT_EQ(SocketFolder::ForCurrentUser().Prepare(), SocketFolder::Verdict::kUsable);
     {
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
         socklen_t length = 0;
