@@ -317,26 +317,22 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
 
 TEST_F(RemoteControllerTest, TheLogsCommandKeepsNoCategoryTheProgramAndItsConfigurationDoNotKnow)
 {
-    // As log.conf would: a category of the user's own besides the program's, and the console's own
-    // category, which its requests log on.
-    TestSupport::ScopedLogCapture capture({{"arc", CLog::Warning}, {"from_log_conf", CLog::Warning}}, nullptr);
-    const auto categoryCount = [] {
-        CLog& log = CSingleton<CLog>::GetInstance();
-        std::lock_guard lock(log.GetMutex());
-        return log.GetSettings().mCategories.size();
-    };
-    const std::size_t before = categoryCount();
+    // As log.conf would: a category of the user's own besides the program's.
+    TestSupport::ScopedLogCapture capture({{"from_log_conf", CLog::Warning}}, nullptr);
     const std::string longName(2000, 'x');
+    const auto refusedName = [&](int i) { return "c" + std::to_string(i) + longName; };
     for (int i = 0; i < 200; ++i)
-        EXPECT_TRUE(Execute("logs c" + std::to_string(i) + longName + " debug").starts_with("Error: unknown log category"));
-    EXPECT_EQ(categoryCount(), before);
-
+        EXPECT_TRUE(Execute("logs " + refusedName(i) + " debug").starts_with("Error: unknown log category"));
     EXPECT_EQ(Execute("logs from_log_conf info"), "[LOG] Category from_log_conf updated to info\n");
     EXPECT_EQ(Execute("logs database debug"), "[LOG] Category database updated to debug\n");
+
     CLog& log = CSingleton<CLog>::GetInstance();
     std::lock_guard lock(log.GetMutex());
-    EXPECT_EQ(log.GetSettings().mCategories.at("from_log_conf"), CLog::Info);
-    EXPECT_EQ(log.GetSettings().mCategories.at("database"), CLog::Debug);
+    const auto& categories = log.GetSettings().mCategories;
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(categories.contains(refusedName(i)));
+    EXPECT_EQ(categories.at("from_log_conf"), CLog::Info);
+    EXPECT_EQ(categories.at("database"), CLog::Debug);
 }
 
 TEST_F(RemoteControllerTest, HelpListsTheThirtySixCommandsInOrder)
