@@ -45,7 +45,6 @@ public:
         RunOnMessageThread([this] { mConsole.reset(); });
         mController->terminate();
         RunOnMessageThread([] {});
-        ::unlink((Norvane::IPC::MakeSocketPath(mName) + ".lock").c_str());
     }
 
     static void RunOnMessageThread(const std::function<void()>& work)

@@ -6,8 +6,8 @@
 
 namespace Norvane::IPC {
 
-// A server named N listens at kSocketPathPrefix + N.
-inline constexpr std::string_view kSocketPathPrefix = "/tmp/Norvane.";
+// A server named N listens at kSocketNamePrefix + N inside its user's console folder (SocketFolder).
+inline constexpr std::string_view kSocketNamePrefix = "Norvane.";
 // The mach service prefix of the XPC transport, which does not exist on this platform.
 inline constexpr std::string_view kXPCServicePrefix = "com.norvane.";
 inline constexpr std::string_view kSourceKey = "source";

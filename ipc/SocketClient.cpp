@@ -29,10 +29,13 @@ IPCErrorCode Error(IPCErrorCode::Code code)
 } // namespace
 
 SocketClient::SocketClient(std::string name, std::string serverName, NotificationHandler onNotification,
-                           unsigned timeoutMs, bool connectNow)
+                           unsigned timeoutMs, bool connectNow, Options options)
     : IMessageClient(std::move(name), std::move(serverName)), mTimeout(timeoutMs),
       mOnNotification(std::move(onNotification))
 {
+    const SocketFolder folder = options.mFolder.value_or(SocketFolder::ForCurrentUser());
+    mSocketPath = folder.SocketPath(GetServerName());
+    mServerUid = options.mServerUid.value_or(folder.mOwner);
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
     {
@@ -136,11 +139,19 @@ IPCErrorCode SocketClient::Connect()
     if (socket < 0)
         return Error(IPCErrorCode::kConnectionFailed);
     socklen_t length = 0;
-    const sockaddr_un address = MakeSocketAddress(MakeSocketPath(GetServerName()), length);
+    const sockaddr_un address = MakeSocketAddress(mSocketPath, length);
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0)
     {
         ::close(socket);
         return Error(IPCErrorCode::kConnectionFailed);
+    }
+    if (const std::optional<uid_t> peer = GetPeerUid(socket); peer != mServerUid)
+    {
+        ::close(socket);
+        return IPCErrorCode(IPCErrorCode::kConnectionFailed,
+                            "refused: " + mSocketPath + " is served by " +
+                                (peer ? "uid " + std::to_string(*peer) : std::string("an unknown user")) +
+                                ", not by uid " + std::to_string(mServerUid));
     }
     mSocket = socket;
     return kNoError;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ipc/IMessageClient.h"
+#include "ipc/SocketFolder.h"
 #include "ipc/SocketFrame.h"
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,13 +17,31 @@ namespace Norvane::IPC {
 // The client of a SocketServer. A reader thread of its own does all socket reads and writes and
 // calls the notification handler; the caller's operations hand it work and wait for the result.
 //
+// It talks only to a server of its own user: a socket served by another uid is left before a byte
+// is sent, and the connection fails with a message that says so (a stranger could otherwise read
+// the commands, paths included, and answer in the instrument's place).
+//
 // Threads: one caller at a time (any thread) and the reader thread. The notification handler runs
 // on the reader thread and must not call this client's waiting operations.
 class SocketClient final : public IMessageClient
 {
 public:
+    struct Options
+    {
+        // Where the server's socket lives; none means the folder of the user this process runs as.
+        std::optional<SocketFolder> mFolder;
+        // The uid the server must run as; none means the folder's owner.
+        std::optional<uid_t> mServerUid;
+    };
+
     SocketClient(std::string name, std::string serverName, NotificationHandler onNotification, unsigned timeoutMs,
-                 bool connectNow);
+                 bool connectNow)
+        : SocketClient(std::move(name), std::move(serverName), std::move(onNotification), timeoutMs, connectNow,
+                       Options{})
+    {
+    }
+    SocketClient(std::string name, std::string serverName, NotificationHandler onNotification, unsigned timeoutMs,
+                 bool connectNow, Options options);
     ~SocketClient() override;
 
     IPCErrorCode SendMessage(const std::string& message, bool ensureConnection) override;
@@ -48,6 +68,8 @@ private:
     bool ReadExactly(unsigned char* target, std::size_t count, std::chrono::steady_clock::time_point start,
                      IPCErrorCode& error, bool mayGiveUpAtStart);
 
+    std::string mSocketPath;
+    uid_t mServerUid = 0;
     std::atomic<int> mSocket{-1};
     int mWakeWrite = -1;
     int mWakeRead = -1;

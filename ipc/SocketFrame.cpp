@@ -1,6 +1,7 @@
 #include "ipc/SocketFrame.h"
 
 #include "ipc/IPCConstants.h"
+#include "ipc/SocketFolder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,7 +98,7 @@ std::uint32_t ReadLength(const unsigned char bytes[4])
 
 std::string MakeSocketPath(std::string_view serverName)
 {
-    return std::string(kSocketPathPrefix) + std::string(serverName);
+    return SocketFolder::ForCurrentUser().SocketPath(serverName);
 }
 
 sockaddr_un MakeSocketAddress(const std::string& path, socklen_t& addressLength)
@@ -108,6 +109,15 @@ sockaddr_un MakeSocketAddress(const std::string& path, socklen_t& addressLength)
     std::memcpy(address.sun_path, path.data(), count);
     addressLength = static_cast<socklen_t>(2 + count);
     return address;
+}
+
+std::optional<uid_t> GetPeerUid(int socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials))
+        return std::nullopt;
+    return credentials.uid;
 }
 
 } // namespace Norvane::IPC

@@ -30,9 +30,12 @@ std::optional<SocketFrame> ParseFrame(std::string_view text);
 
 std::uint32_t ReadLength(const unsigned char bytes[4]);
 
-// "/tmp/Norvane." followed by the server name.
+// The socket of a server name in the current user's console folder (SocketFolder).
 std::string MakeSocketPath(std::string_view serverName);
 // The address of a path, cut at 102 characters; its length for bind and connect in addressLength.
 sockaddr_un MakeSocketAddress(const std::string& path, socklen_t& addressLength);
+// The uid the process at the other end of a connected local socket ran as when it connected (or,
+// for a server, when it began to listen); none when the system does not tell.
+std::optional<uid_t> GetPeerUid(int socket);
 
 } // namespace Norvane::IPC

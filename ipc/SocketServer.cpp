@@ -1,5 +1,6 @@
 #include "ipc/SocketServer.h"
 
+#include "CLog.h"
 #include "ipc/IPCConstants.h"
 #include "ipc/SocketFrame.h"
 #include "stlutils/ThreadName.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace Norvane::IPC {
@@ -21,17 +23,18 @@ namespace {
 constexpr auto kPassWait = std::chrono::milliseconds(50);
 
 // A file at path that another user owns is not ours to remove or reuse.
-bool OwnedByAnotherUser(const std::string& path)
+bool OwnedByAnotherUser(const std::string& path, uid_t owner)
 {
     struct stat status{};
-    return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
+    return ::lstat(path.c_str(), &status) == 0 && status.st_uid != owner;
 }
 
 } // namespace
 
 SocketServer::SocketServer(const std::string& name, Options options)
-    : IMessageServer(name), mSocketPath(MakeSocketPath(name)), mLockPath(mSocketPath + ".lock"),
-      mOptions(options)
+    : IMessageServer(name), mOptions(std::move(options)),
+      mFolder(mOptions.mFolder.value_or(SocketFolder::ForCurrentUser())), mSocketPath(mFolder.SocketPath(name)),
+      mLockPath(mSocketPath + ".lock")
 {
     mLimits.mPeerUid = mOptions.mPeerUid.value_or(::geteuid());
     mLimits.mMaxFrameSize = mOptions.mMaxFrameSize != 0 ? mOptions.mMaxFrameSize : kMaxServerFrameSize;
@@ -147,6 +150,7 @@ void SocketServer::RunLoop()
             continue;
         }
         ServePass();
+        CloseStalledSessions();
     }
     FlushNotifications(std::chrono::steady_clock::now() + mOptions.mShutdownFlushBound);
     {
@@ -158,37 +162,72 @@ void SocketServer::RunLoop()
 
 void SocketServer::SetUpListeningSocket()
 {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return;
-    socklen_t addressLength = 0;
-    const sockaddr_un address = MakeSocketAddress(mSocketPath, addressLength);
-
-    // A link planted at the lock path is not followed, and a lock file or socket of another user
-    // is left alone: this server keeps retrying as if the lock were held.
-    const int lockFile = ::open(mLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    struct stat lockStatus{};
-    if (lockFile < 0 || ::fstat(lockFile, &lockStatus) != 0 || lockStatus.st_uid != ::geteuid() ||
-        !S_ISREG(lockStatus.st_mode) || ::flock(lockFile, LOCK_EX | LOCK_NB) != 0 ||
-        OwnedByAnotherUser(mSocketPath))
+    if (const SocketFolder::Verdict verdict = mFolder.Prepare(); verdict != SocketFolder::Verdict::kUsable)
     {
-        if (lockFile >= 0)
-            ::close(lockFile);
-        ::close(socket);
+        ReportRefusal(mFolder.Describe(verdict));
         return;
     }
+    std::string refusal;
+    const int lockFile = TakeLock(refusal);
+    if (lockFile < 0)
+    {
+        ReportRefusal(refusal);
+        return;
+    }
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    socklen_t addressLength = 0;
+    const sockaddr_un address = MakeSocketAddress(mSocketPath, addressLength);
     ::unlink(mSocketPath.c_str());
     // Connections are refused until listen, so the mode is right before anyone can connect.
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 ||
+    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&address), addressLength) != 0 ||
         ::chmod(mSocketPath.c_str(), 0600) != 0 || ::listen(socket, 3) != 0)
     {
-        ::close(socket);
+        ReportRefusal("cannot listen at " + mSocketPath + ": " + std::strerror(errno));
+        if (socket >= 0)
+            ::close(socket);
         ::unlink(mSocketPath.c_str());
+        ::unlink(mLockPath.c_str());
         ::close(lockFile);
         return;
     }
+    mLastRefusal.clear();
     mLockFile = lockFile;
     mListeningSocket = socket;
+}
+
+int SocketServer::TakeLock(std::string& refusal) const
+{
+    // A link planted at the lock path is not followed, and a lock file or socket of another user
+    // is left alone.
+    const int lockFile = ::open(mLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat lockStatus{};
+    if (lockFile < 0 || ::fstat(lockFile, &lockStatus) != 0 || lockStatus.st_uid != mFolder.mOwner ||
+        !S_ISREG(lockStatus.st_mode) || OwnedByAnotherUser(mSocketPath, mFolder.mOwner))
+    {
+        refusal = "the lock file " + mLockPath + " or the socket " + mSocketPath + " is not this user's own file";
+        if (lockFile >= 0)
+            ::close(lockFile);
+        return -1;
+    }
+    // The previous holder removes the file as it lets go: a lock taken on a file that is no longer
+    // at the path guards nothing, and the next attempt opens the new one.
+    struct stat pathStatus{};
+    if (::flock(lockFile, LOCK_EX | LOCK_NB) != 0 || ::stat(mLockPath.c_str(), &pathStatus) != 0 ||
+        pathStatus.st_ino != lockStatus.st_ino || pathStatus.st_dev != lockStatus.st_dev)
+    {
+        refusal = "another instrument serves " + GetName() + " at " + mSocketPath;
+        ::close(lockFile);
+        return -1;
+    }
+    return lockFile;
+}
+
+void SocketServer::ReportRefusal(const std::string& reason)
+{
+    if (reason == mLastRefusal)
+        return;
+    mLastRefusal = reason;
+    LogError("ipc", "The console " + GetName() + " does not serve: " + reason + ".");
 }
 
 void SocketServer::CloseListeningSocket()
@@ -198,7 +237,9 @@ void SocketServer::CloseListeningSocket()
         ::close(socket);
     if (mLockFile >= 0)
     {
+        // Removed while still locked, so that nobody takes the lock of a file about to go.
         ::unlink(mSocketPath.c_str());
+        ::unlink(mLockPath.c_str());
         ::close(mLockFile);
         mLockFile = -1;
     }
@@ -260,6 +301,8 @@ void SocketServer::AcceptSession()
     if (!slot && mSessions.size() < mOptions.mMaxSessions)
         slot = &mSessions.emplace_back();
     if (!slot)
+        slot = EvictOldestIdleSession();
+    if (!slot)
     {
         // Beyond the session cap a connection is accepted only to be closed.
         const int extra = ::accept4(mListeningSocket.load(), nullptr, nullptr, SOCK_CLOEXEC);
@@ -270,6 +313,27 @@ void SocketServer::AcceptSession()
     ++mSessionCounter;
     *slot = std::make_shared<SocketSession>(static_cast<std::int64_t>(mSessionCounter), GetName(), mHandler,
                                             mListeningSocket.load(), mLimits);
+}
+
+std::shared_ptr<SocketSession>* SocketServer::EvictOldestIdleSession()
+{
+    std::shared_ptr<SocketSession>* oldest = nullptr;
+    for (auto& entry : mSessions)
+        if (entry && entry->GetState() == SocketSession::kIdle &&
+            (!oldest || entry->GetLastActivity() < (*oldest)->GetLastActivity()))
+            oldest = &entry;
+    if (oldest)
+        (*oldest)->Close();
+    return oldest;
+}
+
+void SocketServer::CloseStalledSessions()
+{
+    const auto now = SocketSession::Clock::now();
+    std::lock_guard lock(mSessionsLock);
+    for (const auto& session : mSessions)
+        if (session && session->HasStalledFrame(now, mOptions.mFrameTimeout))
+            session->Close();
 }
 
 void SocketServer::ServePass()
@@ -294,8 +358,6 @@ void SocketServer::ServePass()
     if (ready <= 0)
         return;
     std::lock_guard lock(mSessionsLock);
-    if ((polled[0].revents & POLLIN) != 0)
-        AcceptSession();
     for (std::size_t i = 0; i < polledSessions.size(); ++i)
     {
         SocketSession& session = *polledSessions[i];
@@ -307,6 +369,9 @@ void SocketServer::ServePass()
         else if ((events & (POLLOUT | POLLHUP | POLLERR)) != 0)
             session.ContinueSend();
     }
+    // Accepted after the reads, so that a session whose frame has begun is not taken for idle.
+    if ((polled[0].revents & POLLIN) != 0)
+        AcceptSession();
 }
 
 } // namespace Norvane::IPC

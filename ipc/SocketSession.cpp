@@ -14,15 +14,6 @@ namespace Norvane::IPC {
 
 namespace {
 
-bool PeerIs(int socket, uid_t uid)
-{
-    ucred credentials{};
-    socklen_t length = sizeof(credentials);
-    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials))
-        return false;
-    return credentials.uid == uid;
-}
-
 bool WouldBlock(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK;
@@ -40,13 +31,14 @@ SocketSession::SocketSession(std::int64_t id, std::string serverName, IMessageSe
                                SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (socket < 0)
         return;
-    if (!PeerIs(socket, mLimits.mPeerUid))
+    if (GetPeerUid(socket) != mLimits.mPeerUid)
     {
         ::close(socket);
         return;
     }
     mSocket = socket;
     mState = kIdle;
+    mLastActivity = Clock::now();
 }
 
 SocketSession::~SocketSession()
@@ -62,6 +54,11 @@ void SocketSession::Close()
         mSocket = -1;
     }
     mState = kClosed;
+}
+
+bool SocketSession::HasStalledFrame(Clock::time_point now, std::chrono::milliseconds timeout) const
+{
+    return (mState == kReadingLength || mState == kReadingBody) && now - mFrameStart > timeout;
 }
 
 void SocketSession::ReadStep()
@@ -96,6 +93,8 @@ bool SocketSession::ReadOneFrame()
                 Close();
                 return false;
             }
+            if (mLengthBytesRead == 0)
+                mFrameStart = Clock::now();
             mLengthBytesRead += static_cast<std::uint32_t>(got);
         }
         mByteCount = ReadLength(mReadBuffer.data());
@@ -124,6 +123,7 @@ bool SocketSession::ReadOneFrame()
         mByteCount -= static_cast<std::uint32_t>(got);
     }
     HandleFrame();
+    mLastActivity = Clock::now();
     if (mState == kClosed || mState == kSending)
         return false;
     mState = kIdle;
@@ -205,6 +205,7 @@ bool SocketSession::SendPending(std::optional<std::chrono::steady_clock::time_po
     mSendBuffer.clear();
     mSent = 0;
     mState = kIdle;
+    mLastActivity = Clock::now();
     return true;
 }
 

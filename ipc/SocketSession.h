@@ -18,6 +18,8 @@ namespace Norvane::IPC {
 class SocketSession final : public IMessageServer::Session, public std::enable_shared_from_this<SocketSession>
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     enum State : int
     {
         kIdle = 0,
@@ -51,6 +53,10 @@ public:
 
     int GetState() const { return mState; }
     int GetSocket() const { return mSocket; }
+    // When a frame last arrived whole or an answer left whole (or the session began).
+    Clock::time_point GetLastActivity() const { return mLastActivity; }
+    // A frame has begun to arrive and its rest has not come within the time-out.
+    bool HasStalledFrame(Clock::time_point now, std::chrono::milliseconds timeout) const;
 
     // The socket is readable.
     void ReadStep();
@@ -85,6 +91,8 @@ private:
     std::string mReceiveBuffer;
     std::string mSendBuffer;
     std::size_t mSent = 0;
+    Clock::time_point mFrameStart;
+    Clock::time_point mLastActivity;
     std::array<unsigned char, 1024> mReadBuffer{};
 };
 

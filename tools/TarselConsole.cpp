@@ -4,10 +4,12 @@
 //
 // The arguments are passed on as they are: blanks, quotes and backslashes inside one argument are
 // escaped so that the console sees the same arguments. Exit status: 0 for a reply, 1 for a reply
-// that reports an error ("Error: ..."), 2 for a bad command line, 3 when no instrument answers.
+// that reports an error ("Error: ..."), 2 for a bad command line, 3 when no instrument answers
+// (including a socket served by another user, which is never talked to).
 
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
+#include "ipc/SocketFrame.h"
 
 #include <iostream>
 #include <string>
@@ -65,8 +67,11 @@ int main(int argc, char** argv)
         result = client.WaitForReply(reply);
     if (!result.IsSuccess())
     {
-        std::cerr << "no instrument answers at " << Norvane::IPC::kSocketPathPrefix << name << " (code "
-                  << result.GetCode() << ")\n";
+        std::cerr << "no instrument answers at " << Norvane::IPC::MakeSocketPath(name) << " (code "
+                  << result.GetCode() << ")";
+        if (!result.GetMessage().empty())
+            std::cerr << ": " << result.GetMessage();
+        std::cerr << "\n";
         return 3;
     }
     std::cout << reply;

@@ -1,3 +1,4 @@
+#include "ipc/SocketFolder.h"
 #include "ipc/SocketFrame.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,6 @@ TEST(SocketFrame, LongSocketPathsAreCutAt102Characters)
     const std::string path = MakeSocketPath(std::string(200, 'x'));
     const sockaddr_un address = MakeSocketAddress(path, length);
     EXPECT_EQ(length, 2 + 102);
-    EXPECT_EQ(std::string(address.sun_path, 13), "/tmp/Norvane.");
-    EXPECT_EQ(MakeSocketPath("Tarsel3.control"), "/tmp/Norvane.Tarsel3.control");
+    EXPECT_EQ(std::string(address.sun_path, 102), path.substr(0, 102));
+    EXPECT_EQ(MakeSocketPath("Tarsel3.control"), SocketFolder::ForCurrentUser().mPath + "/Norvane.Tarsel3.control");
 }

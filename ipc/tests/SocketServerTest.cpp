@@ -3,6 +3,7 @@
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
 #include "ipc/IPCServer.h"
+#include "ipc/SocketFolder.h"
 #include "ipc/SocketServer.h"
 
 #include <gtest/gtest.h>
@@ -169,11 +170,17 @@ TEST(SocketServer, APeerRunningAsAnotherUserIsClosedWithoutReply)
     EXPECT_EQ(reply, "");
 }
 
-TEST(SocketServer, TheSocketIsPrivateToItsUserAndGoesAwayWithTheServer)
+TEST(SocketServer, TheSocketIsPrivateToItsUserAndGoesAwayWithItsLockFileWhenTheServerStops)
 {
     auto echo = std::make_unique<EchoServer>();
     const std::string path = echo->Server().GetSocketPath();
+    const SocketFolder folder = SocketFolder::ForCurrentUser();
+    EXPECT_EQ(path, folder.mPath + "/Norvane." + echo->Name());
     struct stat status{};
+    ASSERT_EQ(::lstat(folder.mPath.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -181,7 +188,8 @@ TEST(SocketServer, TheSocketIsPrivateToItsUserAndGoesAwayWithTheServer)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     echo.reset();
     EXPECT_NE(::stat(path.c_str(), &status), 0);
-    ::unlink((path + ".lock").c_str());
+    // A lock file left behind would outlive the instrument for good.
+    EXPECT_NE(::stat((path + ".lock").c_str(), &status), 0);
 }
 
 TEST(SocketServer, ASecondServerOfTheSameNameTakesOverWhenTheFirstStops)
@@ -228,6 +236,8 @@ TEST(SocketServer, AStaleSocketFileIsReplaced)
 {
     const std::string name = UniqueServerName("stale");
     const std::string path = MakeSocketPath(name);
+    // As an earlier run left it: the folder exists, and so does a socket nobody listens at.
+    ASSERT_EQ(SocketFolder::ForCurrentUser().Prepare(), SocketFolder::Verdict::kUsable);
     {
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
         socklen_t length = 0;
@@ -243,26 +253,75 @@ TEST(SocketServer, AStaleSocketFileIsReplaced)
     EXPECT_TRUE(client.ReadFrame());
 }
 
-TEST(SocketServer, SessionsBeyondTheCapAreClosedAndTheFirstIsStillServed)
+TEST(SocketServer, AtTheCapTheSessionIdleTheLongestMakesRoomForANewOne)
 {
     SocketServer::Options options;
     options.mMaxSessions = 4;
     EchoServer echo(options);
-    RawConnection first(echo.Name());
-    ASSERT_TRUE(first.SendBytes(ClientFrame("one")));
-    ASSERT_TRUE(first.ReadFrame());
-    std::vector<std::unique_ptr<RawConnection>> others;
-    for (int i = 0; i < 3; ++i)
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 4; ++i)
     {
-        others.push_back(std::make_unique<RawConnection>(echo.Name()));
-        ASSERT_TRUE(others.back()->SendBytes(ClientFrame("fill")));
-        ASSERT_TRUE(others.back()->ReadFrame());
+        clients.push_back(std::make_unique<RawConnection>(echo.Name()));
+        ASSERT_TRUE(clients.back()->SendBytes(ClientFrame("fill")));
+        ASSERT_TRUE(clients.back()->ReadFrame());
     }
+    // The first client is asked again, so the second is now the one idle the longest.
+    ASSERT_TRUE(clients[0]->SendBytes(ClientFrame("again")));
+    ASSERT_TRUE(clients[0]->ReadFrame());
+    RawConnection extra(echo.Name());
+    ASSERT_TRUE(extra.SendBytes(ClientFrame("extra")));
+    EXPECT_EQ(extra.ReadFrame(), "source:" + echo.Name() + "\nmessage:echo:extra");
+    EXPECT_TRUE(clients[1]->WaitForClose());
+    for (const int kept : {0, 2, 3})
+    {
+        ASSERT_TRUE(clients[kept]->SendBytes(ClientFrame("still")));
+        EXPECT_TRUE(clients[kept]->ReadFrame()) << kept;
+    }
+}
+
+TEST(SocketServer, WhenNoSessionIsIdleANewConnectionIsClosedAndTheOthersFinishTheirFrames)
+{
+    SocketServer::Options options;
+    options.mMaxSessions = 4;
+    options.mFrameTimeout = std::chrono::minutes(10);
+    EchoServer echo(options);
+    const std::string frame = ClientFrame("busy");
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 4; ++i)
+    {
+        clients.push_back(std::make_unique<RawConnection>(echo.Name()));
+        ASSERT_TRUE(clients.back()->SendBytes(frame.substr(0, 10)));
+    }
+    // Every part frame was sent before the extra client connects: the server reads it no later than
+    // it accepts the extra one, so no session is idle then.
     RawConnection extra(echo.Name());
     extra.SendBytes(ClientFrame("extra"));
     EXPECT_TRUE(extra.WaitForClose());
-    ASSERT_TRUE(first.SendBytes(ClientFrame("two")));
-    EXPECT_TRUE(first.ReadFrame());
+    for (auto& client : clients)
+    {
+        ASSERT_TRUE(client->SendBytes(frame.substr(10)));
+        EXPECT_EQ(client->ReadFrame(), "source:" + echo.Name() + "\nmessage:echo:busy");
+    }
+}
+
+TEST(SocketServer, ClientsStallingInMidFrameAreClosedSoThatOthersAreServed)
+{
+    SocketServer::Options options;
+    options.mFrameTimeout = std::chrono::milliseconds(200);
+    EchoServer echo(options);
+    // As many as the cap: some stall inside the length, the rest inside the body.
+    const std::string frame = ClientFrame("never finished");
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (unsigned i = 0; i < 16; ++i)
+    {
+        stalled.push_back(std::make_unique<RawConnection>(echo.Name()));
+        ASSERT_TRUE(stalled.back()->SendBytes(frame.substr(0, i % 2 == 0 ? 2 : 13)));
+    }
+    for (auto& client : stalled)
+        EXPECT_TRUE(client->WaitForClose());
+    RawConnection client(echo.Name());
+    ASSERT_TRUE(client.SendBytes(ClientFrame("served")));
+    EXPECT_EQ(client.ReadFrame(), "source:" + echo.Name() + "\nmessage:echo:served");
 }
 
 TEST(SocketServer, PostedMessagesReachTheHandlerThroughADummySession)
@@ -318,7 +377,6 @@ TEST(IPCFacades, ASocketServerServesAtItsPathAndStopsBeforeItIsFreed)
     EXPECT_EQ(::stat(MakeSocketPath(name).c_str(), &status), 0);
     server.reset();
     EXPECT_NE(::stat(MakeSocketPath(name).c_str(), &status), 0);
-    ::unlink((MakeSocketPath(name) + ".lock").c_str());
 }
 
 TEST(SocketServer, AClientThatNeverReadsCannotHoldUpTheStop)

@@ -1,6 +1,7 @@
 // The bundle player end to end: the built bundle, loaded as a host loads it, renders the demo to WAV.
 
 #include "ChordPeaks.h"
+#include "SocketTestSupport.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ struct ConsoleReply
 ConsoleReply RunConsole(const std::string& arguments, const std::string& name = {})
 {
     const std::string command = std::string("\"") + TARSEL_CONSOLE + "\" " +
-                                (name.empty() ? std::string() : "--name " + name + " ") + arguments + " 2>/dev/null";
+                                (name.empty() ? std::string() : "--name " + name + " ") + arguments + " 2>&1";
     ConsoleReply reply;
     FILE* output = ::popen(command.c_str(), "r");
     if (output == nullptr)
@@ -240,12 +241,17 @@ TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile
 TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
 {
     TestSupport::TempFolder folder;
+    // The user's runtime folder holds the console's own folder; the player and the client inherit it.
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
     const auto out = folder.Path() / "console.wav";
     // A console name of its own, so that no other instrument of the machine answers in its place.
     const std::string name = "tarsel-bundle-play-test-" + std::to_string(::getpid());
     ChildProcess player({TARSEL_BUNDLE_PLAY, "--bundle", TARSEL_BUNDLE, "--out", out.string(), "--seconds", "300",
                          "--console", "--console-name", name});
     ASSERT_TRUE(player.WaitForLine("console: playing"));
+    const auto socket = folder.Path() / "Norvane" / ("Norvane." + name);
+    EXPECT_EQ(std::filesystem::status(socket).type(), std::filesystem::file_type::socket);
+    EXPECT_EQ(std::filesystem::status(folder.Path() / "Norvane").permissions(), std::filesystem::perms::owner_all);
 
     const ConsoleReply help = RunConsole("help", name);
     EXPECT_EQ(help.status, 0);
@@ -283,7 +289,35 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     ASSERT_TRUE(ReadWav(out.string(), wav));
     EXPECT_GT(wav.Rms(), 1e-3);
 
-    EXPECT_EQ(RunConsole("--name tarsel-nobody-" + std::to_string(::getpid()) + " help").status, 3);
+    // Neither the socket nor its lock file outlives the instrument.
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_FALSE(std::filesystem::exists(socket.string() + ".lock"));
+
+    const std::string nobody = "tarsel-nobody-" + std::to_string(::getpid());
+    const ConsoleReply unanswered = RunConsole("--name " + nobody + " help");
+    EXPECT_EQ(unanswered.status, 3);
+    EXPECT_EQ(unanswered.text, "no instrument answers at " + (folder.Path() / "Norvane").string() + "/Norvane." + nobody +
+                                   " (code 2)\n");
     EXPECT_EQ(RunConsole("").status, 2);
-    ::unlink(("/tmp/Norvane." + name + ".lock").c_str());
+}
+
+TEST(TarselConsole, NeverTalksToAConsoleServedByAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a server of another uid needs root";
+    TestSupport::TempFolder folder;
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+    const std::string consoleFolder = folder.MakeFolder("Norvane");
+    ASSERT_EQ(::chmod(consoleFolder.c_str(), 0700), 0);
+    const std::string name = "tarsel-stranger-test-" + std::to_string(::getpid());
+    const std::string path = consoleFolder + "/Norvane." + name;
+    Norvane::IPC::Testing::ForeignServer stranger(
+        path, Norvane::IPC::Testing::kStrangerUid,
+        Norvane::IPC::BuildServerFrame("x", "message", "VOLUME_VCA1: 0.123 (forged)"));
+    ASSERT_TRUE(stranger.IsListening());
+    const ConsoleReply reply = RunConsole("get VOLUME_VCA1", name);
+    EXPECT_EQ(reply.status, 3);
+    EXPECT_EQ(reply.text, "no instrument answers at " + path + " (code 2): refused: " + path + " is served by uid " +
+                              std::to_string(Norvane::IPC::Testing::kStrangerUid) + ", not by uid 0\n");
+    EXPECT_EQ(stranger.BytesReceived(), 0);
 }

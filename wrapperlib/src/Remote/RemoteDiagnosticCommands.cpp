@@ -4,6 +4,7 @@
 #include "Remote/RemoteController.h"
 
 #include "CLog.h"
+#include "LogCategories.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
@@ -254,7 +255,9 @@ std::string RemoteController::Logs(const Tokens& tokens)
 {
     if (tokens.size() != 3)
         return "Error: incorrect number of arguments in command 'logs'\n";
-    CSingleton<CLog>::GetInstance().SetCategoryLevel(tokens[1], CLog::LevelFromName(tokens[2]));
+    // A client could otherwise make the logger keep any number of names of any length.
+    if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], CLog::LevelFromName(tokens[2])))
+        return "Error: unknown log category '" + tokens[1] + "'. Check log.conf for the list of categories.\n";
     return "[LOG] Category " + tokens[1] + " updated to " + tokens[2] + "\n";
 }
 

@@ -109,7 +109,6 @@ protected:
         mController->terminate();
         OnMessageThread<int>([] { return 0; });
         mController = nullptr;
-        ::unlink((Norvane::IPC::MakeSocketPath(mName) + ".lock").c_str());
     }
 
     // One request through the socket, as a client in another process sends it.
@@ -338,6 +337,7 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
         {"noteplayed", "[]"},
         {"noteplayed x", "Error: incorrect number of arguments in command 'note played'\n"},
         {"logs gui debug", "[LOG] Category gui updated to debug\n"},
+        {"logs nosuch debug", "Error: unknown log category 'nosuch'. Check log.conf for the list of categories.\n"},
         {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
         {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
@@ -355,6 +355,26 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
     // The frame drops one final line break of a reply; the rest reaches a client as it is.
     EXPECT_EQ(Ask("help help"), "help [command] :\n    this help. Type 'help <command>' for more info on a specific commmand.");
     EXPECT_EQ(Ask("HE --complete 0"), "help");
+}
+
+TEST_F(RemoteControllerTest, TheLogsCommandKeepsNoCategoryTheProgramAndItsConfigurationDoNotKnow)
+{
+    // As log.conf would: a category of the user's own besides the program's.
+    TestSupport::ScopedLogCapture capture({{"from_log_conf", CLog::Warning}}, nullptr);
+    const std::string longName(2000, 'x');
+    const auto refusedName = [&](int i) { return "c" + std::to_string(i) + longName; };
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(Execute("logs " + refusedName(i) + " debug").starts_with("Error: unknown log category"));
+    EXPECT_EQ(Execute("logs from_log_conf info"), "[LOG] Category from_log_conf updated to info\n");
+    EXPECT_EQ(Execute("logs database debug"), "[LOG] Category database updated to debug\n");
+
+    CLog& log = CSingleton<CLog>::GetInstance();
+    std::lock_guard lock(log.GetMutex());
+    const auto& categories = log.GetSettings().mCategories;
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(categories.contains(refusedName(i)));
+    EXPECT_EQ(categories.at("from_log_conf"), CLog::Info);
+    EXPECT_EQ(categories.at("database"), CLog::Debug);
 }
 
 TEST_F(RemoteControllerTest, HelpListsTheThirtySixCommandsInOrder)
@@ -509,7 +529,6 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
         std::string reply;
         EXPECT_EQ(client.WaitForReply(reply).GetCode(), Norvane::IPC::IPCErrorCode::kTimedOut);
     }
-    ::unlink((Norvane::IPC::MakeSocketPath(orphanName) + ".lock").c_str());
 }
 
 TEST_F(RemoteControllerTest, DestroyingTheConsoleWhileARequestWaitsForTheMessageThreadDoesNotHang)
@@ -570,7 +589,6 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
 
     // The instrument's keyboard-note parameters are what the engine reports sounding notes through.
     EXPECT_TRUE(mController->GetReservedStateParamId(0, 0).has_value());
-    ::unlink((Norvane::IPC::MakeSocketPath(name) + ".lock").c_str());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetHost(), nullptr);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace Norvane::IPC {
+
+// The private folder that holds one user's console sockets and their lock files:
+// "$XDG_RUNTIME_DIR/Norvane" when the session has a runtime folder of this user's, else
+// "/tmp/Norvane-<uid>". Shared /tmp names let another local user create the name first (the
+// instrument then never serves) or listen in the instrument's place; a folder that only its owner
+// can enter closes both. A folder that another user owns, that others may enter, or a link planted
+// in its place is refused, never repaired: it is not ours to touch.
+struct SocketFolder
+{
+    enum class Verdict
+    {
+        kUsable,
+        kMissing,
+        kLink,
+        kNotAFolder,
+        kWrongOwner,
+        kOpenToOthers,
+    };
+
+    std::string mPath;
+    // The user the folder must belong to; the servers and peers found in it must run as this user.
+    uid_t mOwner = 0;
+
+    // The folder of the user this process runs as.
+    static SocketFolder ForCurrentUser();
+
+    // "<folder>/Norvane.<server name>".
+    std::string SocketPath(std::string_view serverName) const;
+    Verdict Check() const;
+    // Makes the folder, owner-only, when it is missing; then checks it.
+    Verdict Prepare() const;
+    // Why the folder is refused, in one sentence naming it.
+    std::string Describe(Verdict verdict) const;
+};
+
+} // namespace Norvane::IPC
