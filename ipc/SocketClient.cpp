@@ -33,9 +33,9 @@ SocketClient::SocketClient(std::string name, std::string serverName, Notificatio
     : IMessageClient(std::move(name), std::move(serverName)), mTimeout(timeoutMs),
       mOnNotification(std::move(onNotification))
 {
-    const SocketFolder folder = options.mFolder.value_or(SocketFolder::ForCurrentUser());
-    mSocketPath = folder.SocketPath(GetServerName());
-    mServerUid = options.mServerUid.value_or(folder.mOwner);
+    mFolder = options.mFolder.value_or(SocketFolder::ForCurrentUser());
+    mSocketPath = mFolder.SocketPath(GetServerName());
+    mServerUid = options.mServerUid.value_or(mFolder.mOwner);
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
     {
@@ -135,6 +135,8 @@ IPCErrorCode SocketClient::Connect()
 {
     if (mSocket.load() >= 0)
         CloseSocket();
+    if (std::string refusal = mFolder.RefuseServerName(GetServerName()); !refusal.empty())
+        return IPCErrorCode(IPCErrorCode::kConnectionFailed, "refused: " + refusal);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return Error(IPCErrorCode::kConnectionFailed);

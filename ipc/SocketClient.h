@@ -68,6 +68,7 @@ private:
     bool ReadExactly(unsigned char* target, std::size_t count, std::chrono::steady_clock::time_point start,
                      IPCErrorCode& error, bool mayGiveUpAtStart);
 
+    SocketFolder mFolder;
     std::string mSocketPath;
     uid_t mServerUid = 0;
     std::atomic<int> mSocket{-1};

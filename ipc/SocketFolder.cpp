@@ -37,6 +37,16 @@ std::string SocketFolder::SocketPath(std::string_view serverName) const
     return mPath + "/" + std::string(kSocketNamePrefix) + std::string(serverName);
 }
 
+std::string SocketFolder::RefuseServerName(std::string_view serverName) const
+{
+    if (serverName.empty() || serverName.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+        return "the console name \"" + std::string(serverName) + "\" is empty or holds a \"/\"";
+    if (SocketPath(serverName).size() > kMaxSocketPathCharacters)
+        return "the console name \"" + std::string(serverName) + "\" makes " + SocketPath(serverName) +
+               " longer than a socket address holds";
+    return {};
+}
+
 SocketFolder::Verdict SocketFolder::Check() const
 {
     struct stat status{};

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace Norvane::IPC {
 // instrument then never serves) or listen in the instrument's place; a folder that only its owner
 // can enter closes both. A folder that another user owns, that others may enter, or a link planted
 // in its place is refused, never repaired: it is not ours to touch.
+// The longest socket path a local socket address holds (its 108 bytes with room to spare).
+inline constexpr std::size_t kMaxSocketPathCharacters = 102;
+
 struct SocketFolder
 {
     enum class Verdict
@@ -34,6 +38,10 @@ struct SocketFolder
 
     // "<folder>/Norvane.<server name>".
     std::string SocketPath(std::string_view serverName) const;
+    // Why serverName cannot name a socket of this folder, or empty when it can: a "/" would lead
+    // out of the folder, and a path longer than a socket address holds would be cut short and meet
+    // the socket of another name.
+    std::string RefuseServerName(std::string_view serverName) const;
     Verdict Check() const;
     // Makes the folder, owner-only, when it is missing; then checks it.
     Verdict Prepare() const;

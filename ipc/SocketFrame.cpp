@@ -10,7 +10,7 @@ namespace Norvane::IPC {
 
 namespace {
 
-constexpr std::size_t kMaxPathCharacters = 102;
+constexpr std::size_t kMaxPathCharacters = kMaxSocketPathCharacters;
 
 std::string WithLength(std::string text)
 {

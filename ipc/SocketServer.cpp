@@ -162,6 +162,11 @@ void SocketServer::RunLoop()
 
 void SocketServer::SetUpListeningSocket()
 {
+    if (const std::string refusal = mFolder.RefuseServerName(GetName()); !refusal.empty())
+    {
+        ReportRefusal(refusal);
+        return;
+    }
     if (const SocketFolder::Verdict verdict = mFolder.Prepare(); verdict != SocketFolder::Verdict::kUsable)
     {
         ReportRefusal(mFolder.Describe(verdict));

@@ -229,3 +229,34 @@ TEST(SocketFolder, TheClientLeavesAServerOfAnotherUidBeforeSendingAByte)
         << result.GetMessage();
     EXPECT_EQ(stranger.BytesReceived(), 0);
 }
+
+// A name with "/" would lead a socket out of the private folder, and a path longer than a socket
+// address holds would be cut short and meet another name's socket: neither side uses such a name.
+TEST(SocketFolder, NamesThatLeaveTheFolderOrOverflowTheAddressAreRefusedByServerAndClient)
+{
+    TestSupport::TempFolder base;
+    const std::string path = base.Path().string() + "/private";
+    ASSERT_TRUE(MakePrivateFolder(path));
+    const SocketFolder folder = FolderAt(path, std::nullopt);
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture capture({{"ipc", CLog::Warning}}, &recorder);
+    for (const std::string& name : {std::string("../escape"), std::string("a/b"), std::string(),
+                                    std::string(kMaxSocketPathCharacters, 'n')})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(folder.RefuseServerName(name).empty());
+        SocketServer::Options options;
+        options.mFolder = folder;
+        SocketServer server(name, options);
+        server.RunServer([](auto session, const std::string&, bool) { session->Reply("served"); });
+        EXPECT_TRUE(recorder.WaitForLine("does not serve: " + folder.RefuseServerName(name)));
+        EXPECT_FALSE(server.IsListening());
+        server.Stop();
+        SocketClient::Options clientOptions;
+        clientOptions.mFolder = folder;
+        SocketClient client("cli", name, nullptr, 1000, false, clientOptions);
+        const IPCErrorCode result = client.SendRequest("x", true);
+        EXPECT_FALSE(result.IsSuccess());
+    }
+    EXPECT_TRUE(folder.RefuseServerName("Tarsel3.control").empty());
+}
