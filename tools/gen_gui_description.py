@@ -45,6 +45,7 @@ HEIGHT = 1024
 MARGIN = 6
 TOOLBAR_H = 66
 PAGE_Y = TOOLBAR_H + 4
+STATUS_H = 22
 GAP = 6
 
 # A knob cell: the knob, then its label under it.
@@ -149,6 +150,12 @@ def read_parameters(path):
         label = display[len(module):].strip() if display.startswith(module + " ") else display
         modules.setdefault(module, []).append((param.get("name"), display, short_label(label or display), kind,
                                                is_bipolar(param)))
+    displays = {p.get("name"): p.get("display_name") for p in root.find("vst").findall("param")}
+    for module, name in READOUTS:
+        if name not in displays or module not in modules:
+            sys.exit("no read-out %s for the module %s" % (name, module))
+        label = displays[name].replace("Display Pad ", "").replace(" Patch", "")
+        modules[module].append((name, displays[name], label, "paramtext", False))
     return sizes, modules
 
 
@@ -218,9 +225,12 @@ def control_lines(control, x, y, w, stand_in, indent):
     lines = label_lines("Label_" + name, label, *label_at, indent)
     if stand_in:
         return lines + [indent + "<cpumeter%s/>" % attributes(common + bounds + [("text-color", VALUE_COLOUR)])]
+    if kind == "paramtext":
+        return lines + [indent + "<paramtext%s/>" % attributes([("title", "Read_" + name), ("param", name)] + bounds +
+                                                               [("text-color", ACCENT), ("text-fontsize", 11),
+                                                                ("text-justify", "c")])]
     style = {"knob": "BipolarKnob" if bipolar else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
-    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style),
-                                                                               ("tooltip", display)]))]
+    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style)]))]
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):
@@ -258,6 +268,22 @@ def toolbar_lines(modules, stand_in, indent):
         x += KNOB_W
     lines.append(indent + "</smartcomponent>")
     return lines
+
+
+def status_lines(indent):
+    """The value line at the bottom: the message manager writes the hovered control's name and the
+    engine's text of its value into the label it finds by name."""
+    return [indent + "<smartcomponent%s>" % attributes([("title", "StatusBar"), ("x", 0), ("y", HEIGHT - STATUS_H),
+                                                        ("w", WIDTH), ("h", STATUS_H), ("bg-color", TOOLBAR_COLOUR)]),
+            indent + "\t<autoscroll-label%s/>" % attributes([("title", "Toolbar_bottom_Description"), ("x", 12),
+                                                               ("y", 2), ("w", WIDTH - 24), ("h", STATUS_H - 4),
+                                                               ("text", ""), ("text-color", VALUE_COLOUR),
+                                                               ("text-fontsize", 12), ("text-justify", "l")]),
+            indent + "</smartcomponent>"]
+
+
+# Read-outs of the engine shown as text in a module's panel, under its controls: (module, parameter).
+READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT_2DPAD2_X"), ("Pads", "TEXT_2DPAD2_Y")]
 
 
 def styles():
@@ -322,7 +348,10 @@ def main(argv):
     lines += ['\t\t<predefined-style%s/>' % attributes([("title", title)] + pairs) for title, pairs in styles()]
     lines += ["\t</predefined-styles>",
               "\t<sharedcomponents>",
-              "\t\t<messagemanager/>",
+              "\t\t<messagemanager>",
+              '\t\t\t<multiple_params param="TOOLTIP_UPDATE"/>',
+              '\t\t\t<multiple_params param="TOOLTIP_TEXT"/>',
+              "\t\t</messagemanager>",
               "\t</sharedcomponents>",
               "\t<components%s>" % attributes([("x", 0), ("y", 0), ("w", WIDTH), ("h", HEIGHT)]),
               "\t\t<smartcomponent%s/>" % attributes([("title", "Background"), ("x", 0), ("y", 0), ("w", "PW"),
@@ -330,14 +359,15 @@ def main(argv):
     lines += toolbar_lines(modules, stand_in, "\t\t")
     for page, sections in PAGES:
         placed, page_height = pack_page(sections, modules)
-        if PAGE_Y + page_height > HEIGHT - MARGIN:
-            sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - HEIGHT + MARGIN))
+        if PAGE_Y + page_height > HEIGHT - STATUS_H - MARGIN:
+            sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - HEIGHT + STATUS_H + MARGIN))
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", PAGE_Y),
-                                                            ("w", WIDTH), ("h", HEIGHT - PAGE_Y)]))
+                                                            ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)]))
         for module, x, y, w, h, cells in placed:
             lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t")
         lines.append("\t\t</smartcomponent>")
+    lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))

@@ -7,7 +7,6 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -163,8 +162,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
 }
 
 // The editor shows the whole instrument: every engine parameter the host sees (but its MIDI
-// controller, hardware and read-out parameters) has exactly one control, and the control's tooltip
-// names the parameter as the host does.
+// controller, hardware and read-out parameters) has exactly one control, and the value line names
+// the parameter as the host does while the pointer is over it.
 TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseTooltipNamesItAsTheHostDoes)
 {
     const juce::File description(sBundle->ResourcesFolder() + "/Tarsel3.xml");
@@ -187,14 +186,12 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
-            auto* bound = dynamic_cast<IViewControlled*>(&component);
-            auto* smart = dynamic_cast<SmartComponent*>(&component);
-            if (bound != nullptr && smart != nullptr)
+            if (auto* bound = dynamic_cast<IViewControlled*>(&component))
                 if (IParameterController* controller = bound->GetParameterControllerAt(0))
                 {
                     ++controls[controller->GetName()];
-                    const std::string tooltip = smart->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*smart);
-                    tooltips[controller->GetName()] = tooltip;
+                    // The name the value line shows while the pointer is over the control.
+                    tooltips[controller->GetName()] = bound->GetTooltipName(IViewControlled::kCurrent);
                 }
             for (juce::Component* child : component.getChildren())
                 walk(*child);
