@@ -15,7 +15,7 @@ using Norvane::JuceNorvaneLib::Widgets::Button;
 using Norvane::JuceNorvaneLib::Widgets::ResultListHeader;
 using Norvane::JuceNorvaneLib::Widgets::SResultListInfos;
 
-class Recorder final : public ResultListHeader::IListener
+class HeaderRecorder final : public ResultListHeader::IListener
 {
 public:
     void OnColumnOptionSelected(std::size_t column, std::size_t option, bool flag) override
@@ -81,7 +81,7 @@ protected:
     }
 
     std::unique_ptr<ResultListHeader> mHeader;
-    Recorder mRecorder;
+    HeaderRecorder mRecorder;
 };
 
 // A click on the selected column's sort button flips the direction; on another column it selects
