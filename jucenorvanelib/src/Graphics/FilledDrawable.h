@@ -40,6 +40,8 @@ public:
     void SetShape(ShapeRecord shape) { mShape = std::move(shape); }
 
     juce::Colour GetColour() const { return Resolve(&FilledDrawable::mColour, juce::Colour()); }
+    // Whether this part sets its colour itself rather than taking its parent's.
+    bool HasOwnColour() const { return mColour.has_value(); }
     bool GetUseGradient() const { return Resolve(&FilledDrawable::mUseGradient, false); }
     Gradient GetGradient() const { return Resolve(&FilledDrawable::mGradient, Gradient::Default()); }
 

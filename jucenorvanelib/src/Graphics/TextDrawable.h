@@ -95,6 +95,9 @@ public:
     void WriteFont(const juce::Font& font) { WriteProperty(&TextDrawable::mFont, font); }
     void WriteFontSize(float unscaledSize);
     void WriteEllipsize(bool on) { WriteProperty(&TextDrawable::mEllipsize, on); }
+    // Radians, as the text is turned when drawn.
+    void WriteRotation(float radians) { WriteProperty(&TextDrawable::mRotation, radians); }
+    void WriteRotationStyle(Rotation style) { WriteProperty(&TextDrawable::mRotationStyle, style); }
     void WriteUnderline(bool on) { WriteProperty(&TextDrawable::mUnderline, on); }
     void WriteLetterCase(int letterCase) { WriteProperty(&TextDrawable::mLetterCase, letterCase); }
     void WriteCharacterSpacing(float spacing);

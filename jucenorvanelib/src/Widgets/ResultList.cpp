@@ -18,20 +18,6 @@ using DeclarativeUI::GuiBorder;
 
 namespace {
 
-// Hexadecimal AARRGGBB as std::stoul reads it; text it cannot read gives transparent white, the
-// "no colour" of the interface.
-juce::Colour ParseHexSlotColour(const std::string& text)
-{
-    try
-    {
-        return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
-    }
-    catch (const std::logic_error&)
-    {
-        return juce::Colour(0x00FFFFFFu);
-    }
-}
-
 // The handler of every list: a list role, the widget's one press action.
 class ResultListAH : public DeclarativeUI::SmartComponentAH
 {

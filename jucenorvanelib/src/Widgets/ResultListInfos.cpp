@@ -7,6 +7,8 @@
 #include <xml_tools.h>
 
 #include <cfloat>
+#include <stdexcept>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -63,6 +65,18 @@ void LayOutResultListColumns(std::vector<SResultListColumn>& columns, int width,
         column.textX = x + margin;
         column.textWidth = column.width - margin;
         x += column.width;
+    }
+}
+
+juce::Colour ParseHexSlotColour(const std::string& text)
+{
+    try
+    {
+        return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
+    }
+    catch (const std::logic_error&)
+    {
+        return juce::Colour(0x00FFFFFFu);
     }
 }
 

@@ -45,6 +45,10 @@ struct SResultListInfos
 SResultListInfos ReadResultListInfos(const rapidxml::xml_node<>& node, const std::string& context,
                                      const DeclarativeUI::SShared& shared);
 
+// The colour a list's colour slot receives: hexadecimal AARRGGBB as std::stoul reads it; text it
+// cannot read gives transparent white, the "no colour" of the interface.
+juce::Colour ParseHexSlotColour(const std::string& text);
+
 // One column of a list (and, separately, of its header). The owner fills the settings; the layout
 // fills the geometry.
 struct SResultListColumn

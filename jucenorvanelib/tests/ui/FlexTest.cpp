@@ -203,6 +203,36 @@ TEST_F(FlexTest, AnAdaptingContainerTakesItsContentsLength)
     EXPECT_EQ(BoundsOf("box").getHeight(), 45);
 }
 
+// The growth axis follows the orientation table: a row grows its width, a wrapping row its height
+// (its lines stack), a column its height and a wrapping column its width; the length is where the
+// content ends plus one. (No child spans the container across: such a child would take its length.)
+TEST_F(FlexTest, TheAdaptedLengthRunsAlongTheTablesGrowthAxis)
+{
+    struct Case
+    {
+        const char* element;
+        int width, height; // after adapting
+    };
+    const std::string children = R"(<smartcomponent title="c1" w="40" h="20"/><smartcomponent title="c2" w="40" h="20"/>)"
+                                 R"(<smartcomponent title="c3" w="40" h="20"/>)";
+    const std::vector<Case> cases{
+        {R"(flex-horizontal title="box" x="0" y="0" w="100" h="30")", 121, 30},
+        {R"(flex-horizontal title="box" x="0" y="0" w="100" h="30" wrap="wrap")", 100, 41},
+        {R"(flex-vertical title="box" x="0" y="0" w="50" h="50")", 50, 61},
+        {R"(flex-vertical title="box" x="0" y="0" w="50" h="50" wrap="wrap")", 81, 50},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string tag = std::string(c.element).substr(0, std::string(c.element).find(' '));
+        ASSERT_TRUE(Build(Description(R"(<smartcomponent title="panel" x="0" y="0" w="400" h="400"><)"
+                                      + std::string(c.element) + R"( adapt-to-children-length="1">)" + children + "</"
+                                      + tag + "></smartcomponent>")))
+            << mBuilder->GetLastError();
+        EXPECT_EQ(BoundsOf("box").getWidth(), c.width) << c.element;
+        EXPECT_EQ(BoundsOf("box").getHeight(), c.height) << c.element;
+    }
+}
+
 // The resize animation runs on the container's timer and follows its clock.
 class FlexAnimationTest : public UiTest::UiFixture
 {

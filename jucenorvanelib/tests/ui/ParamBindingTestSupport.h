@@ -37,6 +37,9 @@ struct StoredParam
     bool mMacroMapped = false;
     bool mMacroAssignable = false;
     bool mTransferAssignable = false;
+    // The range of the parameter's own unit (its plain value); 0..1 unless a test says otherwise.
+    float mMin = 0.0f;
+    float mMax = 1.0f;
 };
 
 inline StoredParam NamedParam(std::string name, float value, float defaultValue)
@@ -75,7 +78,10 @@ public:
     bool IsDiscrete() const override { return !Param().mItems.empty(); }
     int GetNbDiscreteValues() const override { return static_cast<int>(Param().mItems.size()); }
     int GetDiscreteIndex() const override { return DUI::DiscreteIndexOf(GetValue(), GetNbDiscreteValues()); }
-    float GetPlainValue() const override { return GetValue(); }
+    float GetPlainValue() const override
+    {
+        return Param().mMin == 0.0f && Param().mMax == 1.0f ? GetValue() : mMapping.NormalizedToPlain(GetValue());
+    }
     bool HasDefaultValue() const override { return true; }
     float GetDefaultValue() const override { return Param().mDefault; }
     const std::string& GetName() const override { return Param().mName; }
@@ -164,6 +170,7 @@ inline StoreController::StoreController(ParamStore& store, std::uint32_t id, DUI
     : ParameterControllerStub(id), mListener(listener), mStore(store)
 {
     mStore.mLive.insert(this);
+    mMapping.SetRange(Param().mMin, Param().mMax);
 }
 
 inline StoreController::~StoreController()

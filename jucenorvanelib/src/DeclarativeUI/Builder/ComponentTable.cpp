@@ -16,6 +16,7 @@
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/General/GeneralWidgetCreators.h"
 #include "Widgets/ComboboxCustom.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
@@ -294,11 +295,11 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("combobox"), CreateCombobox},
     {TagHash("combobox-custom"), CreateComboboxCustom},
     {TagHash("combobox-popup"), Dialogs::CreateBrowserComboboxMessagePopup},
-    {TagHash("confirmationbutton"), nullptr}, // ConfirmationButton
-    {TagHash("copyblockcomp"), nullptr}, // CopyBlockComponent
-    {TagHash("copyicon"), nullptr}, // CopyIcon
+    {TagHash("confirmationbutton"), Widgets::GeneralWidgets::CreateConfirmationButton}, // ConfirmationButton
+    {TagHash("copyblockcomp"), Widgets::GeneralWidgets::CreateCopyBlockComponent}, // CopyBlockComponent
+    {TagHash("copyicon"), Widgets::GeneralWidgets::CreateCopyIcon}, // CopyIcon
     {TagHash("cpumeter"), CreateCpuMeter},
-    {TagHash("cursor"), nullptr}, // Cursor
+    {TagHash("cursor"), Widgets::GeneralWidgets::CreateCursor}, // Cursor
     {TagHash("curve-editor"), nullptr}, // CurveEditor
     {TagHash("curve-small-view"), nullptr}, // CurveSmallView
     {TagHash("custom-shaped-component"), CreateCustomShaped},
@@ -312,8 +313,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
-    {TagHash("draggable_slot"), nullptr}, // DraggableSlot
-    {TagHash("draggable_slot_container"), nullptr}, // DraggableSlotContainer
+    {TagHash("draggable_slot"), Widgets::GeneralWidgets::CreateDraggableSlot}, // DraggableSlot
+    {TagHash("draggable_slot_container"), Widgets::GeneralWidgets::CreateDraggableSlotContainer}, // DraggableSlotContainer
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
     {TagHash("droppresetcomponent"), nullptr}, // DropPresetComponent
     {TagHash("dynalist"), nullptr}, // DynaList
@@ -328,7 +329,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
-    {TagHash("filedroptarget"), nullptr}, // FileDropTarget
+    {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
     {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen
     {TagHash("filterscreen_dravel"), nullptr}, // DravelFilterScreen
@@ -345,7 +346,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), CreateGlower},
-    {TagHash("graduation"), nullptr}, // GraduationComponent
+    {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
     {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
     {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay
     {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
@@ -364,15 +365,15 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
     {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
-    {TagHash("liveclock"), nullptr}, // LiveClock
+    {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
     {TagHash("loopablemultisegment"), nullptr}, // LoopableMultipointEnvelopEditor
-    {TagHash("matrixhighlight"), nullptr}, // MatrixHighlight
-    {TagHash("matrixline"), nullptr}, // MatrixLine
+    {TagHash("matrixhighlight"), Widgets::GeneralWidgets::CreateMatrixHighlight}, // MatrixHighlight
+    {TagHash("matrixline"), Widgets::GeneralWidgets::CreateMatrixLine}, // MatrixLine
     {TagHash("MCBBrowserlistcontainer"), nullptr}, // MCBBrowserListContainer
     {TagHash("MCBBrowsertextitem"), nullptr}, // MCBBrowserItem
     {TagHash("MCBDispatcher"), nullptr}, // MCBDispatcher
@@ -383,7 +384,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
     {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
     {TagHash("rido_file_browser"), nullptr}, // RidoFileBrowser
-    {TagHash("modbutton"), nullptr}, // ModulableButton
+    {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
     {TagHash("modulation-curve"), nullptr}, // ModulationCurve
     {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>
     {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
@@ -404,7 +405,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), nullptr}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
-    {TagHash("param-label"), nullptr}, // ParamLabel
+    {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
     {TagHash("partialselector"), nullptr}, // PartialSelector
@@ -460,7 +461,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
     {TagHash("spectrum"), nullptr}, // Spectrum
-    {TagHash("spinner"), nullptr}, // Spinner
+    {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
     {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
     {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},

@@ -44,6 +44,12 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
+#include "Widgets/CopyIcon.h"
+#include "Widgets/General/Cursor.h"
+#include "Widgets/General/FileDropTarget.h"
+#include "Widgets/General/GraduationComponent.h"
+#include "Widgets/General/LiveClock.h"
+#include "Widgets/General/MatrixLine.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +110,12 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
+    {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
+    {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},
+    {"graduation", typeid(Norvane::JuceNorvaneLib::Widgets::GraduationComponent)},
+    {"liveclock", typeid(Norvane::JuceNorvaneLib::Widgets::LiveClock)},
+    {"matrixline", typeid(Norvane::JuceNorvaneLib::Widgets::MatrixLine)},
     {"label", typeid(SmartComponent)},
     {"smartcomponent", typeid(SmartComponent)},
     {"tuto_title", typeid(SmartComponent)},
@@ -199,6 +211,14 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
+    {"confirmationbutton", "Mandatory component MessagePopup not found."},
+    {"copyblockcomp", "Attribute (index) required not defined"},
+    {"draggable_slot", "t: Attribute (slot-index) required not defined"},
+    {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},
+    {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
+    {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
+    {"param-label", "Attribute (min-val) required not defined"},
+    {"spinner", "Attribute (period) required not defined"},
     {"vumeterclip", "t: Missing required parameter Peak."},
     {"zoomablecomponent", "t: Attribute (attached_comp) required not defined"},
     {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
