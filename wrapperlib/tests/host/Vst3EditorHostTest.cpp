@@ -54,19 +54,25 @@ void Drain()
     }
 }
 
-// What the screen shows inside a window: the number of distinct colours.
-std::size_t CountColours(Display* display, Window window, int width, int height)
+// What the screen shows inside an area of a window: the number of distinct colours (every second
+// pixel of every second row unless asked for every one).
+std::size_t CountColoursIn(Display* display, Window window, juce::Rectangle<int> area, int step = 2)
 {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                              static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
     if (image == nullptr)
         return 0;
     std::set<unsigned long> colours;
-    for (int y = 0; y < height; y += 2)
-        for (int x = 0; x < width; x += 2)
+    for (int y = 0; y < area.getHeight(); y += step)
+        for (int x = 0; x < area.getWidth(); x += step)
             colours.insert(XGetPixel(image, x, y));
     XDestroyImage(image);
     return colours.size();
+}
+
+std::size_t CountColours(Display* display, Window window, int width, int height)
+{
+    return CountColoursIn(display, window, {0, 0, width, height});
 }
 
 // Writes what the screen shows inside a window as a PNG file (for a person to look at).
@@ -274,6 +280,31 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".drag.png");
     controller->release();
+    CloseEditor();
+}
+
+TEST_F(Vst3EditorHost, HoveringTheCutoffWritesItsNameAndValueIntoTheValueLine)
+{
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> line = FindInDescription("Toolbar_bottom_Description");
+    ASSERT_TRUE(cutoff.has_value());
+    if (!line.has_value())
+        GTEST_SKIP() << "the description has no value line";
+    ASSERT_TRUE(OpenEditor());
+    const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
+    const auto lineColours = [&] {
+        XSync(mDisplay, False);
+        return CountColoursIn(mDisplay, window, line->bounds, 1);
+    };
+    // Nothing hovered yet: the line is its background alone.
+    EXPECT_LE(lineColours(), 2u);
+    const juce::Point<int> at = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
+    XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+    XSync(mDisplay, False);
+    // The text's glyphs, drawn smooth, bring several shades into the line.
+    EXPECT_TRUE(PumpUntil([&] { return lineColours() > 4; }, 20000)) << "colours in the line: " << lineColours();
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();
 }
 
