@@ -162,14 +162,14 @@ void SocketServer::RunLoop()
 
 void SocketServer::SetUpListeningSocket()
 {
-    if (const std::string refusal = mFolder.RefuseServerName(GetName()); !refusal.empty())
-    {
-        ReportRefusal(refusal);
-        return;
-    }
     if (const SocketFolder::Verdict verdict = mFolder.Prepare(); verdict != SocketFolder::Verdict::kUsable)
     {
         ReportRefusal(mFolder.Describe(verdict));
+        return;
+    }
+    if (const std::string refusal = mFolder.RefuseServerName(GetName()); !refusal.empty())
+    {
+        ReportRefusal(refusal);
         return;
     }
     std::string refusal;

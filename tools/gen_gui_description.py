@@ -230,7 +230,9 @@ def control_lines(control, x, y, w, stand_in, indent):
                                                                [("text-color", ACCENT), ("text-fontsize", 11),
                                                                 ("text-justify", "c")])]
     style = {"knob": "BipolarKnob" if bipolar else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
-    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style)]))]
+    # The value line names the control as the host names its parameter.
+    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style),
+                                                                               ("param-tooltip-name", display)]))]
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):

@@ -127,15 +127,16 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     Database& db = controller->GetModel().GetDatabase();
     {
         DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
-        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, true));
-        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        // The save itself succeeds: only its row waits for the next scan.
+        EXPECT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, true));
+        EXPECT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
         controller->UpdateTimeLastOpen(saved);
         EXPECT_TRUE(holder.StillHeld()) << "the save waited for the lock";
         EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), "1");
     }
     controller->Initialize(true, false);
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
-                                               std::string("'") + EscapeSqlString(saved) + "'"),
+                                               controller->GetModel().StoredPathLiteral(saved)),
               "1");
 }
 

@@ -98,6 +98,12 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
         }
         LockedBrowser* browser = CaughtUp(*instance);
         ASSERT_NE(browser, nullptr);
+        // The first instance's fill just ran, so this one's start skips its own; a scan now lists
+        // what was written while the lock was held.
+        OnMessageThread([browser] {
+            browser->Initialize(true, false);
+            return 0;
+        });
         EXPECT_TRUE(Lists(*browser, "Before", "Locked"));
         DropBrowser(*instance);
     }

@@ -274,7 +274,10 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
     return false;
 }
 
-bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
+namespace {
+
+// Whether a preset's name and bank let it be saved where the browser will list it.
+bool IsSavableName(const PresetData& preset)
 {
     if (preset.mId.mName.empty() || preset.mId.mBank.empty())
     {
@@ -289,17 +292,22 @@ bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
                     preset.mId.ToString());
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
+{
+    if (!IsSavableName(preset))
+        return false;
     return WritePresetFile(GetPresetFilePath(preset.mId, folder, preset.mId.mIsFactory), preset);
 }
 
 bool PresetData::SaveToFileFromFullPath(const PresetData& preset, const std::string& path)
 {
-    if (preset.mId.mName.empty() || preset.mId.mBank.empty())
-    {
-        NORVANE_LOG("preset", CLog::Error, "can not save a preset that has no pack nor preset name : ",
-                    preset.mId.ToString());
+    if (!IsSavableName(preset))
         return false;
-    }
     if (path.empty())
     {
         NORVANE_LOG("preset", CLog::Error, "can not save a preset with an empty path");

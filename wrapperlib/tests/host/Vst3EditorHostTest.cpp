@@ -283,26 +283,58 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     CloseEditor();
 }
 
-TEST_F(Vst3EditorHost, HoveringTheCutoffWritesItsNameAndValueIntoTheValueLine)
+TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
 {
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> resonance = FindInDescription("Ctl_RES_FILTRE1");
     const std::optional<Placed> line = FindInDescription("Toolbar_bottom_Description");
     ASSERT_TRUE(cutoff.has_value());
+    ASSERT_TRUE(resonance.has_value());
     if (!line.has_value())
         GTEST_SKIP() << "the description has no value line";
     ASSERT_TRUE(OpenEditor());
     const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
-    const auto lineColours = [&] {
+    const auto linePixels = [&] {
         XSync(mDisplay, False);
-        return CountColoursIn(mDisplay, window, line->bounds, 1);
+        std::vector<unsigned long> pixels;
+        if (XImage* image = XGetImage(mDisplay, window, line->bounds.getX(), line->bounds.getY(),
+                                      static_cast<unsigned>(line->bounds.getWidth()),
+                                      static_cast<unsigned>(line->bounds.getHeight()), AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < line->bounds.getHeight(); ++y)
+                for (int x = 0; x < line->bounds.getWidth(); ++x)
+                    pixels.push_back(XGetPixel(image, x, y));
+            XDestroyImage(image);
+        }
+        return pixels;
     };
-    // Nothing hovered yet: the line is its background alone.
-    EXPECT_LE(lineColours(), 2u);
-    const juce::Point<int> at = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
-    XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
-    XSync(mDisplay, False);
-    // The text's glyphs, drawn smooth, bring several shades into the line.
-    EXPECT_TRUE(PumpUntil([&] { return lineColours() > 4; }, 20000)) << "colours in the line: " << lineColours();
+    const auto hover = [&](const Placed& control) {
+        const juce::Point<int> at = mEditor->getScreenPosition() + control.bounds.getCentre();
+        XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        XSync(mDisplay, False);
+    };
+    // The pointer may rest anywhere when the editor opens (over the cutoff after another test's
+    // drag): the line must change to the resonance's name, then from it to the cutoff's, each
+    // drawn as text (several shades of smooth glyphs).
+    const auto changesTo = [&](const Placed& control, const std::vector<unsigned long>& before) {
+        hover(control);
+        std::vector<unsigned long> now;
+        const bool changed = PumpUntil([&] {
+            now = linePixels();
+            return now != before && CountColoursIn(mDisplay, window, line->bounds, 1) > 4;
+        }, 20000);
+        // The text may still be drawing: read again until two readings agree.
+        PumpUntil([&] {
+            std::vector<unsigned long> again = linePixels();
+            const bool settled = again == now;
+            now = std::move(again);
+            return settled;
+        }, 20000);
+        return std::make_pair(changed, now);
+    };
+    const auto [toResonance, overResonance] = changesTo(*resonance, linePixels());
+    EXPECT_TRUE(toResonance) << "the line did not show the resonance";
+    EXPECT_TRUE(changesTo(*cutoff, overResonance).first) << "the line did not change from the resonance's name";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();
