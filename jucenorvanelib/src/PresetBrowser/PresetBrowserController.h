@@ -256,7 +256,8 @@ public:
     // name the bank already holds is left out.
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
-    // Adds or updates a preset's row and links its characteristics.
+    // Adds or updates a preset's row and links its characteristics; the row's key, as WritePresetRow
+    // gives it (0 refused, kRowDeferred put off by another process's lock).
     int AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path);
 
     // ---- the preset code's questions (base class)
