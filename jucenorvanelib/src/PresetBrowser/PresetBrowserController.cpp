@@ -353,8 +353,9 @@ void PresetBrowserController::timerCallback(int timerId)
     {
         if (mClaimPending)
         {
-            mBackground.store(mPopulateInBackground);
-            ClaimAndPopulate(mPopulateInBackground);
+            const bool inBackground = mPopulateInBackground.load();
+            mBackground.store(inBackground);
+            ClaimAndPopulate(inBackground);
             return;
         }
         if (mPopulation.valid())

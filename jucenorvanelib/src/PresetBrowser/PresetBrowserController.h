@@ -482,9 +482,10 @@ private:
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaiting{false};
-    // The claim met a lock of another process and is made again by the timer.
-    bool mClaimPending = false;
-    bool mPopulateInBackground = false;
+    // The claim met a lock of another process and is made again by the timer. Both are written by
+    // the host's thread while the timer (message thread) may already tick.
+    std::atomic<bool> mClaimPending{false};
+    std::atomic<bool> mPopulateInBackground{false};
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;
