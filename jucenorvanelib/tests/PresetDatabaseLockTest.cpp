@@ -140,6 +140,39 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
               "1");
 }
 
+// Deleting a preset or a bank and renaming a bank change files and rows together: while another
+// process holds the write lock they are refused at once and leave files and rows as they were;
+// once the lock is gone they go through.
+TEST_F(PresetDatabaseLock, DeletionsAndBankRenamesAreRefusedAtOnceWhileLockedAndChangeNothing)
+{
+    const std::string p1 = WritePreset("Mine", "P1");
+    WritePreset("Mine", "P2");
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto rows = [&](const std::string& bank) {
+        return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                                            "WHERE p.name = '" + bank + "' AND pi.file_path LIKE '%/User/" + bank + "/%'");
+    };
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        EXPECT_FALSE(controller->DeletePreset(p1));
+        EXPECT_FALSE(controller->DeleteBank("Mine"));
+        EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+        EXPECT_TRUE(holder.StillHeld()) << "a deletion or a rename waited for the lock";
+        EXPECT_TRUE(fs::exists(p1));
+        EXPECT_TRUE(fs::exists(mOwn + "/User/Mine/P2"));
+        EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+        EXPECT_EQ(rows("Mine"), "2");
+    }
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_EQ(rows("Ours"), "2");
+    ASSERT_TRUE(controller->DeletePreset(mOwn + "/User/Ours/P1"));
+    EXPECT_EQ(rows("Ours"), "1");
+    ASSERT_TRUE(controller->DeleteBank("Ours"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), "0");
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+}
+
 // A file of the current version whose tables are not ours answers every query with an error:
 // it is kept aside and the index rebuilt from the preset files, which stay as they are. Tables
 // and columns of the file's own beside ours do no harm and keep the file.
