@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +36,39 @@ public:
 
 protected:
     void RequestLoad(const std::string&) override {}
+};
+
+// A file nobody may write while the object lives, root included (the tests run as root, who
+// ignores a file's mode): the immutable flag, where the file system has one.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const std::string& path) : mPath(path) { mSet = Change(true); }
+    ~ImmutableFile()
+    {
+        if (mSet)
+            Change(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool IsSet() const { return mSet; }
+
+private:
+    bool Change(bool on) const
+    {
+        const int file = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(file);
+        return ok;
+    }
+
+    std::string mPath;
+    bool mSet = false;
 };
 
 class PresetDatabaseLock : public ::testing::Test
@@ -138,6 +176,33 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
                                                controller->GetModel().StoredPathLiteral(saved)),
               "1");
+}
+
+// A db.db3 that cannot be written (read-only for its user) still lists what it holds, but a save's
+// row is refused, not taken for one another process's lock put off: the caller reports the save.
+TEST_F(PresetDatabaseLock, AnIndexThatCannotBeWrittenListsItsPresetsAndRefusesTheRowOfASave)
+{
+    const std::string first = WritePreset("Mine", "First");
+    Populated().reset();
+    const std::string saved = WritePreset("Mine", "Saved");
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const std::string bytes = Bytes(mDatabase);
+    {
+        const ImmutableFile readOnly(mDatabase);
+        if (!readOnly.IsSet())
+            GTEST_SKIP() << "the file system cannot make a file read-only for root";
+        const auto controller = Open();
+        controller->Initialize(true, false);
+        controller->filterPresetList(true, false);
+        ASSERT_EQ(controller->GetResultRows().size(), 1u);
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, true));
+        EXPECT_FALSE(controller->DeletePreset(first)) << "a row that cannot go keeps its file";
+        EXPECT_TRUE(fs::exists(first));
+    }
+    EXPECT_EQ(Bytes(mDatabase), bytes);
+    EXPECT_TRUE(SetAsideFiles().empty()) << "a file that cannot be written is no damaged file";
 }
 
 // Deleting a preset or a bank and renaming a bank change files and rows together: while another

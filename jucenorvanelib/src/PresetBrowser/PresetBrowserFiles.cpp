@@ -226,8 +226,8 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
-    // The host must not hang on another process's lock: while the rows cannot be deleted at once,
-    // nothing is deleted and the caller is told.
+    // The host must not hang on another process's lock: while the rows cannot be deleted at once
+    // (a lock, a read-only index), nothing is deleted and the caller is told.
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
     const std::string canonical = CanonicalPath(path, true);
@@ -243,11 +243,10 @@ bool PresetBrowserController::DeletePreset(const std::string& path)
         {
             if (!mBackground.load())
                 transaction.emplace(mModel->GetDatabase());
-            mModel->DeletePresetRows(key, false);
-            if (limit && limit->MetBusy())
+            if (!mModel->DeletePresetRows(key, false))
             {
-                Log().Log("preset", CLog::Warning, "The preset database is locked by another process: ", path,
-                          " is not deleted");
+                Log().Log("preset", CLog::Warning, "The preset database cannot delete the rows of ", path,
+                          limit && limit->MetBusy() ? " (locked by another process)" : "", "; the file stays");
                 return false;
             }
         }
