@@ -329,14 +329,18 @@ TEST_F(TagAndPlaylistFiles, DamagedTagFilesSurviveAStartByteForByteOrKeptAside)
         EXPECT_LE(KeptAside(path).size(), 1u) << c.what;
     }
 
-    // A byte-order mark before a valid file is no damage: its presets are mirrored, nothing is set aside.
+    // A valid file, with a byte-order mark or laid out as the user likes, is no damage: its
+    // presets are mirrored and a start writes nothing over it.
     for (const std::string& old : KeptAside(path))
         fs::remove(old);
-    WriteTagFile("Red", "\xEF\xBB\xBF" + valid);
-    RestartBrowser();
-    EXPECT_TRUE(KeptAside(path).empty());
-    EXPECT_EQ(ReadJson(path)["presets"].size(), 1u);
-    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + valid, valid, std::string(nlohmann::json::parse(valid).dump(2))})
+    {
+        WriteTagFile("Red", bytes);
+        RestartBrowser();
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_TRUE(KeptAside(path).empty());
+        EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+    }
 }
 
 TEST_F(TagAndPlaylistFiles, ATaggedPresetMissingDuringOneStartKeepsItsTag)
