@@ -16,6 +16,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,42 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
                                                controller->GetModel().StoredPathLiteral(saved)),
               "1");
+}
+
+// A row put off by a lock (another process's, or the instance's own fill) is written at the
+// timer's next tick once the lock is gone: the saved preset is listed without a restart.
+TEST_F(PresetDatabaseLock, ARowPutOffByALockIsWrittenByTheTimerOnceTheLockIsGone)
+{
+    WritePreset("Mine", "First");
+    auto controller = Populated();
+    const std::string saved = WritePreset("Mine", "Saved");
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const std::string gone = WritePreset("Mine", "Gone");
+    PresetData gonePreset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(gone, gonePreset, 0));
+    Database& db = controller->GetModel().GetDatabase();
+    const auto indexed = [&] { return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"); };
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        ASSERT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        ASSERT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        ASSERT_TRUE(controller->AddOrUpdatePreset(gonePreset.mId, gone, 0, false));
+        EXPECT_EQ(controller->GetDeferredRowCount(), 2u) << "one row per file";
+        controller->timerCallback(0);
+        EXPECT_TRUE(holder.StillHeld()) << "the timer waited for the lock";
+        EXPECT_EQ(controller->GetDeferredRowCount(), 2u);
+        EXPECT_EQ(indexed(), "1");
+    }
+    fs::remove(gone);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetDeferredRowCount(), 0u);
+    EXPECT_EQ(indexed(), "2") << "the file that went meanwhile gets no row";
+    std::vector<std::string> names;
+    for (const auto& row : controller->GetResultRows())
+        names.push_back(row.mId.mName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Saved"}));
 }
 
 // A db.db3 that cannot be written (read-only for its user) still lists what it holds, but a save's
