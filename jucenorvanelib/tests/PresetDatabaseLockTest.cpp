@@ -108,6 +108,14 @@ protected:
         return names;
     }
 
+    // The record of a preset file the fixture wrote.
+    static PresetData Record(const std::string& path)
+    {
+        PresetData preset;
+        EXPECT_TRUE(PresetData::ReadPresetFile(path, preset, 0)) << path;
+        return preset;
+    }
+
     static std::string Bytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -161,8 +169,7 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     WritePreset("Mine", "First");
     auto controller = Populated();
     const std::string saved = WritePreset("Mine", "Saved");
-    PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const PresetData preset = Record(saved);
     Database& db = controller->GetModel().GetDatabase();
     {
         DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
@@ -186,11 +193,9 @@ TEST_F(PresetDatabaseLock, ARowPutOffByALockIsWrittenByTheTimerOnceTheLockIsGone
     WritePreset("Mine", "First");
     auto controller = Populated();
     const std::string saved = WritePreset("Mine", "Saved");
-    PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const PresetData preset = Record(saved);
     const std::string gone = WritePreset("Mine", "Gone");
-    PresetData gonePreset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(gone, gonePreset, 0));
+    const PresetData gonePreset = Record(gone);
     Database& db = controller->GetModel().GetDatabase();
     const auto indexed = [&] { return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"); };
     {
@@ -222,8 +227,7 @@ TEST_F(PresetDatabaseLock, AnIndexThatCannotBeWrittenListsItsPresetsAndRefusesTh
     const std::string first = WritePreset("Mine", "First");
     Populated().reset();
     const std::string saved = WritePreset("Mine", "Saved");
-    PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const PresetData preset = Record(saved);
     const std::string bytes = Bytes(mDatabase);
     {
         const ImmutableFile readOnly(mDatabase);
