@@ -139,6 +139,8 @@ public:
     bool IsWaitingForPopulation() const { return mWaiting; }
     // The claim to fill the database met a lock and waits for the timer to be made again.
     bool IsClaimPending() const { return mClaimPending; }
+    // Saved files whose rows a lock put off; the timer writes them once the lock is gone.
+    std::size_t GetDeferredRowCount() const { return mDeferredRows.size(); }
 
     // ---- result query
     struct InstrumentsCondition
@@ -403,10 +405,13 @@ private:
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
-    // The row's key; 0 when the database refused the row, kRowDeferred when another process's lock
-    // put it off until the next scan.
+    // The row's key; 0 when the database refused the row, kRowDeferred when another connection's
+    // lock put it off: the timer tries it again (RetryDeferredRows), and the next scan would find
+    // the file too.
     static constexpr int kRowDeferred = -1;
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
+    // Writes the rows locks put off whose files are still there; true when one was written.
+    bool RetryDeferredRows();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
     // Reads the result rows; with names, also the filter columns' names of the rows.
@@ -485,6 +490,14 @@ private:
     // The claim met a lock of another process and is made again by the timer. Both are written by
     // the host's thread while the timer (message thread) may already tick.
     std::atomic<bool> mClaimPending{false};
+    struct DeferredRow
+    {
+        PresetDataId mId;
+        std::string mPath;
+        std::uint64_t mStamp = 0;
+    };
+    // Rows of saves a lock put off, in the order saved, one per file (message thread).
+    std::vector<DeferredRow> mDeferredRows;
     std::atomic<bool> mPopulateInBackground{false};
     bool mBrowserOpen = false;
     bool mCompletionDone = false;

@@ -43,6 +43,12 @@ public:
 
     const std::string& GetPath() const { return mPath; }
     const nlohmann::json& GetDocument() const { return mDocument; }
+    // Whether a write would change the file: there is none, it did not read, or mData is no longer
+    // what it holds.
+    bool DiffersFromFile() const
+    {
+        return mDocument.is_null() || mKeepAsideBeforeWrite || JsonData::ToJson(mData) != mDocument;
+    }
     Record mData;
 
 protected:

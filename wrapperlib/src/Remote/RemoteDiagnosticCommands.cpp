@@ -255,8 +255,14 @@ std::string RemoteController::Logs(const Tokens& tokens)
 {
     if (tokens.size() != 3)
         return "Error: incorrect number of arguments in command 'logs'\n";
+    // A level the logger does not know would be taken as "error" while the reply named the level.
+    int level = CLog::Debug;
+    while (level <= CLog::Assert && tokens[2] != CLog::LevelName(level))
+        ++level;
+    if (level > CLog::Assert)
+        return "Error: unknown log level '" + tokens[2] + "'. Levels: debug, info, notice, warning, error, except, assert.\n";
     // A client could otherwise make the logger keep any number of names of any length.
-    if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], CLog::LevelFromName(tokens[2])))
+    if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], level))
         return "Error: unknown log category '" + tokens[1] + "'. Check log.conf for the list of categories.\n";
     return "[LOG] Category " + tokens[1] + " updated to " + tokens[2] + "\n";
 }
