@@ -451,3 +451,33 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
     EXPECT_EQ(KeptAside(path).size(), 1u);
     EXPECT_EQ(ReadJson(path)["name"], "Live");
 }
+
+TEST_F(TagAndPlaylistFiles, ASaveWritesThroughALinkedTagFileAndSaysWhenItCouldNotWrite)
+{
+    const std::string kept = WritePreset("Tarsel3/User/Mine/Kept", "Kept");
+    Browser();
+
+    // A tag file linked from elsewhere (a synced folder) stays a link; its target gets the data.
+    const std::string elsewhere = mFolder.MakeFolder("synced") + "/Blue.json";
+    const std::string linkPath = mRoot + "/Shared/Tags/Blue.json";
+    fs::copy_file(linkPath, elsewhere);
+    fs::remove(linkPath);
+    fs::create_symlink(elsewhere, linkPath);
+    {
+        TagFile blue("Blue", Browser());
+        blue.AddPreset(kept);
+        EXPECT_TRUE(blue.Save(true));
+    }
+    EXPECT_TRUE(fs::is_symlink(linkPath));
+    EXPECT_EQ(ReadJson(elsewhere)["presets"].size(), 1u);
+    for (const fs::directory_entry& entry : fs::directory_iterator(mRoot + "/Shared/Tags"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // A folder that cannot hold the file: the save answers false instead of claiming success.
+    fs::remove_all(mRoot + "/Shared/Tags");
+    std::ofstream(mRoot + "/Shared/Tags") << "not a folder";
+    TagFile red("Red", Browser());
+    red.AddPreset(kept);
+    EXPECT_FALSE(red.Save(false));
+    EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags"), "not a folder");
+}

@@ -242,12 +242,12 @@ bool PlaylistFile::UpdateDatabase()
     return ok;
 }
 
-void PlaylistFile::Save(bool updateDatabase)
+bool PlaylistFile::Save(bool updateDatabase)
 {
     if (updateDatabase && !UpdateDatabase())
-        return;
+        return false;
     Log().Log("playlists", CLog::Info, "Saving playlist ", mData.name);
-    SerializeJsonFile();
+    return SerializeJsonFile();
 }
 
 } // namespace Norvane::JuceNorvaneLib
