@@ -14,6 +14,7 @@
 #include "Widgets/General/MatrixLine.h"
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
+#include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets {
@@ -41,6 +42,7 @@ Created CreateDraggableSlotContainer(const ComponentRequest& r) { return Make<Dr
 Created CreateDraggableSlot(const ComponentRequest& r) { return Make<DraggableSlot>(r); }
 Created CreateConfirmationButton(const ComponentRequest& r) { return Make<ConfirmationButton>(r); }
 Created CreateModulableButton(const ComponentRequest& r) { return Make<ModulableButton>(r); }
+Created CreatePartialSelector(const ComponentRequest& r) { return Make<PartialSelector>(r); }
 
 Created CreateCopyBlockComponent(const ComponentRequest& r)
 {
