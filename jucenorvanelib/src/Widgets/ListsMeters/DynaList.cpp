@@ -355,47 +355,16 @@ void DynaList::UpdateItemsLayout(std::size_t first)
     SetHeight(height < 2 ? 1 : height);
 }
 
-// The box's passes know no grid: after each of them the cells are placed again.
-void DynaList::AfterBoxPass()
-{
-    if (mDisplay == Grid)
-        UpdateItemsLayout(0);
-}
-
 void DynaList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
-    Flex::InitAfterAllGUILoaded(context);
-    AfterBoxPass();
-}
-
-void DynaList::InitAsynchronouslyAtTheEnd()
-{
-    Flex::InitAsynchronouslyAtTheEnd();
-    AfterBoxPass();
-}
-
-void DynaList::setVisible(bool shouldBeVisible)
-{
-    Flex::setVisible(shouldBeVisible);
-    AfterBoxPass();
-}
-
-void DynaList::OnShowingChanged(bool showing)
-{
-    Flex::OnShowingChanged(showing);
-    AfterBoxPass();
-}
-
-void DynaList::OnChildShowingChanged(SmartComponent* child, bool showing)
-{
-    Flex::OnChildShowingChanged(child, showing);
-    AfterBoxPass();
-}
-
-void DynaList::OnChildDeleted(SmartComponent* child)
-{
-    Flex::OnChildDeleted(child);
-    AfterBoxPass();
+    if (mDisplay == Vertical)
+    {
+        Flex::InitAfterAllGUILoaded(context);
+        return;
+    }
+    // The box knows no grid: it stays unready, so none of its passes moves or squeezes the cells.
+    SmartComponent::InitAfterAllGUILoaded(context);
+    UpdateItemsLayout(0);
 }
 
 void DynaList::LayoutChildren()

@@ -64,12 +64,7 @@ public:
     // Throws CException when the template is not a direct child.
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
-    void InitAsynchronouslyAtTheEnd() override;
-    void setVisible(bool shouldBeVisible) override;
-    void OnShowingChanged(bool showing) override;
     void LayoutChildren() override;
-    void OnChildShowingChanged(DeclarativeUI::SmartComponent* child, bool showing) override;
-    void OnChildDeleted(DeclarativeUI::SmartComponent* child) override;
     void OnChildResized(DeclarativeUI::SmartComponent* child) override;
     bool RegisterSlotImpl(const std::string& name) override;
 
@@ -96,7 +91,6 @@ private:
     template <class Call>
     void Guarded(const char* what, Call&& call);
     int ScaledPadding() const;
-    void AfterBoxPass();
 
     struct BatchGuard
     {
