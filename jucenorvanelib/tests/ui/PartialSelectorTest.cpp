@@ -1,7 +1,6 @@
 #include "Widgets/General/PartialSelector.h"
 
 #include "ImageTestSupport.h"
-#include "SlotCallSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +91,7 @@ TEST_F(PartialSelectorTest, PickingAnItemWritesTheCurrentPartialAndTheSelection)
     EXPECT_EQ(Looks()[2], PartialSelector::Active);
     // An index beyond the partials changes nothing.
     mStore.mWrites.clear();
-    UiTest::CallSlot<void(const std::string&, int)>(*Built(), "PartialSelect_LastActive", std::string("ps"), 4);
+    UiTest::SlotOf<void(const std::string&, int)>(*Built(), "PartialSelect_LastActive")(std::string("ps"), 4);
     EXPECT_TRUE(mStore.mWrites.empty());
 }
 
@@ -129,8 +128,8 @@ TEST_F(PartialSelectorTest, ABlinkAlternatesItsImagesInFourPhasesThenStops)
                                R"(partial-active-img="_on" partial-disabled-img="_dis")";
     ASSERT_TRUE(Build(Selector(images, 0))) << LastError();
     PartialSelector& ps = *Built();
-    UiTest::CallSlot<void(int)>(ps, "PartialSelect_Blink", 3);
-    UiTest::CallSlot<void(int)>(ps, "PartialSelect_Blink", 12); // no counter: ignored
+    UiTest::SlotOf<void(int)>(ps, "PartialSelect_Blink")(3);
+    UiTest::SlotOf<void(int)>(ps, "PartialSelect_Blink")(12); // no counter: ignored
     ASSERT_TRUE(ps.IsBlinking());
     EXPECT_EQ(ps.GetBlinkPeriod(), 200);
     std::vector<std::string> seen;

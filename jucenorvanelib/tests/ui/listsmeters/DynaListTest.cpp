@@ -2,7 +2,6 @@
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/DynaList.h"
 
-#include "ui/SlotCallSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +77,12 @@ TEST_F(DynaListTest, TheSlotsGrowAndShrinkFromTheBack)
 {
     ASSERT_TRUE(Build(List(R"(initial-nb-elem="5" padding="3")"))) << LastError();
     DynaList& list = Built();
-    UiTest::CallSlot<void(int)>(list, "Resize", 2);
+    UiTest::SlotOf<void(int)>(list, "Resize")(2);
     EXPECT_EQ(Names(), (std::vector<std::string>{"0Row", "1Row"}));
-    UiTest::CallSlot<void()>(list, "EmplaceBack");
+    UiTest::SlotOf<void()>(list, "EmplaceBack")();
     EXPECT_EQ(Names(), (std::vector<std::string>{"0Row", "1Row", "2Row"}));
     for (int i = 0; i < 4; ++i)
-        UiTest::CallSlot<void()>(list, "DeleteBack");
+        UiTest::SlotOf<void()>(list, "DeleteBack")();
     EXPECT_TRUE(list.GetItems().empty());
     // An empty list is as high as its padding.
     EXPECT_EQ(list.getHeight(), 3);
@@ -94,11 +93,11 @@ TEST_F(DynaListTest, CountsThatCannotBeMadeLeaveTheListAsItWas)
     ASSERT_TRUE(Build(List(R"(initial-nb-elem="2")"))) << LastError();
     DynaList& list = Built();
     // A negative count would widen to about 1.8e19 items.
-    UiTest::CallSlot<void(int)>(list, "Resize", -1);
+    UiTest::SlotOf<void(int)>(list, "Resize")(-1);
     EXPECT_EQ(list.GetItems().size(), 2u);
-    UiTest::CallSlot<void(int)>(list, "Resize", 1 << 30);
+    UiTest::SlotOf<void(int)>(list, "Resize")(1 << 30);
     EXPECT_EQ(list.GetItems().size(), DynaList::kMaxItems);
-    UiTest::CallSlot<void(int)>(list, "Resize", 1);
+    UiTest::SlotOf<void(int)>(list, "Resize")(1);
     EXPECT_EQ(list.GetItems().size(), 1u);
 }
 
@@ -110,7 +109,7 @@ TEST_F(DynaListTest, AnItemWhoseConnectionNamesAMissingComponentIsTakenBackAndLo
     EXPECT_NE(LastError().find("dl: can't find signal dest 0NoSuch"), std::string::npos) << LastError();
     // Requested later through a slot, the half-wired item goes again and the list stays usable.
     ASSERT_TRUE(Build(List("", broken))) << LastError();
-    UiTest::CallSlot<void()>(Built(), "EmplaceBack");
+    UiTest::SlotOf<void()>(Built(), "EmplaceBack")();
     EXPECT_TRUE(Built().GetItems().empty());
     EXPECT_EQ(Built().GetNumChildEntries(), 1u); // the template alone
 }

@@ -158,9 +158,7 @@ TEST_F(HighlightTest, TheEditButtonCreatesAndRemovesTheWholeRangeAsTheTip)
     Button& edit = *c.GetEditButton();
     EXPECT_TRUE(edit.isVisible());
     std::vector<int> reported;
-    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-    ASSERT_TRUE(c.GetSignal("HasHighlight", info));
-    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { reported.push_back(v); });
+    UiTest::SignalOf<void(int)>(c, "HasHighlight").connect([&](int v) { reported.push_back(v); });
     const auto click = [&] {
         edit.mouseDown(ListsMetersTest::MouseOn(edit));
         edit.mouseUp(ListsMetersTest::MouseOn(edit));
@@ -222,9 +220,7 @@ TEST_F(HighlightTest, TheMenuSwitchesTheTipsAndAsksBeforeRemovingThemAll)
     ASSERT_TRUE(Build(Editor())) << LastError();
     HighlightMenu& menu = *Find<HighlightMenu>("Tips");
     int removals = 0;
-    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-    ASSERT_TRUE(menu.GetSignal("RemoveAll", info));
-    boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ++removals; });
+    UiTest::SignalOf<void()>(menu, "RemoveAll").connect([&] { ++removals; });
     const auto ticks = [&] {
         juce::PopupMenu popup;
         menu.FillMenu(popup);
