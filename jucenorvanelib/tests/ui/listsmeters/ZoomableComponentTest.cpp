@@ -79,6 +79,17 @@ TEST_F(ZoomableComponentTest, ZoomingStaysBetweenTheAreasSizeAndItsCap)
     }
 }
 
+TEST_F(ZoomableComponentTest, HidingTheAreaMidZoomDragEndsTheDrag)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    zoomable.setVisible(true);
+    // Command (Ctrl here) with a press starts a zoom drag when the area asks for button combinations.
+    zoomable.mouseDown(ListsMetersTest::MouseOn(zoomable, 10.0f, 10.0f, juce::ModifierKeys::commandModifier));
+    ASSERT_TRUE(zoomable.IsZoomDragging());
+    zoomable.setVisible(false);
+    EXPECT_FALSE(zoomable.IsZoomDragging());
+}
+
 TEST_F(ZoomableComponentTest, EdgeAutoScrollStartsOnlyInsideTheEdgeZones)
 {
     ZoomableComponent& zoomable = Zoomable();
