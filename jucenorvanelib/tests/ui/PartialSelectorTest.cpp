@@ -45,6 +45,15 @@ protected:
             AddParam(id, "P" + std::to_string(id), 0.0f);
     }
     PartialSelector* Built() const { return Find<PartialSelector>("ps"); }
+    // An image per item and look in a folder; the attributes that name them.
+    std::string WriteImages() const
+    {
+        for (int k = 1; k <= 4; ++k)
+            for (const char* look : {"_off", "_on", "_dis"})
+                mFolder.Write("partials/" + std::to_string(k) + look + ".png", ImageTest::Png(4, 4, juce::Colours::grey));
+        return R"(partial-img-path=")" + mFolder.Slash() + R"(partials" partial-default-img="_off" )"
+               R"(partial-active-img="_on" partial-disabled-img="_dis")";
+    }
     std::vector<int> Looks() const
     {
         std::vector<int> looks;
@@ -97,11 +106,7 @@ TEST_F(PartialSelectorTest, PickingAnItemWritesTheCurrentPartialAndTheSelection)
 
 TEST_F(PartialSelectorTest, TheSecondDisablingGroupDimsEveryPartialItLeavesOut)
 {
-    for (int k = 1; k <= 4; ++k)
-        for (const char* look : {"_off", "_on", "_dis"})
-            mFolder.Write("partials/" + std::to_string(k) + look + ".png", ImageTest::Png(4, 4, juce::Colours::grey));
-    const std::string images = R"(partial-img-path=")" + mFolder.Slash() + R"(partials" partial-default-img="_off" )"
-                               R"(partial-active-img="_on" partial-disabled-img="_dis")";
+    const std::string images = WriteImages();
     mStore.mParams[kCurrent].mValue = 0.0f; // none active
     mStore.mParams[kSecondGroup + 1].mValue = 1.0f; // partial 1 in the second group
     ASSERT_TRUE(Build(Selector(images, 2))) << LastError();
@@ -121,11 +126,7 @@ TEST_F(PartialSelectorTest, TheSecondDisablingGroupDimsEveryPartialItLeavesOut)
 
 TEST_F(PartialSelectorTest, ABlinkAlternatesItsImagesInFourPhasesThenStops)
 {
-    for (int k = 1; k <= 4; ++k)
-        for (const char* look : {"_off", "_on", "_dis"})
-            mFolder.Write("partials/" + std::to_string(k) + look + ".png", ImageTest::Png(4, 4, juce::Colours::grey));
-    const std::string images = R"(partial-img-path=")" + mFolder.Slash() + R"(partials" partial-default-img="_off" )"
-                               R"(partial-active-img="_on" partial-disabled-img="_dis")";
+    const std::string images = WriteImages();
     ASSERT_TRUE(Build(Selector(images, 0))) << LastError();
     PartialSelector& ps = *Built();
     UiTest::SlotOf<void(int)>(ps, "PartialSelect_Blink")(3);

@@ -2,13 +2,13 @@
 
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "LookAndFeel/NFont.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonAttributes.h"
 #include "Widgets/ListsMeters/Highlightable.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/ListsMeters/TipParameters.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -24,17 +24,6 @@ using DeclarativeUI::IParameterController;
 using DeclarativeUI::SmartComponent;
 
 namespace {
-
-enum Role : std::size_t
-{
-    kOn = 0,
-    kEdit = 1,
-    kHover = 2,
-    kRegion = 3,
-};
-
-const std::vector<std::string> kExpectedNames = {"highlight-on", "highlight-edit", "highlight-hover",
-                                                 "highlighted-region"};
 
 constexpr int kDefaultEditBounds[4] = {6, 6, 24, 34};
 
@@ -117,18 +106,11 @@ std::unique_ptr<HighlightContainer> HighlightContainer::Create(const rapidxml::x
                                                                const std::string& name,
                                                                DeclarativeUI::SShared& shared)
 {
-    const DeclarativeUI::ParamAttributesWithExpectedNames parameters{
-        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param"), kExpectedNames};
-    std::vector<std::uint32_t> ids = DeclarativeUI::IViewControlledWithParamList::IdsByRole(parameters);
-    ids.resize(kExpectedNames.size(), IViewControlled::kNoParam);
-    for (std::size_t role = 0; role < ids.size(); ++role)
-        if (ids[role] == IViewControlled::kNoParam)
-            throw CException(name + ": Missing required parameter " + kExpectedNames[role] + ".",
-                             "DeclarativeUI/IViewControlledWithParamList", __LINE__);
+    const TipParameters tips = ReadTipParameters(node, name, shared, 4);
     const NodeAttributes a(node, shared);
     const std::string comp = a.Text("comp", RemoveAll(name, " bg"));
     const std::string label = a.Text("label", comp + " Text");
-    auto container = std::make_unique<HighlightContainer>(name, parameters.mAttributes.mGenerator, ids, comp, label);
+    auto container = std::make_unique<HighlightContainer>(name, tips.mGenerator, tips.mIds, comp, label);
     container->SetAttributes(node, shared);
     return container;
 }
@@ -189,7 +171,7 @@ float HighlightContainer::ValueOf(std::size_t role)
 
 HighlightContainer::Region HighlightContainer::GetRegion()
 {
-    IParameterController* controller = GetParameterControllerAt(kRegion);
+    IParameterController* controller = GetParameterControllerAt(kTipRegion);
     Region region;
     if (controller == nullptr)
         return region;
@@ -203,30 +185,30 @@ HighlightContainer::Region HighlightContainer::GetRegion()
 
 bool HighlightContainer::IsEditing()
 {
-    return ValueOf(kEdit) > 0.5f && (ValueOf(kOn) > 0.5f || ValueOf(kHover) > 0.5f);
+    return ValueOf(kTipEdit) > 0.5f && (ValueOf(kTipOn) > 0.5f || ValueOf(kTipHover) > 0.5f);
 }
 
 bool HighlightContainer::IsTipVisible()
 {
     return GetRegion().IsSet()
-           && ((ValueOf(kOn) > 0.5f && (!mHoverOnly || ValueOf(kEdit) > 0.5f)) || ValueOf(kHover) > 0.5f);
+           && ((ValueOf(kTipOn) > 0.5f && (!mHoverOnly || ValueOf(kTipEdit) > 0.5f)) || ValueOf(kTipHover) > 0.5f);
 }
 
 bool HighlightContainer::IsTipShown()
 {
-    return GetRegion().IsSet() && (IsEditing() || ValueOf(kHover) != 0.0f);
+    return GetRegion().IsSet() && (IsEditing() || ValueOf(kTipHover) != 0.0f);
 }
 
 bool HighlightContainer::IsLit()
 {
-    return GetRegion().IsSet() && ValueOf(kHover) > 0.0f;
+    return GetRegion().IsSet() && ValueOf(kTipHover) > 0.0f;
 }
 
 void HighlightContainer::WriteRegion(Region region)
 {
     float bytes[2] = {region.start, region.end};
     const IParameterController::DataView data{bytes, sizeof(bytes)};
-    SetParamDataById(static_cast<int>(GetParamIdFromIdx(kRegion)), &data, true);
+    SetParamDataById(static_cast<int>(GetParamIdFromIdx(kTipRegion)), &data, true);
     repaint();
 }
 
@@ -242,7 +224,7 @@ void HighlightContainer::UpdateAfterChildrenLoading()
         if (mHighlightable == nullptr)
             throw CException("HighlightContainer: comp '" + mCompName + "' is not highlightable.",
                              "widgets/HighlightContainer", __LINE__);
-        SetParamIdForIndex(kRegion, mHighlightable->GetRegionParamId(), true);
+        SetParamIdForIndex(kTipRegion, mHighlightable->GetRegionParamId(), true);
     }
     else if (mHighlightMethod == Border)
     {
@@ -315,17 +297,17 @@ void HighlightContainer::OnParamValueChanged(std::uint32_t paramId)
     const int role = GetParamIdxFromId(paramId);
     if (role < 0)
         return;
-    if (role == kOn || role == kHover || role == kEdit)
+    if (role == kTipOn || role == kTipHover || role == kTipEdit)
     {
         // A change of the tip switches ends the hover state; the desktop's listener goes with it.
         mHovered = false;
         StopGlobalListening();
         UpdateBackground();
         UpdateEditButton();
-        if (role != kEdit || mHoverOnly)
+        if (role != kTipEdit || mHoverOnly)
             UpdateHighlight();
     }
-    else if (role == kRegion)
+    else if (role == kTipRegion)
     {
         UpdateBackground();
         UpdateEditButton();

@@ -3,10 +3,10 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "Dialogs/MessagePopup.h"
 #include "Widgets/ButtonAttributes.h"
 #include "Widgets/EditGesture.h"
+#include "Widgets/ListsMeters/TipParameters.h"
 
 #include <CException.h>
 #include <XMLUtils.h>
@@ -17,15 +17,6 @@ using DeclarativeUI::IParameterController;
 using DeclarativeUI::SmartComponent;
 
 namespace {
-
-enum Role : std::size_t
-{
-    kOn = 0,
-    kEdit = 1,
-    kHover = 2,
-};
-
-const std::vector<std::string> kExpectedNames = {"highlight-on", "highlight-edit", "highlight-hover"};
 
 constexpr const char* kRemoveAllQuestion = "Are you sure you want to remove all Sound Design Tips from this preset?";
 
@@ -50,17 +41,10 @@ std::unique_ptr<HighlightMenu> HighlightMenu::Create(const rapidxml::xml_node<>&
                                                      DeclarativeUI::SShared& shared)
 {
     const ToggleAttributes toggle = GetToggleAttribute(node, shared);
-    const DeclarativeUI::ParamAttributesWithExpectedNames parameters{
-        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param"), kExpectedNames};
     const auto* button = node.first_attribute("button");
     XMLUtils::CheckRequiredAttribute(button, "Utils/XMLUtils", __LINE__, "button", name);
-    std::vector<std::uint32_t> ids = DeclarativeUI::IViewControlledWithParamList::IdsByRole(parameters);
-    ids.resize(kExpectedNames.size(), IViewControlled::kNoParam);
-    for (std::size_t role = 0; role < ids.size(); ++role)
-        if (ids[role] == IViewControlled::kNoParam)
-            throw CException(name + ": Missing required parameter " + kExpectedNames[role] + ".",
-                             "DeclarativeUI/IViewControlledWithParamList", __LINE__);
-    auto menu = std::make_unique<HighlightMenu>(name, toggle.mToggleable, parameters.mAttributes.mGenerator, ids,
+    const TipParameters tips = ReadTipParameters(node, name, shared, 3);
+    auto menu = std::make_unique<HighlightMenu>(name, toggle.mToggleable, tips.mGenerator, tips.mIds,
                                                 shared.ResolveConstants(button->value()));
     menu->SetToggleAttributes(toggle);
     return menu;
@@ -92,7 +76,7 @@ void HighlightMenu::Write(std::size_t role, float value)
     if (controller == nullptr)
         return;
     // The preview follows the pointer: it is no edit of the sound, so it opens no gesture.
-    if (role == kHover)
+    if (role == kTipHover)
     {
         controller->SetValueFromGui(false, value);
         return;
@@ -110,8 +94,8 @@ void HighlightMenu::mouseDown(const juce::MouseEvent& e)
 
 void HighlightMenu::FillMenu(juce::PopupMenu& menu)
 {
-    mShownOn = ValueOf(kOn);
-    mShownEdit = ValueOf(kEdit);
+    mShownOn = ValueOf(kTipOn);
+    mShownEdit = ValueOf(kTipEdit);
     menu.addSectionHeader("Sound Design Tips");
     menu.addItem(ShowTips, "Show Tips", true, mShownOn > 0.5f);
     menu.addItem(EditTips, "(Advanced) Edit Tips", true, mShownEdit > 0.5f);
@@ -134,16 +118,16 @@ void HighlightMenu::ShowMenu()
 void HighlightMenu::HandleChoice(int id)
 {
     if (id == ShowTips)
-        Write(kOn, mShownOn > 0.5f ? 0.0f : 1.0f);
+        Write(kTipOn, mShownOn > 0.5f ? 0.0f : 1.0f);
     else if (id == EditTips)
     {
         if (mShownEdit > 0.5f)
-            Write(kEdit, 0.0f);
+            Write(kTipEdit, 0.0f);
         else
         {
             // Entering edit mode also shows the tips.
-            Write(kEdit, 1.0f);
-            Write(kOn, 1.0f);
+            Write(kTipEdit, 1.0f);
+            Write(kTipOn, 1.0f);
         }
     }
     else if (id == RemoveAll && mPopup != nullptr)
@@ -161,14 +145,14 @@ void HighlightMenu::HandleChoice(int id)
 void HighlightMenu::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
     if (component != nullptr && component == mListenedButton)
-        Write(kHover, ValueOf(kOn));
+        Write(kTipHover, ValueOf(kTipOn));
 }
 
 void HighlightMenu::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
 {
     if (component == nullptr || component != mListenedButton)
         return;
-    Write(kHover, 1.0f);
+    Write(kTipHover, 1.0f);
     if (auto* signal = GetDiscreteParamValueChangedSignal())
         (*signal)(1);
 }
@@ -177,7 +161,7 @@ void HighlightMenu::onSmartComponentMouseExit(SmartComponent* component, const j
 {
     if (component == nullptr || component != mListenedButton)
         return;
-    Write(kHover, 0.0f);
+    Write(kTipHover, 0.0f);
     if (auto* signal = GetDiscreteParamValueChangedSignal())
         (*signal)(0);
 }

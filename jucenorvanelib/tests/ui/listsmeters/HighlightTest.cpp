@@ -1,4 +1,5 @@
 #include "ListsMetersTestSupport.h"
+#include "ui/MessagePopupSnippet.h"
 #include "Dialogs/MessagePopup.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/HighlightContainer.h"
@@ -36,13 +37,6 @@ std::string Container(const std::string& name, const std::string& attributes, co
            + "</highlightcontainer>";
 }
 
-const std::string kPopup = R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
-                           R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
-                           R"(<label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>)"
-                           R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="100"/>)"
-                           R"(<button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>)"
-                           R"(<button title="MessagePopup Buttons 2" x="100" y="160" w="80" h="30"/></message-popup>)";
-
 // The overlay first (containers register with it while they are built), two containers, a label,
 // an LED, the tips menu with its preview button and the shared popup.
 std::string Editor(const std::string& containerAttributes = R"(highlight-method="border")")
@@ -53,15 +47,8 @@ std::string Editor(const std::string& containerAttributes = R"(highlight-method=
            + R"(<smartcomponent title="Cutoff Text" text="Cutoff" x="10" y="80" w="100" h="20" text-color="ff808080"/>)"
              R"(<smartcomponent title="Led" x="300" y="10" w="20" h="20" bg-color="ff00ff00"/>)"
              R"(<highlightmenu title="Tips" button="Tips Preview" x="300" y="100" w="40" h="20">)"
-           + kTipParams + R"(</highlightmenu><button title="Tips Preview" x="350" y="100" w="40" h="20"/>)" + kPopup;
-}
-
-std::vector<std::uint8_t> RegionBytes(float start, float end)
-{
-    std::vector<std::uint8_t> bytes(8);
-    std::memcpy(bytes.data(), &start, 4);
-    std::memcpy(bytes.data() + 4, &end, 4);
-    return bytes;
+           + kTipParams + R"(</highlightmenu><button title="Tips Preview" x="350" y="100" w="40" h="20"/>)"
+           + UiTest::kMessagePopupDescription;
 }
 
 class HighlightTest : public ListsMetersTest::StoreBuildFixture
@@ -72,12 +59,8 @@ protected:
         AddParam(kOn, "On", 0.0f);
         AddParam(kEdit, "Edit", 0.0f);
         AddParam(kHover, "Hover", 0.0f);
-        for (const std::uint32_t id : {kRegion, kRegion2})
-        {
-            AddParam(id, id == kRegion ? "Region" : "Region2", 0.0f);
-            mStore.mParams[id].mDataSize = 8;
-            mStore.mParams[id].mData = RegionBytes(-1.0f, -1.0f);
-        }
+        AddRegionParam(kRegion, "Region");
+        AddRegionParam(kRegion2, "Region2");
     }
     HighlightContainer& Cutoff() const { return *Find<HighlightContainer>("Cutoff bg"); }
     void SetRegion(std::uint32_t id, float start, float end)

@@ -1,19 +1,9 @@
+#include "ListsMetersClasses.h"
 #include "ListsMetersTestSupport.h"
+#include "ui/MessagePopupSnippet.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "Widgets/ListsMeters/DynaList.h"
-#include "Widgets/ListsMeters/FileNavigator.h"
-#include "Widgets/ListsMeters/HighlightContainer.h"
-#include "Widgets/ListsMeters/HighlightMenu.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
-#include "Widgets/ListsMeters/LoggerOutputView.h"
-#include "Widgets/ListsMeters/ParamTextDisplay.h"
-#include "Widgets/ListsMeters/SCList.h"
 #include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/ListsMeters/VuMeter.h"
-#include "Widgets/ListsMeters/VuMeterReadouts.h"
-#include "Widgets/ListsMeters/VuMeterViews.h"
-#include "Widgets/ListsMeters/WebBrowser.h"
-#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/MessageManager.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +29,7 @@ constexpr std::uint32_t kRegion = 9;
 constexpr std::uint32_t kOtherRegion = 10;
 
 // Every tag of the family once, bound to the store's parameters, with the look the gallery shows.
-constexpr const char* kFamily = R"(
+const std::string kFamily = R"(
   <highlight_overlay title="Highlight Overlay" leds="tip_led" x="330" y="450" w="250" h="100" bg-color="c0000000"/>
   <autoscroll-label title="Toolbar_bottom_Description" x="10" y="575" w="500" h="20" text-color="ffffffff"/>
   <softvumeter title="t_softvumeter" param="Level" vu-mapping="param" x="10" y="10" w="20" h="150" release-time="0"
@@ -95,29 +85,8 @@ constexpr const char* kFamily = R"(
   <highlightmenu title="t_highlightmenu" button="t_webbrowser" text="Tips" x="10" y="450" w="60" h="20" bg-color="ff505050" text-color="ffffffff">
     <multiple_params title="highlight-on" param="TipsOn"/><multiple_params title="highlight-edit" param="TipsEdit"/>
     <multiple_params title="highlight-hover" param="TipsHover"/></highlightmenu>
-  <message-popup title="MessagePopup" x="0" y="0" w="300" h="200">
-    <label title="MessagePopup Title" x="0" y="0" w="300" h="30"/><label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>
-    <label title="MessagePopup Message" x="10" y="40" w="280" h="100"/><button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>
-  </message-popup>
 )";
 
-const std::map<std::string, std::type_index> kFamilyClasses = {
-    {"softvumeter", typeid(SoftVuMeter)},
-    {"imagevumeter", typeid(ImageVuMeter)},
-    {"vumeter", typeid(VuMeter)},
-    {"vumeterclip", typeid(VuMeterClip)},
-    {"vumeterpeak", typeid(VuMeterPeakDisplay)},
-    {"paramtext", typeid(ParamTextDisplay)},
-    {"webbrowser", typeid(WebBrowser)},
-    {"sclist", typeid(SCList)},
-    {"zoomablecomponent", typeid(ZoomableComponent)},
-    {"zoomableheader", typeid(ZoomableHeader)},
-    {"logger_output", typeid(LoggerOutputView)},
-    {"file_navigator", typeid(FileNavigator)},
-    {"dynalist", typeid(DynaList)},
-    {"highlightcontainer", typeid(HighlightContainer)},
-    {"highlightmenu", typeid(HighlightMenu)},
-};
 
 class ListsMetersFamilyTest : public ListsMetersTest::StoreBuildFixture
 {
@@ -137,14 +106,8 @@ protected:
         AddParam(kTipsOn, "TipsOn", 0.0f);
         AddParam(kTipsEdit, "TipsEdit", 0.0f);
         AddParam(kTipsHover, "TipsHover", 0.0f);
-        for (const std::uint32_t id : {kRegion, kOtherRegion})
-        {
-            AddParam(id, id == kRegion ? "Region" : "OtherRegion", 0.0f);
-            mStore.mParams[id].mDataSize = 8;
-            const float none[2] = {-1.0f, -1.0f};
-            mStore.mParams[id].mData.assign(reinterpret_cast<const std::uint8_t*>(none),
-                                            reinterpret_cast<const std::uint8_t*>(none) + 8);
-        }
+        AddRegionParam(kRegion, "Region");
+        AddRegionParam(kOtherRegion, "OtherRegion");
         juce::Image bar(juce::Image::ARGB, 150, 16, true);
         juce::Graphics g(bar);
         g.setGradientFill(juce::ColourGradient(juce::Colours::darkgreen, 0, 0, juce::Colours::orange, 150, 0, false));
@@ -160,8 +123,8 @@ TEST_F(ListsMetersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(Build(kFamily, R"(<messagemanager show-description="2"/>)")) << LastError();
-        for (const auto& [tag, type] : kFamilyClasses)
+        ASSERT_TRUE(Build(kFamily + UiTest::kMessagePopupDescription, R"(<messagemanager show-description="2"/>)")) << LastError();
+        for (const auto& [tag, type] : ListsMetersTest::ListsMetersTagClasses())
         {
             SmartComponent* component = Find("t_" + tag);
             ASSERT_NE(component, nullptr) << tag;
@@ -176,7 +139,7 @@ TEST_F(ListsMetersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
 
 TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
 {
-    ASSERT_TRUE(Build(kFamily, R"(<messagemanager show-description="2"/>)")) << LastError();
+    ASSERT_TRUE(Build(kFamily + UiTest::kMessagePopupDescription, R"(<messagemanager show-description="2"/>)")) << LastError();
     // States: a full-scale clip, a peak above the level, a selection, a scrolled area, log levels.
     mStore.SetFromHost(kLevel, 1.0f);
     Find<SoftVuMeter>("t_softvumeter")->Tick();
@@ -199,9 +162,7 @@ TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
     ASSERT_NE(line, nullptr);
     Find("t_paramtext")->mouseEnter(ListsMetersTest::MouseOn(*Find("t_paramtext")));
     // Tips: one control carries a tip, shown while previewed; the overlay veils the rest.
-    const float tip[2] = {0.2f, 0.6f};
-    mStore.mParams[kRegion].mData.assign(reinterpret_cast<const std::uint8_t*>(tip),
-                                         reinterpret_cast<const std::uint8_t*>(tip) + 8);
+    mStore.mParams[kRegion].mData = RegionBytes(0.2f, 0.6f);
     mStore.Announce(kRegion);
     mStore.SetFromHost(kTipsOn, 1.0f);
     mStore.SetFromHost(kTipsHover, 1.0f);

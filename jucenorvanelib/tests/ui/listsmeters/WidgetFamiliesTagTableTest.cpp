@@ -2,7 +2,10 @@
 // built again and again by the real builder: each builds its own class, and nothing of a build
 // outlives it (heap in use and live parameter controllers stay flat from build to build).
 
+#include "ListsMetersClasses.h"
 #include "ListsMetersTestSupport.h"
+#include "ui/ImageTestSupport.h"
+#include "ui/MessagePopupSnippet.h"
 #include "DeclarativeUI/Flex.h"
 #include "Widgets/CopyIcon.h"
 #include "Widgets/General/ConfirmationButton.h"
@@ -19,19 +22,7 @@
 #include "Widgets/General/ParamLabel.h"
 #include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
-#include "Widgets/ListsMeters/DynaList.h"
-#include "Widgets/ListsMeters/FileNavigator.h"
-#include "Widgets/ListsMeters/HighlightContainer.h"
-#include "Widgets/ListsMeters/HighlightMenu.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
-#include "Widgets/ListsMeters/LoggerOutputView.h"
-#include "Widgets/ListsMeters/ParamTextDisplay.h"
-#include "Widgets/ListsMeters/SCList.h"
-#include "Widgets/ListsMeters/VuMeter.h"
-#include "Widgets/ListsMeters/VuMeterReadouts.h"
-#include "Widgets/ListsMeters/VuMeterViews.h"
-#include "Widgets/ListsMeters/WebBrowser.h"
-#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +58,7 @@ enum : std::uint32_t
 
 // Each element is named "t_" + its tag; the description's order puts the overlay before the tip
 // container and the shared popup after the widgets that look it up.
-constexpr const char* kAllTags = R"(
+const std::string kAllTags = R"(
 <highlight_overlay title="Highlight Overlay" x="0" y="0" w="800" h="600"/>
 <flex-horizontal title="t_flex-horizontal" x="0" y="0" w="100" h="20"><label title="fh" w="10" h="10"/></flex-horizontal>
 <flex-vertical title="t_flex-vertical" x="0" y="0" w="20" h="100"><label title="fv" w="10" h="10"/></flex-vertical>
@@ -121,14 +112,11 @@ constexpr const char* kAllTags = R"(
 <highlightmenu title="t_highlightmenu" button="t_webbrowser" x="0" y="0" w="40" h="20">
   <multiple_params title="highlight-on" param="On"/><multiple_params title="highlight-edit" param="Edit"/>
   <multiple_params title="highlight-hover" param="Hover"/></highlightmenu>
-<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">
-  <label title="MessagePopup Title" x="0" y="0" w="300" h="30"/><label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>
-  <label title="MessagePopup Message" x="10" y="40" w="280" h="100"/><button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>
-</message-popup>
 <autoscroll-label title="Toolbar_bottom_Description" x="10" y="575" w="500" h="20"/>
 )";
 
-const std::map<std::string, std::type_index> kClasses = {
+// The general widgets' classes; the lists and meters add theirs.
+const std::map<std::string, std::type_index> kGeneralClasses = {
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"graduation", typeid(GraduationComponent)},
@@ -146,21 +134,6 @@ const std::map<std::string, std::type_index> kClasses = {
     {"confirmationbutton", typeid(ConfirmationButton)},
     {"copyblockcomp", typeid(CopyBlockComponent)},
     {"partialselector", typeid(PartialSelector)},
-    {"softvumeter", typeid(SoftVuMeter)},
-    {"imagevumeter", typeid(ImageVuMeter)},
-    {"vumeter", typeid(VuMeter)},
-    {"vumeterclip", typeid(VuMeterClip)},
-    {"vumeterpeak", typeid(VuMeterPeakDisplay)},
-    {"paramtext", typeid(ParamTextDisplay)},
-    {"webbrowser", typeid(WebBrowser)},
-    {"sclist", typeid(SCList)},
-    {"zoomablecomponent", typeid(ZoomableComponent)},
-    {"zoomableheader", typeid(ZoomableHeader)},
-    {"logger_output", typeid(LoggerOutputView)},
-    {"file_navigator", typeid(FileNavigator)},
-    {"dynalist", typeid(DynaList)},
-    {"highlightcontainer", typeid(HighlightContainer)},
-    {"highlightmenu", typeid(HighlightMenu)},
 };
 
 class WidgetFamiliesTagTableTest : public ListsMetersTest::StoreBuildFixture
@@ -185,12 +158,8 @@ protected:
         AddParam(kOn, "On", 0.0f);
         AddParam(kEdit, "Edit", 0.0f);
         AddParam(kHover, "Hover", 0.0f);
-        AddParam(kRegion, "Region", 0.0f);
-        mStore.mParams[kRegion].mDataSize = 8;
-        mStore.mParams[kRegion].mData.assign(8, 0);
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream(juce::Image(juce::Image::ARGB, 150, 16, true), png);
-        mFolder.Write("bar.png", std::string(static_cast<const char*>(png.getData()), png.getDataSize()));
+        AddRegionParam(kRegion, "Region", 0.0f, 0.0f);
+        mFolder.Write("bar.png", ImageTest::Png(150, 16));
     }
 
     static std::size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -203,8 +172,10 @@ TEST_F(WidgetFamiliesTagTableTest, EveryTagBuildsItsClassTenTimesOverWithoutKeep
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(Build(kAllTags, R"(<messagemanager show-description="2"/>)")) << LastError();
-        for (const auto& [tag, type] : kClasses)
+        ASSERT_TRUE(Build(kAllTags + UiTest::kMessagePopupDescription, R"(<messagemanager show-description="2"/>)")) << LastError();
+        std::map<std::string, std::type_index> classes = kGeneralClasses;
+        classes.insert(ListsMetersTest::ListsMetersTagClasses().begin(), ListsMetersTest::ListsMetersTagClasses().end());
+        for (const auto& [tag, type] : classes)
         {
             SmartComponent* component = Find("t_" + tag);
             ASSERT_NE(component, nullptr) << tag;
