@@ -92,11 +92,15 @@ TEST_F(PartialSelectorTest, PickingAnItemWritesTheCurrentPartialAndTheSelection)
                       R"(<connect src="ps" signal="SCList_LastActive" dest="ps" slot="PartialSelect_LastActive"/>)"))
         << LastError();
     mStore.mWrites.clear();
+    mStore.mBeginEdits = mStore.mEndEdits = 0;
     Built()->Click(2, {});
     // Item 2 of a five-value parameter is 3 / 4; only item 2 is in the selection.
     EXPECT_FLOAT_EQ(mStore.mParams[kCurrent].mValue, 0.75f);
     for (std::uint32_t k = 0; k < 4; ++k)
         EXPECT_FLOAT_EQ(mStore.mParams[kSelection + k].mValue, k == 2 ? 1.0f : 0.0f) << k;
+    // Each write is a whole gesture for the host.
+    EXPECT_EQ(mStore.mBeginEdits, 5);
+    EXPECT_EQ(mStore.mEndEdits, 5);
     EXPECT_EQ(Looks()[2], PartialSelector::Active);
     // An index beyond the partials changes nothing.
     mStore.mWrites.clear();

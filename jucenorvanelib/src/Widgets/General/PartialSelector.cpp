@@ -1,9 +1,11 @@
 #include "Widgets/General/PartialSelector.h"
 
 #include "Actions/ComponentFlasher.h"
+#include "Actions/ScopedUndoTransaction.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "Widgets/EditGesture.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CException.h>
@@ -215,14 +217,20 @@ void PartialSelector::SelectPartial(int index)
     IParameterController* current = GetParameterControllerAt(0);
     if (current == nullptr)
         return;
+    const Actions::ScopedUndoTransaction transaction(mUndo, "Select Partial");
+    const auto write = [](IParameterController& controller, float value) {
+        const EditGesture gesture(controller);
+        controller.SetValueFromGui(true, value);
+    };
     const int n = current->GetNbDiscreteValues();
     const float value = n <= 1 ? 0.0f : static_cast<float>(index + 1) / static_cast<float>(n - 1);
-    SetParamValueById(static_cast<int>(GetParamIdFromIdx(0)), true, std::clamp(value, 0.0f, 1.0f));
+    write(*current, std::clamp(value, 0.0f, 1.0f));
     const int selectionEntries = std::min(mLooks.mNbPartials, static_cast<int>(GetNumEntries()) - 1);
     for (int k = 0; k < selectionEntries; ++k)
     {
         const bool selected = std::find(mSelection.begin(), mSelection.end(), k) != mSelection.end();
-        SetParamValueById(static_cast<int>(GetParamIdFromIdx(k + 1)), true, selected ? 1.0f : 0.0f);
+        if (IParameterController* entry = GetParameterControllerAt(static_cast<std::size_t>(k) + 1))
+            write(*entry, selected ? 1.0f : 0.0f);
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class ComponentFlasher;
+class IUndoSystem;
 }
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -70,6 +71,9 @@ public:
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
+    // A pick is one undo step when an undo system is given (none: each write stands alone).
+    void SetUndoSystem(IUndoSystem* undo) { mUndo = undo; }
+    // Writes the current partial and the selection, each in its own gesture.
     void SelectPartial(int index);
     void UpdateItem(int index);
     void Blink(int index, int milliseconds, int period);
@@ -95,6 +99,7 @@ private:
     std::array<int, kBlinkItems> mBlinkCounters{};
     std::array<int, kBlinkItems> mLastLooks{};
     std::unique_ptr<ComponentFlasher> mFlasher;
+    IUndoSystem* mUndo = nullptr;
     int mSecondGroupStart;
     int mThirdGroupStart;
     bool mAnyThirdGroupOn = false;
