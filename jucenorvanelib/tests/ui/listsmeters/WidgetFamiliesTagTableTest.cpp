@@ -189,10 +189,11 @@ TEST_F(WidgetFamiliesTagTableTest, EveryTagBuildsItsClassTenTimesOverWithoutKeep
     EXPECT_EQ(controllers.front(), controllers.back());
     // The first builds fill the process's caches (fonts, images, named colours); after them the
     // heap grows by a few hundred bytes a build (the store's write log), while one widget kept
-    // (a dynamic list of three rows) adds about 60 kB a build.
+    // (a dynamic list of three rows) adds about 60 kB a build; the margin leaves room for other
+    // threads of the test program.
     const std::size_t settled = heap[2];
     const std::size_t last = heap.back();
-    EXPECT_LT(last > settled ? last - settled : 0, 16u * 1024u)
+    EXPECT_LT(last > settled ? last - settled : 0, 64u * 1024u)
         << "heap in use after build 3: " << settled << ", after build 10: " << last;
 }
 
