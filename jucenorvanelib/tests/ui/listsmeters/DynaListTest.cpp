@@ -12,6 +12,7 @@ namespace {
 
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using Norvane::JuceNorvaneLib::Widgets::DynaList;
+using Norvane::JuceNorvaneLib::Widgets::DynaListAttributes;
 
 // A row template holding a label; a press on a row hides that row's own label.
 std::string List(const std::string& attributes, const std::string& connections = "")
@@ -99,6 +100,16 @@ TEST_F(DynaListTest, CountsThatCannotBeMadeLeaveTheListAsItWas)
     EXPECT_EQ(list.GetItems().size(), DynaList::kMaxItems);
     UiTest::SlotOf<void(int)>(list, "Resize")(1);
     EXPECT_EQ(list.GetItems().size(), 1u);
+}
+
+TEST_F(DynaListTest, RequestsBeforeTheTemplateIsFoundChangeNothing)
+{
+    DynaList list("early", DynaListAttributes{DynaListAttributes::Vertical, 0, "Row", 0, {}});
+    list.setSize(50, 50);
+    UiTest::SlotOf<void()>(list, "EmplaceBack")();
+    UiTest::SlotOf<void(int)>(list, "Resize")(3);
+    EXPECT_TRUE(list.GetItems().empty());
+    EXPECT_EQ(list.getHeight(), 50);
 }
 
 TEST_F(DynaListTest, AnItemWhoseConnectionNamesAMissingComponentIsTakenBackAndLogged)
