@@ -10,6 +10,7 @@
 
 namespace {
 
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using Norvane::JuceNorvaneLib::Widgets::PartialSelector;
 
 constexpr std::uint32_t kCurrent = 1; // none, partials 1..4
