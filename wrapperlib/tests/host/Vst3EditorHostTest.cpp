@@ -332,9 +332,23 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
         }, 20000);
         return std::make_pair(changed, now);
     };
+    // Hovering edits nothing: no gesture and no value change reaches the host, whose undo
+    // history is built from them.
+    struct EditCounter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
+        int changes = 0;
+        int gestures = 0;
+    } edits;
+    mInstance->addListener(&edits);
     const auto [toResonance, overResonance] = changesTo(*resonance, linePixels());
     EXPECT_TRUE(toResonance) << "the line did not show the resonance";
     EXPECT_TRUE(changesTo(*cutoff, overResonance).first) << "the line did not change from the resonance's name";
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 0) << "hovering began an edit";
+    EXPECT_EQ(edits.changes, 0) << "hovering changed a value";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();

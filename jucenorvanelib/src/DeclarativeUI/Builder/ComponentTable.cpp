@@ -317,7 +317,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("draggable_slot_container"), Widgets::GeneralWidgets::CreateDraggableSlotContainer}, // DraggableSlotContainer
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
     {TagHash("droppresetcomponent"), nullptr}, // DropPresetComponent
-    {TagHash("dynalist"), nullptr}, // DynaList
+    {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
     {TagHash("editablebutton"), nullptr}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
@@ -348,9 +348,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
     {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
-    {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay
-    {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
-    {TagHash("highlightmenu"), nullptr}, // HighlightMenu
+    {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
+    {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
+    {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
     {TagHash("histogram"), nullptr}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
@@ -408,7 +408,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
-    {TagHash("partialselector"), nullptr}, // PartialSelector
+    {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
     {TagHash("pianoruler"), nullptr}, // PianoRuler
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent

@@ -221,6 +221,11 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"spinner", "Attribute (period) required not defined"},
     {"vumeterclip", "t: Missing required parameter Peak."},
     {"zoomablecomponent", "t: Attribute (attached_comp) required not defined"},
+    {"dynalist", "t: Attribute (template-comp) required not defined"},
+    {"highlight_overlay", "highlight_overlay: must be named Highlight Overlay"},
+    {"highlightcontainer", "t: Missing required parameter highlight-on."},
+    {"highlightmenu", "t: Attribute (button) required not defined"},
+    {"partialselector", "t: Missing required parameter (current partial)."},
     {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
 };
 
