@@ -441,6 +441,17 @@ void ISlider::ApplyWheel(const juce::MouseEvent& e, float delta)
         SetParamValue(GetMainParamId(), GetMappingOf(-1), false, next);
         return;
     }
+    const int id = GetMainParamId();
+    if (mDragParamId != id)
+    {
+        // The first step after entering counts from where the wheel stands, not as a fresh start.
+        mDragParamId = id;
+        mGuiOldValueNormalized = GetSliderValue(id);
+        const juce::Point<float> previous =
+            IsHorizontal() ? juce::Point<float>(-mWheelOffset, 0.0f) : juce::Point<float>(0.0f, mWheelOffset);
+        mScreenReference = AxisOf(localPointToGlobal(previous));
+        mDragSensitivity = ComputeDragSensitivity(e, id);
+    }
     mIncrementalDrag = true;
     const float w = delta * -20.0f + mWheelOffset;
     const juce::Point<float> at = IsHorizontal() ? juce::Point<float>(-w, 0.0f) : juce::Point<float>(0.0f, w);
