@@ -201,6 +201,12 @@ const MappingTools::PotardMappingHolder& ISlider::GetMappingOf(int paramId) cons
     return controller != nullptr ? controller->GetValueMapping() : mMapping;
 }
 
+juce::Colour ISlider::GetOwnHoverColour()
+{
+    const auto& background = GetHoverDrawable().GetBackground();
+    return background.HasOwnColour() ? background.GetColour() : juce::Colour();
+}
+
 float ISlider::GetHeightRatio() const
 {
     // Before the tree finished loading (or for views that never learn it) the height is its own

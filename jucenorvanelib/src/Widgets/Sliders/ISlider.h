@@ -153,6 +153,9 @@ public:
     std::string GetValueTextWithUnit(int paramId, bool useParameterText, bool withUnit, int decimals);
     // The number of steps of paramId (0 for a continuous parameter or none).
     int GetStepCount(int paramId) const;
+    // The background colour the hover look sets itself ("hover-bg-color"); transparent when it
+    // only inherits the normal look's.
+    juce::Colour GetOwnHoverColour();
     // The height at load over the current height; 1 before the tree finished loading or at 0 size.
     float GetHeightRatio() const;
 

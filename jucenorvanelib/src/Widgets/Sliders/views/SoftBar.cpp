@@ -275,7 +275,7 @@ void SoftBar::PaintBackground(juce::Graphics& g)
                              0.0f);
     const juce::Rectangle<float> R = GetInnerBounds();
     const float c = GetScaledCornerSize();
-    const juce::Colour hover = GetHoverColour();
+    const juce::Colour hover = GetOwnHoverColour();
     const bool hovers = HoverHolds();
     g.setColour(hovers && hover.getAlpha() != 0 ? hover : GetBackground().GetColour());
     g.fillRoundedRectangle(R, c);

@@ -347,7 +347,7 @@ juce::Colour SoftKnob::TintColour(bool enabled, bool hovered) const
     if (enabled || GetReactToMouseWhenDisabled())
         if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
             tint = assignable->GetOverlayColour();
-    const juce::Colour hover = const_cast<SoftKnob&>(*this).GetHoverColour();
+    const juce::Colour hover = const_cast<SoftKnob&>(*this).GetOwnHoverColour();
     if (enabled && hovered && mMouseZone == 2 && hover.getAlpha() != 0)
         tint = hover.overlaidWith(tint);
     if (!enabled && GetDisableOverlayColour().getAlpha() != 0)
