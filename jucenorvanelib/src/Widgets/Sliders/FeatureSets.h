@@ -4,6 +4,9 @@
 // in template order. Every view accepts every set listed in FeatureSets.
 
 #include "Widgets/Sliders/SliderFeature.h"
+#include "Widgets/Sliders/features/WithCustomResetValue.h"
+#include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithMagnetism.h"
 
 #include <string_view>
 #include <tuple>
@@ -20,6 +23,28 @@ struct NoFeature
     static constexpr std::string_view kName = "";
 };
 
-using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>>;
+struct Magnetic
+{
+    static constexpr std::string_view kName = "magnetic";
+};
+
+struct Discretized
+{
+    static constexpr std::string_view kName = "discretized";
+};
+
+struct CustomReset
+{
+    static constexpr std::string_view kName = "customreset";
+};
+
+struct MagneticDiscretized
+{
+    static constexpr std::string_view kName = "magneticdiscretized";
+};
+
+using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
+                               FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,
+                               FeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

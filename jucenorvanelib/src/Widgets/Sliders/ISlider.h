@@ -205,8 +205,10 @@ public:
     juce::Component& GetSliderComponent() override { return *this; }
     DeclarativeUI::IViewControlled& GetSliderBinding() override { return *this; }
 
-protected:
+    // The controller of paramId (-1: the main one); null when the slider has none for it.
     DeclarativeUI::IParameterController* ControllerOf(int paramId) const;
+
+protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
     bool IsMidiLearnCapturing(int paramId) const;
     // Puts the cursor back after an unbounded drag (local point); the toolkit moves the real cursor

@@ -29,14 +29,14 @@ protected:
         mStore.mTakePresses = false;
     }
 
-    std::unique_ptr<ISlider> Make(const ISliderAttribute& attributes, std::uint32_t id = kLevel, int w = 40,
+    std::unique_ptr<ISlider> Make(const ISliderAttribute& attributes, std::uint32_t id = kSliderLevel, int w = 40,
                                   int h = 100)
     {
         auto slider = std::make_unique<ISlider>("s", attributes, &mStore, std::vector<std::uint32_t>{id});
         slider->setBounds(0, 0, w, h);
         return slider;
     }
-    float Value(std::uint32_t id = kLevel) { return mStore.mParams[id].mValue; }
+    float Value(std::uint32_t id = kSliderLevel) { return mStore.mParams[id].mValue; }
     // Every begin was followed by its end, and no gesture is open.
     void ExpectGesturesClosed(const ISlider& slider)
     {
@@ -58,24 +58,24 @@ TEST_F(SliderBaseTest, DragsMoveByTheSensitivity)
         float start;
         std::vector<float> offsets;
         float expected;
-        juce::ModifierKeys mods = kLeft;
+        juce::ModifierKeys mods = kSliderLeft;
         bool reverse = false;
         bool wrap = false;
         bool horizontal = false;
     };
     const std::vector<Case> cases = {
-        {"10 px at 0.004", kLevel, 0.5f, {10.0f}, 0.54f},
-        {"down lowers", kLevel, 0.5f, {-25.0f}, 0.4f},
-        {"horizontal: rightwards raises", kLevel, 0.5f, {10.0f}, 0.54f, kLeft, false, false, true},
-        {"reverse: up lowers the parameter", kLevel, 0.5f, {10.0f}, 0.46f, kLeft, true},
-        {"fine with Ctrl: 0.00025 per px", kLevel, 0.5f, {40.0f}, 0.51f, kCtrlLeft},
-        {"fine with the right button", kLevel, 0.5f, {40.0f}, 0.51f,
+        {"10 px at 0.004", kSliderLevel, 0.5f, {10.0f}, 0.54f},
+        {"down lowers", kSliderLevel, 0.5f, {-25.0f}, 0.4f},
+        {"horizontal: rightwards raises", kSliderLevel, 0.5f, {10.0f}, 0.54f, kSliderLeft, false, false, true},
+        {"reverse: up lowers the parameter", kSliderLevel, 0.5f, {10.0f}, 0.46f, kSliderLeft, true},
+        {"fine with Ctrl: 0.00025 per px", kSliderLevel, 0.5f, {40.0f}, 0.51f, kSliderCtrlLeft},
+        {"fine with the right button", kSliderLevel, 0.5f, {40.0f}, 0.51f,
          juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)},
-        {"past the top stays at 1", kLevel, 0.9f, {50.0f}, 1.0f},
-        {"five steps: 0.02/4 per px, written on the steps", kSteps, 0.0f, {50.0f}, 0.25f},
-        {"thirty steps: 0.0667/29 per px", kMany, 0.0f, {29.0f}, 2.0f / 29.0f},
-        {"wrap over the top", kLevel, 0.9f, {30.0f}, 0.02f, kLeft, false, true},
-        {"wrap below the bottom", kLevel, 0.1f, {-30.0f}, 0.98f, kLeft, false, true},
+        {"past the top stays at 1", kSliderLevel, 0.9f, {50.0f}, 1.0f},
+        {"five steps: 0.02/4 per px, written on the steps", kSliderSteps, 0.0f, {50.0f}, 0.25f},
+        {"thirty steps: 0.0667/29 per px", kSliderMany, 0.0f, {29.0f}, 2.0f / 29.0f},
+        {"wrap over the top", kSliderLevel, 0.9f, {30.0f}, 0.02f, kSliderLeft, false, true},
+        {"wrap below the bottom", kSliderLevel, 0.1f, {-30.0f}, 0.98f, kSliderLeft, false, true},
     };
     for (const Case& c : cases)
     {
@@ -86,7 +86,7 @@ TEST_F(SliderBaseTest, DragsMoveByTheSensitivity)
         attributes.mValueWrap = c.wrap;
         attributes.mDragDirection = c.horizontal ? ISliderAttribute::kHorizontal : ISliderAttribute::kVertical;
         auto slider = Make(attributes, c.param);
-        Drag(*slider, c.offsets, c.mods);
+        SliderDrag(*slider, c.offsets, c.mods);
         EXPECT_NEAR(Value(c.param), c.expected, 1e-4f);
         ExpectGesturesClosed(*slider);
     }
@@ -94,25 +94,25 @@ TEST_F(SliderBaseTest, DragsMoveByTheSensitivity)
 
 TEST_F(SliderBaseTest, CtrlMidDragContinuesWithoutAJumpAndEndsRebase)
 {
-    mStore.mParams[kLevel].mValue = 0.5f;
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
     auto slider = Make({});
     const juce::Point<float> start(20.0f, 50.0f);
-    slider->mouseDown(Mouse(*slider, start, kLeft));
-    slider->mouseDrag(Mouse(*slider, start.translated(0.0f, -25.0f), kLeft));
+    slider->mouseDown(SliderMouse(*slider, start, kSliderLeft));
+    slider->mouseDrag(SliderMouse(*slider, start.translated(0.0f, -25.0f), kSliderLeft));
     EXPECT_NEAR(Value(), 0.6f, 1e-5f);
     // Ctrl now: the next 40 pixels count at the fine sensitivity from where the value is.
-    slider->mouseDrag(Mouse(*slider, start.translated(0.0f, -65.0f), kCtrlLeft));
+    slider->mouseDrag(SliderMouse(*slider, start.translated(0.0f, -65.0f), kSliderCtrlLeft));
     EXPECT_NEAR(Value(), 0.61f, 1e-4f);
-    slider->mouseUp(Mouse(*slider, start.translated(0.0f, -65.0f), {}));
+    slider->mouseUp(SliderMouse(*slider, start.translated(0.0f, -65.0f), {}));
 
     // At the top the reference follows the mouse: coming back down acts at once.
-    mStore.mParams[kLevel].mValue = 0.9f;
-    slider->mouseDown(Mouse(*slider, start, kLeft));
-    slider->mouseDrag(Mouse(*slider, start.translated(0.0f, -100.0f), kLeft));
+    mStore.mParams[kSliderLevel].mValue = 0.9f;
+    slider->mouseDown(SliderMouse(*slider, start, kSliderLeft));
+    slider->mouseDrag(SliderMouse(*slider, start.translated(0.0f, -100.0f), kSliderLeft));
     EXPECT_FLOAT_EQ(Value(), 1.0f);
-    slider->mouseDrag(Mouse(*slider, start.translated(0.0f, -90.0f), kLeft));
+    slider->mouseDrag(SliderMouse(*slider, start.translated(0.0f, -90.0f), kSliderLeft));
     EXPECT_NEAR(Value(), 0.96f, 1e-5f);
-    slider->mouseUp(Mouse(*slider, start.translated(0.0f, -90.0f), {}));
+    slider->mouseUp(SliderMouse(*slider, start.translated(0.0f, -90.0f), {}));
     ExpectGesturesClosed(*slider);
 }
 
@@ -122,23 +122,23 @@ TEST_F(SliderBaseTest, PrecisionSnapsDragsAndKeepsFineDigits)
     attributes.mMappingPrecision = 1;
     attributes.mMappingPrecisionFinetune = 3;
     attributes.mHasMappingPrecision = true;
-    mStore.mParams[kLevel].mValue = 0.5f;
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
     auto slider = Make(attributes);
-    EXPECT_EQ(slider->GetValueText(kLevel), "0.5");
-    Drag(*slider, {13.0f}); // 0.552 rounds to 0.6
+    EXPECT_EQ(slider->GetValueText(kSliderLevel), "0.5");
+    SliderDrag(*slider, {13.0f}); // 0.552 rounds to 0.6
     EXPECT_NEAR(Value(), 0.6f, 1e-5f);
-    Drag(*slider, {8.0f}, kCtrlLeft); // 0.002 at the fine precision
+    SliderDrag(*slider, {8.0f}, kSliderCtrlLeft); // 0.002 at the fine precision
     EXPECT_NEAR(Value(), 0.602f, 1e-5f);
-    EXPECT_EQ(slider->GetValueText(kLevel), "0.602");
+    EXPECT_EQ(slider->GetValueText(kSliderLevel), "0.602");
     // A normal drag keeps the fine digits.
-    Drag(*slider, {25.0f});
+    SliderDrag(*slider, {25.0f});
     EXPECT_NEAR(Value(), 0.702f, 1e-5f);
     // Snapping off: the value is written as dragged.
     ISliderAttribute unsnapped = attributes;
     unsnapped.mSnapToPrecision = ISliderAttribute::kSnapNone;
-    mStore.mParams[kLevel].mValue = 0.5f;
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
     auto free = Make(unsnapped);
-    Drag(*free, {13.0f});
+    SliderDrag(*free, {13.0f});
     EXPECT_NEAR(Value(), 0.552f, 1e-5f);
 }
 
@@ -148,9 +148,9 @@ TEST_F(SliderBaseTest, WritesStayInTheRangeAndNaNWritesNothing)
     ISliderAttribute attributes;
     attributes.mCustomResetValue = 1.5f;
     auto slider = Make(attributes);
-    slider->mouseDown(Mouse(*slider, {20.0f, 50.0f}, kLeft));
-    slider->mouseDoubleClick(Mouse(*slider, {20.0f, 50.0f}, kLeft, 2));
-    slider->mouseUp(Mouse(*slider, {20.0f, 50.0f}, {}));
+    slider->mouseDown(SliderMouse(*slider, {20.0f, 50.0f}, kSliderLeft));
+    slider->mouseDoubleClick(SliderMouse(*slider, {20.0f, 50.0f}, kSliderLeft, 2));
+    slider->mouseUp(SliderMouse(*slider, {20.0f, 50.0f}, {}));
     EXPECT_FLOAT_EQ(Value(), 1.0f);
     const std::size_t writes = mStore.mWrites.size();
     slider->SetMainValue(std::numeric_limits<float>::quiet_NaN());
@@ -162,13 +162,13 @@ TEST_F(SliderBaseTest, WritesStayInTheRangeAndNaNWritesNothing)
 
 TEST_F(SliderBaseTest, DoubleClickResetsToTheDefaultAndCtrlKeepsTheValue)
 {
-    mStore.mParams[kLevel].mValue = 0.8f;
+    mStore.mParams[kSliderLevel].mValue = 0.8f;
     auto slider = Make({});
-    slider->mouseDoubleClick(Mouse(*slider, {20.0f, 50.0f}, kLeft, 2));
+    slider->mouseDoubleClick(SliderMouse(*slider, {20.0f, 50.0f}, kSliderLeft, 2));
     EXPECT_FLOAT_EQ(Value(), 0.25f);
     EXPECT_EQ(mStore.mBeginEdits, 1) << "a reset without a press is a gesture of its own";
-    mStore.mParams[kLevel].mValue = 0.8f;
-    slider->mouseDoubleClick(Mouse(*slider, {20.0f, 50.0f}, kCtrlLeft, 2));
+    mStore.mParams[kSliderLevel].mValue = 0.8f;
+    slider->mouseDoubleClick(SliderMouse(*slider, {20.0f, 50.0f}, kSliderCtrlLeft, 2));
     EXPECT_FLOAT_EQ(Value(), 0.8f);
     ExpectGesturesClosed(*slider);
 }
@@ -178,8 +178,8 @@ TEST_F(SliderBaseTest, DoubleClickResetsToTheDefaultAndCtrlKeepsTheValue)
 TEST_F(SliderBaseTest, EveryGestureThatBeginsEnds)
 {
     const auto press = [&](ISlider& s) {
-        s.mouseDown(Mouse(s, {20.0f, 50.0f}, kLeft));
-        s.mouseDrag(Mouse(s, {20.0f, 40.0f}, kLeft));
+        s.mouseDown(SliderMouse(s, {20.0f, 50.0f}, kSliderLeft));
+        s.mouseDrag(SliderMouse(s, {20.0f, 40.0f}, kSliderLeft));
         EXPECT_TRUE(s.IsGestureOpen());
     };
     {
@@ -187,13 +187,13 @@ TEST_F(SliderBaseTest, EveryGestureThatBeginsEnds)
         press(*slider);
         slider->setEnabled(false);
         ExpectGesturesClosed(*slider);
-        slider->mouseUp(Mouse(*slider, {20.0f, 40.0f}, {}));
+        slider->mouseUp(SliderMouse(*slider, {20.0f, 40.0f}, {}));
         ExpectGesturesClosed(*slider);
     }
     {
         auto slider = Make({});
         press(*slider);
-        slider->mouseExit(Mouse(*slider, {200.0f, 40.0f}, {}));
+        slider->mouseExit(SliderMouse(*slider, {200.0f, 40.0f}, {}));
         ExpectGesturesClosed(*slider);
     }
     {
@@ -208,9 +208,9 @@ TEST_F(SliderBaseTest, TheAutomaticResetRampsToTheDefaultInTenTicks)
 {
     ISliderAttribute attributes;
     attributes.mAutomaticResetMs = 100;
-    mStore.mParams[kLevel].mValue = 0.25f;
+    mStore.mParams[kSliderLevel].mValue = 0.25f;
     auto slider = Make(attributes);
-    Drag(*slider, {100.0f}); // 0.65
+    SliderDrag(*slider, {100.0f}); // 0.65
     std::vector<float> ramp;
     for (int i = 0; i < 10; ++i)
     {
@@ -234,38 +234,38 @@ TEST_F(SliderBaseTest, WheelStepsAreGesturesOfTheirOwn)
     };
     ISliderAttribute attributes;
     attributes.mUseWheel = true;
-    mStore.mParams[kLevel].mValue = 0.5f;
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
     auto slider = Make(attributes);
-    slider->mouseWheelMove(Mouse(*slider, {20.0f, 50.0f}, {}, 1, juce::Time(1000)), wheel(50.0f / 256.0f));
+    slider->mouseWheelMove(SliderMouse(*slider, {20.0f, 50.0f}, {}, 1, juce::Time(1000)), wheel(50.0f / 256.0f));
     EXPECT_NEAR(Value(), 0.5f + 0.004f * 20.0f * 50.0f / 256.0f, 1e-5f);
     EXPECT_EQ(mStore.mBeginEdits, 1);
     // The same event seen twice (forwarded by a child) counts once.
-    slider->mouseWheelMove(Mouse(*slider, {20.0f, 50.0f}, {}, 1, juce::Time(1000)), wheel(50.0f / 256.0f));
+    slider->mouseWheelMove(SliderMouse(*slider, {20.0f, 50.0f}, {}, 1, juce::Time(1000)), wheel(50.0f / 256.0f));
     EXPECT_EQ(mStore.mBeginEdits, 1);
     const juce::ModifierKeys shift(juce::ModifierKeys::shiftModifier);
     const float before = Value();
-    slider->mouseWheelMove(Mouse(*slider, {20.0f, 50.0f}, shift, 1, juce::Time(2000)), wheel(-50.0f / 256.0f));
+    slider->mouseWheelMove(SliderMouse(*slider, {20.0f, 50.0f}, shift, 1, juce::Time(2000)), wheel(-50.0f / 256.0f));
     EXPECT_LT(Value(), before);
     ExpectGesturesClosed(*slider);
 
     ISliderAttribute discrete = attributes;
     discrete.mDiscreteWheel = true;
     discrete.mWheelNbItemsOffset = 2;
-    mStore.mParams[kSteps].mValue = 0.0f;
-    auto steps = Make(discrete, kSteps);
-    steps->mouseWheelMove(Mouse(*steps, {20.0f, 50.0f}, {}, 1, juce::Time(3000)), wheel(1.0f));
-    EXPECT_FLOAT_EQ(Value(kSteps), 0.5f);
-    mStore.mParams[kLevel].mValue = 0.5f;
+    mStore.mParams[kSliderSteps].mValue = 0.0f;
+    auto steps = Make(discrete, kSliderSteps);
+    steps->mouseWheelMove(SliderMouse(*steps, {20.0f, 50.0f}, {}, 1, juce::Time(3000)), wheel(1.0f));
+    EXPECT_FLOAT_EQ(Value(kSliderSteps), 0.5f);
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
     discrete.mDiscreteWheelStepMapped = 0.1f;
-    auto mapped = Make(discrete, kLevel);
-    mapped->mouseWheelMove(Mouse(*mapped, {20.0f, 50.0f}, {}, 1, juce::Time(4000)), wheel(-1.0f));
-    EXPECT_NEAR(Value(kLevel), 0.4f, 1e-5f);
-    mStore.mParams[kLevel].mValue = before;
+    auto mapped = Make(discrete, kSliderLevel);
+    mapped->mouseWheelMove(SliderMouse(*mapped, {20.0f, 50.0f}, {}, 1, juce::Time(4000)), wheel(-1.0f));
+    EXPECT_NEAR(Value(kSliderLevel), 0.4f, 1e-5f);
+    mStore.mParams[kSliderLevel].mValue = before;
 
     // Without "use-wheel" the slider leaves the wheel to its parent.
     auto off = Make({});
-    off->mouseWheelMove(Mouse(*off, {20.0f, 50.0f}, {}, 1, juce::Time(5000)), wheel(1.0f));
-    EXPECT_FLOAT_EQ(Value(kLevel), before);
+    off->mouseWheelMove(SliderMouse(*off, {20.0f, 50.0f}, {}, 1, juce::Time(5000)), wheel(1.0f));
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), before);
 }
 
 // A slider whose element names no parameter the plug-in knows shows 0 and edits nothing.
@@ -273,8 +273,8 @@ TEST_F(SliderBaseTest, ASliderWithoutParameterShowsZeroAndWritesNothing)
 {
     ISlider slider("none", {}, &mStore, {});
     slider.setBounds(0, 0, 40, 100);
-    Drag(slider, {10.0f});
-    slider.mouseDoubleClick(Mouse(slider, {20.0f, 50.0f}, kLeft, 2));
+    SliderDrag(slider, {10.0f});
+    slider.mouseDoubleClick(SliderMouse(slider, {20.0f, 50.0f}, kSliderLeft, 2));
     slider.OnParamValueChanged(DUI::IViewControlled::kNoParam);
     std::vector<DUI::TooltipEntry> entries(1);
     slider.AddTooltipEntries(entries);
@@ -289,9 +289,9 @@ TEST_F(SliderBaseTest, ValueTextsAndTooltipTemplate)
     ISliderAttribute attributes;
     attributes.mDiscreteValueOffset = 1;
     attributes.mReverse = true;
-    mStore.mParams[kSteps].mValue = 0.25f;
-    auto steps = Make(attributes, kSteps);
-    EXPECT_EQ(steps->GetValueText(kSteps), "2") << "the parameter's own step, plus the offset";
+    mStore.mParams[kSliderSteps].mValue = 0.25f;
+    auto steps = Make(attributes, kSliderSteps);
+    EXPECT_EQ(steps->GetValueText(kSliderSteps), "2") << "the parameter's own step, plus the offset";
     ISliderAttribute tooltip;
     tooltip.mTooltipTemplate = "@ %";
     auto slider = Make(tooltip);

@@ -13,13 +13,13 @@ namespace {
 
 using namespace SlidersTest;
 
-const juce::Colour kTrack(0xff202020);
-const juce::Colour kArc(0xff40a0ff);
+const juce::Colour kSliderTrack(0xff202020);
+const juce::Colour kSliderArc(0xff40a0ff);
 
 class SliderViewsPaintTest : public BuildFixture
 {
 protected:
-    S::SoftKnob& Knob(const std::string& extra, std::uint32_t param = kLevel)
+    S::SoftKnob& Knob(const std::string& extra, std::uint32_t param = kSliderLevel)
     {
         const std::string element = R"(<softknob title="k" param=")" + mStore.mParams[param].mName
                                     + R"(" x="0" y="0" w="80" h="80" bg-color="#ff202020" fg-color="#ff40a0ff" )"
@@ -39,13 +39,13 @@ protected:
 TEST_F(SliderViewsPaintTest, TheKnobsArcEndsWhereTheValueSays)
 {
     S::SoftKnob& knob = Knob("");
-    mStore.SetFromHost(kLevel, 0.25f);
-    EXPECT_EQ(RingPixel(knob, 0.2f), kArc);
-    EXPECT_EQ(RingPixel(knob, 0.3f), kTrack);
-    EXPECT_EQ(RingPixel(knob, 0.75f), kTrack);
+    mStore.SetFromHost(kSliderLevel, 0.25f);
+    EXPECT_EQ(RingPixel(knob, 0.2f), kSliderArc);
+    EXPECT_EQ(RingPixel(knob, 0.3f), kSliderTrack);
+    EXPECT_EQ(RingPixel(knob, 0.75f), kSliderTrack);
     // Host automation moves the arc.
-    mStore.SetFromHost(kLevel, 0.8f);
-    EXPECT_EQ(RingPixel(knob, 0.75f), kArc);
+    mStore.SetFromHost(kSliderLevel, 0.8f);
+    EXPECT_EQ(RingPixel(knob, 0.75f), kSliderArc);
     // The default split: ring 0.4 of the radius, centre 0.54.
     EXPECT_FLOAT_EQ(knob.GetRingThickness(), 0.4f);
     EXPECT_FLOAT_EQ(knob.GetCenterSize(), 0.54f);
@@ -53,14 +53,14 @@ TEST_F(SliderViewsPaintTest, TheKnobsArcEndsWhereTheValueSays)
 
 TEST_F(SliderViewsPaintTest, ABipolarKnobGrowsFromTheCentre)
 {
-    S::SoftKnob& knob = Knob(R"(bipolar="1")", kAmount);
+    S::SoftKnob& knob = Knob(R"(bipolar="1")", kSliderAmount);
     EXPECT_EQ(knob.GetViewMode(), 1);
-    EXPECT_EQ(RingPixel(knob, 0.48f), kTrack) << "no arc at 0.5";
-    EXPECT_EQ(RingPixel(knob, 0.52f), kTrack);
-    mStore.SetFromHost(kAmount, 0.25f);
-    EXPECT_EQ(RingPixel(knob, 0.3f), kArc);
-    EXPECT_EQ(RingPixel(knob, 0.2f), kTrack);
-    EXPECT_EQ(RingPixel(knob, 0.6f), kTrack);
+    EXPECT_EQ(RingPixel(knob, 0.48f), kSliderTrack) << "no arc at 0.5";
+    EXPECT_EQ(RingPixel(knob, 0.52f), kSliderTrack);
+    mStore.SetFromHost(kSliderAmount, 0.25f);
+    EXPECT_EQ(RingPixel(knob, 0.3f), kSliderArc);
+    EXPECT_EQ(RingPixel(knob, 0.2f), kSliderTrack);
+    EXPECT_EQ(RingPixel(knob, 0.6f), kSliderTrack);
 }
 
 // A stepped ring draws one dot per step, on the ring's outer radius, up to the value; a count
@@ -68,17 +68,17 @@ TEST_F(SliderViewsPaintTest, ABipolarKnobGrowsFromTheCentre)
 TEST_F(SliderViewsPaintTest, SteppedRingsDrawDotsAndAlwaysEnd)
 {
     S::SoftKnob& knob = Knob(R"(radius="0.8" ring-discrete="1" ring-discrete-nb-values="5")");
-    mStore.SetFromHost(kLevel, 0.5f);
+    mStore.SetFromHost(kSliderLevel, 0.5f);
     const juce::Image shot = UiTest::RenderSnapshot(knob);
     const auto dot = [&](float w) {
         const juce::Point<int> p = knob.PointAt(knob.AngleOf(w), knob.RingRadius()).roundToInt();
         return shot.getPixelAt(p.x, p.y);
     };
     EXPECT_EQ(knob.DotCount(), 5);
-    EXPECT_EQ(dot(0.0f), kArc);
-    EXPECT_EQ(dot(0.25f), kArc);
-    EXPECT_EQ(dot(0.5f), kArc);
-    EXPECT_EQ(dot(0.75f), kTrack);
+    EXPECT_EQ(dot(0.0f), kSliderArc);
+    EXPECT_EQ(dot(0.25f), kSliderArc);
+    EXPECT_EQ(dot(0.5f), kSliderArc);
+    EXPECT_EQ(dot(0.75f), kSliderTrack);
     EXPECT_EQ(dot(0.375f).getAlpha(), 0) << "nothing between the dots";
 
     for (const char* count : {"0", "-3"})
@@ -117,20 +117,20 @@ TEST_F(SliderViewsPaintTest, TheBarFillsEitherSideOfTheCentre)
         R"(<softbar title="v" param="Level" x="0" y="0" w="20" h="100" bg-color="#ff202020" fg-color="#ff40a0ff"/>)"))
         << mStoreBuilder->GetLastError();
     auto& h = dynamic_cast<S::SoftBar&>(*Slider("h"));
-    mStore.SetFromHost(kAmount, 0.75f);
+    mStore.SetFromHost(kSliderAmount, 0.75f);
     juce::Image shot = UiTest::RenderSnapshot(h);
-    EXPECT_EQ(shot.getPixelAt(60, 10), kArc);
-    EXPECT_EQ(shot.getPixelAt(40, 10), kTrack);
-    EXPECT_EQ(shot.getPixelAt(80, 10), kTrack);
-    mStore.SetFromHost(kAmount, 0.25f);
+    EXPECT_EQ(shot.getPixelAt(60, 10), kSliderArc);
+    EXPECT_EQ(shot.getPixelAt(40, 10), kSliderTrack);
+    EXPECT_EQ(shot.getPixelAt(80, 10), kSliderTrack);
+    mStore.SetFromHost(kSliderAmount, 0.25f);
     shot = UiTest::RenderSnapshot(h);
-    EXPECT_EQ(shot.getPixelAt(40, 10), kArc);
-    EXPECT_EQ(shot.getPixelAt(60, 10), kTrack);
+    EXPECT_EQ(shot.getPixelAt(40, 10), kSliderArc);
+    EXPECT_EQ(shot.getPixelAt(60, 10), kSliderTrack);
     auto& v = dynamic_cast<S::SoftBar&>(*Slider("v"));
-    mStore.SetFromHost(kLevel, 0.5f);
+    mStore.SetFromHost(kSliderLevel, 0.5f);
     shot = UiTest::RenderSnapshot(v);
-    EXPECT_EQ(shot.getPixelAt(10, 75), kArc);
-    EXPECT_EQ(shot.getPixelAt(10, 25), kTrack);
+    EXPECT_EQ(shot.getPixelAt(10, 75), kSliderArc);
+    EXPECT_EQ(shot.getPixelAt(10, 25), kSliderTrack);
 }
 
 // A margin is kept on both sides; a width in pixels becomes a fraction; the generated fade runs
@@ -145,7 +145,7 @@ TEST_F(SliderViewsPaintTest, TheBarsInnerSizeAndGeneratedFade)
     EXPECT_FLOAT_EQ(dynamic_cast<S::SoftBar&>(*Slider("m")).GetInnerWidth(), 0.8f);
     EXPECT_FLOAT_EQ(dynamic_cast<S::SoftBar&>(*Slider("p")).GetInnerWidth(), 0.2f);
     auto& g = dynamic_cast<S::SoftBar&>(*Slider("g"));
-    const juce::FillType fill = g.BarFill(kArc, g.GetInnerBounds());
+    const juce::FillType fill = g.BarFill(kSliderArc, g.GetInnerBounds());
     ASSERT_TRUE(fill.isGradient());
     EXPECT_EQ(fill.gradient->getColourAtPosition(0.0).getAlpha(), 255);
     EXPECT_EQ(fill.gradient->getColourAtPosition(0.9).getAlpha(), 3);

@@ -19,50 +19,50 @@ namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
 
 enum FixtureParam : std::uint32_t
 {
-    kLevel = 1,   // continuous, default 0.25
-    kSteps = 2,   // five steps
-    kAmount = 3,  // bipolar amount, default 0.5
-    kCutoff = 4,  // 20..20000
-    kMany = 5,    // thirty steps
+    kSliderLevel = 1,   // continuous, default 0.25
+    kSliderSteps = 2,   // five steps
+    kSliderAmount = 3,  // bipolar amount, default 0.5
+    kSliderCutoff = 4,  // 20..20000
+    kSliderMany = 5,    // thirty steps
 };
 
-inline juce::MouseEvent Mouse(juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = {}, int clicks = 1,
+inline juce::MouseEvent SliderMouse(juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = {}, int clicks = 1,
                               juce::Time when = juce::Time())
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     return juce::MouseEvent(source, at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, when, at, when, clicks, false);
 }
 
-const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);
-const juce::ModifierKeys kCtrlLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+const juce::ModifierKeys kSliderLeft(juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys kSliderCtrlLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
 
 // A press at the centre, one drag per offset (pixels from the press, up or right positive), the
 // release where the last drag ended.
-inline void Drag(S::ISlider& slider, const std::vector<float>& offsets, juce::ModifierKeys mods = kLeft)
+inline void SliderDrag(S::ISlider& slider, const std::vector<float>& offsets, juce::ModifierKeys mods = kSliderLeft)
 {
     const juce::Point<float> start(slider.getWidth() / 2.0f, slider.getHeight() / 2.0f);
     juce::Point<float> at = start;
-    slider.mouseDown(Mouse(slider, start, mods));
+    slider.mouseDown(SliderMouse(slider, start, mods));
     for (const float offset : offsets)
     {
         at = slider.IsHorizontal() ? start + juce::Point<float>(offset, 0.0f) : start - juce::Point<float>(0.0f, offset);
-        slider.mouseDrag(Mouse(slider, at, mods));
+        slider.mouseDrag(SliderMouse(slider, at, mods));
     }
-    slider.mouseUp(Mouse(slider, at, mods.withoutMouseButtons()));
+    slider.mouseUp(SliderMouse(slider, at, mods.withoutMouseButtons()));
 }
 
 inline void FillFixtureParams(UiTest::ParamStore& store)
 {
-    store.mParams[kLevel] = UiTest::NamedParam("Level", 0.25f, 0.25f);
-    store.mParams[kSteps] = UiTest::NamedParam("Steps", 0.0f, 0.0f);
-    store.mParams[kSteps].mItems = {"a", "b", "c", "d", "e"};
-    store.mParams[kAmount] = UiTest::NamedParam("Amount", 0.5f, 0.5f);
-    store.mParams[kCutoff] = UiTest::NamedParam("Cutoff", 0.5f, 0.0f);
-    store.mParams[kCutoff].mMin = 20.0f;
-    store.mParams[kCutoff].mMax = 20000.0f;
-    store.mParams[kMany] = UiTest::NamedParam("Many", 0.0f, 0.0f);
+    store.mParams[kSliderLevel] = UiTest::NamedParam("Level", 0.25f, 0.25f);
+    store.mParams[kSliderSteps] = UiTest::NamedParam("Steps", 0.0f, 0.0f);
+    store.mParams[kSliderSteps].mItems = {"a", "b", "c", "d", "e"};
+    store.mParams[kSliderAmount] = UiTest::NamedParam("Amount", 0.5f, 0.5f);
+    store.mParams[kSliderCutoff] = UiTest::NamedParam("Cutoff", 0.5f, 0.0f);
+    store.mParams[kSliderCutoff].mMin = 20.0f;
+    store.mParams[kSliderCutoff].mMax = 20000.0f;
+    store.mParams[kSliderMany] = UiTest::NamedParam("Many", 0.0f, 0.0f);
     for (int i = 0; i < 30; ++i)
-        store.mParams[kMany].mItems.push_back(std::to_string(i));
+        store.mParams[kSliderMany].mItems.push_back(std::to_string(i));
 }
 
 class BuildFixture : public UIBuilderTest::BuilderFixture

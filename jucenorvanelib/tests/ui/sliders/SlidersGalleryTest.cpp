@@ -45,8 +45,8 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
 {
     MidiTestSupport::TestMidiManager manager;
     mStore.mMidiManager = &manager;
-    mStore.mParams[kAmount].mValue = 0.3f;
-    mStore.mParams[kSteps].mValue = 0.5f;
+    mStore.mParams[kSliderAmount].mValue = 0.3f;
+    mStore.mParams[kSliderSteps].mValue = 0.5f;
     std::string description;
     const int tileW = 100;
     const int tileH = 64;
