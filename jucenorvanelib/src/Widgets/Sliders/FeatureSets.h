@@ -7,6 +7,7 @@
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
+#include "Widgets/Sliders/features/WithMappedSensitivity.h"
 
 #include <string_view>
 #include <tuple>
@@ -43,8 +44,20 @@ struct MagneticDiscretized
     static constexpr std::string_view kName = "magneticdiscretized";
 };
 
+struct MappedSensitivity
+{
+    static constexpr std::string_view kName = "mapped_sensitivity";
+};
+
+struct DiscretizedMappedSensitivity
+{
+    static constexpr std::string_view kName = "discretizedmappedsensitivity";
+};
+
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
                                FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,
-                               FeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>>;
+                               FeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>,
+                               FeatureSet<MappedSensitivity, WithMappedSensitivity>,
+                               FeatureSet<DiscretizedMappedSensitivity, WithDiscretization, WithMappedSensitivity>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

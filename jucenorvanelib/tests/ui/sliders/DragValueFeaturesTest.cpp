@@ -86,4 +86,31 @@ TEST_F(DragValueFeaturesTest, ADoubleClickResetsToTheCustomValue)
     EXPECT_DOUBLE_EQ(static_cast<double>(k.GetAttributesMap().GetAttributeAccessor("custom-reset-value").getter(k)), 0.75);
 }
 
+// The sensitivity follows the value through the mapping: 0.001 per pixel at the bottom, 0.01 at
+// the top, a sixteenth of it with Ctrl.
+TEST_F(DragValueFeaturesTest, MappedSensitivityFollowsTheValue)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="k" type="mapped_sensitivity" min-sensitivity="0.001" max-sensitivity="0.01" )"
+                               R"(param="Level" x="0" y="0" w="40" h="100"/>)"))
+        << mStoreBuilder->GetLastError();
+    struct Case
+    {
+        float start;
+        float offset;
+        juce::ModifierKeys mods;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, 10.0f, kSliderLeft, 0.01f},
+                                           {1.0f, -10.0f, kSliderLeft, 0.9f},
+                                           {1.0f, -16.0f, kSliderCtrlLeft, 0.99f}})
+    {
+        SCOPED_TRACE(c.offset);
+        mStore.mParams[kSliderLevel].mValue = c.start;
+        SliderDrag(*Slider("k"), {c.offset}, c.mods);
+        EXPECT_NEAR(mStore.mParams[kSliderLevel].mValue, c.expected, 1e-5f);
+    }
+    EXPECT_FALSE(BuildWithStore(R"(<softknob title="bad" type="mapped_sensitivity" min-sensitivity="0" param="Level"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("(bad) WithMappedSensitivity: Invalid min sensitivity"), std::string::npos);
+}
+
 } // namespace

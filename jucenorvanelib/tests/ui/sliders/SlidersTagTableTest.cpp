@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace {
@@ -109,6 +111,40 @@ TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
     EXPECT_EQ(shared.mUsedComponents.count("ISlider"), 1u);
     EXPECT_EQ(shared.mUsedComponents.count("softknob"), 1u);
     EXPECT_EQ(shared.mUsedComponents.count("slider_softknob"), 1u);
+}
+
+// Every view built so far accepts every feature set built so far: the type word, the view name and
+// the schema's read-only "type" say which composition it is, one class per pair.
+TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
+{
+    const std::vector<std::string> views{"slider", "softknob", "softbar"};
+    const std::vector<std::string> types{"",           "magnetic",           "discretized",
+                                         "customreset", "magneticdiscretized", "mapped_sensitivity",
+                                         "discretizedmappedsensitivity"};
+    std::string all;
+    for (const std::string& view : views)
+        for (const std::string& type : types)
+            all += "<" + view + " title=\"" + view + "-" + type + "\" type=\"" + type
+                   + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/></)" + view + ">";
+    ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
+    std::set<std::type_index> classes;
+    for (const std::string& view : views)
+        for (const std::string& type : types)
+        {
+            SCOPED_TRACE(view + "-" + type);
+            S::ISlider* slider = Slider(view + "-" + type);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(slider->GetViewTypeName(), view);
+            EXPECT_EQ(slider->GetFeatureTypeName(), type);
+            const auto& schema = slider->GetAttributesMap();
+            EXPECT_EQ(schema.GetName(), view);
+            EXPECT_EQ(static_cast<std::string>(schema.GetAttributeAccessor("type").getter(*slider)), type);
+            classes.insert(std::type_index(typeid(*slider)));
+        }
+    EXPECT_EQ(classes.size(), views.size() * types.size());
+    // The features' own schema entries come with their compositions only.
+    EXPECT_NE(Slider("softbar-discretized")->GetAttributesMap().Find("steps"), nullptr);
+    EXPECT_EQ(Slider("softbar-")->GetAttributesMap().Find("steps"), nullptr);
 }
 
 } // namespace
