@@ -19,40 +19,14 @@ struct FeatureSet
 {
 };
 
-struct NoFeature
-{
-    static constexpr std::string_view kName = "";
-};
-
-struct Magnetic
-{
-    static constexpr std::string_view kName = "magnetic";
-};
-
-struct Discretized
-{
-    static constexpr std::string_view kName = "discretized";
-};
-
-struct CustomReset
-{
-    static constexpr std::string_view kName = "customreset";
-};
-
-struct MagneticDiscretized
-{
-    static constexpr std::string_view kName = "magneticdiscretized";
-};
-
-struct MappedSensitivity
-{
-    static constexpr std::string_view kName = "mapped_sensitivity";
-};
-
-struct DiscretizedMappedSensitivity
-{
-    static constexpr std::string_view kName = "discretizedmappedsensitivity";
-};
+// The tags: kName is the "type" word.
+struct NoFeature { static constexpr std::string_view kName = ""; };
+struct Magnetic { static constexpr std::string_view kName = "magnetic"; };
+struct Discretized { static constexpr std::string_view kName = "discretized"; };
+struct CustomReset { static constexpr std::string_view kName = "customreset"; };
+struct MagneticDiscretized { static constexpr std::string_view kName = "magneticdiscretized"; };
+struct MappedSensitivity { static constexpr std::string_view kName = "mapped_sensitivity"; };
+struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
                                FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,

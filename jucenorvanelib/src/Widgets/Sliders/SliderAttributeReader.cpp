@@ -7,8 +7,21 @@
 #include <XMLUtils.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+juce::Colour SlotColour(const std::string& text)
+{
+    try
+    {
+        return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
+    }
+    catch (const std::exception&)
+    {
+        return juce::Colour(kUnsetColour);
+    }
+}
 
 SliderAttributeReader::SliderAttributeReader(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared)
     : mNode(node), mStyle(shared.GetStyleOf(node)), mShared(shared)

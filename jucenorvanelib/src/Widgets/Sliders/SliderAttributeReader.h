@@ -13,6 +13,16 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
+// 0x00FFFFFF, the colour attributes' "not given".
+inline constexpr juce::uint32 kUnsetColour = 0x00FFFFFF;
+inline bool IsSetColour(juce::Colour c)
+{
+    return c.getARGB() != kUnsetColour;
+}
+// A colour slot's text, hexadecimal 0xAARRGGBB with or without "0x"; text that is no such number
+// gives the unset colour, as a description error must not leave a slot.
+juce::Colour SlotColour(const std::string& text);
+
 // Reads a slider element's attributes with the style fallback: the element's own attribute wins,
 // else its "predefined-style" has it, else the caller's fallback applies. Numbers are expressions
 // over the description's constants; errors of the shared readers pass through.

@@ -8,30 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
 namespace {
-
-constexpr juce::uint32 kUnset = 0x00FFFFFF;
-
-bool IsSet(juce::Colour c)
-{
-    return c.getARGB() != kUnset;
-}
-
-juce::Colour HexColour(const std::string& text)
-{
-    try
-    {
-        return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
-    }
-    catch (const std::exception&)
-    {
-        return juce::Colour(kUnset);
-    }
-}
 
 juce::uint8 AlphaByte(float a)
 {
@@ -79,12 +59,12 @@ const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
         built.DefReadWrite("inner-width", &SoftBar::mInnerWidth, 1.0f);
         built.DefReadWrite("inner-height", &SoftBar::mInnerHeight, 1.0f);
         built.DefReadWrite("bipolar", &SoftBar::mBipolar, false);
-        built.DefReadWrite("bar-hover-color", &SoftBar::mBarHoverColor, juce::Colour(kUnset));
-        built.DefReadWrite("center-color", &SoftBar::mCenterColor, juce::Colour(kUnset));
+        built.DefReadWrite("bar-hover-color", &SoftBar::mBarHoverColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("center-color", &SoftBar::mCenterColor, juce::Colour(kUnsetColour));
         built.DefReadWrite("inner-center", &SoftBar::mInnerCenter, false);
         built.DefReadWrite("center-thickness", &SoftBar::mCenterThickness, 1.0f);
         built.DefReadWrite("full-position", &SoftBar::mFullPosition, true);
-        built.DefReadWrite("border-hover-color", &SoftBar::mBorderHoverColor, juce::Colour(kUnset));
+        built.DefReadWrite("border-hover-color", &SoftBar::mBorderHoverColor, juce::Colour(kUnsetColour));
         built.DefReadWrite("hover-behavior", &SoftBar::mHoverBehavior, 0);
         built.DefReadWrite("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
         return built;
@@ -98,7 +78,7 @@ bool SoftBar::RegisterSlotImpl(const std::string& name)
     {
         juce::Colour SoftBar::*member = name == "SetCenterColor" ? &SoftBar::mCenterColor : &SoftBar::mBorderHoverColor;
         CreateSlot<void(const std::string&)>(name, [this, member](const std::string& text) {
-            this->*member = HexColour(text);
+            this->*member = SlotColour(text);
             repaint();
         });
         return true;
@@ -252,7 +232,7 @@ juce::FillType SoftBar::BarFill(juce::Colour colour, juce::Rectangle<float> R) c
     juce::Point<float> b = R.getTopLeft();
     if (mReverseBarDrawing)
         std::swap(a, b);
-    const juce::Colour far = IsHorizontal() ? juce::Colour(kUnset) : foreground.GetColour().withAlpha(juce::uint8{0x33});
+    const juce::Colour far = IsHorizontal() ? juce::Colour(kUnsetColour) : foreground.GetColour().withAlpha(juce::uint8{0x33});
     juce::ColourGradient fade(colour, a, far, b, false);
     const float size = GetBackground().GetGradient().size;
     if (size > 0.0f && size < 1.0f)
@@ -286,7 +266,7 @@ void SoftBar::PaintBackground(juce::Graphics& g)
     }
     if (GetValueDisplayMode() != 2)
     {
-        const juce::Colour bar = hovers && IsSet(mBarHoverColor) ? mBarHoverColor : GetForeground().GetColour();
+        const juce::Colour bar = hovers && IsSetColour(mBarHoverColor) ? mBarHoverColor : GetForeground().GetColour();
         g.setFillType(BarFill(bar, R));
         g.fillRoundedRectangle(GetBarBounds(v), c);
     }
@@ -303,7 +283,7 @@ void SoftBar::PaintBackground(juce::Graphics& g)
                                             : juce::Rectangle<float>(0.0f, H * 0.5f - t * 0.5f, W, t),
                                c);
     const juce::Colour border =
-        mHoverZone == kZoneBar && IsSet(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
+        mHoverZone == kZoneBar && IsSetColour(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
     if (GetBorderOn() && border.getAlpha() != 0)
     {
         g.setColour(border);

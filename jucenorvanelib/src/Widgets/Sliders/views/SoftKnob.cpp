@@ -9,33 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
 namespace {
 
 constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/SoftKnob";
-constexpr juce::uint32 kUnset = 0x00FFFFFF;
+
 constexpr float kPi = juce::MathConstants<float>::pi;
-
-bool IsSet(juce::Colour c)
-{
-    return c.getARGB() != kUnset;
-}
-
-// A colour slot's text as 0xAARRGGBB; text that is no hexadecimal number is the unset colour.
-juce::Colour HexColour(const std::string& text)
-{
-    try
-    {
-        return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
-    }
-    catch (const std::exception&)
-    {
-        return juce::Colour(kUnset);
-    }
-}
 
 } // namespace
 
@@ -52,7 +33,7 @@ void SoftKnob::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declarati
     const SliderAttributeReader reader(node, shared);
     ReadRing(reader);
     ReadCenter(reader);
-    mHasCenter = IsSet(mCenterColor) || IsSet(mCenterHoverColor) || IsSet(mCenterValueColor);
+    mHasCenter = IsSetColour(mCenterColor) || IsSetColour(mCenterHoverColor) || IsSetColour(mCenterValueColor);
     NormaliseThicknesses();
 }
 
@@ -97,7 +78,7 @@ void SoftKnob::ReadCenter(const SliderAttributeReader& r)
 {
     mCenterColor = r.Colour("center-color", mCenterColor);
     mCenterHoverColor = r.Colour("center-hover-color", mCenterHoverColor);
-    if (!IsSet(mCenterHoverColor))
+    if (!IsSetColour(mCenterHoverColor))
         mCenterHoverColor = mCenterColor;
     mCenterValueColor = r.Colour("center-value-color", mCenterValueColor);
     mCenterValueMinColor = r.Colour("center-value-min-color", mCenterValueColor);
@@ -147,8 +128,8 @@ const DeclarativeUI::AttributesMap& SoftKnob::GetAttributesMap() const
         built.DefReadWrite("ring-outline-color", &SoftKnob::mRingOutlineColor, juce::Colour(0xFF808080));
         built.DefReadWrite("bipolar", &SoftKnob::mBipolar, false);
         built.DefReadWrite("value-marker-width", &SoftKnob::mValueMarkerWidth, 0.03f);
-        built.DefReadWrite("max-angle-color", &SoftKnob::mMaxAngleColor, juce::Colour(kUnset));
-        built.DefReadWrite("border-hover-color", &SoftKnob::mBorderHoverColor, juce::Colour(kUnset));
+        built.DefReadWrite("max-angle-color", &SoftKnob::mMaxAngleColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("border-hover-color", &SoftKnob::mBorderHoverColor, juce::Colour(kUnsetColour));
         built.DefReadWrite("center-size", &SoftKnob::mCenterSize, 0.0f);
         built.DefReadWrite("center-text-display", &SoftKnob::mCenterTextDisplay, false);
         built.DefReadWrite("center-text-display-value", &SoftKnob::mCenterTextDisplayValue, false);
@@ -160,9 +141,9 @@ const DeclarativeUI::AttributesMap& SoftKnob::GetAttributesMap() const
                 name, [member](const SoftKnob& k) { return k.*member; },
                 [member](SoftKnob& k, juce::Colour c) {
                     k.*member = c;
-                    k.mHasCenter = IsSet(k.mCenterColor) || IsSet(k.mCenterHoverColor) || IsSet(k.mCenterValueColor);
+                    k.mHasCenter = IsSetColour(k.mCenterColor) || IsSetColour(k.mCenterHoverColor) || IsSetColour(k.mCenterValueColor);
                 },
-                juce::Colour(kUnset));
+                juce::Colour(kUnsetColour));
         };
         centreColour("center-color", &SoftKnob::mCenterColor);
         centreColour("center-hover-color", &SoftKnob::mCenterHoverColor);
@@ -182,12 +163,12 @@ bool SoftKnob::RegisterSlotImpl(const std::string& name)
     };
     static constexpr SlotEntry kTextSlots[] = {
         {"SetCenterText", [](SoftKnob& k, const std::string& t) { k.mCenterText = t; }},
-        {"SetRingHoverColor", [](SoftKnob& k, const std::string& t) { k.mRingHoverColor = HexColour(t); }},
-        {"SetCenterTextColor", [](SoftKnob& k, const std::string& t) { k.mCenterTextColor = HexColour(t); }},
-        {"SetBorderHoverColor", [](SoftKnob& k, const std::string& t) { k.mBorderHoverColor = HexColour(t); }},
+        {"SetRingHoverColor", [](SoftKnob& k, const std::string& t) { k.mRingHoverColor = SlotColour(t); }},
+        {"SetCenterTextColor", [](SoftKnob& k, const std::string& t) { k.mCenterTextColor = SlotColour(t); }},
+        {"SetBorderHoverColor", [](SoftKnob& k, const std::string& t) { k.mBorderHoverColor = SlotColour(t); }},
         {"SetCenterValueColor",
          [](SoftKnob& k, const std::string& t) {
-             k.mCenterValueColor = k.mCenterValueMinColor = k.mCenterValueMaxColor = HexColour(t);
+             k.mCenterValueColor = k.mCenterValueMinColor = k.mCenterValueMaxColor = SlotColour(t);
          }},
     };
     for (const SlotEntry& entry : kTextSlots)
@@ -342,7 +323,7 @@ void SoftKnob::PaintRingBackground(juce::Graphics& g)
 
 juce::Colour SoftKnob::TintColour(bool enabled, bool hovered) const
 {
-    juce::Colour tint(kUnset);
+    juce::Colour tint(kUnsetColour);
     const std::size_t index = GetParamIdxToPaint();
     if (enabled || GetReactToMouseWhenDisabled())
         if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
@@ -367,13 +348,13 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
         DrawRingArc(g, mMaxAngleColor, {0.984f, 0.016f, 1.15f + 1.5f * t, 1.5f * t, true, false});
     }
     PaintRingBackground(g);
-    const juce::Colour border = hovered && IsSet(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
+    const juce::Colour border = hovered && IsSetColour(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
     if (GetBorderOn() && border.getAlpha() != 0)
         DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, std::max(GetBorder().GetScaledThickness(), 0.1f)});
     if (GetValueDisplayMode() != 2)
     {
         const juce::Colour arc =
-            hovered && IsSet(mRingHoverColor) ? mRingHoverColor : GetCurrentDrawable().GetForeground().GetColour();
+            hovered && IsSetColour(mRingHoverColor) ? mRingHoverColor : GetCurrentDrawable().GetForeground().GetColour();
         if (mBipolar)
             DrawRingArc(g, arc, {0.5f, v - 0.5f, 1.0f, t});
         else if (mReverseRingDrawing)
@@ -400,7 +381,7 @@ void SoftKnob::PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled)
         g.setColour(enabled ? fill : fill.overlaidWith(GetDisableOverlayColour()));
         g.fillEllipse(juce::Rectangle<float>(2.0f * r, 2.0f * r).withCentre(c));
     }
-    if (!IsSet(mCenterValueColor) || r <= 0.0f)
+    if (!IsSetColour(mCenterValueColor) || r <= 0.0f)
         return;
     // The pointer: from the inset start towards the centre, blended from the low to the high colour
     // through the middle one as the value grows.
