@@ -357,4 +357,61 @@ TEST_F(SliderAttributeTest, OptionsComeFromTheElementAndItsStyle)
     EXPECT_TRUE(Slider("a")->mUseWheel);
 }
 
+// The cursor comes back where the release position says (the tests read the seam: synthetic events
+// never move the real cursor); a slider without a size or a load height divides by nothing.
+TEST_F(SliderBaseTest, TheCursorReturnsWhereTheOptionSays)
+{
+    struct Case
+    {
+        ISliderAttribute::DragReleasePos where;
+        std::vector<float> offsets;
+        juce::Point<int> expected;
+    };
+    const std::vector<Case> cases{
+        {ISliderAttribute::kReleaseAtClick, {30.0f}, {20, 50}},
+        {ISliderAttribute::kReleaseAtValue, {2.0f}, {20, 50}},
+        // 0.25 + 0.12: the thumb of 8 px centred at (100 - 8) * (1 - 0.37) + 4.
+        {ISliderAttribute::kReleaseAtValue, {30.0f}, {20, 62}},
+    };
+    for (const Case& c : cases)
+    {
+        mStore.mParams[kSliderLevel].mValue = 0.25f;
+        ISliderAttribute attributes;
+        attributes.mDragReleasePos = c.where;
+        auto slider = Make(attributes);
+        SliderDrag(*slider, c.offsets);
+        ASSERT_TRUE(slider->GetLastReleasePoint().has_value());
+        EXPECT_EQ(*slider->GetLastReleasePoint(), c.expected) << static_cast<int>(c.where);
+    }
+    ISliderAttribute bounded;
+    bounded.mUnboundedDrag = false;
+    auto slider = Make(bounded);
+    SliderDrag(*slider, {30.0f});
+    EXPECT_FALSE(slider->GetLastReleasePoint().has_value()) << "a bounded drag leaves the cursor alone";
+
+    auto empty = Make({}, kSliderLevel, 0, 0);
+    EXPECT_FLOAT_EQ(empty->GetHeightRatio(), 1.0f);
+    empty->UpdateAfterChildrenLoading();
+    SliderDrag(*empty, {10.0f});
+    EXPECT_FLOAT_EQ(empty->GetHeightRatio(), 1.0f);
+}
+
+TEST_F(SliderBaseTest, HoverFadesInAndOutInSteps)
+{
+    ISliderAttribute attributes;
+    attributes.mHoverAnimation = true;
+    auto slider = Make(attributes);
+    slider->mouseEnter(SliderMouse(*slider, {20.0f, 50.0f}));
+    for (int i = 0; i < 3; ++i)
+        slider->GetHoverTimer().timerCallback();
+    EXPECT_NEAR(slider->GetHoverAmount(), 0.48f, 1e-5f);
+    for (int i = 0; i < 5; ++i)
+        slider->GetHoverTimer().timerCallback();
+    EXPECT_FLOAT_EQ(slider->GetHoverAmount(), 1.0f);
+    EXPECT_FALSE(slider->GetHoverTimer().isTimerRunning());
+    slider->mouseExit(SliderMouse(*slider, {200.0f, 50.0f}));
+    slider->GetHoverTimer().timerCallback();
+    EXPECT_NEAR(slider->GetHoverAmount(), 0.84f, 1e-5f);
+}
+
 } // namespace

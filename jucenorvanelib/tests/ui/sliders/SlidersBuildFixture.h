@@ -10,6 +10,7 @@
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace SlidersTest {
@@ -26,11 +27,13 @@ enum FixtureParam : std::uint32_t
     kSliderMany = 5,    // thirty steps
 };
 
+// An event at at; the press happened at pressedAt (at itself when not given).
 inline juce::MouseEvent SliderMouse(juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = {}, int clicks = 1,
-                              juce::Time when = juce::Time())
+                                    juce::Time when = juce::Time(), std::optional<juce::Point<float>> pressedAt = {})
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return juce::MouseEvent(source, at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, when, at, when, clicks, false);
+    return juce::MouseEvent(source, at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, when, pressedAt.value_or(at), when,
+                            clicks, at != pressedAt.value_or(at));
 }
 
 const juce::ModifierKeys kSliderLeft(juce::ModifierKeys::leftButtonModifier);
@@ -46,9 +49,9 @@ inline void SliderDrag(S::ISlider& slider, const std::vector<float>& offsets, ju
     for (const float offset : offsets)
     {
         at = slider.IsHorizontal() ? start + juce::Point<float>(offset, 0.0f) : start - juce::Point<float>(0.0f, offset);
-        slider.mouseDrag(SliderMouse(slider, at, mods));
+        slider.mouseDrag(SliderMouse(slider, at, mods, 1, {}, start));
     }
-    slider.mouseUp(SliderMouse(slider, at, mods.withoutMouseButtons()));
+    slider.mouseUp(SliderMouse(slider, at, mods.withoutMouseButtons(), 1, {}, start));
 }
 
 inline void FillFixtureParams(UiTest::ParamStore& store)
