@@ -8,6 +8,7 @@
 #include "Widgets/Sliders/features/WithDiscretization.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/features/WithMappedSensitivity.h"
+#include "Widgets/Sliders/features/WithSecondaryParam.h"
 
 #include <string_view>
 #include <tuple>
@@ -26,12 +27,16 @@ struct Discretized { static constexpr std::string_view kName = "discretized"; };
 struct CustomReset { static constexpr std::string_view kName = "customreset"; };
 struct MagneticDiscretized { static constexpr std::string_view kName = "magneticdiscretized"; };
 struct MappedSensitivity { static constexpr std::string_view kName = "mapped_sensitivity"; };
+struct Double { static constexpr std::string_view kName = "double"; };
+struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
                                FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,
                                FeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>,
                                FeatureSet<MappedSensitivity, WithMappedSensitivity>,
-                               FeatureSet<DiscretizedMappedSensitivity, WithDiscretization, WithMappedSensitivity>>;
+                               FeatureSet<DiscretizedMappedSensitivity, WithDiscretization, WithMappedSensitivity>,
+                               FeatureSet<Double, WithSecondaryParam>,
+                               FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -120,12 +120,14 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     const std::vector<std::string> views{"slider", "softknob", "softbar"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
-                                         "discretizedmappedsensitivity"};
+                                         "discretizedmappedsensitivity", "double", "doublemagnetic"};
     std::string all;
     for (const std::string& view : views)
         for (const std::string& type : types)
             all += "<" + view + " title=\"" + view + "-" + type + "\" type=\"" + type
-                   + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/></)" + view + ">";
+                   + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
+                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/></)"
+                   + view + ">";
     ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
     std::set<std::type_index> classes;
     for (const std::string& view : views)
