@@ -6,9 +6,11 @@
 #include "Widgets/Sliders/SliderFeature.h"
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithHideOnDefaultValue.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/features/WithMappedSensitivity.h"
 #include "Widgets/Sliders/features/WithSecondaryParam.h"
+#include "Widgets/Sliders/features/WithVaryingColor.h"
 
 #include <string_view>
 #include <tuple>
@@ -29,6 +31,8 @@ struct MagneticDiscretized { static constexpr std::string_view kName = "magnetic
 struct MappedSensitivity { static constexpr std::string_view kName = "mapped_sensitivity"; };
 struct Double { static constexpr std::string_view kName = "double"; };
 struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
+struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
+struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
@@ -37,6 +41,8 @@ using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<
                                FeatureSet<MappedSensitivity, WithMappedSensitivity>,
                                FeatureSet<DiscretizedMappedSensitivity, WithDiscretization, WithMappedSensitivity>,
                                FeatureSet<Double, WithSecondaryParam>,
-                               FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>>;
+                               FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
+                               FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
+                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -120,7 +120,8 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     const std::vector<std::string> views{"slider", "softknob", "softbar"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
-                                         "discretizedmappedsensitivity", "double", "doublemagnetic"};
+                                         "discretizedmappedsensitivity", "double", "doublemagnetic",
+                                         "hiddenandvarying", "magnetichiddenandvarying"};
     std::string all;
     for (const std::string& view : views)
         for (const std::string& type : types)
