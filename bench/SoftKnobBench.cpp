@@ -2,6 +2,7 @@
 // drag event from the mouse to the parameter's new value (the parameter store stands for the
 // plug-in; the host is not timed).
 #include "ParamBindingTestSupport.h"
+#include "SliderBenchSupport.h"
 #include "SmartComponentTree.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
@@ -45,22 +46,7 @@ void BM_SoftKnobRepaint300(benchmark::State& state)
         root->addAndMakeVisible(*knob);
         knobs.push_back(std::move(knob));
     }
-    juce::Image image(juce::Image::ARGB, 1580, 1024, true);
-    int round = 0;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kKnobs; ++i)
-        {
-            const auto id = static_cast<std::uint32_t>(i);
-            store.mParams[id].mValue = static_cast<float>((i + round) % 10) / 10.0f;
-            knobs[static_cast<std::size_t>(i)]->OnParamValueChanged(id);
-        }
-        ++round;
-        juce::Graphics g(image);
-        root->paintEntireComponent(g, false);
-        benchmark::DoNotOptimize(image.getPixelAt(600, 400));
-    }
-    state.SetItemsProcessed(state.iterations() * kKnobs);
+    Norvane::Bench::RepaintRounds(state, store, knobs, *root);
 }
 BENCHMARK(BM_SoftKnobRepaint300)->Unit(benchmark::kMillisecond);
 
@@ -73,26 +59,7 @@ void BM_SoftKnobDragEvent(benchmark::State& state)
     store.mParams[1] = UiTest::NamedParam("Cutoff", 0.5f, 0.5f);
     auto knob = MakeKnob(store, 1);
     knob->setBounds(0, 0, 50, 50);
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto event = [&](float y) {
-        return juce::MouseEvent(source, {25.0f, y}, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f,
-                                0.0f, 0.0f, 0.0f, 0.0f, knob.get(), knob.get(), juce::Time(), {25.0f, 25.0f},
-                                juce::Time(), 1, false);
-    };
-    knob->mouseDown(event(25.0f));
-    float y = 25.0f;
-    float step = -1.0f;
-    for (auto _ : state)
-    {
-        y += step;
-        if (y < -90.0f || y > 140.0f)
-            step = -step;
-        knob->mouseDrag(event(y));
-        benchmark::DoNotOptimize(store.mParams[1].mValue);
-        if (store.mWrites.size() > 4096)
-            store.mWrites.clear();
-    }
-    knob->mouseUp(event(y));
+    Norvane::Bench::DragRounds(state, *knob, store, 1);
 }
 BENCHMARK(BM_SoftKnobDragEvent)->Unit(benchmark::kMicrosecond);
 
