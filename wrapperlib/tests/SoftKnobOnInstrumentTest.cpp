@@ -2,7 +2,7 @@
 // reaches the engine and is one undo step; host automation moves the knob's arc; a gesture ends
 // also when the knob is disabled or goes mid-drag.
 
-#include "RunningInstrumentSupport.h"
+#include "DragOnInstrumentSupport.h"
 
 #include "VST3/EditorParamControllerGenerator.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -27,7 +27,7 @@ juce::MouseEvent Mouse(juce::Component& c, juce::Point<float> at, juce::Modifier
 
 const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);
 
-class SoftKnobOnInstrumentTest : public RunningInstrumentTest
+class SoftKnobOnInstrumentTest : public DragOnInstrumentTest
 {
 protected:
     static std::unique_ptr<SoftKnob> Knob(EditorParamControllerGenerator& generator, ParamId id)
@@ -54,47 +54,16 @@ protected:
     }
 };
 
+// 0.004 per pixel: 200 pixels up is 0.8.
 TEST_F(SoftKnobOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep)
 {
-    BaseController& instrument = MakeInstance();
-    RecordingHost host;
-    const HostRestorer restorer(*this, instrument);
-    instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
-    std::unique_ptr<SoftKnob> knob;
-    int transactionsBefore = 0;
-    OnMessageThread([&] {
-        PatchClosedVoice(instrument, host);
-        instrument.GetUndo().SetEnabled(true);
-        knob = Knob(generator, volume);
-        transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
-    });
-    host.Clear();
-    HostAudioThread audio(instrument, host);
-    audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with the level at 0";
-
-    // 0.004 per pixel: 200 pixels up is 0.8.
-    OnMessageThread([&] {
-        PressAndDrag(*knob, {50.0f, 100.0f, 150.0f, 200.0f});
-        knob->mouseUp(Mouse(*knob, {32.0f, -168.0f}, {}));
-    });
-    OnMessageThread([&] {
-        EXPECT_NEAR(instrument.getParamNormalized(volume), 0.8, 1e-5);
-        EXPECT_EQ(host.Gestures(volume), (std::vector<std::string>{"begin", "perform", "end"}))
-            << "the drag as one gesture";
-        UndoSystem& undo = instrument.GetUndo();
-        EXPECT_TRUE(undo.GetOpenEdits().empty());
-        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1) << "one step for the whole drag";
-    });
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; })) << "the engine plays the level";
-    OnMessageThread([&] {
-        instrument.GetUndo().Undo();
-        EXPECT_NEAR(instrument.getParamNormalized(volume), 0.0, 1e-6) << "one undo takes the whole drag back";
-    });
-    audio.Stop();
-    OnMessageThread([&] { knob.reset(); });
+    ExpectADragIsOneGestureAndOneUndoStep<SoftKnob>(
+        &Knob,
+        [](SoftKnob& knob) {
+            PressAndDrag(knob, {50.0f, 100.0f, 150.0f, 200.0f});
+            knob.mouseUp(Mouse(knob, {32.0f, -168.0f}, {}));
+        },
+        [](SoftKnob& knob) { EXPECT_EQ(RingPixel(knob, 0.75f), juce::Colour(0xff40a0ff)); });
 }
 
 TEST_F(SoftKnobOnInstrumentTest, HostAutomationMovesTheArc)
