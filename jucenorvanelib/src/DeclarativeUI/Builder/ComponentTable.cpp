@@ -44,6 +44,7 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 #include "Widgets/UndoSystemDisplay.h"
@@ -441,6 +442,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList
+    {TagHash("slider"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<ISlider, ...>
+    {TagHash("softbar"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
+    {TagHash("softknob"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
     {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
@@ -516,7 +520,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 231);
+static_assert(kEntries.size() == 234);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

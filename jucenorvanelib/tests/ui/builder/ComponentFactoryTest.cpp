@@ -22,6 +22,10 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/SliderComposer.h"
+#include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/ListsMeters/FileNavigator.h"
 #include "Widgets/ListsMeters/LoggerOutputView.h"
 #include "Widgets/ListsMeters/ParamTextDisplay.h"
@@ -57,6 +61,8 @@
 #include <typeindex>
 
 namespace {
+
+namespace Sliders = Norvane::JuceNorvaneLib::Widgets::Sliders;
 
 using namespace UIBuilderTest;
 
@@ -94,10 +100,10 @@ const std::vector<std::string> kAllTags = {
     "regen-drawing_multisegment", "resizablecornercomponent", "reverb-screen", "rhythmic-pattern-editor", "ribbon",
     "sample-missing-popup", "samplebanklist", "samplebrowser", "samplefolderexplorer", "samplelist", "sampleloader",
     "samplemarker", "sampleviewer", "samplewaveformviewer", "scalecornercomponent", "scales", "sclist",
-    "search-result-dialog", "shadower", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
+    "search-result-dialog", "shadower", "slider", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
     "smartcomponentmousegroup", "smartcomponentover", "smartfilledbankimage", "smartfilledbanklist",
     "smartfilledcomponent", "smartfilledicon", "smartfilledtypes", "smartfilledwithimage", "smartsearchbar",
-    "smartsearchbarpresetbrowser", "soft-keyboard", "softvumeter", "source-editor-with-matrix",
+    "smartsearchbarpresetbrowser", "soft-keyboard", "softbar", "softknob", "softvumeter", "source-editor-with-matrix",
     "source-editor-with-slots", "spectrum", "spinner", "stackable_cableinput", "stackable_cableoutput", "statusbar",
     "step-sequencer", "stomp-cable", "stomps", "streamfeedbacktracer", "syncedtimeruler", "tagslistcomponent",
     "text-input-popup", "text-layout", "textbox", "timeruler", "toolbar_midiconfig", "toplevel",
@@ -146,6 +152,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
+    {"slider", typeid(Sliders::SliderComposer<Sliders::ISlider, Sliders::NoFeature, Sliders::WithNoFeature>)},
+    {"softbar", typeid(Sliders::SliderComposer<Sliders::SoftBar, Sliders::NoFeature, Sliders::WithNoFeature>)},
+    {"softknob", typeid(Sliders::SliderComposer<Sliders::SoftKnob, Sliders::NoFeature, Sliders::WithNoFeature>)},
     {"fader", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
     {"double_knob", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"double_fader", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
@@ -238,8 +247,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 231u);
-    EXPECT_EQ(ComponentEntries().size(), 231u);
+    ASSERT_EQ(kAllTags.size(), 234u);
+    EXPECT_EQ(ComponentEntries().size(), 234u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.
