@@ -1277,7 +1277,8 @@ protected:
             // Part 1 below middle C, part 2 from it.
             xml += list(slot + "LowNote", 128, part == 1 ? 0 : 60, number);
             xml += list(slot + "HighNote", 128, part == 1 ? 59 : 127, number);
-            xml += list(slot + "MidiChannel", 17, 0, [](int i) { return i == 0 ? std::string("Omni") : std::to_string(i); });
+            const auto channel = [](int i) { return i == 0 ? std::string("Omni") : std::to_string(i); };
+            xml += list(slot + "MidiChannel", 17, 0, channel);
             xml += list(slot + "TransposeOctave", 9, 4, [](int i) { return std::to_string(i - 4); });
         }
         return xml;
