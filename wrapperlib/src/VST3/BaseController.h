@@ -808,11 +808,15 @@ public:
     // ---- What the hardware controller's commands do (BaseControllerHardwareActions.cpp); message
     // thread. Those that need the preset browser throw std::runtime_error while the preset manager
     // has none, and do nothing without a preset manager.
+    // Steps a part setting of the reserved state table by whole items, held within its item list;
+    // false when the instrument has no such setting.
+    bool StepPartSetting(std::int32_t reservedIndex, std::int32_t steps);
     // Steps the octave (transposition false) or the transposition of part 1 or 2 by whole steps.
     void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition);
     // Steps the edited setting of part 1 or 2 by items, held within its item list.
     void StepPartDiscreteParam(std::int32_t part, std::int32_t steps);
-    // Steps the part range setting the hardware's selector points at.
+    // Steps the part range setting selected on the hardware's range editor (0 part 1 start, 1 part 1
+    // stop, 2 part 2 start, 3 part 2 stop).
     void StepHardwareSelectorParam(std::int32_t steps);
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag);
     // The result list follows the hardware's browsing while the browser is not shown.
