@@ -37,6 +37,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Visualizers/VisualizersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -402,8 +403,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
-    {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
-    {TagHash("oscilloscope"), nullptr}, // Oscilloscope
+    {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
+    {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
@@ -460,7 +461,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
-    {TagHash("spectrum"), nullptr}, // Spectrum
+    {TagHash("spectrum"), Widgets::VisualizersCreators::Spectrum}, // Spectrum
     {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
     {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
     {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput

@@ -1,0 +1,24 @@
+#include "Widgets/Visualizers/VisualizersCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/Spectrum.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
+
+std::unique_ptr<SmartComponent> Spectrum(const ComponentRequest& r)
+{
+    return Widgets::Spectrum::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r)
+{
+    return Widgets::Oscilloscope::Create(r.node, r.name, r.builder.GetContext(), Widgets::Oscilloscope::Drawing::Software);
+}
+
+std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r)
+{
+    return Widgets::Oscilloscope::Create(r.node, r.name, r.builder.GetContext(), Widgets::Oscilloscope::Drawing::OpenGL);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -1,0 +1,166 @@
+#include "VisualizersTestSupport.h"
+
+#include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <typeindex>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::Widgets;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+
+constexpr std::uint32_t kOut = 1;
+constexpr std::uint32_t kSide = 2;
+constexpr std::uint32_t kFrequencies = 3;
+constexpr std::uint64_t kOutHandle = 21;
+constexpr std::uint64_t kSideHandle = 22;
+
+// Every tag of the family once, then the spectrum in its other looks, for the gallery.
+constexpr const char* kFamily = R"(
+  <spectrum title="t_spectrum" param="Out" x="10" y="10" w="380" h="170" bg-color="ff101418" min-db="-96" max-db="0"
+      spectrum-color="ffffc060"/>
+  <spectrum title="two_streams" x="410" y="10" w="380" h="170" bg-color="ff101418" min-db="-96"
+      max-db="0" display-mode="plain-curve-outlined" spectrum-color-1="8040a0ff" spectrum-outline-color-1="ff80c0ff"
+      spectrum-color-2="80ff6040" spectrum-outline-color-2="ffffa080" fill-pretty-alpha="1">
+    <multiple_params param="Out"/><multiple_params param="Side"/></spectrum>
+  <spectrum title="gradient" param="Out" x="10" y="190" w="250" h="100" bg-color="ff101418" min-db="-96" max-db="0"
+      display-mode="gradient" spectrum-color="ff40ff80"/>
+  <spectrum title="curve_gradient" param="Out" x="270" y="190" w="250" h="100" bg-color="ff101418" min-db="-96"
+      max-db="0" display-mode="curve-gradient" spectrum-color="ffff40c0" want-exp-alpha-mapping="1"/>
+  <spectrum title="linear_flipped" param="Out" x="530" y="190" w="260" h="100" bg-color="ff101418" min-db="-96"
+      max-db="0" frequency-axis="lin" flip-curve="1" display-mode="plain-curve" spectrum-color="ff60e0e0"
+      frequency-labels-on-top="0"/>
+  <oscilloscope title="t_oscilloscope" x="10" y="300" w="380" h="200" bg-color="ff101010">
+    <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
+  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="380" h="200" bg-color="ff101010">
+    <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+)";
+
+const std::map<std::string, std::type_index> kFamilyClasses = {
+    {"spectrum", typeid(Spectrum)},
+    {"oscilloscope", typeid(Oscilloscope)},
+    {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
+};
+
+class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
+{
+protected:
+    VisualizersFamilyTest()
+    {
+        AddDataParam(kOut, "Out", 8);
+        AddDataParam(kSide, "Side", 8);
+        AddDataParam(kFrequencies, "Frequencies", 16);
+    }
+};
+
+TEST_F(VisualizersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Build(kFamily)) << LastError();
+        for (const auto& [tag, type] : kFamilyClasses)
+        {
+            SmartComponent* component = Find("t_" + tag);
+            ASSERT_NE(component, nullptr) << tag;
+            EXPECT_EQ(std::type_index(typeid(*component)), type) << tag;
+        }
+    }
+    EXPECT_TRUE(Find("t_opengl_oscilloscope")->IsOpenGLRendered());
+    EXPECT_FALSE(Find("t_oscilloscope")->IsOpenGLRendered());
+}
+
+TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
+{
+    FeedbackStream& out = AddStream(kOutHandle, 48000.0f);
+    FeedbackStream& side = AddStream(kSideHandle, 48000.0f);
+    ASSERT_TRUE(Build(kFamily)) << LastError();
+    SetFloats(kFrequencies, {220.0f, 0.0f, 0.0f, 0.0f});
+    std::chrono::nanoseconds now{std::chrono::seconds(5)};
+    for (const char* scope : {"t_oscilloscope", "t_opengl_oscilloscope"})
+    {
+        Find<Oscilloscope>(scope)->SetClock([&now] { return now; });
+        Find<Oscilloscope>(scope)->UpdateAfterChildrenLoading();
+    }
+    BindStream(kOut, kOutHandle);
+    BindStream(kSide, kSideHandle);
+    // A rich tone on one stream, a lower one with noise on the other; every display drains the
+    // output stream in turn from a copy of the same signal.
+    std::vector<float> tone(48000);
+    std::vector<float> low(48000);
+    juce::Random random(3);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / 48000.0;
+        tone[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 220 * t) + 0.1 * std::sin(2 * std::numbers::pi * 660 * t)
+                                     + 0.03 * std::sin(2 * std::numbers::pi * 3300 * t));
+        low[i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 110 * t) + 0.01 * (random.nextFloat() - 0.5f));
+    }
+    for (const char* name : {"t_spectrum", "two_streams", "gradient", "curve_gradient", "linear_flipped"})
+    {
+        auto* spectrum = Find<Spectrum>(name);
+        for (std::size_t at = 0; at < tone.size(); at += 4800)
+        {
+            out.Write(tone.data() + at, 4800);
+            side.Write(low.data() + at, 4800);
+            spectrum->Pull();
+        }
+        while (side.Read(low.data(), 1) == 1) {}
+    }
+    for (const char* name : {"t_oscilloscope", "t_opengl_oscilloscope"})
+    {
+        auto* scope = Find<Oscilloscope>(name);
+        for (std::size_t at = 0; at + 960 <= tone.size() / 4; at += 960)
+        {
+            out.Write(tone.data() + at, 960);
+            now += std::chrono::milliseconds(20);
+            scope->Tick(true);
+        }
+    }
+
+    const juce::Image gallery = UiTest::RenderSnapshot(*mRoot);
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-visualizers.png");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
+
+    // The spectrum's curve stands at the 220 Hz column, high above its floor.
+    auto* spectrum = Find<Spectrum>("t_spectrum");
+    const int x = 10 + static_cast<int>(std::lround(spectrum->GetAnalysis().XOfFrequency(220.0f)));
+    int curveTop = -1;
+    for (int y = 10; y < 180 && curveTop < 0; ++y)
+        if (gallery.getPixelAt(x, y).getRed() > 0xC0 && gallery.getPixelAt(x, y).getGreen() > 0x90)
+            curveTop = y;
+    EXPECT_GT(curveTop, 10);
+    EXPECT_LT(curveTop, 10 + 170 / 3) << "the peak is in the top third";
+    // The scope shows one period of the tone: its line starts at the middle, rising, and reaches
+    // the tone's peak within the width.
+    bool start = false;
+    for (int y = 396; y <= 404; ++y)
+        start = start || gallery.getPixelAt(11, y).getGreen() > 0x80;
+    EXPECT_TRUE(start);
+    const auto* scope = Find<Oscilloscope>("t_oscilloscope");
+    const auto& v = scope->GetTrace().GetDisplayValues();
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v[0], 0.0f, 0.05f);
+    const auto top = std::max_element(v.begin(), v.end());
+    EXPECT_GT(*top, 0.4f);
+    const int peakX = 10 + static_cast<int>(top - v.begin());
+    const int peakY = 300 + 100 - static_cast<int>(*top * 100.0f);
+    bool lit = false;
+    for (int y = peakY - 3; y <= peakY + 3; ++y)
+        lit = lit || gallery.getPixelAt(peakX, y).getGreen() > 0x80;
+    EXPECT_TRUE(lit) << peakX << "," << peakY;
+    EXPECT_LT(gallery.getPixelAt(peakX, 400).getGreen(), 0x40) << "the line left the middle there";
+}
+
+} // namespace
