@@ -469,7 +469,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("step-sequencer"), nullptr}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
-    {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer
+    {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},

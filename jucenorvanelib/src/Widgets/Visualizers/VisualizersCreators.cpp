@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/Spectrum.h"
+#include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
 
@@ -19,6 +20,11 @@ std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r)
 {
     return Widgets::Oscilloscope::Create(r.node, r.name, r.builder.GetContext(), Widgets::Oscilloscope::Drawing::OpenGL);
+}
+
+std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r)
+{
+    return Widgets::StreamFeedbackTracer::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

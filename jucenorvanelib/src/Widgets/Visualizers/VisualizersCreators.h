@@ -14,5 +14,6 @@ using DeclarativeUI::SmartComponent;
 std::unique_ptr<SmartComponent> Spectrum(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

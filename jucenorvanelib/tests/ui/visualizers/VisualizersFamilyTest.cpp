@@ -2,6 +2,7 @@
 
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/Spectrum.h"
+#include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,19 @@ constexpr const char* kFamily = R"(
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
   <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="380" h="200" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+  <streamfeedbacktracer title="t_streamfeedbacktracer" x="10" y="510" w="780" h="80" bg-color="ff101418"
+      nb-audio-streams="1" nb-val-streams="1" nb-seconds-shown="2" bipolar="1" AudioStream0-color="ff3080ff"
+      AudioStream0-line-color="ffa0c8ff" AudioStream0-line-thickness="1" ValStream0-color="ffffd040"
+      ValStream0-value-computing-type="max" grid-lines-color="ff303840" x-grid-lines="0.5,1,1.5" y-grid-lines="0">
+    <multiple_params title="AudioStream0" param="Out"/><multiple_params title="ValStream0" param="Side"/>
+  </streamfeedbacktracer>
 )";
 
 const std::map<std::string, std::type_index> kFamilyClasses = {
     {"spectrum", typeid(Spectrum)},
     {"oscilloscope", typeid(Oscilloscope)},
     {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
+    {"streamfeedbacktracer", typeid(StreamFeedbackTracer)},
 };
 
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
@@ -124,6 +132,25 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         }
     }
 
+    // The tracer: a swelling tone as a band, its slow envelope as a line.
+    auto* tracer = Find<StreamFeedbackTracer>("t_streamfeedbacktracer");
+    while (out.Read(tone.data(), 1) == 1) {}
+    std::vector<float> band(96000);
+    std::vector<float> envelope(96000);
+    for (std::size_t i = 0; i < band.size(); ++i)
+    {
+        const double t = static_cast<double>(i) / 48000.0;
+        const double swell = 0.5 + 0.45 * std::sin(2 * std::numbers::pi * 0.75 * t);
+        band[i] = static_cast<float>(swell * std::sin(2 * std::numbers::pi * 55 * t));
+        envelope[i] = static_cast<float>(swell);
+    }
+    for (std::size_t at = 0; at < band.size(); at += 4800)
+    {
+        out.Write(band.data() + at, 4800);
+        side.Write(envelope.data() + at, 4800);
+        tracer->Pull();
+    }
+
     const juce::Image gallery = UiTest::RenderSnapshot(*mRoot);
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
@@ -161,6 +188,11 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         lit = lit || gallery.getPixelAt(peakX, y).getGreen() > 0x80;
     EXPECT_TRUE(lit) << peakX << "," << peakY;
     EXPECT_LT(gallery.getPixelAt(peakX, 400).getGreen(), 0x40) << "the line left the middle there";
+    // The tracer's band is wide where the tone swells and thin where it fades.
+    const auto blue = [&](int x, int y) { return gallery.getPixelAt(x, y).getBlue() > 0xA0; };
+    const int middle = 510 + 40;
+    EXPECT_TRUE(blue(10 + 780 * 1 / 6, middle - 30)) << "the swell at 0.33 s reaches near the top";
+    EXPECT_FALSE(blue(10 + 780 * 1 / 2, middle - 30)) << "the fade at 1 s stays near the middle";
 }
 
 } // namespace
