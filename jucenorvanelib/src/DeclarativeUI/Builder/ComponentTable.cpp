@@ -438,7 +438,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
     {TagHash("sampleviewer"), nullptr}, // SampleViewer
-    {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
+    {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList

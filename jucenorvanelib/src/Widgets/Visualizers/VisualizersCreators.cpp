@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
@@ -25,6 +26,11 @@ std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r)
 {
     return Widgets::StreamFeedbackTracer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r)
+{
+    return Widgets::SampleWaveformViewer::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -1,6 +1,8 @@
 #include "VisualizersTestSupport.h"
+#include "WavFixture.h"
 
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
@@ -19,6 +21,7 @@ using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 constexpr std::uint32_t kOut = 1;
 constexpr std::uint32_t kSide = 2;
 constexpr std::uint32_t kFrequencies = 3;
+constexpr std::uint32_t kPath = 4;
 constexpr std::uint64_t kOutHandle = 21;
 constexpr std::uint64_t kSideHandle = 22;
 
@@ -39,8 +42,10 @@ constexpr const char* kFamily = R"(
       frequency-labels-on-top="0"/>
   <oscilloscope title="t_oscilloscope" x="10" y="300" w="380" h="200" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
-  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="380" h="200" bg-color="ff101010">
+  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="380" h="90" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+  <samplewaveformviewer title="t_samplewaveformviewer" param="Path" x="410" y="400" w="380" h="100" bg-color="ff101418"
+      curve-color="ff80e0ff" glow-color="ff2080ff"/>
   <streamfeedbacktracer title="t_streamfeedbacktracer" x="10" y="510" w="780" h="80" bg-color="ff101418"
       nb-audio-streams="1" nb-val-streams="1" nb-seconds-shown="2" bipolar="1" AudioStream0-color="ff3080ff"
       AudioStream0-line-color="ffa0c8ff" AudioStream0-line-thickness="1" ValStream0-color="ffffd040"
@@ -54,6 +59,7 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"oscilloscope", typeid(Oscilloscope)},
     {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
     {"streamfeedbacktracer", typeid(StreamFeedbackTracer)},
+    {"samplewaveformviewer", typeid(SampleWaveformViewer)},
 };
 
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
@@ -64,6 +70,7 @@ protected:
         AddDataParam(kOut, "Out", 8);
         AddDataParam(kSide, "Side", 8);
         AddDataParam(kFrequencies, "Frequencies", 16);
+        AddDataParam(kPath, "Path", 256);
     }
 };
 
@@ -151,6 +158,20 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         tracer->Pull();
     }
 
+    // The waveform viewer: a plucked tone, loud at first, fading out.
+    TestSupport::Wav pluck;
+    pluck.mRate = 44100;
+    for (int i = 0; i < 44100; ++i)
+        pluck.mSamples.push_back(static_cast<std::int32_t>(
+            30000.0 * std::exp(-4.0 * i / 44100.0) * std::sin(2 * std::numbers::pi * 220 * i / 44100.0)));
+    const std::string pluckPath = mFolder.Write("pluck.wav", pluck.Bytes());
+    mStore.mParams[kPath].mData.assign(pluckPath.begin(), pluckPath.end());
+    mStore.Announce(kPath);
+    auto* viewer = Find<SampleWaveformViewer>("t_samplewaveformviewer");
+    viewer->LoadPending();
+    while (viewer->IsAnimating())
+        viewer->StepAnimation();
+
     const juce::Image gallery = UiTest::RenderSnapshot(*mRoot);
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
@@ -188,6 +209,11 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         lit = lit || gallery.getPixelAt(peakX, y).getGreen() > 0x80;
     EXPECT_TRUE(lit) << peakX << "," << peakY;
     EXPECT_LT(gallery.getPixelAt(peakX, 400).getGreen(), 0x40) << "the line left the middle there";
+    // The viewer's zigzag reaches 0.4 of its height from the middle where the pluck starts, and
+    // stays near the middle where it has faded.
+    const auto cyan = [&](int x, int y) { return gallery.getPixelAt(x, y).getGreen() > 0xA0; };
+    EXPECT_TRUE(cyan(412, 450 - 34));
+    EXPECT_FALSE(cyan(785, 450 - 20));
     // The tracer's band is wide where the tone swells and thin where it fades.
     const auto blue = [&](int x, int y) { return gallery.getPixelAt(x, y).getBlue() > 0xA0; };
     const int middle = 510 + 40;
