@@ -93,9 +93,12 @@ void OpenGLOscilloscope::PaintBackground(juce::Graphics& g)
 void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    DeclarativeUI::NorvaneContext* context = GetRenderContext();
     if (context == nullptr)
         return;
+    // Plain coloured geometry: no shader or texture of an earlier widget applies.
+    context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
+    glDisable(GL_TEXTURE_2D);
     const int w = getWidth();
     const int h = getHeight();
     const Bands bands = BuildBands(GetTrace().GetDisplayValues(), GetZoom(), w, h, context->mRenderScale);
