@@ -323,7 +323,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
-    {TagHash("env-follower-visualizer"), nullptr}, // EnvFollowerVisualizer
+    {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum

@@ -13,12 +13,16 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
-                                           std::vector<std::uint32_t> paramIds, std::vector<TracerStreamLook> streams,
-                                           const Options& options)
+                                           std::vector<std::uint32_t> streamIds, std::vector<TracerStreamLook> streams,
+                                           const Options& options, const std::vector<std::uint32_t>& otherIds)
     : SmartComponent(name)
-    , IViewControlled(generator, paramIds, this)
+    , IViewControlled(generator, [&] {
+        std::vector<std::uint32_t> all = streamIds;
+        all.insert(all.end(), otherIds.begin(), otherIds.end());
+        return all;
+    }(), this)
     , mOptions(options)
-    , mParamIds(std::move(paramIds))
+    , mParamIds(std::move(streamIds))
     , mLooks(std::move(streams))
     , mStreams(mLooks.size(), nullptr)
     , mHistories(mLooks.size())

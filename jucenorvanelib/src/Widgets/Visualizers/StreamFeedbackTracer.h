@@ -50,14 +50,20 @@ public:
         std::vector<float> mYGridLines;
     };
 
-    // streams: the audio streams first; throws CException for a parameter without data.
+    // streams: the audio streams first, one per id of streamIds; throws CException for a stream
+    // parameter without data. otherIds are bound after the streams (a subclass's own parameters).
     StreamFeedbackTracer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                         std::vector<std::uint32_t> paramIds, std::vector<TracerStreamLook> streams,
-                         const Options& options);
+                         std::vector<std::uint32_t> streamIds, std::vector<TracerStreamLook> streams,
+                         const Options& options, const std::vector<std::uint32_t>& otherIds = {});
     ~StreamFeedbackTracer() override;
 
     static std::unique_ptr<StreamFeedbackTracer> Create(const rapidxml::xml_node<>& element, const std::string& name,
                                                         DeclarativeUI::SShared& shared);
+    // The display attributes of an element (padding, bipolar, grid) into options, and the looks of
+    // its audio and value streams; throws CException for malformed ones.
+    static void ReadDisplay(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& shared, Options& options);
+    static std::vector<TracerStreamLook> ReadLooks(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& shared,
+                                                   std::size_t audio, std::size_t values);
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void UpdateAfterChildrenLoading() override;

@@ -92,18 +92,37 @@ std::unique_ptr<StreamFeedbackTracer> StreamFeedbackTracer::Create(const rapidxm
         throw CException(name + ": You must specify at least one stream", kSource, __LINE__);
     DeclarativeUI::ParamAttributesWithExpectedNames parameters;
     parameters.mAttributes = DeclarativeUI::ReadParametersAttributes(&element, name, shared, "param");
-    std::vector<TracerStreamLook> looks;
     for (std::size_t i = 0; i < audio + values; ++i)
-    {
-        const bool isAudio = i < audio;
-        const std::string prefix = (isAudio ? "AudioStream" : "ValStream") + std::to_string(isAudio ? i : i - audio);
-        parameters.mExpectedNames.push_back(prefix);
-        looks.push_back(ReadStream(a, prefix, isAudio));
-    }
+        parameters.mExpectedNames.push_back((i < audio ? "AudioStream" : "ValStream")
+                                            + std::to_string(i < audio ? i : i - audio));
     std::vector<std::uint32_t> ids = DeclarativeUI::IViewControlledWithParamList::IdsByRole(parameters);
     for (std::size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == DeclarativeUI::IViewControlled::kNoParam)
             throw CException(name + ": no parameter for " + parameters.mExpectedNames[i], kSource, __LINE__);
+    ReadDisplay(element, shared, o);
+    return std::make_unique<StreamFeedbackTracer>(name, parameters.mAttributes.mGenerator, std::move(ids),
+                                                  ReadLooks(element, shared, audio, values), o);
+}
+
+std::vector<TracerStreamLook> StreamFeedbackTracer::ReadLooks(const rapidxml::xml_node<>& element,
+                                                              DeclarativeUI::SShared& shared, std::size_t audio,
+                                                              std::size_t values)
+{
+    const NodeAttributes a(element, shared);
+    std::vector<TracerStreamLook> looks;
+    for (std::size_t i = 0; i < audio + values; ++i)
+    {
+        const bool isAudio = i < audio;
+        looks.push_back(ReadStream(a, (isAudio ? "AudioStream" : "ValStream") + std::to_string(isAudio ? i : i - audio),
+                                   isAudio));
+    }
+    return looks;
+}
+
+void StreamFeedbackTracer::ReadDisplay(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& shared,
+                                       Options& o)
+{
+    const NodeAttributes a(element, shared);
     o.mBipolar = a.Number("bipolar", 0.0) != 0.0;
     const double padding = a.Number("y-relative-padding", static_cast<double>(0.05f));
     if (!(padding >= 0.0 && padding < 0.5))
@@ -115,8 +134,6 @@ std::unique_ptr<StreamFeedbackTracer> StreamFeedbackTracer::Create(const rapidxm
     o.mGridThickness = static_cast<float>(a.Number("grid-lines-thickness", 1.0));
     o.mXGridLines = GridList(a, "x-grid-lines");
     o.mYGridLines = GridList(a, "y-grid-lines");
-    return std::make_unique<StreamFeedbackTracer>(name, parameters.mAttributes.mGenerator, std::move(ids),
-                                                  std::move(looks), o);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

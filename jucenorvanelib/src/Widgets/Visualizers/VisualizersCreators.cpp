@@ -1,6 +1,7 @@
 #include "Widgets/Visualizers/VisualizersCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
@@ -31,6 +32,11 @@ std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r)
 {
     return Widgets::SampleWaveformViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r)
+{
+    return Widgets::EnvFollowerVisualizer::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -16,5 +16,6 @@ std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -1,5 +1,6 @@
 #include "VisualizersTestSupport.h"
 
+#include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "ui/ParamBlockTestSupport.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 using Norvane::JuceNorvaneLib::Widgets::ComputeTracerColumns;
+using Norvane::JuceNorvaneLib::Widgets::EnvFollowerVisualizer;
 using Norvane::JuceNorvaneLib::Widgets::StreamFeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::TracerHistory;
 using Norvane::JuceNorvaneLib::Widgets::TracerLayout;
@@ -173,6 +175,43 @@ TEST_F(StreamFeedbackTracerTest, SlotsClearAndHideAndTheElementIsChecked)
         EXPECT_FALSE(Build(c.element) && Find("t") != nullptr);
         EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
     }
+}
+
+// The follower's view: four seconds, its input and output bound by title, and its threshold in dB
+// shown as a bar at the matching linear height.
+TEST_F(StreamFeedbackTracerTest, TheEnvelopeFollowerViewShowsItsThresholdWhereItsDecibelsSay)
+{
+    UiTest::StoredParam threshold = UiTest::NamedParam("Threshold", 0.5f, 0.5f);
+    threshold.mMin = -60.0f;
+    threshold.mMax = 0.0f;
+    mStore.mParams[kLevel] = threshold;
+    AddStream(kAudioHandle, 48000.0f);
+    AddStream(kValueHandle, 48000.0f);
+    ASSERT_TRUE(Build(R"(<env-follower-visualizer title="env" x="0" y="0" w="200" h="100" threshold-color="ffff0000"
+        bg-color="ff000000" y-relative-padding="0">
+        <multiple_params title="audio-in" param="Audio"/><multiple_params title="env-follower-out" param="Value"/>
+        <multiple_params title="threshold" param="Threshold"/></env-follower-visualizer>)"))
+        << LastError();
+    auto* view = Find<EnvFollowerVisualizer>("env");
+    ASSERT_NE(view, nullptr);
+    BindStream(kAudio, kAudioHandle);
+    BindStream(kValue, kValueHandle);
+    EXPECT_EQ(view->GetHistory(0).Size(), 192000u) << "four seconds";
+    mStore.SetFromHost(kLevel, 0.5f);
+    EXPECT_NEAR(view->GetThreshold(), std::pow(10.0f, -30.0f / 20.0f), 1e-4f);
+    mStore.SetFromHost(kLevel, 1.0f);
+    EXPECT_NEAR(view->GetThreshold(), 1.0f, 1e-4f);
+    mStore.SetFromHost(kLevel, 0.9f);
+    const float linear = std::pow(10.0f, -6.0f / 20.0f);
+    ASSERT_NEAR(view->GetThreshold(), linear, 1e-4f);
+    const juce::Image shown = UiTest::RenderSnapshot(*view);
+    const int y = static_cast<int>(100.0f - 98.0f * linear - 1.5f); // the row the 2-pixel bar covers whole
+    EXPECT_TRUE(UiTest::PixelIs(shown, 100, y, juce::Colour(0xffff0000), 8));
+    UiTest::SlotOf<void(int)>(*view, "DisplayEnvFollowerThreshold")(0);
+    EXPECT_FALSE(UiTest::PixelIs(UiTest::RenderSnapshot(*view), 100, y, juce::Colour(0xffff0000), 8));
+    EXPECT_FALSE(Build(R"(<env-follower-visualizer title="half"><multiple_params title="audio-in" param="Audio"/>
+        </env-follower-visualizer>)") && Find("half") != nullptr);
+    EXPECT_NE(LastError().find("half: no parameter for env-follower-out"), std::string::npos) << LastError();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VisualizersTestSupport.h"
 #include "WavFixture.h"
 
+#include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
@@ -22,6 +23,7 @@ constexpr std::uint32_t kOut = 1;
 constexpr std::uint32_t kSide = 2;
 constexpr std::uint32_t kFrequencies = 3;
 constexpr std::uint32_t kPath = 4;
+constexpr std::uint32_t kThreshold = 5;
 constexpr std::uint64_t kOutHandle = 21;
 constexpr std::uint64_t kSideHandle = 22;
 
@@ -42,8 +44,12 @@ constexpr const char* kFamily = R"(
       frequency-labels-on-top="0"/>
   <oscilloscope title="t_oscilloscope" x="10" y="300" w="380" h="200" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
-  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="380" h="90" bg-color="ff101010">
+  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="185" h="90" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+  <env-follower-visualizer title="t_env-follower-visualizer" x="605" y="300" w="185" h="90" bg-color="ff101418"
+      AudioStream0-color="ff40a060" ValStream0-color="ffffffff" threshold-color="ffff4040" y-relative-padding="0">
+    <multiple_params title="audio-in" param="Out"/><multiple_params title="env-follower-out" param="Side"/>
+    <multiple_params title="threshold" param="Threshold"/></env-follower-visualizer>
   <samplewaveformviewer title="t_samplewaveformviewer" param="Path" x="410" y="400" w="380" h="100" bg-color="ff101418"
       curve-color="ff80e0ff" glow-color="ff2080ff"/>
   <streamfeedbacktracer title="t_streamfeedbacktracer" x="10" y="510" w="780" h="80" bg-color="ff101418"
@@ -60,6 +66,7 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
     {"streamfeedbacktracer", typeid(StreamFeedbackTracer)},
     {"samplewaveformviewer", typeid(SampleWaveformViewer)},
+    {"env-follower-visualizer", typeid(EnvFollowerVisualizer)},
 };
 
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
@@ -71,6 +78,10 @@ protected:
         AddDataParam(kSide, "Side", 8);
         AddDataParam(kFrequencies, "Frequencies", 16);
         AddDataParam(kPath, "Path", 256);
+        UiTest::StoredParam threshold = UiTest::NamedParam("Threshold", 0.85f, 0.85f);
+        threshold.mMin = -60.0f;
+        threshold.mMax = 0.0f;
+        mStore.mParams[kThreshold] = threshold;
     }
 };
 
@@ -151,12 +162,15 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         band[i] = static_cast<float>(swell * std::sin(2 * std::numbers::pi * 55 * t));
         envelope[i] = static_cast<float>(swell);
     }
-    for (std::size_t at = 0; at < band.size(); at += 4800)
-    {
-        out.Write(band.data() + at, 4800);
-        side.Write(envelope.data() + at, 4800);
-        tracer->Pull();
-    }
+    auto* follower = Find<EnvFollowerVisualizer>("t_env-follower-visualizer");
+    follower->OnParamValueChanged(kThreshold);
+    for (StreamFeedbackTracer* shown : {tracer, static_cast<StreamFeedbackTracer*>(follower)})
+        for (std::size_t at = 0; at < band.size(); at += 4800)
+        {
+            out.Write(band.data() + at, 4800);
+            side.Write(envelope.data() + at, 4800);
+            shown->Pull();
+        }
 
     // The waveform viewer: a plucked tone, loud at first, fading out.
     TestSupport::Wav pluck;
