@@ -190,6 +190,25 @@ protected:
         return OnMessageThread([&] { return instrument.GetMessageListener()->isTimerRunning(timer); });
     }
 
+    // The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard
+    // gate (cable values select a source: round(159 v - 1)), edited as the host does.
+    EditingHost& PatchAudibleVoice(BaseController& instrument)
+    {
+        EditingHost& host = HostOf(instrument);
+        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+        OnMessageThread([&] {
+            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
+            {
+                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+                host.performEdit(id, value);
+                instrument.setParamNormalized(id, value);
+            }
+        });
+        return host;
+    }
+
     TestSupport::TempFolder mFolder;
 };
 
@@ -224,18 +243,7 @@ TEST_F(HardwareActionsOnInstrumentTest, AnEditorSpectrumShowsTheInstrumentsOwnOu
     };
     EXPECT_EQ(loudest(), -300.0f);
     {
-        EditingHost& host = HostOf(instrument);
-        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
-        OnMessageThread([&] {
-            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
-                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
-                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
-            {
-                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-                host.performEdit(id, value);
-                instrument.setParamNormalized(id, value);
-            }
-        });
+        EditingHost& host = PatchAudibleVoice(instrument);
         HostAudioThread audio(instrument, host);
         ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
         // The display pulls while the host renders; generous, as the machine may be slow.
@@ -827,20 +835,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     const ParamValue oldValue = *OnMessageThread([&] { return instrument.GetParamValue(left); });
 
     {
-        // The first oscillator through filter 1 into amplifier 1, whose envelope follows the
-        // keyboard gate (cable values select a source: round(159 v - 1)).
-        EditingHost& host = HostOf(instrument);
-        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
-        OnMessageThread([&] {
-            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
-                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
-                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
-            {
-                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-                host.performEdit(id, value);
-                instrument.setParamNormalized(id, value);
-            }
-        });
+        EditingHost& host = PatchAudibleVoice(instrument);
         HostAudioThread audio(instrument, host);
         ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
         audio.Stop();

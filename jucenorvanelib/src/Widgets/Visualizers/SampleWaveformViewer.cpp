@@ -4,6 +4,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
+#include <CException.h>
 #include <CLog.h>
 
 #include <algorithm>
@@ -42,7 +43,11 @@ std::unique_ptr<SampleWaveformViewer> SampleWaveformViewer::Create(const rapidxm
 {
     const DeclarativeUI::SParameterAttribute parameters =
         DeclarativeUI::ReadParametersAttributes(&element, name, shared, "param");
+    if (parameters.mParamId == DeclarativeUI::SParameterAttribute::kNoParam)
+        throw CException(name + ": a waveform viewer needs its path parameter", "widgets/SampleWaveformViewer", __LINE__);
     auto viewer = std::make_unique<SampleWaveformViewer>(name, parameters.mGenerator, parameters.mParamId);
+    if (!viewer->GetParameterController(static_cast<int>(parameters.mParamId))->IsDataParameter())
+        throw CException(name + ": the path parameter must hold data", "widgets/SampleWaveformViewer", __LINE__);
     const NodeAttributes a(element, shared);
     viewer->mCurve = a.Colour("curve-color").value_or(juce::Colour(0x00000000));
     viewer->mGlow = a.Colour("glow-color").value_or(juce::Colour(0x00000000));

@@ -63,6 +63,16 @@ protected:
         }
     }
 
+    // The scope loaded and bound to a fresh stream, told the sound is at 440 Hz.
+    FeedbackStream& BindAt440(Oscilloscope& scope)
+    {
+        scope.UpdateAfterChildrenLoading();
+        FeedbackStream& stream = AddStream(kOutHandle, static_cast<float>(kRate));
+        SetFloats(kFrequencies, {440.0f, 0.0f, 0.0f, 0.0f});
+        BindStream(kOut, kOutHandle);
+        return stream;
+    }
+
     static std::function<float(double)> SineAt(double frequency, double amplitude, double offset)
     {
         return [=](double t) { return static_cast<float>(offset + amplitude * std::sin(2.0 * std::numbers::pi * frequency * t)); };
@@ -114,10 +124,7 @@ TEST_F(OscilloscopeTest, TheTriggerPutsColumnZeroAtTheCrossingAndTheWidthHoldsOn
     {
         SCOPED_TRACE(c.what);
         Oscilloscope* scope = BuildScope();
-        scope->UpdateAfterChildrenLoading();
-        FeedbackStream& stream = AddStream(kOutHandle, static_cast<float>(kRate));
-        SetFloats(kFrequencies, {440.0f, 0.0f, 0.0f, 0.0f});
-        BindStream(kOut, kOutHandle);
+        FeedbackStream& stream = BindAt440(*scope);
         Run(*scope, stream, 10, c.signal);
         const OscilloscopeTrace& trace = scope->GetTrace();
         ASSERT_EQ(trace.GetWindowLength(), 100);
@@ -140,10 +147,7 @@ TEST_F(OscilloscopeTest, TheTriggerPutsColumnZeroAtTheCrossingAndTheWidthHoldsOn
 TEST_F(OscilloscopeTest, SilenceIsResampledOnceUntilTheScopeShowsAgain)
 {
     Oscilloscope* scope = BuildScope();
-    scope->UpdateAfterChildrenLoading();
-    FeedbackStream& stream = AddStream(kOutHandle, static_cast<float>(kRate));
-    SetFloats(kFrequencies, {440.0f, 0.0f, 0.0f, 0.0f});
-    BindStream(kOut, kOutHandle);
+    FeedbackStream& stream = BindAt440(*scope);
     Run(*scope, stream, 5, SineAt(440.0, 0.5, 0.0));
     EXPECT_NE(scope->GetTrace().GetDisplayValues()[50], 0.0f);
     const auto silence = [](double) { return 0.0f; };
@@ -161,10 +165,7 @@ TEST_F(OscilloscopeTest, SilenceIsResampledOnceUntilTheScopeShowsAgain)
 TEST_F(OscilloscopeTest, APauseLongerThanTwoSecondsStillReadsAndNeverMoreThanTheStreamHolds)
 {
     Oscilloscope* scope = BuildScope();
-    scope->UpdateAfterChildrenLoading();
-    FeedbackStream& stream = AddStream(kOutHandle, static_cast<float>(kRate));
-    SetFloats(kFrequencies, {440.0f, 0.0f, 0.0f, 0.0f});
-    BindStream(kOut, kOutHandle);
+    FeedbackStream& stream = BindAt440(*scope);
     const std::vector<float> full = VisualizersTest::Sine(440.0, 0.5, kRate, stream.GetCapacity());
     stream.Write(full.data(), full.size());
     // 3 s in nanoseconds does not fit 32 bits; the read takes what the stream holds.

@@ -156,6 +156,9 @@ TEST_F(SampleWaveformViewerTest, PathsThatAreNotReadableAudioLeaveTheViewEmptyAt
         EXPECT_TRUE(viewer->GetSamples().empty());
         EXPECT_TRUE(mLengths.empty());
     }
+    mStore.mParams[2] = UiTest::NamedParam("Level", 0.5f, 0.5f);
+    EXPECT_FALSE(Build(R"(<samplewaveformviewer title="plain" param="Level"/>)") && Find("plain") != nullptr);
+    EXPECT_NE(LastError().find("plain: the path parameter must hold data"), std::string::npos) << LastError();
 }
 
 } // namespace
