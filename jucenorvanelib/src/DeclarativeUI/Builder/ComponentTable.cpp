@@ -496,7 +496,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
     {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip
     {TagHash("vumeterpeak"), Widgets::ListsMetersCreators::VuMeterPeak}, // VuMeterPeakDisplay
-    {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
+    {TagHash("waveformdisplay"), Widgets::VisualizersCreators::WaveformDisplay}, // WaveformDisplay
     {TagHash("webbrowser"), Widgets::ListsMetersCreators::WebBrowser}, // WebBrowser
     {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), CreateWindowResizerButton},

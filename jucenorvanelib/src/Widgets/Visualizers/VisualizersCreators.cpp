@@ -6,6 +6,7 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/WaveformDisplay.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
 
@@ -37,6 +38,11 @@ std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r)
 {
     return Widgets::EnvFollowerVisualizer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r)
+{
+    return Widgets::WaveformDisplay::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -17,5 +17,6 @@ std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

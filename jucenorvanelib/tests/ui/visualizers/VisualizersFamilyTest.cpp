@@ -6,6 +6,7 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/WaveformDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ constexpr std::uint32_t kSide = 2;
 constexpr std::uint32_t kFrequencies = 3;
 constexpr std::uint32_t kPath = 4;
 constexpr std::uint32_t kThreshold = 5;
+constexpr std::uint32_t kShape = 6;
+constexpr std::uint32_t kPhase = 7;
 constexpr std::uint64_t kOutHandle = 21;
 constexpr std::uint64_t kSideHandle = 22;
 
@@ -44,8 +47,11 @@ constexpr const char* kFamily = R"(
       frequency-labels-on-top="0"/>
   <oscilloscope title="t_oscilloscope" x="10" y="300" w="380" h="200" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
-  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="185" h="90" bg-color="ff101010">
+  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="90" h="90" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+  <waveformdisplay title="t_waveformdisplay" x="510" y="300" w="85" h="90" bg-color="ff181c20" wave-color="ffff9040"
+      axis-color="ff505860"><multiple_params title="WaveForm" param="Shape"/><multiple_params title="Phase" param="Phase"/>
+  </waveformdisplay>
   <env-follower-visualizer title="t_env-follower-visualizer" x="605" y="300" w="185" h="90" bg-color="ff101418"
       AudioStream0-color="ff40a060" ValStream0-color="ffffffff" threshold-color="ffff4040" y-relative-padding="0">
     <multiple_params title="audio-in" param="Out"/><multiple_params title="env-follower-out" param="Side"/>
@@ -67,6 +73,7 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"streamfeedbacktracer", typeid(StreamFeedbackTracer)},
     {"samplewaveformviewer", typeid(SampleWaveformViewer)},
     {"env-follower-visualizer", typeid(EnvFollowerVisualizer)},
+    {"waveformdisplay", typeid(WaveformDisplay)},
 };
 
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
@@ -82,6 +89,8 @@ protected:
         threshold.mMin = -60.0f;
         threshold.mMax = 0.0f;
         mStore.mParams[kThreshold] = threshold;
+        mStore.mParams[kShape] = UiTest::NamedParam("Shape", 0.25f, 0.0f);
+        mStore.mParams[kPhase] = UiTest::NamedParam("Phase", 0.0f, 0.0f);
     }
 };
 
@@ -185,6 +194,10 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
     viewer->LoadPending();
     while (viewer->IsAnimating())
         viewer->StepAnimation();
+
+    mStore.SetFromHost(kShape, 0.25f); // the triangle
+    mStore.SetFromHost(kPhase, 0.0f);
+    Find("t_waveformdisplay")->UpdateAfterChildrenLoading();
 
     const juce::Image gallery = UiTest::RenderSnapshot(*mRoot);
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
