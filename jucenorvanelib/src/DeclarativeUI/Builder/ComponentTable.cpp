@@ -492,7 +492,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), nullptr}, // VelocityViewer
     {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
-    {TagHash("voicemodulator"), nullptr}, // VoiceModulator
+    {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
     {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip
     {TagHash("vumeterpeak"), Widgets::ListsMetersCreators::VuMeterPeak}, // VuMeterPeakDisplay

@@ -6,6 +6,7 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
@@ -43,6 +44,11 @@ std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r)
 {
     return Widgets::WaveformDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r)
+{
+    return Widgets::VoiceModulator::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

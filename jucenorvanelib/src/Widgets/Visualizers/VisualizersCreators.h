@@ -18,5 +18,6 @@ std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -6,6 +6,7 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,14 @@ constexpr const char* kFamily = R"(
       frequency-labels-on-top="0"/>
   <oscilloscope title="t_oscilloscope" x="10" y="300" w="380" h="200" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></oscilloscope>
-  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="90" h="90" bg-color="ff101010">
+  <opengl_oscilloscope title="t_opengl_oscilloscope" x="410" y="300" w="90" h="70" bg-color="ff101010">
     <multiple_params param="Out"/><multiple_params param="Frequencies"/></opengl_oscilloscope>
+  <voicemodulator title="t_voicemodulator" param="Shape" x="410" y="375" w="90" h="15" active-color="ffffe040">
+    <smartcomponent title="v0" x="0" y="0" w="20" h="15" fg-color="ff404040"/>
+    <smartcomponent title="v1" x="23" y="0" w="20" h="15" fg-color="ff404040"/>
+    <smartcomponent title="v2" x="46" y="0" w="20" h="15" fg-color="ff404040"/>
+    <smartcomponent title="v3" x="69" y="0" w="20" h="15" fg-color="ff404040"/>
+  </voicemodulator>
   <waveformdisplay title="t_waveformdisplay" x="510" y="300" w="85" h="90" bg-color="ff181c20" wave-color="ffff9040"
       axis-color="ff505860"><multiple_params title="WaveForm" param="Shape"/><multiple_params title="Phase" param="Phase"/>
   </waveformdisplay>
@@ -74,6 +81,7 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"samplewaveformviewer", typeid(SampleWaveformViewer)},
     {"env-follower-visualizer", typeid(EnvFollowerVisualizer)},
     {"waveformdisplay", typeid(WaveformDisplay)},
+    {"voicemodulator", typeid(VoiceModulator)},
 };
 
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
@@ -195,6 +203,8 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
     while (viewer->IsAnimating())
         viewer->StepAnimation();
 
+    auto* voices = Find<VoiceModulator>("t_voicemodulator");
+    voices->UpdateAfterChildrenLoading();
     mStore.SetFromHost(kShape, 0.25f); // the triangle
     mStore.SetFromHost(kPhase, 0.0f);
     Find("t_waveformdisplay")->UpdateAfterChildrenLoading();
