@@ -37,6 +37,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Visualizers/VisualizersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -323,7 +324,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
-    {TagHash("env-follower-visualizer"), nullptr}, // EnvFollowerVisualizer
+    {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
@@ -403,8 +404,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
-    {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
-    {TagHash("oscilloscope"), nullptr}, // Oscilloscope
+    {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
+    {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
@@ -438,7 +439,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
     {TagHash("sampleviewer"), nullptr}, // SampleViewer
-    {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
+    {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList
@@ -464,7 +465,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
-    {TagHash("spectrum"), nullptr}, // Spectrum
+    {TagHash("spectrum"), Widgets::VisualizersCreators::Spectrum}, // Spectrum
     {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
     {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
     {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
@@ -472,7 +473,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("step-sequencer"), nullptr}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
-    {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer
+    {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
@@ -495,11 +496,11 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), nullptr}, // VelocityViewer
     {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
-    {TagHash("voicemodulator"), nullptr}, // VoiceModulator
+    {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
     {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip
     {TagHash("vumeterpeak"), Widgets::ListsMetersCreators::VuMeterPeak}, // VuMeterPeakDisplay
-    {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
+    {TagHash("waveformdisplay"), Widgets::VisualizersCreators::WaveformDisplay}, // WaveformDisplay
     {TagHash("webbrowser"), Widgets::ListsMetersCreators::WebBrowser}, // WebBrowser
     {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), CreateWindowResizerButton},

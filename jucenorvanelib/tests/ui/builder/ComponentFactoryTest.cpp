@@ -34,6 +34,7 @@
 #include "Widgets/ListsMeters/VuMeterReadouts.h"
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
+#include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
@@ -142,6 +143,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
+    {"waveformdisplay", typeid(Norvane::JuceNorvaneLib::Widgets::WaveformDisplay)},
     {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
     {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
     {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
@@ -224,6 +226,13 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"copyblockcomp", "Attribute (index) required not defined"},
     {"draggable_slot", "t: Attribute (slot-index) required not defined"},
     {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},
+    {"env-follower-visualizer", "t: no parameter for audio-in"},
+    {"opengl_oscilloscope", "t: an oscilloscope needs a stream parameter and a frequency parameter"},
+    {"oscilloscope", "t: an oscilloscope needs a stream parameter and a frequency parameter"},
+    {"samplewaveformviewer", "t: a waveform viewer needs its path parameter"},
+    {"spectrum", "t: Stream parameter ID is mandatory."},
+    {"streamfeedbacktracer", "t: You must specify at least one stream"},
+    {"voicemodulator", "t: a voice indicator needs its parameters"},
     {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
     {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
     {"param-label", "Attribute (min-val) required not defined"},
