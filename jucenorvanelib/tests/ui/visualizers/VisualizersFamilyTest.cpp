@@ -20,6 +20,7 @@ namespace {
 
 using namespace Norvane::JuceNorvaneLib::Widgets;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using VisualizersTest::FeedbackStream;
 
 constexpr std::uint32_t kOut = 1;
 constexpr std::uint32_t kSide = 2;
