@@ -98,6 +98,16 @@ TEST_F(CableGesturesTest, DraggingFromAFreeInputOntoAnOutputConnectsIt)
     EXPECT_FALSE(mPresets.mUndo.mOpen);
 }
 
+// The pointer over a jack may be over a part of its look: the release still finds the jack.
+TEST_F(CableGesturesTest, AReleaseOverAPartOfAJacksLookReachesTheJack)
+{
+    std::string inputC = Input(3, "In C");
+    inputC.replace(inputC.size() - 2, 2, R"(><smartcomponent title="Screw" x="4" y="4" w="8" h="8" bg-color="ffc0c0c0"/></cableinput>)");
+    ASSERT_TRUE(BuildPatch(Patch("", Jacks(inputC)))) << LastError();
+    DragAndRelease(Manager(), Jack("Out 2"), InputCentre(3));
+    EXPECT_EQ(Writes(), (std::vector<UiTest::Write>{{kInC, Encoded(2), true}}));
+}
+
 TEST_F(CableGesturesTest, GesturesThatEndNowhereUsefulChangeNothing)
 {
     DragAndRelease(Manager(), Jack("Out 1"), OutputCentre(2));
@@ -160,8 +170,11 @@ TEST_F(CableGesturesTest, RemovalAndTheDefaultConnectionFollowTheNoneAndBypassIn
     Manager().ApplyInputMenuChoice(InputJack(3), CableManager::kBypassItem);
     EXPECT_EQ(mStore.mParams[kInC].mValue, Encoded(1));
     EXPECT_EQ(Texts(Manager().BuildInputMenu(InputJack(3))).back(), "2 Remove Connection");
+    Manager().ApplyInputMenuChoice(InputJack(3), CableManager::kRemoveItem);
+    EXPECT_EQ(mStore.mWrites.back(), (UiTest::Write{kInC, 0.0f, true})) << "the manager's none index, not -1";
+    mStore.mWrites.clear();
     Manager().ApplyInputMenuChoice(InputJack(1), CableManager::kBypassItem);
-    EXPECT_EQ(mStore.mParams[kInA].mValue, 0.0f) << "no default connection: nothing written";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "no default connection: nothing written";
 }
 
 TEST_F(CableGesturesTest, AnOutputsMenuConnectsDestinationsAndRemovesItsCablesInOneStep)
