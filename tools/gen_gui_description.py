@@ -97,7 +97,7 @@ PAGES = [
 # The page of the patch cables, after the module pages.
 PATCH_PAGE = "Patch"
 PATCH_CELL_W = 130
-PATCH_CELL_H = 16
+PATCH_CELL_H = 20
 PATCH_JACK = 10
 PATCH_HEADER_H = 18
 # Source families: the first word of a source's name, and the menu title and cable colour of each.
