@@ -49,6 +49,7 @@ SimulatedCable::~SimulatedCable() = default;
 
 void SimulatedCable::Seed(double x1, double y1, double x2, double y2)
 {
+    mAtRest = false;
     mPoints.assign(kPointCount, CablePoint{});
     const double mass = mPhysics->mass;
     for (int i = 0; i < kPointCount; ++i)
@@ -131,6 +132,8 @@ void SimulatedCable::StepPhysics(std::int64_t nowMs)
     mLastStepTime = nowMs;
     if (!mPhysics->fingerActive && !mButtonDown)
         Fade(nowMs);
+    if (mAtRest && mRestFingerX == mPhysics->fingerX && mRestFingerY == mPhysics->fingerY)
+        return;
     for (int s = 0; s < steps; ++s)
     {
         ForcePass(mPoints);
@@ -141,8 +144,15 @@ void SimulatedCable::StepPhysics(std::int64_t nowMs)
             p.y += p.vy * mPhysics->deltaTime;
         }
     }
+    constexpr double kRestSpeed = 1.0;
+    mAtRest = std::all_of(mPoints.begin(), mPoints.end(), [](const CablePoint& p) {
+        return std::abs(p.vx) < kRestSpeed && std::abs(p.vy) < kRestSpeed;
+    });
+    mRestFingerX = mPhysics->fingerX;
+    mRestFingerY = mPhysics->fingerY;
     if (!AllFinite(mPoints))
     {
+        mAtRest = false;
         // Only the ends are trusted: they are the jack centres the chain was seeded between.
         const CablePoint a = mPoints.front(), b = mPoints.back();
         if (Finite(a.x) && Finite(a.y) && Finite(b.x) && Finite(b.y))
@@ -166,6 +176,7 @@ void SimulatedCable::MoveEndTo(juce::Point<int> end)
     const int n = static_cast<int>(mPoints.size());
     if (n < 2)
         return;
+    mAtRest = false;
     CablePoint& last = mPoints.back();
     const int dx = static_cast<int>(end.x - last.x);
     const int dy = static_cast<int>(end.y - last.y);

@@ -59,6 +59,8 @@ public:
     void Seed(double x1, double y1, double x2, double y2);
     // Fades when the finger is off, then 1..100 sub-steps for the time since the last call
     // (a 25 ms tick is two). A chain whose points stop being finite is seeded again between its ends.
+    // A chain at rest (no point faster than a pixel per second) skips its steps while the finger
+    // stays where it was.
     void StepPhysics(std::int64_t nowMs);
     // Rebuilds the drawing once the points have strayed 11 pixels (summed square roots) from the
     // drawn ones; true when it did.
@@ -68,7 +70,13 @@ public:
 
     void SetButtonDown(bool down) { mButtonDown = down; }
     const std::vector<CablePoint>& GetPoints() const { return mPoints; }
-    std::vector<CablePoint>& Points() { return mPoints; }
+    // For changes from outside the simulation (tests): the chain counts as moving again.
+    std::vector<CablePoint>& Points()
+    {
+        mAtRest = false;
+        return mPoints;
+    }
+    bool IsAtRest() const { return mAtRest; }
     // Owned by the cable; the manager shows it as a plain child component, outside its layout.
     CableStyle& GetStyle() const { return *mStyle; }
 
@@ -83,6 +91,10 @@ private:
     std::vector<CablePoint> mPoints;
     const Physics* mPhysics;
     bool mButtonDown = false;
+    // A chain at rest under a finger that has not moved stays at rest: its steps are skipped until
+    // the finger moves or the chain is seeded again.
+    bool mAtRest = false;
+    double mRestFingerX = 0.0, mRestFingerY = 0.0;
     std::int64_t mLastStepTime = 0;
     std::int64_t mLastAwayTime = 0;
 };

@@ -106,6 +106,32 @@ TEST_F(SimulatedCableTest, WithoutFingerAHoveredCableFades)
     EXPECT_NEAR(cable.GetStyle().getAlpha(), 0.3f, 0.01f) << "no fading while a button is down";
 }
 
+// An idle patch costs nothing: a chain that came to rest is not stepped again until the finger
+// moves or the chain is seeded anew.
+TEST_F(SimulatedCableTest, AChainAtRestSleepsUntilTheFingerMoves)
+{
+    SimulatedCable cable("c", &mPhysics, 0, 0, 300, 0);
+    std::int64_t now = 0;
+    for (int tick = 0; tick < 2000 && !cable.IsAtRest(); ++tick)
+        cable.StepPhysics(now += 25);
+    ASSERT_TRUE(cable.IsAtRest());
+    EXPECT_GT(cable.GetPoints()[20].y, 20.0) << "at rest in its curve";
+    cable.Points()[20].vy = 0.0; // untouched values, but the chain counts as moving again
+    cable.StepPhysics(now += 25);
+    ASSERT_TRUE(cable.IsAtRest());
+    const double middle = cable.GetPoints()[20].y;
+    cable.StepPhysics(now += 25);
+    cable.StepPhysics(now += 25);
+    EXPECT_EQ(cable.GetPoints()[20].y, middle) << "not stepped";
+    mPhysics.fingerX = 150;
+    mPhysics.fingerY = middle + 5;
+    cable.StepPhysics(now += 25);
+    EXPECT_FALSE(cable.IsAtRest());
+    EXPECT_LT(cable.GetPoints()[20].y, middle) << "the finger pushes it up";
+    cable.Seed(0, 0, 300, 0);
+    EXPECT_FALSE(cable.IsAtRest());
+}
+
 TEST_F(SimulatedCableTest, ThePathIsRebuiltOnceThePointsStrayElevenPixels)
 {
     SimulatedCable cable("c", &mPhysics, 0, 0, 390, 0);
