@@ -38,7 +38,8 @@ class CableOutput;
 // output connects it; the jacks' right-click menus list the sources or destinations by family and
 // remove connections. Each edit is an ordinary parameter write k / (N - 1), and a gesture that
 // starts on an input is one undo step. A jack that stops showing (a module taken out of the rack)
-// unplugs its cables as one undo step, never while the controller is busy loading.
+// unplugs its cables, those of a whole module as one undo step, never while the controller is busy
+// loading.
 //
 // Thread: the message thread only (mouse, timer, parameter notifications, slots).
 class CableManager : public DeclarativeUI::SmartComponent,

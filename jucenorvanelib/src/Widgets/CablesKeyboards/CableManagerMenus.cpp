@@ -206,17 +206,21 @@ void CableManager::ApplyOutputMenuChoice(int valueIndex, int id)
 
 void CableManager::UnplugHidden(DeclarativeUI::SmartComponent& jack)
 {
+    // The hidden component may be a whole module: every jack below it goes in the same step, so the
+    // first of its jacks to report unplugs them all and the others find nothing left to do.
+    juce::Component* hidden = &jack;
+    for (juce::Component* c = jack.getParentComponent(); c != nullptr && c != this; c = c->getParentComponent())
+        if (!c->isVisible())
+            hidden = c;
+    const auto below = [hidden](const juce::Component* j) {
+        return j != nullptr && (j == hidden || hidden->isParentOf(j));
+    };
     std::vector<int> plugged;
-    if (const int position = FindInput(&jack); position >= 0)
+    for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
     {
-        if (GetValueIndex(position) > mSettings.mNoneIndex)
-            plugged.push_back(position);
-    }
-    else if (const int valueIndex = FindOutput(&jack); valueIndex > mSettings.mNoneIndex)
-    {
-        for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
-            if (GetValueIndex(i) == valueIndex)
-                plugged.push_back(i);
+        const int k = GetValueIndex(i);
+        if (k > mSettings.mNoneIndex && (below(mInputs[static_cast<std::size_t>(i)]) || below(GetOutput(k))))
+            plugged.push_back(i);
     }
     if (plugged.empty())
         return;

@@ -114,8 +114,8 @@ TEST_F(CableManagerTest, PlacedCablesHangAndOnlyShowingOnesStep)
     EXPECT_EQ(Manager().GetPhysics().fingerX, -100.0);
 }
 
-// A module taken out of the rack: the cables of the jacks that stop showing are unplugged, those of
-// each jack as one undo step; while the controller loads, a hidden panel is the loaded layout.
+// A module taken out of the rack: the cables of the jacks that stop showing are unplugged, all of
+// the module's as one undo step; while the controller loads, a hidden panel is the loaded layout.
 TEST_F(CableManagerTest, JacksThatStopShowingUnplugTheirCables)
 {
     mStore.SetFromHost(kInA, Encoded(1));
@@ -135,8 +135,8 @@ TEST_F(CableManagerTest, JacksThatStopShowingUnplugTheirCables)
     EXPECT_EQ(mStore.mParams[kInB].mValue, 0.0f);
     EXPECT_EQ(mStore.mParams[kInC].mValue, 0.0f);
     EXPECT_EQ(mStore.mWrites.size(), 3u);
-    EXPECT_EQ(mPresets.mUndo.mBegun, 2) << "one step for Osc's two cables, one for Lfo's";
-    EXPECT_EQ(mPresets.mUndo.mEnded, 2);
+    EXPECT_EQ(mPresets.mUndo.mBegun, 1) << "one step for the three cables of the panel's jacks";
+    EXPECT_EQ(mPresets.mUndo.mEnded, 1);
     EXPECT_FALSE(Shown(0));
 
     Find("Sources")->setVisible(true);
