@@ -51,34 +51,37 @@ struct Patch
     std::vector<std::unique_ptr<SimulatedCable>> cables;
 };
 
-void BM_CableTick(benchmark::State& state)
+// Ticks of 207 cables after settle ticks, the pointer sweeping across them or away.
+void RunTicks(benchmark::State& state, int settleTicks, bool sweep)
 {
     Toolkit();
     Patch patch(207, 10);
     std::int64_t now = 0;
+    for (int settle = 0; settle < settleTicks; ++settle)
+        patch.Tick(now += 25);
     double rebuilds = 0;
     for (auto _ : state)
     {
         now += 25;
-        patch.physics.fingerX = static_cast<double>((now / 5) % 1200);
-        patch.physics.fingerY = 400.0;
+        if (sweep)
+        {
+            patch.physics.fingerX = static_cast<double>((now / 5) % 1200);
+            patch.physics.fingerY = 400.0;
+        }
         rebuilds += patch.Tick(now);
     }
     state.counters["rebuilds/tick"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
+}
+
+void BM_CableTick(benchmark::State& state)
+{
+    RunTicks(state, 0, true);
 }
 BENCHMARK(BM_CableTick)->Unit(benchmark::kMicrosecond);
 
 void BM_CableTickSettled(benchmark::State& state)
 {
-    Toolkit();
-    Patch patch(207, 10);
-    std::int64_t now = 0;
-    for (int settle = 0; settle < 400; ++settle)
-        patch.Tick(now += 25);
-    double rebuilds = 0;
-    for (auto _ : state)
-        rebuilds += patch.Tick(now += 25);
-    state.counters["rebuilds/tick"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
+    RunTicks(state, 400, false);
 }
 BENCHMARK(BM_CableTickSettled)->Unit(benchmark::kMicrosecond);
 

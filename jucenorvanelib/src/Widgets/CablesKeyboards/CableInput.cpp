@@ -9,26 +9,11 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
-CableInput::CableInput(const std::string& name, const Settings& settings) : SmartComponent(name), mSettings(settings)
+CableInput::CableInput(const std::string& name, const Settings& settings) : CableJack(name, 0x99FF0000u), mSettings(settings)
 {
 }
 
 CableInput::~CableInput() = default;
-
-void CableInput::SetJackHighlighted(bool on)
-{
-    if (mJackHighlighted == on)
-        return;
-    mJackHighlighted = on;
-    repaint();
-}
-
-void CableInput::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    if (mJackHighlighted)
-        IStackableCableIO::PaintRingShape(g, getWidth(), getHeight(), 0x99FF0000u, false);
-}
 
 CableInput::Settings CableInput::ReadSettings(const rapidxml::xml_node<>& node, const std::string& name,
                                               DeclarativeUI::SShared& shared, std::uint32_t* secondParamId)
@@ -64,10 +49,7 @@ StackableCableInput::StackableCableInput(const std::string& name, const Settings
                                          std::uint32_t secondParamId)
     : CableInput(name, settings), IStackableCableIO(0x99FF0000u), mSecondParamId(secondParamId)
 {
-    CreateSlot<void(const std::string&)>("SetHighlightColor", [this](const std::string& text) {
-        SetHighlightColour(ParseSlotColour(text));
-        repaint();
-    });
+    RegisterHighlightSlot(*this);
 }
 
 std::unique_ptr<StackableCableInput> StackableCableInput::Create(const rapidxml::xml_node<>& node,

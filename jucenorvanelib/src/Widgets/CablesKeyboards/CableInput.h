@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -20,7 +20,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // jack only holds these; the cable manager above it binds it by name and handles its gestures.
 //
 // Thread: the message thread only.
-class CableInput : public DeclarativeUI::SmartComponent
+class CableInput : public CableJack
 {
 public:
     struct Settings
@@ -38,11 +38,6 @@ public:
     static std::unique_ptr<CableInput> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                               DeclarativeUI::SShared& shared);
 
-    // A candidate for the cable being dragged: the jack shows a ring over its look.
-    virtual void SetJackHighlighted(bool on);
-    bool IsJackHighlighted() const { return mJackHighlighted; }
-    void PaintBackground(juce::Graphics& g) override;
-
     std::uint32_t GetParamId() const { return mSettings.mParamId; }
     int GetNoneIndex() const { return mSettings.mNoneIndex; }
     int GetBypassIndex() const { return mSettings.mBypassIndex; }
@@ -54,7 +49,6 @@ protected:
 
 private:
     Settings mSettings;
-    bool mJackHighlighted = false;
 };
 
 // An input that holds one cable at most and draws a ring while highlighted

@@ -59,6 +59,17 @@ Physics ReadPhysics(const rapidxml::xml_node<>& node, const std::string& name)
     return physics;
 }
 
+// The jack "<manager> In 3" (or Out) of its kind among the manager's descendants; refused when absent.
+template <class Jack>
+Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const char* kind, int number, std::string& jackName)
+{
+    jackName = manager.GetTitle() + " " + kind + " " + std::to_string(number);
+    auto* jack = dynamic_cast<Jack*>(manager.FindChild(jackName, true, 1));
+    if (jack == nullptr)
+        Refuse(std::string("Cable ") + (kind[0] == 'I' ? "input" : "output") + " not found: " + jackName, __LINE__);
+    return *jack;
+}
+
 std::vector<std::uint32_t> InputIds(const DeclarativeUI::SParameterAttribute& parameters)
 {
     std::vector<std::uint32_t> ids = parameters.mParamIds;
@@ -153,10 +164,8 @@ void CableManager::BindInputs()
     mCables.resize(static_cast<std::size_t>(mSettings.mNbInputs));
     for (int i = 1; i <= mSettings.mNbInputs; ++i)
     {
-        const std::string jackName = GetTitle() + " In " + std::to_string(i);
-        auto* jack = dynamic_cast<CableInput*>(FindChild(jackName, true, 1));
-        if (jack == nullptr)
-            Refuse("Cable input not found: " + jackName, __LINE__);
+        std::string jackName;
+        CableInput* jack = &RequireJack<CableInput>(*this, "In", i, jackName);
         const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack->GetParamId());
         if (found == mInputParamIds.end())
             Refuse("Param id for cable input: " + jackName + " not found in the cable manager param list", __LINE__);
@@ -199,10 +208,8 @@ void CableManager::BindOutputs()
     mOutputs.assign(names.size(), nullptr);
     for (int j = 1; j <= mSettings.mNbOutputs; ++j)
     {
-        const std::string jackName = GetTitle() + " Out " + std::to_string(j);
-        auto* jack = dynamic_cast<CableOutput*>(FindChild(jackName, true, 1));
-        if (jack == nullptr)
-            Refuse("Cable output not found: " + jackName, __LINE__);
+        std::string jackName;
+        CableOutput* jack = &RequireJack<CableOutput>(*this, "Out", j, jackName);
         const auto found = std::find(names.begin(), names.end(), jack->GetOutTarget());
         if (found == names.end())
             Refuse("Target : " + jack->GetOutTarget() + ", for cable ouput: " + jackName

@@ -3,18 +3,19 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/UndoTransactionScope.h"
 #include "Widgets/CablesKeyboards/SimulatedCable.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
-class IUndoSystem;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -140,10 +141,20 @@ public:
     std::size_t GetOutputTableSize() const { return mOutputs.size(); }
     const std::vector<SubMenu>& GetInputSubMenus() const { return mInputSubMenus; }
     const std::vector<SubMenu>& GetOutputSubMenus() const { return mOutputSubMenus; }
-    bool IsUndoGroupOpen() const { return mGroupUndo != nullptr; }
+    bool IsUndoGroupOpen() const { return mGestureStep.has_value() && mGestureStep->IsOpen(); }
 
 private:
+    // A "display-order" list read, with what its items are checked against.
+    struct SubMenuList
+    {
+        std::string mError;
+        std::vector<int> mPieces;
+        int mValues = 0;
+        int mInputs = 0;
+    };
+
     void timerCallback() override;
+    SubMenuList ReadSubMenuList(const std::string& order);
     void StartOrStopTimer();
     void BindInputs();
     void BindOutputs();
@@ -173,8 +184,8 @@ private:
     DragState mDragState = DragState::None;
     int mDraggedOutputIndex;
     DeclarativeUI::SmartComponent* mPressedJack = nullptr;
-    // The undo system whose transaction the current gesture opened; null when it opened none.
-    IUndoSystem* mGroupUndo = nullptr;
+    // The undo step of a gesture started on an input, from its start to its end.
+    std::optional<UndoTransactionScope> mGestureStep;
     IPresetManager* mPresets;
 };
 

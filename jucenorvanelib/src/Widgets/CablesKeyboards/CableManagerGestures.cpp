@@ -79,12 +79,8 @@ void CableManager::StartGesture(DeclarativeUI::SmartComponent& jack, juce::Point
         ShowCable(*mDragCable, CentreOf(jack), pointer, colour);
     }
     // The unplug now and the plug at the release are one step of the history.
-    IUndoSystem* undo = UndoSystem();
-    if (mGroupUndo == nullptr && undo != nullptr && !undo->IsInTransaction())
-    {
-        undo->BeginTransaction("", false);
-        mGroupUndo = undo;
-    }
+    if (!mGestureStep.has_value())
+        mGestureStep.emplace(UndoSystem(), UndoTransactionScope::Options{});
     WriteIndex(paramId, mSettings.mNoneIndex);
 }
 
@@ -124,12 +120,7 @@ void CableManager::FinishGesture(DeclarativeUI::SmartComponent* target)
 
 void CableManager::EndGesture()
 {
-    if (mGroupUndo != nullptr)
-    {
-        IUndoSystem* undo = mGroupUndo;
-        mGroupUndo = nullptr;
-        undo->EndTransaction(false);
-    }
+    mGestureStep.reset();
     if (mDragState == DragState::None)
         return;
     mDragState = DragState::None;

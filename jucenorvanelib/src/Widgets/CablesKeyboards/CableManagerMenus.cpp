@@ -5,7 +5,7 @@
 
 #include "CException.h"
 #include "Preset/IPresetManager.h"
-#include "Preset/IUndoSystem.h"
+#include "Preset/UndoTransactionScope.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 
@@ -14,29 +14,6 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
-
-// Several writes of one user action as one step of the history (nothing when one is recording).
-class UndoGroup
-{
-public:
-    explicit UndoGroup(IUndoSystem* undo)
-    {
-        if (undo == nullptr || undo->IsInTransaction())
-            return;
-        undo->BeginTransaction("", false);
-        mUndo = undo;
-    }
-    ~UndoGroup()
-    {
-        if (mUndo != nullptr)
-            mUndo->EndTransaction(false);
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    IUndoSystem* mUndo = nullptr;
-};
 
 // "1__3_" reads 1 and 3; a piece that is no number is refused.
 std::vector<int> ReadOrder(const std::string& order, const std::string& error)
@@ -59,12 +36,19 @@ std::vector<int> ReadOrder(const std::string& order, const std::string& error)
 
 } // namespace
 
+CableManager::SubMenuList CableManager::ReadSubMenuList(const std::string& order)
+{
+    SubMenuList list;
+    list.mError = "display-order " + order + " attribute on component " + GetTitle();
+    list.mPieces = ReadOrder(order, list.mError);
+    list.mValues = GetParamNbDiscreteValues(static_cast<int>(mInputParamIds[0]));
+    list.mInputs = static_cast<int>(mInputParamIds.size());
+    return list;
+}
+
 void CableManager::AddInputSubMenu(const std::string& title, const std::string& order)
 {
-    const std::string error = "display-order " + order + " attribute on component " + GetTitle();
-    const std::vector<int> pieces = ReadOrder(order, error);
-    const int values = GetParamNbDiscreteValues(static_cast<int>(mInputParamIds[0]));
-    const int inputs = static_cast<int>(mInputParamIds.size());
+    const auto [error, pieces, values, inputs] = ReadSubMenuList(order);
     if (static_cast<int>(pieces.size()) > values)
         throw CException(error + " not well formed (idxVstX_idxVstY_...)", "AddInputSubMenu", __LINE__);
     SubMenu menu{title, {}, true};
@@ -79,10 +63,7 @@ void CableManager::AddInputSubMenu(const std::string& title, const std::string& 
 
 void CableManager::AddOutputSubMenu(const std::string& title, const std::string& order)
 {
-    const std::string error = "display-order " + order + " attribute on component " + GetTitle();
-    const std::vector<int> pieces = ReadOrder(order, error);
-    const int values = GetParamNbDiscreteValues(static_cast<int>(mInputParamIds[0]));
-    const int inputs = static_cast<int>(mInputParamIds.size());
+    const auto [error, pieces, values, inputs] = ReadSubMenuList(order);
     if (static_cast<int>(pieces.size()) > inputs)
         throw CException(error + " not well formed (idxVstX_idxVstY_...)", "AddOutputSubMenu", __LINE__);
     SubMenu menu{title, {}, true};
@@ -195,7 +176,7 @@ void CableManager::ApplyOutputMenuChoice(int valueIndex, int id)
 {
     if (id == kRemoveItem)
     {
-        const UndoGroup group(UndoSystem());
+        const UndoTransactionScope group(UndoSystem(), {});
         for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
             if (GetValueIndex(i) == valueIndex)
                 WriteIndex(mInputParamIds[static_cast<std::size_t>(i)], mSettings.mNoneIndex);
@@ -224,7 +205,7 @@ void CableManager::UnplugHidden(DeclarativeUI::SmartComponent& jack)
     }
     if (plugged.empty())
         return;
-    const UndoGroup group(UndoSystem());
+    const UndoTransactionScope group(UndoSystem(), {});
     for (const int position : plugged)
         WriteIndex(mInputParamIds[static_cast<std::size_t>(position)], mSettings.mNoneIndex);
 }

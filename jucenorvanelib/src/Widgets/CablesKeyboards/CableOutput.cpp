@@ -10,26 +10,11 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 CableOutput::CableOutput(const std::string& name, std::string outTarget, std::uint32_t cableColour)
-    : SmartComponent(name), mOutTarget(std::move(outTarget)), mCableColour(cableColour)
+    : CableJack(name, 0x9900FF29u), mOutTarget(std::move(outTarget)), mCableColour(cableColour)
 {
 }
 
 CableOutput::~CableOutput() = default;
-
-void CableOutput::SetJackHighlighted(bool on)
-{
-    if (mJackHighlighted == on)
-        return;
-    mJackHighlighted = on;
-    repaint();
-}
-
-void CableOutput::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    if (mJackHighlighted)
-        IStackableCableIO::PaintRingShape(g, getWidth(), getHeight(), 0x9900FF29u, false);
-}
 
 std::string CableOutput::ReadOutTarget(const rapidxml::xml_node<>& node, const std::string& name,
                                        DeclarativeUI::SShared& shared)
@@ -58,10 +43,7 @@ StackableCableOutput::StackableCableOutput(const std::string& name, std::string 
                                            std::uint32_t cableColour, int stackMax)
     : CableOutput(name, std::move(outTarget), cableColour), IStackableCableIO(0x9900FF29u), mStackMax(stackMax)
 {
-    CreateSlot<void(const std::string&)>("SetHighlightColor", [this](const std::string& text) {
-        SetHighlightColour(ParseSlotColour(text));
-        repaint();
-    });
+    RegisterHighlightSlot(*this);
 }
 
 std::unique_ptr<StackableCableOutput> StackableCableOutput::Create(const rapidxml::xml_node<>& node,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -20,7 +20,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // leaving it (transparent by default, so a description must give one for the cables to show).
 //
 // Thread: the message thread only.
-class CableOutput : public DeclarativeUI::SmartComponent
+class CableOutput : public CableJack
 {
 public:
     CableOutput(const std::string& name, std::string outTarget, std::uint32_t cableColour);
@@ -28,11 +28,6 @@ public:
 
     static std::unique_ptr<CableOutput> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                DeclarativeUI::SShared& shared);
-
-    // A candidate for the cable being dragged: the jack shows a ring over its look.
-    virtual void SetJackHighlighted(bool on);
-    bool IsJackHighlighted() const { return mJackHighlighted; }
-    void PaintBackground(juce::Graphics& g) override;
 
     const std::string& GetOutTarget() const { return mOutTarget; }
     std::uint32_t GetCableColour() const { return mCableColour; }
@@ -46,7 +41,6 @@ protected:
 
 private:
     std::string mOutTarget;
-    bool mJackHighlighted = false;
     std::uint32_t mCableColour;
 };
 

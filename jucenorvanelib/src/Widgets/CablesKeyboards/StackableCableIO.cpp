@@ -1,5 +1,7 @@
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 
+#include "DeclarativeUI/SmartComponent.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -14,6 +16,14 @@ std::uint32_t IStackableCableIO::ParseSlotColour(const std::string& text)
     if (end == begin || errno == ERANGE)
         return 0x00FFFFFFu;
     return static_cast<std::uint32_t>(value & 0xFFFFFFFFull);
+}
+
+void IStackableCableIO::RegisterHighlightSlot(DeclarativeUI::SmartComponent& jack)
+{
+    jack.CreateSlot<void(const std::string&)>("SetHighlightColor", [this, &jack](const std::string& text) {
+        SetHighlightColour(ParseSlotColour(text));
+        jack.repaint();
+    });
 }
 
 void IStackableCableIO::PaintRing(juce::Graphics& g, int width, int height) const

@@ -3,6 +3,11 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SmartComponent;
+}
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -35,6 +40,8 @@ protected:
     explicit IStackableCableIO(std::uint32_t colour) : mHighlightColour(colour) {}
     ~IStackableCableIO() = default;
 
+    // "SetHighlightColor" (text) on the jack that is this socket.
+    void RegisterHighlightSlot(DeclarativeUI::SmartComponent& jack);
     // Nothing when not highlighted: neither the ring nor the jack's own look.
     void PaintRing(juce::Graphics& g, int width, int height) const;
 
