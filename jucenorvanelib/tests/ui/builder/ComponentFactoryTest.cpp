@@ -45,6 +45,7 @@
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "Widgets/CopyIcon.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/General/Cursor.h"
 #include "Widgets/General/FileDropTarget.h"
 #include "Widgets/General/GraduationComponent.h"
@@ -133,6 +134,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
+    {"cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::CableInput)},
+    {"stackable_cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::StackableCableInput)},
     {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
@@ -222,6 +225,9 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"vumeterclip", "t: Missing required parameter Peak."},
     {"zoomablecomponent", "t: Attribute (attached_comp) required not defined"},
     {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
+    {"cableoutput", "t: Attribute (out-target) required not defined"},
+    {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
+    {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
