@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <string_view>
 
@@ -36,8 +37,19 @@ int RequiredInt(const rapidxml::xml_node<>& node, const char* attribute, const s
 // A decimal read in single precision, as the descriptions were written for.
 void ReadNumber(const rapidxml::xml_node<>& node, const char* attribute, double& into)
 {
-    if (const rapidxml::xml_attribute<>* found = node.first_attribute(attribute))
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    if (found == nullptr)
+        return;
+    try
+    {
         into = static_cast<double>(std::stof(found->value()));
+    }
+    catch (const std::logic_error&)
+    {
+        Refuse(std::string(node.first_attribute("title") != nullptr ? node.first_attribute("title")->value() : "")
+                   + ": attribute " + attribute + " is no number: " + found->value(),
+               __LINE__);
+    }
 }
 
 Physics ReadPhysics(const rapidxml::xml_node<>& node, const std::string& name)
