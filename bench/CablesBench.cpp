@@ -1,6 +1,6 @@
 // The patch cables: one 25 ms tick of the simulation over Tarsel3's 207 cables with the pointer
 // sweeping across them (goal: under 0.5 ms), the same tick once they have settled and the pointer
-// is away (goal: no path rebuilds), and painting 100 cables of the shipped width (10 px) over a
+// is away (goal: no path rebuilds), and painting 100 cables of the shipped width (8 px) over a
 // 1200 x 800 patch view (goal: under 16 ms).
 #include "SmartComponentTree.h"
 #include "Widgets/CablesKeyboards/SimulatedCable.h"
@@ -88,7 +88,7 @@ BENCHMARK(BM_CableTickSettled)->Unit(benchmark::kMicrosecond);
 void BM_CablePaint(benchmark::State& state)
 {
     Toolkit();
-    Patch patch(100, 10);
+    Patch patch(100, static_cast<int>(state.range(0)));
     std::int64_t now = 0;
     for (int settle = 0; settle < 100; ++settle)
         patch.Tick(now += 25);
@@ -100,6 +100,6 @@ void BM_CablePaint(benchmark::State& state)
         benchmark::DoNotOptimize(image.getPixelAt(600, 400));
     }
 }
-BENCHMARK(BM_CablePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CablePaint)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

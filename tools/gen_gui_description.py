@@ -98,7 +98,9 @@ PAGES = [
 PATCH_PAGE = "Patch"
 PATCH_CELL_W = 130
 PATCH_CELL_H = 20
-PATCH_JACK = 10
+# The cables are as thick as the first input jack is wide: 8 px keeps a full repaint of 100 cables
+# under a frame (bench/CablesBench.cpp).
+PATCH_JACK = 8
 PATCH_HEADER_H = 18
 # Source families: the first word of a source's name, and the menu title and cable colour of each.
 PATCH_FAMILIES = [
