@@ -111,6 +111,7 @@ CableManager::CableManager(const std::string& name, const Settings& settings,
     mDragCable = std::make_unique<SimulatedCable>("Current Cable", &mSettings.mPhysics, 0, 0, 0, 0);
     addChildComponent(mDragCable->GetStyle());
     mDragCable->SetButtonDown(true);
+    mDraggedY = CreateSignal<void(int)>("ComponentDraggedY");
     CreateSlot<void(int, int)>("SetInputMenuItemEnabled", [this](int n, int on) { SetMenuItemEnabled(true, n, on != 0); });
     CreateSlot<void(int, int)>("SetInputSubMenuEnabled", [this](int n, int on) { SetSubMenuEnabled(true, n, on != 0); });
     CreateSlot<void(int, int)>("SetOutputMenuItemEnabled",

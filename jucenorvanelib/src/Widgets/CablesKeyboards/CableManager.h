@@ -181,6 +181,9 @@ private:
     std::vector<CableOutput*> mOutputs;
     std::vector<SubMenu> mInputSubMenus;
     std::vector<SubMenu> mOutputSubMenus;
+    // "ComponentDraggedY": the pointer's y in the manager while a jack is dragged (for a view that
+    // scrolls along).
+    boost::signals2::signal<void(int)>* mDraggedY = nullptr;
     DragState mDragState = DragState::None;
     int mDraggedOutputIndex;
     DeclarativeUI::SmartComponent* mPressedJack = nullptr;

@@ -36,6 +36,7 @@ void CableManager::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* jack
     if (jack == nullptr || IsContextClick(e))
         return;
     const juce::Point<int> pointer = e.getEventRelativeTo(this).getPosition();
+    Emit("ComponentDraggedY", mDraggedY, pointer.y);
     if (mDragState != DragState::None)
     {
         mDragCable->MoveEndTo(pointer);

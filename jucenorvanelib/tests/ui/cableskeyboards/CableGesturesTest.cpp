@@ -3,6 +3,8 @@
 
 #include "CablesTestSupport.h"
 
+#include "ui/SmartComponentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +50,8 @@ protected:
 
 TEST_F(CableGesturesTest, DraggingFromAnOutputOntoAnInputConnectsIt)
 {
+    std::vector<int> draggedY;
+    UiTest::SignalOf<void(int)>(Manager(), "ComponentDraggedY").connect([&](int y) { draggedY.push_back(y); });
     auto& osc = Jack("Out 1");
     osc.mouseDown(MouseOn(osc, {8, 8}));
     osc.mouseDrag(MouseOn(osc, {30, 30}));
@@ -59,6 +63,7 @@ TEST_F(CableGesturesTest, DraggingFromAnOutputOntoAnInputConnectsIt)
     const juce::Point<int> over = osc.getLocalPoint(&Manager(), InputCentre(2));
     osc.mouseDrag(MouseOn(osc, over));
     EXPECT_EQ(Manager().GetDragCable().GetPoints().back().x, InputCentre(2).x) << "the loose end follows";
+    EXPECT_EQ(draggedY, (std::vector<int>{OutputCentre(1).y + 22, InputCentre(2).y})) << "in the manager's coordinates";
     osc.mouseUp(MouseOn(osc, over, {}));
     EXPECT_EQ(Writes(), (std::vector<UiTest::Write>{{kInB, Encoded(1), true}}));
     EXPECT_EQ(Manager().GetDragState(), DragState::None);
