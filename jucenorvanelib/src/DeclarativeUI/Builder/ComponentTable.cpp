@@ -15,6 +15,7 @@
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
+#include "Widgets/Envelopes/EnvelopesCreators.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/General/GeneralWidgetCreators.h"
@@ -324,7 +325,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), nullptr}, // EnvFollowerVisualizer
-    {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
+    {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider

@@ -228,6 +228,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"cableoutput", "t: Attribute (out-target) required not defined"},
     {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
+    {"envelopeeditor", "t: param must name 11 roles"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
