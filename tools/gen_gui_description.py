@@ -102,6 +102,16 @@ PATCH_CELL_H = 20
 # under a frame (bench/CablesBench.cpp).
 PATCH_JACK = 8
 PATCH_HEADER_H = 18
+# The envelopes shown by their shapes: (module, parameter suffix); the editor's eleven roles are
+# the levels of points 0..4 and the times of stages 1..4 interleaved, then a second last time and a
+# mode (unbound here: "-1").
+ENVELOPES_PAGE = "Envelopes"
+ENVELOPES = [("Amp 1", "VCA1"), ("Amp 2", "VCA2")] + [("Aux Env %d" % i, "AUX%d" % i) for i in range(1, 7)]
+ENVELOPE_ROLES = ["-1", "TEMPS_ATTAQUE_%s", "-1", "TEMPS_SLOP_%s", "NIVEAU_SLOP_%s", "TEMPS_DECAY_%s",
+                  "NIVEAU_SUSTAIN_%s", "TEMPS_RELEASE_%s", "-1", "-1", "-1"]
+ENVELOPE_W = 380
+ENVELOPE_H = 200
+
 # Source families: the first word of a source's name, and the menu title and cable colour of each.
 PATCH_FAMILIES = [
     ("Oscillators", "FFE0584F", ["Osc"]),
@@ -349,7 +359,7 @@ def message_popup_lines(indent):
 
 
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE]
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE]
 
 
 def patch_family(source):
@@ -442,6 +452,36 @@ def patch_page_lines(path, indent):
     return lines
 
 
+def envelopes_page_lines(path, indent):
+    """The envelopes page: one titled panel per envelope, its editor bound by role."""
+    names = {p.get("name") for p in ET.parse(path).getroot().find("vst").findall("param")}
+    inner = indent + "\t"
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                          ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
+    columns = (WIDTH - 2 * MARGIN + GAP) // (ENVELOPE_W + GAP)
+    left = (WIDTH - columns * (ENVELOPE_W + GAP) + GAP) // 2
+    for i, (module, suffix) in enumerate(ENVELOPES):
+        ident = module.replace(" ", "_")
+        x, y = left + (i % columns) * (ENVELOPE_W + GAP), (i // columns) * (ENVELOPE_H + PANEL_TITLE_H + 4 + GAP)
+        lines.append(inner + "<smartcomponent%s>" % attributes([("title", "EnvelopePanel_" + ident), ("x", x), ("y", y),
+                                                                 ("w", ENVELOPE_W),
+                                                                 ("h", ENVELOPE_H + PANEL_TITLE_H + 4),
+                                                                 ("bg-color", PANEL_COLOUR)]))
+        lines += label_lines("EnvelopeTitle_" + ident, module.upper(), 8, 1, ENVELOPE_W - 16, PANEL_TITLE_H - 2,
+                             inner + "\t", TITLE_COLOUR, 11, "l")
+        lines.append(inner + "\t<envelopeeditor%s>" % attributes([
+            ("title", "Envelope_" + ident), ("x", 4), ("y", PANEL_TITLE_H + 2), ("w", ENVELOPE_W - 8),
+            ("h", ENVELOPE_H), ("line-color", ACCENT), ("level-1", 1)]))
+        for role in ENVELOPE_ROLES:
+            param = role % suffix if "%s" in role else role
+            if param != "-1" and param not in names:
+                sys.exit("no parameter %s for the envelope of %s" % (param, module))
+            lines.append(inner + "\t\t<multiple_params%s/>" % attributes([("param", param)]))
+        lines += [inner + "\t</envelopeeditor>", inner + "</smartcomponent>"]
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
     paths = [a for a in argv if not a.startswith("--")]
@@ -492,6 +532,7 @@ def main(argv):
             lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t")
         lines.append("\t\t</smartcomponent>")
     lines += patch_page_lines(source, "\t\t")
+    lines += envelopes_page_lines(source, "\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),

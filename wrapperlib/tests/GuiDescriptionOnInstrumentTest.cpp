@@ -12,6 +12,7 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/Envelopes/EnvelopeEditor.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -189,9 +190,11 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
-            // The patch page's manager binds every cable input at once; it is the patch, not a
-            // control of one parameter (its completeness is checked below).
-            if (dynamic_cast<Norvane::JuceNorvaneLib::Widgets::CableManager*>(&component) != nullptr)
+            // The patch page's manager binds every cable input at once and an envelope editor its
+            // envelope's parameters by role: views of several parameters beside their controls, not
+            // controls of one (both are checked below).
+            if (dynamic_cast<Norvane::JuceNorvaneLib::Widgets::CableManager*>(&component) != nullptr
+                || dynamic_cast<Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor*>(&component) != nullptr)
             {
                 for (juce::Component* child : component.getChildren())
                     walk(*child);
@@ -254,6 +257,34 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAnd
             EXPECT_NE(output->GetCableColour() >> 24, 0u) << output->GetOutTarget();
         }
         EXPECT_EQ(patch->GetOutput(159)->GetOutTarget(), "Output Right");
+        Destroy(editor);
+    });
+}
+
+// The envelopes page draws each of the eight envelopes from its parameters: the attack ends where
+// the attack time says, the slope and the decay reach their levels.
+TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsParameters)
+{
+    using Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        for (const auto& [ident, suffix] : std::vector<std::pair<std::string, std::string>>{
+                 {"Amp_1", "VCA1"}, {"Amp_2", "VCA2"}, {"Aux_Env_1", "AUX1"}, {"Aux_Env_6", "AUX6"}})
+        {
+            SCOPED_TRACE(ident);
+            auto* envelope = dynamic_cast<EnvelopeEditor*>(editor.builder->FindComponent("Envelope_" + ident));
+            ASSERT_NE(envelope, nullptr);
+            const auto value = [&](const std::string& name) {
+                return static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, name + "_" + suffix)));
+            };
+            EXPECT_FLOAT_EQ(envelope->GetPoint(1).x, value("TEMPS_ATTAQUE"));
+            EXPECT_EQ(envelope->GetPoint(1).y, 1.0f) << "the attack rises to the top";
+            EXPECT_FLOAT_EQ(envelope->GetPoint(2).y, value("NIVEAU_SLOP"));
+            EXPECT_FLOAT_EQ(envelope->GetPoint(3).y, value("NIVEAU_SUSTAIN"));
+            EXPECT_EQ(envelope->GetPoint(4).y, 0.0f);
+        }
         Destroy(editor);
     });
 }

@@ -34,6 +34,25 @@ int LevelRole(int point)
     return 2 * point;
 }
 
+// The roles in the order of the "multiple_params" children, "-1" for an unbound one (a name that a
+// strict build would refuse); without such children, the element's parameter attributes.
+std::vector<std::uint32_t> ReadRoles(const rapidxml::xml_node<>& node, const std::string& name,
+                                     DeclarativeUI::SShared& shared)
+{
+    std::vector<std::uint32_t> ids;
+    for (const rapidxml::xml_node<>* child = node.first_node("multiple_params"); child != nullptr;
+         child = child->next_sibling("multiple_params"))
+    {
+        const std::string param = XMLUtils::GetStringAttribute(shared, "param", child, nullptr, "");
+        bool internal = false;
+        ids.push_back(param == "-1" ? DeclarativeUI::IViewControlled::kNoParam
+                                    : DeclarativeUI::ResolveParamId(name, shared, param, internal));
+    }
+    if (ids.empty())
+        ids = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param").mParamIds;
+    return ids;
+}
+
 } // namespace
 
 EnvelopeEditor::EnvelopeEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -57,14 +76,13 @@ EnvelopeEditor::~EnvelopeEditor()
 std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
-    const DeclarativeUI::SParameterAttribute parameters =
-        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    if (parameters.mParamIds.size() != kRoles)
+    const std::vector<std::uint32_t> ids = ReadRoles(node, name, shared);
+    if (ids.size() != kRoles)
         throw CException(name + ": param must name " + std::to_string(kRoles) + " roles (-1 for an unbound one), not "
-                             + std::to_string(parameters.mParamIds.size()),
+                             + std::to_string(ids.size()),
                          "widgets/EnvelopeEditor", __LINE__);
     Settings settings;
-    std::copy(parameters.mParamIds.begin(), parameters.mParamIds.end(), settings.mIds.begin());
+    std::copy(ids.begin(), ids.end(), settings.mIds.begin());
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     if (const auto* locked = XMLUtils::FindAttributeOrStyle("y5-locked", &node, style))
         settings.mLastLevelLocked = ParseXmlBool(locked->value(), name, "y5-locked");
@@ -77,7 +95,7 @@ std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(const rapidxml::xml_node<
     for (int k = 0; k < kPoints; ++k)
         if (const auto* level = XMLUtils::FindAttributeOrStyle("level-" + std::to_string(k), &node, style))
             settings.mConstantLevels[static_cast<std::size_t>(k)] = std::clamp(std::strtof(level->value(), nullptr), 0.0f, 1.0f);
-    return std::make_unique<EnvelopeEditor>(name, parameters.mGenerator, settings);
+    return std::make_unique<EnvelopeEditor>(name, shared.mControllerGenerator, settings);
 }
 
 float EnvelopeEditor::Read(int role) const
