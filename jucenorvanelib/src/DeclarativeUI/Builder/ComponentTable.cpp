@@ -14,6 +14,8 @@
 #include "Widgets/CodeBox.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
+#include "Widgets/Envelopes/EnvelopesCreators.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/General/GeneralWidgetCreators.h"
@@ -287,9 +289,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
     {TagHash("buttoncontrolled"), CreateButtonControlled},
-    {TagHash("cableinput"), nullptr}, // CableInput
-    {TagHash("cablemanager"), nullptr}, // CableManager
-    {TagHash("cableoutput"), nullptr}, // CableOutput
+    {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
+    {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
+    {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
@@ -325,7 +327,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
-    {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
+    {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
@@ -467,8 +469,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
     {TagHash("spectrum"), Widgets::VisualizersCreators::Spectrum}, // Spectrum
     {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
-    {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
-    {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
+    {TagHash("stackable_cableinput"), Widgets::CablesKeyboardsCreators::StackableCableInput}, // StackableCableInput
+    {TagHash("stackable_cableoutput"), Widgets::CablesKeyboardsCreators::StackableCableOutput}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
     {TagHash("step-sequencer"), nullptr}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable

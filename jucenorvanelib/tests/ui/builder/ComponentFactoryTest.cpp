@@ -50,6 +50,7 @@
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "Widgets/CopyIcon.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/General/Cursor.h"
 #include "Widgets/General/FileDropTarget.h"
 #include "Widgets/General/GraduationComponent.h"
@@ -140,6 +141,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
+    {"cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::CableInput)},
+    {"stackable_cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::StackableCableInput)},
     {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
@@ -245,6 +248,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"highlightmenu", "t: Attribute (button) required not defined"},
     {"partialselector", "t: Missing required parameter (current partial)."},
     {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
+    {"cableoutput", "t: Attribute (out-target) required not defined"},
+    {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
+    {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
+    {"envelopeeditor", "t: param must name 11 roles"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
