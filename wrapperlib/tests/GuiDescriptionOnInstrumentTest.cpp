@@ -3,6 +3,7 @@
 // engine and the undo history, and follows the host's changes.
 
 #include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -285,6 +286,62 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsP
             EXPECT_FLOAT_EQ(envelope->GetPoint(3).y, value("NIVEAU_SUSTAIN"));
             EXPECT_EQ(envelope->GetPoint(4).y, 0.0f);
         }
+        Destroy(editor);
+    });
+}
+
+// A description's connection, clicked on the running instrument: the button's release sets the
+// level through the knob the connection names, the host hears one complete edit, the engine's
+// value text comes back in the parameter's text display, and the edit is one undo step.
+TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndItsValueTextIsReadBack)
+{
+    TestSupport::TempFolder folder;
+    const std::string description = folder.Write(
+        "Connect_gui.xml",
+        "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"100\">"
+        "<button title=\"Half\" x=\"0\" y=\"0\" w=\"60\" h=\"20\" text=\"Half\"/>"
+        "<knob title=\"Level\" param=\"VOLUME_VCA1\" x=\"80\" y=\"0\" w=\"36\" h=\"36\"/>"
+        "<paramtext title=\"LevelText\" param=\"VOLUME_VCA1\" x=\"140\" y=\"0\" w=\"120\" h=\"20\"/>"
+        "</components><actions>"
+        "<connect src=\"Half\" signal=\"MouseUpVoid\" slot=\"SetParamValue(0.5)\" dest=\"Level\"/>"
+        "</actions></rootnode>");
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    Editor editor;
+    OnMessageThread([&] {
+        ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
+        instrument.GetUndo().SetEnabled(true);
+        editor.root = std::make_unique<ViewComp>("View");
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder->mFlags = UIBuilder::kStrictParamNames;
+        ASSERT_TRUE(editor.builder->BuildUI(description, "", "", false, nullptr)) << editor.builder->GetLastError();
+        host.Clear();
+    });
+    std::size_t transactionsBefore = 0;
+    OnMessageThread([&] {
+        transactionsBefore = instrument.GetUndo().GetTransactionCount();
+        SmartComponent* button = editor.builder->FindComponent("Half");
+        ASSERT_NE(button, nullptr);
+        const juce::MouseEvent click = button->MakeSyntheticMouseEvent();
+        button->mouseDown(click);
+        button->mouseUp(click);
+    });
+    OnMessageThread([&] {
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.5f);
+        EXPECT_EQ(host.TakeCalls(volume), (std::vector<std::string>{"begin", "perform 500", "end"}));
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore + 1);
+        Steinberg::Vst::String128 text{};
+        ASSERT_EQ(instrument.getParamStringByValue(volume, 0.5, text), Steinberg::kResultOk);
+        const std::string expected =
+            juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+                .toStdString();
+        SmartComponent* shown = editor.builder->FindComponent("LevelText");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(shown->GetText(), expected);
         Destroy(editor);
     });
 }
