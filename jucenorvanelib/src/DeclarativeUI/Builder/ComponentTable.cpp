@@ -37,6 +37,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Screens/ScreensCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -335,7 +336,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_dravel"), nullptr}, // DravelFilterScreen
     {TagHash("filterscreen_formant"), nullptr}, // FormantFilterScreen
     {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
-    {TagHash("filterscreen_multimode"), nullptr}, // MultiModeBiquadScreen
+    {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), nullptr}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen

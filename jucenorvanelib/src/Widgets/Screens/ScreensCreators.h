@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the effect and filter screens, one per tag; the component table names
+// them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
+
+using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+std::unique_ptr<SmartComponent> MultiModeBiquad(const ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators
