@@ -33,6 +33,7 @@
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
+#include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -143,6 +144,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"vumeterpeak", typeid(Norvane::JuceNorvaneLib::Widgets::VuMeterPeakDisplay)},
     {"sclist", typeid(Norvane::JuceNorvaneLib::Widgets::SCList)},
     {"file_navigator", typeid(Norvane::JuceNorvaneLib::Widgets::FileNavigator)},
+    {"filterscreen_multimode", typeid(Norvane::JuceNorvaneLib::Widgets::MultiModeBiquadScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
