@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
@@ -280,6 +281,12 @@ void IFilterScreen::Recompute()
     mRecompute = false;
 }
 
+bool IFilterScreen::HasOpenGLPass() const
+{
+    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    return context != nullptr && context->mGLContext != nullptr;
+}
+
 juce::Colour IFilterScreen::LineColour()
 {
     return GetCurrentDrawable().GetForeground().GetColour();
@@ -299,7 +306,7 @@ juce::Colour IFilterScreen::GetFillColour()
 // here, so what the user sees never depends on which renderer ran.
 void IFilterScreen::PaintBackground(juce::Graphics& g)
 {
-    if (GetRenderContext() != nullptr || getWidth() <= 0 || getHeight() <= 0)
+    if (HasOpenGLPass() || getWidth() <= 0 || getHeight() <= 0)
         return;
     const std::vector<juce::Point<float>>& points = GetCurvePoints();
     const float height = static_cast<float>(getHeight());
@@ -331,7 +338,7 @@ void IFilterScreen::PaintBackground(juce::Graphics& g)
 void IFilterScreen::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    if (GetRenderContext() == nullptr)
+    if (!HasOpenGLPass())
         return;
     const float width = 2.0f * static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());

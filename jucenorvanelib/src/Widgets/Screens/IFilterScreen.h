@@ -104,6 +104,8 @@ private:
     void WriteDrag(std::uint32_t id, float delta);
     void EndDrag();
     void EndGestures();
+    // The view draws with OpenGL now (otherwise the toolkit's painting shows the curve).
+    bool HasOpenGLPass() const;
     juce::Colour LineColour();
     juce::Colour ZeroLineColour();
 

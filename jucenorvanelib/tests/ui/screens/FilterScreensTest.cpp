@@ -389,3 +389,74 @@ TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
 }
 
 } // namespace
+
+namespace {
+
+// One screen per kind of curve, each in a state of its own.
+const std::string kGallery = R"(
+  <filterscreen_multimode title="lp24" x="10" y="10" w="250" h="120" mode="eLP24" bg-color="ff606060"
+      fg-color="ff40c0ff"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="hp12" x="270" y="10" w="250" h="120" mode="eHP12" bg-color="ff606060"
+      fg-color="ffffa040" alpha-color="ffff4040"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="bp36" x="530" y="10" w="250" h="120" mode="eBP36" bg-color="ff606060"
+      fg-color="ff80ff80" adaptative-y-axis="1"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="notch" x="10" y="150" w="250" h="120" mode="eNotch12" bg-color="ff606060"
+      fg-color="ffff80ff"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="allpass" x="270" y="150" w="250" h="120" mode="eAllPass24" bg-color="ff606060"
+      fg-color="ffffff80"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="lp6" x="530" y="150" w="250" h="120" mode="eLP6" bg-color="ff606060"
+      fg-color="ffc0c0c0" pretty-alpha-amount="0.9"><multiple_params title="Cutoff" param="Cutoff"/>
+      </filterscreen_multimode>
+)";
+
+TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
+{
+    mStore.mParams[kCutoff].mValue = 0.05f;
+    mStore.mParams[kResonance].mValue = 0.6f;
+    ASSERT_TRUE(Build(kGallery)) << LastError();
+    juce::Image gallery(juce::Image::ARGB, 800, 290, true);
+    {
+        juce::Graphics g(gallery);
+        g.fillAll(juce::Colour(0xff181818));
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot), 0, 0);
+    }
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-screens.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    // Each curve is drawn in its line colour at the height its geometry gives, column by column.
+    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6"})
+    {
+        SCOPED_TRACE(name);
+        auto* screen = Find<MultiModeBiquadScreen>(name);
+        const auto& points = screen->GetCurvePoints();
+        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
+        int lit = 0;
+        int inside = 0;
+        for (int column = 20; column < screen->getWidth() - 20; column += 10)
+        {
+            const float y = points[static_cast<std::size_t>(2 * column)].y;
+            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
+                continue;
+            ++inside;
+            const int px = screen->getX() + column;
+            const int py = screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, px, py + dy, line, 40);
+            lit += found ? 1 : 0;
+        }
+        EXPECT_GT(inside, 5);
+        EXPECT_GE(lit, inside - 1);
+    }
+}
+
+} // namespace
