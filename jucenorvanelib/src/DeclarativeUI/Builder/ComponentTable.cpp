@@ -38,6 +38,7 @@
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
 #include "Widgets/Screens/ScreensCreators.h"
+#include "Widgets/Sequencers/SequencersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -466,7 +467,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
     {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
-    {TagHash("step-sequencer"), nullptr}, // StepSequencer
+    {TagHash("step-sequencer"), Widgets::SequencersCreators::StepSequencer}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
     {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer

@@ -210,6 +210,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"text-input-popup", "Popup title must have the format"},
     {"progressbar-popup", "Popup title must have the format"},
     {"combobox-popup", "Popup title must have the format"},
+    {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
