@@ -393,7 +393,7 @@ TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
 namespace {
 
 // One screen per kind of curve, each in a state of its own.
-const std::string kGallery = R"(
+const std::string kFilterScreenGallery = R"(
   <filterscreen_multimode title="lp24" x="10" y="10" w="250" h="120" mode="eLP24" bg-color="ff606060"
       fg-color="ff40c0ff"><multiple_params title="Cutoff" param="Cutoff"/>
       <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
@@ -418,7 +418,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
 {
     mStore.mParams[kCutoff].mValue = 0.05f;
     mStore.mParams[kResonance].mValue = 0.6f;
-    ASSERT_TRUE(Build(kGallery)) << LastError();
+    ASSERT_TRUE(Build(kFilterScreenGallery)) << LastError();
     juce::Image gallery(juce::Image::ARGB, 800, 290, true);
     {
         juce::Graphics g(gallery);

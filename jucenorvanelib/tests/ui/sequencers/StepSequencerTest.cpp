@@ -5,13 +5,16 @@
 #include "DeclarativeUI/Slots.h"
 #include "UndoSystemStub.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/any.hpp>
 
+#include <map>
 #include <string>
+#include <typeindex>
 
 namespace {
 
@@ -289,6 +292,66 @@ TEST_F(StepSequencerTest, ASequencerRemovedMidStrokeClosesItsGesturesAndItsUndoS
     mRoot->DeleteAllChildren();
     EXPECT_FALSE(mUndo.mOpen);
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
+} // namespace
+
+namespace {
+
+// Every tag of the screens and sequencers built so far, with the class it must make.
+const std::map<std::string, std::type_index> kScreenSequencerClasses = {
+    {"filterscreen_multimode", typeid(MultiModeBiquadScreen)},
+    {"step-sequencer", typeid(StepSequencer)},
+};
+
+const std::string kScreenSequencerFamily = R"(
+  <filterscreen_multimode title="t_filterscreen_multimode" x="10" y="130" w="316" h="100" mode="eLP24"
+      default-cutoff-mapping="1"
+      fg-color="ff40c0ff" bg-color="ff606060"><multiple_params title="Cutoff" param="Step1"/>
+      <multiple_params title="Resonance" param="Step2"/></filterscreen_multimode>)"
+    + Sequencer(R"(max-step="8" min-step="1" link="0" accent="0" current-color="ffffffff" grid-color="ff808080"
+       horizontal-grid="8" vertical-grid="4" axis-color="ffffa000" gradient-alpha="0.5")",
+                R"(<multiple_params param="Length"/><multiple_params param="Position"/>)")
+    + R"(<smartcomponent title="t_step-sequencer_anchor" x="0" y="0" w="1" h="1"/>)";
+
+TEST_F(StepSequencerTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Build(kScreenSequencerFamily)) << LastError();
+        EXPECT_EQ(std::type_index(typeid(*Find("t_filterscreen_multimode"))), kScreenSequencerClasses.at("filterscreen_multimode"));
+        EXPECT_EQ(std::type_index(typeid(*Find("seq"))), kScreenSequencerClasses.at("step-sequencer"));
+    }
+}
+
+TEST_F(StepSequencerTest, TheGalleryShowsTheSequencerPlayingWithAShortenedLength)
+{
+    mStore.mParams[kPosition].mValue = 5.5f / 8.0f;
+    mStore.mParams[kLength].mValue = 6.0f / 7.0f; // 1 + 7 x 6/7 = 7 steps
+    for (std::uint32_t i = 1; i <= 8; ++i)
+        mStore.mParams[i].mValue = 0.1f + 0.1f * static_cast<float>(i);
+    ASSERT_TRUE(Build(kScreenSequencerFamily)) << LastError();
+    auto* sequencer = Find<StepSequencer>("seq");
+    EXPECT_EQ(sequencer->GetLength(), 7u);
+    juce::Image gallery(juce::Image::ARGB, 340, 240, true);
+    {
+        juce::Graphics g(gallery);
+        g.fillAll(juce::Colour(0xff181818));
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot), 0, 0);
+    }
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-sequencers.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    // The playing step's bar in the current colour, a plain step's in its own, the dimmed eighth.
+    const int top = 10 + kHeight - 5;
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 5 * kStepPitch + 18, top, juce::Colour(0xffffffff), 40));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 1 * kStepPitch + 18, top, juce::Colour(0xff40a0ff), 60));
+    EXPECT_FALSE(UiTest::PixelIs(gallery, 10 + 7 * kStepPitch + 18, top, juce::Colour(0xff40a0ff), 60));
 }
 
 } // namespace
