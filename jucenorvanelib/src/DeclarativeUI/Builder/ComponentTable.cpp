@@ -353,7 +353,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay
     {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
     {TagHash("highlightmenu"), nullptr}, // HighlightMenu
-    {TagHash("histogram"), nullptr}, // Histogram
+    {TagHash("histogram"), Widgets::SequencersCreators::Histogram}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
     {TagHash("icon-button"), CreateButton},

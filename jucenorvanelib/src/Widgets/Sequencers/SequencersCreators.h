@@ -12,5 +12,6 @@ using DeclarativeUI::ComponentRequest;
 using DeclarativeUI::SmartComponent;
 
 std::unique_ptr<SmartComponent> StepSequencer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Histogram(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

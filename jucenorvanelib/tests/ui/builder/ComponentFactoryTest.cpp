@@ -211,6 +211,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"progressbar-popup", "Popup title must have the format"},
     {"combobox-popup", "Popup title must have the format"},
     {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
+    {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},

@@ -6,6 +6,7 @@
 #include "UndoSystemStub.h"
 #include "Widgets/Slider.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,7 @@ namespace {
 const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_multimode", typeid(MultiModeBiquadScreen)},
     {"step-sequencer", typeid(StepSequencer)},
+    {"histogram", typeid(Histogram)},
 };
 
 const std::string kScreenSequencerFamily = R"(
@@ -312,7 +314,14 @@ const std::string kScreenSequencerFamily = R"(
     + Sequencer(R"(max-step="8" min-step="1" link="0" accent="0" current-color="ffffffff" grid-color="ff808080"
        horizontal-grid="8" vertical-grid="4" axis-color="ffffa000" gradient-alpha="0.5")",
                 R"(<multiple_params param="Length"/><multiple_params param="Position"/>)")
-    + R"(<smartcomponent title="t_step-sequencer_anchor" x="0" y="0" w="1" h="1"/>)";
+    + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
+          bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
+          <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>
+          <multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/></histogram>
+        <histogram title="locked_histogram" x="10" y="330" w="316" h="60" bars-count="8" fg-color="ffffa040"
+          bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
+          <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>
+          <multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/></histogram>)";
 
 TEST_F(StepSequencerTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
 {
@@ -322,6 +331,7 @@ TEST_F(StepSequencerTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
         ASSERT_TRUE(Build(kScreenSequencerFamily)) << LastError();
         EXPECT_EQ(std::type_index(typeid(*Find("t_filterscreen_multimode"))), kScreenSequencerClasses.at("filterscreen_multimode"));
         EXPECT_EQ(std::type_index(typeid(*Find("seq"))), kScreenSequencerClasses.at("step-sequencer"));
+        EXPECT_EQ(std::type_index(typeid(*Find("t_histogram"))), kScreenSequencerClasses.at("histogram"));
     }
 }
 
@@ -334,7 +344,9 @@ TEST_F(StepSequencerTest, TheGalleryShowsTheSequencerPlayingWithAShortenedLength
     ASSERT_TRUE(Build(kScreenSequencerFamily)) << LastError();
     auto* sequencer = Find<StepSequencer>("seq");
     EXPECT_EQ(sequencer->GetLength(), 7u);
-    juce::Image gallery(juce::Image::ARGB, 340, 240, true);
+    // The harmonic bars: signed around their middle line, and a series with the even harmonics locked.
+    Find<Histogram>("locked_histogram")->SetRestriction(1);
+    juce::Image gallery(juce::Image::ARGB, 340, 400, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -352,6 +364,10 @@ TEST_F(StepSequencerTest, TheGalleryShowsTheSequencerPlayingWithAShortenedLength
     EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 5 * kStepPitch + 18, top, juce::Colour(0xffffffff), 40));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 1 * kStepPitch + 18, top, juce::Colour(0xff40a0ff), 60));
     EXPECT_FALSE(UiTest::PixelIs(gallery, 10 + 7 * kStepPitch + 18, top, juce::Colour(0xff40a0ff), 60));
+    // Signed bars: the eighth (0.9) above the middle line, the first (0.2) below it.
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 316 - 20, 240 + 20, juce::Colour(0xff80ff80), 30));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 20, 240 + 50, juce::Colour(0xff80ff80), 30));
+    EXPECT_FALSE(UiTest::PixelIs(gallery, 10 + 20, 240 + 30, juce::Colour(0xff80ff80), 30));
 }
 
 } // namespace
