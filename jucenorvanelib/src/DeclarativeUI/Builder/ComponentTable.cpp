@@ -333,12 +333,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
-    {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen
-    {TagHash("filterscreen_dravel"), nullptr}, // DravelFilterScreen
-    {TagHash("filterscreen_formant"), nullptr}, // FormantFilterScreen
+    {TagHash("filterscreen_comb"), Widgets::ScreensCreators::Comb}, // CombFilterScreen
+    {TagHash("filterscreen_dravel"), Widgets::ScreensCreators::Dravel}, // DravelFilterScreen
+    {TagHash("filterscreen_formant"), Widgets::ScreensCreators::Formant}, // FormantFilterScreen
     {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
-    {TagHash("filterscreen_phaser"), nullptr}, // PhaserFilterScreen
+    {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},

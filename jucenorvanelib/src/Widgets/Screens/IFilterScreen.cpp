@@ -178,6 +178,14 @@ float IFilterScreen::NormalizedValueOf(std::uint32_t id)
     return GetParameterController(static_cast<int>(id))->GetValue();
 }
 
+PotardMappingHolder IFilterScreen::MappingOfRole(std::size_t preferred, std::size_t fallback)
+{
+    for (const std::size_t role : {preferred, fallback})
+        if (RoleId(role) != kNoParam)
+            return GetParameterController(static_cast<int>(RoleId(role)))->GetValueMapping();
+    return LinearHolder(0.0f, 1.0f);
+}
+
 int IFilterScreen::StepIndexOf(std::uint32_t id)
 {
     return GetParameterController(static_cast<int>(id))->GetDiscreteIndex();

@@ -84,6 +84,18 @@ protected:
     virtual std::uint32_t VerticalDragParamId() const { return RoleId(kResonanceCont); }
 
     float NormalizedValueOf(std::uint32_t id);
+    // The mapping of the first bound role of the two (a copy), linear 0..1 when neither is bound.
+    MappingTools::PotardMappingHolder MappingOfRole(std::size_t preferred, std::size_t fallback);
+    // Stores value into member when it differs, and marks the curve dirty then.
+    template <class T>
+    static void Store(T& member, T value, bool& dirty)
+    {
+        if (member != value)
+        {
+            member = value;
+            dirty = true;
+        }
+    }
     int StepIndexOf(std::uint32_t id);
     void MarkDirty() { mRecompute = true; }
     void RequestRefit()

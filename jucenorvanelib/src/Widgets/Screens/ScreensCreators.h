@@ -12,5 +12,9 @@ using DeclarativeUI::ComponentRequest;
 using DeclarativeUI::SmartComponent;
 
 std::unique_ptr<SmartComponent> MultiModeBiquad(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Dravel(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Comb(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Formant(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Phaser(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

@@ -33,7 +33,11 @@
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
+#include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -145,6 +149,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"sclist", typeid(Norvane::JuceNorvaneLib::Widgets::SCList)},
     {"file_navigator", typeid(Norvane::JuceNorvaneLib::Widgets::FileNavigator)},
     {"filterscreen_multimode", typeid(Norvane::JuceNorvaneLib::Widgets::MultiModeBiquadScreen)},
+    {"filterscreen_comb", typeid(Norvane::JuceNorvaneLib::Widgets::CombFilterScreen)},
+    {"filterscreen_dravel", typeid(Norvane::JuceNorvaneLib::Widgets::DravelFilterScreen)},
+    {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
+    {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},

@@ -3,7 +3,11 @@
 // that edit the real parameters as one gesture, and the tags of the family.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "DeclarativeUI/Slots.h"
+#include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +416,14 @@ const std::string kFilterScreenGallery = R"(
   <filterscreen_multimode title="lp6" x="530" y="150" w="250" h="120" mode="eLP6" bg-color="ff606060"
       fg-color="ffc0c0c0" pretty-alpha-amount="0.9"><multiple_params title="Cutoff" param="Cutoff"/>
       </filterscreen_multimode>
+  <filterscreen_comb title="comb" x="10" y="290" w="250" h="120" freq-min="40" freq-max="2000" bg-color="ff606060"
+      fg-color="ffff6060"><multiple_params title="Freq" param="Cutoff"/><multiple_params title="Gain" param="Resonance"/>
+      </filterscreen_comb>
+  <filterscreen_phaser title="phaser" x="270" y="290" w="250" h="120" bg-color="ff606060" fg-color="ff60ffc0">
+      <multiple_params title="Cutoff" param="Cutoff"/></filterscreen_phaser>
+  <filterscreen_dravel title="dravel" x="530" y="290" w="250" h="120" bg-color="ff606060" fg-color="ffc080ff">
+      <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
+      </filterscreen_dravel>
 )";
 
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
@@ -419,7 +431,10 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     mStore.mParams[kCutoff].mValue = 0.05f;
     mStore.mParams[kResonance].mValue = 0.6f;
     ASSERT_TRUE(Build(kFilterScreenGallery)) << LastError();
-    juce::Image gallery(juce::Image::ARGB, 800, 290, true);
+    // Four phaser stages, a notch on the state-variable screen.
+    SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
+    SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
+    juce::Image gallery(juce::Image::ARGB, 800, 430, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -433,10 +448,10 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     ASSERT_TRUE(out.openedOk());
     ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
     // Each curve is drawn in its line colour at the height its geometry gives, column by column.
-    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6"})
+    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6", "comb", "phaser", "dravel"})
     {
         SCOPED_TRACE(name);
-        auto* screen = Find<MultiModeBiquadScreen>(name);
+        auto* screen = Find<IFilterScreen>(name);
         const auto& points = screen->GetCurvePoints();
         const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
         int lit = 0;
@@ -457,6 +472,143 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         EXPECT_GT(inside, 5);
         EXPECT_GE(lit, inside - 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::uint32_t kGain = 30;
+constexpr std::uint32_t kFeedFwd = 31;
+constexpr std::uint32_t kOrder = 32;
+constexpr std::uint32_t kMode = 33;
+constexpr std::uint32_t kShift = 34;
+constexpr std::uint32_t kFormantQ = 35;
+constexpr std::uint32_t kVowel = 36;
+
+class OtherFilterScreensTest : public FilterScreensTest
+{
+protected:
+    OtherFilterScreensTest()
+    {
+        AddParam(kGain, "Gain", 0.5f);
+        AddParam(kFeedFwd, "FeedFwd", 0.0f, {"feedback", "feed-forward"});
+        AddParam(kOrder, "Order", 1.0f / 3.0f, {"2", "4", "6", "8"});
+        AddParam(kMode, "Mode", 0.175f);
+        AddParam(kShift, "Shift", 0.5f);
+        mStore.mParams[kShift].mMax = 2.0f;
+        AddParam(kFormantQ, "FormantQ", 0.5f);
+        mStore.mParams[kFormantQ].mMax = 2.0f;
+        AddParam(kVowel, "Vowel", 0.0f);
+    }
+
+    // The response at the grid frequency nearest to f.
+    template <class Screen>
+    float ResponseAt(Screen& screen, float f)
+    {
+        const auto& grid = screen.GetFrequencies();
+        std::size_t best = 0;
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            if (std::abs(std::log(grid[i] / f)) < std::abs(std::log(grid[best] / f)))
+                best = i;
+        return screen.GetResponse()[best];
+    }
+};
+
+TEST_F(OtherFilterScreensTest, CombPeaksAtTheMultiplesOfItsFrequency)
+{
+    // The comb frequency on the cutoff's 20..20000 range: 100 Hz.
+    mStore.mParams[kCutoff].mValue = 80.0f / 19980.0f;
+    ASSERT_TRUE(Build(R"(<filterscreen_comb title="screen" w="400" h="100" freq-min="40" freq-max="400">
+        <multiple_params title="Freq" param="Cutoff"/><multiple_params title="Gain" param="Gain"/>
+        <multiple_params title="FeedFwd" param="FeedFwd"/></filterscreen_comb>)"))
+        << LastError();
+    auto& screen = *Find<CombFilterScreen>("screen");
+    EXPECT_NEAR(screen.GetCombFrequency(), 100.0f, 1e-3);
+    EXPECT_NEAR(ResponseAt(screen, 100.0f), 6.02f, 0.05f);
+    EXPECT_NEAR(ResponseAt(screen, 200.0f), 6.02f, 0.05f);
+    EXPECT_NEAR(ResponseAt(screen, 150.0f), -3.52f, 0.05f);
+    mStore.SetFromHost(kFeedFwd, 1.0f);
+    EXPECT_TRUE(screen.IsFeedForward());
+    EXPECT_NEAR(ResponseAt(screen, 100.0f), 20.0f * std::log10(1.5f), 0.05f);
+}
+
+TEST_F(OtherFilterScreensTest, PhaserNotchesWhereItsStagesTurnAnOddMultipleOfPi)
+{
+    mStore.mParams[kCutoff].mValue = 980.0f / 19980.0f; // 1000 Hz
+    ASSERT_TRUE(Build(R"(<filterscreen_phaser title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Order" param="Order"/>
+        </filterscreen_phaser>)"))
+        << LastError();
+    auto& screen = *Find<PhaserFilterScreen>("screen");
+    EXPECT_EQ(screen.GetStageCount(), 4);
+    EXPECT_LT(ResponseAt(screen, 414.2f), -20.0f);
+    EXPECT_LT(ResponseAt(screen, 2414.2f), -20.0f);
+    EXPECT_NEAR(ResponseAt(screen, 1000.0f), 0.02f, 0.05f);
+    // The vertical drag edits the order itself, not a control twin.
+    screen.mouseDown(MouseOn(screen, 100, 50));
+    screen.mouseDrag(MouseOn(screen, 100, 30));
+    screen.mouseDrag(MouseOn(screen, 100, 20));
+    screen.mouseUp(MouseOn(screen, 100, 20));
+    ASSERT_FALSE(mStore.mWrites.empty());
+    EXPECT_EQ(mStore.mWrites.back().mParamId, kOrder);
+    EXPECT_NEAR(mStore.mWrites.back().mValue, 1.0f / 3.0f + 10.0f / 750.0f, 1e-5);
+    // Without an order parameter the slot sets the stage count as given.
+    ASSERT_TRUE(Build(R"(<filterscreen_phaser title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/></filterscreen_phaser>)"))
+        << LastError();
+    auto& unbound = *Find<PhaserFilterScreen>("screen");
+    SlotOf<void(int)>(unbound, "SetOrder")(6);
+    EXPECT_EQ(unbound.GetStageCount(), 6);
+}
+
+TEST_F(OtherFilterScreensTest, DravelMorphsFromLowPassThroughNotchToHighPass)
+{
+    mStore.mParams[kCutoff].mValue = 980.0f / 19980.0f;
+    mStore.mParams[kResonance].mValue = 1.0f;
+    ASSERT_TRUE(Build(R"(<filterscreen_dravel title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
+        <multiple_params title="Mode" param="Mode"/></filterscreen_dravel>)"))
+        << LastError();
+    auto& screen = *Find<DravelFilterScreen>("screen");
+    struct Case
+    {
+        float mode;
+        bool bandPass;
+        float mix;
+    };
+    for (const Case& c : {Case{0.1f, true, 0.0f}, Case{0.175f, false, 0.0f}, Case{0.5875f, false, 0.5f},
+                          Case{1.0f, false, 1.0f}})
+    {
+        SCOPED_TRACE(c.mode);
+        mStore.SetFromHost(kMode, c.mode);
+        EXPECT_EQ(screen.IsBandPass(), c.bandPass);
+        EXPECT_NEAR(screen.GetMix(), c.mix, 1e-5);
+    }
+    mStore.SetFromHost(kMode, 0.175f);
+    // The low-pass peak at full resonance.
+    EXPECT_NEAR(ResponseAt(screen, 1000.0f), 10.0f * std::log10(1.0f / (0.0363588f * 0.0363588f)), 0.2f);
+    // The mode slot exists only without a mode parameter.
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    EXPECT_FALSE(screen.GetSlot("SetMode", info));
+}
+
+TEST_F(OtherFilterScreensTest, FormantBandsFollowTheVowelTable)
+{
+    mStore.mParams[kCutoff].mValue = 0.5f;
+    ASSERT_TRUE(Build(R"(<filterscreen_formant title="screen" w="600" h="100">
+        <multiple_params title="FreqShift" param="Shift"/><multiple_params title="Q" param="FormantQ"/>
+        <multiple_params title="Vowel" param="Vowel"/></filterscreen_formant>)"))
+        << LastError();
+    auto& screen = *Find<FormantFilterScreen>("screen");
+    // Vowel 0, shift 1, Q 1: the first band peaks at 650 Hz, where it alone gives 1 (+15 dB).
+    const float at650 = ResponseAt(screen, 650.0f);
+    EXPECT_GT(at650, 14.0f);
+    EXPECT_LT(at650, 20.0f);
+    mStore.SetFromHost(kVowel, 2.5f / 4.0f);
+    EXPECT_FLOAT_EQ(screen.GetVowel(), 2.5f);
+    // Between vowels 2 and 3 the first band sits at the mean of 290 and 400 Hz.
+    EXPECT_GT(ResponseAt(screen, 345.0f), ResponseAt(screen, 650.0f));
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "DeclarativeUI/Slots.h"
 #include "UndoSystemStub.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 
@@ -302,6 +306,10 @@ namespace {
 // Every tag of the screens and sequencers built so far, with the class it must make.
 const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_multimode", typeid(MultiModeBiquadScreen)},
+    {"filterscreen_comb", typeid(CombFilterScreen)},
+    {"filterscreen_dravel", typeid(DravelFilterScreen)},
+    {"filterscreen_formant", typeid(FormantFilterScreen)},
+    {"filterscreen_phaser", typeid(PhaserFilterScreen)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -314,6 +322,10 @@ const std::string kScreenSequencerFamily = R"(
     + Sequencer(R"(max-step="8" min-step="1" link="0" accent="0" current-color="ffffffff" grid-color="ff808080"
        horizontal-grid="8" vertical-grid="4" axis-color="ffffa000" gradient-alpha="0.5")",
                 R"(<multiple_params param="Length"/><multiple_params param="Position"/>)")
+    + R"(<filterscreen_comb title="t_filterscreen_comb" x="400" y="0" w="50" h="50"/>
+        <filterscreen_dravel title="t_filterscreen_dravel" x="400" y="60" w="50" h="50"/>
+        <filterscreen_formant title="t_filterscreen_formant" x="400" y="120" w="50" h="50"/>
+        <filterscreen_phaser title="t_filterscreen_phaser" x="400" y="180" w="50" h="50"/>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
           <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>
@@ -329,9 +341,12 @@ TEST_F(StepSequencerTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     {
         SCOPED_TRACE(round);
         ASSERT_TRUE(Build(kScreenSequencerFamily)) << LastError();
-        EXPECT_EQ(std::type_index(typeid(*Find("t_filterscreen_multimode"))), kScreenSequencerClasses.at("filterscreen_multimode"));
-        EXPECT_EQ(std::type_index(typeid(*Find("seq"))), kScreenSequencerClasses.at("step-sequencer"));
-        EXPECT_EQ(std::type_index(typeid(*Find("t_histogram"))), kScreenSequencerClasses.at("histogram"));
+        for (const auto& [tag, type] : kScreenSequencerClasses)
+        {
+            SmartComponent* component = Find(tag == "step-sequencer" ? std::string("seq") : "t_" + tag);
+            ASSERT_NE(component, nullptr) << tag;
+            EXPECT_EQ(std::type_index(typeid(*component)), type) << tag;
+        }
     }
 }
 
