@@ -99,6 +99,9 @@ IFilterScreen::IFilterScreen(const std::string& name, DeclarativeUI::ParamAttrib
 
 IFilterScreen::~IFilterScreen()
 {
+    // A screen taken away mid-drag gives the pointer back; no release will reach it.
+    if (mDragging)
+        juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement(false);
     EndGestures();
 }
 
