@@ -221,6 +221,8 @@ public:
     bool SelectTypeShortcut(int current, int chosen);
     int GetPendingRow() const { return mModel->mPendingRow; }
     int GetCurrentRow() const { return mModel->mCurrentRow; }
+    std::string GetSelectedEntry() const override;
+    void SelectEntry(const std::string& path) override;
     const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
     PresetDataId GetLoadedPresetId() const;
     std::string GetInstrumentDisplayName(std::int32_t instrument) const;
@@ -317,6 +319,7 @@ public:
     // Not owned; null while no hardware controller (or no live playlist) is there.
     void SetBrowseHardware(IBrowseHardware* hardware) { mBrowseHardware = hardware; }
     void SetBrowsePlaylists(IBrowsePlaylists* playlists) { mBrowsePlaylists = playlists; }
+    IBrowsePlaylists* GetBrowsePlaylists() const { return mBrowsePlaylists; }
     // A live playlist is bound and in playlist mode.
     bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
 

@@ -75,6 +75,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
       mPresetManager(presetManager),
       mMidiAssignmentManager(midiAssignmentManager)
 {
+    mLookAndFeelRef = std::make_shared<LookAndFeel::NLookAndFeel::Ref>();
     if (midiAssignmentManager != nullptr
         && !midiAssignmentManager->IsProgramChangeController(kMidiChannels, kMidiControllersPerChannel))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",

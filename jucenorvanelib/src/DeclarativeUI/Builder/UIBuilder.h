@@ -236,6 +236,11 @@ private:
     void SetImageFolder(const std::string& folder) { mImageFolder = folder; }
     double& Variable(std::string_view name);
 
+    // Keeps the shared look and feel alive while this builder and what it builds may use it, so that
+    // it goes with its last user instead of at the process's exit, after the toolkit (a root that is
+    // no editor view holds no reference of its own). Held as void to keep the look and feel's header
+    // out of every user of the builder.
+    std::shared_ptr<void> mLookAndFeelRef;
     std::string mGuiFile;
     std::string mInstrumentName;
     std::string mLastError;
