@@ -353,6 +353,12 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         return;
     const float width = 2.0f * static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
+    GetRenderContext()->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
+    // The toolkit's compositing between frames leaves texturing on.
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

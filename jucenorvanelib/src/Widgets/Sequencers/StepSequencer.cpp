@@ -8,6 +8,7 @@
 #include "Widgets/ISlider.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/ISlider.h"
 
 #include <CException.h>
 
@@ -345,8 +346,10 @@ void StepSequencer::SetStepValue(std::size_t step, float value)
         return;
     DeclarativeUI::IParameterController* controller = slider->GetSliderBinding().GetParameterController(kCurrent);
     // A pressed slider holds its own gesture until its release: a second one would nest inside it.
-    const auto* own = dynamic_cast<const Slider*>(slider);
-    const bool ownGesture = own != nullptr && own->IsEditGestureOpen();
+    const auto* plain = dynamic_cast<const Slider*>(slider);
+    const auto* soft = dynamic_cast<const Sliders::ISlider*>(slider);
+    const bool ownGesture =
+        (plain != nullptr && plain->IsEditGestureOpen()) || (soft != nullptr && soft->IsGestureOpen());
     if (!ownGesture && std::find(mEdited.begin(), mEdited.end(), step) == mEdited.end())
     {
         mEdited.push_back(step);

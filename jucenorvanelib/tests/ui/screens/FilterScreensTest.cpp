@@ -2,7 +2,7 @@
 // independent evaluation of the filter's transfer function, the parameters that shape it, drags
 // that edit the real parameters as one gesture, and the tags of the family.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
-#include "DeclarativeUI/Slots.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
@@ -25,6 +25,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::Widgets;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using ListsMetersTest::MouseOn;
+using UiTest::SlotOf;
 
 constexpr std::uint32_t kCutoff = 1;
 constexpr std::uint32_t kCutoffCont = 2;
@@ -274,14 +275,6 @@ TEST_F(FilterScreensTest, WithQTheResonanceParameterGivesQItself)
     ASSERT_NE(screen, nullptr) << LastError();
     mStore.SetFromHost(kQ, (4.0f - 0.5f) / 14.5f);
     EXPECT_NEAR(screen->GetQ(), 4.0f, 1e-5);
-}
-
-template <class F>
-std::function<F> SlotOf(SmartComponent& component, const std::string& name)
-{
-    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-    EXPECT_TRUE(component.GetSlot(name, info)) << name;
-    return boost::any_cast<std::function<F>>(info.mValue);
 }
 
 TEST_F(FilterScreensTest, TheModeSlotRulesOnlyWithSlotModeOnlyAndRefusesUnknownNamesQuietly)

@@ -1,7 +1,7 @@
 // The histogram on a real builder over a parameter store: bars drawn with its tools as one undo
 // step, the waveform slots, the locked harmonics, the shifted and signed bars and the grow-in.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
-#include "DeclarativeUI/Slots.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "UndoSystemStub.h"
 #include "Widgets/Sequencers/Histogram.h"
 
@@ -16,6 +16,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::Widgets;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using ListsMetersTest::MouseOn;
+using UiTest::SlotOf;
 
 constexpr std::uint32_t kDiscreteBar = 40;
 
@@ -79,14 +80,6 @@ protected:
 
     TransactionLog mUndo;
 };
-
-template <class F>
-std::function<F> SlotOf(SmartComponent& component, const std::string& name)
-{
-    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-    EXPECT_TRUE(component.GetSlot(name, info)) << name;
-    return boost::any_cast<std::function<F>>(info.mValue);
-}
 
 TEST_F(HistogramTest, TheLineToolDrawsAnEvenRampAsOneUndoStep)
 {

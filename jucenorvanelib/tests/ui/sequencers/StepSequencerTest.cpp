@@ -2,9 +2,9 @@
 // step parameters, edited by strokes of the draw, line and erase tools through the sliders' own
 // mouse events, the one-shot slots, the playing step and the grid.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
-#include "DeclarativeUI/Slots.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "UndoSystemStub.h"
-#include "Widgets/Slider.h"
+#include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
@@ -26,6 +26,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::Widgets;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using ListsMetersTest::MouseOn;
+using UiTest::SlotOf;
 
 constexpr std::uint32_t kLength = 20;
 constexpr std::uint32_t kPosition = 21;
@@ -36,21 +37,21 @@ constexpr int kStepWidth = 36;
 constexpr int kStepPitch = 40;
 constexpr int kHeight = 100;
 
-std::string Steps(int count, const std::string& prefix = "Step")
+std::string Steps(int count, const std::string& tag = "fader style=\"kVerticalBar\"")
 {
     std::string steps;
     for (int i = 0; i < count; ++i)
-        steps += "<fader title=\"s" + std::to_string(i) + "\" param=\"" + prefix + std::to_string(i + 1)
-                 + "\" style=\"kVerticalBar\" x=\"" + std::to_string(kStepPitch * i) + "\" y=\"0\" w=\""
+        steps += "<" + tag + " title=\"s" + std::to_string(i) + "\" param=\"Step" + std::to_string(i + 1) + "\" x=\"" + std::to_string(kStepPitch * i) + "\" y=\"0\" w=\""
                  + std::to_string(kStepWidth) + "\" h=\"" + std::to_string(kHeight)
                  + "\" fg-color=\"ff40a0ff\" bg-color=\"ff303030\"/>";
     return steps;
 }
 
-std::string Sequencer(const std::string& attributes, const std::string& params, int steps = 8)
+std::string Sequencer(const std::string& attributes, const std::string& params, int steps = 8,
+                      const std::string& tag = "fader style=\"kVerticalBar\"")
 {
     return "<step-sequencer title=\"seq\" x=\"10\" y=\"10\" w=\"316\" h=\"100\" " + attributes + ">" + params
-           + Steps(steps) + "</step-sequencer>";
+           + Steps(steps, tag) + "</step-sequencer>";
 }
 
 const std::string kEight = Sequencer(
@@ -103,7 +104,7 @@ protected:
         return sequencer;
     }
 
-    Slider& StepAt(int i) { return *Find<Slider>("s" + std::to_string(i)); }
+    SmartComponent& StepAt(int i) { return *Find("s" + std::to_string(i)); }
     float Value(std::uint32_t step) { return mStore.mParams[step].mValue; }
 
     // A stroke as the toolkit delivers it: pressed on one step, dragged and released over others,
@@ -111,7 +112,7 @@ protected:
     void Stroke(std::vector<juce::Point<int>> points, juce::ModifierKeys mods = {})
     {
         const int pressed = points.front().x / kStepPitch;
-        Slider& step = StepAt(pressed);
+        SmartComponent& step = StepAt(pressed);
         const juce::Point<float> origin = step.getPosition().toFloat();
         const juce::Point<float> down = points.front().toFloat() - origin;
         const juce::Time now = juce::Time::getCurrentTime();
@@ -160,6 +161,22 @@ TEST_F(StepSequencerTest, TheLineToolWritesAnEvenRampAsOneUndoStepWithOneGesture
     EXPECT_NEAR(Value(6), 1.0f, 1e-6);
 }
 
+TEST_F(StepSequencerTest, SoftBarStepsTakeTheSameStrokes)
+{
+    StepSequencer* sequencer = BuildSequencer(Sequencer(R"(max-step="8" min-step="8" link="0" accent="0")",
+                                                        R"(<multiple_params param="Length"/><multiple_params param="Position"/>)",
+                                                        8, R"(softbar bg-color="ff2a2f36")"));
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    EXPECT_TRUE(dynamic_cast<ISlider&>(StepAt(3)).IsDragIgnored());
+    sequencer->SelectCurrentTool(StepSequencer::kLine);
+    Stroke({{5 * kStepPitch + 10, 0}, {1 * kStepPitch + 10, kHeight}});
+    const std::vector<float> expected = {0.5f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.5f, 0.5f};
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(Value(i + 1), expected[i], 1e-6) << "step " << i + 1;
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Edit Steps"});
+}
+
 TEST_F(StepSequencerTest, DrawAndEraseFollowThePointerAcrossSteps)
 {
     StepSequencer* sequencer = BuildSequencer();
@@ -190,17 +207,9 @@ TEST_F(StepSequencerTest, APopupClickWithTheDrawToolIsLeftToTheStepAndTheToolCom
     Stroke({{10, 0}, {50, 0}}, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
     EXPECT_EQ(sequencer->GetTool(), StepSequencer::kDraw);
     // The step had its own dragging for the click and gave it back at the release.
-    EXPECT_TRUE(StepAt(0).IsDragIgnored());
+    EXPECT_TRUE(dynamic_cast<ISlider&>(StepAt(0)).IsDragIgnored());
     EXPECT_NEAR(Value(2), 0.5f, 1e-6);
     EXPECT_TRUE(mUndo.mNames.empty());
-}
-
-template <class F>
-std::function<F> SlotOf(SmartComponent& component, const std::string& name)
-{
-    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-    EXPECT_TRUE(component.GetSlot(name, info)) << name;
-    return boost::any_cast<std::function<F>>(info.mValue);
 }
 
 TEST_F(StepSequencerTest, TheSlotsEditEveryStepAsOneUndoStepAndCloseTheirGestures)
@@ -289,7 +298,7 @@ TEST_F(StepSequencerTest, ASequencerRemovedMidStrokeClosesItsGesturesAndItsUndoS
 {
     StepSequencer* sequencer = BuildSequencer();
     ASSERT_NE(sequencer, nullptr) << LastError();
-    Slider& step = StepAt(1);
+    SmartComponent& step = StepAt(1);
     step.mouseDown(MouseOn(step, 5, 10));
     step.mouseDrag(MouseOn(step, 5, 20));
     EXPECT_TRUE(mUndo.mOpen);
