@@ -39,6 +39,8 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Screens/ScreensCreators.h"
+#include "Widgets/Sequencers/SequencersCreators.h"
 #include "Widgets/Visualizers/VisualizersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
@@ -335,12 +337,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
-    {TagHash("filterscreen_comb"), nullptr}, // CombFilterScreen
-    {TagHash("filterscreen_dravel"), nullptr}, // DravelFilterScreen
-    {TagHash("filterscreen_formant"), nullptr}, // FormantFilterScreen
+    {TagHash("filterscreen_comb"), Widgets::ScreensCreators::Comb}, // CombFilterScreen
+    {TagHash("filterscreen_dravel"), Widgets::ScreensCreators::Dravel}, // DravelFilterScreen
+    {TagHash("filterscreen_formant"), Widgets::ScreensCreators::Formant}, // FormantFilterScreen
     {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
-    {TagHash("filterscreen_multimode"), nullptr}, // MultiModeBiquadScreen
-    {TagHash("filterscreen_phaser"), nullptr}, // PhaserFilterScreen
+    {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
+    {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
@@ -355,7 +357,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
     {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
     {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
-    {TagHash("histogram"), nullptr}, // Histogram
+    {TagHash("histogram"), Widgets::SequencersCreators::Histogram}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
     {TagHash("icon-button"), CreateButton},
@@ -472,7 +474,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stackable_cableinput"), Widgets::CablesKeyboardsCreators::StackableCableInput}, // StackableCableInput
     {TagHash("stackable_cableoutput"), Widgets::CablesKeyboardsCreators::StackableCableOutput}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
-    {TagHash("step-sequencer"), nullptr}, // StepSequencer
+    {TagHash("step-sequencer"), Widgets::SequencersCreators::StepSequencer}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer

@@ -38,6 +38,11 @@
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
+#include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -154,6 +159,11 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"vumeterpeak", typeid(Norvane::JuceNorvaneLib::Widgets::VuMeterPeakDisplay)},
     {"sclist", typeid(Norvane::JuceNorvaneLib::Widgets::SCList)},
     {"file_navigator", typeid(Norvane::JuceNorvaneLib::Widgets::FileNavigator)},
+    {"filterscreen_multimode", typeid(Norvane::JuceNorvaneLib::Widgets::MultiModeBiquadScreen)},
+    {"filterscreen_comb", typeid(Norvane::JuceNorvaneLib::Widgets::CombFilterScreen)},
+    {"filterscreen_dravel", typeid(Norvane::JuceNorvaneLib::Widgets::DravelFilterScreen)},
+    {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
+    {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -222,6 +232,8 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"text-input-popup", "Popup title must have the format"},
     {"progressbar-popup", "Popup title must have the format"},
     {"combobox-popup", "Popup title must have the format"},
+    {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
+    {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the effect and filter screens, one per tag; the component table names
+// them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
+
+using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+std::unique_ptr<SmartComponent> MultiModeBiquad(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Dravel(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Comb(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Formant(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Phaser(const ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

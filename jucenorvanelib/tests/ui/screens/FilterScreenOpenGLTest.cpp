@@ -1,0 +1,93 @@
+// A filter screen drawn in a real OpenGL pass and read back from the frame: the curve lies where
+// its geometry says, in the line colour, with the fill under it.
+#include "ui/GLDrawingTestSupport.h"
+#include "ui/ParamBindingTestSupport.h"
+#include "ui/XmlSnippet.h"
+#include "ui/builder/BuilderTestSupport.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "Widgets/Screens/MultiModeBiquadScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::Widgets;
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+using UiTest::GlWindow;
+using UiTest::RgbNear;
+
+class FilterScreenGLTest : public UiTest::GLDrawingFixture
+{
+};
+
+TEST_F(FilterScreenGLTest, TheCurveIsDrawnWhereItsGeometrySays)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(300, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::ParamStore store;
+    store.mParams[1] = UiTest::NamedParam("Cutoff", 0.05f, 0.05f);
+    store.mParams[1].mMin = 20.0f;
+    store.mParams[1].mMax = 20000.0f;
+    store.mParams[2] = UiTest::NamedParam("Resonance", 0.3f, 0.3f);
+    DUI::ParamAttributesWithExpectedNames parameters;
+    parameters.mAttributes.mGenerator = &store;
+    parameters.mAttributes.mParamIds = {1, 2};
+    parameters.mAttributes.mParamNames = {"Cutoff", "Resonance"};
+    parameters.mExpectedNames = {"Type", "Family", "Slope"};
+    MultiModeBiquadScreen screen("screen", std::move(parameters), {});
+    screen.SetModeByName("eLP24");
+    // The element's attributes: the built-in cutoff axis of 20 Hz to 20 kHz.
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    const Norvane::JuceNorvaneLib::Testing::XmlSnippet element(R"(<filterscreen_multimode default-cutoff-mapping="1"/>)");
+    screen.ReadCommonAttributes(*element.Node(), shared);
+    screen.GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff0000));
+    screen.GetCurrentDrawable().GetBackground().WriteColour(juce::Colour(0xff00ff00));
+    {
+        const juce::MessageManagerLock lock;
+        screen.setBounds(0, 0, 300, 100);
+        gl.view.addAndMakeVisible(screen);
+        screen.LayoutChildren();
+        screen.UpdateAfterChildrenLoading();
+    }
+    juce::Image frame;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        frame = gl.view.ReadNextFrame();
+    ASSERT_TRUE(frame.isValid());
+    std::vector<juce::Point<float>> points;
+    {
+        const juce::MessageManagerLock lock;
+        points = screen.GetCurvePoints();
+    }
+    ASSERT_EQ(points.size(), 600u);
+    int lit = 0;
+    int inside = 0;
+    for (int column = 10; column < 290; column += 10)
+    {
+        const float y = points[static_cast<std::size_t>(2 * column)].y;
+        if (y < 4.0f || y > 96.0f)
+            continue;
+        ++inside;
+        const int row = 100 - static_cast<int>(std::lround(y));
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            found = RgbNear(frame, column, row + dy, juce::Colour(0xffff0000), 60);
+        lit += found ? 1 : 0;
+    }
+    EXPECT_GT(inside, 10);
+    EXPECT_GE(lit, inside - 1);
+    // Above the flat pass band nothing is drawn; the zero line is there in the background colour.
+    const int zeroRow = 100 - static_cast<int>(std::lround(80.0f / 140.0f * 100.0f));
+    EXPECT_FALSE(RgbNear(frame, 20, 10, juce::Colour(0xffff0000), 60));
+    EXPECT_TRUE(RgbNear(frame, 250, zeroRow, juce::Colour(0xff00ff00), 60) ||
+                RgbNear(frame, 250, zeroRow + 1, juce::Colour(0xff00ff00), 60));
+    {
+        const juce::MessageManagerLock lock;
+        gl.view.removeChildComponent(&screen);
+    }
+}
+
+} // namespace

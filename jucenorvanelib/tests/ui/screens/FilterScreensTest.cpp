@@ -1,0 +1,607 @@
+// The filter screens on a real builder over a parameter store: the curve a screen draws against an
+// independent evaluation of the filter's transfer function, the parameters that shape it, drags
+// that edit the real parameters as one gesture, and the tags of the family.
+#include "ui/listsmeters/ListsMetersTestSupport.h"
+#include "ui/SmartComponentTestSupport.h"
+#include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/any.hpp>
+
+#include <cmath>
+#include <complex>
+#include <map>
+#include <numbers>
+#include <string>
+#include <typeindex>
+
+namespace {
+
+using namespace Norvane::JuceNorvaneLib::Widgets;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using ListsMetersTest::MouseOn;
+using UiTest::SlotOf;
+
+constexpr std::uint32_t kCutoff = 1;
+constexpr std::uint32_t kCutoffCont = 2;
+constexpr std::uint32_t kResonance = 3;
+constexpr std::uint32_t kResonanceCont = 4;
+constexpr std::uint32_t kType = 5;
+constexpr std::uint32_t kFamily = 6;
+constexpr std::uint32_t kSlope = 7;
+constexpr std::uint32_t kQ = 8;
+
+std::vector<std::string> Steps(int n)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < n; ++i)
+        items.push_back(std::to_string(i));
+    return items;
+}
+
+float StepValue(int step, int count)
+{
+    return static_cast<float>(step) / static_cast<float>(count - 1);
+}
+
+// The multimode screen bound to every role: cutoff 20..20000 Hz, resonance 0..1, a mode list.
+const std::string kBound = R"(
+  <filterscreen_multimode title="screen" x="0" y="0" w="300" h="100" fg-color="ff40c0ff" bg-color="ff808080">
+    <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Cutoff_Cont" param="CutoffCont"/>
+    <multiple_params title="Resonance" param="Resonance"/><multiple_params title="Resonance_Cont" param="ResonanceCont"/>
+    <multiple_params title="Type" param="Type"/><multiple_params title="Family" param="Family"/>
+    <multiple_params title="Slope" param="Slope"/>
+  </filterscreen_multimode>)";
+
+class FilterScreensTest : public ListsMetersTest::StoreBuildFixture
+{
+protected:
+    FilterScreensTest()
+    {
+        AddParam(kCutoff, "Cutoff", 0.05f);
+        mStore.mParams[kCutoff].mMin = 20.0f;
+        mStore.mParams[kCutoff].mMax = 20000.0f;
+        AddParam(kCutoffCont, "CutoffCont", 0.05f);
+        mStore.mParams[kCutoffCont].mMin = 20.0f;
+        mStore.mParams[kCutoffCont].mMax = 20000.0f;
+        AddParam(kResonance, "Resonance", 0.5f);
+        AddParam(kResonanceCont, "ResonanceCont", 0.5f);
+        AddParam(kType, "Type", StepValue(1, 17), Steps(17));
+        AddParam(kFamily, "Family", 0.0f, Steps(5));
+        AddParam(kSlope, "Slope", 0.0f, Steps(3));
+        AddParam(kQ, "Q", 0.0f);
+        mStore.mParams[kQ].mMin = 0.5f;
+        mStore.mParams[kQ].mMax = 15.0f;
+    }
+
+    MultiModeBiquadScreen* BuildScreen(const std::string& description = kBound)
+    {
+        if (!Build(description))
+            return nullptr;
+        return Find<MultiModeBiquadScreen>("screen");
+    }
+};
+
+// ---- an independent model: the analog prototype sections evaluated as complex transfer functions ----
+
+struct Expected
+{
+    bool phase = false;
+    double value = 0.0;
+};
+
+Expected ExpectedResponse(int mode, int type, int slope, double f, double fc, double q)
+{
+    using C = std::complex<double>;
+    const C s(0.0, f / fc);
+    if (mode == 0)
+        return {false, 20.0 * std::log10(std::abs(1.0 / (s + 1.0)))};
+    if (mode == 4)
+        return {false, 20.0 * std::log10(std::abs(s / (s + 1.0)))};
+    const C den = s * s + s / q + 1.0;
+    C h;
+    switch (type)
+    {
+    case 1: h = s * s / den; break;
+    case 2: h = s / std::sqrt(q) / den; break; // its peak at fc is Q (10 log10 Q dB per section)
+    case 3: h = (s * s + 1.0) / den; break;
+    case 4: h = (s * s - s / q + 1.0) / den; break;
+    default: h = 1.0 / den; break;
+    }
+    const int sections = slope == 1 ? 2 : (slope == 2 ? 3 : 1);
+    const C total = std::pow(h, sections);
+    if (type == 4)
+        return {true, std::arg(total)};
+    return {false, 20.0 * std::log10(std::abs(total))};
+}
+
+// The phase difference folded into -pi..pi: the screen's arctangents fold its phase the same way.
+double PhaseDistance(double a, double b)
+{
+    return std::abs(std::remainder(a - b, 2.0 * std::numbers::pi));
+}
+
+TEST_F(FilterScreensTest, EveryModeDrawsTheResponseOfItsSectionsAtEveryGridFrequency)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    ASSERT_EQ(screen->GetFrequencies().size(), 600u);
+    int checked = 0;
+    for (int mode = 0; mode <= 16; ++mode)
+        for (const float cutoff : {0.02f, 0.25f})
+            for (const float resonance : {0.1f, 0.8f})
+            {
+                SCOPED_TRACE("mode " + std::to_string(mode) + " cutoff " + std::to_string(cutoff) + " resonance "
+                             + std::to_string(resonance));
+                mStore.SetFromHost(kType, StepValue(mode, 17));
+                mStore.SetFromHost(kCutoff, cutoff);
+                mStore.SetFromHost(kResonance, resonance);
+                const double fc = 20.0 + 19980.0 * cutoff;
+                const double q = 0.5 + 14.5 * std::expm1(5.0 * resonance) / std::expm1(5.0);
+                EXPECT_NEAR(screen->GetCutoff(), fc, 1e-2);
+                EXPECT_NEAR(screen->GetQ(), q, 1e-4);
+                const std::vector<float>& response = screen->GetResponse();
+                const std::vector<float>& frequencies = screen->GetFrequencies();
+                for (std::size_t i = 0; i < frequencies.size(); i += 7)
+                {
+                    const Expected e = ExpectedResponse(mode, screen->GetType(), screen->GetSlope(), frequencies[i],
+                                                        fc, q);
+                    // Near a notch or the all-pass's fold the value changes faster than float can follow.
+                    if (std::abs(frequencies[i] / fc - 1.0) < 0.01)
+                        continue;
+                    if (e.phase)
+                    {
+                        EXPECT_LT(PhaseDistance(response[i], e.value), 2e-3) << frequencies[i] << " Hz";
+                    }
+                    else if (e.value > -120.0)
+                    {
+                        EXPECT_NEAR(response[i], e.value, 0.05) << frequencies[i] << " Hz";
+                    }
+                    ++checked;
+                }
+                EXPECT_EQ(screen->IsPhaseMode(), screen->GetType() == 4);
+            }
+    EXPECT_GT(checked, 17 * 4 * 80);
+}
+
+TEST_F(FilterScreensTest, KnownPointsOfTheCurves)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    // The grid: two points per pixel from 20 Hz up to one step below 20 kHz.
+    EXPECT_FLOAT_EQ(screen->GetFrequencies().front(), 20.0f);
+    EXPECT_NEAR(screen->GetFrequencies().back(), 19771.0f, 1.0f);
+    struct Case
+    {
+        const char* mode;
+        double expected; // dB at f = fc
+    };
+    const double q = 0.5 + 14.5 * std::expm1(5.0 * 0.5) / std::expm1(5.0);
+    for (const Case& c : {Case{"eLP24", 40.0 * std::log10(q)}, Case{"eBP12", 10.0 * std::log10(q)},
+                          Case{"eHP12", 20.0 * std::log10(q)}, Case{"eLP6", -3.0103}})
+    {
+        SCOPED_TRACE(c.mode);
+        mStore.SetFromHost(kType, StepValue(MultiModeBiquadScreen::ModeTable().at(c.mode), 17));
+        // The cutoff placed exactly on a grid frequency.
+        const float f = screen->GetFrequencies()[300];
+        mStore.SetFromHost(kCutoff, (f - 20.0f) / 19980.0f);
+        EXPECT_NEAR(screen->GetResponse()[300], c.expected, 0.02);
+    }
+}
+
+TEST_F(FilterScreensTest, FamilyAndSlopeReshapeTheCurveWithoutChangingTheMode)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    EXPECT_EQ(screen->GetMode(), 1);
+    mStore.SetFromHost(kFamily, StepValue(4, 5));
+    EXPECT_EQ(screen->GetType(), 4);
+    EXPECT_EQ(screen->GetMode(), 1);
+    screen->GetResponse();
+    EXPECT_TRUE(screen->IsPhaseMode());
+    EXPECT_NEAR(screen->GetAxisMax(), 3.2986722, 1e-5);
+    mStore.SetFromHost(kFamily, 0.0f);
+    mStore.SetFromHost(kSlope, 1.0f);
+    EXPECT_EQ(screen->GetSlope(), 2);
+    screen->GetResponse();
+    EXPECT_FALSE(screen->IsPhaseMode());
+    // First-order low-pass ignores slope and family (but takes the phase axis at the all-pass step).
+    mStore.SetFromHost(kType, 0.0f);
+    const float before = screen->GetResponse()[100];
+    mStore.SetFromHost(kSlope, 0.0f);
+    EXPECT_FLOAT_EQ(screen->GetResponse()[100], before);
+}
+
+TEST_F(FilterScreensTest, PointsFollowTheAxisAndValuesBeyondItAreDrawnJustOutside)
+{
+    MultiModeBiquadScreen* screen = BuildScreen(R"(
+      <filterscreen_multimode title="screen" x="0" y="0" w="100" h="100" dB-scale-min="-40" dB-scale-max="20"
+          mode="eBP12"><multiple_params title="Cutoff" param="Cutoff"/>
+          <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>)");
+    ASSERT_NE(screen, nullptr) << LastError();
+    EXPECT_EQ(screen->GetMode(), 8);
+    EXPECT_FLOAT_EQ(screen->GetAxisMin(), -40.0f);
+    EXPECT_FLOAT_EQ(screen->GetAxisMax(), 20.0f);
+    const auto& points = screen->GetCurvePoints();
+    const auto& response = screen->GetResponse();
+    ASSERT_EQ(points.size(), 200u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(points[i].x, static_cast<float>(i));
+        if (response[i] < -40.0f)
+        {
+            EXPECT_FLOAT_EQ(points[i].y, -10.0f);
+        }
+        else
+        {
+            EXPECT_NEAR(points[i].y, (response[i] + 40.0f) / 60.0f * 100.0f, 1e-3);
+        }
+    }
+    // An empty decibel range is ignored.
+    ASSERT_NE(BuildScreen(R"(<filterscreen_multimode title="screen" w="100" h="100" dB-scale-min="10"
+        dB-scale-max="10"><multiple_params title="Cutoff" param="Cutoff"/></filterscreen_multimode>)"),
+              nullptr);
+    EXPECT_FLOAT_EQ(Find<MultiModeBiquadScreen>("screen")->GetAxisMax(), 60.0f);
+}
+
+TEST_F(FilterScreensTest, TheAdaptiveAxisRisesAboveThePeakAndDoesNotFallBackToTheDefault)
+{
+    MultiModeBiquadScreen* screen = BuildScreen(R"(
+      <filterscreen_multimode title="screen" w="100" h="100" adaptative-y-axis="1" mode="eLP36">
+          <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
+      </filterscreen_multimode>)");
+    ASSERT_NE(screen, nullptr) << LastError();
+    mStore.SetFromHost(kResonance, 1.0f);
+    const auto& response = screen->GetResponse();
+    const float peak = *std::max_element(response.begin(), response.end());
+    ASSERT_GT(peak, 60.0f); // three sections at Q 15: about 70 dB
+    EXPECT_FLOAT_EQ(screen->GetAxisMax(), peak + 3.0f);
+    mStore.SetFromHost(kResonance, 0.1f);
+    screen->GetResponse();
+    EXPECT_FLOAT_EQ(screen->GetAxisMax(), peak + 3.0f);
+}
+
+TEST_F(FilterScreensTest, WithQTheResonanceParameterGivesQItself)
+{
+    MultiModeBiquadScreen* screen = BuildScreen(R"(
+      <filterscreen_multimode title="screen" w="100" h="100" with-q="1" mode="eBP12">
+          <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Q"/>
+      </filterscreen_multimode>)");
+    ASSERT_NE(screen, nullptr) << LastError();
+    mStore.SetFromHost(kQ, (4.0f - 0.5f) / 14.5f);
+    EXPECT_NEAR(screen->GetQ(), 4.0f, 1e-5);
+}
+
+TEST_F(FilterScreensTest, TheModeSlotRulesOnlyWithSlotModeOnlyAndRefusesUnknownNamesQuietly)
+{
+    MultiModeBiquadScreen* screen = BuildScreen(R"(
+      <filterscreen_multimode title="screen" w="100" h="100" slotModeOnly="1">
+          <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Type" param="Type"/>
+      </filterscreen_multimode>)");
+    ASSERT_NE(screen, nullptr) << LastError();
+    auto setMode = SlotOf<void(const std::string&)>(*screen, "SetMode");
+    setMode("eHP36");
+    EXPECT_EQ(screen->GetMode(), 7);
+    EXPECT_EQ(screen->GetType(), 1);
+    EXPECT_EQ(screen->GetSlope(), 2);
+    mStore.SetFromHost(kType, StepValue(2, 17));
+    EXPECT_EQ(screen->GetMode(), 7);
+    // A signal cannot take a refusal back: an unknown name changes nothing and throws nothing.
+    EXPECT_NO_THROW(setMode("eLP48"));
+    EXPECT_EQ(screen->GetMode(), 7);
+
+    mStore.mParams[kType].mValue = StepValue(1, 17);
+    screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    auto ignored = SlotOf<void(const std::string&)>(*screen, "SetMode");
+    ignored("eHP36");
+    ignored("nonsense");
+    EXPECT_EQ(screen->GetMode(), 1);
+}
+
+TEST_F(FilterScreensTest, ElementsThatCannotMakeAScreenAreRefusedAtCreation)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"(mode="eLP48")", "Unknown filter mode eLP48"},
+                          Case{R"(freq-min="0")", "freq-min"}, Case{R"(freq-min="500" freq-max="500")", "freq-min"},
+                          Case{R"(freq-min="-20")", "freq-min"}})
+    {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_FALSE(Build(std::string(R"(<filterscreen_multimode title="screen" w="100" h="100" )") + c.attributes
+                           + R"(><multiple_params title="Cutoff" param="Cutoff"/></filterscreen_multimode>)"));
+        EXPECT_NE(LastError().find(c.message), std::string::npos) << LastError();
+    }
+    EXPECT_FALSE(Build(R"(<filterscreen_multimode title="screen" w="100" h="100">
+        <multiple_params title="Gain" param="Cutoff"/></filterscreen_multimode>)"));
+    EXPECT_NE(LastError().find("unsupported parameter Gain"), std::string::npos) << LastError();
+}
+
+TEST_F(FilterScreensTest, ADragEditsTheControlParametersAsOneClampedGesture)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    mStore.mParams[kCutoffCont].mValue = 0.99f;
+    screen->mouseDown(MouseOn(*screen, 100, 50));
+    // Inside the dead zone nothing moves.
+    screen->mouseDrag(MouseOn(*screen, 110, 53));
+    EXPECT_TRUE(mStore.mWrites.empty());
+    // Leaving it locks the horizontal axis without a change at that event.
+    screen->mouseDrag(MouseOn(*screen, 120, 50));
+    EXPECT_TRUE(mStore.mWrites.empty());
+    screen->mouseDrag(MouseOn(*screen, 121, 50));
+    ASSERT_EQ(mStore.mWrites.size(), 1u);
+    EXPECT_EQ(mStore.mWrites[0].mParamId, kCutoffCont);
+    EXPECT_NEAR(mStore.mWrites[0].mValue, 0.99f + 1.0f / 750.0f, 1e-6);
+    // Far past the edge the value stays at the top of the range.
+    screen->mouseDrag(MouseOn(*screen, 400, 50));
+    EXPECT_FLOAT_EQ(mStore.mWrites.back().mValue, 1.0f);
+    EXPECT_FLOAT_EQ(mStore.mParams[kCutoffCont].mValue, 1.0f);
+    // Turning upwards switches to the resonance control, still within one press.
+    screen->mouseDrag(MouseOn(*screen, 400, 20));
+    EXPECT_EQ(mStore.mWrites.back().mParamId, kResonanceCont);
+    EXPECT_NEAR(mStore.mParams[kResonanceCont].mValue, 0.5f + 30.0f / 750.0f, 1e-5);
+    EXPECT_EQ(mStore.mBeginEdits, 2);
+    EXPECT_EQ(mStore.mEndEdits, 0);
+    screen->mouseUp(MouseOn(*screen, 400, 20));
+    const std::vector<std::pair<std::uint32_t, bool>> gestures = {
+        {kCutoffCont, true}, {kResonanceCont, true}, {kCutoffCont, false}, {kResonanceCont, false}};
+    EXPECT_EQ(mStore.mGestures, gestures);
+    // The displayed roles are not written by a drag.
+    for (const auto& write : mStore.mWrites)
+        EXPECT_TRUE(write.mParamId == kCutoffCont || write.mParamId == kResonanceCont);
+}
+
+TEST_F(FilterScreensTest, AScreenRemovedMidDragEndsItsGesture)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    screen->mouseDown(MouseOn(*screen, 100, 50));
+    screen->mouseDrag(MouseOn(*screen, 130, 50));
+    screen->mouseDrag(MouseOn(*screen, 140, 50));
+    EXPECT_EQ(mStore.mBeginEdits, 1);
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mStore.mEndEdits, 1);
+}
+
+TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
+{
+    MultiModeBiquadScreen* screen = BuildScreen();
+    ASSERT_NE(screen, nullptr) << LastError();
+    EXPECT_EQ(screen->GetFillColour(), juce::Colour(0xff40c0ff));
+    auto set = SlotOf<void(const std::string&)>(*screen, "SetAlphaColor");
+    set("80FF0000");
+    EXPECT_EQ(screen->GetFillColour().getARGB(), 0x80FF0000u);
+    set("zz");
+    EXPECT_EQ(screen->GetFillColour(), juce::Colour(0xff40c0ff));
+}
+
+} // namespace
+
+namespace {
+
+// One screen per kind of curve, each in a state of its own.
+const std::string kFilterScreenGallery = R"(
+  <filterscreen_multimode title="lp24" x="10" y="10" w="250" h="120" mode="eLP24" bg-color="ff606060"
+      fg-color="ff40c0ff"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="hp12" x="270" y="10" w="250" h="120" mode="eHP12" bg-color="ff606060"
+      fg-color="ffffa040" alpha-color="ffff4040"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="bp36" x="530" y="10" w="250" h="120" mode="eBP36" bg-color="ff606060"
+      fg-color="ff80ff80" adaptative-y-axis="1"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="notch" x="10" y="150" w="250" h="120" mode="eNotch12" bg-color="ff606060"
+      fg-color="ffff80ff"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="allpass" x="270" y="150" w="250" h="120" mode="eAllPass24" bg-color="ff606060"
+      fg-color="ffffff80"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/></filterscreen_multimode>
+  <filterscreen_multimode title="lp6" x="530" y="150" w="250" h="120" mode="eLP6" bg-color="ff606060"
+      fg-color="ffc0c0c0" pretty-alpha-amount="0.9"><multiple_params title="Cutoff" param="Cutoff"/>
+      </filterscreen_multimode>
+  <filterscreen_comb title="comb" x="10" y="290" w="250" h="120" freq-min="40" freq-max="2000" bg-color="ff606060"
+      fg-color="ffff6060"><multiple_params title="Freq" param="Cutoff"/><multiple_params title="Gain" param="Resonance"/>
+      </filterscreen_comb>
+  <filterscreen_phaser title="phaser" x="270" y="290" w="250" h="120" bg-color="ff606060" fg-color="ff60ffc0">
+      <multiple_params title="Cutoff" param="Cutoff"/></filterscreen_phaser>
+  <filterscreen_dravel title="dravel" x="530" y="290" w="250" h="120" bg-color="ff606060" fg-color="ffc080ff">
+      <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
+      </filterscreen_dravel>
+)";
+
+TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
+{
+    mStore.mParams[kCutoff].mValue = 0.05f;
+    mStore.mParams[kResonance].mValue = 0.6f;
+    ASSERT_TRUE(Build(kFilterScreenGallery)) << LastError();
+    // Four phaser stages, a notch on the state-variable screen.
+    SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
+    SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
+    juce::Image gallery(juce::Image::ARGB, 800, 430, true);
+    {
+        juce::Graphics g(gallery);
+        g.fillAll(juce::Colour(0xff181818));
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot), 0, 0);
+    }
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-screens.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    // Each curve is drawn in its line colour at the height its geometry gives, column by column.
+    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6", "comb", "phaser", "dravel"})
+    {
+        SCOPED_TRACE(name);
+        auto* screen = Find<IFilterScreen>(name);
+        const auto& points = screen->GetCurvePoints();
+        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
+        int lit = 0;
+        int inside = 0;
+        for (int column = 20; column < screen->getWidth() - 20; column += 10)
+        {
+            const float y = points[static_cast<std::size_t>(2 * column)].y;
+            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
+                continue;
+            ++inside;
+            const int px = screen->getX() + column;
+            const int py = screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, px, py + dy, line, 40);
+            lit += found ? 1 : 0;
+        }
+        EXPECT_GT(inside, 5);
+        EXPECT_GE(lit, inside - 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::uint32_t kGain = 30;
+constexpr std::uint32_t kFeedFwd = 31;
+constexpr std::uint32_t kOrder = 32;
+constexpr std::uint32_t kMode = 33;
+constexpr std::uint32_t kShift = 34;
+constexpr std::uint32_t kFormantQ = 35;
+constexpr std::uint32_t kVowel = 36;
+
+class OtherFilterScreensTest : public FilterScreensTest
+{
+protected:
+    OtherFilterScreensTest()
+    {
+        AddParam(kGain, "Gain", 0.5f);
+        AddParam(kFeedFwd, "FeedFwd", 0.0f, {"feedback", "feed-forward"});
+        AddParam(kOrder, "Order", 1.0f / 3.0f, {"2", "4", "6", "8"});
+        AddParam(kMode, "Mode", 0.175f);
+        AddParam(kShift, "Shift", 0.5f);
+        mStore.mParams[kShift].mMax = 2.0f;
+        AddParam(kFormantQ, "FormantQ", 0.5f);
+        mStore.mParams[kFormantQ].mMax = 2.0f;
+        AddParam(kVowel, "Vowel", 0.0f);
+    }
+
+    // The response at the grid frequency nearest to f.
+    template <class Screen>
+    float ResponseAt(Screen& screen, float f)
+    {
+        const auto& grid = screen.GetFrequencies();
+        std::size_t best = 0;
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            if (std::abs(std::log(grid[i] / f)) < std::abs(std::log(grid[best] / f)))
+                best = i;
+        return screen.GetResponse()[best];
+    }
+};
+
+TEST_F(OtherFilterScreensTest, CombPeaksAtTheMultiplesOfItsFrequency)
+{
+    // The comb frequency on the cutoff's 20..20000 range: 100 Hz.
+    mStore.mParams[kCutoff].mValue = 80.0f / 19980.0f;
+    ASSERT_TRUE(Build(R"(<filterscreen_comb title="screen" w="400" h="100" freq-min="40" freq-max="400">
+        <multiple_params title="Freq" param="Cutoff"/><multiple_params title="Gain" param="Gain"/>
+        <multiple_params title="FeedFwd" param="FeedFwd"/></filterscreen_comb>)"))
+        << LastError();
+    auto& screen = *Find<CombFilterScreen>("screen");
+    EXPECT_NEAR(screen.GetCombFrequency(), 100.0f, 1e-3);
+    EXPECT_NEAR(ResponseAt(screen, 100.0f), 6.02f, 0.05f);
+    EXPECT_NEAR(ResponseAt(screen, 200.0f), 6.02f, 0.05f);
+    EXPECT_NEAR(ResponseAt(screen, 150.0f), -3.52f, 0.05f);
+    mStore.SetFromHost(kFeedFwd, 1.0f);
+    EXPECT_TRUE(screen.IsFeedForward());
+    EXPECT_NEAR(ResponseAt(screen, 100.0f), 20.0f * std::log10(1.5f), 0.05f);
+}
+
+TEST_F(OtherFilterScreensTest, PhaserNotchesWhereItsStagesTurnAnOddMultipleOfPi)
+{
+    mStore.mParams[kCutoff].mValue = 980.0f / 19980.0f; // 1000 Hz
+    ASSERT_TRUE(Build(R"(<filterscreen_phaser title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Order" param="Order"/>
+        </filterscreen_phaser>)"))
+        << LastError();
+    auto& screen = *Find<PhaserFilterScreen>("screen");
+    EXPECT_EQ(screen.GetStageCount(), 4);
+    EXPECT_LT(ResponseAt(screen, 414.2f), -20.0f);
+    EXPECT_LT(ResponseAt(screen, 2414.2f), -20.0f);
+    EXPECT_NEAR(ResponseAt(screen, 1000.0f), 0.02f, 0.05f);
+    // The vertical drag edits the order itself, not a control twin.
+    screen.mouseDown(MouseOn(screen, 100, 50));
+    screen.mouseDrag(MouseOn(screen, 100, 30));
+    screen.mouseDrag(MouseOn(screen, 100, 20));
+    screen.mouseUp(MouseOn(screen, 100, 20));
+    ASSERT_FALSE(mStore.mWrites.empty());
+    EXPECT_EQ(mStore.mWrites.back().mParamId, kOrder);
+    EXPECT_NEAR(mStore.mWrites.back().mValue, 1.0f / 3.0f + 10.0f / 750.0f, 1e-5);
+    // Without an order parameter the slot sets the stage count as given.
+    ASSERT_TRUE(Build(R"(<filterscreen_phaser title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/></filterscreen_phaser>)"))
+        << LastError();
+    auto& unbound = *Find<PhaserFilterScreen>("screen");
+    SlotOf<void(int)>(unbound, "SetOrder")(6);
+    EXPECT_EQ(unbound.GetStageCount(), 6);
+}
+
+TEST_F(OtherFilterScreensTest, DravelMorphsFromLowPassThroughNotchToHighPass)
+{
+    mStore.mParams[kCutoff].mValue = 980.0f / 19980.0f;
+    mStore.mParams[kResonance].mValue = 1.0f;
+    ASSERT_TRUE(Build(R"(<filterscreen_dravel title="screen" w="600" h="100">
+        <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
+        <multiple_params title="Mode" param="Mode"/></filterscreen_dravel>)"))
+        << LastError();
+    auto& screen = *Find<DravelFilterScreen>("screen");
+    struct Case
+    {
+        float mode;
+        bool bandPass;
+        float mix;
+    };
+    for (const Case& c : {Case{0.1f, true, 0.0f}, Case{0.175f, false, 0.0f}, Case{0.5875f, false, 0.5f},
+                          Case{1.0f, false, 1.0f}})
+    {
+        SCOPED_TRACE(c.mode);
+        mStore.SetFromHost(kMode, c.mode);
+        EXPECT_EQ(screen.IsBandPass(), c.bandPass);
+        EXPECT_NEAR(screen.GetMix(), c.mix, 1e-5);
+    }
+    mStore.SetFromHost(kMode, 0.175f);
+    // The low-pass peak at full resonance.
+    EXPECT_NEAR(ResponseAt(screen, 1000.0f), 10.0f * std::log10(1.0f / (0.0363588f * 0.0363588f)), 0.2f);
+    // The mode slot exists only without a mode parameter.
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    EXPECT_FALSE(screen.GetSlot("SetMode", info));
+}
+
+TEST_F(OtherFilterScreensTest, FormantBandsFollowTheVowelTable)
+{
+    mStore.mParams[kCutoff].mValue = 0.5f;
+    ASSERT_TRUE(Build(R"(<filterscreen_formant title="screen" w="600" h="100">
+        <multiple_params title="FreqShift" param="Shift"/><multiple_params title="Q" param="FormantQ"/>
+        <multiple_params title="Vowel" param="Vowel"/></filterscreen_formant>)"))
+        << LastError();
+    auto& screen = *Find<FormantFilterScreen>("screen");
+    // Vowel 0, shift 1, Q 1: the first band peaks at 650 Hz, where it alone gives 1 (+15 dB).
+    const float at650 = ResponseAt(screen, 650.0f);
+    EXPECT_GT(at650, 14.0f);
+    EXPECT_LT(at650, 20.0f);
+    mStore.SetFromHost(kVowel, 2.5f / 4.0f);
+    EXPECT_FLOAT_EQ(screen.GetVowel(), 2.5f);
+    // Between vowels 2 and 3 the first band sits at the mean of 290 and 400 Hz.
+    EXPECT_GT(ResponseAt(screen, 345.0f), ResponseAt(screen, 650.0f));
+}
+
+} // namespace
