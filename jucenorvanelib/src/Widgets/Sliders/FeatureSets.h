@@ -7,6 +7,7 @@
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
 #include "Widgets/Sliders/features/WithHideOnDefaultValue.h"
+#include "Widgets/Sliders/features/WithHighlightedRegion.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/features/WithMappedSensitivity.h"
 #include "Widgets/Sliders/features/WithSecondaryParam.h"
@@ -33,6 +34,7 @@ struct Double { static constexpr std::string_view kName = "double"; };
 struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
 struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
 struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
+struct Highlight { static constexpr std::string_view kName = "highlight"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
@@ -43,6 +45,7 @@ using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<
                                FeatureSet<Double, WithSecondaryParam>,
                                FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
                                FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>>;
+                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>,
+                               FeatureSet<Highlight, WithHighlightedRegion>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

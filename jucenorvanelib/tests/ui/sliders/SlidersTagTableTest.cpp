@@ -121,13 +121,18 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
-                                         "hiddenandvarying", "magnetichiddenandvarying"};
+                                         "hiddenandvarying", "magnetichiddenandvarying", "highlight"};
+    // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
+    mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+    mStore.mParams[20].mDataSize = 8;
+    mStore.mParams[20].mData.assign(8, 0);
     std::string all;
     for (const std::string& view : views)
         for (const std::string& type : types)
             all += "<" + view + " title=\"" + view + "-" + type + "\" type=\"" + type
                    + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
-                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/></)"
+                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/>)"
+                   + R"(<multiple_params param="Region" title="highlighted-region"/></)"
                    + view + ">";
     ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
     std::set<std::type_index> classes;

@@ -430,3 +430,41 @@ void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colo
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
+                               float from, float to)
+{
+    if (getWidth() <= 0 || getHeight() <= 0 || !(from <= to))
+        return;
+    const float lo = std::clamp(from, 0.0f, 1.0f);
+    const float hi = std::clamp(to, 0.0f, 1.0f);
+    const float a0 = AngleOf(lo);
+    const float a1 = AngleOf(hi);
+    const float cx = static_cast<float>(getWidth()) * 0.5f;
+    const float cy = static_cast<float>(getHeight()) * 0.5f;
+    const float R = RingRadius();
+    const float t = GetRingThickness();
+    const float inner = R * (1.0f - t);
+    const juce::Colour shown = base.overlaidWith(colour);
+    if (look.mHalo)
+    {
+        juce::Path veil;
+        veil.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - t);
+        g.setColour(shown.withMultipliedAlpha(0.35f));
+        g.fillPath(veil);
+    }
+    const float outer = inner + 0.4f * R * t;
+    juce::Path band;
+    band.addPieSegment(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer, a0, a1, inner / outer);
+    g.setColour(shown);
+    g.fillPath(band);
+    if (!look.mEndMarks)
+        return;
+    const float width = std::max(1.0f, 0.04f * R);
+    for (const float a : {a0, a1})
+        g.drawLine(juce::Line<float>(PointAt(a, inner), PointAt(a, R)), width);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
