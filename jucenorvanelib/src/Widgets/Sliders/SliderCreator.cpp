@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Sliders/ISlider.h"
 #include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include <XMLUtils.h>
@@ -28,9 +29,10 @@ struct ViewEntry
 };
 
 // The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 3> kViews = {{
+constexpr std::array<ViewEntry, 4> kViews = {{
     {"slider", &CreateTypedSliderOf<ISlider>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},
+    {"softimageknob", &CreateTypedSliderOf<SoftImageKnob>},
     {"softknob", &CreateTypedSliderOf<SoftKnob>},
 }};
 
@@ -51,7 +53,7 @@ std::string Resolved(const rapidxml::xml_attribute<>* a, DeclarativeUI::SShared&
 
 bool IsSliderViewName(std::string_view name)
 {
-    return name != "slider" && FindView(name) != nullptr;
+    return name != "slider" && name != "softbar" && FindView(name) != nullptr;
 }
 
 std::unique_ptr<ISlider> CreateTypedSlider(std::string_view viewName, std::string_view type,

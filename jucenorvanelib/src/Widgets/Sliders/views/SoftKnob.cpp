@@ -342,6 +342,7 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
     const bool enabled = !IsDisabledInTree();
     const float t = GetRingThickness();
     const float v = ShownValue();
+    PaintKnobImages(g);
     if (mMaxAngleColor.getAlpha() != 0)
     {
         DrawRingArc(g, mMaxAngleColor, {0.0f, 0.016f, 1.15f + 1.5f * t, 1.5f * t, true, false});
@@ -381,6 +382,13 @@ void SoftKnob::PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled)
         g.setColour(enabled ? fill : fill.overlaidWith(GetDisableOverlayColour()));
         g.fillEllipse(juce::Rectangle<float>(2.0f * r, 2.0f * r).withCentre(c));
     }
+    PaintCenterValue(g);
+}
+
+void SoftKnob::PaintCenterValue(juce::Graphics& g)
+{
+    const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
+    const float r = half * GetCenterSize() * Resolved(mRadius, mHoverRadius);
     if (!IsSetColour(mCenterValueColor) || r <= 0.0f)
         return;
     // The pointer: from the inset start towards the centre, blended from the low to the high colour

@@ -70,7 +70,13 @@ protected:
     // Draws one ring element: a band (or its outline) between two values, dots in stepped mode.
     void DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& arc);
     virtual void PaintRingBackground(juce::Graphics& g);
+    // Pictures under the ring; the vector knob has none.
+    virtual void PaintKnobImages(juce::Graphics& /*g*/) {}
     virtual void PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled);
+    // The centre's value pointer, in pointer colours (those of the centre disc's look).
+    void PaintCenterValue(juce::Graphics& g);
+    // 0 centre, 1 the ring a feature claims, 2 the whole knob.
+    int GetMouseZone() const { return mMouseZone; }
     virtual void PaintCenterText(juce::Graphics& g);
     bool IsKnobHovered() const;
     float Resolved(float base, float hover) const;
