@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Sliders/ISlider.h"
 #include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SlidingKnob.h"
 #include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
@@ -29,8 +30,9 @@ struct ViewEntry
 };
 
 // The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 4> kViews = {{
+constexpr std::array<ViewEntry, 5> kViews = {{
     {"slider", &CreateTypedSliderOf<ISlider>},
+    {"slidingknob", &CreateTypedSliderOf<SlidingKnob>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},
     {"softimageknob", &CreateTypedSliderOf<SoftImageKnob>},
     {"softknob", &CreateTypedSliderOf<SoftKnob>},
