@@ -10,6 +10,7 @@
 #include "Widgets/Sliders/views/SlidingKnob.h"
 #include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
+#include "Widgets/Sliders/views/TextSlider.h"
 
 #include <XMLUtils.h>
 
@@ -30,12 +31,13 @@ struct ViewEntry
 };
 
 // The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 5> kViews = {{
+constexpr std::array<ViewEntry, 6> kViews = {{
     {"slider", &CreateTypedSliderOf<ISlider>},
     {"slidingknob", &CreateTypedSliderOf<SlidingKnob>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},
     {"softimageknob", &CreateTypedSliderOf<SoftImageKnob>},
     {"softknob", &CreateTypedSliderOf<SoftKnob>},
+    {"textslider", &CreateTypedSliderOf<TextSlider>},
 }};
 
 const ViewEntry* FindView(std::string_view name)
