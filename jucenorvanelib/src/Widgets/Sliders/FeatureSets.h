@@ -6,6 +6,7 @@
 #include "Widgets/Sliders/SliderFeature.h"
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/features/WithHideOnDefaultValue.h"
 #include "Widgets/Sliders/features/WithHighlightedRegion.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
@@ -34,6 +35,7 @@ struct Double { static constexpr std::string_view kName = "double"; };
 struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
 struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
 struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
+struct Ghost { static constexpr std::string_view kName = "ghost"; };
 struct Highlight { static constexpr std::string_view kName = "highlight"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
@@ -46,6 +48,6 @@ using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<
                                FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
                                FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
                                FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<Highlight, WithHighlightedRegion>>;
+                               FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -305,3 +305,26 @@ void SoftBar::PaintBackground(juce::Graphics& g)
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+juce::Rectangle<float> SoftBar::SpanBounds(float from, float to) const
+{
+    const float lo = std::clamp(std::min(from, to), 0.0f, 1.0f);
+    const float hi = std::clamp(std::max(from, to), 0.0f, 1.0f);
+    const juce::Rectangle<float> r = GetInnerBounds();
+    if (IsHorizontal())
+        return {r.getX() + r.getWidth() * lo, r.getY(), r.getWidth() * (hi - lo), r.getHeight()};
+    return {r.getX(), r.getBottom() - r.getHeight() * hi, r.getWidth(), r.getHeight() * (hi - lo)};
+}
+
+void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                               float value, float span)
+{
+    g.setColour(base.overlaidWith(overlay));
+    g.fillRect(SpanBounds(value, value + span));
+    if (symmetric)
+        g.fillRect(SpanBounds(value, value - span));
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -34,6 +34,11 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
+    // A span from value over span (either way) across the track: ghosts and markers.
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
+    // The track's part between two slider values.
+    juce::Rectangle<float> SpanBounds(float from, float to) const;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -473,6 +474,23 @@ void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Col
     const float width = std::max(1.0f, 0.04f * R);
     for (const float a : {a0, a1})
         g.drawLine(juce::Line<float>(PointAt(a, inner), PointAt(a, R)), width);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                                float value, float span)
+{
+    const juce::Colour colour = base.overlaidWith(overlay);
+    const float t = GetRingThickness();
+    // Dots would mark the steps, not the span: the marker is always a band.
+    const bool discrete = std::exchange(mRingDiscrete, false);
+    DrawRingArc(g, colour, {value, span, 1.0f, t});
+    if (symmetric)
+        DrawRingArc(g, colour, {value, -span, 1.0f, t});
+    mRingDiscrete = discrete;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

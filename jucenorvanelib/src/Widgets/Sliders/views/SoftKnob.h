@@ -34,6 +34,9 @@ public:
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
     void PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value) override;
+    // A span from value over span (either way), on the ring band: ghosts and markers.
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
     // A highlighted range: a band along the inner edge of the ring, where it leaves the value arc
     // readable; end marks across the ring; hovered, a veil over the whole ring span.
     void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
