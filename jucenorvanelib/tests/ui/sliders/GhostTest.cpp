@@ -26,12 +26,7 @@ protected:
             << mStoreBuilder->GetLastError();
         return dynamic_cast<S::SoftKnob&>(*Slider("k"));
     }
-    static juce::Colour RingPixel(S::SoftKnob& k, float value)
-    {
-        const juce::Point<int> p =
-            k.PointAt(k.AngleOf(value), k.RingRadius() * (1.0f - 0.5f * k.GetRingThickness())).roundToInt();
-        return UiTest::RenderSnapshot(k).getPixelAt(p.x, p.y);
-    }
+    static juce::Colour RingPixel(S::SoftKnob& k, float value) { return KnobRingPixel(k, value); }
 };
 
 TEST_F(GhostTest, TheGhostSpansFromTheValueToTheGhostValueUntilItIsCleared)

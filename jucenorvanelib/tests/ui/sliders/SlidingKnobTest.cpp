@@ -24,13 +24,7 @@ protected:
                               + attributes + "/>");
     }
     S::SlidingKnob& Knob() { return dynamic_cast<S::SlidingKnob&>(*Slider("k")); }
-    juce::Colour RingPixel(float value)
-    {
-        S::SlidingKnob& k = Knob();
-        const juce::Point<int> p =
-            k.PointAt(k.AngleOf(value), k.RingRadius() * (1.0f - 0.5f * k.GetRingThickness())).roundToInt();
-        return UiTest::RenderSnapshot(k).getPixelAt(p.x, p.y);
-    }
+    juce::Colour RingPixel(float value) { return KnobRingPixel(Knob(), value); }
 };
 
 TEST_F(SlidingKnobTest, TheThumbIsAThirtyFourthOfTheSweepPlacedAsItsPositionSays)
