@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,17 +34,27 @@ TEST_F(GhostTest, TheGhostSpansFromTheValueToTheGhostValueUntilItIsCleared)
 {
     S::SoftKnob& k = Knob();
     mStore.SetFromHost(kSliderLevel, 0.25f);
-    EXPECT_NE(RingPixel(k, 0.5f), kGhostRed) << "no ghost before one is set";
-    k.SetGhostValue(kSliderLevel, 0.8f);
-    EXPECT_EQ(RingPixel(k, 0.5f), kGhostRed);
-    EXPECT_EQ(RingPixel(k, 0.75f), kGhostRed);
-    EXPECT_NE(RingPixel(k, 0.9f), kGhostRed);
-    // Below the value the span runs the other way.
-    k.SetGhostValue(kSliderLevel, 0.1f);
-    EXPECT_EQ(RingPixel(k, 0.18f), kGhostRed);
-    EXPECT_NE(RingPixel(k, 0.5f), kGhostRed);
-    k.SetGhostValue(kSliderLevel, -1.0f);
-    EXPECT_NE(RingPixel(k, 0.18f), kGhostRed);
+    struct Case
+    {
+        float ghost; // negative: none
+        std::vector<float> inside;
+        std::vector<float> outside;
+    };
+    const Case cases[] = {
+        {-1.0f, {}, {0.5f}},                        // none set yet
+        {0.8f, {0.5f, 0.75f}, {0.9f, 0.18f}},       // above the value
+        {0.1f, {0.18f}, {0.5f}},                    // below: the span runs the other way
+        {-1.0f, {}, {0.18f, 0.5f}},                 // cleared
+    };
+    for (const Case& c : cases)
+    {
+        if (c.ghost >= 0.0f || &c != &cases[0])
+            k.SetGhostValue(kSliderLevel, c.ghost);
+        for (const float v : c.inside)
+            EXPECT_EQ(RingPixel(k, v), kGhostRed) << "ghost " << c.ghost << " at " << v;
+        for (const float v : c.outside)
+            EXPECT_NE(RingPixel(k, v), kGhostRed) << "ghost " << c.ghost << " at " << v;
+    }
 }
 
 TEST_F(GhostTest, AReversedSliderStartsTheSpanAtItsShownValue)
