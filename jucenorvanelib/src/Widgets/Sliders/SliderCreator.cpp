@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Sliders/ISlider.h"
+#include "Widgets/Sliders/views/CurveSlopeSlider.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SlidingKnob.h"
 #include "Widgets/Sliders/views/SoftImageKnob.h"
@@ -31,7 +32,8 @@ struct ViewEntry
 };
 
 // The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 6> kViews = {{
+constexpr std::array<ViewEntry, 7> kViews = {{
+    {"curveslopeslider", &CreateTypedSliderOf<CurveSlopeSlider>},
     {"slider", &CreateTypedSliderOf<ISlider>},
     {"slidingknob", &CreateTypedSliderOf<SlidingKnob>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},

@@ -77,12 +77,13 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     looks.push_back({"image knob", imageKnob.c_str(), 60, 60});
     looks.push_back({"sliding knob", R"(slidingknob param="Level" thumb-angle="0.4" bg-color="#ff2a2f36" fg-color="#ff6fe3a0")", 60, 60});
     looks.push_back({"text slider", R"(textslider param="Cutoff" precision-displayed="0" display-unit="1" unit="Hz" bg-color="#ff2a2f36" hover-bg-color="#ff3a4048" text-color="#ffe6e6e6" text-size="12")", 80, 20});
+    looks.push_back({"curve slope", R"(curveslopeslider param="Level" text-color="#ffe6e6e6" curve-size="3" margin="4" bg-color="#ff2a2f36")", 40, 40});
     looks.push_back({"tip region", R"(softknob type="highlight" param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" highlight-color="#ffffe040")",
                      60, 60, R"(<multiple_params param="Region" title="highlighted-region"/>)"});
     std::string description;
     const int tileW = 100;
     // Every row fits the 600-pixel root: a look taller than its tile is drawn at the tile's size.
-    const int tileH = 44;
+    const int tileH = 41;
     for (std::size_t row = 0; row < looks.size(); ++row)
         for (int column = 0; column < 4; ++column)
         {

@@ -148,7 +148,7 @@ TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
 // the schema's read-only "type" say which composition it is, one class per pair.
 TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
 {
-    const std::vector<std::string> views{"slider", "softknob", "softbar", "softimageknob", "slidingknob", "textslider"};
+    const std::vector<std::string> views{"slider", "softknob", "softbar", "softimageknob", "slidingknob", "textslider", "curveslopeslider"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
