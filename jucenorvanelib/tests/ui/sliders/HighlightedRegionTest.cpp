@@ -1,5 +1,6 @@
 #include "Widgets/ListsMeters/HighlightContainer.h"
 #include "Widgets/Sliders/features/WithHighlightedRegion.h"
+#include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "SlidersBuildFixture.h"
@@ -192,6 +193,22 @@ TEST_F(HighlightedRegionTest, TheKnobShowsTheRegionAlongItsRingAndHidesItWhenTip
     mStore.SetFromHost(kTipOn, 0.0f);
     shot = UiTest::RenderSnapshot(k);
     EXPECT_NE(shot.getPixelAt(at(0.62f).x, at(0.62f).y), yellow);
+}
+
+TEST_F(HighlightedRegionTest, ABarShowsTheRegionAlongItsTrack)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<softbar title="b" type="highlight" param="Level" x="0" y="0" w="30" h="100" )"
+                               R"(bg-color="#ff202020" fg-color="#ff40a0ff" highlight-color="#ffffff00">)"
+                               + kTipParams + "</softbar>"))
+        << mStoreBuilder->GetLastError();
+    auto& bar = dynamic_cast<S::SoftBar&>(*Slider("b"));
+    mStore.SetFromHost(kSliderLevel, 0.0f);
+    StoreRegion({0.5f, 0.75f});
+    const juce::Rectangle<float> span = bar.SpanBounds(0.5f, 0.75f);
+    const juce::Image shot = UiTest::RenderSnapshot(bar);
+    const int x = static_cast<int>(span.getX() + 2.0f);
+    EXPECT_EQ(shot.getPixelAt(x, static_cast<int>(span.getCentreY())), juce::Colour(0xffffff00));
+    EXPECT_NE(shot.getPixelAt(x, static_cast<int>(bar.SpanBounds(0.2f, 0.3f).getCentreY())), juce::Colour(0xffffff00));
 }
 
 TEST_F(HighlightedRegionTest, ATipContainerUsesTheKnobAsItsHighlightable)
