@@ -1,6 +1,7 @@
 #include "Widgets/Sliders/views/TextSlider.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,22 @@ TEST_F(TextSliderTest, OnlyTypedNumberKeysOpenTheEntryAndNothingOpensWithoutFocu
     S::TextSlider& locked = dynamic_cast<S::TextSlider&>(*Slider("t"));
     locked.mouseDown(SliderMouse(locked, {30.0f, 10.0f}, kSliderLeft));
     EXPECT_FALSE(locked.HasTextFocus());
+}
+
+TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" type="ghost" param="Level" x="0" y="0" w="100" h="20" )"
+                               R"(bg-color="#ff202020" ghost-color="#ffff0000" span-height="0.2"/>)"))
+        << mStoreBuilder->GetLastError();
+    auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    mStore.SetFromHost(kSliderLevel, 0.25f);
+    t.SetGhostValue(kSliderLevel, 0.75f); // +0.5: a quarter of the width right of the middle
+    const juce::Image shot = UiTest::RenderSnapshot(t);
+    const juce::Colour red(0xffff0000);
+    EXPECT_EQ(shot.getPixelAt(60, 16), red);
+    EXPECT_NE(shot.getPixelAt(85, 16), red);
+    EXPECT_NE(shot.getPixelAt(40, 16), red);
+    EXPECT_NE(shot.getPixelAt(60, 8), red);
 }
 
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)

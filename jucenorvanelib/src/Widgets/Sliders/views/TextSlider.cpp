@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/SliderValues.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
 
@@ -56,6 +57,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
     mPrecision = static_cast<unsigned>(std::clamp(r.Int("precision-displayed", 3), 0, 9));
     mKbdEditable = r.Bool("kbd-editable", mKbdEditable);
     mTextPrefix = r.Text("text-prefix", mTextPrefix);
+    mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
     const std::string name = getName().toStdString();
     const rapidxml::xml_node<>* holder = node->first_attribute("text-for-value") != nullptr ? node : r.Style();
     for (const auto* a = holder != nullptr ? holder->first_attribute("text-for-value") : nullptr; a != nullptr;
@@ -170,6 +172,57 @@ void TextSlider::SetParamIdxToPaint(std::size_t index)
 void TextSlider::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    PaintFocusFrame(g);
+    if (!IsDisabledInTree() || GetReactToMouseWhenDisabled())
+    {
+        const std::size_t index = GetParamIdxToPaint();
+        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
+            if (const juce::Colour overlay = assignable->GetOverlayColour(); overlay.getAlpha() != 0)
+            {
+                g.setColour(overlay);
+                g.fillRect(getLocalBounds());
+            }
+    }
+    PaintDisabledOverlay(g);
+}
+
+void TextSlider::PaintFocusFrame(juce::Graphics& g)
+{
+    // Corner marks show where typing goes; a rounded look would cut them off.
+    if (!mHasFocus || mEditorShown || GetCurrentDrawable().GetScaledCornerSize() > 0.0f)
+        return;
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float b = 0.15f * h;
+    juce::Path marks;
+    const auto corner = [&](juce::Point<float> a, juce::Point<float> c, juce::Point<float> e) {
+        marks.startNewSubPath(a);
+        marks.lineTo(c);
+        marks.lineTo(e);
+    };
+    corner({0.0f, b}, {0.0f, 0.0f}, {b, 0.0f});
+    corner({w - b, 0.0f}, {w, 0.0f}, {w, b});
+    corner({w, 0.85f * h}, {w, h}, {w - b, h});
+    corner({b, h}, {0.0f, h}, {0.0f, 0.85f * h});
+    g.setColour(GetCurrentDrawable().GetTextPart().GetColour());
+    g.strokePath(marks, juce::PathStrokeType(1.0f));
+}
+
+void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                                  float /*value*/, float span)
+{
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float half = w * 0.5f - 1.0f;
+    g.setColour(base.overlaidWith(overlay));
+    const auto bar = [&](float thickness, float delta) {
+        const float length = half * delta;
+        g.fillRect(juce::Rectangle<float>(w * 0.5f + std::min(length, 0.0f), h - thickness - 1.0f, std::fabs(length),
+                                          thickness));
+    };
+    bar(mSpanHeight * h, span);
+    if (symmetric)
+        bar(mSpanHeight * h * 0.5f, -span);
 }
 
 // ---------------------------------------------------------------- value names

@@ -35,6 +35,9 @@ public:
     void OnParamValueChanged(std::uint32_t paramId) override;
     void SetParamIdxToPaint(std::size_t index) override;
     void PaintBackground(juce::Graphics& g) override;
+    // A span bar along the bottom edge from the middle, span of half the width (either way).
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
 
     bool keyPressed(const juce::KeyPress& key) override;
@@ -58,6 +61,7 @@ public:
 
 private:
     std::string ValueText(int paramId, float v) const;
+    void PaintFocusFrame(juce::Graphics& g);
     void AnalyseValueNames();
     void OpenEditor();
     int ShownParamId() const;
@@ -78,6 +82,7 @@ private:
     bool mValueNamesNumeric = false;
     int mValueNamesOrder = 0;
     float mLastShownValue = -1.0f;
+    float mSpanHeight = 0.2f;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
