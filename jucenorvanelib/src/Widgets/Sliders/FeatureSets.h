@@ -4,6 +4,7 @@
 // in template order. Every view accepts every set listed in FeatureSets.
 
 #include "Widgets/Sliders/SliderFeature.h"
+#include "Widgets/Sliders/features/WithAutoFade.h"
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
 #include "Widgets/Sliders/features/WithGhost.h"
@@ -35,6 +36,7 @@ struct Double { static constexpr std::string_view kName = "double"; };
 struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
 struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
 struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
+struct AutoFade { static constexpr std::string_view kName = "autofade"; };
 struct Ghost { static constexpr std::string_view kName = "ghost"; };
 struct Highlight { static constexpr std::string_view kName = "highlight"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
@@ -48,6 +50,7 @@ using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<
                                FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
                                FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
                                FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>>;
+                               FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>,
+                               FeatureSet<AutoFade, WithAutoFade>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

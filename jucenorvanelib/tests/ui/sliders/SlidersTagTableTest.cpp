@@ -152,7 +152,7 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
-                                         "hiddenandvarying", "magnetichiddenandvarying", "ghost", "highlight"};
+                                         "hiddenandvarying", "magnetichiddenandvarying", "ghost", "highlight", "autofade"};
     // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
     mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     mStore.mParams[20].mDataSize = 8;
