@@ -18,6 +18,8 @@
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
+#include "Widgets/Sliders/ISlider.h"
+#include "Widgets/Sliders/SliderCreator.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -138,11 +140,15 @@ std::unique_ptr<ISmartComponentListener> UIBuilder::BuildCustomAction(const rapi
     return nullptr;
 }
 
-// No composite slider exists in this widget set yet: every slider tag is refused as unknown.
-bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>&, const rapidxml::xml_node<>&,
-                                      const std::string&, const std::string&)
+// The slider views the tag table leaves to the slider creator (the table has "slider", "softbar"
+// and "softknob" itself).
+bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& component, const rapidxml::xml_node<>& node,
+                                      const std::string& tag, const std::string& name)
 {
-    return false;
+    if (!Widgets::Sliders::IsSliderViewName(tag))
+        return false;
+    component = Widgets::Sliders::CreateSlider(&node, name, GetMidiAssignmentManager(), GetContext());
+    return true;
 }
 
 std::string UIBuilder::GetSkinsFolder() const

@@ -4,9 +4,12 @@
 // in template order. Every view accepts every set listed in FeatureSets.
 
 #include "Widgets/Sliders/SliderFeature.h"
+#include "Widgets/Sliders/features/WithAutoFade.h"
 #include "Widgets/Sliders/features/WithCustomResetValue.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/features/WithHideOnDefaultValue.h"
+#include "Widgets/Sliders/features/WithHighlightedRegion.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/features/WithMappedSensitivity.h"
 #include "Widgets/Sliders/features/WithSecondaryParam.h"
@@ -33,6 +36,9 @@ struct Double { static constexpr std::string_view kName = "double"; };
 struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
 struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
 struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
+struct AutoFade { static constexpr std::string_view kName = "autofade"; };
+struct Ghost { static constexpr std::string_view kName = "ghost"; };
+struct Highlight { static constexpr std::string_view kName = "highlight"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
 
 using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
@@ -43,6 +49,8 @@ using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<
                                FeatureSet<Double, WithSecondaryParam>,
                                FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
                                FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>>;
+                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>,
+                               FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>,
+                               FeatureSet<AutoFade, WithAutoFade>>;
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

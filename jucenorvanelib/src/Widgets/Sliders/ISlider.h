@@ -148,6 +148,9 @@ public:
     // the element's precisions) or when the element gave one, else the parameter's.
     const MappingTools::PotardMappingHolder& GetMappingOf(int paramId) const;
     float SetMainValue(float value);
+    // Writes a slider-space value to paramId through its mapping as one host gesture of its own
+    // (inside the press's gesture when one is open), for edits that come without a drag.
+    float SetValueAsOneGesture(int paramId, float value);
     float SetValueThroughMapping(int paramId, bool allowOwnMapping, bool useFinePrecision, float value);
     float GetDragOffset(const juce::MouseEvent& e) const;
     std::string GetValueTextWithUnit(int paramId, bool useParameterText, bool withUnit, int decimals);

@@ -41,6 +41,16 @@ void ISlider::BeginGesture(int paramId)
     mOpenGestures.push_back(id);
 }
 
+float ISlider::SetValueAsOneGesture(int paramId, float value)
+{
+    const bool ownGesture = mOpenGestures.empty();
+    BeginGesture(paramId);
+    const float written = SetParamValue(paramId, GetMappingOf(paramId), false, value);
+    if (ownGesture)
+        EndOpenGestures();
+    return written;
+}
+
 void ISlider::EndOpenGestures()
 {
     const std::vector<int> open = std::move(mOpenGestures);

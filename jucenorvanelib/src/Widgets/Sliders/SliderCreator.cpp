@@ -6,8 +6,12 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Sliders/ISlider.h"
+#include "Widgets/Sliders/views/CurveSlopeSlider.h"
 #include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SlidingKnob.h"
+#include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
+#include "Widgets/Sliders/views/TextSlider.h"
 
 #include <XMLUtils.h>
 
@@ -28,10 +32,14 @@ struct ViewEntry
 };
 
 // The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 3> kViews = {{
+constexpr std::array<ViewEntry, 7> kViews = {{
+    {"curveslopeslider", &CreateTypedSliderOf<CurveSlopeSlider>},
     {"slider", &CreateTypedSliderOf<ISlider>},
+    {"slidingknob", &CreateTypedSliderOf<SlidingKnob>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},
+    {"softimageknob", &CreateTypedSliderOf<SoftImageKnob>},
     {"softknob", &CreateTypedSliderOf<SoftKnob>},
+    {"textslider", &CreateTypedSliderOf<TextSlider>},
 }};
 
 const ViewEntry* FindView(std::string_view name)
@@ -51,7 +59,7 @@ std::string Resolved(const rapidxml::xml_attribute<>* a, DeclarativeUI::SShared&
 
 bool IsSliderViewName(std::string_view name)
 {
-    return name != "slider" && FindView(name) != nullptr;
+    return name != "slider" && name != "softbar" && FindView(name) != nullptr;
 }
 
 std::unique_ptr<ISlider> CreateTypedSlider(std::string_view viewName, std::string_view type,

@@ -36,7 +36,8 @@ struct SliderBuildRequest
 template <class View>
 std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const SliderBuildRequest& request);
 
-// Whether name is a slider element this library builds (exact comparison).
+// Whether name is a slider view element this library builds other than "slider" and "softbar"
+// (exact comparison): the builder asks it for the views its tag table does not list.
 bool IsSliderViewName(std::string_view name);
 
 // The composition of the view named viewName with the feature set of type; null when either is

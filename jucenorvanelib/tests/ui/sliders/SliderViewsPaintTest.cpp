@@ -27,12 +27,9 @@ protected:
         EXPECT_TRUE(BuildWithStore(element)) << mStoreBuilder->GetLastError();
         return dynamic_cast<S::SoftKnob&>(*Slider("k"));
     }
-    // The colour on the knob's ring at the value's angle, at the middle of the band.
     static juce::Colour RingPixel(S::SoftKnob& knob, float value, float radiusFactor = 1.0f)
     {
-        const float r = knob.RingRadius() * radiusFactor * (1.0f - 0.5f * knob.GetRingThickness());
-        const juce::Point<int> p = knob.PointAt(knob.AngleOf(value), r).roundToInt();
-        return UiTest::RenderSnapshot(knob).getPixelAt(p.x, p.y);
+        return KnobRingPixel(knob, value, radiusFactor);
     }
 };
 

@@ -4,9 +4,11 @@
 // interface builder into a root view, and the synthetic mouse events the slider tests send.
 
 #include "Widgets/Sliders/ISlider.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "ui/ParamBindingTestSupport.h"
 #include "ui/builder/ParamStoreBuilder.h"
+#include "ui/UiTestHarness.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <memory>
@@ -52,6 +54,15 @@ inline void SliderDrag(S::ISlider& slider, const std::vector<float>& offsets, ju
         slider.mouseDrag(SliderMouse(slider, at, mods, 1, {}, start));
     }
     slider.mouseUp(SliderMouse(slider, at, mods.withoutMouseButtons(), 1, {}, start));
+}
+
+// The colour on a knob's ring at a slider value, at the middle of the band (radiusFactor scales
+// the ring's radius first).
+inline juce::Colour KnobRingPixel(S::SoftKnob& knob, float value, float radiusFactor = 1.0f)
+{
+    const float r = knob.RingRadius() * radiusFactor * (1.0f - 0.5f * knob.GetRingThickness());
+    const juce::Point<int> p = knob.PointAt(knob.AngleOf(value), r).roundToInt();
+    return UiTest::RenderSnapshot(knob).getPixelAt(p.x, p.y);
 }
 
 inline void FillFixtureParams(UiTest::ParamStore& store)

@@ -3,10 +3,12 @@
 
 #include "MidiTestSupport.h"
 #include "SlidersBuildFixture.h"
+#include "ui/ImageTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct Look
     const char* element; // without title and position
     int w;
     int h;
+    const char* children = ""; // the element's parameter list, when it has one
 };
 
 // Each look of the family, shown plain, hovered, disabled and in MIDI learn.
@@ -39,6 +42,19 @@ const char* const kStates[] = {"plain", "hover", "disabled", "MIDI learn"};
 
 class SlidersGalleryTest : public BuildFixture
 {
+protected:
+    // A round picture for the image knob's centre: a lit disc on a transparent square.
+    std::string WriteCentrePicture() const
+    {
+        juce::Image disc(juce::Image::ARGB, 32, 32, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g(disc);
+            g.setGradientFill(juce::ColourGradient(juce::Colour(0xffd0d8e0), 10.0f, 8.0f, juce::Colour(0xff505860),
+                                                   24.0f, 28.0f, true));
+            g.fillEllipse(1.0f, 1.0f, 30.0f, 30.0f);
+        }
+        return mFolder.Write("gallery-centre.png", ImageTest::Encode(disc, juce::PNGImageFormat()));
+    }
 };
 
 TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
@@ -47,21 +63,42 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     mStore.mMidiManager = &manager;
     mStore.mParams[kSliderAmount].mValue = 0.3f;
     mStore.mParams[kSliderSteps].mValue = 0.5f;
+    // The tip region the highlight look shows, in its own data parameter.
+    mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+    mStore.mParams[20].mDataSize = 8;
+    const float region[2] = {0.55f, 0.8f};
+    mStore.mParams[20].mData.assign(reinterpret_cast<const std::uint8_t*>(region),
+                                    reinterpret_cast<const std::uint8_t*>(region) + 8);
+    const std::string imageKnob = R"(softimageknob param="Level" center-image=")" + WriteCentrePicture()
+                                  + R"(" center-image-relative-x="0.25" center-image-relative-y="0.25" )"
+                                    R"(center-image-relative-w="0.5" center-image-relative-h="0.5" center-value-color="#ff202020" )"
+                                    R"(center-size="0.5" ring-thickness="0.3" bg-color="#ff2a2f36" fg-color="#ff40a0ff")";
+    std::vector<Look> looks = kLooks;
+    looks.push_back({"image knob", imageKnob.c_str(), 60, 60});
+    looks.push_back({"sliding knob", R"(slidingknob param="Level" thumb-angle="0.4" bg-color="#ff2a2f36" fg-color="#ff6fe3a0")", 60, 60});
+    looks.push_back({"text slider", R"(textslider param="Cutoff" precision-displayed="0" display-unit="1" unit="Hz" bg-color="#ff2a2f36" hover-bg-color="#ff3a4048" text-color="#ffe6e6e6" text-size="12")", 80, 20});
+    looks.push_back({"curve slope", R"(curveslopeslider param="Level" text-color="#ffe6e6e6" curve-size="3" margin="4" bg-color="#ff2a2f36")", 40, 40});
+    looks.push_back({"tip region", R"(softknob type="highlight" param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" highlight-color="#ffffe040")",
+                     60, 60, R"(<multiple_params param="Region" title="highlighted-region"/>)"});
     std::string description;
     const int tileW = 100;
-    const int tileH = 64;
-    for (std::size_t row = 0; row < kLooks.size(); ++row)
+    // Every row fits the 600-pixel root: a look taller than its tile is drawn at the tile's size.
+    const int tileH = 41;
+    for (std::size_t row = 0; row < looks.size(); ++row)
         for (int column = 0; column < 4; ++column)
         {
-            const Look& look = kLooks[row];
-            const int x = 110 + column * tileW + (tileW - look.w) / 2;
+            const Look& look = looks[row];
+            const int h = std::min(look.h, tileH - 2);
+            const int w = look.w == look.h ? h : look.w;
+            const int x = 110 + column * tileW + (tileW - w) / 2;
             const int y = 10 + static_cast<int>(row) * tileH;
             description += "<" + std::string(look.element) + " title=\"" + look.caption + " " + kStates[column]
                            + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" w=\""
-                           + std::to_string(look.w) + "\" h=\"" + std::to_string(look.h) + "\"/>";
+                           + std::to_string(w) + "\" h=\"" + std::to_string(h) + "\">" + look.children
+                           + "</" + std::string(look.element).substr(0, std::string(look.element).find(' ')) + ">";
         }
     ASSERT_TRUE(BuildWithStore(description)) << mStoreBuilder->GetLastError();
-    for (const Look& look : kLooks)
+    for (const Look& look : looks)
     {
         const std::string name = look.caption;
         Slider(name + " hover")->SetForcedHover(true);
@@ -69,7 +106,7 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
         Slider(name + " MIDI learn")->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
     }
     const int width = 110 + 4 * tileW;
-    const int height = 10 + static_cast<int>(kLooks.size()) * tileH;
+    const int height = 10 + static_cast<int>(looks.size()) * tileH;
     juce::Image page(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     {
         juce::Graphics g(page);
@@ -79,8 +116,8 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
         g.setFont(10.0f);
         for (int column = 0; column < 4; ++column)
             g.drawText(kStates[column], 110 + column * tileW, 0, tileW, 10, juce::Justification::centred);
-        for (std::size_t row = 0; row < kLooks.size(); ++row)
-            g.drawText(kLooks[row].caption, 4, 10 + static_cast<int>(row) * tileH, 104, 60,
+        for (std::size_t row = 0; row < looks.size(); ++row)
+            g.drawText(looks[row].caption, 4, 10 + static_cast<int>(row) * tileH, 104, tileH - 4,
                        juce::Justification::centredLeft, true);
     }
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)

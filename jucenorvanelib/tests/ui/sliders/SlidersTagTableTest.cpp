@@ -1,8 +1,10 @@
 #include "DeclarativeUI/AttributesMap.h"
 #include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/ImageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,14 @@ using namespace SlidersTest;
 
 class SlidersTagTableTest : public BuildFixture
 {
+protected:
+    // What a view needs besides its parameter: the image knob its centre picture.
+    std::string ViewAttributes(const std::string& view) const
+    {
+        if (view != "softimageknob")
+            return "";
+        return R"( center-image=")" + mFolder.Write("centre.png", ImageTest::Png(8, 8)) + R"(")";
+    }
 };
 
 // Every slider element built through the real builder, build after build: the element (or the
@@ -69,6 +79,27 @@ TEST_F(SlidersTagTableTest, EveryTagBuildsItsComposition)
     EXPECT_FLOAT_EQ(Slider("knob")->GetSliderValue(-1), 0.25f);
 }
 
+// The views the tag table does not list reach the slider creator through the builder's slider
+// hook, by their own element name or as the "view" of a "slider".
+TEST_F(SlidersTagTableTest, TheImageKnobIsBuiltByItsNameAndAsASliderView)
+{
+    const std::string image = ViewAttributes("softimageknob");
+    ASSERT_TRUE(BuildWithStore(R"(<softimageknob title="own" param="Level" w="40" h="40")" + image
+                               + R"(/><slider title="viewed" view="softimageknob" type="discretized" param="Level" w="40" h="40")"
+                               + image + "/>"))
+        << mStoreBuilder->GetLastError();
+    for (const char* name : {"own", "viewed"})
+    {
+        SCOPED_TRACE(name);
+        auto* knob = dynamic_cast<S::SoftImageKnob*>(Slider(name));
+        ASSERT_NE(knob, nullptr);
+        EXPECT_EQ(knob->GetAttributesMap().GetName(), "softimageknob");
+        EXPECT_NE(knob->GetAttributesMap().Find("bg-image-color"), nullptr);
+        EXPECT_NE(knob->GetAttributesMap().Find("ring-thickness"), nullptr) << "the knob's own schema is chained";
+    }
+    EXPECT_EQ(Slider("viewed")->GetFeatureTypeName(), "discretized");
+}
+
 TEST_F(SlidersTagTableTest, UnknownViewsAndTypeWordsAreRefused)
 {
     struct Case
@@ -117,17 +148,22 @@ TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
 // the schema's read-only "type" say which composition it is, one class per pair.
 TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
 {
-    const std::vector<std::string> views{"slider", "softknob", "softbar"};
+    const std::vector<std::string> views{"slider", "softknob", "softbar", "softimageknob", "slidingknob", "textslider", "curveslopeslider"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
-                                         "hiddenandvarying", "magnetichiddenandvarying"};
+                                         "hiddenandvarying", "magnetichiddenandvarying", "ghost", "highlight", "autofade"};
+    // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
+    mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+    mStore.mParams[20].mDataSize = 8;
+    mStore.mParams[20].mData.assign(8, 0);
     std::string all;
     for (const std::string& view : views)
         for (const std::string& type : types)
-            all += "<" + view + " title=\"" + view + "-" + type + "\" type=\"" + type
+            all += "<" + view + ViewAttributes(view) + " title=\"" + view + "-" + type + "\" type=\"" + type
                    + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
-                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/></)"
+                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/>)"
+                   + R"(<multiple_params param="Region" title="highlighted-region"/></)"
                    + view + ">";
     ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
     std::set<std::type_index> classes;

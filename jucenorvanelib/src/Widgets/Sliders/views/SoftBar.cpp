@@ -305,3 +305,61 @@ void SoftBar::PaintBackground(juce::Graphics& g)
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+juce::Rectangle<float> SoftBar::SpanBounds(float from, float to) const
+{
+    const float lo = std::clamp(std::min(from, to), 0.0f, 1.0f);
+    const float hi = std::clamp(std::max(from, to), 0.0f, 1.0f);
+    const juce::Rectangle<float> r = GetInnerBounds();
+    if (IsHorizontal())
+        return {r.getX() + r.getWidth() * lo, r.getY(), r.getWidth() * (hi - lo), r.getHeight()};
+    return {r.getX(), r.getBottom() - r.getHeight() * hi, r.getWidth(), r.getHeight() * (hi - lo)};
+}
+
+void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                               float value, float span)
+{
+    g.setColour(base.overlaidWith(overlay));
+    g.fillRect(SpanBounds(value, value + span));
+    if (symmetric)
+        g.fillRect(SpanBounds(value, value - span));
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+void SoftBar::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
+                              float from, float to)
+{
+    if (!(from <= to))
+        return;
+    const juce::Colour shown = base.overlaidWith(colour);
+    const juce::Rectangle<float> span = SpanBounds(from, to);
+    if (look.mHalo)
+    {
+        g.setColour(shown.withMultipliedAlpha(0.35f));
+        g.fillRect(span);
+    }
+    // A third of the track's breadth leaves the value's fill readable beside the tip.
+    g.setColour(shown);
+    g.fillRect(IsHorizontal() ? span.withTrimmedTop(span.getHeight() * 2.0f / 3.0f)
+                              : span.withWidth(span.getWidth() / 3.0f));
+    if (!look.mEndMarks)
+        return;
+    const float mark = 1.0f;
+    if (IsHorizontal())
+    {
+        g.fillRect(span.withWidth(mark));
+        g.fillRect(span.withTrimmedLeft(std::max(0.0f, span.getWidth() - mark)));
+    }
+    else
+    {
+        g.fillRect(span.withHeight(mark));
+        g.fillRect(span.withTrimmedTop(std::max(0.0f, span.getHeight() - mark)));
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -34,6 +34,15 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
+    // A span from value over span (either way) across the track: ghosts and markers.
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
+    // A highlighted range: a band along the track's inner edge (the left or the bottom third),
+    // end marks across the track.
+    void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
+                         float to) override;
+    // The track's part between two slider values.
+    juce::Rectangle<float> SpanBounds(float from, float to) const;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -342,6 +343,7 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
     const bool enabled = !IsDisabledInTree();
     const float t = GetRingThickness();
     const float v = ShownValue();
+    PaintKnobImages(g);
     if (mMaxAngleColor.getAlpha() != 0)
     {
         DrawRingArc(g, mMaxAngleColor, {0.0f, 0.016f, 1.15f + 1.5f * t, 1.5f * t, true, false});
@@ -381,6 +383,13 @@ void SoftKnob::PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled)
         g.setColour(enabled ? fill : fill.overlaidWith(GetDisableOverlayColour()));
         g.fillEllipse(juce::Rectangle<float>(2.0f * r, 2.0f * r).withCentre(c));
     }
+    PaintCenterValue(g);
+}
+
+void SoftKnob::PaintCenterValue(juce::Graphics& g)
+{
+    const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
+    const float r = half * GetCenterSize() * Resolved(mRadius, mHoverRadius);
     if (!IsSetColour(mCenterValueColor) || r <= 0.0f)
         return;
     // The pointer: from the inset start towards the centre, blended from the low to the high colour
@@ -427,6 +436,61 @@ void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colo
     path.addCentredArc(cx, cy, r, r, 0.0f, a0, a1, false);
     g.setColour(colour);
     g.strokePath(path, juce::PathStrokeType(RingRadius() * t));
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
+                               float from, float to)
+{
+    if (getWidth() <= 0 || getHeight() <= 0 || !(from <= to))
+        return;
+    const float lo = std::clamp(from, 0.0f, 1.0f);
+    const float hi = std::clamp(to, 0.0f, 1.0f);
+    const float a0 = AngleOf(lo);
+    const float a1 = AngleOf(hi);
+    const float cx = static_cast<float>(getWidth()) * 0.5f;
+    const float cy = static_cast<float>(getHeight()) * 0.5f;
+    const float R = RingRadius();
+    const float t = GetRingThickness();
+    const float inner = R * (1.0f - t);
+    const juce::Colour shown = base.overlaidWith(colour);
+    if (look.mHalo)
+    {
+        juce::Path veil;
+        veil.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - t);
+        g.setColour(shown.withMultipliedAlpha(0.35f));
+        g.fillPath(veil);
+    }
+    const float outer = inner + 0.4f * R * t;
+    juce::Path band;
+    band.addPieSegment(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer, a0, a1, inner / outer);
+    g.setColour(shown);
+    g.fillPath(band);
+    if (!look.mEndMarks)
+        return;
+    const float width = std::max(1.0f, 0.04f * R);
+    for (const float a : {a0, a1})
+        g.drawLine(juce::Line<float>(PointAt(a, inner), PointAt(a, R)), width);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                                float value, float span)
+{
+    const juce::Colour colour = base.overlaidWith(overlay);
+    const float t = GetRingThickness();
+    // Dots would mark the steps, not the span: the marker is always a band.
+    const bool discrete = std::exchange(mRingDiscrete, false);
+    DrawRingArc(g, colour, {value, span, 1.0f, t});
+    if (symmetric)
+        DrawRingArc(g, colour, {value, -span, 1.0f, t});
+    mRingDiscrete = discrete;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

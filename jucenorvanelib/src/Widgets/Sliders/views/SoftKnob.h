@@ -34,6 +34,13 @@ public:
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
     void PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value) override;
+    // A span from value over span (either way), on the ring band: ghosts and markers.
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
+    // A highlighted range: a band along the inner edge of the ring, where it leaves the value arc
+    // readable; end marks across the ring; hovered, a veil over the whole ring span.
+    void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
+                         float to) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
     bool AllowFeatureMouseHandling() override { return mFeaturesInterceptCenter || !mHasCenter || mMouseZone != 0; }
 
@@ -66,7 +73,13 @@ protected:
     // Draws one ring element: a band (or its outline) between two values, dots in stepped mode.
     void DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& arc);
     virtual void PaintRingBackground(juce::Graphics& g);
+    // Pictures under the ring; the vector knob has none.
+    virtual void PaintKnobImages(juce::Graphics& /*g*/) {}
     virtual void PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled);
+    // The centre's value pointer, in pointer colours (those of the centre disc's look).
+    void PaintCenterValue(juce::Graphics& g);
+    // 0 centre, 1 the ring a feature claims, 2 the whole knob.
+    int GetMouseZone() const { return mMouseZone; }
     virtual void PaintCenterText(juce::Graphics& g);
     bool IsKnobHovered() const;
     float Resolved(float base, float hover) const;

@@ -1,0 +1,433 @@
+// The text slider: its value text and its typed entry.
+
+#include "Widgets/Sliders/views/TextSlider.h"
+
+#include "CException.h"
+#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/MidiAssignable.h"
+#include "Widgets/SliderValues.h"
+#include "Widgets/Sliders/SliderAttributeReader.h"
+
+#include <math/ArithmeticExpression.h>
+#include <stlutils/ValueFormatting.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+namespace {
+
+constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/TextSlider";
+
+} // namespace
+
+TextSlider::TextSlider(const std::string& name, const ISliderAttribute& attributes,
+                       DeclarativeUI::IParameterControllerGenerator* generator,
+                       const std::vector<std::uint32_t>& paramIds)
+    : ISlider(name, attributes, generator, paramIds), mTextEditor(std::make_unique<juce::TextEditor>())
+{
+    mTextEditor->addListener(this);
+    addChildComponent(*mTextEditor, -1);
+}
+
+TextSlider::~TextSlider()
+{
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    mTextEditor->removeListener(this);
+}
+
+// ---------------------------------------------------------------- attributes
+
+void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared)
+{
+    const SliderAttributeReader r(node, shared);
+    mDisplayMapping = r.Bool("display-mapping", mDisplayMapping);
+    if (mDisplayMapping)
+    {
+        mDisplayUnit = r.Bool("display-unit", mDisplayUnit);
+        if (r.Has("display-unit"))
+            mUnit = r.Text("unit", mUnit);
+    }
+    mDisplayParamText = r.Bool("display-param-text", mDisplayParamText);
+    mPrecision = static_cast<unsigned>(std::clamp(r.Int("precision-displayed", 3), 0, 9));
+    mKbdEditable = r.Bool("kbd-editable", mKbdEditable);
+    mTextPrefix = r.Text("text-prefix", mTextPrefix);
+    mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
+    const std::string name = getName().toStdString();
+    const rapidxml::xml_node<>* holder = node->first_attribute("text-for-value") != nullptr ? node : r.Style();
+    for (const auto* a = holder != nullptr ? holder->first_attribute("text-for-value") : nullptr; a != nullptr;
+         a = a->next_attribute("text-for-value"))
+    {
+        const std::string text(a->value(), a->value_size());
+        const std::size_t split = text.find(';');
+        if (split == std::string::npos)
+            throw CException("text-for-value attribute malformed in " + name + ". Should be 'value_in_float;text'.",
+                             kSource, __LINE__);
+        const std::string key = text.substr(0, split);
+        const double value = ArithmeticExpression(key).Evaluate(shared.GetNumericConstants());
+        mTextsForValues[static_cast<float>(value)] = text.substr(split + 1);
+    }
+}
+
+const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
+{
+    static const DeclarativeUI::AttributesMap map = [this] {
+        DeclarativeUI::AttributesMap built("textslider", ISlider::GetAttributesMap());
+        built.DefReadWrite("display-mapping", &TextSlider::mDisplayMapping, true);
+        built.DefReadWrite("display-unit", &TextSlider::mDisplayUnit, false);
+        built.DefReadWrite("unit", &TextSlider::mUnit, std::string());
+        built.DefReadWrite("text-prefix", &TextSlider::mTextPrefix, std::string());
+        built.DefReadWrite("kbd-editable", &TextSlider::mKbdEditable, true);
+        return built;
+    }();
+    return map;
+}
+
+void TextSlider::UpdateAfterChildrenLoading()
+{
+    ISlider::UpdateAfterChildrenLoading();
+    // The entry field takes the value text's look, on a transparent ground.
+    const auto& text = GetCurrentDrawable().GetTextPart();
+    const juce::Colour colour = text.GetColour();
+    mTextEditor->setInputRestrictions(6, kTypedCharacters);
+    mTextEditor->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00FFFFFF));
+    for (const int id : {static_cast<int>(juce::TextEditor::textColourId), static_cast<int>(juce::TextEditor::highlightColourId),
+                         static_cast<int>(juce::TextEditor::outlineColourId), static_cast<int>(juce::CaretComponent::caretColourId)})
+        mTextEditor->setColour(id, colour);
+    mTextEditor->setColour(juce::TextEditor::focusedOutlineColourId, colour);
+    mTextEditor->setColour(juce::TextEditor::highlightedTextColourId, GetBackground().GetColour());
+    mTextEditor->setColour(juce::TextEditor::shadowColourId, juce::Colour(0x00FFFFFF));
+    mTextEditor->setJustification(juce::Justification(text.GetJustification()));
+    mTextEditor->applyFontToAllText(text.GetFont(), true);
+    AnalyseValueNames();
+    OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
+}
+
+// ---------------------------------------------------------------- value text
+
+int TextSlider::ShownParamId() const
+{
+    const std::size_t index = GetParamIdxToPaint();
+    return index < GetNumEntries() ? static_cast<int>(GetParamIdFromIdx(index)) : -1;
+}
+
+std::string TextSlider::ValueText(int paramId, float v) const
+{
+    if (!mDisplayMapping)
+        return stlutils::FormatValueWithPrecision(static_cast<std::int32_t>(mPrecision), v);
+    if (const auto found = mTextsForValues.find(v); found != mTextsForValues.end())
+        return found->second;
+    const auto* controller = ControllerOf(paramId);
+    if (controller == nullptr)
+        return {};
+    if (mDisplayParamText)
+        return controller->GetValueText();
+    std::string text;
+    if (controller->IsDiscrete())
+    {
+        const auto& names = controller->GetValueNames();
+        const int i = controller->GetDiscreteIndex();
+        text = i >= 0 && static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : "";
+    }
+    else
+        text = stlutils::FormatValueWithPrecision(
+            static_cast<std::int32_t>(mPrecision),
+            SliderValues::MappedValue(controller->GetValueMapping(), controller->GetValue()));
+    const std::string unit = !mUnit.empty() ? mUnit : controller->GetUnitText();
+    if (mDisplayUnit && !unit.empty())
+        text += " " + unit;
+    return text;
+}
+
+void TextSlider::OnParamValueChanged(std::uint32_t paramId)
+{
+    const float last = mLastShownValue;
+    ISlider::OnParamValueChanged(paramId);
+    const int shown = ShownParamId();
+    const int changed = static_cast<int>(paramId);
+    if (shown == -1 || (changed != shown && changed != -1))
+        return;
+    const float v = GetSliderValue(shown);
+    if (v == last && !GetText().empty())
+        return;
+    mLastShownValue = v;
+    const std::string text = ValueText(shown, v);
+    SetText(mTextPrefix.empty() ? text : mTextPrefix + text);
+    repaint();
+}
+
+void TextSlider::SetParamIdxToPaint(std::size_t index)
+{
+    ISlider::SetParamIdxToPaint(index);
+    mLastShownValue = -1.0f;
+    AnalyseValueNames();
+    OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
+}
+
+void TextSlider::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    PaintFocusFrame(g);
+    if (!IsDisabledInTree() || GetReactToMouseWhenDisabled())
+    {
+        const std::size_t index = GetParamIdxToPaint();
+        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
+            if (const juce::Colour overlay = assignable->GetOverlayColour(); overlay.getAlpha() != 0)
+            {
+                g.setColour(overlay);
+                g.fillRect(getLocalBounds());
+            }
+    }
+    PaintDisabledOverlay(g);
+}
+
+void TextSlider::PaintFocusFrame(juce::Graphics& g)
+{
+    // Corner marks show where typing goes; a rounded look would cut them off.
+    if (!mHasFocus || mEditorShown || GetCurrentDrawable().GetScaledCornerSize() > 0.0f)
+        return;
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float b = 0.15f * h;
+    juce::Path marks;
+    const auto corner = [&](juce::Point<float> a, juce::Point<float> c, juce::Point<float> e) {
+        marks.startNewSubPath(a);
+        marks.lineTo(c);
+        marks.lineTo(e);
+    };
+    corner({0.0f, b}, {0.0f, 0.0f}, {b, 0.0f});
+    corner({w - b, 0.0f}, {w, 0.0f}, {w, b});
+    corner({w, 0.85f * h}, {w, h}, {w - b, h});
+    corner({b, h}, {0.0f, h}, {0.0f, 0.85f * h});
+    g.setColour(GetCurrentDrawable().GetTextPart().GetColour());
+    g.strokePath(marks, juce::PathStrokeType(1.0f));
+}
+
+void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
+                                  float /*value*/, float span)
+{
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float half = w * 0.5f - 1.0f;
+    g.setColour(base.overlaidWith(overlay));
+    const auto bar = [&](float thickness, float delta) {
+        const float length = half * delta;
+        g.fillRect(juce::Rectangle<float>(w * 0.5f + std::min(length, 0.0f), h - thickness - 1.0f, std::fabs(length),
+                                          thickness));
+    };
+    bar(mSpanHeight * h, span);
+    if (symmetric)
+        bar(mSpanHeight * h * 0.5f, -span);
+}
+
+// ---------------------------------------------------------------- value names
+
+void TextSlider::AnalyseValueNames()
+{
+    mValueNamesOrder = 0;
+    mValueNamesNumeric = false;
+    const auto* controller = ControllerOf(ShownParamId());
+    if (controller == nullptr || !controller->IsDiscrete())
+        return;
+    const auto& names = controller->GetValueNames();
+    if (names.empty())
+        return;
+    bool increasing = true;
+    bool decreasing = true;
+    double previous = 0.0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        const juce::String name = juce::String::fromUTF8(names[i].c_str()).trim();
+        // A number, possibly signed, with nothing after it but blanks.
+        if (name.isEmpty() || !name.containsOnly("-+.0123456789eE"))
+            return;
+        const double value = name.getDoubleValue();
+        if (i > 0)
+        {
+            increasing = increasing && value > previous;
+            decreasing = decreasing && value < previous;
+        }
+        previous = value;
+    }
+    mValueNamesNumeric = true;
+    mValueNamesOrder = names.size() < 2 ? 0 : increasing ? 1 : decreasing ? 2 : 0;
+}
+
+int TextSlider::NameIndexFor(const std::vector<std::string>& names, double typed) const
+{
+    const auto valueAt = [&](std::size_t i) { return static_cast<float>(juce::String(names[i]).getDoubleValue()); };
+    const float v = static_cast<float>(typed);
+    const int n = static_cast<int>(names.size());
+    if (mValueNamesOrder == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            if (valueAt(static_cast<std::size_t>(i)) == v)
+                return i;
+        return -1;
+    }
+    // The first name at or past the number in the names' own order; the last one when none is.
+    int lo = 0;
+    int hi = n;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const float m = valueAt(static_cast<std::size_t>(mid));
+        if (mValueNamesOrder == 1 ? m >= v : m <= v)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return std::min(lo, n - 1);
+}
+
+// ---------------------------------------------------------------- typed entry
+
+bool TextSlider::CommitTypedText(const std::string& typed)
+{
+    const int id = ShownParamId();
+    const auto* controller = ControllerOf(id);
+    if (controller == nullptr)
+    {
+        ShowTextEditor(false);
+        return true;
+    }
+    const double number = juce::String::fromUTF8(typed.c_str()).getDoubleValue();
+    float position = 0.0f;
+    if (!controller->IsDiscrete())
+    {
+        const MappingTools::PotardMappingHolder& mapping = GetMappingOf(id);
+        const float lo = std::min(mapping.GetMin(), mapping.GetMax());
+        const float hi = std::max(mapping.GetMin(), mapping.GetMax());
+        const float plain = std::clamp(static_cast<float>(number), lo, hi);
+        position = std::clamp(SliderValues::PositionOfValue(mapping, plain), 0.0f, 1.0f);
+    }
+    else
+    {
+        const auto& names = controller->GetValueNames();
+        const int n = std::max(controller->GetNbDiscreteValues(), 1);
+        int index = 0;
+        if (!mValueNamesNumeric)
+            index = std::max(static_cast<int>(number), 0);
+        else if ((index = NameIndexFor(names, number)) < 0)
+            return false;
+        position = n == 1 ? 0.0f : std::min(static_cast<float>(index) / static_cast<float>(n - 1), 1.0f);
+    }
+    // The number is the parameter's: a reversed slider shows it the other way round.
+    SetValueAsOneGesture(id, IsReversed() ? 1.0f - position : position);
+    ShowTextEditor(false);
+    return true;
+}
+
+void TextSlider::ShowTextEditor(bool show)
+{
+    mEditorShown = show;
+    // The value text hides under the field; the looks of the other states inherit it.
+    if (GetTextDisplay() == show)
+        GetAttributesMap().GetAttributeAccessor("text-display").setter(*this, !show);
+    mTextEditor->setWantsKeyboardFocus(show);
+    mTextEditor->setVisible(show);
+    mTextEditor->setInterceptsMouseClicks(show, show);
+    mTextEditor->setCaretVisible(show);
+    if (show)
+    {
+        if (mTextEditor->isShowing())
+            mTextEditor->grabKeyboardFocus();
+    }
+    else
+    {
+        mTextEditor->clear();
+        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        mHasFocus = false;
+    }
+    repaint();
+}
+
+void TextSlider::OpenEditor()
+{
+    mTextEditor->setBounds(getLocalBounds());
+    auto font = GetCurrentDrawable().GetTextPart().GetFont();
+    font.setHeight(std::clamp(font.getHeight(), 0.1f, std::min(10000.0f, static_cast<float>(getHeight()) + 2.0f)));
+    mTextEditor->applyFontToAllText(font, true);
+    ShowTextEditor(true);
+}
+
+bool TextSlider::HandleMouseEvent(int kind, const juce::MouseEvent&, int&)
+{
+    if (kind != kMousePress || !mKbdEditable)
+        return false;
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (mHasFocus && (focused == this || isParentOf(focused)))
+        return false;
+    mTextEditor->clear();
+    setWantsKeyboardFocus(true);
+    if (isShowing())
+        grabKeyboardFocus();
+    mHasFocus = true;
+    repaint();
+    return false;
+}
+
+bool TextSlider::keyPressed(const juce::KeyPress& key)
+{
+    if (mKbdEditable && mHasFocus && !mEditorShown)
+    {
+        const juce::String typed = juce::String::charToString(key.getTextCharacter()).retainCharacters(kTypedCharacters);
+        const bool plainReturn = key.getKeyCode() == juce::KeyPress::returnKey
+                                 && !key.getModifiers().isAnyModifierKeyDown();
+        if (typed.isNotEmpty())
+        {
+            // The first character opens the field and is its first character.
+            OpenEditor();
+            mTextEditor->insertTextAtCaret(typed);
+            return true;
+        }
+        if (key.getKeyCode() == juce::KeyPress::escapeKey || plainReturn)
+            return mTextEditor->keyPressed(key);
+        ShowTextEditor(false);
+    }
+    return SmartComponent::keyPressed(key);
+}
+
+void TextSlider::focusGained(FocusChangeType cause)
+{
+    mHasFocus = true;
+    SmartComponent::focusGained(cause);
+}
+
+void TextSlider::focusLost(FocusChangeType cause)
+{
+    // Focus moving into the entry field is no loss of the entry.
+    if (!mEditorShown)
+        mHasFocus = false;
+    SmartComponent::focusLost(cause);
+}
+
+void TextSlider::textEditorTextChanged(juce::TextEditor&)
+{
+    if (mHasFocus && !mEditorShown)
+        OpenEditor();
+}
+
+void TextSlider::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (!mEditorShown)
+        return;
+    DeclarativeUI::GuiBorder::Run("TextSlider::commit", [&] { CommitTypedText(mTextEditor->getText().toStdString()); });
+}
+
+void TextSlider::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    ShowTextEditor(false);
+}
+
+void TextSlider::textEditorFocusLost(juce::TextEditor&)
+{
+    ShowTextEditor(false);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

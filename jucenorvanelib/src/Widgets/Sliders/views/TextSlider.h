@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Widgets/Sliders/ISlider.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+// The slider that shows its parameter as text ("textslider"): it drags, wheels and resets like
+// every slider and paints the component's own look with the value text (mapped with its unit, the
+// parameter's own text, a value name, a fixed text for a value, or the plain position). Once a
+// press gave it the keyboard focus, typing a digit, a point or a minus opens an entry field over
+// the text: Return writes the number through the parameter's mapping as one gesture, Escape, a
+// focus change or another key cancels.
+//
+// Thread: the message thread only.
+class TextSlider : public ISlider, public juce::TextEditor::Listener
+{
+public:
+    static constexpr const char* kTypedCharacters = "-0.123456789";
+
+    TextSlider(const std::string& name, const ISliderAttribute& attributes,
+               DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::uint32_t>& paramIds);
+    ~TextSlider() override;
+
+    // Throws CException for a malformed "text-for-value" ("<value>;<text>").
+    void SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared) override;
+    std::string_view GetViewTypeName() const override { return "textslider"; }
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
+    void UpdateAfterChildrenLoading() override;
+    void OnParamValueChanged(std::uint32_t paramId) override;
+    void SetParamIdxToPaint(std::size_t index) override;
+    void PaintBackground(juce::Graphics& g) override;
+    // A span bar along the bottom edge from the middle, span of half the width (either way).
+    void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
+                          float span) override;
+    bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
+
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+
+    // Writes the typed number to the shown parameter and closes the entry; false (the entry stays
+    // open) when a parameter of unordered numeric value names has no name of that number.
+    bool CommitTypedText(const std::string& text);
+    void ShowTextEditor(bool show);
+    bool IsEditorShown() const { return mEditorShown; }
+    bool HasTextFocus() const { return mHasFocus; }
+    juce::TextEditor& GetTextEditor() { return *mTextEditor; }
+    // 0 unordered, 1 increasing, 2 decreasing numeric value names.
+    int GetValueNamesOrder() const { return mValueNamesOrder; }
+    bool AreValueNamesNumeric() const { return mValueNamesNumeric; }
+
+private:
+    std::string ValueText(int paramId, float v) const;
+    void PaintFocusFrame(juce::Graphics& g);
+    void AnalyseValueNames();
+    void OpenEditor();
+    int ShownParamId() const;
+    // The position of the value name that a typed number chooses; -1 when none.
+    int NameIndexFor(const std::vector<std::string>& names, double typed) const;
+
+    bool mDisplayMapping = true;
+    bool mDisplayUnit = false;
+    std::string mUnit;
+    bool mDisplayParamText = false;
+    unsigned mPrecision = 3;
+    bool mKbdEditable = true;
+    std::string mTextPrefix;
+    std::map<float, std::string> mTextsForValues;
+    std::unique_ptr<juce::TextEditor> mTextEditor;
+    bool mEditorShown = false;
+    bool mHasFocus = false;
+    bool mValueNamesNumeric = false;
+    int mValueNamesOrder = 0;
+    float mLastShownValue = -1.0f;
+    float mSpanHeight = 0.2f;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

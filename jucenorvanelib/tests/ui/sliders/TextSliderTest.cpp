@@ -1,0 +1,190 @@
+#include "Widgets/Sliders/views/TextSlider.h"
+
+#include "SlidersBuildFixture.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SlidersTest;
+
+constexpr std::uint32_t kOctaves = 30;  // value names 1 2 4 8
+constexpr std::uint32_t kShuffled = 31; // value names 3 1 2
+
+class TextSliderTest : public BuildFixture
+{
+protected:
+    TextSliderTest()
+    {
+        mStore.mParams[kOctaves] = UiTest::NamedParam("Octaves", 0.0f, 0.0f);
+        mStore.mParams[kOctaves].mItems = {"1", "2", "4", "8"};
+        mStore.mParams[kShuffled] = UiTest::NamedParam("Shuffled", 0.0f, 0.0f);
+        mStore.mParams[kShuffled].mItems = {"3", "1", "2"};
+    }
+    S::TextSlider& Build(const std::string& param, const std::string& attributes = "")
+    {
+        EXPECT_TRUE(BuildWithStore(R"(<textslider title="t" param=")" + param + R"(" x="0" y="0" w="60" h="20" )"
+                                   + attributes + "/>"))
+            << mStoreBuilder->GetLastError();
+        return dynamic_cast<S::TextSlider&>(*Slider("t"));
+    }
+    // A press on the field, then the keys typed and Return; the press's own gesture is not kept.
+    void Type(S::TextSlider& t, const std::string& keys)
+    {
+        t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+        t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+        ASSERT_TRUE(t.HasTextFocus());
+        mStore.mGestures.clear();
+        for (const char c : keys)
+            if (t.IsEditorShown())
+                t.GetTextEditor().insertTextAtCaret(juce::String::charToString(c));
+            else
+                t.keyPressed(juce::KeyPress(c, {}, static_cast<juce::juce_wchar>(c)));
+        t.textEditorReturnKeyPressed(t.GetTextEditor());
+    }
+};
+
+TEST_F(TextSliderTest, TheTextShowsTheValueAsTheAttributesAsk)
+{
+    struct Case
+    {
+        std::string param;
+        float value;
+        std::string attributes;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"Cutoff", 0.5f, "", "10010.000"},
+        {"Cutoff", 0.5f, R"(precision-displayed="0")", "10010"},
+        {"Cutoff", 0.5f, R"(precision-displayed="0" display-unit="1" unit="Hz")", "10010 Hz"},
+        {"Cutoff", 0.5f, R"(precision-displayed="1" text-prefix="f ")", "f 10010.0"},
+        {"Cutoff", 0.5f, R"(display-mapping="0")", "0.500"},
+        {"Cutoff", 0.5f, R"(text-for-value="0.5;Half")", "Half"},
+        {"Cutoff", 0.25f, R"(text-for-value="0.5;Half")", "5015.000"},
+        {"Steps", 0.5f, "", "c"},
+        {"Level", 0.25f, R"(reverse="1" display-mapping="0" precision-displayed="2")", "0.75"},
+    };
+    for (const Case& c : cases)
+    {
+        for (auto& [id, p] : mStore.mParams)
+            if (p.mName == c.param)
+                p.mValue = c.value;
+        S::TextSlider& t = Build(c.param, c.attributes);
+        EXPECT_EQ(t.GetText(), c.text) << c.param << " " << c.attributes;
+    }
+}
+
+TEST_F(TextSliderTest, HostChangesRewriteTheText)
+{
+    S::TextSlider& t = Build("Cutoff", R"(precision-displayed="0")");
+    mStore.SetFromHost(kSliderCutoff, 0.0f);
+    EXPECT_EQ(t.GetText(), "20");
+    mStore.SetFromHost(kSliderCutoff, 1.0f);
+    EXPECT_EQ(t.GetText(), "20000");
+}
+
+TEST_F(TextSliderTest, ATypedNumberReachesTheParameterThroughItsMappingAsOneGesture)
+{
+    S::TextSlider& t = Build("Cutoff", R"(precision-displayed="0")");
+    Type(t, "440");
+    EXPECT_FALSE(t.IsEditorShown());
+    EXPECT_NEAR(mStore.mParams[kSliderCutoff].mValue, (440.0f - 20.0f) / 19980.0f, 1e-5f);
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{kSliderCutoff, true}, {kSliderCutoff, false}}));
+    // Beyond the range: the range's end.
+    Type(t, "99999");
+    EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 1.0f);
+    Type(t, "-5");
+    EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 0.0f);
+}
+
+TEST_F(TextSliderTest, AReversedSliderWritesTheTypedNumberUnreversed)
+{
+    S::TextSlider& t = Build("Cutoff", R"(reverse="1")");
+    Type(t, "20000");
+    EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 1.0f);
+}
+
+TEST_F(TextSliderTest, DiscreteParametersTakeAnIndexOrTheNameOfTheNumber)
+{
+    struct Case
+    {
+        std::string param;
+        std::uint32_t id;
+        std::string typed;
+        float expected;
+    };
+    const std::vector<Case> cases{
+        {"Steps", kSliderSteps, "2", 0.5f},       // names a..e: an index
+        {"Steps", kSliderSteps, "9", 1.0f},       // past the last index
+        {"Octaves", kOctaves, "3", 2.0f / 3.0f},  // increasing names: the first at or above 3 is 4
+        {"Octaves", kOctaves, "100", 1.0f},       // none: the last name
+        {"Shuffled", kShuffled, "2", 1.0f},       // unordered: the name equal to the number
+    };
+    for (const Case& c : cases)
+    {
+        S::TextSlider& t = Build(c.param);
+        Type(t, c.typed);
+        EXPECT_NEAR(mStore.mParams[c.id].mValue, c.expected, 1e-5f) << c.param << " typed " << c.typed;
+    }
+    S::TextSlider& t = Build("Octaves");
+    EXPECT_TRUE(t.AreValueNamesNumeric());
+    EXPECT_EQ(t.GetValueNamesOrder(), 1);
+}
+
+TEST_F(TextSliderTest, ANumberNoUnorderedNameHasLeavesTheEntryOpen)
+{
+    S::TextSlider& t = Build("Shuffled");
+    EXPECT_EQ(t.GetValueNamesOrder(), 0);
+    mStore.mParams[kShuffled].mValue = 0.5f;
+    Type(t, "5");
+    EXPECT_TRUE(t.IsEditorShown());
+    EXPECT_FLOAT_EQ(mStore.mParams[kShuffled].mValue, 0.5f);
+    t.textEditorEscapeKeyPressed(t.GetTextEditor());
+    EXPECT_FALSE(t.IsEditorShown());
+}
+
+TEST_F(TextSliderTest, OnlyTypedNumberKeysOpenTheEntryAndNothingOpensWithoutFocus)
+{
+    S::TextSlider& t = Build("Cutoff");
+    t.keyPressed(juce::KeyPress('4', {}, '4'));
+    EXPECT_FALSE(t.IsEditorShown()) << "no press gave the field the focus";
+    t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+    t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+    t.keyPressed(juce::KeyPress('x', {}, 'x'));
+    EXPECT_FALSE(t.IsEditorShown());
+    EXPECT_FALSE(t.HasTextFocus()) << "another key ends the entry";
+    Build("Cutoff", R"(kbd-editable="0")");
+    S::TextSlider& locked = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    locked.mouseDown(SliderMouse(locked, {30.0f, 10.0f}, kSliderLeft));
+    EXPECT_FALSE(locked.HasTextFocus());
+}
+
+TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" type="ghost" param="Level" x="0" y="0" w="100" h="20" )"
+                               R"(bg-color="#ff202020" ghost-color="#ffff0000" span-height="0.2"/>)"))
+        << mStoreBuilder->GetLastError();
+    auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    mStore.SetFromHost(kSliderLevel, 0.25f);
+    t.SetGhostValue(kSliderLevel, 0.75f); // +0.5: a quarter of the width right of the middle
+    const juce::Image shot = UiTest::RenderSnapshot(t);
+    const juce::Colour red(0xffff0000);
+    EXPECT_EQ(shot.getPixelAt(60, 16), red);
+    EXPECT_NE(shot.getPixelAt(85, 16), red);
+    EXPECT_NE(shot.getPixelAt(40, 16), red);
+    EXPECT_NE(shot.getPixelAt(60, 8), red);
+}
+
+TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)
+{
+    EXPECT_FALSE(BuildWithStore(R"(<textslider title="t" param="Level" w="60" h="20" text-for-value="0.5"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("text-for-value attribute malformed in t. Should be 'value_in_float;text'."),
+              std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
+} // namespace
