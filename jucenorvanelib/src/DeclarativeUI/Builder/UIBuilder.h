@@ -19,6 +19,9 @@
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
+namespace Norvane::JuceNorvaneLib::Widgets {
+class IWindowResizer;
+}
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
@@ -165,6 +168,9 @@ public:
     Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
     // The missing-sample popup built last (null: none, or destroyed since); the editor registers
     // the samples managers with it.
+    // A window-resizer button of the tree (not owned): told of every resolution change while its
+    // component lives, so a button destroyed with an old tree is never reached.
+    void AddWindowResizer(juce::Component& component, Widgets::IWindowResizer& resizer);
     void SetSampleMissingPopup(juce::Component* popup) { mSampleMissingPopup = popup; }
     juce::Component* GetSampleMissingPopup() const { return mSampleMissingPopup.getComponent(); }
 
@@ -268,6 +274,12 @@ private:
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
+    struct WindowResizerEntry
+    {
+        juce::Component::SafePointer<juce::Component> mComponent;
+        Widgets::IWindowResizer* mResizer = nullptr;
+    };
+    std::vector<WindowResizerEntry> mWindowResizers;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
