@@ -3,7 +3,9 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
+#include "VST3/OpenGLProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,15 +97,22 @@ void JucedViewComp::AttachToView(BaseView* view)
     SetBaseView(view);
     if (view != nullptr)
         setBounds(0, 0, getWidth(), getHeight());
-    if (dynamic_cast<JucedBaseView*>(view) != nullptr)
-    {
-        mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
-        mSizeTimer->Start(IsInNksHost());
-    }
-    else
-        mSizeTimer.reset();
+    SetSizePolling(dynamic_cast<JucedBaseView*>(view) != nullptr);
     if (view != nullptr)
         Emit("BaseViewLoaded", mBaseViewLoaded);
+}
+
+void JucedViewComp::SetSizePolling(bool on)
+{
+    if (!on || GetJucedView() == nullptr)
+    {
+        mSizeTimer.reset();
+        return;
+    }
+    if (mSizeTimer != nullptr)
+        return;
+    mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
+    mSizeTimer->Start(IsInNksHost());
 }
 
 void JucedViewComp::UpdateBaseViewBounds()
@@ -203,6 +212,10 @@ void JucedViewComp::UpdateSizeFromDisplay()
 void JucedViewComp::InitRenderContext()
 {
     mScreenScale = 0.0f;
+    // The interface draws through OpenGL wherever the display offers it, in software otherwise (a
+    // layer whose context then reports no usable version releases itself, back to software).
+    if (GetRenderLayer() == nullptr && IsOpenGLOffered())
+        SetRenderLayer(std::make_unique<ViewOpenGLRenderLayer>(*this));
     ViewComp::InitRenderContext();
 }
 

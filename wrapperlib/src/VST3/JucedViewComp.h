@@ -48,6 +48,8 @@ public:
     void EmitCurrentGuiBuildInvalid();
     void EmitSetAudioSettingsEnabled(bool enabled);
     void EmitKeyPressedEchap();
+    // The size polling runs while the root is in a view that is attached to a host window.
+    void SetSizePolling(bool on);
     bool IsSizePolling() const { return mSizeTimer != nullptr; }
     const SizeUpdaterTimer* GetSizeTimer() const { return mSizeTimer.get(); }
 

@@ -145,6 +145,11 @@ public:
     ISmartComponentListener* FindAction(const std::string& name) const;
     bool IsModeActive(const std::string& mode) const;
 
+    // The editor left the screen with the pointer perhaps still over a control (no exit event
+    // comes then): the tooltips and the message line's read-out are hidden, so that nothing keeps
+    // refreshing them while nobody sees them.
+    void HideTransientDisplays();
+
     // ---- about box and inspection tools
     // Shows the about panel named "AboutPanel" in front of its siblings; without one the lack is
     // logged. Never throws: menus and key handlers call it.

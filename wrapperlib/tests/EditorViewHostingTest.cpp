@@ -1,0 +1,291 @@
+// What a host meets around the editor view of a running instrument: a host that offers a size of
+// its own before it takes the view's, a closed editor that must cost nothing, and the drawing
+// through OpenGL where the display offers it (software drawing where it does not). Needs a display
+// (xvfb-run) with OpenGL (Mesa's software renderer does).
+
+#include "HostWindowSupport.h"
+#include "RunningInstrumentSupport.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/OpenGLProbe.h"
+#include "Widgets/ListsMeters/Tooltip.h"
+#include "Widgets/MessageManagerControlled.h"
+
+#include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Steinberg;
+using Norvane::JuceNorvaneLib::DeclarativeUI::ViewOpenGLRenderLayer;
+using TestSupport::DropHostWindow;
+using TestSupport::HostWindow;
+using TestSupport::MakeHostWindow;
+
+constexpr const char* kX11 = "X11EmbedWindowID";
+
+// A host's plug frame: it records what the view asks for and answers as the host was told to.
+class RecordingFrame final : public IPlugFrame
+{
+public:
+    // Whether the host gives the view the size it asks for (calling onSize with it) or keeps its own.
+    bool mGrants = true;
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        mAsked.push_back(*newSize);
+        if (!mGrants)
+            return kResultFalse;
+        return view->onSize(newSize);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
+        QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<ViewRect> mAsked;
+};
+
+// Sets an environment variable for a test and restores it afterwards.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (mOld)
+            setenv(mName.c_str(), mOld->c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+class EditorViewHostingTest : public RunningInstrumentTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        UiTest::MakeWindowManagerAtoms();
+    }
+
+    static std::pair<int, int> SizeOf(IPlugView& view)
+    {
+        ViewRect size;
+        EXPECT_EQ(view.getSize(&size), kResultTrue);
+        return {size.getWidth(), size.getHeight()};
+    }
+    static std::pair<int, int> RootSize(BaseController& instrument)
+    {
+        return OnMessageThread([&] {
+            JucedViewComp* root = instrument.GetRootView();
+            return std::make_pair(root->getWidth(), root->getHeight());
+        });
+    }
+    // Writes a reserved parameter of slot 0 as the given origin does.
+    static void Write(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
+    {
+        OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            ASSERT_TRUE(id.has_value()) << name;
+            ParamValue v(value);
+            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
+        });
+    }
+    // Waits on the message thread's queue until done holds, for up to a minute.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int turn = 0; turn < 6000; ++turn)
+        {
+            if (OnMessageThread(done))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+// A host that offers its window's width (419) before it took the view's size: the interface keeps
+// its own size and asks the host for it again; once the host has taken it, it stays.
+TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceNorSticks)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    for (const bool grants : {true, false})
+    {
+        SCOPED_TRACE(grants ? "the host grants the view's size" : "the host keeps its own size");
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        const std::pair<int, int> own = SizeOf(*view);
+        ASSERT_GT(own.first, 419);
+        RecordingFrame frame;
+        frame.mGrants = grants;
+        ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        ViewRect offered(0, 0, 419, own.second);
+        ASSERT_EQ(view->onSize(&offered), kResultTrue);
+
+        EXPECT_EQ(SizeOf(*view), own);
+        EXPECT_EQ(RootSize(instrument), own);
+        ASSERT_FALSE(frame.mAsked.empty()) << "the host was not asked for the view's size again";
+        for (const ViewRect& asked : frame.mAsked)
+            EXPECT_EQ(std::make_pair(asked.getWidth(), asked.getHeight()), own);
+        // A host that keeps its size is not asked for ever.
+        for (int offer = 0; offer < 10; ++offer)
+            view->onSize(&offered);
+        EXPECT_LE(frame.mAsked.size(), 4u);
+        EXPECT_EQ(RootSize(instrument), own);
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetOpenView()->getWidth(), own.first) << "the view's window was cut";
+        });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view->setFrame(nullptr);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+// The editor closed while the pointer rested on a control (no exit event comes then): its polls,
+// its size polling and the value line's read-out stop until it opens again.
+TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    using Norvane::JuceNorvaneLib::Widgets::MessageManager;
+    using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
+    const auto line = [&]() -> MessageManagerControlled* {
+        MessageManager* shown = instrument.GetGuiBuilder()->GetContext().mMessageManager;
+        if (shown != nullptr && shown->GetDelegate() != nullptr)
+            shown = shown->GetDelegate();
+        return dynamic_cast<MessageManagerControlled*>(shown);
+    };
+    const auto running = [&] {
+        return OnMessageThread([&] {
+            MessageManagerControlled* shown = line();
+            return std::vector<bool>{editor->IsPolling(), instrument.GetRootView()->IsSizePolling(),
+                                     shown != nullptr && shown->IsRequesting()};
+        });
+    };
+    // The pointer rests on the cutoff: the line asks the engine for its text.
+    OnMessageThread([&] {
+        ASSERT_NE(line(), nullptr) << "the description has no value line";
+        auto* cutoff = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IViewControlled*>(
+            instrument.GetGuiBuilder()->FindComponent("Ctl_FREQ_FILTRE1"));
+        ASSERT_NE(cutoff, nullptr);
+        line()->SetDisplayedParam(cutoff);
+    });
+    EXPECT_EQ(running(), (std::vector<bool>{true, true, true}));
+
+    ASSERT_EQ(view->removed(), kResultTrue);
+    // The host still holds the view.
+    EXPECT_EQ(running(), (std::vector<bool>{false, false, false}));
+
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    EXPECT_EQ(running(), (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+// Where the display offers OpenGL the editor draws through it: frames are drawn, and more when the
+// interface changes; the anti-aliasing and frame-limit settings reach that renderer. With OpenGL
+// refused the editor draws in software.
+TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwareOtherwise)
+{
+    if (!Norvane::WrapperLib::IsOpenGLOffered())
+        GTEST_SKIP() << "the display offers no OpenGL";
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    {
+        const std::uint32_t items = OnMessageThread([&] {
+            return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+        });
+        ASSERT_GT(items, 40u);
+        // Chosen before the editor ever opened (a saved state restores it so): the renderer takes it.
+        Write(instrument, "FrameLimiter", 40.0f / static_cast<float>(items - 1), BaseController::kOriginHost);
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        const auto layer = [&]() -> ViewOpenGLRenderLayer* {
+            return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+        };
+        ASSERT_TRUE(OnMessageThread([&] { return layer() != nullptr && instrument.GetRootView()->IsRenderLayerAttached(); }));
+        EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 40);
+        EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > 0; })) << "no frame was drawn";
+        const std::uint64_t drawn = OnMessageThread([&] { return layer()->GetLayer().GetFramesRendered(); });
+        OnMessageThread([&] { instrument.GetRootView()->repaint(); });
+        EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > drawn; }))
+            << "a repaint drew no frame";
+        EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsFrameRendered(); }));
+
+        Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
+        EXPECT_TRUE(OnMessageThread([&] { return layer()->GetLayer().IsMultisampling(); }));
+        Write(instrument, "FrameLimiter", 30.0f / static_cast<float>(items - 1), BaseController::kOriginInternal);
+        EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 30);
+
+        ASSERT_EQ(view->removed(), kResultTrue);
+        EXPECT_FALSE(OnMessageThread([&] { return layer()->GetLayer().HasContext(); }));
+        view = nullptr;
+    }
+    {
+        const ScopedEnvironment software("NORVANE_SOFTWARE_RENDERING", "1");
+        EXPECT_FALSE(Norvane::WrapperLib::IsOpenGLOffered());
+        BaseController& instrument = MakeInstance();
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetRootView()->GetRenderLayer(), nullptr);
+            EXPECT_FALSE(instrument.GetRootView()->IsRenderLayerAttached());
+        });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+} // namespace
