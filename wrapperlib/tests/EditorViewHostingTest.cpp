@@ -12,6 +12,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/OpenGLProbe.h"
+#include "VST3/RetainedFrameCache.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManagerControlled.h"
 
@@ -285,6 +286,60 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// A reopened editor shows the frame it had when it closed without painting its interface again;
+// what changed while it was closed (a host's automation) is painted, and only that.
+TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatChanged)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    const auto counts = [&] {
+        return OnMessageThread([&] {
+            const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+            return cache == nullptr ? std::make_pair(std::uint64_t{0}, std::uint64_t{0})
+                                    : std::make_pair(cache->GetRenderCount(), cache->GetDrawCount());
+        });
+    };
+    const auto open = [&] {
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view != nullptr)
+        {
+            EXPECT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        }
+        return view;
+    };
+    const auto close = [](IPtr<IPlugView>& view) {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    };
+    IPtr<IPlugView> view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > 0; }))
+        << "the editor was never drawn";
+    close(view);
+
+    const auto [renders, draws] = counts();
+    EXPECT_GT(renders, 0u);
+    view = open();
+    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > draws; }))
+        << "the reopened editor was not drawn";
+    EXPECT_EQ(counts().first, renders) << "the reopened editor painted its interface again";
+    close(view);
+
+    const ParamId cutoff = OnMessageThread([&] { return instrument.FindParamId(0, "FREQ_FILTRE1").value_or(kNoParamId); });
+    ASSERT_NE(cutoff, kNoParamId);
+    instrument.setParamNormalized(cutoff, instrument.getParamNormalized(cutoff) > 0.5 ? 0.1 : 0.9);
+    const auto [rendersBefore, drawsBefore] = counts();
+    view = open();
+    EXPECT_TRUE(WaitFor([&] {
+        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+        return cache->GetDrawCount() > drawsBefore && cache->GetRenderCount() > rendersBefore;
+    })) << "what changed while the editor was closed was not painted";
+    close(view);
     DropHostWindow(window);
 }
 

@@ -157,7 +157,8 @@ void JucedBaseView::RemoveFromParent()
     {
         mRoot->SetSizePolling(false);
         mRoot->ReleaseOpenGL();
-        mRoot->setVisible(false);
+        // The root stays visible inside the view that leaves the screen: hiding it would drop
+        // its kept frame, which the next opening shows at once.
     }
     if (isOnDesktop())
         removeFromDesktop();

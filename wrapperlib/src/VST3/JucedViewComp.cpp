@@ -6,6 +6,7 @@
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/OpenGLProbe.h"
+#include "VST3/RetainedFrameCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,13 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
 {
     RegisterSignals();
     RegisterSlots();
+    // The last frame outlives the editor's closing, so a reopened editor shows without painting.
+    setCachedComponentImage(new RetainedFrameCache(*this));
+}
+
+const RetainedFrameCache* JucedViewComp::GetFrameCache() const
+{
+    return dynamic_cast<const RetainedFrameCache*>(getCachedComponentImage());
 }
 
 JucedViewComp::~JucedViewComp()
