@@ -122,16 +122,6 @@ protected:
             return std::make_pair(root->getWidth(), root->getHeight());
         });
     }
-    // Writes a reserved parameter of slot 0 as the given origin does.
-    static void Write(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
-    {
-        OnMessageThread([&] {
-            const std::optional<ParamId> id = instrument.FindParamId(0, name);
-            ASSERT_TRUE(id.has_value()) << name;
-            ParamValue v(value);
-            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
-        });
-    }
     // Waits on the message thread's queue until done holds, for up to a minute.
     static bool WaitFor(const std::function<bool()>& done)
     {
@@ -247,7 +237,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         });
         ASSERT_GT(items, 40u);
         // Chosen before the editor ever opened (a saved state restores it so): the renderer takes it.
-        Write(instrument, "FrameLimiter", 40.0f / static_cast<float>(items - 1), BaseController::kOriginHost);
+        WriteNamed(instrument, "FrameLimiter", 40.0f / static_cast<float>(items - 1), BaseController::kOriginHost);
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
@@ -263,9 +253,9 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
             << "a repaint drew no frame";
         EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsFrameRendered(); }));
 
-        Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
+        WriteNamed(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
         EXPECT_TRUE(OnMessageThread([&] { return layer()->GetLayer().IsMultisampling(); }));
-        Write(instrument, "FrameLimiter", 30.0f / static_cast<float>(items - 1), BaseController::kOriginInternal);
+        WriteNamed(instrument, "FrameLimiter", 30.0f / static_cast<float>(items - 1), BaseController::kOriginInternal);
         EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 30);
 
         ASSERT_EQ(view->removed(), kResultTrue);

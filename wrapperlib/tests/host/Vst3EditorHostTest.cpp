@@ -135,6 +135,11 @@ protected:
         mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
+        LoadInstance();
+    }
+    // A fresh instance of the bundle's instrument.
+    void LoadInstance()
+    {
         juce::OwnedArray<juce::PluginDescription> found;
         mFormat.findAllTypesForFile(found, kBundle);
         ASSERT_EQ(found.size(), 1);
@@ -487,6 +492,38 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
     editor.reset();
     Drain();
     instance.reset();
+}
+
+// Where the display offers OpenGL (Mesa's software renderer under Xvfb does) the editor draws
+// through a context of its own, a window inside the plug-in's; with OpenGL refused
+// (NORVANE_SOFTWARE_RENDERING) it draws in software into its own window, and shows the same.
+TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereTheDisplayOffersItAndInSoftwareOtherwise)
+{
+    const auto windowsInside = [&] {
+        std::vector<Window> windows;
+        CollectDescendants(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), windows);
+        return windows.size();
+    };
+    // The fixture's instance came before OpenGL was refused: a fresh one is refused it.
+    mInstance.reset();
+    setenv("NORVANE_SOFTWARE_RENDERING", "1", 1);
+    LoadInstance();
+    const bool opened = mInstance != nullptr && OpenEditor();
+    const std::size_t inSoftware = opened ? windowsInside() : 0;
+    const std::size_t colours = opened ? ShownColours() : 0;
+    unsetenv("NORVANE_SOFTWARE_RENDERING");
+    ASSERT_TRUE(opened);
+    EXPECT_GT(colours, 50u);
+    CloseEditor();
+    mInstance.reset();
+
+    LoadInstance();
+    ASSERT_TRUE(OpenEditor());
+    // The plug-in's window and, inside it, the renderer's.
+    EXPECT_TRUE(PumpUntil([&] { return windowsInside() == inSoftware + 1; }, 2000))
+        << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
+    EXPECT_GT(ShownColours(), 50u);
+    CloseEditor();
 }
 
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
