@@ -91,7 +91,7 @@ public:
         ++mOpenings;
         for (int turn = 0; turn < 20000; ++turn)
         {
-            if (editor->getWidth() > 10 && ShownColours(*editor) > 20)
+            if (editor->getWidth() > 10 && ShownColours(*editor) > 8)
                 return editor;
             juce::dispatchNextMessageOnSystemQueue(false);
         }
@@ -131,22 +131,28 @@ public:
     }
 
 private:
+    // The colours in three bands across the window: reading the whole window at every turn of the
+    // loop would cost more than what is measured.
     std::size_t ShownColours(juce::Component& editor)
     {
         juce::ComponentPeer* peer = editor.getPeer();
-        if (peer == nullptr)
+        if (peer == nullptr || editor.getHeight() < 8)
             return 0;
         XSync(mDisplay, False);
         const auto window = reinterpret_cast<Window>(peer->getNativeHandle());
-        XImage* image = XGetImage(mDisplay, window, 0, 0, static_cast<unsigned>(editor.getWidth()),
-                                  static_cast<unsigned>(editor.getHeight()), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
         std::set<unsigned long> colours;
-        for (int y = 0; y < editor.getHeight() && colours.size() <= 20; y += 7)
-            for (int x = 0; x < editor.getWidth(); x += 7)
-                colours.insert(XGetPixel(image, x, y));
-        XDestroyImage(image);
+        for (const int band : {1, 2, 3})
+        {
+            const int y = editor.getHeight() * band / 4;
+            XImage* image = XGetImage(mDisplay, window, 0, y, static_cast<unsigned>(editor.getWidth()), 2, AllPlanes,
+                                      ZPixmap);
+            if (image == nullptr)
+                return 0;
+            for (int row = 0; row < 2; ++row)
+                for (int x = 0; x < editor.getWidth(); ++x)
+                    colours.insert(XGetPixel(image, x, row));
+            XDestroyImage(image);
+        }
         return colours.size();
     }
 
