@@ -23,7 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "WindowManagerAtoms.h"
+#include "BenchDisplay.h"
 
 namespace juce {
 // The toolkit's own "serve the next event" step (its message loop's body); not in its headers.
@@ -163,21 +163,10 @@ private:
     juce::PluginDescription mDescription;
 };
 
-bool HasDisplay(benchmark::State& state)
-{
-    if (std::getenv("DISPLAY") != nullptr)
-    {
-        UiTest::MakeWindowManagerAtoms();
-        return true;
-    }
-    state.SkipWithError("no display (run under xvfb-run)");
-    return false;
-}
-
 // Each iteration opens the editor of a fresh instance: the whole interface is built.
 void BM_HostEditorFirstOpen(benchmark::State& state)
 {
-    if (!HasDisplay(state))
+    if (!BenchDisplay::HasDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI toolkit;
     Host host;
@@ -216,7 +205,7 @@ BENCHMARK(BM_HostEditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 // editor closed as counters.
 void BM_HostEditorReopen(benchmark::State& state)
 {
-    if (!HasDisplay(state))
+    if (!BenchDisplay::HasDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI toolkit;
     Host host;
