@@ -222,16 +222,17 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     DropHostWindow(window);
 }
 
-// Where the display offers OpenGL the editor draws through it: frames are drawn, and more when the
-// interface changes; the anti-aliasing and frame-limit settings reach that renderer. With OpenGL
-// refused the editor draws in software.
+// With OpenGL chosen and offered by the display the editor draws through it: frames are drawn,
+// and more when the interface changes; the anti-aliasing and frame-limit settings reach that
+// renderer. With software chosen (the default) the editor draws in software.
 TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwareOtherwise)
 {
-    if (!Norvane::WrapperLib::IsOpenGLOffered())
-        GTEST_SKIP() << "the display offers no OpenGL";
     BaseController& instrument = MakeInstance();
     HostWindow window = MakeHostWindow();
     {
+        const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+        if (!Norvane::WrapperLib::IsOpenGLOffered())
+            GTEST_SKIP() << "the display offers no OpenGL";
         const std::uint32_t items = OnMessageThread([&] {
             return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
         });
@@ -263,7 +264,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         view = nullptr;
     }
     {
-        const ScopedEnvironment software("NORVANE_SOFTWARE_RENDERING", "1");
+        const ScopedEnvironment software("NORVANE_RENDERER", "software");
         EXPECT_FALSE(Norvane::WrapperLib::IsOpenGLOffered());
         BaseController& instrument = MakeInstance();
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));

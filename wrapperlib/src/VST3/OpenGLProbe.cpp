@@ -13,10 +13,10 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
-bool SoftwareRenderingForced()
+bool OpenGLChosen()
 {
-    const char* value = std::getenv("NORVANE_SOFTWARE_RENDERING");
-    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+    const char* value = std::getenv("NORVANE_RENDERER");
+    return value != nullptr && std::strcmp(value, "opengl") == 0;
 }
 
 bool DisplayOffersOpenGL()
@@ -47,7 +47,7 @@ bool DisplayOffersOpenGL()
 
 bool IsOpenGLOffered()
 {
-    if (SoftwareRenderingForced())
+    if (!OpenGLChosen())
         return false;
     static const bool offered = DisplayOffersOpenGL();
     return offered;

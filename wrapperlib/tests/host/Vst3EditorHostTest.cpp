@@ -494,31 +494,31 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
     instance.reset();
 }
 
-// Where the display offers OpenGL (Mesa's software renderer under Xvfb does) the editor draws
-// through a context of its own, a window inside the plug-in's; with OpenGL refused
-// (NORVANE_SOFTWARE_RENDERING) it draws in software into its own window, and shows the same.
-TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereTheDisplayOffersItAndInSoftwareOtherwise)
+// With OpenGL chosen (NORVANE_RENDERER) and offered by the display (Mesa's software renderer under
+// Xvfb does) the editor draws through a context of its own, a window inside the plug-in's; with
+// software chosen it draws into its own window, and shows the same.
+TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoftwareOtherwise)
 {
     const auto windowsInside = [&] {
         std::vector<Window> windows;
         CollectDescendants(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), windows);
         return windows.size();
     };
-    // The fixture's instance came before OpenGL was refused: a fresh one is refused it.
-    mInstance.reset();
-    setenv("NORVANE_SOFTWARE_RENDERING", "1", 1);
-    LoadInstance();
-    const bool opened = mInstance != nullptr && OpenEditor();
-    const std::size_t inSoftware = opened ? windowsInside() : 0;
-    const std::size_t colours = opened ? ShownColours() : 0;
-    unsetenv("NORVANE_SOFTWARE_RENDERING");
-    ASSERT_TRUE(opened);
-    EXPECT_GT(colours, 50u);
+    // Each renderer is chosen before its instance's editor is first built.
+    const auto openWith = [&](const char* renderer) {
+        mInstance.reset();
+        setenv("NORVANE_RENDERER", renderer, 1);
+        LoadInstance();
+        const bool opened = mInstance != nullptr && OpenEditor();
+        unsetenv("NORVANE_RENDERER");
+        return opened;
+    };
+    ASSERT_TRUE(openWith("software"));
+    const std::size_t inSoftware = windowsInside();
+    EXPECT_GT(ShownColours(), 50u);
     CloseEditor();
-    mInstance.reset();
 
-    LoadInstance();
-    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(openWith("opengl"));
     // The plug-in's window and, inside it, the renderer's.
     EXPECT_TRUE(PumpUntil([&] { return windowsInside() == inSoftware + 1; }, 2000))
         << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
