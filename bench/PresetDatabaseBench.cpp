@@ -187,16 +187,25 @@ BENCHMARK(BM_PresetDatabaseResultQueryEngineOnly)->Unit(benchmark::kMillisecond)
 
 // A host's call while another connection holds the database locked must come back within
 // 100 ms: creating the browser on a rollback-journal file under an exclusive lock (refused as
-// busy, the browser comes later) and a save's row under WAL's write lock (given up, the next scan
-// indexes the file). The second connection holds the same file lock another process would.
+// busy, the browser comes later), a save's row under WAL's write lock (given up, the next scan
+// indexes the file) and the deletion of an indexed preset under that lock (refused, the file
+// stays). The second connection holds the same file lock another process would.
 void BM_PresetDatabaseHostCallWhileLocked(benchmark::State& state)
 {
     const bool rollback = state.range(0) == 1;
+    const bool deletion = state.range(0) == 2;
     std::string root = (fs::temp_directory_path() / "tarsel-presetdb-lock-XXXXXX").string();
     if (!::mkdtemp(root.data()))
         throw std::runtime_error("no temporary folder");
     const std::string path = root + "/db.db3";
     const std::vector<std::string> instruments{GetInstrumentName(ThisInstrumentId, true)};
+    PresetData kept;
+    kept.mId.mName = "Kept";
+    kept.mId.mBank = "Bank";
+    kept.mId.mInstrument = ThisInstrumentId;
+    const std::string keptPath = root + "/" + instruments[0] + "/User/Bank/Kept";
+    fs::create_directories(fs::path(keptPath).parent_path());
+    PresetData::WritePresetFile(keptPath, kept);
     BrowserController(path, nullptr, instruments).Initialize(true, false);
     std::unique_ptr<BrowserController> controller;
     {
@@ -223,6 +232,11 @@ void BM_PresetDatabaseHostCallWhileLocked(benchmark::State& state)
                 {
                 }
             }
+            else if (deletion)
+            {
+                if (controller->DeletePreset(keptPath))
+                    state.SkipWithError("the preset was deleted under the lock");
+            }
             else
                 benchmark::DoNotOptimize(controller->AddOrUpdatePreset(id, root + "/Locked", 0, true));
         }
@@ -232,6 +246,8 @@ void BM_PresetDatabaseHostCallWhileLocked(benchmark::State& state)
     std::error_code error;
     fs::remove_all(root, error);
 }
-BENCHMARK(BM_PresetDatabaseHostCallWhileLocked)->ArgName("rollback")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+// 0: a save under WAL's lock, 1: creating the browser on a locked rollback-journal file, 2: a
+// deletion under WAL's lock.
+BENCHMARK(BM_PresetDatabaseHostCallWhileLocked)->ArgName("call")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

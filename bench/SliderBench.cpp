@@ -1,6 +1,7 @@
 // The slider: an editor-sized repaint of 300 sliders, and the cost of one drag event from the mouse
 // to the parameter's new value (the parameter store stands for the plug-in; the host is not timed).
 #include "ParamBindingTestSupport.h"
+#include "SliderBenchSupport.h"
 #include "SmartComponentTree.h"
 #include "Widgets/Slider.h"
 
@@ -45,23 +46,7 @@ void BM_SliderRepaint300(benchmark::State& state)
         root->addAndMakeVisible(*slider);
         sliders.push_back(std::move(slider));
     }
-    juce::Image image(juce::Image::ARGB, 1200, 800, true);
-    int round = 0;
-    for (auto _ : state)
-    {
-        // Every slider shows a new value, as during automation of all of them.
-        for (int i = 0; i < kSliders; ++i)
-        {
-            const auto id = static_cast<std::uint32_t>(i);
-            store.mParams[id].mValue = static_cast<float>((i + round) % 10) / 10.0f;
-            sliders[static_cast<std::size_t>(i)]->OnParamValueChanged(id);
-        }
-        ++round;
-        juce::Graphics g(image);
-        root->paintEntireComponent(g, false);
-        benchmark::DoNotOptimize(image.getPixelAt(600, 400));
-    }
-    state.SetItemsProcessed(state.iterations() * kSliders);
+    Norvane::Bench::RepaintRounds(state, store, sliders, *root);
 }
 BENCHMARK(BM_SliderRepaint300)->Unit(benchmark::kMillisecond);
 
@@ -79,26 +64,7 @@ void BM_SliderDragEvent(benchmark::State& state)
     attributes.mFinePrecision = 2;
     Slider slider("Cutoff", attributes, &store, 1);
     slider.setBounds(0, 0, 50, 50);
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto event = [&](float y) {
-        return juce::MouseEvent(source, {25.0f, y}, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f,
-                                0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, juce::Time(), {25.0f, 25.0f}, juce::Time(),
-                                1, false);
-    };
-    slider.mouseDown(event(25.0f));
-    float y = 25.0f;
-    float step = -1.0f;
-    for (auto _ : state)
-    {
-        // Up and down within the range, one pixel per event.
-        y += step;
-        if (y < -90.0f || y > 140.0f)
-            step = -step;
-        slider.mouseDrag(event(y));
-        benchmark::DoNotOptimize(store.mParams[1].mValue);
-    }
-    slider.mouseUp(event(y));
-    store.mWrites.clear();
+    Norvane::Bench::DragRounds(state, slider, store, 1);
 }
 BENCHMARK(BM_SliderDragEvent)->Unit(benchmark::kMicrosecond);
 

@@ -134,7 +134,9 @@ void SocketSession::HandleFrame()
 {
     std::optional<SocketFrame> frame = ParseFrame(mReceiveBuffer);
     mReceiveBuffer.clear();
-    if (!frame)
+    // Notifications go from the server to its clients only: a client that sends one is no client
+    // of ours, and its text is never run as a request.
+    if (!frame || frame->mNotification)
     {
         Close();
         return;

@@ -17,6 +17,12 @@ that is shortest so far. A knob whose range is centred on zero draws its value a
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
 
+PATCH. The last page is the patch as cables: one cable manager ("Patch") over every cable input,
+with an output jack per patch source ("Patch Out k" for source k, coloured by family) and an input
+jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
+sources by family and the destinations by module. The page holds the whole manager, so switching
+pages hides the manager itself, never jacks inside a showing one (which would unplug them).
+
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
 the host shows it. The knobs draw the image strips that tools/gen_knob_strip.py writes at build
@@ -88,6 +94,38 @@ PAGES = [
     ("Processors", [(7, ["Ring Mod", "Shifter", "Formant", "Filter Bank"])]),
     ("Sequencer", [(7, ["Sequencer"]), (3, ["Seq Step %d" % i for i in range(1, 9)])]),
 ]
+# The page of the patch cables, after the module pages.
+PATCH_PAGE = "Patch"
+PATCH_CELL_W = 130
+PATCH_CELL_H = 20
+# The cables are as thick as the first input jack is wide: 8 px keeps a full repaint of 100 cables
+# under a frame (bench/CablesBench.cpp).
+PATCH_JACK = 8
+PATCH_HEADER_H = 18
+# The envelopes shown by their shapes: (module, parameter suffix); the editor's eleven roles are
+# the levels of points 0..4 and the times of stages 1..4 interleaved, then a second last time and a
+# mode (unbound here: "-1").
+ENVELOPES_PAGE = "Envelopes"
+ENVELOPES = [("Amp 1", "VCA1"), ("Amp 2", "VCA2")] + [("Aux Env %d" % i, "AUX%d" % i) for i in range(1, 7)]
+ENVELOPE_ROLES = ["-1", "TEMPS_ATTAQUE_%s", "-1", "TEMPS_SLOP_%s", "NIVEAU_SLOP_%s", "TEMPS_DECAY_%s",
+                  "NIVEAU_SUSTAIN_%s", "TEMPS_RELEASE_%s", "-1", "-1", "-1"]
+ENVELOPE_W = 380
+ENVELOPE_H = 200
+
+# Source families: the first word of a source's name, and the menu title and cable colour of each.
+PATCH_FAMILIES = [
+    ("Oscillators", "FFE0584F", ["Osc"]),
+    ("Filters", "FFF29A3A", ["Filter", "Formant"]),
+    ("Envelopes", "FFE8D44D", ["Amp", "Aux"]),
+    ("Mixer", "FF7BC96F", ["Mixer"]),
+    ("Keyboard", "FF4FC3F7", ["Key", "Keyboard", "Release", "Mod", "Velocity", "Aftertouch"]),
+    ("LFOs", "FF9575CD", ["LFO"]),
+    ("Sequencer", "FFF06292", ["Seq", "Transport"]),
+    ("Modulation", "FF4DB6AC", ["Trigger", "S&H", "Pad", "Follower"]),
+    ("Noise & Audio", "FFBDBDBD", ["Noise", "Audio"]),
+    ("Processors", "FFA1887F", ["Ring", "Shifter", "Output"]),
+]
+
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
 
@@ -257,7 +295,7 @@ def toolbar_lines(modules, stand_in, indent):
                                                          ("h", TOOLBAR_H), ("bg-color", TOOLBAR_COLOUR)])]
     lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
     x = 160
-    for page, _ in PAGES:
+    for page in page_names():
         width = 28 + 8 * len(page)
         lines.append(inner + "<button%s/>" % attributes([("title", "Tab_" + page.replace(" ", "_").replace("&", "and")),
                                                          ("x", x), ("y", 18), ("w", width), ("h", 28),
@@ -320,6 +358,130 @@ def message_popup_lines(indent):
             indent + "</message-popup>"]
 
 
+def page_names():
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE]
+
+
+def patch_family(source):
+    first = source.split(" ")[0]
+    for index, (_, _, words) in enumerate(PATCH_FAMILIES):
+        if first in words:
+            return index
+    sys.exit("the patch source %r belongs to no family" % source)
+
+
+def read_patch(path):
+    """(sources, inputs): the patch sources' names (value index 0 is "None") and the cable inputs
+    in host order as (name, display name, module, default source index)."""
+    root = ET.parse(path).getroot()
+    sources = None
+    for item_list in root.iter("item_list"):
+        if item_list.get("name") == PATCH_LIST and item_list.findall("item"):
+            sources = [item.get("text") for item in item_list.findall("item")]
+    if not sources:
+        sys.exit("%s lists no patch sources" % path)
+    inputs = []
+    for param in root.find("vst").findall("param"):
+        item_list = param.find("item_list")
+        if item_list is not None and item_list.get("name") == PATCH_LIST:
+            inputs.append((param.get("name"), param.get("display_name"), param.get("group_name"),
+                           int(param.get("default_item", "0"))))
+    return sources, inputs
+
+
+def patch_cell_lines(kind, number, label, x, y, extra, indent):
+    """A jack and its label in a cell of the patch page at (x, y)."""
+    jack = [("title", "Patch %s %d" % (kind, number)), ("x", x), ("y", y + (PATCH_CELL_H - PATCH_JACK) // 2),
+            ("w", PATCH_JACK), ("h", PATCH_JACK)] + extra
+    tag = "cableoutput" if kind == "Out" else "cableinput"
+    return ([indent + "<%s%s/>" % (tag, attributes(jack))] +
+            label_lines("PatchLabel_%s_%d" % (kind, number), label, x + PATCH_JACK + 4, y,
+                        PATCH_CELL_W - PATCH_JACK - 8, PATCH_CELL_H, indent, LABEL_COLOUR, LABEL_FONT, "l"))
+
+
+def patch_page_lines(path, indent):
+    """The patch page: the cable manager over every cable input, its sources, then its inputs, each
+    in rows of labelled jacks, and the jacks' menus by family and by module."""
+    sources, inputs = read_patch(path)
+    inner = indent + "\t"
+    jacks = inner + "\t"
+    height = HEIGHT - STATUS_H - PAGE_Y - MARGIN
+    width = WIDTH - 2 * MARGIN
+    columns = (width - 2 * PANEL_PAD) // PATCH_CELL_W
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + PATCH_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                          ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
+    lines.append(inner + "<cablemanager%s>" % attributes([
+        ("title", "Patch"), ("x", MARGIN), ("y", 0), ("w", width), ("h", height), ("bg-color", PANEL_COLOUR),
+        ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0)]))
+    lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
+    families = [[] for _ in PATCH_FAMILIES]
+    for k, source in enumerate(sources[1:], 1):
+        families[patch_family(source)].append(k)
+    for (title, _, _), members in zip(PATCH_FAMILIES, families):
+        if members:
+            lines.append(jacks + "<output-submenu%s/>" % attributes([("title", title),
+                                                                    ("display-order", "_".join(map(str, members)))]))
+    modules = {}
+    for position, (_, _, module, _) in enumerate(inputs):
+        modules.setdefault(module, []).append(position)
+    for module, positions in modules.items():
+        lines.append(jacks + "<input-submenu%s/>" % attributes([("title", module),
+                                                               ("display-order", "_".join(map(str, positions)))]))
+    y = 2
+    for title, count in (("SOURCES", len(sources) - 1), ("DESTINATIONS", len(inputs))):
+        lines += label_lines("PatchTitle_" + title, title, PANEL_PAD, y, 200, PATCH_HEADER_H - 2, jacks, TITLE_COLOUR,
+                             11, "l")
+        y += PATCH_HEADER_H
+        for i in range(count):
+            cx, cy = PANEL_PAD + (i % columns) * PATCH_CELL_W, y + (i // columns) * PATCH_CELL_H
+            if title == "SOURCES":
+                colour = PATCH_FAMILIES[patch_family(sources[i + 1])][1]
+                lines += patch_cell_lines("Out", i + 1, sources[i + 1], cx, cy,
+                                          [("out-target", sources[i + 1]), ("bg-color", colour),
+                                           ("cable-color", colour)], jacks)
+            else:
+                name, display, _, default = inputs[i]
+                extra = [("param", name), ("none-index", 0), ("bg-color", BUTTON_COLOUR)]
+                if default > 0:
+                    extra.append(("bypass-index", default))
+                lines += patch_cell_lines("In", i + 1, display, cx, cy, extra, jacks)
+        y += -(-count // columns) * PATCH_CELL_H + GAP
+    if y > height:
+        sys.exit("the patch page is %d px too tall" % (y - height))
+    lines += [inner + "</cablemanager>", indent + "</smartcomponent>"]
+    return lines
+
+
+def envelopes_page_lines(path, indent):
+    """The envelopes page: one titled panel per envelope, its editor bound by role."""
+    names = {p.get("name") for p in ET.parse(path).getroot().find("vst").findall("param")}
+    inner = indent + "\t"
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                          ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
+    columns = (WIDTH - 2 * MARGIN + GAP) // (ENVELOPE_W + GAP)
+    left = (WIDTH - columns * (ENVELOPE_W + GAP) + GAP) // 2
+    for i, (module, suffix) in enumerate(ENVELOPES):
+        ident = module.replace(" ", "_")
+        x, y = left + (i % columns) * (ENVELOPE_W + GAP), (i // columns) * (ENVELOPE_H + PANEL_TITLE_H + 4 + GAP)
+        lines.append(inner + "<smartcomponent%s>" % attributes([("title", "EnvelopePanel_" + ident), ("x", x), ("y", y),
+                                                                 ("w", ENVELOPE_W),
+                                                                 ("h", ENVELOPE_H + PANEL_TITLE_H + 4),
+                                                                 ("bg-color", PANEL_COLOUR)]))
+        lines += label_lines("EnvelopeTitle_" + ident, module.upper(), 8, 1, ENVELOPE_W - 16, PANEL_TITLE_H - 2,
+                             inner + "\t", TITLE_COLOUR, 11, "l")
+        lines.append(inner + "\t<envelopeeditor%s>" % attributes([
+            ("title", "Envelope_" + ident), ("x", 4), ("y", PANEL_TITLE_H + 2), ("w", ENVELOPE_W - 8),
+            ("h", ENVELOPE_H), ("line-color", ACCENT), ("level-1", 1)]))
+        for role in ENVELOPE_ROLES:
+            param = role % suffix if "%s" in role else role
+            if param != "-1" and param not in names:
+                sys.exit("no parameter %s for the envelope of %s" % (param, module))
+            lines.append(inner + "\t\t<multiple_params%s/>" % attributes([("param", param)]))
+        lines += [inner + "\t</envelopeeditor>", inner + "</smartcomponent>"]
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
     paths = [a for a in argv if not a.startswith("--")]
@@ -369,6 +531,8 @@ def main(argv):
         for module, x, y, w, h, cells in placed:
             lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t")
         lines.append("\t\t</smartcomponent>")
+    lines += patch_page_lines(source, "\t\t")
+    lines += envelopes_page_lines(source, "\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
@@ -376,7 +540,7 @@ def main(argv):
     lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
-    for page, _ in PAGES:
+    for page in page_names():
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>", "\t</actions>", "</rootnode>"]
@@ -388,7 +552,7 @@ def main(argv):
             counts[control[3]] = counts.get(control[3], 0) + 1
     print("%d controls (%s) on %d pages, %d x %d" % (sum(counts.values()),
                                                    ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items())),
-                                                   len(PAGES), WIDTH, HEIGHT))
+                                                   len(page_names()), WIDTH, HEIGHT))
 
 
 if __name__ == "__main__":

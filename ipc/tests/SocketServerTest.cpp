@@ -126,6 +126,8 @@ TEST(SocketServer, MalformedAndHostileFramesCloseTheSession)
         fourGiB + std::string(64 * 1024, 'x'),
         // Just above the 1 MiB cap.
         std::string("\x01\x00\x10\x00", 4) + std::string(1024, 'x'),
+        // A notification, which only the server sends.
+        BuildServerFrame("cli", "notif", "help"),
     };
     for (const std::string& bytes : cases)
     {

@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +37,39 @@ public:
 
 protected:
     void RequestLoad(const std::string&) override {}
+};
+
+// A file nobody may write while the object lives, root included (the tests run as root, who
+// ignores a file's mode): the immutable flag, where the file system has one.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const std::string& path) : mPath(path) { mSet = Change(true); }
+    ~ImmutableFile()
+    {
+        if (mSet)
+            Change(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool IsSet() const { return mSet; }
+
+private:
+    bool Change(bool on) const
+    {
+        const int file = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(file);
+        return ok;
+    }
+
+    std::string mPath;
+    bool mSet = false;
 };
 
 class PresetDatabaseLock : public ::testing::Test
@@ -67,6 +106,14 @@ protected:
             if (const std::string name = entry.path().filename().string(); name.rfind("db.db3.corrupt-", 0) == 0)
                 names.push_back(name);
         return names;
+    }
+
+    // The record of a preset file the fixture wrote.
+    static PresetData Record(const std::string& path)
+    {
+        PresetData preset;
+        EXPECT_TRUE(PresetData::ReadPresetFile(path, preset, 0)) << path;
+        return preset;
     }
 
     static std::string Bytes(const std::string& path)
@@ -122,8 +169,7 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     WritePreset("Mine", "First");
     auto controller = Populated();
     const std::string saved = WritePreset("Mine", "Saved");
-    PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(saved, preset, 0));
+    const PresetData preset = Record(saved);
     Database& db = controller->GetModel().GetDatabase();
     {
         DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
@@ -138,6 +184,99 @@ TEST_F(PresetDatabaseLock, ASaveGivesUpTheRowWhileLockedAndTheNextScanIndexesThe
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
                                                controller->GetModel().StoredPathLiteral(saved)),
               "1");
+}
+
+// A row put off by a lock (another process's, or the instance's own fill) is written at the
+// timer's next tick once the lock is gone: the saved preset is listed without a restart.
+TEST_F(PresetDatabaseLock, ARowPutOffByALockIsWrittenByTheTimerOnceTheLockIsGone)
+{
+    WritePreset("Mine", "First");
+    auto controller = Populated();
+    const std::string saved = WritePreset("Mine", "Saved");
+    const PresetData preset = Record(saved);
+    const std::string gone = WritePreset("Mine", "Gone");
+    const PresetData gonePreset = Record(gone);
+    Database& db = controller->GetModel().GetDatabase();
+    const auto indexed = [&] { return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"); };
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        ASSERT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        ASSERT_TRUE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        ASSERT_TRUE(controller->AddOrUpdatePreset(gonePreset.mId, gone, 0, false));
+        EXPECT_EQ(controller->GetDeferredRowCount(), 2u) << "one row per file";
+        controller->timerCallback(0);
+        EXPECT_TRUE(holder.StillHeld()) << "the timer waited for the lock";
+        EXPECT_EQ(controller->GetDeferredRowCount(), 2u);
+        EXPECT_EQ(indexed(), "1");
+    }
+    fs::remove(gone);
+    controller->timerCallback(0);
+    EXPECT_EQ(controller->GetDeferredRowCount(), 0u);
+    EXPECT_EQ(indexed(), "2") << "the file that went meanwhile gets no row";
+    std::vector<std::string> names;
+    for (const auto& row : controller->GetResultRows())
+        names.push_back(row.mId.mName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Saved"}));
+}
+
+// A db.db3 that cannot be written (read-only for its user) still lists what it holds, but a save's
+// row is refused, not taken for one another process's lock put off: the caller reports the save.
+TEST_F(PresetDatabaseLock, AnIndexThatCannotBeWrittenListsItsPresetsAndRefusesTheRowOfASave)
+{
+    const std::string first = WritePreset("Mine", "First");
+    Populated().reset();
+    const std::string saved = WritePreset("Mine", "Saved");
+    const PresetData preset = Record(saved);
+    const std::string bytes = Bytes(mDatabase);
+    {
+        const ImmutableFile readOnly(mDatabase);
+        if (!readOnly.IsSet())
+            GTEST_SKIP() << "the file system cannot make a file read-only for root";
+        const auto controller = Open();
+        controller->Initialize(true, false);
+        controller->filterPresetList(true, false);
+        ASSERT_EQ(controller->GetResultRows().size(), 1u);
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, false));
+        EXPECT_FALSE(controller->AddOrUpdatePreset(preset.mId, saved, 0, true));
+        EXPECT_FALSE(controller->DeletePreset(first)) << "a row that cannot go keeps its file";
+        EXPECT_TRUE(fs::exists(first));
+    }
+    EXPECT_EQ(Bytes(mDatabase), bytes);
+    EXPECT_TRUE(SetAsideFiles().empty()) << "a file that cannot be written is no damaged file";
+}
+
+// Deleting a preset or a bank and renaming a bank change files and rows together: while another
+// process holds the write lock they are refused at once and leave files and rows as they were;
+// once the lock is gone they go through.
+TEST_F(PresetDatabaseLock, DeletionsAndBankRenamesAreRefusedAtOnceWhileLockedAndChangeNothing)
+{
+    const std::string p1 = WritePreset("Mine", "P1");
+    WritePreset("Mine", "P2");
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto rows = [&](const std::string& bank) {
+        return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack "
+                                            "WHERE p.name = '" + bank + "' AND pi.file_path LIKE '%/User/" + bank + "/%'");
+    };
+    {
+        DatabaseLockHolder holder(mDatabase, DatabaseLockHolder::Journal::Wal);
+        EXPECT_FALSE(controller->DeletePreset(p1));
+        EXPECT_FALSE(controller->DeleteBank("Mine"));
+        EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+        EXPECT_TRUE(holder.StillHeld()) << "a deletion or a rename waited for the lock";
+        EXPECT_TRUE(fs::exists(p1));
+        EXPECT_TRUE(fs::exists(mOwn + "/User/Mine/P2"));
+        EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+        EXPECT_EQ(rows("Mine"), "2");
+    }
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_EQ(rows("Ours"), "2");
+    ASSERT_TRUE(controller->DeletePreset(mOwn + "/User/Ours/P1"));
+    EXPECT_EQ(rows("Ours"), "1");
+    ASSERT_TRUE(controller->DeleteBank("Ours"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), "0");
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
 }
 
 // A file of the current version whose tables are not ours answers every query with an error:

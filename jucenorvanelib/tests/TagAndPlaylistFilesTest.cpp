@@ -311,9 +311,9 @@ TEST_F(TagAndPlaylistFiles, DamagedTagFilesSurviveAStartByteForByteOrKeptAside)
         {"empty", "", 0},
     };
     Browser();
+    const std::string path = mRoot + "/Shared/Tags/Red.json";
     for (const Case& c : cases)
     {
-        const std::string path = mRoot + "/Shared/Tags/Red.json";
         for (const std::string& old : KeptAside(path))
             fs::remove(old);
         WriteTagFile("Red", c.bytes);
@@ -327,6 +327,19 @@ TEST_F(TagAndPlaylistFiles, DamagedTagFilesSurviveAStartByteForByteOrKeptAside)
         // A second start finds a readable file and keeps nothing more aside.
         RestartBrowser();
         EXPECT_LE(KeptAside(path).size(), 1u) << c.what;
+    }
+
+    // A valid file, with a byte-order mark or laid out as the user likes, is no damage: its
+    // presets are mirrored and a start writes nothing over it.
+    for (const std::string& old : KeptAside(path))
+        fs::remove(old);
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + valid, valid, std::string(nlohmann::json::parse(valid).dump(2))})
+    {
+        WriteTagFile("Red", bytes);
+        RestartBrowser();
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_TRUE(KeptAside(path).empty());
+        EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
     }
 }
 
@@ -349,6 +362,17 @@ TEST_F(TagAndPlaylistFiles, ATaggedPresetMissingDuringOneStartKeepsItsTag)
     RestartBrowser();
     EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
 
+    // A preset behind a link whose target is gone: the link stays, and so does the entry.
+    fs::rename(p1, moved);
+    fs::create_symlink(moved + "-gone", p1);
+    RestartBrowser();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p1)));
+    EXPECT_EQ(ReadJson(mRoot + "/Shared/Tags/Red.json")["presets"].size(), 1u) << "the entry stays in the file";
+    fs::remove(p1);
+    fs::rename(moved, p1);
+    RestartBrowser();
+    ASSERT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+
     // A bank the program renames takes its tag entries along.
     ASSERT_TRUE(Browser().RenameBank("MyBank", "Renamed"));
     const std::string renamed = mOwn + "/User/Renamed/P1";
@@ -358,6 +382,56 @@ TEST_F(TagAndPlaylistFiles, ATaggedPresetMissingDuringOneStartKeepsItsTag)
     // A preset the program deletes leaves its tags.
     ASSERT_TRUE(Browser().DeletePreset(renamed));
     EXPECT_TRUE(ReadJson(mRoot + "/Shared/Tags/Red.json")["presets"].empty());
+}
+
+TEST_F(TagAndPlaylistFiles, DamagedPlaylistFilesSurviveAStartAndAWriteByteForByteOrKeptAside)
+{
+    const std::string path = mOwn + "/Playlists/Live/Live.json";
+    const std::string song = R"({"name":"Intro","idx":0,"presets":[{"name":"One","uuid":"aaaa","path":"/Tarsel3/Playlists/Live/Intro/aaaa/One","idx":0}]})";
+    const auto playlist = [](const std::string& name, const std::string& instrument, const std::string& songs) {
+        return R"({"version":2,"name":")" + name + R"(","instrument":")" + instrument + R"(","songs":[)" + songs +
+               R"(],"idx":0})";
+    };
+    const std::string valid = playlist("Live", "Tarsel3", song);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::size_t songsAfter;
+    } cases[] = {
+        {"truncated", valid.substr(0, valid.size() / 2), 0},
+        {"one invalid UTF-8 byte", playlist("Live", "Tarsel3", R"({"name":"Intr)" + std::string(1, '\xff') + R"(o","idx":0,"presets":[]})"), 0},
+        {"an entry without idx",
+         playlist("Live", "Tarsel3", R"({"name":"Intro","idx":0,"presets":[{"name":"One","uuid":"aaaa","path":"/Tarsel3/Playlists/Live/Intro/aaaa/One"}]})"),
+         0},
+        {"a trailing comma", playlist("Live", "Tarsel3", song + ","), 0},
+        {"the name in another case", playlist("live", "Tarsel3", song), 1},
+        {"another instrument", playlist("Live", "Timbrehall", song), 1},
+        {"empty", "", 0},
+    };
+    Browser();
+    for (const Case& c : cases)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        for (const std::string& old : KeptAside(path))
+            fs::remove(old);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        RestartBrowser();
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.what << ": a start leaves the file as it is";
+        for (int write = 0; write < 2; ++write)
+        {
+            PlaylistFile file("Live", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+            EXPECT_EQ(file.mData.songs.size(), c.songsAfter) << c.what;
+            file.Save(true);
+        }
+        // The first write kept the user's bytes aside; the second found a whole file of its own.
+        EXPECT_TRUE(Survived(path, c.bytes)) << c.what;
+        EXPECT_EQ(KeptAside(path).size(), 1u) << c.what;
+        const nlohmann::json now = ReadJson(path);
+        EXPECT_EQ(now["name"], "Live") << c.what;
+        EXPECT_EQ(now["instrument"], "Tarsel3") << c.what;
+        EXPECT_EQ(now["songs"].size(), c.songsAfter) << c.what;
+    }
 }
 
 TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgain)
@@ -376,4 +450,34 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
     EXPECT_TRUE(Survived(path, bytes));
     EXPECT_EQ(KeptAside(path).size(), 1u);
     EXPECT_EQ(ReadJson(path)["name"], "Live");
+}
+
+TEST_F(TagAndPlaylistFiles, ASaveWritesThroughALinkedTagFileAndSaysWhenItCouldNotWrite)
+{
+    const std::string kept = WritePreset("Tarsel3/User/Mine/Kept", "Kept");
+    Browser();
+
+    // A tag file linked from elsewhere (a synced folder) stays a link; its target gets the data.
+    const std::string elsewhere = mFolder.MakeFolder("synced") + "/Blue.json";
+    const std::string linkPath = mRoot + "/Shared/Tags/Blue.json";
+    fs::copy_file(linkPath, elsewhere);
+    fs::remove(linkPath);
+    fs::create_symlink(elsewhere, linkPath);
+    {
+        TagFile blue("Blue", Browser());
+        blue.AddPreset(kept);
+        EXPECT_TRUE(blue.Save(true));
+    }
+    EXPECT_TRUE(fs::is_symlink(linkPath));
+    EXPECT_EQ(ReadJson(elsewhere)["presets"].size(), 1u);
+    for (const fs::directory_entry& entry : fs::directory_iterator(mRoot + "/Shared/Tags"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // A folder that cannot hold the file: the save answers false instead of claiming success.
+    fs::remove_all(mRoot + "/Shared/Tags");
+    std::ofstream(mRoot + "/Shared/Tags") << "not a folder";
+    TagFile red("Red", Browser());
+    red.AddPreset(kept);
+    EXPECT_FALSE(red.Save(false));
+    EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags"), "not a folder");
 }

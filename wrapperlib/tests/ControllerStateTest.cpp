@@ -126,6 +126,9 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     auto* browser = dynamic_cast<StatePresetBrowserController*>(
         liked.GetPresetManager()->mPresetBrowserController.get());
     ASSERT_NE(browser, nullptr);
+    // The instance's own fill holds the index's write lock in batches; on a busy machine a save
+    // meanwhile has its row put off to the timer. This test reads the row at once.
+    browser->WaitForPopulationTask();
 
     // A liked user preset of this instrument, indexed and chosen in the browser.
     PresetData preset = StateOf(liked);

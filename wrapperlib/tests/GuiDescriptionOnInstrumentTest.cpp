@@ -3,12 +3,17 @@
 // engine and the undo history, and follows the host's changes.
 
 #include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
+#include "Widgets/CablesKeyboards/CableManager.h"
+#include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/Envelopes/EnvelopeEditor.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -186,6 +191,16 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            // The patch page's manager binds every cable input at once and an envelope editor its
+            // envelope's parameters by role: views of several parameters beside their controls, not
+            // controls of one (both are checked below).
+            if (dynamic_cast<Norvane::JuceNorvaneLib::Widgets::CableManager*>(&component) != nullptr
+                || dynamic_cast<Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor*>(&component) != nullptr)
+            {
+                for (juce::Component* child : component.getChildren())
+                    walk(*child);
+                return;
+            }
             if (auto* bound = dynamic_cast<IViewControlled*>(&component))
                 if (IParameterController* controller = bound->GetParameterControllerAt(0))
                 {
@@ -204,6 +219,131 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
         EXPECT_EQ(controls[name], 1) << name;
         EXPECT_EQ(tooltips[name], hostName) << name;
     }
+}
+
+// The patch page shows the whole patch: one input jack per cable parameter, one output jack with a
+// visible cable colour per patch source (the last one too), all bound by the one manager.
+TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAndEverySource)
+{
+    using Norvane::JuceNorvaneLib::Widgets::CableManager;
+    const juce::File description(sBundle->ResourcesFolder() + "/Tarsel3.xml");
+    const std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(description);
+    ASSERT_NE(xml, nullptr);
+    std::set<std::string> cableParams;
+    for (const juce::XmlElement* param : xml->getChildByName("vst")->getChildWithTagNameIterator("param"))
+        if (const juce::XmlElement* list = param->getChildByName("item_list");
+            list != nullptr && list->getStringAttribute("name") == "PatchSources")
+            cableParams.insert(param->getStringAttribute("name").toStdString());
+    ASSERT_EQ(cableParams.size(), 207u);
+
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* patch = dynamic_cast<CableManager*>(editor.builder->FindComponent("Patch"));
+        ASSERT_NE(patch, nullptr);
+        std::set<std::string> jacked;
+        for (int i = 0; i < patch->GetSettings().mNbInputs; ++i)
+        {
+            ASSERT_NE(patch->GetInput(i), nullptr) << i;
+            const std::uint32_t id = patch->GetInput(i)->GetParamId();
+            jacked.insert(patch->GetParameterController(static_cast<int>(id))->GetName());
+        }
+        EXPECT_EQ(jacked, cableParams);
+        ASSERT_EQ(patch->GetOutputTableSize(), 160u);
+        for (int k = 1; k < 160; ++k)
+        {
+            const auto* output = patch->GetOutput(k);
+            ASSERT_NE(output, nullptr) << k;
+            EXPECT_NE(output->GetCableColour() >> 24, 0u) << output->GetOutTarget();
+        }
+        EXPECT_EQ(patch->GetOutput(159)->GetOutTarget(), "Output Right");
+        Destroy(editor);
+    });
+}
+
+// The envelopes page draws each of the eight envelopes from its parameters: the attack ends where
+// the attack time says, the slope and the decay reach their levels.
+TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsParameters)
+{
+    using Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        for (const auto& [ident, suffix] : std::vector<std::pair<std::string, std::string>>{
+                 {"Amp_1", "VCA1"}, {"Amp_2", "VCA2"}, {"Aux_Env_1", "AUX1"}, {"Aux_Env_6", "AUX6"}})
+        {
+            SCOPED_TRACE(ident);
+            auto* envelope = dynamic_cast<EnvelopeEditor*>(editor.builder->FindComponent("Envelope_" + ident));
+            ASSERT_NE(envelope, nullptr);
+            const auto value = [&](const std::string& name) {
+                return static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, name + "_" + suffix)));
+            };
+            EXPECT_FLOAT_EQ(envelope->GetPoint(1).x, value("TEMPS_ATTAQUE"));
+            EXPECT_EQ(envelope->GetPoint(1).y, 1.0f) << "the attack rises to the top";
+            EXPECT_FLOAT_EQ(envelope->GetPoint(2).y, value("NIVEAU_SLOP"));
+            EXPECT_FLOAT_EQ(envelope->GetPoint(3).y, value("NIVEAU_SUSTAIN"));
+            EXPECT_EQ(envelope->GetPoint(4).y, 0.0f);
+        }
+        Destroy(editor);
+    });
+}
+
+// A description's connection, clicked on the running instrument: the button's release sets the
+// level through the knob the connection names, the host hears one complete edit, the engine's
+// value text comes back in the parameter's text display, and the edit is one undo step.
+TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndItsValueTextIsReadBack)
+{
+    TestSupport::TempFolder folder;
+    const std::string description = folder.Write(
+        "Connect_gui.xml",
+        "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"100\">"
+        "<button title=\"Half\" x=\"0\" y=\"0\" w=\"60\" h=\"20\" text=\"Half\"/>"
+        "<knob title=\"Level\" param=\"VOLUME_VCA1\" x=\"80\" y=\"0\" w=\"36\" h=\"36\"/>"
+        "<paramtext title=\"LevelText\" param=\"VOLUME_VCA1\" x=\"140\" y=\"0\" w=\"120\" h=\"20\"/>"
+        "</components><actions>"
+        "<connect src=\"Half\" signal=\"MouseUpVoid\" slot=\"SetParamValue(0.5)\" dest=\"Level\"/>"
+        "</actions></rootnode>");
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    Editor editor;
+    OnMessageThread([&] {
+        ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
+        instrument.GetUndo().SetEnabled(true);
+        editor.root = std::make_unique<ViewComp>("View");
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder->mFlags = UIBuilder::kStrictParamNames;
+        ASSERT_TRUE(editor.builder->BuildUI(description, "", "", false, nullptr)) << editor.builder->GetLastError();
+        host.Clear();
+    });
+    std::size_t transactionsBefore = 0;
+    OnMessageThread([&] {
+        transactionsBefore = instrument.GetUndo().GetTransactionCount();
+        SmartComponent* button = editor.builder->FindComponent("Half");
+        ASSERT_NE(button, nullptr);
+        const juce::MouseEvent click = button->MakeSyntheticMouseEvent();
+        button->mouseDown(click);
+        button->mouseUp(click);
+    });
+    OnMessageThread([&] {
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.5f);
+        EXPECT_EQ(host.TakeCalls(volume), (std::vector<std::string>{"begin", "perform 500", "end"}));
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore + 1);
+        Steinberg::Vst::String128 text{};
+        ASSERT_EQ(instrument.getParamStringByValue(volume, 0.5, text), Steinberg::kResultOk);
+        const std::string expected =
+            juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+                .toStdString();
+        SmartComponent* shown = editor.builder->FindComponent("LevelText");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(shown->GetText(), expected);
+        Destroy(editor);
+    });
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "Standalone/IStandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/Visualizers/Spectrum.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -187,8 +190,78 @@ protected:
         return OnMessageThread([&] { return instrument.GetMessageListener()->isTimerRunning(timer); });
     }
 
+    // The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard
+    // gate (cable values select a source: round(159 v - 1)), edited as the host does.
+    EditingHost& PatchAudibleVoice(BaseController& instrument)
+    {
+        EditingHost& host = HostOf(instrument);
+        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
+        OnMessageThread([&] {
+            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
+                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
+            {
+                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+                host.performEdit(id, value);
+                instrument.setParamNormalized(id, value);
+            }
+        });
+        return host;
+    }
+
     TestSupport::TempFolder mFolder;
 };
+
+// A spectrum in the editor's description, bound to the stream parameter of the left output,
+// reads the instrument's own sound through the output tap: silent before the notes, levels
+// standing well above silence while they play.
+TEST_F(HardwareActionsOnInstrumentTest, AnEditorSpectrumShowsTheInstrumentsOwnOutput)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string description = (mFolder.Path() / "Spectrum_gui.xml").string();
+    std::ofstream(description) << R"(<rootnode syntax_version="2"><components x="0" y="0" w="400" h="200">)"
+                               << R"(<spectrum title="Out" param="ScopeLeft" x="0" y="0" w="400" h="200"/>)"
+                               << R"(</components><actions/></rootnode>)";
+    auto root = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("root");
+    std::unique_ptr<JucedUIBuilder> builder;
+    Norvane::JuceNorvaneLib::Widgets::Spectrum* spectrum = OnMessageThread([&] {
+        root->setSize(400, 200);
+        builder = std::make_unique<JucedUIBuilder>(instrument, root.get(),
+                                                   Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+        EXPECT_TRUE(builder->BuildUI(description, "", "", false, nullptr)) << builder->GetLastError();
+        return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Spectrum*>(builder->FindComponent("Out"));
+    });
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return spectrum->GetStream(0); }),
+              OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(0)); }));
+    const auto loudest = [&] {
+        return OnMessageThread([&] {
+            spectrum->Pull();
+            const std::vector<float>& levels = spectrum->GetAnalysis().GetLevels(0);
+            return levels.empty() ? -300.0f : *std::max_element(levels.begin(), levels.end());
+        });
+    };
+    EXPECT_EQ(loudest(), -300.0f);
+    {
+        EditingHost& host = PatchAudibleVoice(instrument);
+        HostAudioThread audio(instrument, host);
+        ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
+        // The display pulls while the host renders; generous, as the machine may be slow.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        float level = -300.0f;
+        while (level < -80.0f && std::chrono::steady_clock::now() < giveUp)
+        {
+            audio.WaitForBlocks(8);
+            level = loudest();
+        }
+        audio.Stop();
+        EXPECT_GT(level, -80.0f);
+    }
+    OnMessageThread([&] {
+        builder.reset();
+        root.reset();
+    });
+}
 
 // Octave and transposition steps move the part's setting by items, show it on the hardware's
 // screen and say it; a step past either end stays at the end.
@@ -762,20 +835,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     const ParamValue oldValue = *OnMessageThread([&] { return instrument.GetParamValue(left); });
 
     {
-        // The first oscillator through filter 1 into amplifier 1, whose envelope follows the
-        // keyboard gate (cable values select a source: round(159 v - 1)).
-        EditingHost& host = HostOf(instrument);
-        const auto cable = [](int source) { return static_cast<double>(source + 1) / 159.0; };
-        OnMessageThread([&] {
-            for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
-                     {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
-                     {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
-            {
-                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-                host.performEdit(id, value);
-                instrument.setParamNormalized(id, value);
-            }
-        });
+        EditingHost& host = PatchAudibleVoice(instrument);
         HostAudioThread audio(instrument, host);
         ASSERT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
         audio.Stop();

@@ -135,6 +135,11 @@ TEST(MidiOutputPorts, MissingLibraryOrFunctionFallsBackToTheToolkitOnce)
     const auto chosen = ChooseMidiOutputPortFactory(choice);
     EXPECT_NE(dynamic_cast<LonewireOutputPortFactory*>(chosen.get()), nullptr);
     EXPECT_EQ(popups, 1);
+
+    // A machine without the library is no damaged installation: nothing to tell the user.
+    choice.mLibraryPath = "/nonexistent/liblonewire.so";
+    EXPECT_NE(dynamic_cast<JuceMidiOutputPortFactory*>(ChooseMidiOutputPortFactory(choice).get()), nullptr);
+    EXPECT_EQ(popups, 1);
 }
 
 // The machine has no MIDI device: the toolkit's outputs must fail cleanly.

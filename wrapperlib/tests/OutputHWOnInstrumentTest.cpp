@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
@@ -15,6 +16,7 @@
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "MidiOut/ScreenMessage.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/InstrumentTable.h"
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace RunningInstrument;
 using TestSupport::Hex;
@@ -60,6 +63,7 @@ constexpr const char* kControllers = R"(<rootnode version="1">
 
 // Reserved host-visible commands of the hardware.
 constexpr std::int32_t kBrowsePreset = 5;
+constexpr std::int32_t kValidatePreset = 6;
 constexpr std::int32_t kHardwareUndoControl = 23;
 constexpr std::int32_t kHardwareDisplayControl1 = 25;
 
@@ -405,6 +409,97 @@ TEST_F(OutputHWOnInstrumentTest, TheThirdGenerationScreenTakesTypedReadOutsAndLi
     EXPECT_EQ(OnMessageThread([this] { return Hardware().GetBrowser().GetCurrentId(); }),
               TDE3Browser::kBrowsingFilters);
     EXPECT_EQ(leds.back(), "F0 00 21 3D 7F 42 00 22 02 13 00 02 00 F7") << "the pressed button last";
+}
+
+// A knob learned to a macro shows what the macro does: the macro's name from its mapping, and the
+// value the macro gives its first destination, worded as that destination is; a macro that
+// drives nothing says so, with the knob's position.
+TEST_F(OutputHWOnInstrumentTest, AKnobLearnedToAMacroShowsWhatTheMacroDrives)
+{
+    Start("Tonedeck mk3 DAW");
+    // The first macro sweeps the first filter's cutoff over 0.2..0.95.
+    const std::string top = OnMessageThread([this] {
+        return FormatParamValue(*mInstrument->GetParamDescriptorById(Id("FREQ_FILTRE1")), ParamValue(0.95f), true);
+    });
+    Learn(74, "Macro1", false);
+    Turn(74, 1.0f);
+    const std::vector<std::string> shown = Screens();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], LcdV2(Bytes({1}) + "Brightness" + Bytes({0, 2}) + top + Bytes({0, 3, 0, 4}) + "c" +
+                              Bytes({74, 120}) + ";" + Bytes({0})));
+    Advance(std::chrono::milliseconds(33));
+    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Brightness " + top);
+
+    Advance(std::chrono::milliseconds(2000));
+    Screens();
+    OnMessageThread([this] {
+        for (std::int32_t slot = 0; slot < 4; ++slot)
+            mInstrument->GetParamMappingMgr().SetMappedParameterModel(Id("Macro4"), kNoParamId, slot);
+    });
+    Learn(71, "Macro4", false);
+    // The screen takes one message per tick: the one that ended the read-out went first.
+    Advance(std::chrono::milliseconds(33));
+    Screens();
+    Turn(71, 0.5f);
+    const std::vector<std::string> unassigned = Screens();
+    ASSERT_EQ(unassigned.size(), 1u);
+    EXPECT_EQ(unassigned[0], LcdV2(Bytes({1}) + "Unassigned" + Bytes({0, 2}) + "63" + Bytes({0, 3, 0, 4}) + "c" +
+                                   Bytes({71, 63}) + ";" + Bytes({0})));
+}
+
+// The engine words its own parameters' values: the read-out asks it, shows the description's
+// wording until it answers, then the engine's, and keeps asking while the knob moves.
+TEST_F(OutputHWOnInstrumentTest, TheReadOutTakesTheEnginesWordingOnceItAnswers)
+{
+    Start("Quenby mk3 DAW");
+    EditingHost host;
+    OnMessageThread([&] {
+        mInstrument->setComponentHandler(&host);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kSampleRate};
+        EXPECT_EQ(mInstrument->setupProcessing(setup), Steinberg::kResultOk);
+        EXPECT_EQ(mInstrument->setActive(true), Steinberg::kResultOk);
+        return mInstrument->setProcessing(true);
+    });
+    const ParamId answer = Id("TOOLTIP_TEXT");
+    const auto engineText = [&] {
+        return OnMessageThread([&] {
+            const std::optional<ParamValue> value = mInstrument->GetParamValue(answer);
+            if (!value || !value->IsData())
+                return std::string();
+            const char* bytes = reinterpret_cast<const char*>(value->GetData());
+            return std::string(bytes, std::find(bytes, bytes + value->GetLength(), '\0'));
+        });
+    };
+    {
+        HostAudioThread audio(*mInstrument, host);
+        // The oscillator's fine tune: the description has a bare number for it, the engine the
+        // oscillator's whole tuning in words.
+        Learn(74, "TUNE_OSC1", false);
+        Turn(74, 0.5f);
+        EXPECT_TRUE(OnHardware([](OutputHWManager& hw) {
+            return hw.GetTimers().IsRunning(OutputHWManager::kTooltipRepeat);
+        })) << "the engine is asked again after 300 ms";
+        Screens();
+        std::string worded;
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while ((worded = engineText()).find("semi-tones") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp)
+            audio.WaitForBlocks(1);
+        ASSERT_NE(worded.find("semi-tones"), std::string::npos) << worded;
+        Advance(std::chrono::milliseconds(33));
+        const std::vector<std::string> shown = Screens();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), LcdV3(Bytes({21, 1}) + "Osc 1 Fine Tu..." + Bytes({0, 2}) + worded +
+                                      Bytes({0, 3, 63, 0, 1})));
+        EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Fine Tune " + worded);
+        audio.Stop();
+    }
+    OnMessageThread([&] {
+        mInstrument->setProcessing(false);
+        return mInstrument->setActive(false);
+    });
+    // Terminated while its handler is still there to hear the parameters it resets.
+    Terminate();
 }
 
 TEST_F(OutputHWOnInstrumentTest, UndoLedFollowsTheUndoSystemAndIsWrittenOnlyWhenItChanges)
@@ -1139,6 +1234,157 @@ TEST_F(FilterScreenOnInstrumentTest, AnEmptyListShowsNoPresetsAndBackLoadsNothin
     Flush();
     EXPECT_TRUE(loads.Names().empty());
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+    Terminate();
+}
+
+// The third-generation controller edits the two parts of a preset: their key ranges, octaves and
+// MIDI channels, and which part its knobs control. This instrument has one part: the suite's
+// bundle declares the part settings a two-part instrument has, the rest is the instrument as built.
+class PartEditingOnInstrumentTest : public OutputHWOnInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        OutputHWOnInstrumentTest::SetUpTestSuite();
+        const std::string path = sBundle->ResourcesFolder() + "/Tarsel3.xml";
+        std::ifstream in(path);
+        std::string description((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string before = "\t\t<param name=\"HardwarePartLEDControl\"";
+        const std::size_t at = description.find(before);
+        ASSERT_NE(at, std::string::npos);
+        description.insert(at, PartSettings());
+        std::ofstream(path, std::ios::trunc) << description;
+    }
+
+    static std::string PartSettings()
+    {
+        const auto list = [](const std::string& name, int count, int defaultItem, const auto& text) {
+            std::string xml = "\t\t<param name=\"" + name + "\" display_name=\"" + name +
+                              "\" group_name=\"Parts\" parent_group_name=\"Parts\" default_item=\"" +
+                              std::to_string(defaultItem) +
+                              "\" savedinpreset=\"0\" savedinstate=\"0\" transmittedtoprocessor=\"0\">\n";
+            for (int i = 0; i < count; ++i)
+                xml += "\t\t\t<item text=\"" + text(i) + "\"/>\n";
+            return xml + "\t\t</param>\n";
+        };
+        const auto number = [](int i) { return std::to_string(i); };
+        std::string xml = "\t\t<param name=\"MapControllerTab\" display_name=\"Part Selector\" group_name=\"Parts\" "
+                          "parent_group_name=\"Parts\" defaultvalnorm=\"0\" savedinpreset=\"0\" savedinstate=\"0\" "
+                          "transmittedtoprocessor=\"0\"/>\n";
+        for (const int part : {1, 2})
+        {
+            const std::string slot = "Slot" + std::to_string(part) + "_";
+            // Part 1 below middle C, part 2 from it.
+            xml += list(slot + "LowNote", 128, part == 1 ? 0 : 60, number);
+            xml += list(slot + "HighNote", 128, part == 1 ? 59 : 127, number);
+            const auto channel = [](int i) { return i == 0 ? std::string("Omni") : std::to_string(i); };
+            xml += list(slot + "MidiChannel", 17, 0, channel);
+            xml += list(slot + "TransposeOctave", 9, 4, [](int i) { return std::to_string(i - 4); });
+        }
+        return xml;
+    }
+
+    // The setting's item when its list is read in bands of 1/positions of the range.
+    int Item(const char* name, float positions)
+    {
+        return OnMessageThread([&] {
+            return static_cast<int>(mInstrument->GetParamValue(Id(name))->GetFloat() * positions);
+        });
+    }
+    int State()
+    {
+        return OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); });
+    }
+    void TurnEncoder(int clicks)
+    {
+        for (int i = 0; i < std::abs(clicks); ++i)
+            Set(BaseController::kOriginMidiController, Command(kBrowsePreset), (clicks > 0 ? 65.0f : 63.0f) / 127.0f);
+    }
+    void Push()
+    {
+        Set(BaseController::kOriginMidiController, Command(kValidatePreset), 1.0f);
+        Set(BaseController::kOriginMidiController, Command(kValidatePreset), 0.0f);
+    }
+    void Press(int index)
+    {
+        Set(BaseController::kOriginMidiController, Command(kHardwareDisplayControl1 + index), 1.0f);
+        Set(BaseController::kOriginMidiController, Command(kHardwareDisplayControl1 + index), 0.0f);
+    }
+    // True when one of the screens since the last call carried the header.
+    bool ShowedHeader(const std::string& text)
+    {
+        const std::string wanted = LcdV3(ScreenMessage::Header(0, text));
+        Advance(std::chrono::milliseconds(33)); // a screen held back goes out with the next one
+        const std::vector<std::string> screens = Screens();
+        return std::find(screens.begin(), screens.end(), wanted) != screens.end();
+    }
+};
+
+TEST_F(PartEditingOnInstrumentTest, TheRangeEditorMovesTheSelectedFieldOfEitherPart)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    OnHardware([](OutputHWManager& hw) { hw.ShowPartRanges(); });
+    ASSERT_EQ(State(), TDE3Browser::kEditingParts);
+    EXPECT_TRUE(ShowedHeader("Split Point: " + ScreenMessage::NoteName(59)));
+
+    // The encoder picks a field, the push starts changing it, the encoder then moves its note.
+    TurnEncoder(1);
+    Push();
+    EXPECT_TRUE(ShowedHeader("Part 1 Stop: " + ScreenMessage::NoteName(59)));
+    TurnEncoder(2);
+    EXPECT_EQ(Item("Slot1_HighNote", 128.0f), 61);
+    EXPECT_EQ(Item("Slot1_LowNote", 128.0f), 0);
+    EXPECT_TRUE(ShowedHeader("Part 1 Stop: " + ScreenMessage::NoteName(61)));
+
+    // The last field, the second part's stop, two fields back from the first.
+    Push();
+    TurnEncoder(-2);
+    Push();
+    TurnEncoder(-3);
+    EXPECT_EQ(Item("Slot2_HighNote", 128.0f), 124);
+    EXPECT_EQ(Item("Slot1_HighNote", 128.0f), 61);
+    EXPECT_TRUE(ShowedHeader("Part 2 Stop: " + ScreenMessage::NoteName(124)));
+    Terminate();
+}
+
+TEST_F(PartEditingOnInstrumentTest, APartsOctaveAndChannelFollowTheEncoderAndItsKnobsFollowThePart)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    OnHardware([](OutputHWManager& hw) { hw.ShowPartRanges(); });
+    const auto partScreen = [&](const std::string& setting, const std::string& value) {
+        Advance(std::chrono::milliseconds(33));
+        const std::vector<std::string> screens = Screens();
+        const std::string wanted = LcdV3(ScreenMessage::Typed(ScreenMessage::kPartSetting, {{1, setting}, {2, value}}));
+        return std::find(screens.begin(), screens.end(), wanted) != screens.end();
+    };
+
+    // The second part's octave, then its MIDI channel.
+    Press(2);
+    ASSERT_EQ(State(), TDE3Browser::kEditingPart2);
+    EXPECT_TRUE(partScreen("Octave", "0"));
+    TurnEncoder(1);
+    EXPECT_EQ(Item("Slot2_TransposeOctave", 9.0f), 5);
+    EXPECT_EQ(Item("Slot1_TransposeOctave", 9.0f), 4);
+    EXPECT_TRUE(partScreen("Octave", "1"));
+    TurnEncoder(-3);
+    EXPECT_TRUE(partScreen("Octave", "-2"));
+    Press(3);
+    EXPECT_TRUE(partScreen("Midi Ch.", "Omni"));
+    TurnEncoder(2);
+    EXPECT_EQ(Item("Slot2_MidiChannel", 16.0f), 2);
+    EXPECT_TRUE(partScreen("Midi Ch.", "2"));
+    EXPECT_EQ(Item("Slot2_TransposeOctave", 9.0f), 2) << "the channel's encoder leaves the octave";
+
+    // Choosing the part hands the hardware's knobs to it; leaving gives them back to the preset.
+    const auto selector = [&] { return OnHardware([](OutputHWManager& hw) { return hw.GetPartSelector(); }); };
+    Press(1);
+    EXPECT_EQ(State(), TDE3Browser::kAddingOrReplacingPart);
+    EXPECT_EQ(selector(), 2);
+    Press(1);
+    EXPECT_EQ(State(), TDE3Browser::kBrowsingPresets);
+    EXPECT_EQ(selector(), 0);
     Terminate();
 }
 

@@ -1,6 +1,7 @@
 // The instrument talking to a hardware controller: the real plug-in object with a recording port
 // standing in for the device the machine lacks, and a clock the test moves.
 
+#include "MessagePopupSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -222,6 +223,63 @@ TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
         mTerminated = false;
     }
     mInstrument = nullptr;
+}
+
+// A controller whose port cannot be opened is announced in the editor's message popup, with the
+// port factory's own words; "Retry" tries the port again a moment later and opens it once it is
+// free, and a port still busy brings the notice back. Before the editor's interface exists the
+// notice waits for the editor.
+TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditorAndRetryOpensIt)
+{
+    BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"});
+    ASSERT_NE(mFactory, nullptr);
+    ASSERT_TRUE(Manager().HasOpenPort());
+    mFactory->mFail = true;
+    OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
+    EXPECT_FALSE(Manager().HasOpenPort());
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 1u);
+
+    Steinberg::IPlugView* view =
+        OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+    ASSERT_NE(view, nullptr);
+    const auto popup = [&] { return OnMessageThread([&] { return TestSupport::ReadMessagePopup(instrument); }); };
+    const TestSupport::PopupState shown = popup();
+    EXPECT_TRUE(shown.mShown);
+    EXPECT_EQ(shown.mTitle, "Information");
+    EXPECT_EQ(shown.mMessage, "cannot open Tonedeck mk3 DAW");
+    EXPECT_EQ(shown.mButtons, (std::vector<std::string>{"Retry", "Cancel"}));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 0u);
+
+    // Still busy: the retry fails and the notice comes back.
+    const std::size_t attempts = mFactory->mOpenedIndices.size();
+    OnMessageThread([&] { TestSupport::ClickMessagePopupButton(instrument, 0); });
+    EXPECT_FALSE(popup().mShown);
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            if (OnMessageThread(done))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return mFactory->mOpenedIndices.size() > attempts && TestSupport::ReadMessagePopup(instrument).mShown; }));
+
+    // Freed: the retry opens the port, and the controller hears its init actions.
+    mFactory->mFail = false;
+    mRecord->Clear();
+    OnMessageThread([&] { TestSupport::ClickMessagePopupButton(instrument, 0); });
+    ASSERT_TRUE(waitFor([&] { return Manager().HasOpenPort(); }));
+    EXPECT_FALSE(popup().mShown);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")});
+
+    // "Cancel" only closes the notice.
+    mFactory->mFail = true;
+    OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
+    EXPECT_TRUE(popup().mShown);
+    const std::size_t cancelled = mFactory->mOpenedIndices.size();
+    OnMessageThread([&] { TestSupport::ClickMessagePopupButton(instrument, 1); });
+    EXPECT_FALSE(popup().mShown);
+    OnMessageThread([] {});
+    EXPECT_EQ(mFactory->mOpenedIndices.size(), cancelled);
+    OnMessageThread([view] { view->release(); });
 }
 
 } // namespace

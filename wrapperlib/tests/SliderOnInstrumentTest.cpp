@@ -2,7 +2,7 @@
 // values, end), reaches the engine and is one step of the undo history; host automation moves the
 // slider; a gesture ends also when the release happens outside or the slider goes mid-drag.
 
-#include "RunningInstrumentSupport.h"
+#include "DragOnInstrumentSupport.h"
 
 #include "VST3/EditorParamControllerGenerator.h"
 #include "Widgets/Slider.h"
@@ -29,7 +29,7 @@ juce::MouseEvent Mouse(Slider& slider, juce::Point<float> at, juce::ModifierKeys
 
 const juce::ModifierKeys kLeft(juce::ModifierKeys::leftButtonModifier);
 
-class SliderOnInstrumentTest : public RunningInstrumentTest
+class SliderOnInstrumentTest : public DragOnInstrumentTest
 {
 protected:
     // A knob of 40 x 100 on the parameter.
@@ -51,45 +51,13 @@ protected:
 
 TEST_F(SliderOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep)
 {
-    BaseController& instrument = MakeInstance();
-    RecordingHost host;
-    const HostRestorer restorer(*this, instrument);
-    instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
-    std::unique_ptr<Slider> knob;
-    int transactionsBefore = 0;
-    OnMessageThread([&] {
-        PatchClosedVoice(instrument, host);
-        instrument.GetUndo().SetEnabled(true);
-        knob = Knob(generator, volume);
-        transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
-    });
-    host.Clear();
-    HostAudioThread audio(instrument, host);
-    audio.WaitForBlocks(40);
-    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [](float peak) { return peak > 0.01f; })) << "silent with the level at 0";
-
-    OnMessageThread([&] {
-        PressAndDrag(*knob, {50.0f, 100.0f, 150.0f, 200.0f});
-        knob->mouseUp(Mouse(*knob, {20.0f, -150.0f}, {}));
-    });
-    OnMessageThread([&] {
-        EXPECT_NEAR(instrument.getParamNormalized(volume), 0.8, 1e-5);
-        EXPECT_NEAR(knob->GetDisplayedPosition(), 0.8f, 1e-5f);
-        EXPECT_EQ(host.Gestures(volume), (std::vector<std::string>{"begin", "perform", "end"}))
-            << "the drag as one gesture";
-        UndoSystem& undo = instrument.GetUndo();
-        EXPECT_TRUE(undo.GetOpenEdits().empty());
-        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1) << "one step for the whole drag";
-        undo.Undo();
-        EXPECT_NEAR(instrument.getParamNormalized(volume), 0.0, 1e-6) << "one undo takes the whole drag back";
-    });
-    host.performEdit(volume, 0.8);
-    OnMessageThread([&] { instrument.setParamNormalized(volume, 0.8); });
-    EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; })) << "the engine plays the level";
-    audio.Stop();
-    OnMessageThread([&] { knob.reset(); });
+    ExpectADragIsOneGestureAndOneUndoStep<Slider>(
+        &Knob,
+        [](Slider& knob) {
+            PressAndDrag(knob, {50.0f, 100.0f, 150.0f, 200.0f});
+            knob.mouseUp(Mouse(knob, {20.0f, -150.0f}, {}));
+        },
+        [](Slider& knob) { EXPECT_NEAR(knob.GetDisplayedPosition(), 0.8f, 1e-5f); });
 }
 
 TEST_F(SliderOnInstrumentTest, HostAutomationMovesTheKnob)

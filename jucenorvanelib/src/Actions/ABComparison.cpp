@@ -146,7 +146,9 @@ void ABComparison::onAllGUILoaded()
         OnParamValueChanged(id);
     for (const auto& [id, block] : mCurrentData)
         OnParamValueChanged(id);
-    DuplicateCurrentState();
+    // Both states start as the sound heard; opening the editor is nothing the user could undo.
+    mOtherValues = mCurrentValues;
+    mOtherData = mCurrentData;
 }
 
 void ABComparison::SwitchStates()
@@ -161,6 +163,8 @@ void ABComparison::SwitchStates()
                               1.0f - GetParameterController(static_cast<int>(mAbViewParamId))->GetValue());
             return true;
         };
+        // A switch is a step of its own, however soon after the last edit it comes.
+        undo->SetPendingName("Switch A / B");
         undo->AddLambdaChange(flip, flip, "Switch A / B");
     }
     const Actions::UndoRecordingPause pause(record ? undo : nullptr);
@@ -189,6 +193,7 @@ void ABComparison::DuplicateCurrentState()
     {
         auto values = mOtherValues;
         auto data = mOtherData;
+        undo->SetPendingName("Duplicate A / B");
         undo->AddLambdaChange(
             [this] {
                 DuplicateCurrentState();

@@ -44,6 +44,10 @@ public:
                                     bool /*asCurrent*/)
     {
     }
+    // The file of the selected result entry; empty when none is selected.
+    virtual std::string GetSelectedEntry() const { return {}; }
+    // Selects the result entry of that file without loading it; an empty or unlisted file selects none.
+    virtual void SelectEntry(const std::string& /*path*/) {}
     // File of the live playlist's current entry, empty when there is none to save to.
     virtual std::string GetLivePlaylistCurrentPath() const { return {}; }
     // The splash image shown while a part's view is built for the instrument: the variation name

@@ -351,10 +351,18 @@ void PresetBrowserController::timerCallback(int timerId)
     startTimer(0, 5000);
     try
     {
+        if (!mDeferredRows.empty())
+        {
+            if (RetryDeferredRows())
+                filterPresetList(true, true);
+            if (!mDeferredRows.empty())
+                startTimer(0, 500);
+        }
         if (mClaimPending)
         {
-            mBackground.store(mPopulateInBackground);
-            ClaimAndPopulate(mPopulateInBackground);
+            const bool inBackground = mPopulateInBackground.load();
+            mBackground.store(inBackground);
+            ClaimAndPopulate(inBackground);
             return;
         }
         if (mPopulation.valid())
@@ -479,11 +487,41 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
         return 0;
     if (limit && limit->MetBusy())
     {
-        Log().Log(kCategory, CLog::Warning, "The preset database is locked by another process: ", path,
-                  " is indexed at the next scan");
+        // Another process, or this instance's own fill, holds the write lock: the row is written
+        // by the timer once the lock is gone, so that the preset is listed without a restart.
+        Log().Log(kCategory, CLog::Warning, "The preset database is locked: ", path, " is indexed later");
+        std::erase_if(mDeferredRows, [&](const DeferredRow& deferred) { return deferred.mPath == path; });
+        mDeferredRows.push_back({id, path, stamp});
+        startTimer(0, 500);
         return kRowDeferred;
     }
     return key;
+}
+
+bool PresetBrowserController::RetryDeferredRows()
+{
+    // One host call's wait for all of them: what is put off again waits for the next tick.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
+    std::vector<DeferredRow> waiting;
+    waiting.swap(mDeferredRows);
+    bool written = false;
+    for (const DeferredRow& deferred : waiting)
+    {
+        std::error_code error;
+        if (!fs::exists(deferred.mPath, error))
+            continue;
+        // Put off again, the row goes back to the list.
+        const int key = WritePresetRow(deferred.mId, deferred.mPath, deferred.mStamp, true);
+        if (key > 0)
+        {
+            written = true;
+            IncrementUpdateCounter();
+        }
+        else if (key == 0)
+            Log().Log(kCategory, CLog::Error, "The preset database refused the row of ", deferred.mPath);
+    }
+    return written;
 }
 
 bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,

@@ -139,6 +139,8 @@ public:
     bool IsWaitingForPopulation() const { return mWaiting; }
     // The claim to fill the database met a lock and waits for the timer to be made again.
     bool IsClaimPending() const { return mClaimPending; }
+    // Saved files whose rows a lock put off; the timer writes them once the lock is gone.
+    std::size_t GetDeferredRowCount() const { return mDeferredRows.size(); }
 
     // ---- result query
     struct InstrumentsCondition
@@ -219,6 +221,8 @@ public:
     bool SelectTypeShortcut(int current, int chosen);
     int GetPendingRow() const { return mModel->mPendingRow; }
     int GetCurrentRow() const { return mModel->mCurrentRow; }
+    std::string GetSelectedEntry() const override;
+    void SelectEntry(const std::string& path) override;
     const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
     PresetDataId GetLoadedPresetId() const;
     std::string GetInstrumentDisplayName(std::int32_t instrument) const;
@@ -315,6 +319,7 @@ public:
     // Not owned; null while no hardware controller (or no live playlist) is there.
     void SetBrowseHardware(IBrowseHardware* hardware) { mBrowseHardware = hardware; }
     void SetBrowsePlaylists(IBrowsePlaylists* playlists) { mBrowsePlaylists = playlists; }
+    IBrowsePlaylists* GetBrowsePlaylists() const { return mBrowsePlaylists; }
     // A live playlist is bound and in playlist mode.
     bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
 
@@ -403,10 +408,13 @@ private:
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
-    // The row's key; 0 when the database refused the row, kRowDeferred when another process's lock
-    // put it off until the next scan.
+    // The row's key; 0 when the database refused the row, kRowDeferred when another connection's
+    // lock put it off: the timer tries it again (RetryDeferredRows), and the next scan would find
+    // the file too.
     static constexpr int kRowDeferred = -1;
     int WritePresetRow(const PresetDataId& id, const std::string& path, std::uint64_t stamp, bool ownTransaction);
+    // Writes the rows locks put off whose files are still there; true when one was written.
+    bool RetryDeferredRows();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
     // Reads the result rows; with names, also the filter columns' names of the rows.
@@ -482,9 +490,18 @@ private:
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaiting{false};
-    // The claim met a lock of another process and is made again by the timer.
-    bool mClaimPending = false;
-    bool mPopulateInBackground = false;
+    // The claim met a lock of another process and is made again by the timer. Both are written by
+    // the host's thread while the timer (message thread) may already tick.
+    std::atomic<bool> mClaimPending{false};
+    struct DeferredRow
+    {
+        PresetDataId mId;
+        std::string mPath;
+        std::uint64_t mStamp = 0;
+    };
+    // Rows of saves a lock put off, in the order saved, one per file (message thread).
+    std::vector<DeferredRow> mDeferredRows;
+    std::atomic<bool> mPopulateInBackground{false};
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;

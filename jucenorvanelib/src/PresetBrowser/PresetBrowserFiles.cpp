@@ -48,6 +48,10 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
                                           bool updateDatabase)
 {
     CTiming timing("SetFavorite", CLog::Notice, true, "timing");
+    // The file holds the flag; a row another process's lock keeps from changing is put right by
+    // the next scan, which finds the file newer than its row.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     const std::optional<std::int64_t> key = ParseSqlKey(keyText);
     if (!key)
         return false;
@@ -222,20 +226,38 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
+    // The host must not hang on another process's lock: while the rows cannot be deleted at once
+    // (a lock, a read-only index), nothing is deleted and the caller is told.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     const std::string canonical = CanonicalPath(path, true);
     const std::string key = mModel->GetPresetKey(canonical);
     try
     {
-        // The file goes first: a file that cannot be removed keeps its row and its tags, so the
-        // browser never hides a preset that is still on disk.
+        // The rows go in a transaction that is committed only once the file is gone: a file that
+        // cannot be removed keeps its row and its tags, so the browser never hides a preset that
+        // is still on disk.
         const std::vector<std::string> tags = mModel->GetPresetTagNames(canonical);
+        std::optional<ScopedTransaction> transaction;
+        if (!key.empty())
+        {
+            if (!mBackground.load())
+                transaction.emplace(mModel->GetDatabase());
+            if (!mModel->DeletePresetRows(key, false))
+            {
+                Log().Log("preset", CLog::Warning, "The preset database cannot delete the rows of ", path,
+                          limit && limit->MetBusy() ? " (locked by another process)" : "", "; the file stays");
+                return false;
+            }
+        }
         std::error_code error;
         if (fs::exists(fs::symlink_status(path, error)))
             fs::remove(path);
+        if (transaction && transaction->Began() && !transaction->Commit())
+            Log().Log("preset", CLog::Warning, "The rows of the deleted preset ", path,
+                      " go at the next scan");
         for (const std::string& tag : tags)
             mTagsController.RemovePresetFromTag(canonical, tag);
-        if (!key.empty())
-            mModel->DeletePresetRows(key, !mBackground.load());
     }
     catch (const std::exception& e)
     {
@@ -249,6 +271,8 @@ bool PresetBrowserController::DeletePreset(const std::string& path)
 
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
 {
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     try
     {
         if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == "Factory" ||
@@ -278,18 +302,27 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                                     [&tagged](const StatementRow& row) {
                                         tagged.push_back({std::string(row.Text(0)), std::string(row.Text(1))});
                                     });
+        // The bank's row is renamed before the folder moves: while another process holds the
+        // database locked the rename is refused at once and nothing has moved. Only the user bank:
+        // a factory bank of the same name keeps its name.
+        Database& db = mModel->GetDatabase();
+        ScopedTransaction transaction(db);
+        db.execute("UPDATE Packs SET name = " + Quote(newName) + " WHERE name = " + Quote(oldName) +
+                   " AND factory = 0");
+        if (limit && limit->MetBusy())
+        {
+            Log().Log("database", CLog::Warning, "The preset database is locked by another process: the bank ",
+                      oldName, " keeps its name");
+            return false;
+        }
         // The folder moves as a whole: nothing is copied, so nothing is ever deleted.
         fs::rename(from, to);
         const std::string newFolder = CanonicalPath(to.string(), true) + "/";
         const std::string newPrefix = mModel->ToStoredPath(newFolder);
-        Database& db = mModel->GetDatabase();
-        ScopedTransaction transaction(db);
         db.execute("UPDATE Preset_Id SET file_path = " + Quote(newPrefix) + " || substr(file_path, " +
                    std::to_string(oldPrefix.size() + 1) + ") WHERE " + inOldFolder("file_path"));
-        // Only the user bank: a factory bank of the same name keeps its name.
-        db.execute("UPDATE Packs SET name = " + Quote(newName) + " WHERE name = " + Quote(oldName) +
-                   " AND factory = 0");
-        transaction.Commit();
+        if (!transaction.Commit())
+            Log().Log("database", CLog::Warning, "The renamed bank ", newName, " is indexed at the next scan");
         for (const Tagged& entry : tagged)
             if (entry.path.starts_with(oldFolder))
                 mTagsController.MovePresetInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
@@ -308,6 +341,9 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
 {
     if (!IsBankNameUsable(name) || name == "Factory" || !IsUserBank(name))
         return false;
+    // Every statement of the bank's deletion together waits no longer than one host call may.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     // Success means the bank's presets of this instrument are gone: a bank that has none here (its
     // rows belong to other instruments) or a file that stays is reported as not deleted.
     bool deleted = false;

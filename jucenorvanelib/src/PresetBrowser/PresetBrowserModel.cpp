@@ -524,20 +524,22 @@ void PresetBrowserModel::ReplacePresetMetadata(const std::string& key,
     mDatabase.execute("INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES (" + rows + ")");
 }
 
-void PresetBrowserModel::DeletePresetRows(const std::string& key, bool ownTransaction)
+bool PresetBrowserModel::DeletePresetRows(const std::string& key, bool ownTransaction)
 {
     const std::string presetKey = SqlKey(key);
     std::optional<ScopedTransaction> transaction;
     if (ownTransaction)
         transaction.emplace(mDatabase);
-    mDatabase.execute("DELETE FROM Preset_Characteristics WHERE preset_key =" + presetKey);
-    mDatabase.execute("DELETE FROM Preset_Metadata WHERE preset_key =" + presetKey);
-    mDatabase.execute("DELETE FROM Preset_Tags_V2 WHERE preset_key = " + presetKey);
-    mDatabase.execute("DELETE FROM Playlist_Presets WHERE preset_key = " + presetKey);
-    mDatabase.execute("DELETE FROM Featured WHERE preset_key = " + presetKey);
-    mDatabase.execute("DELETE FROM Preset_Id WHERE key_id =" + presetKey);
+    bool ok = true;
+    for (const char* statement : {"DELETE FROM Preset_Characteristics WHERE preset_key = ",
+                                  "DELETE FROM Preset_Metadata WHERE preset_key = ",
+                                  "DELETE FROM Preset_Tags_V2 WHERE preset_key = ",
+                                  "DELETE FROM Playlist_Presets WHERE preset_key = ",
+                                  "DELETE FROM Featured WHERE preset_key = ", "DELETE FROM Preset_Id WHERE key_id = "})
+        ok = mDatabase.execute(statement + presetKey) == 0 && ok;
     if (transaction && transaction->Began())
-        transaction->Commit();
+        ok = transaction->Commit() && ok;
+    return ok;
 }
 
 // ---- favourites, presets, tags

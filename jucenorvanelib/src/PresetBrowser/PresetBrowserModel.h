@@ -131,7 +131,8 @@ public:
     void ReplacePresetMetadata(const std::string& key, const std::map<std::string, std::string>& metadata);
     // Deletes a preset's row with every row that refers to it (characteristics, metadata, tags,
     // playlist entries, featured ranks), so a later preset that gets the same key inherits nothing.
-    void DeletePresetRows(const std::string& key, bool ownTransaction);
+    // False when the database refused or put off any of it (locked, read-only).
+    bool DeletePresetRows(const std::string& key, bool ownTransaction);
 
     // ---- bulk inserts and key maps
     PresetKeyMaps LoadKeyMaps();

@@ -153,8 +153,11 @@ void PresetBrowserController::MirrorDefaultTags()
     std::string names;
     for (const JsonData::Tag& tag : GetDefaultTags())
     {
+        // Only a file that is missing or had to be repaired is written: the population runs beside
+        // the message thread, whose edit of a tag file a rewrite from an earlier read would undo,
+        // and the user's own file stays as it is.
         TagFile file(tag.name, *this);
-        if (file.UpdateDatabase())
+        if (file.UpdateDatabase() && file.DiffersFromFile())
             file.Save(false);
         names += (names.empty() ? "" : ", ") + Quote(tag.name);
     }

@@ -87,6 +87,21 @@ bool PresetBrowserController::SyncCurrentPresetRow(const std::string& path)
     return true;
 }
 
+std::string PresetBrowserController::GetSelectedEntry() const
+{
+    const int row = mModel->mCurrentRow;
+    if (row < 0 || static_cast<std::size_t>(row) >= mModel->mRows.size())
+        return {};
+    return mModel->mRows[static_cast<std::size_t>(row)].mPath;
+}
+
+void PresetBrowserController::SelectEntry(const std::string& path)
+{
+    // The rows hold canonical paths; a path as a loader was given it may not be one.
+    std::error_code error;
+    SyncCurrentPresetRow(path.empty() ? path : fs::weakly_canonical(path, error).string());
+}
+
 void PresetBrowserController::ClearCurrentPreset()
 {
     mModel->mCurrentId = PresetDataId();

@@ -1,6 +1,7 @@
 #include "UserPresets/JsonFile.h"
 
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "xml_tools.h"
 
 #include <filesystem>
 
@@ -26,6 +27,16 @@ bool KeepUnreadableFileAside(const std::string& path)
     if (!error)
         log.Log("preset", CLog::Error, "The unreadable file ", path, " was kept as ", aside);
     return true;
+}
+
+bool WriteUserFile(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (WriteFileReplacing(path, text))
+        return true;
+    CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Couldn't write ", path);
+    return false;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -24,6 +24,11 @@ class PresetBrowserModel;
 // Returns false, logged, when the file stays where it is.
 bool KeepUnreadableFileAside(const std::string& path);
 
+// Replaces the file at path by text, all or nothing and synced before the rename, making its
+// folder when needed: the user's tags and playlists survive a crash or a full disk in the middle of
+// a write. False, logged, leaves the file as it was.
+bool WriteUserFile(const std::string& path, const std::string& text);
+
 // The base of the tag and playlist files: one small JSON document under the presets folder,
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,
 // changes its data, mirrors it and writes it.
@@ -38,11 +43,19 @@ public:
     JsonFile(const JsonFile&) = default;
     JsonFile& operator=(const JsonFile&) = default;
 
-    virtual void Save(bool updateDatabase) = 0;
+    // Mirrors the data into the database when asked, then writes the file; true when the file now
+    // holds the data (false, logged, leaves the file as it was).
+    virtual bool Save(bool updateDatabase) = 0;
     virtual bool UpdateDatabase() = 0;
 
     const std::string& GetPath() const { return mPath; }
     const nlohmann::json& GetDocument() const { return mDocument; }
+    // Whether a write would change the file: there is none, it did not read, or mData is no longer
+    // what it holds.
+    bool DiffersFromFile() const
+    {
+        return mDocument.is_null() || mKeepAsideBeforeWrite || JsonData::ToJson(mData) != mDocument;
+    }
     Record mData;
 
 protected:
@@ -85,18 +98,7 @@ protected:
         try
         {
             const std::string text = JsonData::ToJson(mData).dump(4);
-            std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(mPath).parent_path(), error);
-            // Written beside the file and renamed over it, so a failed write never leaves half a file.
-            const std::string temporary = mPath + ".tmp";
-            {
-                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-                out << text;
-                if (!out.flush())
-                    throw std::runtime_error("write failed");
-            }
-            std::filesystem::rename(temporary, mPath);
-            return true;
+            return WriteUserFile(mPath, text);
         }
         catch (const nlohmann::json::exception&)
         {

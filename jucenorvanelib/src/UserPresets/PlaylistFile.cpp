@@ -51,6 +51,14 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     ParseJsonFile(JsonData::ReadPlaylist);
     if (mDocument.is_null())
         mData = {2, name, instrument, {}, 0};
+    else if (!mKeepAsideBeforeWrite && (mData.name != name || mData.instrument != instrument))
+    {
+        // A file that names another playlist or instrument (one copied or renamed by hand, or a
+        // name in another case) keeps its songs here, but the user's bytes are kept aside before
+        // the first write puts the names right.
+        mKeepAsideBeforeWrite = true;
+        Log().Log("playlists", CLog::Error, "Repaired the playlist file ", mPath);
+    }
     const std::int32_t fileVersion = mData.version;
     mData.version = 2;
     mData.name = mStem;
@@ -234,12 +242,12 @@ bool PlaylistFile::UpdateDatabase()
     return ok;
 }
 
-void PlaylistFile::Save(bool updateDatabase)
+bool PlaylistFile::Save(bool updateDatabase)
 {
     if (updateDatabase && !UpdateDatabase())
-        return;
+        return false;
     Log().Log("playlists", CLog::Info, "Saving playlist ", mData.name);
-    SerializeJsonFile();
+    return SerializeJsonFile();
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -38,7 +38,7 @@ public:
     bool ConvertPresetToPlaylistPreset(PresetData& data, const std::string& source, const std::string& destination);
 
     bool UpdateDatabase() override;
-    void Save(bool updateDatabase) override;
+    bool Save(bool updateDatabase) override;
 
     const std::string& GetPlaylistKey() const { return mPlaylistKey; }
     std::string GetPlaylistFolder() const;

@@ -173,10 +173,11 @@ bool TagFile::UpdateDatabase()
     return ok;
 }
 
-void TagFile::Save(bool updateDatabase)
+bool TagFile::Save(bool updateDatabase)
 {
-    if (!updateDatabase || UpdateDatabase())
-        SerializeJsonFile();
+    if (updateDatabase && !UpdateDatabase())
+        return false;
+    return SerializeJsonFile();
 }
 
 } // namespace Norvane::JuceNorvaneLib

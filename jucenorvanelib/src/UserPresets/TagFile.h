@@ -28,7 +28,7 @@ public:
     void RemovePreset(const std::string& presetPath);
 
     bool UpdateDatabase() override;
-    void Save(bool updateDatabase) override;
+    bool Save(bool updateDatabase) override;
 
     const std::string& GetTagKey() const { return mTagKey; }
 

@@ -130,9 +130,11 @@ void ResultList::LookUpScrollingContainer()
 int ResultList::GetRowHeight() const
 {
     const int reference = GetInitialBounds().getWidth() > 0 ? GetInitialBounds().getWidth() : getWidth();
-    if (reference <= 0)
+    if (reference <= 0 || mRowHeight <= 0)
         return 0;
-    return static_cast<int>(static_cast<float>(getWidth()) * mRowHeight / static_cast<float>(reference));
+    // A list drawn much narrower than its layout still gives each row a pixel: with no height at
+    // all its rows could not be hit, painted or scrolled to.
+    return std::max(1, static_cast<int>(static_cast<float>(getWidth()) * mRowHeight / static_cast<float>(reference)));
 }
 
 int ResultList::RowAt(int y) const

@@ -4,6 +4,8 @@
 #include "GeneralWidgetsBuildFixture.h"
 #include "GeneralWidgetsTestSupport.h"
 
+#include "MessagePopupSnippet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,12 +16,7 @@ using namespace GeneralWidgetsTest;
 using Norvane::JuceNorvaneLib::Dialogs::MessagePopup;
 using Norvane::JuceNorvaneLib::Widgets::ConfirmationButton;
 
-const std::string kPopup = R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
-                           R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
-                           R"(<label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>)"
-                           R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="100"/>)"
-                           R"(<button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>)"
-                           R"(<button title="MessagePopup Buttons 2" x="100" y="160" w="80" h="30"/></message-popup>)";
+const std::string& kPopup = UiTest::kMessagePopupDescription;
 
 class ConfirmationButtonTest : public BuildFixture
 {

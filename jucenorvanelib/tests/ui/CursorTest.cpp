@@ -58,6 +58,21 @@ TEST_F(CursorTest, ADragPicksTheNearestStepAsOneEditPerChange)
         EXPECT_EQ(mStore.mGestures[i].second, i % 2 == 0) << "begin, set, end for every step";
 }
 
+// Hidden or destroyed in the middle of a drag, the cursor ends the drag: its release may never come.
+TEST_F(CursorTest, HidingTheCursorMidDragEndsTheDrag)
+{
+    const auto cursor = MakeCursor(R"(horizontal="1")");
+    cursor->setVisible(true);
+    cursor->mouseDown(MouseAt(*cursor, {50.0f, 10.0f}, {0, 0}));
+    EXPECT_TRUE(cursor->IsDragging());
+    cursor->setVisible(false);
+    EXPECT_FALSE(cursor->IsDragging());
+    cursor->setVisible(true);
+    cursor->mouseDown(MouseAt(*cursor, {50.0f, 10.0f}, {0, 0}));
+    cursor->mouseUp(MouseAt(*cursor, {50.0f, 10.0f}, {0, 0}));
+    EXPECT_FALSE(cursor->IsDragging());
+}
+
 // The line sits on the value: at step 2 of 5 a horizontal cursor of 100 pixels draws from 47.5 to
 // 52.5; a vertical one has 1 at the top margin, and clamping keeps the line inside the span.
 TEST_F(CursorTest, TheLineAndTheOverlayFollowTheValue)

@@ -4,6 +4,7 @@
 #include "Widgets/General/FileDropTarget.h"
 #include "Widgets/General/MatrixLine.h"
 #include "Widgets/General/ModulableButton.h"
+#include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
 
 #include "GeneralWidgetsBuildFixture.h"
@@ -60,6 +61,13 @@ const std::string kGallery = R"(
 <modbutton title="mod button, modulated" param="Level" text="Sync" bg-color="#ff2a2f36" text-color="#ffe6e6e6" mod-color="#ffe88723" x="130" y="370" w="70" h="30"><multiple_params param="Level"/><multiple_params param="ModAmount"/></modbutton>
 <confirmationbutton title="confirmation button" param="Steps" text="Erase" info-text="Erase?" bg-color="#ff3a4048" text-color="#ffe6e6e6" x="250" y="370" w="70" h="30"/>
 <copyblockcomp title="copy block menu" index="2" nb-blocks="4" block-name="FX" text="Copy" bg-color="#ff3a4048" text-color="#ffe6e6e6" x="370" y="370" w="70" h="30"/>
+<partialselector title="partials: 1 selected, 2 active, 3 hovered" nb-partial="4" partial-default-color="#ff2a2f36" partial-hover-color="#ff4a5866" partial-selected-color="#ff3a6ea5" partial-active-color="#ffe88723" x="460" y="370" w="200" h="30">
+  <multiple_params param="Steps"/><multiple_params param="Level"/>
+  <smartcomponent title="partials: 1 selected, 2 active, 3 hovered_Item_1" text="1" text-color="#ffe6e6e6" x="0" y="0" w="48" h="30"/>
+  <smartcomponent title="partials: 1 selected, 2 active, 3 hovered_Item_2" text="2" text-color="#ffe6e6e6" x="50" y="0" w="48" h="30"/>
+  <smartcomponent title="partials: 1 selected, 2 active, 3 hovered_Item_3" text="3" text-color="#ffe6e6e6" x="100" y="0" w="48" h="30"/>
+  <smartcomponent title="partials: 1 selected, 2 active, 3 hovered_Item_4" text="4" text-color="#ffe6e6e6" x="150" y="0" w="48" h="30"/>
+</partialselector>
 <message-popup title="MessagePopup" x="0" y="0" w="300" h="200">
   <label title="MessagePopup Title" x="0" y="0" w="300" h="30"/><label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>
   <label title="MessagePopup Message" x="10" y="40" w="280" h="100"/><button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>
@@ -110,6 +118,10 @@ TEST_F(GeneralWidgetsGalleryTest, TheGalleryShowsEveryWidgetInEveryState)
     dynamic_cast<W::ModulableButton*>(FindBuilt("mod button, modulated"))->SetAssignable(true);
     mStore.SetFromHost(kModAmount, 1.0f);
     FindBuilt("MessagePopup")->setVisible(false);
+    auto* partials = dynamic_cast<W::PartialSelector*>(FindBuilt("partials: 1 selected, 2 active, 3 hovered"));
+    DUI::SmartComponent* third = partials->GetItems()[2].mComponent;
+    third->SetForcedHover(true);
+    partials->onSmartComponentMouseEnter(third, move);
 
     juce::Image page(juce::Image::ARGB, 800, 430, true, juce::SoftwareImageType());
     juce::Graphics g(page);
@@ -141,6 +153,10 @@ TEST_F(GeneralWidgetsGalleryTest, TheGalleryShowsEveryWidgetInEveryState)
     EXPECT_FALSE(UiTest::PixelIs(shot, 427, 220, juce::Colour(0xff505860), 2)) << "active icon circle";
     EXPECT_TRUE(UiTest::PixelIs(shot, 720, 205, juce::Colour(0xff3a6ea5), 2)) << "drag look";
     EXPECT_TRUE(UiTest::PixelIs(shot, 135, 373, juce::Colour(0xffe88723), 2)) << "modulated button";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 462, 372, juce::Colour(0xff3a6ea5), 2)) << "selected partial";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 512, 372, juce::Colour(0xffe88723), 2)) << "active partial";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 562, 372, juce::Colour(0xff4a5866), 2)) << "hovered partial";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 612, 372, juce::Colour(0xff2a2f36), 2)) << "normal partial";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Widgets/General/MatrixLine.h"
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
+#include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
 
 #include "GeneralWidgetsBuildFixture.h"
@@ -55,6 +56,10 @@ const std::string kAllTags =
     R"(<multiple_params param="Level"/><multiple_params param="ModAmount"/></modbutton>)"
     R"(<confirmationbutton title="confirmationbutton" param="Level" info-text="Sure?" x="0" y="0" w="20" h="20"/>)"
     R"(<copyblockcomp title="copyblockcomp" index="1" nb-blocks="4" block-name="FX" x="0" y="0" w="20" h="20"/>)"
+    R"(<partialselector title="partialselector" nb-partial="2" x="0" y="0" w="40" h="20">)"
+    R"(<multiple_params param="Steps"/><multiple_params param="Level"/><multiple_params param="Phase"/>)"
+    R"(<smartcomponent title="partialselector_Item_1" x="0" y="0" w="20" h="20"/>)"
+    R"(<smartcomponent title="partialselector_Item_2" x="20" y="0" w="20" h="20"/></partialselector>)"
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
     R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
     R"(<label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>)"
@@ -87,6 +92,7 @@ TEST_F(GeneralWidgetsTagTableTest, EveryTagCreatesItsClass)
         {"modbutton", typeid(W::ModulableButton)},
         {"confirmationbutton", typeid(W::ConfirmationButton)},
         {"copyblockcomp", typeid(W::CopyBlockComponent)},
+        {"partialselector", typeid(W::PartialSelector)},
     };
     for (int build = 0; build < 10; ++build)
     {

@@ -102,6 +102,7 @@ public:
     bool SelectForAssignment(bool first, bool second) override;
     void SetDataValueFromGui(const void* data, std::uint32_t size, bool refresh) override;
     void SetValueFromGui(bool refresh, float value) override;
+    bool IsControllerBusy() const override;
 
     DUI::IViewControlled* mListener;
 
@@ -160,6 +161,8 @@ public:
     int mEndEdits = 0;
     // Whether a press offered to a controller is taken (as in MIDI learn) or left to the widget.
     bool mTakePresses = true;
+    // The controllers report themselves busy (loading a preset or a state).
+    bool mBusy = false;
     // The learn manager the widgets' MIDI-learn marking reads (null: none).
     Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
 
@@ -215,6 +218,11 @@ inline void StoreController::SetDataValueFromGui(const void* data, std::uint32_t
     mStore.mParams[mParamId].mData.assign(bytes, bytes + size);
     if (refresh)
         mStore.Announce(mParamId);
+}
+
+inline bool StoreController::IsControllerBusy() const
+{
+    return mStore.mBusy;
 }
 
 inline void StoreController::SetValueFromGui(bool refresh, float value)

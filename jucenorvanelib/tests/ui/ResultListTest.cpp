@@ -99,6 +99,12 @@ TEST_F(ResultListTest, TheRowHeightScalesWithTheWidthOfTheXmlLayout)
     mList.setBounds(0, 0, 200, 10);
     EXPECT_EQ(mList.GetRowHeight(), 40);
     EXPECT_EQ(mList.getHeight(), 200);
+    // 2 x 20 / 100 rounds to no height at all: each row keeps one pixel and stays reachable.
+    mList.setBounds(0, 0, 2, 10);
+    EXPECT_EQ(mList.GetRowHeight(), 1);
+    EXPECT_EQ(mList.getHeight(), 5);
+    EXPECT_EQ(mList.RowAt(3), 3);
+    EXPECT_EQ(mList.ScrollTargetY(4), 4);
 }
 
 TEST_F(ResultListTest, ReleasesCloserThan400MsOnOneRowAreADoubleClick)

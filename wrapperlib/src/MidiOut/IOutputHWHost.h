@@ -45,6 +45,31 @@ public:
 
     // The macro manager's page selection as the hardware's part button makes it.
     virtual void SelectSlotFromHardware(int currentPage, int slot) = 0;
+    // Until then the macro pages the part buttons select are not there.
+    virtual bool IsInitialized() const { return true; }
+
+    // ---- what a read-out shows
+    // A macro or a hardware-mapped control: the name its mapping goes by, and the parameter it
+    // drives with the value the mapping gives that parameter at the control's value.
+    struct MappedControl
+    {
+        std::string mName;
+        // None: the control drives nothing.
+        std::optional<ParamId> mDestination;
+        float mDestinationValue = 0.0f;
+    };
+    // Nothing for a parameter that drives no other.
+    virtual std::optional<MappedControl> ResolveMappedControl(ParamId /*id*/, float /*value*/) { return std::nullopt; }
+    // The number that asks the engine for its own wording of the parameter's value (written to
+    // "TOOLTIP_UPDATE"; the answer comes back in "TOOLTIP_TEXT"); -1 when the engine is not asked.
+    virtual std::int32_t GetTooltipNumber(ParamId /*id*/) const { return -1; }
+
+    // ---- the parts of a two-part preset, changed as the controller's own edits that show on the
+    // hardware. A host without parts changes nothing.
+    // The key-range field the manager's range editor has selected, by steps.
+    virtual void StepPartRange(int /*steps*/) {}
+    virtual void StepPartOctave(int /*part*/, int /*steps*/) {}
+    virtual void StepPartMidiChannel(int /*part*/, int /*steps*/) {}
 
     virtual bool CanUndo() const = 0;
     virtual bool CanRedo() const = 0;

@@ -6,6 +6,7 @@
 #include "MidiOut/LonewireOutputPort.h"
 #include "Resources.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Norvane::WrapperLib {
@@ -50,6 +51,19 @@ void Bind(DynamicLibrary& library, const char* name, Function& function)
 }
 
 } // namespace
+
+bool LonewireOutputPortFactory::IsLibraryInstalled(const std::string& libraryPath)
+{
+    try
+    {
+        std::error_code error;
+        return std::filesystem::exists(LibraryPath(libraryPath), error);
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
 
 LonewireOutputPortFactory::LonewireOutputPortFactory(std::function<void(int)> stateCallback,
                                                      const std::string& libraryPath)

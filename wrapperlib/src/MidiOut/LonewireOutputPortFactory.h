@@ -19,6 +19,9 @@ public:
     // stateCallback receives every port state the library reports, on the library's thread.
     // libraryPath empty: the library of the shared folder.
     explicit LonewireOutputPortFactory(std::function<void(int)> stateCallback, const std::string& libraryPath = {});
+    // Whether the library file is there (at libraryPath, or in the shared folder when empty),
+    // whether or not it can be used.
+    static bool IsLibraryInstalled(const std::string& libraryPath = {});
     ~LonewireOutputPortFactory() override;
     LonewireOutputPortFactory(const LonewireOutputPortFactory&) = delete;
     LonewireOutputPortFactory& operator=(const LonewireOutputPortFactory&) = delete;

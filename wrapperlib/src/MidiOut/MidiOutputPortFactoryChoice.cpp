@@ -21,7 +21,9 @@ std::unique_ptr<IMidiOutputPortFactory> ChooseMidiOutputPortFactory(const MidiOu
     }
     auto factory = std::make_unique<JuceMidiOutputPortFactory>();
     CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "lonewire.dll not found !");
-    if (choice.mOnLibraryMissing)
+    // An absent library is an option this machine lacks, not a damaged installation: the toolkit's
+    // ports serve without a word to the user. A library that is there but unusable is told.
+    if (choice.mOnLibraryMissing && LonewireOutputPortFactory::IsLibraryInstalled(choice.mLibraryPath))
         choice.mOnLibraryMissing();
     return factory;
 }

@@ -12,7 +12,8 @@ struct MidiOutputPortFactoryChoice
 {
     // Port states of the single-port library, on its thread; the receiver marshals them.
     std::function<void(int)> mOnPortState;
-    // Called once when the library cannot be used (the controller core shows its popup).
+    // Called once when the library is installed but cannot be used (the controller core shows
+    // its notice); an absent library is not reported.
     std::function<void()> mOnLibraryMissing;
     // Empty: the library of the shared folder.
     std::string mLibraryPath;

@@ -336,30 +336,11 @@ void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNu
     mControlNumber = controlNumber;
     mAltMessageType = altMessageType;
     mShownParamId = paramId;
-    mShownValue = value;
-
-    const ParameterDescriptor* descriptor = mHost.GetDescriptor(paramId);
-    if (descriptor == nullptr)
+    if (!ResolveReadOut(paramId, applied, value))
         return;
-    const std::uint32_t slot = mHost.GetParamSlot(paramId);
-    if (slot == 0 && !descriptor->HasFlag(ParamFlags::SavedInState))
-        return;
-    std::string name = descriptor->display_name.empty() ? descriptor->name : descriptor->display_name;
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
-    if (name != mParamName)
-    {
-        mParamName = name;
-        mNameChanged = true;
-    }
-    if (std::string text = ParameterValueText(*descriptor, value); !text.empty())
-        mParamValueText = std::move(text);
     if (!applied)
         mParamValueText += "*";
-
-    if (IsTDE3())
-        BuildTDE3ParameterScreen();
-    else
-        BuildGenericParameterScreen();
+    BuildParameterScreen();
 
     if (!mTimers.IsRunning(kRepeatFirst) && !mTimers.IsRunning(kRepeat))
     {
@@ -367,7 +348,116 @@ void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNu
             SendReadOut();
         mTimers.Start(kRepeatFirst, kSendIntervalMs);
     }
+    if (mTooltipTextParamId != kNoParamId)
+        mTimers.Start(kTooltipRepeat, kTooltipRepeatMs);
     mTimers.Start(kReadOutOver, kReadOutMs);
+}
+
+bool OutputHWManager::ResolveReadOut(ParamId paramId, bool applied, float value)
+{
+    // A macro or a hardware-mapped control shows what it drives, under the name its mapping goes
+    // by; one that drives nothing says so, with its own position.
+    constexpr int kMaxMappingDepth = 8;
+    std::optional<std::string> mappedName;
+    ParamId shown = paramId;
+    float shownValue = value;
+    for (int depth = 0; depth < kMaxMappingDepth; ++depth)
+    {
+        std::optional<IOutputHWHost::MappedControl> mapped = mHost.ResolveMappedControl(shown, shownValue);
+        if (!mapped)
+            break;
+        mappedName = std::move(mapped->mName);
+        if (!mapped->mDestination)
+        {
+            mTooltipTextParamId = kNoParamId;
+            mReadOutParamId = paramId;
+            mShownValue = value;
+            SetParamName("Unassigned");
+            mParamValueText = std::to_string(Trunc127(value));
+            return true;
+        }
+        shown = *mapped->mDestination;
+        shownValue = mapped->mDestinationValue;
+    }
+
+    const ParameterDescriptor* descriptor = mHost.GetDescriptor(shown);
+    if (descriptor == nullptr)
+        return false;
+    const std::uint32_t slot = mHost.GetParamSlot(shown);
+    if (slot == 0 && !descriptor->HasFlag(ParamFlags::SavedInState))
+        return false;
+    mReadOutParamId = shown;
+    mShownValue = shownValue;
+    std::string name = mappedName && !mappedName->empty()
+                           ? *mappedName
+                           : descriptor->display_name.empty() ? descriptor->name : descriptor->display_name;
+    SetParamName(std::move(name));
+
+    mTooltipTextParamId = kNoParamId;
+    if (std::string text = ParameterValueText(*descriptor, shownValue); !text.empty())
+        mParamValueText = std::move(text);
+    // A value the parameter has not taken is not the engine's to word.
+    const bool listed = descriptor->mItemList != nullptr && !descriptor->mItemList->mTexts.empty();
+    if (applied && !listed)
+        RequestTooltipText(shown);
+    return true;
+}
+
+void OutputHWManager::SetParamName(std::string name)
+{
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    if (name == mParamName)
+        return;
+    mParamName = std::move(name);
+    mNameChanged = true;
+}
+
+// The engine words many values better than the description can (note names, tempo ratios): it is
+// asked, and its answer replaces the description's wording once it comes.
+void OutputHWManager::RequestTooltipText(ParamId shown)
+{
+    const std::int32_t number = mHost.GetTooltipNumber(shown);
+    const ParamId update = mHost.GetParamIdFromName("TOOLTIP_UPDATE");
+    if (number < 0 || update == kNoParamId)
+        return;
+    const ParamId text = mHost.GetParamIdFromName("TOOLTIP_TEXT");
+    if (text != kNoParamId && number != mTooltipRequest)
+        mTooltipTextAtRequest = ReadText(text);
+    mTooltipUpdateParamId = update;
+    mTooltipRequest = number;
+    mHost.SetHardwareParam(update, ParamValue(static_cast<float>(number)));
+    mTooltipTextParamId = text;
+}
+
+std::optional<std::string> OutputHWManager::TakeTooltipText()
+{
+    mHost.SetHardwareParam(mTooltipUpdateParamId, ParamValue(static_cast<float>(mTooltipRequest)));
+    std::string text = ReadText(mTooltipTextParamId);
+    // The engine words only some parameters and otherwise leaves the text of the last one it
+    // worded: the text answers this request once it changed after it was made.
+    if (text != mTooltipTextAtRequest)
+        mTooltipTextOwner = mTooltipRequest;
+    if (mTooltipTextOwner != mTooltipRequest || text.empty())
+        return std::nullopt;
+    mTooltipTextAtRequest = text;
+    return text;
+}
+
+std::string OutputHWManager::ReadText(ParamId id) const
+{
+    const std::optional<ParamValue> value = mHost.GetParamValue(id);
+    if (!value || !value->IsData() || value->GetData() == nullptr)
+        return {};
+    const char* bytes = reinterpret_cast<const char*>(value->GetData());
+    return std::string(bytes, std::find(bytes, bytes + value->GetLength(), '\0'));
+}
+
+void OutputHWManager::BuildParameterScreen()
+{
+    if (IsTDE3())
+        BuildTDE3ParameterScreen();
+    else
+        BuildGenericParameterScreen();
 }
 
 void OutputHWManager::BuildTDE3ParameterScreen()
@@ -414,6 +504,19 @@ void OutputHWManager::SendReadOut()
 
 void OutputHWManager::RepeatStep(bool repeat)
 {
+    if (mTooltipTextParamId != kNoParamId && mShownParamId != kNoParamId)
+    {
+        if (std::optional<std::string> text = TakeTooltipText())
+        {
+            mParamValueText = std::move(*text);
+            // A parameter moved directly is read again; what a mapping drives keeps its value.
+            if (mReadOutParamId == mShownParamId)
+                mShownValue = ReadFloat(mReadOutParamId);
+            BuildParameterScreen();
+        }
+        if (mTimers.IsRunning(kTooltipRepeat))
+            repeat = true;
+    }
     if (SendsReadOutForControl())
         SendReadOut();
     mHost.SetHardwareDisplayText(mParamName + " " + mParamValueText);
@@ -821,13 +924,20 @@ void OutputHWManager::ShowPartOctave(int part)
 {
     if (!IsTDE3())
         return;
-    int octave = 0;
+    std::string text = "0";
     if (part == 1 || part == 2)
         if (const std::optional<ParamId> id =
                 Described(part == 1 ? Described::Slot1TransposeOctave : Described::Slot2TransposeOctave))
-            octave = static_cast<int>(ReadFloat(id) * 8.0f) - 4;
-    const std::string main =
-        ScreenMessage::Typed(ScreenMessage::kPartSetting, {{1, "Octave"}, {2, std::to_string(octave)}});
+        {
+            // A listed octave is shown as its item, read as the controller reads it: the encoder's
+            // steps leave the value anywhere inside the item's band.
+            const ParameterDescriptor* descriptor = mHost.GetDescriptor(*id);
+            if (descriptor != nullptr && descriptor->mItemList != nullptr && !descriptor->mItemList->mTexts.empty())
+                text = ParameterValueText(*descriptor, ReadFloat(id));
+            else
+                text = std::to_string(static_cast<int>(ReadFloat(id) * 8.0f) - 4);
+        }
+    const std::string main = ScreenMessage::Typed(ScreenMessage::kPartSetting, {{1, "Octave"}, {2, text}});
     mBrowser.GetCurrent().RefreshChanged();
     SendTDE3Screen(main, ScreenMessage::Header(0, "Editing part " + std::to_string(part)),
                    ScreenMessage::ButtonBar(mBrowser.GetButtons()));
@@ -1154,6 +1264,9 @@ void OutputHWManager::OnTerminate()
 
 void OutputHWManager::ResetMacroPageAndPartLED()
 {
+    // Leaving a part: the macros are the whole preset's again.
+    if (mHost.IsInitialized())
+        mHost.SelectSlotFromHardware(GetPartSelector(), 0);
     UpdatePartLEDState();
 }
 
@@ -1207,15 +1320,38 @@ int OutputHWManager::GetPartSelector() const
     return std::clamp(static_cast<int>(ReadFloat(id) * 3.0f), 0, 2);
 }
 
-void OutputHWManager::SelectSlotForPartEdit(int /*slot*/) {}
+void OutputHWManager::SelectSlotForPartEdit(int slot)
+{
+    // The part being edited is the one whose macros the hardware's knobs drive.
+    if (!mHost.IsInitialized())
+        return;
+    mHost.SelectSlotFromHardware(GetPartSelector(), std::clamp(slot, 0, 2));
+    NotifyPartEditDone();
+}
 
-void OutputHWManager::NotifyPartEditDone() {}
+void OutputHWManager::NotifyPartEditDone()
+{
+    // The preset browser keeps nothing per part (it never browses for one): nothing to tell it.
+}
 
-void OutputHWManager::ChangePartRangeField(int /*field*/, int /*step*/) {}
+void OutputHWManager::ChangePartRangeField(int field, int step)
+{
+    // The field is the editor's own (mRangeField), which the controller reads back.
+    if (field >= 0 && field < 4)
+        mHost.StepPartRange(step);
+}
 
-void OutputHWManager::ChangePartOctave(int /*part*/, int /*step*/) {}
+void OutputHWManager::ChangePartOctave(int part, int step)
+{
+    if (part == 1 || part == 2)
+        mHost.StepPartOctave(part, step);
+}
 
-void OutputHWManager::ChangePartMidiChannel(int /*part*/, int /*step*/) {}
+void OutputHWManager::ChangePartMidiChannel(int part, int step)
+{
+    if (part == 1 || part == 2)
+        mHost.StepPartMidiChannel(part, step);
+}
 
 void OutputHWManager::RemovePart(int part)
 {

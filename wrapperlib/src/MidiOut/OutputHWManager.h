@@ -94,6 +94,7 @@ public:
     static constexpr int kDeferredLoadMs = 300;
     static constexpr int kLedRefreshMs = 100;
     static constexpr int kLongPressMs = 1000;
+    static constexpr int kTooltipRepeatMs = 300;
     static constexpr std::size_t kMaxTDE3NameLength = 14;
 
     explicit OutputHWManager(OutputHWManagerOptions options);
@@ -251,6 +252,14 @@ public:
 private:
     void OnTimer(int id);
     void RepeatStep(bool repeat);
+    // The name and value text of the read-out; false when the parameter is not one to show.
+    bool ResolveReadOut(ParamId paramId, bool applied, float value);
+    void RequestTooltipText(ParamId shown);
+    // The engine's wording of the shown value, once it has answered the request.
+    std::optional<std::string> TakeTooltipText();
+    std::string ReadText(ParamId id) const;
+    void SetParamName(std::string name);
+    void BuildParameterScreen();
     void SendReadOut();
     bool SendsReadOutForControl() const;
     void BuildTDE3ParameterScreen();
@@ -286,7 +295,16 @@ private:
     std::int32_t mControlNumber = 0;
     bool mAltMessageType = false;
     ParamId mShownParamId = kNoParamId;
+    // The parameter whose value the read-out shows: the moved one, or what its mapping drives.
+    ParamId mReadOutParamId = kNoParamId;
     float mShownValue = 0.0f;
+    // The pending request for the engine's wording of the value (kNoParamId: none), and which
+    // request the engine's text is known to answer.
+    ParamId mTooltipTextParamId = kNoParamId;
+    ParamId mTooltipUpdateParamId = kNoParamId;
+    std::int32_t mTooltipRequest = -1;
+    std::int32_t mTooltipTextOwner = -1;
+    std::string mTooltipTextAtRequest;
     bool mNameChanged = true;
     std::chrono::steady_clock::time_point mLastAnnouncement;
     HardwarePreset mShownPreset;

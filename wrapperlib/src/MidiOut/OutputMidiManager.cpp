@@ -629,4 +629,10 @@ void OutputMidiManager::MIDIForward()
     }
 }
 
+std::string OutputMidiManager::GetOpenErrorMessage(const std::string& portName)
+{
+    return mPortFactory != nullptr ? mPortFactory->GetOpenErrorMessage(portName)
+                                   : "Couldn't open port " + portName + ".";
+}
+
 } // namespace Norvane::WrapperLib

@@ -125,6 +125,9 @@ public:
     std::string GetInputPortName() const;
     std::string GetOutputPortName() const;
     const std::string& GetRequestedOutputName() const { return mRequestedOutputName; }
+    // What the user is told when the port of that name could not be opened: the port factory's
+    // own words (the single-port library asks for the host's port to be disabled first).
+    std::string GetOpenErrorMessage(const std::string& portName);
     bool HasOpenPort() const { return mOutputPort != nullptr; }
     MidiRPN::Format GetRPNFormat() const { return mSettings.mRPNFormat; }
     std::size_t GetPendingSendCount() const { return mPendingSends.size(); }

@@ -10,6 +10,7 @@ StatePresetBrowserController::StatePresetBrowserController(const std::string& da
                                                            const std::vector<std::string>& instrumentNames)
     : PresetBrowserController(databasePath, &manager, instrumentNames), mPresetManager(manager)
 {
+    SetBrowsePlaylists(&mPlaylists);
 }
 
 std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Create(const std::string& presetsRoot,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/IStateBrowser.h"
 
@@ -18,7 +19,11 @@ class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrows
 public:
     StatePresetBrowserController(const std::string& databasePath, PresetManager& manager,
                                  const std::vector<std::string>& instrumentNames);
-    ~StatePresetBrowserController() override { StopPopulation(); }
+    ~StatePresetBrowserController() override
+    {
+        StopPopulation();
+        SetBrowsePlaylists(nullptr);
+    }
 
     // The browser for a presets root, or null (logged) when its database cannot be opened, such
     // as in a read-only folder: the instrument then works without a browser. Throws
@@ -54,6 +59,8 @@ protected:
 
 private:
     PresetManager& mPresetManager;
+    // The playlists the browse walk and the hardware step through.
+    JuceNorvaneLib::BrowserPlaylists mPlaylists{*this, JuceNorvaneLib::ThisInstrumentId};
     bool mRestoredFromState = false;
 };
 

@@ -1,5 +1,5 @@
-// The console's editor and diagnostics commands. The editor does not exist yet, so the commands
-// that act on its components answer as they do before its interface is built.
+// The console's diagnostics commands: macro trees, the performance recorder, log levels and the
+// notes sounding. The editor's commands are in RemoteEditorCommands.cpp.
 
 #include "Remote/RemoteController.h"
 
@@ -219,44 +219,18 @@ std::string RemoteController::Perf(const Tokens& tokens)
     return operation->second(mController->GetPerformanceRecorder(), tokens);
 }
 
-std::string RemoteController::DebugRepaint(const Tokens& /*tokens*/)
-{
-    // Without an editor there is no root view whose repaint zones could be shown.
-    return {};
-}
-
-std::string RemoteController::CompleteDebugRepaint(const Tokens& tokens, unsigned long index)
-{
-    if (index != 1)
-        return {};
-    return CompleteFromCandidates(tokens.size() > 1 ? tokens[1] : std::string(), {"0", "1"}, true);
-}
-
-std::string RemoteController::Mouse(const Tokens& tokens)
-{
-    if (tokens.size() != 4)
-        return "Error: incorrect number of arguments in command 'mouse'.\n";
-    return "Error: Component doesn't exist " + tokens[3];
-}
-
-std::string RemoteController::Click(const Tokens& /*tokens*/)
-{
-    return "Error: UIBuilder not ready yet";
-}
-
-std::string RemoteController::Signal(const Tokens& tokens)
-{
-    if (tokens.size() != 3)
-        return "Error: incorrect number of arguments in command 'signal'.\n";
-    return "Error: BaseController or UIBuilder not ready yet";
-}
-
 std::string RemoteController::Logs(const Tokens& tokens)
 {
     if (tokens.size() != 3)
         return "Error: incorrect number of arguments in command 'logs'\n";
+    // A level the logger does not know would be taken as "error" while the reply named the level.
+    int level = CLog::Debug;
+    while (level <= CLog::Assert && tokens[2] != CLog::LevelName(level))
+        ++level;
+    if (level > CLog::Assert)
+        return "Error: unknown log level '" + tokens[2] + "'. Levels: debug, info, notice, warning, error, except, assert.\n";
     // A client could otherwise make the logger keep any number of names of any length.
-    if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], CLog::LevelFromName(tokens[2])))
+    if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], level))
         return "Error: unknown log category '" + tokens[1] + "'. Check log.conf for the list of categories.\n";
     return "[LOG] Category " + tokens[1] + " updated to " + tokens[2] + "\n";
 }

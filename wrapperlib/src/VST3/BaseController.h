@@ -75,6 +75,10 @@ namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
 
+namespace Norvane::JuceNorvaneLib::Dialogs {
+class MessagePopup;
+}
+
 namespace rapidxml {
 template <class Ch>
 class xml_node;
@@ -484,8 +488,9 @@ public:
     // cannot change it while it is applied. False when the record's sound could not be loaded.
     bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
-    // Shows the unsupported-rate notice while the rate is unsupported (kept for the editor while
-    // none exists) and asks the host to read the latency again.
+    // Shows the unsupported-rate notice while the rate is unsupported, in the editor's message
+    // popup when its interface is built (kept for the editor while none exists), and asks the host
+    // to read the latency again. Throws std::runtime_error when the interface has no message popup.
     void NotifySamplerateUnsupported();
     // The notice the user is shown; none when nothing is shown.
     const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
@@ -628,6 +633,8 @@ public:
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;
+    // The file of the preset browser's selected entry; empty without a browser or a selection.
+    std::string SelectedBrowserEntry() const;
     void PrepareLoadUndo(std::uint32_t slot) override;
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override;
@@ -758,8 +765,13 @@ public:
     // the run and reaches the caller; the calls after it stay queued.
     void RunDeferredEditorActions();
     std::size_t GetDeferredEditorActionCount() const { return mDeferredEditorActions.size(); }
-    // The notice that the port of the hardware controller of that name could not be opened.
+    // The notice, in the editor's message popup, that the port of the hardware controller of
+    // that name could not be opened; its "Retry" tries the port again 200 ms later. Nothing
+    // while no interface is built or it has no message popup.
     void ShowPortFailureNotice(const std::string& portName);
+    // The editor's shared message popup ("MessagePopup"); null while no interface is built or
+    // when it declares none.
+    JuceNorvaneLib::Dialogs::MessagePopup* FindMessagePopup() const;
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
     void ReportMidiPortLockState(std::int32_t state);
 
@@ -811,11 +823,15 @@ public:
     // ---- What the hardware controller's commands do (BaseControllerHardwareActions.cpp); message
     // thread. Those that need the preset browser throw std::runtime_error while the preset manager
     // has none, and do nothing without a preset manager.
+    // Steps a part setting of the reserved state table by whole items, held within its item list;
+    // false when the instrument has no such setting.
+    bool StepPartSetting(std::int32_t reservedIndex, std::int32_t steps);
     // Steps the octave (transposition false) or the transposition of part 1 or 2 by whole steps.
     void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition);
     // Steps the edited setting of part 1 or 2 by items, held within its item list.
     void StepPartDiscreteParam(std::int32_t part, std::int32_t steps);
-    // Steps the part range setting the hardware's selector points at.
+    // Steps the part range setting selected on the hardware's range editor (0 part 1 start, 1 part 1
+    // stop, 2 part 2 start, 3 part 2 stop).
     void StepHardwareSelectorParam(std::int32_t steps);
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag);
     // The result list follows the hardware's browsing while the browser is not shown.
@@ -964,6 +980,10 @@ protected:
     bool PrepareSlotEngine(std::uint32_t slot);
     void StartRetiredEnginesTimer();
     void HideSampleRateNotice();
+    // The "Ok" of the unsupported-rate notice: the standalone application opens its audio settings.
+    bool OnSampleRateNoticeOk();
+    // The deferred missing-files call: the notice in the editor's message popup.
+    void ShowMissingFilesNotice();
     void RegisterReservedListeners();
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
@@ -1113,6 +1133,8 @@ protected:
     std::int32_t mPresetChangeArgument = 0;
     bool mModifiedBefore = false;
     JuceNorvaneLib::PresetData mPresetBefore;
+    // The browser's selected entry when the load began.
+    std::string mSelectionBefore;
     std::set<ParamId> mUndoSkipIds;
     std::map<std::string, float> mLastFloatValues;
     std::map<std::string, std::string> mLastDataValues;

@@ -115,7 +115,12 @@ bool BaseController::RebindEngineStreams(float rate)
             UnbindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             for (std::size_t index = 0; index < mProcessDataManager->GetFeedbackStreamCount(slot); ++index)
+            {
                 mProcessDataManager->CreateFeedbackStream(slot, index, capacity);
+                // The displays place frequencies and periods by the stream's own rate.
+                if (FeedbackStream* stream = mProcessDataManager->GetFeedbackStream(slot, index))
+                    stream->SetSampleRate(rate);
+            }
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             if (slot == 0 || mLiveSet.mSlots[slot].mInstrumentId != 0)
                 BindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);

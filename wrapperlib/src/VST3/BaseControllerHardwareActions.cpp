@@ -28,7 +28,7 @@ using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 constexpr std::array<std::int32_t, 2> kPartTranspose = {32, 37};
 constexpr std::array<std::int32_t, 2> kPartOctave = {33, 38};
 constexpr std::array<std::int32_t, 2> kPartEditedSetting = {31, 36};
-// The part range settings the hardware's selector values 0-3 point at.
+// The part range settings the range editor's fields 0-3 stand for.
 constexpr std::array<std::int32_t, 4> kSelectorSettings = {29, 30, 34, 35};
 
 constexpr const char* kBrowsingPrefix = "Browsing presets, ";
@@ -75,6 +75,22 @@ void BaseController::AnnounceForAccessibility(const std::string& text) const
                                                  juce::AccessibilityHandler::AnnouncementPriority::medium);
 }
 
+bool BaseController::StepPartSetting(std::int32_t reservedIndex, std::int32_t steps)
+{
+    const std::optional<ParamId> id = GetReservedStateParamId(reservedIndex, 0);
+    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    if (parameter == nullptr)
+        return false;
+    const std::uint32_t count = parameter->GetValueCount();
+    // Summed in 64 bits: a step from the hardware is any 32-bit number.
+    const auto wanted = static_cast<std::int64_t>(ItemIndexOf(*id, parameter->GetValue().GetFloat())) + steps;
+    const auto target = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::min<std::int64_t>(wanted, static_cast<std::int64_t>(count) - 1), 0));
+    ParamValue value(ItemValue(target, count));
+    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    return true;
+}
+
 void BaseController::StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition)
 {
     if (!IsPart(part))
@@ -97,18 +113,8 @@ void BaseController::StepPartDiscreteParam(std::int32_t part, std::int32_t steps
 {
     if (!IsPart(part))
         return;
-    const std::optional<ParamId> id = GetReservedStateParamId(kPartEditedSetting[static_cast<std::size_t>(part - 1)], 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
-    if (parameter == nullptr)
+    if (!StepPartSetting(kPartEditedSetting[static_cast<std::size_t>(part - 1)], steps))
         return;
-    const std::uint32_t count = parameter->GetValueCount();
-    const std::int32_t current = ItemIndexOf(*id, parameter->GetValue().GetFloat());
-    // Summed in 64 bits: a step from the hardware is any 32-bit number.
-    const auto wanted = static_cast<std::int64_t>(current) + steps;
-    const auto target = static_cast<std::int32_t>(std::max<std::int64_t>(
-        std::min<std::int64_t>(wanted, static_cast<std::int64_t>(count) - 1), 0));
-    ParamValue value(ItemValue(target, count));
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     if (mOutputHWManager)
         mOutputHWManager->ShowPartMidiChannel(part);
 }
@@ -117,20 +123,13 @@ void BaseController::StepHardwareSelectorParam(std::int32_t steps)
 {
     if (!mOutputHWManager)
         return;
-    const int selector = mOutputHWManager->GetPartSelector();
-    if (selector < 0 || static_cast<std::size_t>(selector) >= kSelectorSettings.size())
+    // The range editor's field, not the part selector: the selector's three values would never
+    // reach the second part's stop.
+    const int field = mOutputHWManager->GetRangeField();
+    if (field < 0 || static_cast<std::size_t>(field) >= kSelectorSettings.size())
         return;
-    const std::optional<ParamId> id = GetReservedStateParamId(kSelectorSettings[static_cast<std::size_t>(selector)], 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
-    if (parameter == nullptr)
-        return;
-    const std::uint32_t count = parameter->GetValueCount();
-    const auto wanted = static_cast<std::int64_t>(ItemIndexOf(*id, parameter->GetValue().GetFloat())) + steps;
-    const auto target = static_cast<std::int32_t>(std::max<std::int64_t>(
-        std::min<std::int64_t>(wanted, static_cast<std::int64_t>(count) - 1), 0));
-    ParamValue value(ItemValue(target, count));
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
-    mOutputHWManager->ShowPartRanges();
+    if (StepPartSetting(kSelectorSettings[static_cast<std::size_t>(field)], steps))
+        mOutputHWManager->ShowPartRanges();
 }
 
 void BaseController::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)

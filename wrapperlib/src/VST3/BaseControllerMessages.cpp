@@ -174,7 +174,16 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         UpdateSlots(static_cast<std::uint32_t>(message.mSecond), message.mFirst);
         break;
     case eNotifySamplerateUnsupported:
-        NotifySamplerateUnsupported();
+        // Handled at once inside the host's setupProcessing on the message thread: an interface
+        // without the popup must not fail the host's call.
+        try
+        {
+            NotifySamplerateUnsupported();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
+        }
         break;
     case eLoadMonoStereoDefaultPreset:
         LoadMonoStereoDefaultPreset(message.mValue);
@@ -297,36 +306,6 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
     // The connected-controller name goes to the browser when there is one.
     if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
         Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
-}
-
-void BaseController::NotifySamplerateUnsupported()
-{
-    if (mSampleRateSupported.load(std::memory_order_acquire))
-        return;
-    // The editor shows the notice in its message popup when it opens; until then it is kept.
-    mShownNotice = UserNotice{SampleRateRange::kNoticeTitle, mSampleRates.NoticeMessage()};
-    Log().Log("audio_engine", CLog::Warning, mShownNotice->mTitle, ": ", mShownNotice->mMessage);
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
-}
-
-void BaseController::HideSampleRateNotice()
-{
-    const auto hide = [this] {
-        // Another message shown since stays.
-        if (mShownNotice && mShownNotice->mTitle == SampleRateRange::kNoticeTitle)
-            mShownNotice.reset();
-    };
-    if (IsMessageThread())
-    {
-        hide();
-        return;
-    }
-    const std::weak_ptr<const void> alive = mAliveToken;
-    juce::MessageManager::callAsync([alive, hide] {
-        if (alive.lock())
-            hide();
-    });
 }
 
 void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)

@@ -204,7 +204,12 @@ void BaseController::TryOpenMidiPort(const std::string& controllerName)
         return;
     Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
               " for controller ", controllerName);
-    // No editor shows notices yet: the notice waits for the next one.
+    // A built interface shows the notice now; otherwise it waits for the next editor.
+    if (GetGuiBuilder() != nullptr)
+    {
+        ShowPortFailureNotice(controllerName);
+        return;
+    }
     PostDeferredEditorAction([controllerName](BaseController& controller) {
         controller.ShowPortFailureNotice(controllerName);
     });
@@ -217,8 +222,8 @@ const std::string& BaseController::GetHardwareControllerName() const
 
 void BaseController::OnOutputPortState(int state)
 {
-    // The notice a user would see is a popup of the editor's windows, which this build has not:
-    // the log carries it.
+    // The user's notice of a port that cannot be opened comes from TryOpenMidiPort, which knows the
+    // controller to retry; here the state is logged and reported.
     if (state == 0)
         Log().Log("midi", CLog::Warning, "The MIDI output port of the controller ",
                   mOutputMidiManager ? mOutputMidiManager->GetCurrentControllerName() : std::string(),

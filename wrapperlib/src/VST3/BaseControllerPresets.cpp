@@ -137,6 +137,9 @@ void BaseController::BeginPresetChange(int kind)
         mPresetBefore.mChildLists = current.mChildLists;
     }
     mModifiedBefore = mPresetManager->IsModified();
+    // The browser may already show the preset being loaded: the sound heard until now is the
+    // entry of the file it came from.
+    mSelectionBefore = mPresetManager->mCurrentPath;
     mPresetChangeBegun = true;
 }
 
@@ -155,10 +158,20 @@ void BaseController::EndPresetChange()
     if (!begun || mUndoSystem.IsBusy() || mPresetManager == nullptr)
         return;
     const JuceNorvaneLib::PresetData after = mPresetManager->GetCurrentPresetData();
-    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(*mPresetManager, mModifiedBefore, mPresetBefore,
-                                                                 after, mPresetChangeArgument, std::string(),
-                                                                 mPresetManager->IsModified()));
+    // A load is a step of its own, however soon after the last edit it comes.
+    mUndoSystem.SetPendingName({});
+    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(
+        *mPresetManager, mModifiedBefore, mPresetBefore, after, mPresetChangeArgument, std::string(),
+        mPresetManager->IsModified(), PresetSelection{std::move(mSelectionBefore), SelectedBrowserEntry()}));
     mPresetChangeArgument = 0;
+}
+
+std::string BaseController::SelectedBrowserEntry() const
+{
+    // An instrument without a browser (a presets folder it cannot write) has nothing selected.
+    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+        return {};
+    return mPresetManager->mPresetBrowserController->GetSelectedEntry();
 }
 
 void BaseController::CancelPresetChange()

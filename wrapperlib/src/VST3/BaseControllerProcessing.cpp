@@ -356,7 +356,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
     for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
     {
         mStreamRegistry.Remove(mOutputTapHandles[c]);
-        mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames);
+        mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate);
         mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
     }
     if (mProcessDataManager && !RebindEngineStreams(rate))

@@ -133,11 +133,16 @@ void HardwareBrowserAdaptor::ResetBrowsingSelection()
     RequireBrowser(mPresets).GetModel().mPendingRow = -1;
 }
 
+bool HardwareBrowserAdaptor::IsPlaylistMode() const
+{
+    const Browser* browser = FindBrowser(mPresets);
+    return browser != nullptr && browser->IsPlaylistMode();
+}
+
 std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
 {
-    RequireBrowser(mPresets);
-    // This instrument's browser keeps no playlists.
-    return {};
+    const JuceNorvaneLib::IBrowsePlaylists* playlists = RequireBrowser(mPresets).GetBrowsePlaylists();
+    return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
 }
 
 

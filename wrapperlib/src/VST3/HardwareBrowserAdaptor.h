@@ -23,7 +23,7 @@ public:
     void LoadPendingPreset() override;
     void LoadFirstResult() override;
     std::optional<HardwarePreset> GetCurrentResult() const override;
-    bool IsPlaylistMode() const override { return false; }
+    bool IsPlaylistMode() const override;
     int GetBrowsedPart() const override { return 0; }
     HardwareFilterInfo GetFilterEntry(int step) override;
     HardwareFilterInfo GetFilterEntryAt(int index) override;

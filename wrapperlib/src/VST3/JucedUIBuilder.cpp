@@ -24,6 +24,15 @@ std::unique_ptr<IParameterController> JucedUIBuilder::CreateParameterController(
     return mGenerator.CreateParameterController(paramId, owner, listener);
 }
 
+JuceNorvaneLib::FeedbackStream* JucedUIBuilder::FindFeedbackStream(const IParameterController::DataView& value)
+{
+    if (value.mData == nullptr)
+        return nullptr;
+    ParamValue held;
+    held.SetData(value.mData, value.mSize);
+    return mController.FindBoundStream(held);
+}
+
 JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 {
     return &mController.GetUndoSystemGetter();

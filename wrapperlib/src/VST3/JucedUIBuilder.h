@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "VST3/EditorParamControllerGenerator.h"
+#include "Widgets/Visualizers/StreamSource.h"
 
 #include <memory>
 #include <string>
@@ -12,10 +13,12 @@ class BaseController;
 
 // The plug-in's interface builder: parameter names in the description are those of the slot's
 // instrument (slot 0 for the main interface, a part slot for that part's view), and widgets bound
-// to parameters get controllers of the plug-in's controller.
+// to parameters get controllers of the plug-in's controller, and displays bound to stream
+// parameters find the controller's live streams by the handles those parameters hold.
 //
 // Thread: the message thread only.
-class JucedUIBuilder : public JuceNorvaneLib::DeclarativeUI::UIBuilder
+class JucedUIBuilder : public JuceNorvaneLib::DeclarativeUI::UIBuilder,
+                       public JuceNorvaneLib::Widgets::IFeedbackStreamResolver
 {
 public:
     JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
@@ -32,6 +35,9 @@ public:
     // CException naming the parameter and the component, for a name the instrument lacks.
     std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                      bool& internal) override;
+    // The stream registry's entry of the handle a stream parameter holds; null for any other value.
+    JuceNorvaneLib::FeedbackStream* FindFeedbackStream(
+        const JuceNorvaneLib::DeclarativeUI::IParameterController::DataView& value) override;
     // The controller's history, for the undo widgets of the description.
     JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
 

@@ -11,6 +11,7 @@
 #include "CSingleton.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 namespace Norvane::WrapperLib {
@@ -95,6 +96,67 @@ void OutputHWHostAdaptor::SelectSlotFromHardware(int currentPage, int slot)
 {
     mController.GetParamMappingMgr().SelectSlotFromHardware(static_cast<std::uint32_t>(std::max(currentPage, 0)),
                                                            static_cast<std::uint32_t>(std::max(slot, 0)));
+}
+
+bool OutputHWHostAdaptor::IsInitialized() const
+{
+    return mController.IsInitialized();
+}
+
+std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedControl(ParamId id, float value)
+{
+    // Macros and hardware-mapped controls carry the mappable role.
+    constexpr std::uint64_t kMappableRole = 0x1;
+    const ParameterDescriptor* descriptor = mController.GetParamDescriptorById(id);
+    if (descriptor == nullptr || (descriptor->mMappingRoles & kMappableRole) == 0)
+        return std::nullopt;
+    ParamMappingMgr& mappings = mController.GetParamMappingMgr();
+    MappedControl mapped;
+    mapped.mName = mappings.GetMappingDisplayName(static_cast<std::int32_t>(id), true);
+    // The first of its slots that drives something (a macro's first slot may have been cleared).
+    std::int32_t destination = -1;
+    for (std::uint64_t n = 0; n < std::max<std::uint64_t>(descriptor->nb_mapping, 1) && destination < 0; ++n)
+        if (!mappings.GetMappedDestination(id, destination, n))
+            destination = -1;
+    if (destination < 0)
+        return mapped;
+    mapped.mDestination = static_cast<ParamId>(destination);
+    // What the destination takes at this position of the control, as the engine hears it: the
+    // mapping's range and curve applied.
+    std::array<MacroDestination, IMacroMappings::kMaxDestinations> out{};
+    const std::size_t count = mappings.ComputeDestinations(id, value, nullptr, out);
+    const auto found = std::find_if(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count),
+                                    [&](const MacroDestination& d) { return d.mId == *mapped.mDestination; });
+    if (found != out.begin() + static_cast<std::ptrdiff_t>(count))
+        mapped.mDestinationValue = found->mValue;
+    else if (const std::optional<ParamValue> current = mController.GetParamValue(*mapped.mDestination);
+             current && current->IsFloat())
+        mapped.mDestinationValue = current->GetFloat();
+    return mapped;
+}
+
+std::int32_t OutputHWHostAdaptor::GetTooltipNumber(ParamId id) const
+{
+    // The engine words the values of its own parameters, by its parameter index.
+    const ParameterDescriptor* descriptor = mController.GetParamDescriptorById(id);
+    if (descriptor == nullptr || !descriptor->IsSentToEngine() || descriptor->mEngineIndex < 0)
+        return -1;
+    return descriptor->mEngineIndex;
+}
+
+void OutputHWHostAdaptor::StepPartRange(int steps)
+{
+    mController.StepHardwareSelectorParam(steps);
+}
+
+void OutputHWHostAdaptor::StepPartOctave(int part, int steps)
+{
+    mController.StepPartTransposition(part, steps, false);
+}
+
+void OutputHWHostAdaptor::StepPartMidiChannel(int part, int steps)
+{
+    mController.StepPartDiscreteParam(part, steps);
 }
 
 bool OutputHWHostAdaptor::CanUndo() const

@@ -36,6 +36,12 @@ public:
     std::string GetCurrentControllerName() const override;
     std::uint32_t GetCurrentControllerFlags() const override;
     void SelectSlotFromHardware(int currentPage, int slot) override;
+    bool IsInitialized() const override;
+    std::optional<MappedControl> ResolveMappedControl(ParamId id, float value) override;
+    std::int32_t GetTooltipNumber(ParamId id) const override;
+    void StepPartRange(int steps) override;
+    void StepPartOctave(int part, int steps) override;
+    void StepPartMidiChannel(int part, int steps) override;
     bool CanUndo() const override;
     bool CanRedo() const override;
     std::optional<HardwarePreset> GetCurrentPreset() const override;

@@ -6,18 +6,21 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <utility>
+
 namespace Norvane::WrapperLib {
 
 PresetUndoableChange::PresetUndoableChange(JuceNorvaneLib::IPresetManager& presetManager, bool beforeModified,
                                            const JuceNorvaneLib::PresetData& before,
                                            const JuceNorvaneLib::PresetData& after, std::int32_t part,
-                                           const std::string& name, bool afterModified)
+                                           const std::string& name, bool afterModified, PresetSelection selection)
     : mPresetManager(presetManager)
     , mBefore(before)
     , mAfter(after)
     , mBeforeModified(beforeModified)
     , mAfterModified(afterModified)
     , mPart(part)
+    , mSelection(std::move(selection))
 {
     if (!name.empty())
         mName = name;
@@ -31,7 +34,8 @@ PresetUndoableChange::PresetUndoableChange(JuceNorvaneLib::IPresetManager& prese
     }
 }
 
-bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool modified)
+bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool modified,
+                                 const std::string& selection)
 {
     // The sound an instance starts with has no name nor bank; its temporary file needs both.
     JuceNorvaneLib::PresetData named = preset;
@@ -50,6 +54,8 @@ bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool 
     JuceNorvaneLib::PresetBrowserController& browser = mPresetManager.GetPresetBrowserController();
     browser.LoadPresetFromPath(0, 0, path, 3, true);
     mPresetManager.ClearTemporaryPresets();
+    // The temporary file is no entry of the browser: the entry the user had selected stands for it.
+    browser.SelectEntry(selection);
     if (modified)
         mPresetManager.FocusCurrentPreset(0);
     return true;

@@ -12,18 +12,27 @@ class IPresetManager;
 
 namespace Norvane::WrapperLib {
 
+// The preset browser's selected entries (their files) around a load; empty: none selected.
+struct PresetSelection
+{
+    std::string mBefore;
+    std::string mAfter;
+};
+
 // A whole preset load (part 0) or a load into part N of a multi preset: undoing it reloads the
-// preset that was there before, redoing it reloads the one that came.
+// preset that was there before and selects the browser's entry the user had selected then,
+// redoing it reloads the one that came and selects its entry again.
 class PresetUndoableChange final : public UndoableChange
 {
 public:
     // An empty name is replaced by "Preset Load : <name>" or "Preset Load (Part N) : <part's name>".
     PresetUndoableChange(JuceNorvaneLib::IPresetManager& presetManager, bool beforeModified,
                          const JuceNorvaneLib::PresetData& before, const JuceNorvaneLib::PresetData& after,
-                         std::int32_t part, const std::string& name, bool afterModified);
+                         std::int32_t part, const std::string& name, bool afterModified,
+                         PresetSelection selection = {});
 
-    bool Redo() override { return Apply(mAfter, mAfterModified); }
-    bool Undo() override { return Apply(mBefore, mBeforeModified); }
+    bool Redo() override { return Apply(mAfter, mAfterModified, mSelection.mAfter); }
+    bool Undo() override { return Apply(mBefore, mBeforeModified, mSelection.mBefore); }
 
     JuceNorvaneLib::IPresetManager& mPresetManager;
     JuceNorvaneLib::PresetData mBefore;
@@ -31,11 +40,12 @@ public:
     bool mBeforeModified;
     bool mAfterModified;
     std::int32_t mPart;
+    PresetSelection mSelection;
 
 private:
     // Goes through a temporary preset file and the browser's load, as a load by the user does.
     // Throws std::runtime_error while the preset manager has no browser controller.
-    bool Apply(const JuceNorvaneLib::PresetData& preset, bool modified);
+    bool Apply(const JuceNorvaneLib::PresetData& preset, bool modified, const std::string& selection);
 };
 
 } // namespace Norvane::WrapperLib

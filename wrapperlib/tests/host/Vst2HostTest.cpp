@@ -837,8 +837,14 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
         if (parameters[i]->getValue() == saved[static_cast<std::size_t>(i)])
             held.push_back(i);
     ASSERT_GT(held.size(), 1000u);
-    ASSERT_TRUE(std::any_of(held.begin(), held.end(),
-                            [&](int i) { return parameters[i]->getName(64) == "FORMANT4_RES"; }));
+    // The twelve formant band parameters, which the engine writes back as it plays, are among them.
+    for (const char* band : {"FORMANT1", "FORMANT2", "FORMANT3", "FORMANT4"})
+        for (const char* field : {"_FREQ", "_GAIN", "_RES"})
+        {
+            const juce::String name = juce::String(band) + field;
+            const auto named = [&](int i) { return parameters[i]->getName(64) == name; };
+            EXPECT_TRUE(std::any_of(held.begin(), held.end(), named)) << name;
+        }
 
     // The host's audio thread plays all along: the engine takes each value the host sets, and writes
     // back the formant bands it derives from the vowel.

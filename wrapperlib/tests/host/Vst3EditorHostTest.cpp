@@ -101,7 +101,8 @@ struct Placed
     juce::Rectangle<int> bounds;
     std::string tag;
 };
-std::optional<Placed> FindInDescription(const std::string& title)
+// The first element of the description that matches, placed.
+std::optional<Placed> FindInDescriptionWhere(const std::function<bool(const juce::XmlElement&)>& matches)
 {
     const juce::File file(kBundle + "/Contents/Resources/Tarsel3_gui.xml");
     std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
@@ -112,7 +113,7 @@ std::optional<Placed> FindInDescription(const std::string& title)
         for (const juce::XmlElement* child : node.getChildIterator())
         {
             const juce::Point<int> at = origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
-            if (child->getStringAttribute("title") == juce::String(title))
+            if (matches(*child))
                 return Placed{{at.x, at.y, child->getIntAttribute("w"), child->getIntAttribute("h")},
                               child->getTagName().toStdString()};
             if (auto found = find(*child, at))
@@ -122,6 +123,12 @@ std::optional<Placed> FindInDescription(const std::string& title)
     };
     const juce::XmlElement* components = root->getChildByName("components");
     return components == nullptr ? std::nullopt : find(*components, {});
+}
+
+std::optional<Placed> FindInDescription(const std::string& title)
+{
+    return FindInDescriptionWhere(
+        [&](const juce::XmlElement& e) { return e.getStringAttribute("title") == juce::String(title); });
 }
 
 class Vst3EditorHost : public ::testing::Test
@@ -289,6 +296,60 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     CloseEditor();
 }
 
+// On the patch page, a cable dragged from the first oscillator's ramp onto the filter's audio input
+// plugs it: the host reads the filter's input as "Osc 1 Ramp" (1 of 159).
+TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Patch");
+    const std::optional<Placed> ramp = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("cableoutput") && e.getStringAttribute("out-target") == "Osc 1 Ramp";
+    });
+    const std::optional<Placed> filter = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("cableinput") && e.getStringAttribute("param") == "INPUT_FILTRE1";
+    });
+    ASSERT_TRUE(tab.has_value() && ramp.has_value() && filter.has_value());
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("INPUT_FILTRE1"));
+    ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_EQ(controller->getParamNormalized(id), 0.0);
+    ASSERT_TRUE(OpenEditor());
+    const juce::Point<int> origin = mEditor->getScreenPosition();
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    const auto press = [&](juce::Point<int> at, bool down) {
+        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
+    };
+    const juce::Point<int> tabAt = origin + tab->bounds.getCentre();
+    press(tabAt, true);
+    press(tabAt, false);
+    const juce::Point<int> from = origin + ramp->bounds.getCentre();
+    const juce::Point<int> to = origin + filter->bounds.getCentre();
+    press(from, true);
+    for (int move = 1; move <= 12; ++move)
+        step([&] {
+            const juce::Point<int> at = from + (to - from) * move / 12;
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    press(to, false);
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 1.0 / 159.0) < 1e-6; }, 300))
+        << "the filter input is " << controller->getParamNormalized(id) << " after a drag from " << from.x << ","
+        << from.y << " to " << to.x << "," << to.y;
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+    {
+        PumpUntil([] { return false; }, 200); // the window's repaint of the page and the cable
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".patch.png");
+    }
+    controller->release();
+    CloseEditor();
+}
+
 TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
 {
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
@@ -338,9 +399,23 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
         }, 20000);
         return std::make_pair(changed, now);
     };
+    // Hovering edits nothing: no gesture and no value change reaches the host, whose undo
+    // history is built from them.
+    struct EditCounter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
+        int changes = 0;
+        int gestures = 0;
+    } edits;
+    mInstance->addListener(&edits);
     const auto [toResonance, overResonance] = changesTo(*resonance, linePixels());
     EXPECT_TRUE(toResonance) << "the line did not show the resonance";
     EXPECT_TRUE(changesTo(*cutoff, overResonance).first) << "the line did not change from the resonance's name";
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 0) << "hovering began an edit";
+    EXPECT_EQ(edits.changes, 0) << "hovering changed a value";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();

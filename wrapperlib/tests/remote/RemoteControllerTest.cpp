@@ -12,9 +12,12 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
 #include "TempFolder.h"
 #include "VST3/BaseController.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
@@ -338,6 +341,10 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
         {"noteplayed x", "Error: incorrect number of arguments in command 'note played'\n"},
         {"logs gui debug", "[LOG] Category gui updated to debug\n"},
         {"logs nosuch debug", "Error: unknown log category 'nosuch'. Check log.conf for the list of categories.\n"},
+        {"logs database nosuchlevel",
+         "Error: unknown log level 'nosuchlevel'. Levels: debug, info, notice, warning, error, except, assert.\n"},
+        {"logs database Debug",
+         "Error: unknown log level 'Debug'. Levels: debug, info, notice, warning, error, except, assert.\n"},
         {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
         {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
@@ -1023,4 +1030,103 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     queryOnly(false);
     EXPECT_EQ(Execute("saveas MyBank P3"), "saved");
     EXPECT_EQ(Execute("load P3 MyBank"), "");
+}
+
+namespace {
+
+// The host's editor of the console's instrument, open until the test lets it go.
+class EditorOpen
+{
+public:
+    explicit EditorOpen(BaseController& controller)
+    {
+        mView = OnMessageThread<Steinberg::IPlugView*>(
+            [&controller] { return controller.createView(Steinberg::Vst::ViewType::kEditor); });
+    }
+    ~EditorOpen()
+    {
+        OnMessageThread<int>([this] {
+            if (mView != nullptr)
+                mView->release();
+            return 0;
+        });
+    }
+    EditorOpen(const EditorOpen&) = delete;
+    EditorOpen& operator=(const EditorOpen&) = delete;
+    bool IsOpen() const { return mView != nullptr; }
+
+private:
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+} // namespace
+
+// The editor commands act on the open editor's components by the names its description gives them,
+// as the user's mouse would; without an open editor they say that nothing is there to act on.
+TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWhenNoneIsOpen)
+{
+    const std::string sync = "Ctl_SYNC_ON_OSC1";
+    ExpectReplies({
+        {"click " + sync, "Error: UIBuilder not ready yet"},
+        {"mouse down x " + sync, "Error: Component doesn't exist " + sync},
+        {"signal OpenComponentVoid MessagePopup", "Error: BaseController or UIBuilder not ready yet"},
+        {"debug_repaint 1", "Error: no editor is open"},
+    });
+
+    EditorOpen editor(*mController);
+    ASSERT_TRUE(editor.IsOpen());
+    const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "SYNC_ON_OSC1");
+    const auto value = [&] { return OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }); };
+    const float off = value();
+    // A click toggles the switch, a press and a release toggle it back, its own slot once more.
+    EXPECT_EQ(Ask("click " + sync), "MouseClick " + sync);
+    EXPECT_NE(value(), off);
+    ExpectReplies({{"mouse down x " + sync, "Simulated down"}, {"mouse up x " + sync, "Simulated up"}});
+    EXPECT_EQ(value(), off);
+    EXPECT_EQ(Ask("signal SimulateMouseClick " + sync), "SimulateMouseClick" + sync);
+    EXPECT_NE(value(), off);
+
+    // What a component of the editor shows now.
+    using Component = Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+    using Look = std::function<bool(const Component&)>;
+    const auto shown = [&](const std::string& name, const Look& what) {
+        return OnMessageThread<bool>([&, name] { return what(*mController->GetGuiBuilder()->FindComponent(name)); });
+    };
+    const Look hovered = [](const Component& c) { return c.IsHovered(); };
+    const Look visible = [](const Component& c) { return c.isVisible(); };
+    EXPECT_EQ(Ask("mouse hover true " + sync), "Simulated hover");
+    EXPECT_TRUE(shown(sync, hovered));
+    EXPECT_EQ(Ask("mouse hover false " + sync), "Simulated hover");
+    EXPECT_FALSE(shown(sync, hovered));
+
+    // A slot without arguments runs; one with arguments or a name nobody has is refused.
+    EXPECT_EQ(Ask("signal OpenComponentVoid MessagePopup"), "OpenComponentVoidMessagePopup");
+    EXPECT_TRUE(shown("MessagePopup", visible));
+    EXPECT_EQ(Ask("signal CloseComponentVoid MessagePopup"), "CloseComponentVoidMessagePopup");
+    EXPECT_FALSE(shown("MessagePopup", visible));
+
+    const auto showsRepaints = [&] { return OnMessageThread<bool>([&] { return mController->GetRootView()->mShowRepaints; }); };
+    EXPECT_EQ(Ask("debug_repaint 1"), "");
+    EXPECT_TRUE(showsRepaints());
+    EXPECT_EQ(Ask("debug_repaint"), "");
+    EXPECT_FALSE(showsRepaints());
+
+    const std::pair<std::string, std::string> refusals[] = {
+        {"signal SetWidth MessagePopup", "Error"},
+        {"signal OpenComponentVoid Nope", "Error while sending signal : Nope"},
+        {"signal OpenComponentVoid", "Error: incorrect number of arguments in command 'signal'.\n"},
+        {"mouse press x " + sync, "Error:  Action not found press"},
+        {"mouse down x Nope", "Error: Component doesn't exist Nope"},
+        {"click Nope", "Error: Component doesn't exists "},
+        {"click a b", "Error: incorrect number of arguments in command 'click'.\n"},
+        {"click textbox " + sync + " hello", "Error: Component " + sync + " doesn't exists"},
+        {"click smartfilled Nope 1", "Error: Component Nope doesn't exists"},
+        {"click smartfilledchild Nope", "Error: incorrect number of arguments in command 'smartfilledchild'.\n"},
+        {"click playlist 12", "Error, should be a number between 0-9"},
+        {"click playlist x", "Error: Wrong index"},
+        {"click playlist 3", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component "},
+    };
+    // Executed directly: the replies' final blanks and line breaks are part of what is checked.
+    for (const auto& [request, reply] : refusals)
+        EXPECT_EQ(Execute(request), reply) << request;
 }

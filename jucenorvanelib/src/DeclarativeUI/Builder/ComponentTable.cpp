@@ -14,6 +14,8 @@
 #include "Widgets/CodeBox.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
+#include "Widgets/Envelopes/EnvelopesCreators.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/General/GeneralWidgetCreators.h"
@@ -37,6 +39,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Visualizers/VisualizersCreators.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
@@ -44,6 +47,7 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
 #include "Widgets/UndoSystemDisplay.h"
@@ -289,9 +293,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
     {TagHash("buttoncontrolled"), CreateButtonControlled},
-    {TagHash("cableinput"), nullptr}, // CableInput
-    {TagHash("cablemanager"), nullptr}, // CableManager
-    {TagHash("cableoutput"), nullptr}, // CableOutput
+    {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
+    {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
+    {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
     {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
@@ -321,13 +325,13 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("draggable_slot_container"), Widgets::GeneralWidgets::CreateDraggableSlotContainer}, // DraggableSlotContainer
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
     {TagHash("droppresetcomponent"), nullptr}, // DropPresetComponent
-    {TagHash("dynalist"), nullptr}, // DynaList
+    {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
     {TagHash("editablebutton"), nullptr}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), nullptr}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
-    {TagHash("env-follower-visualizer"), nullptr}, // EnvFollowerVisualizer
-    {TagHash("envelopeeditor"), nullptr}, // EnvelopeEditor
+    {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
+    {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
@@ -352,9 +356,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
     {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
-    {TagHash("highlight_overlay"), nullptr}, // HighlightOverlay
-    {TagHash("highlightcontainer"), nullptr}, // HighlightContainer
-    {TagHash("highlightmenu"), nullptr}, // HighlightMenu
+    {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
+    {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
+    {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
     {TagHash("histogram"), nullptr}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
     {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
@@ -406,13 +410,13 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
-    {TagHash("opengl_oscilloscope"), nullptr}, // OpenGLOscilloscope
-    {TagHash("oscilloscope"), nullptr}, // Oscilloscope
+    {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
+    {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
-    {TagHash("partialselector"), nullptr}, // PartialSelector
+    {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
     {TagHash("pianoruler"), nullptr}, // PianoRuler
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
@@ -441,10 +445,13 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
     {TagHash("sampleviewer"), nullptr}, // SampleViewer
-    {TagHash("samplewaveformviewer"), nullptr}, // SampleWaveformViewer
+    {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
     {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList
+    {TagHash("slider"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<ISlider, ...>
+    {TagHash("softbar"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
+    {TagHash("softknob"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
     {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
@@ -464,15 +471,15 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
-    {TagHash("spectrum"), nullptr}, // Spectrum
+    {TagHash("spectrum"), Widgets::VisualizersCreators::Spectrum}, // Spectrum
     {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
-    {TagHash("stackable_cableinput"), nullptr}, // StackableCableInput
-    {TagHash("stackable_cableoutput"), nullptr}, // StackableCableOutput
+    {TagHash("stackable_cableinput"), Widgets::CablesKeyboardsCreators::StackableCableInput}, // StackableCableInput
+    {TagHash("stackable_cableoutput"), Widgets::CablesKeyboardsCreators::StackableCableOutput}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
     {TagHash("step-sequencer"), nullptr}, // StepSequencer
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
-    {TagHash("streamfeedbacktracer"), nullptr}, // StreamFeedbackTracer
+    {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
@@ -495,11 +502,11 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), nullptr}, // VelocityViewer
     {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
-    {TagHash("voicemodulator"), nullptr}, // VoiceModulator
+    {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
     {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip
     {TagHash("vumeterpeak"), Widgets::ListsMetersCreators::VuMeterPeak}, // VuMeterPeakDisplay
-    {TagHash("waveformdisplay"), nullptr}, // WaveformDisplay
+    {TagHash("waveformdisplay"), Widgets::VisualizersCreators::WaveformDisplay}, // WaveformDisplay
     {TagHash("webbrowser"), Widgets::ListsMetersCreators::WebBrowser}, // WebBrowser
     {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), CreateWindowResizerButton},
@@ -520,7 +527,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 231);
+static_assert(kEntries.size() == 234);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IUndoSystem.h"
+#include "Preset/UndoTransactionScope.h"
 #include "Widgets/ButtonAttributes.h"
 
 #include <CException.h>
@@ -17,30 +18,6 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
-
-// Closes the copy's undo step however its listeners return.
-class CopyTransaction
-{
-public:
-    CopyTransaction(IPresetManager* presets, const std::string& name)
-    {
-        IUndoSystem* undo = presets != nullptr ? presets->GetUndoSystem() : nullptr;
-        if (undo == nullptr || undo->IsInTransaction())
-            return;
-        undo->BeginTransaction(name, false);
-        mUndo = undo;
-    }
-    ~CopyTransaction()
-    {
-        if (mUndo != nullptr)
-            mUndo->EndTransaction(true);
-    }
-    CopyTransaction(const CopyTransaction&) = delete;
-    CopyTransaction& operator=(const CopyTransaction&) = delete;
-
-private:
-    IUndoSystem* mUndo = nullptr;
-};
 
 [[noreturn]] void Refuse(const std::string& message)
 {
@@ -203,7 +180,9 @@ void CopyBlockComponent::HandleChoice(int id, int firstId)
         return;
     const std::string text = "Copy " + mOptions.blockName + " " + Label(mOptions.index) + " into " +
                              mOptions.blockName + " " + Label(block);
-    const CopyTransaction transaction(mPresetManager, text);
+    // Closes the copy's undo step however its listeners return.
+    const UndoTransactionScope transaction(mPresetManager != nullptr ? mPresetManager->GetUndoSystem() : nullptr,
+                                           {text, true});
     Emit("CopyBlockComponent::HandleChoice", mPerformCopyPaste, mOptions.index - 1, TargetOf(block));
     Emit("CopyBlockComponent::HandleChoice", mCopyItemClicked);
 }

@@ -31,6 +31,7 @@ Cursor::Cursor(const std::string& name, DeclarativeUI::IParameterControllerGener
 
 Cursor::~Cursor()
 {
+    ReleasePointer();
     if (mSelector != nullptr)
         mSelector->RemoveListener(this);
 }
@@ -105,7 +106,28 @@ void Cursor::mouseExit(const juce::MouseEvent& e)
 void Cursor::mouseDown(const juce::MouseEvent& e)
 {
     SmartComponent::mouseDown(e);
+    BeginDrag(e);
+}
+
+void Cursor::BeginDrag(const juce::MouseEvent& e)
+{
     e.source.enableUnboundedMouseMovement(true);
+    mDragging = true;
+}
+
+void Cursor::ReleasePointer()
+{
+    if (!mDragging)
+        return;
+    mDragging = false;
+    juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement(false);
+}
+
+void Cursor::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isVisible())
+        ReleasePointer();
 }
 
 void Cursor::mouseDrag(const juce::MouseEvent& e)
@@ -127,6 +149,7 @@ void Cursor::EndDrag(const juce::MouseEvent& e)
     const juce::Point<int> target =
         mOptions.horizontal ? juce::Point<int>(centre.x, pointer.y) : juce::Point<int>(pointer.x, centre.y);
     EndHiddenCursorDrag(e, target, true);
+    mDragging = false;
 }
 
 juce::Rectangle<float> Cursor::HitRegion() const
@@ -297,7 +320,7 @@ void Cursor::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
 void Cursor::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
 {
     if (component == mSelector)
-        e.source.enableUnboundedMouseMovement(true);
+        BeginDrag(e);
 }
 
 void Cursor::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)

@@ -53,6 +53,9 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // Hidden in the middle of a drag, the cursor gives the pointer back: the release that would
+    // end the drag may never reach it.
+    void visibilityChanged() override;
     bool hitTest(int x, int y) override;
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
@@ -70,6 +73,7 @@ public:
     // than two steps.
     void SetValueFromMouse(juce::Point<float> position);
     float GetValue() const { return mValue; }
+    bool IsDragging() const { return mDragging; }
     juce::Rectangle<float> GetCursorBounds() const { return mCursorBounds; }
     juce::Rectangle<float> GetOverlayBounds() const { return mOverlayBounds; }
     DeclarativeUI::SmartComponent* GetSelector() const { return mSelector; }
@@ -78,6 +82,8 @@ private:
     void UpdateSizes();
     void UpdateGeometry();
     juce::Rectangle<float> HitRegion() const;
+    void BeginDrag(const juce::MouseEvent& e);
+    void ReleasePointer();
     void EndDrag(const juce::MouseEvent& e);
     juce::MouseCursor ResizeCursor() const;
 
@@ -86,6 +92,7 @@ private:
     juce::Rectangle<float> mCursorBounds;
     juce::Rectangle<float> mOverlayBounds;
     DeclarativeUI::SmartComponent* mSelector = nullptr;
+    bool mDragging = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

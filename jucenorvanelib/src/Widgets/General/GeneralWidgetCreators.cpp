@@ -1,6 +1,7 @@
 #include "Widgets/General/GeneralWidgetCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/IPresetManager.h"
 #include "Widgets/CopyIcon.h"
 #include "Widgets/General/ConfirmationButton.h"
 #include "Widgets/General/CopyBlockComponent.h"
@@ -14,6 +15,7 @@
 #include "Widgets/General/MatrixLine.h"
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
+#include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets {
@@ -41,6 +43,13 @@ Created CreateDraggableSlotContainer(const ComponentRequest& r) { return Make<Dr
 Created CreateDraggableSlot(const ComponentRequest& r) { return Make<DraggableSlot>(r); }
 Created CreateConfirmationButton(const ComponentRequest& r) { return Make<ConfirmationButton>(r); }
 Created CreateModulableButton(const ComponentRequest& r) { return Make<ModulableButton>(r); }
+Created CreatePartialSelector(const ComponentRequest& r)
+{
+    auto selector = PartialSelector::Create(r.node, r.name, r.builder.GetContext());
+    IPresetManager* presets = r.builder.GetPresetManager();
+    selector->SetUndoSystem(presets != nullptr ? presets->GetUndoSystem() : nullptr);
+    return selector;
+}
 
 Created CreateCopyBlockComponent(const ComponentRequest& r)
 {

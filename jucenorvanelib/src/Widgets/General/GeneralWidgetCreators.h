@@ -23,5 +23,6 @@ Created CreateDraggableSlot(const ComponentRequest& r);
 Created CreateConfirmationButton(const ComponentRequest& r);
 Created CreateCopyBlockComponent(const ComponentRequest& r);
 Created CreateModulableButton(const ComponentRequest& r);
+Created CreatePartialSelector(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets

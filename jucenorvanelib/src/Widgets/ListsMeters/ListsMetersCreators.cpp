@@ -1,7 +1,11 @@
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/ListsMeters/DynaList.h"
 #include "Widgets/ListsMeters/FileNavigator.h"
+#include "Widgets/ListsMeters/HighlightContainer.h"
+#include "Widgets/ListsMeters/HighlightMenu.h"
+#include "Widgets/ListsMeters/HighlightOverlay.h"
 #include "Widgets/ListsMeters/LoggerOutputView.h"
 #include "Widgets/ListsMeters/ParamTextDisplay.h"
 #include "Widgets/ListsMeters/SCList.h"
@@ -73,6 +77,26 @@ std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r)
 {
     return Widgets::FileNavigator::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> DynaList(const ComponentRequest& r)
+{
+    return Widgets::DynaList::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> HighlightMenu(const ComponentRequest& r)
+{
+    return Widgets::HighlightMenu::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> HighlightContainer(const ComponentRequest& r)
+{
+    return Widgets::HighlightContainer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> HighlightOverlay(const ComponentRequest& r)
+{
+    return Widgets::HighlightOverlay::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

@@ -23,5 +23,9 @@ std::unique_ptr<SmartComponent> ZoomableComponent(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ZoomableHeader(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SCList(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> FileNavigator(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> DynaList(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> HighlightMenu(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> HighlightContainer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> HighlightOverlay(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

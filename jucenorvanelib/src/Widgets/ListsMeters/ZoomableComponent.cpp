@@ -33,6 +33,7 @@ ZoomableComponent::ZoomableComponent(const std::string& name, const std::string&
 
 ZoomableComponent::~ZoomableComponent()
 {
+    ReleasePointer();
     stopTimer(kRestTimer);
     stopTimer(kAutoScrollTimer);
     for (auto& header : mHeaders)
@@ -412,6 +413,21 @@ void ZoomableComponent::mouseDrag(const juce::MouseEvent& e)
         mViewport.setViewPosition(mViewport.getViewPositionX() + mLastMouseScreen.x - screen.x,
                                   mViewport.getViewPositionY());
     mLastMouseScreen = screen;
+}
+
+void ZoomableComponent::ReleasePointer()
+{
+    if (!mZoomDragInProgress)
+        return;
+    mZoomDragInProgress = false;
+    juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement(false, false);
+}
+
+void ZoomableComponent::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isVisible())
+        ReleasePointer();
 }
 
 void ZoomableComponent::mouseUp(const juce::MouseEvent& e)

@@ -81,6 +81,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
+    // Hidden in the middle of a zoom drag, the area gives the pointer back: the release that would
+    // end the drag may never reach it.
+    void visibilityChanged() override;
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void LayoutChildren() override;
@@ -90,6 +93,7 @@ public:
     NorvaneViewport& GetViewport() { return mViewport; }
     DeclarativeUI::SmartComponent* GetAttached() const;
     bool IsScrolling() const { return mIsScrolling; }
+    bool IsZoomDragging() const { return mZoomDragInProgress; }
     int GetAutoScrollStep() const { return mAutoScrollStep; }
     void SetAutoScrollMode(int mode) { mAutoScrollMode = mode; }
     void SetDefaultScroll(juce::Point<int> scroll) { mDefaultScroll = scroll; }
@@ -100,6 +104,7 @@ public:
     juce::Point<float> GetScrollProportion() const { return mScrollProportion; }
 
 private:
+    void ReleasePointer();
     void StoreScrollProportion();
     void ApplyZoomedBounds(juce::Rectangle<int> bounds);
     int ZoomCap(bool vertical) const;

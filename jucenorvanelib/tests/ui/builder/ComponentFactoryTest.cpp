@@ -22,6 +22,10 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/SliderComposer.h"
+#include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/ListsMeters/FileNavigator.h"
 #include "Widgets/ListsMeters/LoggerOutputView.h"
 #include "Widgets/ListsMeters/ParamTextDisplay.h"
@@ -30,6 +34,7 @@
 #include "Widgets/ListsMeters/VuMeterReadouts.h"
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
+#include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
@@ -45,6 +50,7 @@
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "Widgets/CopyIcon.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/General/Cursor.h"
 #include "Widgets/General/FileDropTarget.h"
 #include "Widgets/General/GraduationComponent.h"
@@ -58,6 +64,8 @@
 #include <typeindex>
 
 namespace {
+
+namespace Sliders = Norvane::JuceNorvaneLib::Widgets::Sliders;
 
 using namespace UIBuilderTest;
 
@@ -95,10 +103,10 @@ const std::vector<std::string> kAllTags = {
     "regen-drawing_multisegment", "resizablecornercomponent", "reverb-screen", "rhythmic-pattern-editor", "ribbon",
     "sample-missing-popup", "samplebanklist", "samplebrowser", "samplefolderexplorer", "samplelist", "sampleloader",
     "samplemarker", "sampleviewer", "samplewaveformviewer", "scalecornercomponent", "scales", "sclist",
-    "search-result-dialog", "shadower", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
+    "search-result-dialog", "shadower", "slider", "simple_browser_toolbar_preset", "simplefilledcomponent", "smartcomponent",
     "smartcomponentmousegroup", "smartcomponentover", "smartfilledbankimage", "smartfilledbanklist",
     "smartfilledcomponent", "smartfilledicon", "smartfilledtypes", "smartfilledwithimage", "smartsearchbar",
-    "smartsearchbarpresetbrowser", "soft-keyboard", "softvumeter", "source-editor-with-matrix",
+    "smartsearchbarpresetbrowser", "soft-keyboard", "softbar", "softknob", "softvumeter", "source-editor-with-matrix",
     "source-editor-with-slots", "spectrum", "spinner", "stackable_cableinput", "stackable_cableoutput", "statusbar",
     "step-sequencer", "stomp-cable", "stomps", "streamfeedbacktracer", "syncedtimeruler", "tagslistcomponent",
     "text-input-popup", "text-layout", "textbox", "timeruler", "toolbar_midiconfig", "toplevel",
@@ -134,9 +142,12 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
+    {"cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::CableInput)},
+    {"stackable_cableinput", typeid(Norvane::JuceNorvaneLib::Widgets::StackableCableInput)},
     {"autoscroll-label", typeid(Norvane::JuceNorvaneLib::Widgets::AutoScrollLabel)},
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
+    {"waveformdisplay", typeid(Norvane::JuceNorvaneLib::Widgets::WaveformDisplay)},
     {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
     {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
     {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
@@ -147,6 +158,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
+    {"slider", typeid(Sliders::SliderComposer<Sliders::ISlider, Sliders::NoFeature, Sliders::WithNoFeature>)},
+    {"softbar", typeid(Sliders::SliderComposer<Sliders::SoftBar, Sliders::NoFeature, Sliders::WithNoFeature>)},
+    {"softknob", typeid(Sliders::SliderComposer<Sliders::SoftKnob, Sliders::NoFeature, Sliders::WithNoFeature>)},
     {"fader", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
     {"double_knob", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
     {"double_fader", typeid(Norvane::JuceNorvaneLib::Widgets::DoubleSlider)},
@@ -216,13 +230,29 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"copyblockcomp", "Attribute (index) required not defined"},
     {"draggable_slot", "t: Attribute (slot-index) required not defined"},
     {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},
+    {"env-follower-visualizer", "t: no parameter for audio-in"},
+    {"opengl_oscilloscope", "t: an oscilloscope needs a stream parameter and a frequency parameter"},
+    {"oscilloscope", "t: an oscilloscope needs a stream parameter and a frequency parameter"},
+    {"samplewaveformviewer", "t: a waveform viewer needs its path parameter"},
+    {"spectrum", "t: Stream parameter ID is mandatory."},
+    {"streamfeedbacktracer", "t: You must specify at least one stream"},
+    {"voicemodulator", "t: a voice indicator needs its parameters"},
     {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
     {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
     {"param-label", "Attribute (min-val) required not defined"},
     {"spinner", "Attribute (period) required not defined"},
     {"vumeterclip", "t: Missing required parameter Peak."},
     {"zoomablecomponent", "t: Attribute (attached_comp) required not defined"},
+    {"dynalist", "t: Attribute (template-comp) required not defined"},
+    {"highlight_overlay", "highlight_overlay: must be named Highlight Overlay"},
+    {"highlightcontainer", "t: Missing required parameter highlight-on."},
+    {"highlightmenu", "t: Attribute (button) required not defined"},
+    {"partialselector", "t: Missing required parameter (current partial)."},
     {"zoomableheader", "t : A zoomable header must have fixed-edge attribute."},
+    {"cableoutput", "t: Attribute (out-target) required not defined"},
+    {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
+    {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
+    {"envelopeeditor", "t: param must name 11 roles"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays
@@ -249,8 +279,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 231u);
-    EXPECT_EQ(ComponentEntries().size(), 231u);
+    ASSERT_EQ(kAllTags.size(), 234u);
+    EXPECT_EQ(ComponentEntries().size(), 234u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.

@@ -1,15 +1,9 @@
+#include "ListsMetersClasses.h"
 #include "ListsMetersTestSupport.h"
+#include "ui/MessagePopupSnippet.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "Widgets/ListsMeters/FileNavigator.h"
-#include "Widgets/ListsMeters/LoggerOutputView.h"
-#include "Widgets/ListsMeters/ParamTextDisplay.h"
-#include "Widgets/ListsMeters/SCList.h"
+#include "Widgets/ListsMeters/HighlightOverlay.h"
 #include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/ListsMeters/VuMeter.h"
-#include "Widgets/ListsMeters/VuMeterReadouts.h"
-#include "Widgets/ListsMeters/VuMeterViews.h"
-#include "Widgets/ListsMeters/WebBrowser.h"
-#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/MessageManager.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +22,15 @@ constexpr std::uint32_t kMode = 2;
 constexpr std::uint32_t kCutoff = 3;
 constexpr std::uint32_t kName = 4;
 constexpr std::uint32_t kFolder = 5;
+constexpr std::uint32_t kTipsOn = 6;
+constexpr std::uint32_t kTipsEdit = 7;
+constexpr std::uint32_t kTipsHover = 8;
+constexpr std::uint32_t kRegion = 9;
+constexpr std::uint32_t kOtherRegion = 10;
 
 // Every tag of the family once, bound to the store's parameters, with the look the gallery shows.
-constexpr const char* kFamily = R"(
+const std::string kFamily = R"(
+  <highlight_overlay title="Highlight Overlay" leds="tip_led" x="330" y="450" w="250" h="100" bg-color="c0000000"/>
   <autoscroll-label title="Toolbar_bottom_Description" x="10" y="575" w="500" h="20" text-color="ffffffff"/>
   <softvumeter title="t_softvumeter" param="Level" vu-mapping="param" x="10" y="10" w="20" h="150" release-time="0"
       peak-cursor-size="4" peak-hold-time="400" bg-color="ff202020" fg-color="ff00c000" peak-color="ffffffff">
@@ -66,22 +66,27 @@ constexpr const char* kFamily = R"(
   <logger_output title="t_logger_output" x="330" y="180" w="450" h="150"/>
   <file_navigator title="t_file_navigator" param="Folder" x="600" y="100" w="150" h="20" bg-color="ff505050"
       text="Open..." text-color="ffffffff"/>
+  <dynalist title="t_dynalist" template-comp="Row" initial-nb-elem="7" padding="5" display="grid" x="10" y="340" w="300" h="100"
+      bg-color="ff202830">
+    <button title="Row" x="0" y="0" w="65" h="24" bg-color="ff3060c0"><smartcomponent title="RowLabel" x="4" y="4" w="30" h="16" bg-color="ffe0e0e0"/></button>
+  </dynalist>
+  <highlightcontainer title="t_highlightcontainer" highlight-method="border" comp="Tipped" x="340" y="460" w="110" h="80">
+    <multiple_params title="highlight-on" param="TipsOn"/><multiple_params title="highlight-edit" param="TipsEdit"/>
+    <multiple_params title="highlight-hover" param="TipsHover"/><multiple_params title="highlighted-region" param="Region"/>
+    <smartcomponent title="Tipped" x="40" y="20" w="50" h="40" bg-color="ff3060c0"/>
+  </highlightcontainer>
+  <smartcomponent title="Tipped Text" text="tip on" x="340" y="545" w="110" h="14" text-color="ff808080"/>
+  <highlightcontainer title="other bg" highlight-method="border" comp="Untipped" x="460" y="460" w="110" h="80">
+    <multiple_params title="highlight-on" param="TipsOn"/><multiple_params title="highlight-edit" param="TipsEdit"/>
+    <multiple_params title="highlight-hover" param="TipsHover"/><multiple_params title="highlighted-region" param="OtherRegion"/>
+    <smartcomponent title="Untipped" x="30" y="20" w="50" h="40" bg-color="ff30c060"/>
+  </highlightcontainer>
+  <smartcomponent title="tip_led" x="560" y="455" w="12" h="12" bg-color="ffff3030"/>
+  <highlightmenu title="t_highlightmenu" button="t_webbrowser" text="Tips" x="10" y="450" w="60" h="20" bg-color="ff505050" text-color="ffffffff">
+    <multiple_params title="highlight-on" param="TipsOn"/><multiple_params title="highlight-edit" param="TipsEdit"/>
+    <multiple_params title="highlight-hover" param="TipsHover"/></highlightmenu>
 )";
 
-const std::map<std::string, std::type_index> kFamilyClasses = {
-    {"softvumeter", typeid(SoftVuMeter)},
-    {"imagevumeter", typeid(ImageVuMeter)},
-    {"vumeter", typeid(VuMeter)},
-    {"vumeterclip", typeid(VuMeterClip)},
-    {"vumeterpeak", typeid(VuMeterPeakDisplay)},
-    {"paramtext", typeid(ParamTextDisplay)},
-    {"webbrowser", typeid(WebBrowser)},
-    {"sclist", typeid(SCList)},
-    {"zoomablecomponent", typeid(ZoomableComponent)},
-    {"zoomableheader", typeid(ZoomableHeader)},
-    {"logger_output", typeid(LoggerOutputView)},
-    {"file_navigator", typeid(FileNavigator)},
-};
 
 class ListsMetersFamilyTest : public ListsMetersTest::StoreBuildFixture
 {
@@ -98,6 +103,11 @@ protected:
         mStore.mParams[kName].mData.resize(16);
         AddParam(kFolder, "Folder", 0.0f);
         mStore.mParams[kFolder].mDataSize = 256;
+        AddParam(kTipsOn, "TipsOn", 0.0f);
+        AddParam(kTipsEdit, "TipsEdit", 0.0f);
+        AddParam(kTipsHover, "TipsHover", 0.0f);
+        AddRegionParam(kRegion, "Region");
+        AddRegionParam(kOtherRegion, "OtherRegion");
         juce::Image bar(juce::Image::ARGB, 150, 16, true);
         juce::Graphics g(bar);
         g.setGradientFill(juce::ColourGradient(juce::Colours::darkgreen, 0, 0, juce::Colours::orange, 150, 0, false));
@@ -113,8 +123,8 @@ TEST_F(ListsMetersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(Build(kFamily, R"(<messagemanager show-description="2"/>)")) << LastError();
-        for (const auto& [tag, type] : kFamilyClasses)
+        ASSERT_TRUE(Build(kFamily + UiTest::kMessagePopupDescription, R"(<messagemanager show-description="2"/>)")) << LastError();
+        for (const auto& [tag, type] : ListsMetersTest::ListsMetersTagClasses())
         {
             SmartComponent* component = Find("t_" + tag);
             ASSERT_NE(component, nullptr) << tag;
@@ -124,11 +134,12 @@ TEST_F(ListsMetersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     EXPECT_EQ(Find("t_webbrowser")->GetText(), "Loading...");
     EXPECT_EQ(Find("t_paramtext")->GetText(), "440 units");
     EXPECT_EQ(Find("name_text")->GetText(), "Warm pad");
+    EXPECT_NE(Find<HighlightOverlay>("Highlight Overlay"), nullptr);
 }
 
 TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
 {
-    ASSERT_TRUE(Build(kFamily, R"(<messagemanager show-description="2"/>)")) << LastError();
+    ASSERT_TRUE(Build(kFamily + UiTest::kMessagePopupDescription, R"(<messagemanager show-description="2"/>)")) << LastError();
     // States: a full-scale clip, a peak above the level, a selection, a scrolled area, log levels.
     mStore.SetFromHost(kLevel, 1.0f);
     Find<SoftVuMeter>("t_softvumeter")->Tick();
@@ -150,6 +161,13 @@ TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
     auto* line = mStoreBuilder->GetContext().mMessageManager;
     ASSERT_NE(line, nullptr);
     Find("t_paramtext")->mouseEnter(ListsMetersTest::MouseOn(*Find("t_paramtext")));
+    // Tips: one control carries a tip, shown while previewed; the overlay veils the rest.
+    mStore.mParams[kRegion].mData = RegionBytes(0.2f, 0.6f);
+    mStore.Announce(kRegion);
+    mStore.SetFromHost(kTipsOn, 1.0f);
+    mStore.SetFromHost(kTipsHover, 1.0f);
+    Find("MessagePopup")->setVisible(false);
+    Find<HighlightOverlay>("Highlight Overlay")->OpenComponent();
 
     juce::Image gallery(juce::Image::ARGB, 800, 600, true);
     {
@@ -178,6 +196,11 @@ TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
     EXPECT_FALSE(Find<VuMeterClip>("clip_dark")->IsClipped());
     EXPECT_TRUE(UiTest::PixelIs(gallery, 270, 20, juce::Colour(0xffff3030), 16));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 300, 20, juce::Colour(0xff400000), 16));
+    // The grid of the dynamic list wraps its fourth item; the tipped control shows through the veil.
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 5 + 60, 340 + 5 + 20, juce::Colour(0xff3060c0), 2));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 5 + 60, 340 + 34 + 20, juce::Colour(0xff3060c0), 2));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 340 + 65, 460 + 40, juce::Colour(0xff3060c0), 2));
+    EXPECT_FALSE(UiTest::PixelIs(gallery, 460 + 55, 460 + 40, juce::Colour(0xff30c060), 8));
 }
 
 } // namespace

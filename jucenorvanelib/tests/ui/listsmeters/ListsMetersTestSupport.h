@@ -10,6 +10,7 @@
 #include "ui/builder/ParamStoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,20 @@ protected:
     T* Find(const std::string& name) const
     {
         return dynamic_cast<T*>(mStoreBuilder->FindComponent(name));
+    }
+    // An 8-byte data parameter holding a tip's region, two floats; (-1, -1) is none.
+    void AddRegionParam(std::uint32_t id, const std::string& name, float start = -1.0f, float end = -1.0f)
+    {
+        AddParam(id, name, 0.0f);
+        mStore.mParams[id].mDataSize = 8;
+        mStore.mParams[id].mData = RegionBytes(start, end);
+    }
+    static std::vector<std::uint8_t> RegionBytes(float start, float end)
+    {
+        std::vector<std::uint8_t> bytes(8);
+        std::memcpy(bytes.data(), &start, 4);
+        std::memcpy(bytes.data() + 4, &end, 4);
+        return bytes;
     }
     void AddParam(std::uint32_t id, const std::string& name, float value, std::vector<std::string> items = {})
     {

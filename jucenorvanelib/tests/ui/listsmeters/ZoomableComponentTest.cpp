@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -75,6 +77,17 @@ TEST_F(ZoomableComponentTest, ZoomingStaysBetweenTheAreasSizeAndItsCap)
             zoomable.ZoomHorizontally(c.factor, 0);
         EXPECT_EQ(content->getWidth(), c.width) << c.factor << " x" << c.steps;
     }
+}
+
+TEST_F(ZoomableComponentTest, HidingTheAreaMidZoomDragEndsTheDrag)
+{
+    ZoomableComponent& zoomable = Zoomable();
+    zoomable.setVisible(true);
+    // Command (Ctrl here) with a press starts a zoom drag when the area asks for button combinations.
+    zoomable.mouseDown(ListsMetersTest::MouseOn(zoomable, 10.0f, 10.0f, juce::ModifierKeys::commandModifier));
+    ASSERT_TRUE(zoomable.IsZoomDragging());
+    zoomable.setVisible(false);
+    EXPECT_FALSE(zoomable.IsZoomDragging());
 }
 
 TEST_F(ZoomableComponentTest, EdgeAutoScrollStartsOnlyInsideTheEdgeZones)
@@ -162,6 +175,9 @@ struct CountedRows final : ISRows
 
 TEST_F(ZoomableComponentTest, AListInTheAreaPaintsOnlyItsVisibleRowsAfterScrolling)
 {
+    // Heap in use, as the allocator counts it: a list buffered whole into an image would add
+    // hundreds of megabytes.
+    const std::size_t heapBefore = mallinfo2().uordblks;
     CountedRows rows;
     ZoomableComponent zoomable("Zoom", "List", {});
     ResultList& list = ListsMetersTest::AttachList(zoomable, rows, UiTest::TestResultListLook(), 300, 200);
@@ -174,6 +190,8 @@ TEST_F(ZoomableComponentTest, AListInTheAreaPaintsOnlyItsVisibleRowsAfterScrolli
     const int visible = 200 / list.GetRowHeight();
     EXPECT_GT(rows.asked, 0);
     EXPECT_LE(rows.asked, (visible + 2) * 3);
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    EXPECT_LT(heapAfter > heapBefore ? heapAfter - heapBefore : 0, std::size_t{50} << 20);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-#include "NorvaneProcessor/FeedbackStream.h"
+#include "Streams/FeedbackStream.h"
 
 #include <algorithm>
 
-namespace Norvane::WrapperLib {
+namespace Norvane::JuceNorvaneLib {
 
-FeedbackStream::FeedbackStream(std::size_t capacity)
+FeedbackStream::FeedbackStream(std::size_t capacity, float sampleRate)
     : mCapacity(capacity)
     , mSamples(std::make_unique<float[]>(capacity))
+    , mSampleRate(sampleRate)
 {
 }
 
@@ -38,4 +39,4 @@ std::size_t FeedbackStream::GetAvailable() const
     return std::size_t(mWrite.load(std::memory_order_acquire) - read);
 }
 
-} // namespace Norvane::WrapperLib
+} // namespace Norvane::JuceNorvaneLib

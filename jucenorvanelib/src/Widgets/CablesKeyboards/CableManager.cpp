@@ -1,0 +1,434 @@
+#include "Widgets/CablesKeyboards/CableManager.h"
+
+#include "CException.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
+#include "Widgets/CablesKeyboards/CableOutput.h"
+#include "XMLUtils.h"
+#include "xml_tools.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <cstdlib>
+#include <string_view>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+constexpr const char* kSource = "widgets/CableManager";
+
+[[noreturn]] void Refuse(const std::string& message, int line)
+{
+    throw CException("Cable Manager - " + message, kSource, line);
+}
+
+int RequiredInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
+{
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    XMLUtils::CheckRequiredAttribute(found, kSource, __LINE__, attribute, name);
+    return std::atoi(found->value());
+}
+
+// A decimal read in single precision, as the descriptions were written for.
+void ReadNumber(const rapidxml::xml_node<>& node, const char* attribute, double& into)
+{
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    if (found == nullptr)
+        return;
+    try
+    {
+        into = static_cast<double>(std::stof(found->value()));
+    }
+    catch (const std::logic_error&)
+    {
+        Refuse(std::string(node.first_attribute("title") != nullptr ? node.first_attribute("title")->value() : "")
+                   + ": attribute " + attribute + " is no number: " + found->value(),
+               __LINE__);
+    }
+}
+
+Physics ReadPhysics(const rapidxml::xml_node<>& node, const std::string& name)
+{
+    Physics physics;
+    ReadNumber(node, "gravity", physics.gravity);
+    ReadNumber(node, "spring_damping", physics.springDamping);
+    ReadNumber(node, "air_damping", physics.airDamping);
+    ReadNumber(node, "spring_strength", physics.springStrength);
+    ReadNumber(node, "delta_time", physics.deltaTime);
+    if (const rapidxml::xml_attribute<>* finger = node.first_attribute("finger_active"))
+        physics.fingerActive = ParseXmlBool(finger->value(), name, "finger_active");
+    ReadNumber(node, "finger_size", physics.fingerSize);
+    ReadNumber(node, "finger_strength", physics.fingerStrength);
+    ReadNumber(node, "cable_tension", physics.cableTension);
+    ReadNumber(node, "mass", physics.mass);
+    if (const std::string problem = physics.Problem(); !problem.empty())
+        Refuse(name + ": " + problem, __LINE__);
+    return physics;
+}
+
+// The jack "<manager> In 3" (or Out) of its kind among the manager's descendants; refused when absent.
+template <class Jack>
+Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const char* kind, int number, std::string& jackName)
+{
+    jackName = manager.GetTitle() + " " + kind + " " + std::to_string(number);
+    auto* jack = dynamic_cast<Jack*>(manager.FindChild(jackName, true, 1));
+    if (jack == nullptr)
+        Refuse(std::string("Cable ") + (kind[0] == 'I' ? "input" : "output") + " not found: " + jackName, __LINE__);
+    return *jack;
+}
+
+std::vector<std::uint32_t> InputIds(const DeclarativeUI::SParameterAttribute& parameters)
+{
+    std::vector<std::uint32_t> ids = parameters.mParamIds;
+    if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam
+        && (ids.empty() || ids.front() != parameters.mParamId))
+        ids.insert(ids.begin(), parameters.mParamId);
+    return ids;
+}
+
+} // namespace
+
+CableManager::CableManager(const std::string& name, const Settings& settings,
+                           DeclarativeUI::IParameterControllerGenerator* generator,
+                           const std::vector<std::uint32_t>& inputParamIds, IPresetManager* presets)
+    : SmartComponent(name)
+    , ISmartComponentListener(name + "_Listener")
+    , IViewControlled(generator, inputParamIds, this)
+    , mSettings(settings)
+    , mInputParamIds(inputParamIds)
+    , mDraggedOutputIndex(settings.mNoneIndex)
+    , mPresets(presets)
+{
+    if (static_cast<int>(inputParamIds.size()) != settings.mNbInputs)
+        Refuse("The number of cable inputs does not match the number of parameters", __LINE__);
+    for (const std::uint32_t id : mInputParamIds)
+        CheckParamIsDiscrete(static_cast<int>(id));
+    mDragCable = std::make_unique<SimulatedCable>("Current Cable", &mSettings.mPhysics, 0, 0, 0, 0);
+    addChildComponent(mDragCable->GetStyle());
+    mDragCable->SetButtonDown(true);
+    mDraggedY = CreateSignal<void(int)>("ComponentDraggedY");
+    CreateSlot<void(int, int)>("SetInputMenuItemEnabled", [this](int n, int on) { SetMenuItemEnabled(true, n, on != 0); });
+    CreateSlot<void(int, int)>("SetInputSubMenuEnabled", [this](int n, int on) { SetSubMenuEnabled(true, n, on != 0); });
+    CreateSlot<void(int, int)>("SetOutputMenuItemEnabled",
+                               [this](int n, int on) { SetMenuItemEnabled(false, n, on != 0); });
+    CreateSlot<void(int, int)>("SetOutputSubMenuEnabled",
+                               [this](int n, int on) { SetSubMenuEnabled(false, n, on != 0); });
+}
+
+CableManager::~CableManager()
+{
+    stopTimer();
+    // A gesture cut short by the editor closing must not leave the undo history recording into it.
+    EndGesture();
+}
+
+std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                   DeclarativeUI::SShared& shared, IPresetManager* presets)
+{
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    const DeclarativeUI::SParameterAttribute parameters =
+        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
+    Settings settings;
+    settings.mNbInputs = RequiredInt(node, "nb-inputs", name);
+    settings.mNbOutputs = RequiredInt(node, "nb-outputs", name);
+    settings.mNoneIndex = RequiredInt(node, "none-index", name);
+    settings.mPhysics = ReadPhysics(node, name);
+    auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, InputIds(parameters), presets);
+    const auto readMenus = [&](std::string_view tag, bool inputs) {
+        for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr; child = child->next_sibling())
+        {
+            if (std::string_view(child->name(), child->name_size()) != tag)
+                continue;
+            const auto* title = XMLUtils::FindAttributeOrStyle("title", child, style);
+            const auto* order = XMLUtils::FindAttributeOrStyle("display-order", child, style);
+            if (title == nullptr || order == nullptr)
+                continue;
+            if (inputs)
+                manager->AddInputSubMenu(title->value(), order->value());
+            else
+                manager->AddOutputSubMenu(title->value(), order->value());
+        }
+    };
+    readMenus("input-submenu", true);
+    readMenus("output-submenu", false);
+    return manager;
+}
+
+void CableManager::UpdateAfterChildrenLoading()
+{
+    BindInputs();
+    mDragCable->GetStyle().toFront(false);
+    CheckSameSources();
+    BindOutputs();
+    SetJacksHighlighted(false, false);
+    LayoutChildren();
+    StartOrStopTimer();
+}
+
+void CableManager::BindInputs()
+{
+    mInputs.assign(static_cast<std::size_t>(mSettings.mNbInputs), nullptr);
+    mCables.clear();
+    mCables.resize(static_cast<std::size_t>(mSettings.mNbInputs));
+    for (int i = 1; i <= mSettings.mNbInputs; ++i)
+    {
+        std::string jackName;
+        CableInput* jack = &RequireJack<CableInput>(*this, "In", i, jackName);
+        const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack->GetParamId());
+        if (found == mInputParamIds.end())
+            Refuse("Param id for cable input: " + jackName + " not found in the cable manager param list", __LINE__);
+        const auto pos = static_cast<std::size_t>(found - mInputParamIds.begin());
+        // A second jack on one parameter would leave another parameter without any jack.
+        if (mInputs[pos] != nullptr)
+            Refuse("Cable inputs " + mInputs[pos]->GetTitle() + " and " + jackName + " share one parameter", __LINE__);
+        // A default connection past the parameter's values would write beyond its range.
+        const int values = GetParamNbDiscreteValues(static_cast<int>(jack->GetParamId()));
+        if (jack->GetBypassIndex() >= values || jack->GetNoneIndex() >= values)
+            Refuse("Cable input " + jackName + " has a none or bypass index past its " + std::to_string(values)
+                       + " values",
+                   __LINE__);
+        mInputs[pos] = jack;
+        jack->AddListener(this);
+        const juce::Point<int> at = CentreOf(*jack);
+        mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(i), &mSettings.mPhysics, at.x,
+                                                        at.y, at.x, at.y);
+        addChildComponent(mCables[pos]->GetStyle());
+    }
+}
+
+void CableManager::CheckSameSources()
+{
+    // Outputs are found by the first input's value names but written into every input by index: an
+    // input with another list would connect to another source than the one drawn.
+    const std::vector<std::string>& names = GetParameterController(static_cast<int>(mInputParamIds[0]))->GetValueNames();
+    for (const std::uint32_t id : mInputParamIds)
+        if (GetParameterController(static_cast<int>(id))->GetValueNames() != names)
+            Refuse("Cable input parameter " + GetParameterController(static_cast<int>(id))->GetName()
+                       + " lists other sources than " + GetParameterController(static_cast<int>(mInputParamIds[0]))->GetName(),
+                   __LINE__);
+}
+
+void CableManager::BindOutputs()
+{
+    const std::vector<std::string>& names = GetParameterController(static_cast<int>(mInputParamIds[0]))->GetValueNames();
+    // Indexed by value index: as many entries as the inputs have values, whatever "nb-outputs" says,
+    // so that the last source has its place.
+    mOutputs.assign(names.size(), nullptr);
+    for (int j = 1; j <= mSettings.mNbOutputs; ++j)
+    {
+        std::string jackName;
+        CableOutput* jack = &RequireJack<CableOutput>(*this, "Out", j, jackName);
+        const auto found = std::find(names.begin(), names.end(), jack->GetOutTarget());
+        if (found == names.end())
+            Refuse("Target : " + jack->GetOutTarget() + ", for cable ouput: " + jackName
+                       + " not found in the cable manager out target list",
+                   __LINE__);
+        const auto k = static_cast<std::size_t>(found - names.begin());
+        if (mOutputs[k] != nullptr)
+            Refuse("Cable outputs " + mOutputs[k]->GetTitle() + " and " + jackName + " share the target "
+                       + jack->GetOutTarget(),
+                   __LINE__);
+        mOutputs[k] = jack;
+        jack->AddListener(this);
+    }
+}
+
+void CableManager::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mInputs.empty() || mInputs[0] == nullptr)
+        return;
+    const int thickness = mInputs[0]->getWidth();
+    for (const auto& cable : mCables)
+        if (cable != nullptr)
+            cable->GetStyle().SetWidth(thickness);
+    mDragCable->GetStyle().SetWidth(thickness);
+    for (int i = 0; i < static_cast<int>(mInputs.size()); ++i)
+        UpdateCable(i);
+}
+
+int CableManager::GetValueIndex(int position)
+{
+    const DeclarativeUI::IParameterController* controller =
+        GetParameterController(static_cast<int>(mInputParamIds[static_cast<std::size_t>(position)]));
+    return DeclarativeUI::DiscreteIndexOf(controller->GetValue(), controller->GetNbDiscreteValues());
+}
+
+void CableManager::WriteIndex(std::uint32_t paramId, int k)
+{
+    const int n = GetParameterController(static_cast<int>(paramId))->GetNbDiscreteValues();
+    const int clamped = std::clamp(k, 0, std::max(n - 1, 0));
+    const float value = n > 1 ? static_cast<float>(clamped) / static_cast<float>(n - 1) : 0.0f;
+    SetParamValueById(static_cast<int>(paramId), true, value);
+}
+
+juce::Point<int> CableManager::CentreOf(const DeclarativeUI::SmartComponent& jack) const
+{
+    const juce::Point<int> topLeft = getLocalPoint(jack.getParentComponent(), jack.getPosition());
+    return topLeft + juce::Point<int>(jack.getWidth() / 2, jack.getHeight() / 2);
+}
+
+void CableManager::ShowCable(SimulatedCable& cable, juce::Point<int> from, juce::Point<int> to, std::uint32_t colour)
+{
+    cable.GetStyle().SetColour(colour);
+    cable.Seed(from.x, from.y, to.x, to.y);
+    cable.CheckPath();
+    cable.GetStyle().setVisible(true);
+}
+
+void CableManager::UpdateCable(int position)
+{
+    if (position < 0 || position >= static_cast<int>(mCables.size()) || mCables[static_cast<std::size_t>(position)] == nullptr)
+        return;
+    SimulatedCable& cable = *mCables[static_cast<std::size_t>(position)];
+    const int k = GetValueIndex(position);
+    CableInput* input = mInputs[static_cast<std::size_t>(position)];
+    CableOutput* output = GetOutput(k);
+    if (k <= mSettings.mNoneIndex || input == nullptr || !input->isVisible() || output == nullptr || !output->isVisible())
+    {
+        cable.GetStyle().setVisible(false);
+        return;
+    }
+    ShowCable(cable, CentreOf(*input), CentreOf(*output), output->GetCableColour());
+}
+
+void CableManager::OnParamValueChanged(std::uint32_t paramId)
+{
+    for (std::size_t i = 0; i < mInputParamIds.size() && i < mCables.size(); ++i)
+        if (mInputParamIds[i] == paramId)
+            UpdateCable(static_cast<int>(i));
+}
+
+SimulatedCable* CableManager::GetCable(int position) const
+{
+    return position >= 0 && position < static_cast<int>(mCables.size()) ? mCables[static_cast<std::size_t>(position)].get()
+                                                                        : nullptr;
+}
+
+CableInput* CableManager::GetInput(int position) const
+{
+    return position >= 0 && position < static_cast<int>(mInputs.size()) ? mInputs[static_cast<std::size_t>(position)]
+                                                                        : nullptr;
+}
+
+CableOutput* CableManager::GetOutput(int valueIndex) const
+{
+    return valueIndex >= 0 && valueIndex < static_cast<int>(mOutputs.size())
+               ? mOutputs[static_cast<std::size_t>(valueIndex)]
+               : nullptr;
+}
+
+int CableManager::FindInput(const DeclarativeUI::SmartComponent* jack) const
+{
+    const auto found = std::find(mInputs.begin(), mInputs.end(), jack);
+    return jack != nullptr && found != mInputs.end() ? static_cast<int>(found - mInputs.begin()) : -1;
+}
+
+int CableManager::FindOutput(const DeclarativeUI::SmartComponent* jack) const
+{
+    const auto found = std::find(mOutputs.begin(), mOutputs.end(), jack);
+    return jack != nullptr && found != mOutputs.end() ? static_cast<int>(found - mOutputs.begin()) : -1;
+}
+
+void CableManager::SetJacksHighlighted(bool inputs, bool outputs)
+{
+    for (CableInput* jack : mInputs)
+        if (jack != nullptr)
+            jack->SetJackHighlighted(inputs);
+    for (CableOutput* jack : mOutputs)
+        if (jack != nullptr)
+            jack->SetJackHighlighted(outputs);
+}
+
+void CableManager::Tick(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown)
+{
+    if (!buttonDown || (!mSettings.mPhysics.fingerActive && mDragState != DragState::None))
+    {
+        mSettings.mPhysics.fingerX = pointer.x;
+        mSettings.mPhysics.fingerY = pointer.y;
+    }
+    mDragCable->SetButtonDown(buttonDown);
+    mDragCable->StepPhysics(nowMs);
+    mDragCable->CheckPath();
+    for (const auto& cable : mCables)
+    {
+        if (cable == nullptr || !cable->GetStyle().isShowing())
+            continue;
+        cable->StepPhysics(nowMs);
+        cable->CheckPath();
+    }
+}
+
+void CableManager::timerCallback()
+{
+    DeclarativeUI::GuiBorder::Run("CableManager::timerCallback", [this] {
+        // Closed editors keep their tree: the pointer query is an X round trip, so idle managers stop.
+        if (!isShowing())
+        {
+            stopTimer();
+            return;
+        }
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+        Tick(static_cast<std::int64_t>(now), getLocalPoint(nullptr, mouse.getScreenPosition()).roundToInt(),
+             mouse.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown());
+    });
+}
+
+void CableManager::StartOrStopTimer()
+{
+    if (isShowing() && !mInputs.empty())
+        startTimer(25);
+    else
+        stopTimer();
+}
+
+void CableManager::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isShowing())
+        EndGesture();
+    StartOrStopTimer();
+}
+
+void CableManager::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    if (!isShowing())
+        EndGesture();
+    StartOrStopTimer();
+}
+
+void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing)
+{
+    if (jack == mPressedJack && !showing)
+        EndGesture();
+    if (showing || jack == nullptr || !isVisible() || !isShowing())
+        return;
+    // While a preset, a state or the interface itself is being applied, a hidden panel is the
+    // layout of what is being loaded, not the user taking a module out.
+    if (mInputParamIds.empty() || GetParameterController(static_cast<int>(mInputParamIds[0]))->IsControllerBusy())
+        return;
+    UnplugHidden(*jack);
+}
+
+void CableManager::onSmartComponentDeleted(DeclarativeUI::SmartComponent* jack)
+{
+    if (jack == mPressedJack)
+        EndGesture();
+    for (CableInput*& input : mInputs)
+        if (input == jack)
+            input = nullptr;
+    for (CableOutput*& output : mOutputs)
+        if (output == jack)
+            output = nullptr;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

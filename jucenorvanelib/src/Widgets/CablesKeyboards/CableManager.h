@@ -1,0 +1,195 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Preset/UndoTransactionScope.h"
+#include "Widgets/CablesKeyboards/SimulatedCable.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+class CableInput;
+class CableOutput;
+
+// The patch as cables ("cablemanager"). A cable has no state of its own: it is the value of its
+// destination's discrete input parameter, whose value index k names the source (value names are the
+// sources' "out-target" texts; k up to the none index means unplugged). The manager binds the jacks
+// below it by name ("<name> In 1..n", "<name> Out 1..m"), draws one simulated cable per plugged
+// input and redraws it from every change of that parameter (gesture, preset, automation, undo), so
+// it never draws from its own writes.
+//
+// Edits: dragging out of an output onto an input connects it; dragging a plugged input unplugs it
+// and carries the cable to another input (or away: unplugged); dragging out of a free input onto an
+// output connects it; the jacks' right-click menus list the sources or destinations by family and
+// remove connections. Each edit is an ordinary parameter write k / (N - 1), and a gesture that
+// starts on an input is one undo step. A jack that stops showing (a module taken out of the rack)
+// unplugs its cables, those of a whole module as one undo step, never while the controller is busy
+// loading.
+//
+// Thread: the message thread only (mouse, timer, parameter notifications, slots).
+class CableManager : public DeclarativeUI::SmartComponent,
+                     public DeclarativeUI::ISmartComponentListener,
+                     public DeclarativeUI::IViewControlled,
+                     private juce::Timer
+{
+public:
+    enum class DragState
+    {
+        None = 0,
+        FromFreeInput = 1,
+        Replugging = 2,
+        FromOutput = 3,
+    };
+
+    struct Settings
+    {
+        int mNbInputs = 0;
+        int mNbOutputs = 0;
+        int mNoneIndex = 0;
+        Physics mPhysics;
+    };
+
+    struct MenuItem
+    {
+        int mIndex = 0;
+        bool mEnabled = true;
+    };
+    // In an input sub-menu (shown on outputs) the items are input positions; in an output sub-menu
+    // (shown on inputs) they are value indices.
+    struct SubMenu
+    {
+        std::string mTitle;
+        std::vector<MenuItem> mItems;
+        bool mEnabled = true;
+    };
+
+    // Menu ids: 1 the default connection, 2 remove, 10 + index an item.
+    static constexpr int kBypassItem = 1;
+    static constexpr int kRemoveItem = 2;
+    static constexpr int kFirstIndexItem = 10;
+
+    // Throws CException when the ids are not one per input or a parameter is not discrete.
+    CableManager(const std::string& name, const Settings& settings, DeclarativeUI::IParameterControllerGenerator* generator,
+                 const std::vector<std::uint32_t>& inputParamIds, IPresetManager* presets);
+    ~CableManager() override;
+
+    static std::unique_ptr<CableManager> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                DeclarativeUI::SShared& shared, IPresetManager* presets);
+
+    // Binds the jacks; throws CException for a missing, doubled or unbound jack, or for inputs
+    // whose parameters list other sources than the first one.
+    void UpdateAfterChildrenLoading() override;
+    void LayoutChildren() override;
+    void OnParamValueChanged(std::uint32_t paramId) override;
+
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
+    void onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* jack) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    // One simulation tick at now (ms): the finger follows the pointer (manager coordinates) unless
+    // a button is down, the drag cable and every showing cable step and redraw when they moved.
+    void Tick(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown);
+
+    // Redraws input position i from its parameter (hidden when unplugged or a jack is hidden).
+    void UpdateCable(int position);
+    // The value index the input at position holds.
+    int GetValueIndex(int position);
+    // Writes value index k to the parameter as k / (N - 1), clamped to the parameter's values.
+    void WriteIndex(std::uint32_t paramId, int k);
+
+    // The menus of a jack as they would be shown, and what a chosen id does.
+    juce::PopupMenu BuildInputMenu(const CableInput& jack);
+    void ApplyInputMenuChoice(const CableInput& jack, int id);
+    juce::PopupMenu BuildOutputMenu(int valueIndex);
+    void ApplyOutputMenuChoice(int valueIndex, int id);
+
+    // "display-order" lists; throw CException on lists that name nothing.
+    void AddInputSubMenu(const std::string& title, const std::string& order);
+    void AddOutputSubMenu(const std::string& title, const std::string& order);
+    // The menu slots: the item number counts through all sub-menus of the kind in order.
+    void SetMenuItemEnabled(bool inputMenus, int item, bool enabled);
+    void SetSubMenuEnabled(bool inputMenus, int subMenu, bool enabled);
+
+    const Settings& GetSettings() const { return mSettings; }
+    const Physics& GetPhysics() const { return mSettings.mPhysics; }
+    DragState GetDragState() const { return mDragState; }
+    SimulatedCable* GetCable(int position) const;
+    SimulatedCable& GetDragCable() const { return *mDragCable; }
+    CableInput* GetInput(int position) const;
+    // The output jack of value index k; null for an index without one.
+    CableOutput* GetOutput(int valueIndex) const;
+    std::size_t GetOutputTableSize() const { return mOutputs.size(); }
+    const std::vector<SubMenu>& GetInputSubMenus() const { return mInputSubMenus; }
+    const std::vector<SubMenu>& GetOutputSubMenus() const { return mOutputSubMenus; }
+    bool IsUndoGroupOpen() const { return mGestureStep.has_value() && mGestureStep->IsOpen(); }
+
+private:
+    // A "display-order" list read, with what its items are checked against.
+    struct SubMenuList
+    {
+        std::string mError;
+        std::vector<int> mPieces;
+        int mValues = 0;
+        int mInputs = 0;
+    };
+
+    void timerCallback() override;
+    SubMenuList ReadSubMenuList(const std::string& order);
+    void StartOrStopTimer();
+    void BindInputs();
+    void BindOutputs();
+    void CheckSameSources();
+    int FindInput(const DeclarativeUI::SmartComponent* jack) const;
+    int FindOutput(const DeclarativeUI::SmartComponent* jack) const;
+    int InputNoneIndex(const CableInput& jack) const;
+    juce::Point<int> CentreOf(const DeclarativeUI::SmartComponent& jack) const;
+    void SetJacksHighlighted(bool inputs, bool outputs);
+    void StartGesture(DeclarativeUI::SmartComponent& jack, juce::Point<int> pointer);
+    void FinishGesture(DeclarativeUI::SmartComponent* target);
+    void EndGesture();
+    DeclarativeUI::SmartComponent* JackAt(juce::Point<int> point) const;
+    void UnplugHidden(DeclarativeUI::SmartComponent& jack);
+    void ShowMenuFor(DeclarativeUI::SmartComponent& jack);
+    void ShowCable(SimulatedCable& cable, juce::Point<int> from, juce::Point<int> to, std::uint32_t colour);
+    IUndoSystem* UndoSystem() const;
+
+    Settings mSettings;
+    std::vector<std::uint32_t> mInputParamIds;
+    std::vector<std::unique_ptr<SimulatedCable>> mCables;
+    std::unique_ptr<SimulatedCable> mDragCable;
+    std::vector<CableInput*> mInputs;
+    std::vector<CableOutput*> mOutputs;
+    std::vector<SubMenu> mInputSubMenus;
+    std::vector<SubMenu> mOutputSubMenus;
+    // "ComponentDraggedY": the pointer's y in the manager while a jack is dragged (for a view that
+    // scrolls along).
+    boost::signals2::signal<void(int)>* mDraggedY = nullptr;
+    DragState mDragState = DragState::None;
+    int mDraggedOutputIndex;
+    DeclarativeUI::SmartComponent* mPressedJack = nullptr;
+    // The undo step of a gesture started on an input, from its start to its end.
+    std::optional<UndoTransactionScope> mGestureStep;
+    IPresetManager* mPresets;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

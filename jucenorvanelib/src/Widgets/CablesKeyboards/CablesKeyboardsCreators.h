@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the patch cables and keyboards, one per tag; the component table names
+// them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators {
+
+using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+std::unique_ptr<SmartComponent> CableInput(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> CableOutput(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StackableCableInput(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

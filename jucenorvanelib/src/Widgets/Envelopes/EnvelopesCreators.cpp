@@ -1,0 +1,13 @@
+#include "Widgets/Envelopes/EnvelopesCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Envelopes/EnvelopeEditor.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::EnvelopeEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the envelope editors; the component table names them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -1,0 +1,261 @@
+#pragma once
+
+// The member definitions of SliderComposer and the generic builder of a view's compositions.
+// Include this only in the translation unit that instantiates one view's compositions.
+
+#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/SliderComposer.h"
+#include "Widgets/Sliders/SliderCreator.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+template <class View, class Tag, class... Mixins>
+SliderComposer<View, Tag, Mixins...>::SliderComposer(const std::string& name, const ISliderAttribute& attributes,
+                                                     DeclarativeUI::IParameterControllerGenerator* generator,
+                                                     const std::vector<std::uint32_t>& paramIds)
+    : View(name, attributes, generator, paramIds), Mixins()...
+{
+}
+
+template <class View, class Tag, class... Mixins>
+SliderComposer<View, Tag, Mixins...>::~SliderComposer() = default;
+
+template <class View, class Tag, class... Mixins>
+void SliderComposer<View, Tag, Mixins...>::SetFeatureAttributes(const rapidxml::xml_node<>* node,
+                                                                const std::string& name, DeclarativeUI::SShared& shared,
+                                                                const DeclarativeUI::SParameterAttribute& parameters)
+{
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.SetAttributes(node, name, shared, parameters); })
+                static_cast<Mixins&>(*this).SetAttributes(node, name, shared, parameters);
+        }(),
+        ...);
+}
+
+template <class View, class Tag, class... Mixins>
+bool SliderComposer<View, Tag, Mixins...>::hitTest(int x, int y)
+{
+    if (this->GetIgnoreAlpha())
+        return true;
+    bool hit = View::hitTest(x, y);
+    // Every mixin is asked, also after a miss: some track the pointer through their hit test.
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.HitTest(x, y); })
+                hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit;
+        }(),
+        ...);
+    return hit;
+}
+
+template <class View, class Tag, class... Mixins>
+void SliderComposer<View, Tag, Mixins...>::PaintBackground(juce::Graphics& g)
+{
+    if (this->GetValueDisplayMode() != 1)
+        View::PaintBackground(g);
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.Paint(g); })
+                static_cast<Mixins&>(*this).Paint(g);
+        }(),
+        ...);
+}
+
+template <class View, class Tag, class... Mixins>
+juce::Point<int> SliderComposer<View, Tag, Mixins...>::GetPopupPosition() const
+{
+    juce::Point<int> anchor(SliderFeature::kNoAnchor, SliderFeature::kNoAnchor);
+    auto& self = const_cast<SliderComposer&>(*this);
+    (
+        [&] {
+            const juce::Point<int> p = static_cast<Mixins&>(self).GetAnchorPoint();
+            if (p != juce::Point<int>(SliderFeature::kNoAnchor, SliderFeature::kNoAnchor))
+                anchor = p;
+        }(),
+        ...);
+    return anchor.x != SliderFeature::kNoAnchor ? anchor : View::GetPopupPosition();
+}
+
+template <class View, class Tag, class... Mixins>
+const DeclarativeUI::AttributesMap& SliderComposer<View, Tag, Mixins...>::GetAttributesMap() const
+{
+    static const DeclarativeUI::AttributesMap map = [this] {
+        DeclarativeUI::AttributesMap built(std::string(View::GetViewTypeName()), View::GetAttributesMap());
+        built.DefConstant("type", DeclarativeUI::AttributeValue(Tag::kName));
+        (
+            [&] {
+                if constexpr (requires(DeclarativeUI::AttributesMap& m) { Mixins::AddAttributesToMap(m); })
+                    Mixins::AddAttributesToMap(built);
+            }(),
+            ...);
+        return built;
+    }();
+    return map;
+}
+
+template <class View, class Tag, class... Mixins>
+void SliderComposer<View, Tag, Mixins...>::OnParamValueChanged(std::uint32_t paramId)
+{
+    View::OnParamValueChanged(paramId);
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.OnParamValueChanged(paramId); })
+                static_cast<Mixins&>(*this).OnParamValueChanged(paramId);
+        }(),
+        ...);
+}
+
+template <class View, class Tag, class... Mixins>
+void SliderComposer<View, Tag, Mixins...>::SetGhostValue(std::uint32_t paramId, float value)
+{
+    View::SetGhostValue(paramId, value);
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.OnGhostValueChanged(); })
+                static_cast<Mixins&>(*this).OnGhostValueChanged();
+        }(),
+        ...);
+}
+
+template <class View, class Tag, class... Mixins>
+void SliderComposer<View, Tag, Mixins...>::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)
+{
+    View::AddTooltipEntries(entries);
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.AddTooltipEntries(entries); })
+                static_cast<Mixins&>(*this).AddTooltipEntries(entries);
+        }(),
+        ...);
+    const int hovered = this->GetHoverParamId();
+    if (hovered == -1)
+        return;
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const DeclarativeUI::TooltipEntry& e) { return e.mParamId == hovered; });
+    if (it != entries.end())
+        it->mKind = 1;
+}
+
+template <class View, class Tag, class... Mixins>
+bool SliderComposer<View, Tag, Mixins...>::HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId)
+{
+    if (View::AllowFeatureMouseHandling())
+    {
+        bool consumed = false;
+        (
+            [&] {
+                if constexpr (requires(Mixins& m) { m.HandleMouseEvent(kind, e, paramId); })
+                    if (!consumed)
+                        consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
+            }(),
+            ...);
+        if (consumed)
+            return true;
+    }
+    return View::HandleMouseEvent(kind, e, paramId);
+}
+
+template <class View, class Tag, class... Mixins>
+bool SliderComposer<View, Tag, Mixins...>::GetWheelValue(const juce::MouseEvent& e,
+                                                         const juce::MouseWheelDetails& wheel, int& paramId)
+{
+    bool handled = false;
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.GetWheelValue(e, wheel, paramId); })
+                if (!handled)
+                    handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
+        }(),
+        ...);
+    return handled;
+}
+
+template <class View, class Tag, class... Mixins>
+float SliderComposer<View, Tag, Mixins...>::GetDragSensitivity(const juce::MouseEvent& e, int paramId)
+{
+    float answer = ISlider::kNoSensitivity;
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.GetDragSensitivity(e, paramId); })
+                if (answer == ISlider::kNoSensitivity)
+                    answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
+        }(),
+        ...);
+    return answer;
+}
+
+template <class View, class Tag, class... Mixins>
+DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int paramId, float base, float delta)
+{
+    DraggedValue answer{ISlider::kNotHandled, false};
+    (
+        [&] {
+            if constexpr (requires(Mixins& m) { m.ComputeDraggedValue(paramId, base, delta); })
+                if (answer.mValue == ISlider::kNotHandled)
+                    answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
+        }(),
+        ...);
+    return answer.mValue == ISlider::kNotHandled ? DraggedValue{base + delta, false} : answer;
+}
+
+// ---------------------------------------------------------------- building
+
+// One composition from its element: the parameter record, the options, the binding, the view's and
+// then each mixin's attributes, and the first value shown.
+template <class Composition>
+std::unique_ptr<ISlider> BuildSliderComposition(const SliderBuildRequest& request)
+{
+    DeclarativeUI::SParameterAttribute parameters =
+        DeclarativeUI::ReadParametersAttributes(request.node, request.name, request.shared, "param");
+    // An element without a parameter binds nothing (there is no controller for "none").
+    if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam
+        && (parameters.mParamIds.empty() || parameters.mParamIds.front() != parameters.mParamId))
+    {
+        parameters.mParamIds.insert(parameters.mParamIds.begin(), parameters.mParamId);
+        parameters.mParamNames.insert(parameters.mParamNames.begin(), std::string());
+    }
+    ISliderAttribute attributes;
+    GetISliderAttribute(request.node, request.shared, attributes);
+    auto slider = std::make_unique<Composition>(request.name, attributes, parameters.mGenerator, parameters.mParamIds);
+    DeclarativeUI::IViewControlled::SetParamIdsFromAttributes(request.node, request.name, request.shared, parameters,
+                                                              slider.get(), false);
+    if (parameters.mTooltipPopup != 2)
+        slider->SetTooltipPopup(parameters.mTooltipPopup == 1);
+    slider->SetTooltipDescription(parameters.mTooltipDescription);
+    slider->SetSpecificAttributes(request.node, request.shared);
+    slider->SetFeatureAttributes(request.node, request.name, request.shared, parameters);
+    slider->OnParamValueChanged(parameters.mParamIds.empty() ? DeclarativeUI::IViewControlled::kNoParam
+                                                             : parameters.mParamIds.front());
+    return slider;
+}
+
+template <class View, class Tag, class... Mixins>
+bool TryBuild(FeatureSet<Tag, Mixins...>, std::string_view type, const SliderBuildRequest& request,
+              std::unique_ptr<ISlider>& out)
+{
+    if (out != nullptr || type != Tag::kName)
+        return false;
+    out = BuildSliderComposition<SliderComposer<View, Tag, Mixins...>>(request);
+    return true;
+}
+
+template <class View>
+std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const SliderBuildRequest& request)
+{
+    std::unique_ptr<ISlider> out;
+    std::apply([&](auto... sets) { (TryBuild<View>(sets, type, request, out), ...); }, FeatureSets{});
+    return out;
+}
+
+// Instantiates every composition of View in the including translation unit.
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(View)                                                             \
+    template std::unique_ptr<ISlider> CreateTypedSliderOf<View>(std::string_view, const SliderBuildRequest&)
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -1,0 +1,56 @@
+#pragma once
+
+// The creator of composed sliders: the element's name (or, on "slider", its "view") chooses the
+// view, its "type" the feature set.
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Norvane::JuceNorvaneLib {
+class IMidiAssignmentManager;
+}
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+class SmartComponent;
+struct ComponentRequest;
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+class ISlider;
+
+struct SliderBuildRequest
+{
+    const rapidxml::xml_node<>* node = nullptr;
+    std::string name;
+    IMidiAssignmentManager* manager = nullptr;
+    DeclarativeUI::SShared& shared;
+};
+
+// The composition of View and the feature set whose word is type (exact comparison); null when no
+// set has that word. Instantiated once per view, in that view's compositions file.
+template <class View>
+std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const SliderBuildRequest& request);
+
+// Whether name is a slider element this library builds (exact comparison).
+bool IsSliderViewName(std::string_view name);
+
+// The composition of the view named viewName with the feature set of type; null when either is
+// unknown.
+std::unique_ptr<ISlider> CreateTypedSlider(std::string_view viewName, std::string_view type,
+                                           const SliderBuildRequest& request);
+
+// The slider of a slider element. Throws CException "ISlider: slider unknown. view:'<view>',
+// type='<type>'" for a type no composition of the view has and "ISlider: view unknown:'<view>'"
+// for an unknown view; errors of the options, the binding, the view and the mixins pass through.
+std::unique_ptr<ISlider> CreateSlider(const rapidxml::xml_node<>* node, const std::string& name,
+                                      IMidiAssignmentManager* manager, DeclarativeUI::SShared& shared);
+
+// The component table's creator of every slider element.
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateSliderFromTag(const DeclarativeUI::ComponentRequest& request);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

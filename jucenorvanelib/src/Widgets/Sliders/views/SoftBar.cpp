@@ -1,0 +1,307 @@
+// The bar view: its attributes, slots, hover zones and painting.
+
+#include "Widgets/Sliders/views/SoftBar.h"
+
+#include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/MidiAssignable.h"
+#include "Widgets/Sliders/SliderAttributeReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+namespace {
+
+juce::uint8 AlphaByte(float a)
+{
+    if (a <= 0.0f)
+        return 0;
+    if (a >= 1.0f)
+        return 255;
+    return static_cast<juce::uint8>(std::lround(a * 255.0f));
+}
+
+} // namespace
+
+SoftBar::SoftBar(const std::string& name, const ISliderAttribute& attributes,
+                 DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::uint32_t>& paramIds)
+    : ISlider(name, attributes, generator, paramIds)
+{
+}
+
+void SoftBar::SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared)
+{
+    const SliderAttributeReader r(node, shared);
+    mInnerWidth = r.Float("inner-width", mInnerWidth);
+    mInnerHeight = r.Float("inner-height", mInnerHeight);
+    // A margin is kept on each side of the track; stored negative, it becomes a fraction once the
+    // bar knows its size.
+    if (r.Has("margin-width"))
+        mInnerWidth = -2.0f * static_cast<float>(r.Int("margin-width", 0));
+    if (r.Has("margin-height"))
+        mInnerHeight = -2.0f * static_cast<float>(r.Int("margin-height", 0));
+    mBipolar = r.Bool("bipolar", mBipolar);
+    mBarHoverColor = r.Colour("bar-hover-color", mBarHoverColor);
+    mCenterColor = r.Colour("center-color", mCenterColor);
+    mInnerCenter = r.Bool("inner-center", mInnerCenter);
+    mCenterThickness = r.Float("center-thickness", mCenterThickness);
+    mFullPosition = r.Bool("full-position", mFullPosition);
+    mBorderHoverColor = r.Colour("border-hover-color", mBorderHoverColor);
+    mHoverBehavior = r.Int("hover-behavior", mHoverBehavior);
+    mReverseBarDrawing = r.Bool("reverse-bar-drawing", mReverseBarDrawing);
+}
+
+const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
+{
+    static const DeclarativeUI::AttributesMap map = [this] {
+        DeclarativeUI::AttributesMap built("softbar", ISlider::GetAttributesMap());
+        built.DefReadWrite("inner-width", &SoftBar::mInnerWidth, 1.0f);
+        built.DefReadWrite("inner-height", &SoftBar::mInnerHeight, 1.0f);
+        built.DefReadWrite("bipolar", &SoftBar::mBipolar, false);
+        built.DefReadWrite("bar-hover-color", &SoftBar::mBarHoverColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("center-color", &SoftBar::mCenterColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("inner-center", &SoftBar::mInnerCenter, false);
+        built.DefReadWrite("center-thickness", &SoftBar::mCenterThickness, 1.0f);
+        built.DefReadWrite("full-position", &SoftBar::mFullPosition, true);
+        built.DefReadWrite("border-hover-color", &SoftBar::mBorderHoverColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("hover-behavior", &SoftBar::mHoverBehavior, 0);
+        built.DefReadWrite("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
+        return built;
+    }();
+    return map;
+}
+
+bool SoftBar::RegisterSlotImpl(const std::string& name)
+{
+    if (name == "SetCenterColor" || name == "SetBorderHoverColor")
+    {
+        juce::Colour SoftBar::*member = name == "SetCenterColor" ? &SoftBar::mCenterColor : &SoftBar::mBorderHoverColor;
+        CreateSlot<void(const std::string&)>(name, [this, member](const std::string& text) {
+            this->*member = SlotColour(text);
+            repaint();
+        });
+        return true;
+    }
+    return ISlider::RegisterSlotImpl(name);
+}
+
+float SoftBar::ToFraction(float stored, int length)
+{
+    if (length <= 0)
+        return stored < 0.0f ? 1.0f : stored;
+    const float w = static_cast<float>(length);
+    float f = stored;
+    if (f < 0.0f)
+        f = w + f;
+    if (stored < 0.0f || f > 1.0f)
+        return f > 1.0f ? f / w : std::max(f, 0.0f);
+    return f;
+}
+
+void SoftBar::UpdateAfterChildrenLoading()
+{
+    ISlider::UpdateAfterChildrenLoading();
+    mInnerWidth = ToFraction(mInnerWidth, getWidth());
+    mInnerHeight = ToFraction(mInnerHeight, getHeight());
+}
+
+// ---------------------------------------------------------------- geometry
+
+juce::Rectangle<float> SoftBar::GetInnerBounds() const
+{
+    const float W = static_cast<float>(getWidth());
+    const float H = static_cast<float>(getHeight());
+    // Before the bar knows its size a stored margin is not a fraction yet.
+    const float innerW = W * std::clamp(ToFraction(mInnerWidth, getWidth()), 0.0f, 1.0f);
+    const float innerH = H * std::clamp(ToFraction(mInnerHeight, getHeight()), 0.0f, 1.0f);
+    return {(W - innerW) * 0.5f, (H - innerH) * 0.5f, innerW, innerH};
+}
+
+juce::Rectangle<float> SoftBar::GetBarBounds(float v) const
+{
+    const float W = static_cast<float>(getWidth());
+    const float H = static_cast<float>(getHeight());
+    const juce::Rectangle<float> R = GetInnerBounds();
+    if (IsHorizontal())
+    {
+        if (mBipolar)
+        {
+            const float width = R.getWidth() * std::fabs(v - 0.5f);
+            return {v <= 0.5f ? W * 0.5f - width : W * 0.5f, R.getY(), width, R.getHeight()};
+        }
+        if (mReverseBarDrawing)
+            return {R.getX() + v * R.getWidth(), R.getY(), R.getWidth() * (1.0f - v), R.getHeight()};
+        return {R.getX(), R.getY(), v * R.getWidth(), R.getHeight()};
+    }
+    if (mBipolar)
+    {
+        const float height = R.getHeight() * std::fabs(v - 0.5f);
+        return {R.getX(), v > 0.5f ? H * 0.5f - height : H * 0.5f, R.getWidth(), height};
+    }
+    if (mReverseBarDrawing)
+        return {R.getX(), R.getY() + v * R.getHeight(), R.getWidth(), R.getHeight() * (1.0f - v)};
+    return {R.getX(), R.getY() + R.getHeight() * (1.0f - v), R.getWidth(), v * R.getHeight()};
+}
+
+juce::Rectangle<float> SoftBar::GetThumbBounds(float value, float thumbSize)
+{
+    const juce::Rectangle<float> ref = mFullPosition ? getLocalBounds().toFloat() : GetInnerBounds();
+    if (IsHorizontal())
+        return {ref.getX() + (ref.getWidth() - thumbSize) * value, ref.getY(), thumbSize, ref.getHeight()};
+    return {ref.getX(), ref.getY() + (ref.getHeight() - thumbSize) * (1.0f - value), ref.getWidth(), thumbSize};
+}
+
+// ---------------------------------------------------------------- hover
+
+bool SoftBar::HoverHolds() const
+{
+    if (mHoverBehavior == 0)
+        return mHoverZone == kZoneBar;
+    if (mHoverBehavior == 1)
+        return mHoverZone == kZoneSecondary;
+    return SmartComponent::IsHovered() || IsDragging();
+}
+
+bool SoftBar::HandleMouseEvent(int /*kind*/, const juce::MouseEvent& /*e*/, int& paramId)
+{
+    if (mHoverZone == kZoneBar)
+        paramId = GetMainParamId();
+    return false;
+}
+
+void SoftBar::mouseMove(const juce::MouseEvent& e)
+{
+    ISlider::mouseMove(e);
+    const int main = GetMainParamId();
+    int asked = main;
+    const int zone = mHoverZone;
+    mHoverZone = kZoneNone;
+    HandleMouseEvent(kMouseMove, e, asked);
+    mHoverZone = zone;
+    int next = kZoneNone;
+    if (asked == main)
+    {
+        const juce::Rectangle<float> R = GetInnerBounds();
+        const juce::Rectangle<int> rounded = juce::Rectangle<int>::leftTopRightBottom(
+            static_cast<int>(std::floor(R.getX())), static_cast<int>(std::floor(R.getY())),
+            static_cast<int>(std::ceil(R.getRight())), static_cast<int>(std::ceil(R.getBottom())));
+        next = rounded.contains(e.getPosition()) ? kZoneBar : kZoneNone;
+    }
+    else
+        next = kZoneSecondary;
+    if (next == mHoverZone)
+        return;
+    mHoverZone = next;
+    const bool reacts = !IsDisabledInTree() || GetReactToMouseWhenDisabled();
+    setMouseCursor(next == kZoneSecondary && reacts
+                       ? (IsHorizontal() ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::UpDownResizeCursor)
+                       : juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void SoftBar::mouseExit(const juce::MouseEvent& e)
+{
+    ISlider::mouseExit(e);
+    if (IsInputGuarded())
+        return;
+    mHoverZone = kZoneNone;
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+// ---------------------------------------------------------------- painting
+
+juce::FillType SoftBar::BarFill(juce::Colour colour, juce::Rectangle<float> R) const
+{
+    const auto& foreground = GetForeground();
+    if (!foreground.GetUseGradient())
+        return juce::FillType(colour);
+    const Graphics::Gradient gradient = foreground.GetGradient();
+    if (!gradient.stops.empty())
+    {
+        juce::ColourGradient laid(gradient.stops.front().colour, R.getX() + gradient.x0 * R.getWidth(),
+                                  R.getY() + gradient.y0 * R.getHeight(), gradient.stops.back().colour,
+                                  R.getX() + gradient.x1 * R.getWidth(), R.getY() + gradient.y1 * R.getHeight(), false);
+        for (const auto& stop : gradient.stops)
+            laid.addColour(std::clamp(static_cast<double>(stop.position), 0.0, 1.0), stop.colour);
+        return juce::FillType(laid);
+    }
+    // The generated fade: full colour at the value end, clear at the far end.
+    juce::Point<float> a = IsHorizontal() ? juce::Point<float>(R.getRight(), R.getY()) : R.getBottomLeft();
+    juce::Point<float> b = R.getTopLeft();
+    if (mReverseBarDrawing)
+        std::swap(a, b);
+    const juce::Colour far = IsHorizontal() ? juce::Colour(kUnsetColour) : foreground.GetColour().withAlpha(juce::uint8{0x33});
+    juce::ColourGradient fade(colour, a, far, b, false);
+    const float size = GetBackground().GetGradient().size;
+    if (size > 0.0f && size < 1.0f)
+    {
+        const float e = std::min(1.0f / size, 8.0f);
+        for (int i = 9; i >= 1; --i)
+        {
+            const float position = static_cast<float>(i) / 10.0f;
+            fade.addColour(position, colour.withAlpha(AlphaByte(std::pow(1.0f - position, e))));
+        }
+    }
+    return juce::FillType(fade);
+}
+
+void SoftBar::PaintBackground(juce::Graphics& g)
+{
+    const std::size_t index = GetParamIdxToPaint();
+    const float v = std::max(GetSliderValue(index < GetNumEntries() ? static_cast<int>(GetParamIdFromIdx(static_cast<int>(index)))
+                                                                    : -1),
+                             0.0f);
+    const juce::Rectangle<float> R = GetInnerBounds();
+    const float c = GetScaledCornerSize();
+    const juce::Colour hover = GetOwnHoverColour();
+    const bool hovers = HoverHolds();
+    g.setColour(hovers && hover.getAlpha() != 0 ? hover : GetBackground().GetColour());
+    g.fillRoundedRectangle(R, c);
+    if (R.getWidth() > 0.0f && R.getHeight() > 0.0f && mHoverZone == kZoneSecondary && hover.getAlpha() != 0)
+    {
+        g.setColour(hover);
+        g.fillRoundedRectangle(R, c);
+    }
+    if (GetValueDisplayMode() != 2)
+    {
+        const juce::Colour bar = hovers && IsSetColour(mBarHoverColor) ? mBarHoverColor : GetForeground().GetColour();
+        g.setFillType(BarFill(bar, R));
+        g.fillRoundedRectangle(GetBarBounds(v), c);
+    }
+    const float t = mCenterThickness * GetScale();
+    const float W = static_cast<float>(getWidth());
+    const float H = static_cast<float>(getHeight());
+    g.setColour(mCenterColor);
+    if (IsHorizontal())
+        g.fillRoundedRectangle(mInnerCenter ? juce::Rectangle<float>(W * 0.5f - t * 0.5f, R.getY(), t, R.getHeight())
+                                            : juce::Rectangle<float>(W * 0.5f - t * 0.5f, 0.0f, t, H),
+                               c);
+    else
+        g.fillRoundedRectangle(mInnerCenter ? juce::Rectangle<float>(R.getX(), H * 0.5f - t * 0.5f, R.getWidth(), t)
+                                            : juce::Rectangle<float>(0.0f, H * 0.5f - t * 0.5f, W, t),
+                               c);
+    const juce::Colour border =
+        mHoverZone == kZoneBar && IsSetColour(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
+    if (GetBorderOn() && border.getAlpha() != 0)
+    {
+        g.setColour(border);
+        g.drawRoundedRectangle(R, c, std::max(GetBorder().GetScaledThickness(), 0.1f));
+    }
+    const bool disabled = IsDisabledInTree();
+    if (!disabled || GetReactToMouseWhenDisabled())
+        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
+            if (assignable->GetOverlayColour().getAlpha() != 0)
+            {
+                g.setColour(assignable->GetOverlayColour());
+                g.fillRect(R);
+            }
+    if (disabled && GetDisableOverlayColour().getAlpha() != 0)
+    {
+        g.setColour(GetDisableOverlayColour());
+        g.fillRect(R);
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -1,0 +1,276 @@
+#include "Widgets/Visualizers/StreamFeedbackTracer.h"
+
+#include "DeclarativeUI/IParameterController.h"
+#include "Streams/FeedbackStream.h"
+#include "Widgets/Visualizers/StreamSource.h"
+
+#include <CException.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
+                                           DeclarativeUI::IParameterControllerGenerator* generator,
+                                           std::vector<std::uint32_t> streamIds, std::vector<TracerStreamLook> streams,
+                                           const Options& options, const std::vector<std::uint32_t>& otherIds)
+    : SmartComponent(name)
+    , IViewControlled(generator, [&] {
+        std::vector<std::uint32_t> all = streamIds;
+        all.insert(all.end(), otherIds.begin(), otherIds.end());
+        return all;
+    }(), this)
+    , mOptions(options)
+    , mParamIds(std::move(streamIds))
+    , mLooks(std::move(streams))
+    , mStreams(mLooks.size(), nullptr)
+    , mHistories(mLooks.size())
+    , mPoints(mLooks.size())
+    , mVisible(mLooks.size(), true)
+{
+    for (const std::uint32_t id : mParamIds)
+    {
+        DeclarativeUI::IParameterController* controller = GetParameterController(static_cast<int>(id));
+        if (!controller->IsDataParameter())
+            throw CException("StreamFeedbackTracer : " + controller->GetName() + " param must be a stream data.",
+                             __FILE__, __LINE__);
+    }
+}
+
+StreamFeedbackTracer::~StreamFeedbackTracer()
+{
+    stopTimer();
+}
+
+bool StreamFeedbackTracer::RegisterSlotImpl(const std::string& name)
+{
+    if (name == "ClearDisplayBuffers")
+        CreateSlot<void()>(name, [this] { ClearDisplayBuffers(); });
+    else if (name == "ShowStream")
+        CreateSlot<void(int, int)>(name, [this](int index, int visible) { ShowStream(index, visible); });
+    else
+        return SmartComponent::RegisterSlotImpl(name);
+    return true;
+}
+
+void StreamFeedbackTracer::ClearDisplayBuffers()
+{
+    for (std::size_t i = 0; i < mHistories.size(); ++i)
+        mHistories[i].Fill(mLooks[i].mDefault);
+    mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
+    repaint();
+}
+
+void StreamFeedbackTracer::ShowStream(int index, int visible)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= mVisible.size())
+        return;
+    mVisible[static_cast<std::size_t>(index)] = visible != 0;
+    repaint();
+}
+
+void StreamFeedbackTracer::OnParamValueChanged(std::uint32_t paramId)
+{
+    const auto it = std::find(mParamIds.begin(), mParamIds.end(), paramId);
+    if (it == mParamIds.end())
+        return;
+    FeedbackStream* stream =
+        FindFeedbackStream(GetGenerator(), GetParameterController(static_cast<int>(paramId))->GetDataValue());
+    if (stream == nullptr)
+        return;
+    mStreams[static_cast<std::size_t>(it - mParamIds.begin())] = stream;
+    if (stream->GetSampleRate() != mSampleRate)
+        ResizeHistories(stream->GetSampleRate());
+}
+
+void StreamFeedbackTracer::ResizeHistories(float rate)
+{
+    if (!(rate > 0.0f) || !std::isfinite(rate))
+        return;
+    mSampleRate = rate;
+    const auto capacity = static_cast<std::size_t>(mOptions.mSeconds * rate);
+    for (std::size_t i = 0; i < mHistories.size(); ++i)
+        mHistories[i].Reset(capacity, mLooks[i].mDefault);
+    mTaken.reserve(capacity);
+    mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
+}
+
+void StreamFeedbackTracer::UpdateAfterChildrenLoading()
+{
+    for (const std::uint32_t id : mParamIds)
+        OnParamValueChanged(id);
+    startTimer(kWaitMs);
+}
+
+void StreamFeedbackTracer::timerCallback()
+{
+    stopTimer();
+    const bool bound = std::find(mStreams.begin(), mStreams.end(), nullptr) == mStreams.end();
+    if (bound && isShowing())
+    {
+        Pull();
+        repaint();
+        startTimer(kPullMs);
+    }
+    else
+        startTimer(kWaitMs);
+}
+
+std::size_t StreamFeedbackTracer::Pull()
+{
+    const auto width = static_cast<std::size_t>(std::max(getWidth(), 0));
+    if (width == 0 || mSampleRate <= 0.0f || std::find(mStreams.begin(), mStreams.end(), nullptr) != mStreams.end())
+        return 0;
+    if (mDiscard)
+    {
+        // What piled up while hidden is not replayed.
+        float dropped[256];
+        for (FeedbackStream* stream : mStreams)
+            while (stream->Read(dropped, std::size(dropped)) > 0)
+            {
+            }
+        mDiscard = false;
+    }
+    std::size_t available = mStreams.front()->GetAvailable();
+    for (FeedbackStream* stream : mStreams)
+        available = std::min(available, stream->GetAvailable());
+    const auto capacity = static_cast<std::size_t>(mOptions.mSeconds * mSampleRate);
+    // A history shorter than the width still moves by one value per column.
+    const std::size_t perColumn = std::max<std::size_t>(capacity / width, 1);
+    const std::size_t columns = available / perColumn;
+    const std::size_t take = columns * perColumn;
+    if (take == 0)
+        return 0;
+    mTaken.resize(take);
+    for (std::size_t i = 0; i < mStreams.size(); ++i)
+    {
+        const std::size_t read = mStreams[i]->Read(mTaken.data(), take);
+        for (std::size_t k = 0; k < read; ++k)
+        {
+            float& v = mTaken[k];
+            if (!std::isfinite(v))
+                v = 0.0f;
+            if (mLooks[i].mInvert)
+                v = 1.0f - v;
+        }
+        mHistories[i].Push(mTaken.data(), read);
+    }
+    mDirty = std::min(mDirty + columns, width);
+    return columns;
+}
+
+void StreamFeedbackTracer::OnShowingChanged(bool showing)
+{
+    mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
+    if (showing && !isShowing())
+    {
+        ResizeHistories(mSampleRate);
+        mDiscard = true;
+    }
+    SmartComponent::OnShowingChanged(showing);
+}
+
+void StreamFeedbackTracer::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
+}
+
+TracerLayout StreamFeedbackTracer::GetLayout() const
+{
+    TracerLayout layout;
+    layout.mWidth = getWidth();
+    layout.mHeight = getHeight();
+    layout.mPadding = mOptions.mYRelativePadding * static_cast<float>(getHeight());
+    layout.mUsableHeight = static_cast<float>(getHeight()) - 2.0f * layout.mPadding;
+    layout.mBipolar = mOptions.mBipolar;
+    layout.mScale = GetScale();
+    return layout;
+}
+
+const std::vector<juce::Point<float>>& StreamFeedbackTracer::UpdatePoints(std::size_t stream)
+{
+    ComputeTracerColumns(mHistories[stream], mLooks[stream], GetLayout(), mDirty, mPoints[stream]);
+    return mPoints[stream];
+}
+
+void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    const TracerLayout layout = GetLayout();
+    const auto w = static_cast<float>(layout.mWidth);
+    const auto h = static_cast<float>(layout.mHeight);
+    const float t = std::round(mOptions.mGridThickness * layout.mScale);
+    g.setColour(mOptions.mGridColour);
+    for (const float s : mOptions.mXGridLines)
+        g.fillRect(std::floor(s * w / mOptions.mSeconds), 0.0f, t, h);
+    const float low = mOptions.mBipolar ? -1.0f : 0.0f;
+    const float span = mOptions.mBipolar ? 0.5f : 1.0f;
+    for (const float v : mOptions.mYGridLines)
+        g.fillRect(0.0f, std::floor((low - v) * span * layout.mUsableHeight + layout.mPadding + layout.mUsableHeight), w, t);
+    for (std::size_t i = 0; i < mLooks.size(); ++i)
+        UpdatePoints(i);
+    FinishFrame();
+    // Audio streams first, then the value streams over them.
+    for (const bool audio : {true, false})
+        for (std::size_t i = 0; i < mLooks.size(); ++i)
+            if (mLooks[i].mAudio == audio && mVisible[i])
+            {
+                PaintStream(g, i, false);
+                if (mLooks[i].mMirror)
+                    PaintStream(g, i, true);
+            }
+}
+
+void StreamFeedbackTracer::PaintStream(juce::Graphics& g, std::size_t stream, bool mirrored) const
+{
+    const std::vector<juce::Point<float>>& points = mPoints[stream];
+    if (points.empty())
+        return;
+    const TracerStreamLook& look = mLooks[stream];
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    // The points count y up from the bottom edge; a mirrored stream is drawn upside down.
+    auto screen = [&](juce::Point<float> p) { return juce::Point<float>(p.x, mirrored ? p.y : h - p.y); };
+    juce::Path line;
+    line.startNewSubPath(screen(points[0]));
+    const std::size_t edge = look.mAudio ? points.size() / 2 : points.size();
+    for (std::size_t i = 1; i < edge; ++i)
+        line.lineTo(screen(points[i]));
+    const juce::PathStrokeType stroke(look.mThickness * GetScale());
+    if (look.mAudio)
+    {
+        juce::Path band = line;
+        for (std::size_t i = edge; i < points.size(); ++i)
+            band.lineTo(screen(points[i]));
+        band.closeSubPath();
+        if (look.mPlain)
+            g.setColour(look.mColour);
+        else
+            g.setGradientFill(juce::ColourGradient(look.mColour.withMultipliedAlpha(0.4f), 0.0f, mirrored ? h : 0.0f,
+                                                   look.mColour, w, mirrored ? 0.0f : h, false));
+        g.fillPath(band);
+        if (look.mLineColour.getAlpha() != 0)
+        {
+            g.setColour(look.mLineColour);
+            g.strokePath(mOptions.mBipolar ? band : line, stroke);
+        }
+        return;
+    }
+    if (look.mGradient)
+    {
+        const float base = mOptions.mBipolar ? h * 0.5f : (mirrored ? 0.0f : h);
+        juce::Path area = line;
+        area.lineTo(w, base);
+        area.lineTo(points[0].x, base);
+        area.closeSubPath();
+        g.setGradientFill(juce::ColourGradient(look.mColour.withMultipliedAlpha(look.mGradientAlpha), 0.0f, base,
+                                               look.mColour.withAlpha(0.0f), 0.0f, mirrored ? h : 0.0f, false));
+        g.fillPath(area);
+    }
+    g.setColour(look.mColour);
+    g.strokePath(line, stroke);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

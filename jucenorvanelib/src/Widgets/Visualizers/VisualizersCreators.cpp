@@ -1,0 +1,54 @@
+#include "Widgets/Visualizers/VisualizersCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Visualizers/EnvFollowerVisualizer.h"
+#include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleWaveformViewer.h"
+#include "Widgets/Visualizers/Spectrum.h"
+#include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/VoiceModulator.h"
+#include "Widgets/Visualizers/WaveformDisplay.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
+
+std::unique_ptr<SmartComponent> Spectrum(const ComponentRequest& r)
+{
+    return Widgets::Spectrum::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r)
+{
+    return Widgets::Oscilloscope::Create(r.node, r.name, r.builder.GetContext(), Widgets::Oscilloscope::Drawing::Software);
+}
+
+std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r)
+{
+    return Widgets::Oscilloscope::Create(r.node, r.name, r.builder.GetContext(), Widgets::Oscilloscope::Drawing::OpenGL);
+}
+
+std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r)
+{
+    return Widgets::StreamFeedbackTracer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r)
+{
+    return Widgets::SampleWaveformViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r)
+{
+    return Widgets::EnvFollowerVisualizer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r)
+{
+    return Widgets::WaveformDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r)
+{
+    return Widgets::VoiceModulator::Create(r.node, r.name, r.builder.GetContext());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

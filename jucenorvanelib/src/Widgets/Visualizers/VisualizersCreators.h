@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the visualizers, one per tag; the component table names them beside
+// their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
+
+using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::SmartComponent;
+
+std::unique_ptr<SmartComponent> Spectrum(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Oscilloscope(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> OpenGLOscilloscope(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StreamFeedbackTracer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

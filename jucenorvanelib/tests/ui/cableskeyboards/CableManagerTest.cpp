@@ -1,0 +1,227 @@
+// The manager's binding of jacks and parameters, the cables it draws from the parameters' values,
+// the descriptions it refuses, and the unplugging of jacks that stop showing.
+
+#include "CablesTestSupport.h"
+
+#include "DeclarativeUI/SignalInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+
+namespace {
+
+using namespace CablesTest;
+using Norvane::JuceNorvaneLib::Widgets::SimulatedCable;
+
+class CableManagerTest : public Fixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(BuildPatch(Patch())) << LastError(); }
+
+    // Cable i's ends as drawn, in the manager's coordinates.
+    juce::Point<int> FirstPoint(int position) const
+    {
+        const auto& p = Manager().GetCable(position)->GetPoints().front();
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    juce::Point<int> LastPoint(int position) const
+    {
+        const auto& p = Manager().GetCable(position)->GetPoints().back();
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    bool Shown(int position) const { return Manager().GetCable(position)->GetStyle().isVisible(); }
+};
+
+TEST_F(CableManagerTest, HostChangesOfAnInputMoveItsCableBetweenTheJacks)
+{
+    EXPECT_FALSE(Shown(0)) << "value 0 is no connection";
+    // As automation, a preset or an undo step would set it: 0.5 of five values is index 2, "Lfo".
+    mStore.SetFromHost(kInA, 0.5f);
+    ASSERT_TRUE(Shown(0));
+    EXPECT_EQ(FirstPoint(0), InputCentre(1));
+    EXPECT_EQ(LastPoint(0), OutputCentre(2));
+    EXPECT_EQ(Manager().GetCable(0)->GetStyle().GetColour(), 0xff40c0ffu) << "the source's colour";
+    EXPECT_TRUE(Manager().GetCable(0)->GetStyle().getBounds().contains(OutputCentre(2)));
+    mStore.SetFromHost(kInA, Encoded(1));
+    EXPECT_EQ(LastPoint(0), OutputCentre(1));
+    mStore.SetFromHost(kInA, 0.0f);
+    EXPECT_FALSE(Shown(0));
+    EXPECT_FALSE(Shown(1)) << "only the changed input's cable moves";
+}
+
+TEST_F(CableManagerTest, WritesEncodeTheIndexOverTheParametersValues)
+{
+    Manager().WriteIndex(kInB, 3);
+    ASSERT_EQ(mStore.mWrites.size(), 1u);
+    EXPECT_EQ(mStore.mWrites.back(), (UiTest::Write{kInB, 0.75f, true}));
+    EXPECT_TRUE(Shown(1)) << "the cable comes from the parameter's change";
+    Manager().WriteIndex(kInB, 9);
+    EXPECT_EQ(mStore.mWrites.back().mValue, 1.0f) << "past the last value: the last";
+    Manager().WriteIndex(kInB, -1);
+    EXPECT_EQ(mStore.mWrites.back().mValue, 0.0f);
+    mStore.mParams[kInC].mItems = {"None"};
+    Manager().WriteIndex(kInC, 0);
+    EXPECT_EQ(mStore.mWrites.back().mValue, 0.0f) << "a single value is written as 0";
+}
+
+// The output table has a place for every value, not one per output jack: the last source of a
+// list with a none value is drawn too.
+TEST_F(CableManagerTest, TheLastSourceHasItsPlace)
+{
+    EXPECT_EQ(Manager().GetOutputTableSize(), kSources.size());
+    EXPECT_EQ(Manager().GetOutput(4)->GetOutTarget(), "Noise");
+    EXPECT_EQ(Manager().GetOutput(0), nullptr) << "the none value has no jack";
+    EXPECT_EQ(Manager().GetOutput(5), nullptr);
+    mStore.SetFromHost(kInC, 1.0f);
+    ASSERT_TRUE(Shown(2));
+    EXPECT_EQ(LastPoint(2), OutputCentre(4));
+}
+
+TEST_F(CableManagerTest, WithoutPhysicsAttributesTheDefaultsHold)
+{
+    const auto& p = Manager().GetPhysics();
+    EXPECT_EQ(p.gravity, 500.0);
+    EXPECT_EQ(p.springDamping, 2.0);
+    EXPECT_NEAR(p.airDamping, 0.04, 1e-12);
+    EXPECT_EQ(p.springStrength, 15.0);
+    EXPECT_NEAR(p.deltaTime, 0.01, 1e-12);
+    EXPECT_TRUE(p.fingerActive);
+    EXPECT_EQ(p.fingerSize, 20.0);
+    EXPECT_EQ(p.fingerStrength, 50.0);
+    EXPECT_NEAR(p.cableTension, 1.3, 1e-12);
+    EXPECT_NEAR(p.mass, 0.01, 1e-12);
+    EXPECT_EQ(Manager().GetCable(0)->GetStyle().GetThickness(), 16) << "the first input's width";
+}
+
+TEST_F(CableManagerTest, PlacedCablesHangAndOnlyShowingOnesStep)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    const SimulatedCable& cable = *Manager().GetCable(0);
+    const double straightMiddle = (InputCentre(1).y + OutputCentre(1).y) / 2.0;
+    const auto unplugged = Manager().GetCable(1)->GetPoints();
+    std::int64_t now = 1000;
+    for (int tick = 0; tick < 80; ++tick)
+        Manager().Tick(now += 25, {-100, -100}, false);
+    EXPECT_GT(cable.GetPoints()[20].y, straightMiddle + 20.0) << "the middle sags under gravity";
+    EXPECT_NEAR(Manager().GetCable(0)->GetStyle().GetDrawnPoints()[20].y, cable.GetPoints()[20].y, 11.0)
+        << "the drawing follows the chain";
+    EXPECT_EQ(Manager().GetCable(1)->GetPoints()[20].y, unplugged[20].y) << "a hidden cable is not stepped";
+    EXPECT_EQ(Manager().GetPhysics().fingerX, -100.0) << "the finger follows the pointer while no button is down";
+    Manager().Tick(now += 25, {50, 50}, true);
+    EXPECT_EQ(Manager().GetPhysics().fingerX, -100.0);
+}
+
+// A module taken out of the rack: the cables of the jacks that stop showing are unplugged, all of
+// the module's as one undo step; while the controller loads, a hidden panel is the loaded layout.
+TEST_F(CableManagerTest, JacksThatStopShowingUnplugTheirCables)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    mStore.SetFromHost(kInB, Encoded(1));
+    mStore.SetFromHost(kInC, Encoded(2));
+    mStore.mBusy = true;
+    Find("Sources")->setVisible(false);
+    EXPECT_TRUE(mStore.mWrites.empty()) << "nothing while busy";
+    Find("Sources")->setVisible(true);
+    mStore.mBusy = false;
+    mStore.SetFromHost(kInA, Encoded(1));
+    mStore.SetFromHost(kInB, Encoded(1));
+    mStore.SetFromHost(kInC, Encoded(2));
+
+    Find("Sources")->setVisible(false);
+    EXPECT_EQ(mStore.mParams[kInA].mValue, 0.0f);
+    EXPECT_EQ(mStore.mParams[kInB].mValue, 0.0f);
+    EXPECT_EQ(mStore.mParams[kInC].mValue, 0.0f);
+    EXPECT_EQ(mStore.mWrites.size(), 3u);
+    EXPECT_EQ(mPresets.mUndo.mBegun, 1) << "one step for the three cables of the panel's jacks";
+    EXPECT_EQ(mPresets.mUndo.mEnded, 1);
+    EXPECT_FALSE(Shown(0));
+
+    Find("Sources")->setVisible(true);
+    mStore.SetFromHost(kInB, Encoded(3));
+    mStore.mWrites.clear();
+    Manager().setVisible(false);
+    EXPECT_TRUE(mStore.mWrites.empty()) << "a hidden manager keeps the patch";
+    Manager().setVisible(true);
+    Find("Patch In 2")->setVisible(false);
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kInB, 0.0f, true}}));
+}
+
+struct Refusal
+{
+    const char* what;
+    std::string description;
+    const char* message;
+};
+
+TEST_F(CableManagerTest, MalformedPatchesAreRefusedWithTheirReason)
+{
+    const std::string threeParams = Params({"In A", "In B", "In C"});
+    const std::string wrongTarget = Jacks(Input(3, "In C"), Outputs("Ramp"));
+    const Refusal refusals[] = {
+        {"more parameters than inputs", Patch("", Jacks(), threeParams, R"(nb-inputs="2" nb-outputs="4" none-index="0")"),
+         "Cable Manager - The number of cable inputs does not match the number of parameters"},
+        {"an input jack missing", Patch("", Jacks("")), "Cable Manager - Cable input not found: Patch In 3"},
+        {"a target no input lists", Patch("", wrongTarget), "not found in the cable manager out target list"},
+        {"no output count", Patch("", Jacks(), threeParams, R"(nb-inputs="3" none-index="0")"),
+         "Attribute (nb-outputs) required not defined"},
+        {"two jacks on one parameter", Patch("", Jacks(Input(3, "In B"))), "share one parameter"},
+        {"an input with other sources", Patch("", Jacks(Input(3, "Mono")), Params({"In A", "In B", "Mono"})),
+         "lists other sources"},
+        {"a time step that diverges", Patch(R"(delta_time="1")"), "delta_time must lie in (0, 0.05]"},
+        {"massless points", Patch(R"(mass="0")"), "mass must be above 0"},
+        {"a gravity that is not finite", Patch(R"(gravity="nan")"), "finite"},
+        {"a spring that is no number", Patch(R"(spring_strength="stiff")"), "attribute spring_strength is no number: stiff"},
+        {"a bypass past the values", Patch("", Jacks(Input(3, "In C", R"(bypass-index="5")"))), "past its 5 values"},
+        {"a source index past the values", Patch("", Jacks() + R"(<output-submenu title="Osc" display-order="1_5"/>)"),
+         "out of order for indexParam 5"},
+        {"an input index past the inputs", Patch("", Jacks() + R"(<input-submenu title="All" display-order="0_3"/>)"),
+         "out of order for indexParam 3"},
+        {"more destinations than values", Patch("", Jacks() + R"(<input-submenu title="All" display-order="0_1_2_0_1_2"/>)"),
+         "not well formed (idxVstX_idxVstY_...)"},
+        {"a piece that is no number", Patch("", Jacks() + R"(<output-submenu title="Osc" display-order="1_x"/>)"),
+         "which is no index"},
+        {"a finger switch that is no boolean", Patch(R"(finger_active="maybe")"), "finger_active"},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_FALSE(BuildPatch(refusal.description));
+        EXPECT_NE(LastError().find(refusal.message), std::string::npos) << LastError();
+    }
+    EXPECT_FALSE(BuildPatch(Patch("", Jacks(Input(3, "Level")), Params({"In A", "In B", "Level"}))))
+        << "a parameter that is not discrete";
+}
+
+TEST_F(CableManagerTest, SubMenuListsSkipEmptyPiecesAndTheirSlotsEnableItems)
+{
+    ASSERT_TRUE(BuildPatch(Patch("", Jacks() + R"(<input-submenu title="First" display-order="1__2_"/>)"
+                                         R"(<input-submenu title="All" display-order="0_1_2_0"/>)"
+                                         R"(<input-submenu title="Untitled"/>)")))
+        << LastError();
+    const auto& menus = Manager().GetInputSubMenus();
+    ASSERT_EQ(menus.size(), 2u) << "a list without order is skipped";
+    ASSERT_EQ(menus[0].mItems.size(), 2u);
+    EXPECT_EQ(menus[0].mItems[0].mIndex, 1);
+    EXPECT_EQ(menus[0].mItems[1].mIndex, 2);
+    DUI::SignalInfo info;
+    ASSERT_TRUE(Manager().GetSlot("SetInputMenuItemEnabled", info));
+    boost::any_cast<std::function<void(int, int)>>(info.mValue)(3, 0); // the second item of the second list
+    EXPECT_FALSE(menus[1].mItems[1].mEnabled);
+    EXPECT_TRUE(menus[0].mItems[1].mEnabled);
+    Manager().SetMenuItemEnabled(true, 6, false);
+    Manager().SetMenuItemEnabled(true, -1, false);
+    Manager().SetSubMenuEnabled(true, 2, false);
+    int disabled = 0;
+    for (const auto& menu : menus)
+        for (const auto& item : menu.mItems)
+            disabled += item.mEnabled ? 0 : 1;
+    EXPECT_EQ(disabled, 1) << "numbers past the items change nothing";
+    EXPECT_TRUE(menus[0].mEnabled && menus[1].mEnabled);
+    Manager().SetSubMenuEnabled(true, 1, false);
+    EXPECT_FALSE(menus[1].mEnabled);
+}
+
+} // namespace

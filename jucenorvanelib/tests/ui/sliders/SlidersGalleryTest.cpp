@@ -1,0 +1,112 @@
+#include "DeclarativeUI/MidiAssignable.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
+
+#include "MidiTestSupport.h"
+#include "SlidersBuildFixture.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SlidersTest;
+
+struct Look
+{
+    const char* caption;
+    const char* element; // without title and position
+    int w;
+    int h;
+};
+
+// Each look of the family, shown plain, hovered, disabled and in MIDI learn.
+const std::vector<Look> kLooks{
+    {"softknob 0.25", R"(softknob param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 60, 60},
+    {"bipolar 0.3", R"(softknob param="Amount" bipolar="1" bg-color="#ff2a2f36" fg-color="#ffffa040" ring-hover-color="#ffffd080")", 60, 60},
+    {"stepped, 5 dots", R"(softknob param="Steps" ring-discrete="1" radius="0.85" ring-discrete-values-radius="8" bg-color="#ff3a4048" fg-color="#ff6fe3a0")", 60, 60},
+    {"centre and pointer", R"(softknob param="Level" center-color="#ff505860" center-hover-color="#ff687480" center-value-color="#ffffffff" ring-thickness="0.25" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 60, 60},
+    {"value text, end marks", R"(softknob param="Cutoff" mapping-precision="0" center-text-display="1" center-text-display-value="1" center-text-size="11" max-angle-color="#ffe6e6e6" radius="0.75" ring-thickness="0.12" center-size="0.6" bg-color="#ff2a2f36" fg-color="#ffe88723")", 60, 60},
+    {"rounded, outlined", R"(softknob param="Level" ring-rounded-corners="1" ring-thickness="0.25" radius="0.9" ring-outline-thickness="0.08" ring-outline-color="#ff000000" hover-bg-color="#30ffffff" bg-color="#ff2a2f36" fg-color="#ffc080ff")", 60, 60},
+    {"softbar", R"(softbar param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" rounded-corners-size="3" bar-hover-color="#ff80c0ff" hover-behavior="2")", 20, 50},
+    {"bar bipolar", R"(softbar param="Amount" horizontal="1" bipolar="1" center-color="#ffe6e6e6" bg-color="#ff2a2f36" fg-color="#ffffa040")", 80, 16},
+    {"bar fade, margin", R"(softbar param="Level" margin-width="4" fg-gradient="1" bg-gradient-size="0.5" bg-color="#ff2a2f36" fg-color="#ff6fe3a0" border="1" border-color="#ff808890")", 24, 50},
+};
+
+const char* const kStates[] = {"plain", "hover", "disabled", "MIDI learn"};
+
+class SlidersGalleryTest : public BuildFixture
+{
+};
+
+TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    mStore.mParams[kSliderAmount].mValue = 0.3f;
+    mStore.mParams[kSliderSteps].mValue = 0.5f;
+    std::string description;
+    const int tileW = 100;
+    const int tileH = 64;
+    for (std::size_t row = 0; row < kLooks.size(); ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const Look& look = kLooks[row];
+            const int x = 110 + column * tileW + (tileW - look.w) / 2;
+            const int y = 10 + static_cast<int>(row) * tileH;
+            description += "<" + std::string(look.element) + " title=\"" + look.caption + " " + kStates[column]
+                           + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" w=\""
+                           + std::to_string(look.w) + "\" h=\"" + std::to_string(look.h) + "\"/>";
+        }
+    ASSERT_TRUE(BuildWithStore(description)) << mStoreBuilder->GetLastError();
+    for (const Look& look : kLooks)
+    {
+        const std::string name = look.caption;
+        Slider(name + " hover")->SetForcedHover(true);
+        Slider(name + " disabled")->setEnabled(false);
+        Slider(name + " MIDI learn")->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
+    }
+    const int width = 110 + 4 * tileW;
+    const int height = 10 + static_cast<int>(kLooks.size()) * tileH;
+    juce::Image page(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(page);
+        g.fillAll(juce::Colour(0xff14171a));
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, width, height}), 0, 0);
+        g.setColour(juce::Colour(0xffb0b8c0));
+        g.setFont(10.0f);
+        for (int column = 0; column < 4; ++column)
+            g.drawText(kStates[column], 110 + column * tileW, 0, tileW, 10, juce::Justification::centred);
+        for (std::size_t row = 0; row < kLooks.size(); ++row)
+            g.drawText(kLooks[row].caption, 4, 10 + static_cast<int>(row) * tileH, 104, 60,
+                       juce::Justification::centredLeft, true);
+    }
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-sliders.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
+    }
+    EXPECT_GT(out.getSize(), 1000);
+    // The states differ where they should: the hovered bipolar arc takes its hover colour, the
+    // disabled and learning knobs are tinted.
+    auto& plain = dynamic_cast<S::SoftKnob&>(*Slider("bipolar 0.3 plain"));
+    const auto ringAt = [&](const std::string& name, float v) {
+        auto& k = dynamic_cast<S::SoftKnob&>(*Slider(name));
+        const juce::Point<int> p =
+            k.PointAt(k.AngleOf(v), k.RingRadius() * (1.0f - 0.5f * k.GetRingThickness())).roundToInt() + k.getPosition();
+        return page.getPixelAt(p.x, p.y);
+    };
+    EXPECT_EQ(ringAt("bipolar 0.3 plain", 0.4f), juce::Colour(0xffffa040));
+    EXPECT_EQ(ringAt("bipolar 0.3 hover", 0.4f), juce::Colour(0xffffd080));
+    EXPECT_NE(ringAt("bipolar 0.3 disabled", 0.4f), juce::Colour(0xffffa040));
+    EXPECT_NE(ringAt("bipolar 0.3 MIDI learn", 0.4f), juce::Colour(0xffffa040));
+    EXPECT_EQ(plain.GetViewMode(), 1);
+}
+
+} // namespace

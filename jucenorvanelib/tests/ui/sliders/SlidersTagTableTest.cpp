@@ -1,0 +1,153 @@
+#include "DeclarativeUI/AttributesMap.h"
+#include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
+
+#include "SlidersBuildFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace {
+
+using namespace SlidersTest;
+
+class SlidersTagTableTest : public BuildFixture
+{
+};
+
+// Every slider element built through the real builder, build after build: the element (or the
+// "view" of a "slider") chooses the view, "type" the feature set; the type word, the view name and
+// the schema's "type" say which composition came out.
+TEST_F(SlidersTagTableTest, EveryTagBuildsItsComposition)
+{
+    struct Case
+    {
+        const char* element;
+        const char* view;
+        const char* record;
+    };
+    const std::vector<Case> cases{
+        {R"(<slider title="plain" param="Level" w="40" h="40"/>)", "slider", "slider"},
+        {R"(<softknob title="knob" param="Level" w="40" h="40"/>)", "softknob", "softknob"},
+        {R"(<softbar title="bar" param="Level" w="20" h="80"/>)", "softbar", "softbar"},
+        {R"(<slider title="slider as knob" view="softknob" param="Level" w="40" h="40"/>)", "softknob", "softknob"},
+        {R"(<softbar title="bar ignores view" view="softknob" param="Level" w="20" h="80"/>)", "softbar", "softbar"},
+        {R"(<softknob title="type slider is plain" type="slider" param="Level" w="40" h="40"/>)", "softknob",
+         "slider_softknob"},
+        {R"(<softknob title="styled" predefined-style="knobs" param="Level" x="0" y="0" w="40" h="40"/>)", "softknob", "softknob"},
+    };
+    std::string all;
+    for (const Case& c : cases)
+        all += c.element;
+    const std::string styles = R"(<predefined-styles><predefined-style title="knobs" type=""/></predefined-styles>)";
+    for (int build = 0; build < 3; ++build)
+    {
+        ASSERT_TRUE(BuildWithStore(all, styles)) << mStoreBuilder->GetLastError();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.element);
+            const std::string title = std::string(c.element).substr(std::string(c.element).find("title=\"") + 7);
+            S::ISlider* slider = Slider(title.substr(0, title.find('"')));
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(slider->GetViewTypeName(), c.view);
+            EXPECT_EQ(slider->GetFeatureTypeName(), "");
+            EXPECT_EQ(slider->GetAttributesMap().GetName(), c.view);
+            const auto* type = slider->GetAttributesMap().Find("type");
+            ASSERT_NE(type, nullptr);
+            EXPECT_EQ(static_cast<std::string>(type->getter(*slider)), "");
+        }
+    }
+    EXPECT_NE(dynamic_cast<S::SoftKnob*>(Slider("knob")), nullptr);
+    EXPECT_NE(dynamic_cast<S::SoftBar*>(Slider("bar")), nullptr);
+    EXPECT_NE(dynamic_cast<S::SoftKnob*>(Slider("slider as knob")), nullptr);
+    EXPECT_EQ(dynamic_cast<S::SoftKnob*>(Slider("plain")), nullptr);
+    // The sliders show their parameter once built.
+    EXPECT_FLOAT_EQ(Slider("knob")->GetSliderValue(-1), 0.25f);
+}
+
+TEST_F(SlidersTagTableTest, UnknownViewsAndTypeWordsAreRefused)
+{
+    struct Case
+    {
+        const char* element;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {R"(<softknob title="k" type="Fader" param="Level"/>)", "ISlider: slider unknown. view:'softknob', type='Fader'"},
+        {R"(<softknob title="k" type="fade" param="Level"/>)", "ISlider: slider unknown. view:'softknob', type='fade'"},
+        {R"(<slider title="k" view="softdial" param="Level"/>)", "ISlider: view unknown:'softdial'"},
+        {R"(<slider title="k" view="SoftKnob" type="magnetic" param="Level"/>)",
+         "ISlider: slider unknown. view:'SoftKnob', type='magnetic'"},
+        {R"(<softknob title="k" bipolar="1" reverse-ring-drawing="1" param="Level"/>)",
+         "softknob: bipolar and reverse-ring-drawing can't be used at the same time."},
+        {R"(<softknob title="k" background-value-span-min="1" param="Level"/>)",
+         "softknob: value of background-value-span-min should be in [0;1["},
+        {R"(<softknob title="k" background-value-span-min="0.5" background-value-span-max="0.5" param="Level"/>)",
+         "softknob: value of background-value-span-min should be strictly less than value of background-value-span-max"},
+        {R"(<softbar title="k" drag-release-pos="centre" param="Level"/>)", "softbar: unknown drag-release-pos : 'centre'"},
+        {R"(<softbar title="k" snap-to-precision="some" param="Level"/>)", "Unknown value for snap-to-precision: some"},
+        {R"(<softbar title="k" mapping-min="0" param="Level"/>)", "Attribute (mapping-max) required not defined"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        EXPECT_FALSE(BuildWithStore(c.element));
+        EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
+TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
+{
+    mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+    auto& shared = mStoreBuilder->GetContext();
+    shared.mRecordUsedComponents = true;
+    const std::string path = mFolder.Write(
+        "Test_gui.xml", Description(R"(<softknob title="a" param="Level"/><softknob title="b" type="slider" param="Level"/>)"));
+    ASSERT_TRUE(mStoreBuilder->BuildUI(path, "", "", false, nullptr)) << mStoreBuilder->GetLastError();
+    EXPECT_EQ(shared.mUsedComponents.count("ISlider"), 1u);
+    EXPECT_EQ(shared.mUsedComponents.count("softknob"), 1u);
+    EXPECT_EQ(shared.mUsedComponents.count("slider_softknob"), 1u);
+}
+
+// Every view built so far accepts every feature set built so far: the type word, the view name and
+// the schema's read-only "type" say which composition it is, one class per pair.
+TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
+{
+    const std::vector<std::string> views{"slider", "softknob", "softbar"};
+    const std::vector<std::string> types{"",           "magnetic",           "discretized",
+                                         "customreset", "magneticdiscretized", "mapped_sensitivity",
+                                         "discretizedmappedsensitivity", "double", "doublemagnetic",
+                                         "hiddenandvarying", "magnetichiddenandvarying"};
+    std::string all;
+    for (const std::string& view : views)
+        for (const std::string& type : types)
+            all += "<" + view + " title=\"" + view + "-" + type + "\" type=\"" + type
+                   + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
+                   + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/></)"
+                   + view + ">";
+    ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
+    std::set<std::type_index> classes;
+    for (const std::string& view : views)
+        for (const std::string& type : types)
+        {
+            SCOPED_TRACE(view + "-" + type);
+            S::ISlider* slider = Slider(view + "-" + type);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(slider->GetViewTypeName(), view);
+            EXPECT_EQ(slider->GetFeatureTypeName(), type);
+            const auto& schema = slider->GetAttributesMap();
+            EXPECT_EQ(schema.GetName(), view);
+            EXPECT_EQ(static_cast<std::string>(schema.GetAttributeAccessor("type").getter(*slider)), type);
+            classes.insert(std::type_index(typeid(*slider)));
+        }
+    EXPECT_EQ(classes.size(), views.size() * types.size());
+    // The features' own schema entries come with their compositions only.
+    EXPECT_NE(Slider("softbar-discretized")->GetAttributesMap().Find("steps"), nullptr);
+    EXPECT_EQ(Slider("softbar-")->GetAttributesMap().Find("steps"), nullptr);
+}
+
+} // namespace

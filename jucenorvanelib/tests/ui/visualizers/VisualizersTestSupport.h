@@ -1,0 +1,114 @@
+#pragma once
+
+// What the visualizer tests share: the interface builder over a parameter store that, like the
+// instrument's own, resolves stream parameters to live feedback streams by handle; signals
+// written into those streams as the audio thread writes them.
+
+#include "Streams/FeedbackStream.h"
+#include "Widgets/Visualizers/StreamSource.h"
+
+#include "ui/listsmeters/ListsMetersTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace VisualizersTest {
+
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+
+using Norvane::JuceNorvaneLib::FeedbackStream;
+
+class StreamStoreBuilder : public UiTest::ParamStoreBuilder, public Norvane::JuceNorvaneLib::Widgets::IFeedbackStreamResolver
+{
+public:
+    using ParamStoreBuilder::ParamStoreBuilder;
+
+    FeedbackStream* FindFeedbackStream(const DUI::IParameterController::DataView& value) override
+    {
+        std::uint64_t handle = 0;
+        std::memcpy(&handle, value.mData, sizeof handle);
+        const auto found = mStreams.find(handle);
+        return found == mStreams.end() ? nullptr : found->second;
+    }
+
+    std::map<std::uint64_t, FeedbackStream*> mStreams;
+};
+
+class VisualizerFixture : public UIBuilderTest::BuilderFixture
+{
+protected:
+    ~VisualizerFixture() override
+    {
+        mStoreBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+
+    bool Build(const std::string& components)
+    {
+        mStoreBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mStoreBuilder = std::make_unique<StreamStoreBuilder>(mStore, mRoot.get());
+        mStoreBuilder->mStreams = mHandles;
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+    }
+    std::string LastError() const { return mStoreBuilder->GetLastError(); }
+    template <class T = DUI::SmartComponent>
+    T* Find(const std::string& name) const
+    {
+        return dynamic_cast<T*>(mStoreBuilder->FindComponent(name));
+    }
+    // A data parameter of size bytes, all 0.
+    void AddDataParam(std::uint32_t id, const std::string& name, std::uint32_t size)
+    {
+        UiTest::StoredParam p = UiTest::NamedParam(name, 0.0f, 0.0f);
+        p.mDataSize = size;
+        p.mData.assign(size, 0);
+        mStore.mParams[id] = p;
+    }
+    // A stream of rate × 0.2 values, as the instrument makes them, known by handle.
+    FeedbackStream& AddStream(std::uint64_t handle, float rate)
+    {
+        mFeeds.push_back(std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + 1, rate));
+        mHandles[handle] = mFeeds.back().get();
+        if (mStoreBuilder)
+            mStoreBuilder->mStreams = mHandles;
+        return *mFeeds.back();
+    }
+    // The stream parameter names the stream by its handle, and the widgets hear of it.
+    void BindStream(std::uint32_t id, std::uint64_t handle)
+    {
+        auto& data = mStore.mParams[id].mData;
+        data.assign(8, 0);
+        std::memcpy(data.data(), &handle, sizeof handle);
+        mStore.Announce(id);
+    }
+    void SetFloats(std::uint32_t id, const std::vector<float>& values)
+    {
+        auto& data = mStore.mParams[id].mData;
+        data.assign(values.size() * sizeof(float), 0);
+        std::memcpy(data.data(), values.data(), data.size());
+        mStore.Announce(id);
+    }
+
+    UiTest::ParamStore mStore;
+    std::unique_ptr<StreamStoreBuilder> mStoreBuilder;
+    std::vector<std::unique_ptr<FeedbackStream>> mFeeds;
+    std::map<std::uint64_t, FeedbackStream*> mHandles;
+};
+
+// count samples of offset + amplitude × sin(2π f t + phase) from sample start on, as a block.
+inline std::vector<float> Sine(double frequency, double amplitude, double rate, std::size_t count,
+                               std::size_t start = 0, double offset = 0.0, double phase = 0.0)
+{
+    std::vector<float> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<float>(
+            offset + amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(start + i) / rate + phase));
+    return out;
+}
+
+} // namespace VisualizersTest

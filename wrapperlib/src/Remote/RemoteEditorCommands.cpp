@@ -1,0 +1,212 @@
+// The console's editor commands: mouse events, clicks and no-argument slots on the components of
+// the open editor, found by the names its builder registered, and the repaint zones of its root
+// view. They act on the live component tree, on the message thread, as a user's input would.
+
+#include "Remote/RemoteController.h"
+
+#include "CException.h"
+#include "CLog.h"
+#include "CSingleton.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "VST3/BaseController.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "Widgets/TextBox.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <map>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using JuceNorvaneLib::DeclarativeUI::SmartComponent;
+namespace DUI = JuceNorvaneLib::DeclarativeUI;
+
+using ClickHandler = std::string (*)(JucedUIBuilder&, const RemoteController::Tokens&);
+
+// The console's own signal: a slot without arguments is connected to it, run once and let go.
+class ConsoleSignal final : public DUI::Signals
+{
+public:
+    static constexpr const char* kName = "__Internal_PreAction";
+
+    bool RegisterSignalImpl(const std::string& name) override
+    {
+        if (name != kName)
+            return false;
+        RegisterSignal(kName, DUI::SignatureOf<void()>, &mSignal);
+        return true;
+    }
+    void Fire() { mSignal(); }
+
+private:
+    boost::signals2::signal<void()> mSignal;
+};
+
+// The builder of the editor the host has open; null while none is open or its interface is not built.
+JucedUIBuilder* OpenEditorBuilder(const BaseController* controller)
+{
+    if (controller == nullptr || controller->GetOpenView() == nullptr)
+        return nullptr;
+    return controller->GetGuiBuilder();
+}
+
+SmartComponent* FindComponent(JucedUIBuilder& builder, const std::string& name)
+{
+    const auto& components = builder.GetContext().mComponents;
+    const auto found = components.find(name);
+    return found == components.end() ? nullptr : found->second;
+}
+
+std::string SimulateClick(SmartComponent* component)
+{
+    if (component == nullptr)
+        return "Error: Component doesn't exists ";
+    const juce::MouseEvent event = component->MakeSyntheticMouseEvent();
+    component->SetForcedHover(true);
+    component->mouseDown(event);
+    component->mouseUp(event);
+    component->SetForcedHover(false);
+    return "MouseClick " + component->getName().toStdString();
+}
+
+std::string ClickPlaylist(JucedUIBuilder& /*builder*/, const RemoteController::Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'playlist'";
+    if (tokens[2].size() > 1)
+        return "Error, should be a number between 0-9";
+    if (tokens[2].empty() || tokens[2][0] < '0' || tokens[2][0] > '9')
+        return "Error: Wrong index";
+    // The editor's description declares no playlist titles menu.
+    return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+}
+
+// No widget of the editor fills itself with items: a name given here is never such a component.
+std::string ClickSmartFilled(JucedUIBuilder& /*builder*/, const RemoteController::Tokens& tokens)
+{
+    if (tokens.size() != 4)
+        return "Error: incorrect number of arguments in command '" + tokens[1] + "'.\n";
+    return "Error: Component " + tokens[2] + " doesn't exists";
+}
+
+std::string ClickTextBox(JucedUIBuilder& builder, const RemoteController::Tokens& tokens)
+{
+    if (tokens.size() != 4)
+        return "Error: incorrect number of arguments in command 'textbox'.\n";
+    auto* box = dynamic_cast<JuceNorvaneLib::Widgets::TextBox*>(FindComponent(builder, tokens[2]));
+    if (box == nullptr)
+        return "Error: Component " + tokens[2] + " doesn't exists";
+    box->SetTextBoxText(tokens[3]);
+    return tokens[2];
+}
+
+void LogSignalRefused(const std::string& key, const std::string& component)
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    log.Log("gui", CLog::Error, "RemoteController.cpp:operator(): RemoteController - Couldn't connect signal ", key);
+    log.Log("gui", CLog::Error, "RemoteController.cpp:SendSignal: RemoteController - Couldn't send signal to : ",
+            component);
+}
+
+} // namespace
+
+std::string RemoteController::DebugRepaint(const Tokens& tokens)
+{
+    JucedViewComp* root = OpenEditorBuilder(mController) != nullptr ? mController->GetRootView() : nullptr;
+    if (root == nullptr)
+        return "Error: no editor is open";
+    const bool show = tokens.size() > 1 && tokens[1] == "1";
+    // Zones already drawn stay on screen until the whole view is drawn again without them.
+    if (!show && root->mShowRepaints)
+        root->repaint();
+    root->mShowRepaints = show;
+    return {};
+}
+
+std::string RemoteController::CompleteDebugRepaint(const Tokens& tokens, unsigned long index)
+{
+    if (index != 1)
+        return {};
+    return CompleteFromCandidates(tokens.size() > 1 ? tokens[1] : std::string(), {"0", "1"}, true);
+}
+
+std::string RemoteController::Mouse(const Tokens& tokens)
+{
+    if (tokens.size() != 4)
+        return "Error: incorrect number of arguments in command 'mouse'.\n";
+    const std::string& action = tokens[1];
+    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    SmartComponent* component = builder != nullptr ? FindComponent(*builder, tokens[3]) : nullptr;
+    if (component == nullptr)
+        return "Error: Component doesn't exist " + tokens[3];
+    if (action == "up")
+        component->mouseUp(component->MakeSyntheticMouseEvent());
+    else if (action == "down")
+        component->mouseDown(component->MakeSyntheticMouseEvent());
+    else if (action == "hover")
+        component->SetForcedHover(tokens[2] == "true");
+    else
+        return "Error:  Action not found " + action;
+    return "Simulated " + action;
+}
+
+std::string RemoteController::Click(const Tokens& tokens)
+{
+    static const std::map<std::string, ClickHandler> kinds = {
+        {"playlist", &ClickPlaylist},
+        {"smartfilled", &ClickSmartFilled},
+        {"smartfilledchild", &ClickSmartFilled},
+        {"textbox", &ClickTextBox},
+    };
+    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    if (builder == nullptr)
+        return "Error: UIBuilder not ready yet";
+    if (tokens.size() > 1)
+        if (const auto kind = kinds.find(tokens[1]); kind != kinds.end())
+            return kind->second(*builder, tokens);
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'click'.\n";
+    return SimulateClick(FindComponent(*builder, tokens[1]));
+}
+
+std::string RemoteController::Signal(const Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'signal'.\n";
+    const std::string& slotName = tokens[1];
+    const std::string& componentName = tokens[2];
+    const std::string failure = "Error while sending signal : " + componentName;
+    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    if (builder == nullptr)
+        return "Error: BaseController or UIBuilder not ready yet";
+    DUI::Slots* receiver = nullptr;
+    try
+    {
+        receiver = builder->GetContext().GetSlots(componentName);
+    }
+    catch (const CException& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, failure, " - ", error.what());
+        return failure;
+    }
+    if (receiver == nullptr)
+        return failure;
+    ConsoleSignal signal;
+    DUI::SignalConnector connector(signal, *receiver);
+    if (!connector.Connect(ConsoleSignal::kName, slotName))
+    {
+        LogSignalRefused(std::string(ConsoleSignal::kName) + "void", componentName);
+        return "Error";
+    }
+    signal.Fire();
+    connector.Disconnect(ConsoleSignal::kName, slotName);
+    return slotName + componentName;
+}
+
+} // namespace Norvane::WrapperLib

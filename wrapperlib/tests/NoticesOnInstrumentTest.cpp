@@ -1,0 +1,153 @@
+// The notices of the running instrument as the user meets them: in the editor's message popup, at
+// once while the editor's interface is built and at the next opening of the editor otherwise.
+
+#include "MessagePopupSupport.h"
+#include "RunningInstrumentSupport.h"
+
+#include "Standalone/IStandaloneHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using TestSupport::ClickMessagePopupButton;
+using TestSupport::PopupState;
+using TestSupport::ReadMessagePopup;
+
+constexpr const char* kRateTitle = "Unsupported Sample Rate";
+constexpr const char* kRateMessage =
+    "This sample rate is not supported. Please select a sample rate between 44100 Hz and 96000 Hz.";
+
+class NoticesOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    // Stops processing, sets the rate up and starts again, as a host does when its rate changes.
+    static void Restart(BaseController& instrument, double rate)
+    {
+        instrument.setProcessing(false);
+        instrument.setActive(false);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, rate};
+        EXPECT_EQ(instrument.setupProcessing(setup), Steinberg::kResultOk);
+        instrument.setActive(true);
+        instrument.setProcessing(true);
+        Flush();
+    }
+
+    // The host's editor, open until the test closes it.
+    static Steinberg::IPlugView* OpenEditor(BaseController& instrument)
+    {
+        return OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+    }
+    static void CloseEditor(Steinberg::IPlugView* view)
+    {
+        OnMessageThread([view] { view->release(); });
+    }
+
+    static PopupState Popup(BaseController& instrument)
+    {
+        return OnMessageThread([&] { return ReadMessagePopup(instrument); });
+    }
+};
+
+TEST_F(NoticesOnInstrumentTest, AnUnsupportedRateIsShownInTheEditorUntilASupportedRateReturns)
+{
+    BaseController& instrument = MakeInstance();
+    // Chosen before the editor ever opened: the opening shows it.
+    Restart(instrument, 32000.0);
+    Steinberg::IPlugView* view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    PopupState popup = Popup(instrument);
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mTitle, kRateTitle);
+    EXPECT_EQ(popup.mMessage, kRateMessage);
+    EXPECT_EQ(popup.mButtons, std::vector<std::string>{"Ok"});
+
+    Restart(instrument, 48000.0);
+    EXPECT_FALSE(Popup(instrument).mShown);
+
+    // While the editor is open the notice comes at once; in a host "Ok" only closes it.
+    Restart(instrument, 192000.0);
+    EXPECT_TRUE(Popup(instrument).mShown);
+    EXPECT_EQ(Popup(instrument).mTitle, kRateTitle);
+    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
+    EXPECT_FALSE(Popup(instrument).mShown);
+
+    // Another message that took the popup since stays when the rate becomes supported.
+    Restart(instrument, 48000.0);
+    Restart(instrument, 22050.0);
+    EXPECT_TRUE(Popup(instrument).mShown);
+    OnMessageThread([&] { instrument.ShowPortFailureNotice("Tonedeck mk3"); });
+    Restart(instrument, 44100.0);
+    popup = Popup(instrument);
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mTitle, "Information");
+    CloseEditor(view);
+}
+
+// The maker's standalone application and its receiver of the plug-in's messages.
+class StandaloneApplication final : public Steinberg::Vst::HostApplication, public Norvane::JuceNorvaneLib::IStandaloneHost
+{
+public:
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
+    {
+        const std::string text = BaseController::kStandaloneName;
+        std::fill(name, name + 128, 0);
+        std::copy(text.begin(), text.end(), name);
+        return Steinberg::kResultOk;
+    }
+    void ReceiveMessage(std::int32_t messageId, const void*) override { mReceived.push_back(messageId); }
+    std::vector<std::int32_t> mReceived;
+};
+
+// In the standalone application "Ok" also hands it the supported range and opens its audio settings.
+TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSettings)
+{
+    // An instance of the suite keeps the message loop while this one comes and goes.
+    MakeInstance();
+    StandaloneApplication application;
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    OnMessageThread([&] { instrument->SetHostListener(&application); });
+    Restart(*instrument, 32000.0);
+    Steinberg::IPlugView* view = OpenEditor(*instrument);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Popup(*instrument).mTitle, kRateTitle);
+    OnMessageThread([&] {
+        application.mReceived.clear();
+        ClickMessagePopupButton(*instrument, 0);
+    });
+    EXPECT_FALSE(Popup(*instrument).mShown);
+    EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), (std::vector<std::int32_t>{17, 18, 0}));
+    CloseEditor(view);
+    OnMessageThread([&] {
+        instrument->RemoveHostListener();
+        return instrument->terminate();
+    });
+}
+
+// Files the instrument needs are missing: the editor says so when it opens.
+TEST_F(NoticesOnInstrumentTest, MissingFilesAreShownWhenTheEditorOpens)
+{
+    BaseController& instrument = MakeInstance();
+    const std::size_t queued = OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); });
+    OnMessageThread([&] { instrument.DisplayMissingFilePopup(); });
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), queued + 1);
+    Steinberg::IPlugView* view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    const PopupState popup = Popup(instrument);
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mMessage, "Some files are missing\nSoftware can be used but you might miss some content.");
+    EXPECT_EQ(popup.mButtons, std::vector<std::string>{"Ok"});
+    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
+    EXPECT_FALSE(Popup(instrument).mShown);
+    CloseEditor(view);
+}
+
+} // namespace

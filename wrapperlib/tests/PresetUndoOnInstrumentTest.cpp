@@ -1,0 +1,159 @@
+// Steps of the running instrument's own undo history that are more than one parameter: the A/B
+// comparison's switch, heard through the engine, and a preset load from the browser, whose
+// undoing selects the entry the user had selected before.
+
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "Actions/ABComparison.h"
+#include "VST3/EditorParamControllerGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::ABComparison;
+
+class PresetUndoOnInstrumentTest : public RunningInstrumentTest
+{
+};
+
+// Heard: the amplifier open; the other state: closed, as it was when the editor came. Switching
+// silences the engine, undoing brings the sound back and turns the A/B view over, redoing silences
+// it again; a switch right after an edit is a step of its own.
+TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstrumentsHistory)
+{
+    BaseController& instrument = MakeInstance();
+    EditingHost& host = HostOf(instrument);
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId cutoff = *instrument.FindParamId(0, "FREQ_FILTRE1");
+    const ParamId abView = *instrument.FindParamId(0, "ABView");
+    EditorParamControllerGenerator generator(instrument);
+    std::unique_ptr<ABComparison> ab;
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> cutoffControl;
+    std::size_t steps = 0;
+    OnMessageThread([&] {
+        PatchClosedVoice(instrument, host);
+        instrument.GetUndo().SetEnabled(true);
+        steps = instrument.GetUndo().GetTransactionCount();
+        ParamId last = 0;
+        for (const char* name : {"INPUT_FILTRE1", "INPUT_VCA1", "IN_TRIGG_ADSR_VCA1", "FREQ_FILTRE1", "VOLUME_VCA1"})
+            last = std::max(last, *instrument.FindParamId(0, name));
+        ab = std::make_unique<ABComparison>("ab", &generator, ABComparison::ParamsToBind(generator, last, 0, abView),
+                                            [&instrument] { return &instrument.GetUndo(); });
+        ab->onAllGUILoaded();
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), steps) << "the editor's coming is no step";
+        cutoffControl = generator.CreateParameterController(cutoff, nullptr, nullptr);
+        // The host opens the amplifier: the sound heard is no longer the other state.
+        host.performEdit(volume, 0.75);
+        ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
+    });
+    HostAudioThread audio(instrument, host);
+    const auto sounds = [](float peak) { return peak > 0.01f; };
+    const auto silent = [](float peak) { return peak < 1e-4f; };
+    ASSERT_TRUE(audio.WaitForBlock(sounds));
+
+    // The A/B view is an internal parameter of the editor, which the host does not see.
+    const auto shownState = [&] { return instrument.GetParamFloatValue(abView); };
+    const float view = OnMessageThread(shownState);
+    OnMessageThread([&] {
+        // The user's edit, and a switch at once after it.
+        cutoffControl->BeginEdit();
+        cutoffControl->SetValueFromGui(true, 0.3f);
+        cutoffControl->EndEdit();
+        ab->SwitchStates();
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(cutoff)), 0.55f);
+        UndoSystem& undo = instrument.GetUndo();
+        EXPECT_EQ(undo.GetTransactionCount(), steps + 2);
+        EXPECT_EQ(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex())),
+                  "Switch A / B");
+    });
+    EXPECT_TRUE(audio.WaitForBlock(silent)) << "the engine plays the closed state";
+
+    OnMessageThread([&] {
+        instrument.GetUndo().Undo();
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(cutoff)), 0.3f) << "the edit stays";
+        EXPECT_FLOAT_EQ(shownState(), 1.0f - view);
+    });
+    EXPECT_TRUE(audio.WaitForBlock(sounds)) << "undone: the open state sounds again";
+    OnMessageThread([&] {
+        instrument.GetUndo().Redo();
+        EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
+        EXPECT_FLOAT_EQ(shownState(), view);
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), steps + 2) << "moving made no step";
+    });
+    EXPECT_TRUE(audio.WaitForBlock(silent));
+    audio.Stop();
+    EXPECT_TRUE(audio.AllFinite());
+    OnMessageThread([&] {
+        cutoffControl.reset();
+        ab.reset();
+    });
+}
+
+// Two presets loaded from the browser one after the other: undoing the second brings the first
+// back and selects its entry, redoing selects the second's again.
+TEST_F(PresetUndoOnInstrumentTest, UndoingAPresetLoadSelectsTheBrowsersEntryOfTheSoundItBringsBack)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("Presets");
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+    AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.625), Steinberg::kResultOk);
+    Norvane::WrapperLib::StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Pine"}}, {});
+    ASSERT_NE(browser, nullptr);
+    UndoSystem& undo = instrument.GetUndo();
+    OnMessageThread([&] { undo.SetEnabled(true); });
+
+    const auto rowOf = [&](const std::string& name) {
+        return OnMessageThread([&] {
+            const auto& rows = browser->GetResultRows();
+            const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.mId.mName == name; });
+            return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+        });
+    };
+    const int oak = rowOf("Oak");
+    const int pine = rowOf("Pine");
+    ASSERT_GE(oak, 0);
+    ASSERT_GE(pine, 0);
+    const auto loaded = [&](int row) {
+        for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            if (OnMessageThread([&] { return !ManagerOf(instrument).IsLoadingPreset() && browser->GetCurrentRow() == row &&
+                                             ManagerOf(instrument).mCurrentPreset.mId.mName ==
+                                                 browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; }))
+                return true;
+        return false;
+    };
+    const std::size_t steps = OnMessageThread([&] { return undo.GetTransactionCount(); });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->SelectPresetAt(oak); }));
+    ASSERT_TRUE(loaded(oak));
+    ASSERT_TRUE(OnMessageThread([&] { return browser->SelectPresetAt(pine); }));
+    ASSERT_TRUE(loaded(pine));
+    ASSERT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), steps + 2) << "each load is one step";
+
+    const auto state = [&] {
+        return OnMessageThread([&] { return std::pair(browser->GetCurrentRow(), instrument.getParamNormalized(volume)); });
+    };
+    OnMessageThread([&] { undo.Undo(); });
+    Flush();
+    EXPECT_EQ(state(), std::pair(oak, 0.25));
+    OnMessageThread([&] { undo.Redo(); });
+    Flush();
+    EXPECT_EQ(state(), std::pair(pine, 0.625));
+    // Back to before the first load: no entry was selected then.
+    OnMessageThread([&] { undo.GoToTransaction(static_cast<std::uint32_t>(steps)); });
+    Flush();
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetCurrentRow(); }), -1);
+}
+
+} // namespace
