@@ -26,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -331,6 +334,53 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
         return cache->GetDrawCount() > drawsBefore && cache->GetRenderCount() > rendersBefore;
     })) << "what changed while the editor was closed was not painted";
     close(view);
+    DropHostWindow(window);
+}
+
+// With OpenGL chosen every opening attaches a context to the new view and every closing releases
+// it: what a context costs is given back at closing, so a host that opens and closes the editor
+// again and again does not grow without bound. The first openings fill the caches that stay (the
+// kept frame, the toolkit's and the driver's own), so the measure starts after the second.
+TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
+{
+    const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+    BaseController& instrument = MakeInstance();
+    if (!Norvane::WrapperLib::IsOpenGLOffered())
+        GTEST_SKIP() << "the display offers no OpenGL";
+    HostWindow window = MakeHostWindow();
+    const auto residentMegabytes = [] {
+        long pages = 0;
+        long resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    };
+    constexpr int kOpenings = 12;
+    // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
+    // of one per opening passes this margin within two openings.
+    constexpr long kMarginMegabytes = 40;
+    long afterSecond = 0;
+    for (int opening = 1; opening <= kOpenings; ++opening)
+    {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
+        EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->IsFrameRendered(); })) << "no frame was drawn";
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+        Flush();
+        if (opening == 2)
+            afterSecond = residentMegabytes();
+    }
+    const long afterLast = residentMegabytes();
+    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
     DropHostWindow(window);
 }
 
