@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -599,6 +602,51 @@ TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoft
         << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
     EXPECT_GT(ShownColours(), 50u);
     CloseEditor();
+}
+
+// A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
+// each time the plug-in's toolkit, its render thread and the driver's threads start anew, and the
+// pages those threads freed must go back to the system, or the process grows by about 100 MB an
+// instance on Mesa's software renderer. The first instances fill what stays (the driver, the
+// fonts), so the measure starts after the second.
+TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentMemoryFlat)
+{
+    const auto residentMegabytes = [] {
+        long pages = 0;
+        long resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    };
+    constexpr int kInstances = 6;
+    constexpr long kMarginMegabytes = 60;
+    long afterSecond = 0;
+    setenv("NORVANE_RENDERER", "opengl", 1);
+    for (int made = 1; made <= kInstances; ++made)
+    {
+        SCOPED_TRACE("instance " + std::to_string(made));
+        mInstance.reset();
+        Drain();
+        LoadInstance();
+        const bool opened = mInstance != nullptr && OpenEditor();
+        EXPECT_TRUE(opened);
+        if (!opened)
+            break;
+        EXPECT_GT(ShownColours(), 50u);
+        CloseEditor();
+        mInstance.reset();
+        Drain();
+        if (made == 2)
+            afterSecond = residentMegabytes();
+    }
+    unsetenv("NORVANE_RENDERER");
+    const long afterLast = residentMegabytes();
+    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
 }
 
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
