@@ -16,6 +16,7 @@
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManagerControlled.h"
 
+#include "ResidentMemory.h"
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
@@ -26,10 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -225,9 +223,9 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     DropHostWindow(window);
 }
 
-// With OpenGL chosen and offered by the display the editor draws through it: frames are drawn,
-// and more when the interface changes; the anti-aliasing and frame-limit settings reach that
-// renderer. With software chosen (the default) the editor draws in software.
+// Where the display offers OpenGL the editor draws through it unless software is forced: frames
+// are drawn, and more when the interface changes; the anti-aliasing and frame-limit settings reach
+// that renderer. With software forced the editor draws in software.
 TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwareOtherwise)
 {
     BaseController& instrument = MakeInstance();
@@ -348,17 +346,6 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
-    const auto residentMegabytes = [] {
-        long pages = 0;
-        long resident = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-        {
-            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-                resident = 0;
-            std::fclose(statm);
-        }
-        return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
-    };
     constexpr int kOpenings = 12;
     // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
     // of one per opening passes this margin within two openings.
@@ -376,9 +363,9 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
         view = nullptr;
         Flush();
         if (opening == 2)
-            afterSecond = residentMegabytes();
+            afterSecond = TestSupport::ResidentMegabytes();
     }
-    const long afterLast = residentMegabytes();
+    const long afterLast = TestSupport::ResidentMegabytes();
     EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
     DropHostWindow(window);

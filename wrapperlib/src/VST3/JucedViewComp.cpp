@@ -220,9 +220,9 @@ void JucedViewComp::UpdateSizeFromDisplay()
 void JucedViewComp::InitRenderContext()
 {
     mScreenScale = 0.0f;
-    // The interface draws through OpenGL where it was chosen and the display offers it, in
-    // software otherwise (a layer whose context then reports no usable version releases itself,
-    // back to software).
+    // The interface draws through OpenGL where the display offers it and software is not forced,
+    // in software otherwise (a layer whose context then reports no usable version releases
+    // itself, back to software).
     if (GetRenderLayer() == nullptr && IsOpenGLOffered())
         SetRenderLayer(std::make_unique<ViewOpenGLRenderLayer>(*this));
     ViewComp::InitRenderContext();

@@ -13,10 +13,10 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
-bool OpenGLChosen()
+bool SoftwareChosen()
 {
     const char* value = std::getenv("NORVANE_RENDERER");
-    return value != nullptr && std::strcmp(value, "opengl") == 0;
+    return value != nullptr && std::strcmp(value, "software") == 0;
 }
 
 bool DisplayOffersOpenGL()
@@ -47,7 +47,7 @@ bool DisplayOffersOpenGL()
 
 bool IsOpenGLOffered()
 {
-    if (!OpenGLChosen())
+    if (SoftwareChosen())
         return false;
     static const bool offered = DisplayOffersOpenGL();
     return offered;

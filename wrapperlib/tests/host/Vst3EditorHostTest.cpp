@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -26,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "ResidentMemory.h"
 #include "WindowManagerAtoms.h"
 
 namespace juce {
@@ -611,17 +609,6 @@ TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoft
 // fonts), so the measure starts after the second.
 TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentMemoryFlat)
 {
-    const auto residentMegabytes = [] {
-        long pages = 0;
-        long resident = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-        {
-            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-                resident = 0;
-            std::fclose(statm);
-        }
-        return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
-    };
     constexpr int kInstances = 6;
     constexpr long kMarginMegabytes = 60;
     long afterSecond = 0;
@@ -641,10 +628,10 @@ TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentM
         mInstance.reset();
         Drain();
         if (made == 2)
-            afterSecond = residentMegabytes();
+            afterSecond = TestSupport::ResidentMegabytes();
     }
     unsetenv("NORVANE_RENDERER");
-    const long afterLast = residentMegabytes();
+    const long afterLast = TestSupport::ResidentMegabytes();
     EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
 }
