@@ -23,7 +23,7 @@
 #include <string>
 
 // Last: the X11 header's short macro names clash with others.
-#include "WindowManagerAtoms.h"
+#include "BenchDisplay.h"
 
 using namespace Norvane::WrapperLib;
 
@@ -98,17 +98,6 @@ struct Instance
     bool mReady = false;
 };
 
-bool HasDisplay(benchmark::State& state)
-{
-    if (std::getenv("DISPLAY") != nullptr)
-    {
-        UiTest::MakeWindowManagerAtoms();
-        return true;
-    }
-    state.SkipWithError("no display (run under xvfb-run)");
-    return false;
-}
-
 // Opens the editor into the window; false when the host would have got no view.
 Steinberg::IPtr<Steinberg::IPlugView> Open(BaseController& controller, void* window)
 {
@@ -127,7 +116,7 @@ void Close(Steinberg::IPtr<Steinberg::IPlugView>& view)
 // Each iteration opens the editor of a new instance: the whole interface is built.
 void BM_EditorFirstOpen(benchmark::State& state)
 {
-    if (!HasDisplay(state))
+    if (!BenchDisplay::HasDisplay(state))
         return;
     // The toolkit's loop, as the host's other instances would keep it, also between instances.
     const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
@@ -166,7 +155,7 @@ BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The editor of one instance opened again and again: the interface is kept, only a view is made.
 void BM_EditorReopen(benchmark::State& state)
 {
-    if (!HasDisplay(state))
+    if (!BenchDisplay::HasDisplay(state))
         return;
     // The toolkit's loop, as the host's other instances would keep it, also between instances.
     const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();

@@ -115,16 +115,6 @@ protected:
         view = nullptr;
     }
 
-    // Writes a reserved parameter of slot 0 as the given origin does.
-    static void Write(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
-    {
-        OnMessageThread([&] {
-            const std::optional<ParamId> id = instrument.FindParamId(0, name);
-            ASSERT_TRUE(id.has_value()) << name;
-            ParamValue v(value);
-            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
-        });
-    }
     static std::pair<int, int> ViewSize(IPlugView& view)
     {
         ViewRect size;
@@ -144,11 +134,11 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
     EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
 
     // The host's automation of the size is not a command: the editor keeps its size.
-    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginHost);
+    WriteNamed(instrument, "GUI Size", 0.0f, BaseController::kOriginHost);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
 
     const std::size_t asked = mFrame.Resizes().size();
-    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kSmallWidth, kSmallHeight));
     const std::vector<ViewRect> resizes = mFrame.Resizes();
     ASSERT_GT(resizes.size(), asked);
@@ -161,7 +151,7 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
         EXPECT_FLOAT_EQ(instrument.GetGuiBuilder()->GetScaleFactor(), 0.75f);
     });
 
-    Write(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
     EXPECT_EQ(mFrame.Resizes().back().getWidth(), kFullWidth);
     CloseEditor(view);
@@ -171,13 +161,13 @@ TEST_F(EditorCommandsTest, ASizeChosenWithoutAnOpenEditorIsTheSizeOfTheNextOpeni
 {
     BaseController& instrument = MakeInstance();
     // Before the interface was ever built, and again while it is kept with no editor open.
-    Write(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
     IPtr<IPlugView> view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kSmallWidth, kSmallHeight));
     CloseEditor(view);
 
-    Write(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
     view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
@@ -203,13 +193,13 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
     };
     ASSERT_TRUE(OnMessageThread([&] { return layer->GetLayer().HasContext(); }));
 
-    Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
     EXPECT_TRUE(multisampling());
-    Write(instrument, "Anti-aliasing", 0.0f, BaseController::kOriginInternal);
+    WriteNamed(instrument, "Anti-aliasing", 0.0f, BaseController::kOriginInternal);
     EXPECT_FALSE(multisampling());
     // The context stays attached through the new pixel format.
     EXPECT_TRUE(OnMessageThread([&] { return layer->GetLayer().GetContext()->isAttached(); }));
-    Write(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginHost);
+    WriteNamed(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginHost);
     EXPECT_FALSE(multisampling());
 
     const std::uint32_t items = OnMessageThread([&] {
@@ -225,11 +215,11 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
     for (const auto& [item, rate] : cases)
     {
         SCOPED_TRACE(item);
-        Write(instrument, "FrameLimiter", itemValue(item), BaseController::kOriginInternal);
+        WriteNamed(instrument, "FrameLimiter", itemValue(item), BaseController::kOriginInternal);
         EXPECT_EQ(frameRate(), rate);
         EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetFrameRate(); }), rate);
     }
-    Write(instrument, "FrameLimiter", itemValue(20), BaseController::kOriginHost);
+    WriteNamed(instrument, "FrameLimiter", itemValue(20), BaseController::kOriginHost);
     EXPECT_EQ(frameRate(), static_cast<int>(items - 1));
     CloseEditor(view);
 }

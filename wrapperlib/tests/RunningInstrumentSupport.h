@@ -33,8 +33,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -410,6 +411,17 @@ protected:
         auto* manager = dynamic_cast<PresetManager*>(controller.GetPresetManager());
         EXPECT_NE(manager, nullptr);
         return *manager;
+    }
+
+    // Writes a parameter of slot 0, by name, as the given origin does (on the message thread).
+    static void WriteNamed(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
+    {
+        OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            ASSERT_TRUE(id.has_value()) << name;
+            ParamValue v(value);
+            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
+        });
     }
 
     // Waits until everything posted to the message thread so far has run.

@@ -6,6 +6,10 @@
 
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 using namespace juce::gl;
@@ -71,6 +75,18 @@ void OpenGLViewLayer::Release()
     mContext.reset();
     mContextLive = false;
     mRenderContext.mGLContext = nullptr;
+    GiveBackRendererMemory();
+}
+
+void OpenGLViewLayer::GiveBackRendererMemory()
+{
+#if defined(__GLIBC__)
+    // The render thread and the driver's threads allocate through malloc arenas of their own; the
+    // threads are gone now, but their arenas keep the freed pages resident, and the next context's
+    // threads may take other arenas. Without this, a host that makes and drops instances one after
+    // the other grew by about 100 MB each time on Mesa's software renderer.
+    malloc_trim(0);
+#endif
 }
 
 void OpenGLViewLayer::ApplyPixelFormat(bool multisampling)

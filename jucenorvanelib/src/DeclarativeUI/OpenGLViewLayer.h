@@ -90,6 +90,8 @@ private:
     void renderOpenGL() override;
     void openGLContextClosing() override;
     void RenderLockedFrame();
+    // Returns to the system the pages the released context's threads freed.
+    static void GiveBackRendererMemory();
 
     IOpenGLViewRenderer& mRenderer;
     NorvaneContext& mRenderContext;

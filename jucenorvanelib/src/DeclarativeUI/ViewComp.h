@@ -55,6 +55,9 @@ public:
     // Accelerated drawing: attaches the layer's context to the current base view; without a layer
     // or a base view the tree stays in software.
     void SetRenderLayer(std::unique_ptr<IViewRenderLayer> layer);
+    IViewRenderLayer* GetRenderLayer() const { return mRenderLayer.get(); }
+    // Whether the layer's context is attached to the base view (the tree draws through it).
+    bool IsRenderLayerAttached() const { return mRenderLayerAttached; }
     void InitRenderContext() override;
     void ReleaseOpenGL();
     void ApplyPixelFormat();

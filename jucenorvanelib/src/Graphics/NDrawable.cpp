@@ -276,7 +276,9 @@ void NDrawable::ReadUnprefixedTextAttributes(const rapidxml::xml_node<>* element
     const auto number = [&](const char* name) {
         return XMLUtils::FindPrefixedAttributeValue<float>(name, "", element, style, numbers);
     };
-    // "font" names a font of the font registry, which is not built yet: the font is kept.
+    if (const auto* font = FindAttribute(element, style, "font"))
+        if (const std::string name = ResolveText(context, TextOf(font)); !name.empty())
+            SetFont(LookAndFeel::NFont::GetInstance().GetFont(name), false);
     if (const auto size = number("fontsize"))
         mText.WriteFontSize(*size / mText.GetScaleFactor());
     if (const auto ellipsize = ReadOptionalBool(element, style, context, "ellipsize"))

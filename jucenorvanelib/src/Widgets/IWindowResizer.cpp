@@ -41,6 +41,8 @@ void IWindowResizer::timerCallback()
 {
     if (mRetry)
         Resize(IsResizerOn() ? 1 : -1);
+    if (!mRetry)
+        stopTimer();
 }
 
 void IWindowResizer::Resize(int direction)

@@ -16,7 +16,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 //
 // The editor is reached through the root view of the resizer's look chain. Before that root view
 // exists (the widget is still being placed) a resize is kept and retried every kRetryPeriodMs on
-// the message thread; once started, the retry timer keeps running and idles while nothing waits.
+// the message thread; the retry timer stops once the resize went through, so an open editor
+// pays nothing for it while idle.
 //
 // Thread: the message thread only.
 class IWindowResizer : public ResizerAttributes, public juce::Timer
@@ -30,6 +31,10 @@ public:
     virtual void ApplyResize() = 0;
     // Whether the resizer counts as extended (its toggle state).
     virtual bool IsResizerOn() const = 0;
+
+    // The editor was given the size of another resolution: a resizer that is on grows it again by
+    // its step at the new scale.
+    void OnResolutionChanged() { ApplyResize(); }
 
     // Runs a pending retry with the sign of the state at this moment.
     void timerCallback() override;

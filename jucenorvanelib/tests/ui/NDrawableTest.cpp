@@ -311,6 +311,24 @@ TEST_F(NDrawableTest, FontsGoToTheTextPart)
     EXPECT_NEAR(mNormal.GetTextPart().GetScaledFontSize(), font.getHeightInPoints(), 1e-4);
 }
 
+TEST_F(NDrawableTest, TheFontAttributeNamesTheTextPartsFontAndKeepsItsSize)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit; // typefaces
+    const juce::String monospaced = juce::Font::getDefaultMonospacedFontName();
+    Read(mNormal, "font=\"" + monospaced.toStdString() + "\" fontsize=\"20\"");
+    EXPECT_EQ(mNormal.GetTextPart().GetFont().getTypefaceName(), monospaced);
+    EXPECT_EQ(mNormal.GetTextPart().GetScaledFontSize(), 20.0f);
+    // A later element without a font keeps it; the same font again does not notify.
+    Read(mNormal, R"(text="x")");
+    EXPECT_EQ(mNormal.GetTextPart().GetFont().getTypefaceName(), monospaced);
+    const int before = mHandler.changes;
+    Read(mNormal, "font=\"" + monospaced.toStdString() + "\"");
+    EXPECT_EQ(mHandler.changes, before);
+    // A prefixed look does not read the plain attribute.
+    Read(mHover, "font=\"" + juce::Font::getDefaultSerifFontName().toStdString() + "\"", "hover-");
+    EXPECT_EQ(mHover.GetTextPart().GetFont().getTypefaceName(), monospaced);
+}
+
 TEST_F(NDrawableTest, MapEntriesScaleAndNotify)
 {
     const FixedScale scale(2.0f);

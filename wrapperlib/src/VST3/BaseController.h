@@ -284,6 +284,9 @@ public:
     void ApplyGuiSize(float value);
     // At each opening: the size saved with the editor's settings, else the one "GUI Size" holds.
     void RestoreGuiSize();
+    // At each opening: the renderer takes the anti-aliasing and frame limit the parameters hold
+    // (set while no editor was open, or restored with a saved state).
+    void RestoreRendererSettings();
     // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
     // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
     // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the

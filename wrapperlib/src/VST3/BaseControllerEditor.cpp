@@ -110,6 +110,7 @@ IPlugView* BaseController::CreateEditorView()
         mPlugView = view;
         mEditorGui->mRoot->AttachToView(view);
         RestoreGuiSize();
+        RestoreRendererSettings();
         // The widgets show the current values. A kept interface stayed bound while the editor was
         // closed and heard every announced change; only what was stored silently is told again.
         if (buildsNow)

@@ -10,6 +10,8 @@
 #include "VST3/JucedViewComp.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -59,6 +61,26 @@ BaseController::EditorCommandFlow BaseController::HandleEditorCommand(ParamId id
     else if (root != nullptr && frameLimiter)
         root->SetFrameRate(std::max(kLowestFrameRate, ItemIndexOf(id, v)));
     return EditorCommandFlow::Continue;
+}
+
+void BaseController::RestoreRendererSettings()
+{
+    JucedViewComp* root = GetRootView();
+    if (root == nullptr)
+        return;
+    const auto valueOf = [this](std::int32_t index) -> std::optional<std::pair<ParamId, float>> {
+        const std::optional<ParamId> id = GetReservedStateParamId(index, 0);
+        if (!id)
+            return std::nullopt;
+        const std::optional<ParamValue> value = GetParamValue(*id);
+        if (!value || value->IsData())
+            return std::nullopt;
+        return std::make_pair(*id, value->GetFloat());
+    };
+    if (const auto antiAliasing = valueOf(ReservedState::AntiAliasing))
+        root->mMultisampling = antiAliasing->second >= 0.5f;
+    if (const auto frameLimiter = valueOf(ReservedState::FrameLimiter))
+        root->SetFrameRate(std::max(kLowestFrameRate, ItemIndexOf(frameLimiter->first, frameLimiter->second)));
 }
 
 void BaseController::ApplyGuiSize(float value)

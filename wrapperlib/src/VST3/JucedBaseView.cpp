@@ -119,6 +119,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     addToDesktop(0, parent);
     setVisible(true);
     mParent = parent;
+    mHostAsks = 0;
     EditorView::attached(parent, type);
     if (mRoot != nullptr)
     {
@@ -127,6 +128,10 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         setRect(ViewRect(0, 0, getWidth(), getHeight()));
         mRoot->SetPendingHeight();
     }
+    if (mRoot != nullptr)
+        mRoot->SetSizePolling(true);
+    if (!isTimerRunning())
+        startTimer(kPollIntervalMs);
     mVisible.store(true);
     // The first paint comes with the toolkit's own repaint, after the host's call returned: a
     // synchronous paint of the whole window here would keep the host waiting for it.
@@ -143,10 +148,17 @@ tresult PLUGIN_API JucedBaseView::removed()
 
 void JucedBaseView::RemoveFromParent()
 {
+    // A closed editor costs nothing: its polls stop until the next attach, and what the pointer
+    // left showing (a tooltip, the value line's read-out) stops refreshing.
+    stopTimer();
+    if (GetBuilder() != nullptr)
+        GetBuilder()->HideTransientDisplays();
     if (mRoot != nullptr)
     {
+        mRoot->SetSizePolling(false);
         mRoot->ReleaseOpenGL();
-        mRoot->setVisible(false);
+        // The root stays visible inside the view that leaves the screen: hiding it would drop
+        // its kept frame, which the next opening shows at once.
     }
     if (isOnDesktop())
         removeFromDesktop();
@@ -176,10 +188,32 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
         return kResultTrue;
     return Guarded("JucedBaseView::onSize", [&] {
         setRect(*newSize);
+        if (mRoot != nullptr && (newSize->getWidth() != mRoot->getWidth() || newSize->getHeight() != mRoot->getHeight()))
+        {
+            // The view cannot be resized by the host (canResize): a host that offers a size of its
+            // own (a window it had at hand, before it asked ours) must not cut the interface to
+            // it. The interface keeps its size and the host is asked for it again.
+            setSize(mRoot->getWidth(), mRoot->getHeight());
+            AskHostForRootSize();
+            return kResultTrue;
+        }
         // The desktop window follows the component's bounds.
         setSize(newSize->getWidth(), newSize->getHeight());
         return kResultTrue;
     });
+}
+
+void JucedBaseView::AskHostForRootSize()
+{
+    // The host answers a size request with onSize, which may land here again: one request at a
+    // time, and a few per opening, so that a host that keeps its own size is not asked forever.
+    if (mFrame == nullptr || mRoot == nullptr || mAskingHost || mHostAsks >= kMaxHostAsks)
+        return;
+    ++mHostAsks;
+    mAskingHost = true;
+    ViewRect rect(0, 0, mRoot->getWidth(), mRoot->getHeight());
+    mFrame->resizeView(this, &rect);
+    mAskingHost = false;
 }
 
 tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)

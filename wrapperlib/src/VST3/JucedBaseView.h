@@ -82,11 +82,14 @@ public:
     // What the visibility poll last saw of its thread, for the hosts that drive our timers.
     std::thread::id GetLastPollThread() const;
     int GetPollCount() const { return mPollCount.load(); }
+    // Whether the visibility poll runs (while attached to a host window).
+    bool IsPolling() const { return isTimerRunning(); }
 
 private:
     void timerCallback() override;
     void Poll();
     void AttachToParent(void* parent, Steinberg::FIDString type);
+    void AskHostForRootSize();
     void RemoveFromParent();
     Steinberg::tresult Guarded(const char* where, const std::function<Steinberg::tresult()>& call);
 
@@ -96,6 +99,11 @@ private:
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     void* mParent = nullptr;
     bool mInternalResize = false;
+    // The host is asked for the root's size when it offers another, at most kMaxHostAsks times
+    // per attach.
+    bool mAskingHost = false;
+    int mHostAsks = 0;
+    static constexpr int kMaxHostAsks = 3;
     int mSavedHeight = 0;
     std::atomic<bool> mVisible{true};
     std::atomic<bool> mKeyWindow{true};

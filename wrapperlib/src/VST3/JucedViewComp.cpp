@@ -3,7 +3,10 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
+#include "VST3/OpenGLProbe.h"
+#include "VST3/RetainedFrameCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +32,13 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
 {
     RegisterSignals();
     RegisterSlots();
+    // The last frame outlives the editor's closing, so a reopened editor shows without painting.
+    setCachedComponentImage(new RetainedFrameCache(*this));
+}
+
+const RetainedFrameCache* JucedViewComp::GetFrameCache() const
+{
+    return dynamic_cast<const RetainedFrameCache*>(getCachedComponentImage());
 }
 
 JucedViewComp::~JucedViewComp()
@@ -95,15 +105,22 @@ void JucedViewComp::AttachToView(BaseView* view)
     SetBaseView(view);
     if (view != nullptr)
         setBounds(0, 0, getWidth(), getHeight());
-    if (dynamic_cast<JucedBaseView*>(view) != nullptr)
-    {
-        mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
-        mSizeTimer->Start(IsInNksHost());
-    }
-    else
-        mSizeTimer.reset();
+    SetSizePolling(dynamic_cast<JucedBaseView*>(view) != nullptr);
     if (view != nullptr)
         Emit("BaseViewLoaded", mBaseViewLoaded);
+}
+
+void JucedViewComp::SetSizePolling(bool on)
+{
+    if (!on || GetJucedView() == nullptr)
+    {
+        mSizeTimer.reset();
+        return;
+    }
+    if (mSizeTimer != nullptr)
+        return;
+    mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
+    mSizeTimer->Start(IsInNksHost());
 }
 
 void JucedViewComp::UpdateBaseViewBounds()
@@ -203,6 +220,11 @@ void JucedViewComp::UpdateSizeFromDisplay()
 void JucedViewComp::InitRenderContext()
 {
     mScreenScale = 0.0f;
+    // The interface draws through OpenGL where the display offers it and software is not forced,
+    // in software otherwise (a layer whose context then reports no usable version releases
+    // itself, back to software).
+    if (GetRenderLayer() == nullptr && IsOpenGLOffered())
+        SetRenderLayer(std::make_unique<ViewOpenGLRenderLayer>(*this));
     ViewComp::InitRenderContext();
 }
 

@@ -12,6 +12,7 @@
 namespace Norvane::WrapperLib {
 
 class JucedBaseView;
+class RetainedFrameCache;
 
 // The root of the instrument's editor: the widget tree the GUI description builds, owned by the
 // controller and kept across editor closings; each opening places it in a new host view.
@@ -48,8 +49,12 @@ public:
     void EmitCurrentGuiBuildInvalid();
     void EmitSetAudioSettingsEnabled(bool enabled);
     void EmitKeyPressedEchap();
+    // The size polling runs while the root is in a view that is attached to a host window.
+    void SetSizePolling(bool on);
     bool IsSizePolling() const { return mSizeTimer != nullptr; }
     const SizeUpdaterTimer* GetSizeTimer() const { return mSizeTimer.get(); }
+    // The kept image of the interface (null when a description gave the root another cache).
+    const RetainedFrameCache* GetFrameCache() const;
 
     void UpdateSizeFromDisplay() override;
     int GetAvailableScreenHeight() const override;

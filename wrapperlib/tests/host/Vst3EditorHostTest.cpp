@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "ResidentMemory.h"
 #include "WindowManagerAtoms.h"
 
 namespace juce {
@@ -141,6 +143,11 @@ protected:
         mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr);
+        LoadInstance();
+    }
+    // A fresh instance of the bundle's instrument.
+    void LoadInstance()
+    {
         juce::OwnedArray<juce::PluginDescription> found;
         mFormat.findAllTypesForFile(found, kBundle);
         ASSERT_EQ(found.size(), 1);
@@ -413,6 +420,220 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();
+}
+
+// The pixels of an area of a window, row by row.
+std::vector<unsigned long> PixelsIn(Display* display, Window window, juce::Rectangle<int> area)
+{
+    XSync(display, False);
+    std::vector<unsigned long> pixels;
+    if (XImage* image = XGetImage(display, window, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                                  static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+    }
+    return pixels;
+}
+
+// The windows that show something inside a window (the plug-in's own, and what its renderer made
+// inside it).
+void CollectDescendants(Display* display, Window window, std::vector<Window>& found)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        // Windows that only take input show nothing.
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.c_class == InputOutput)
+            found.push_back(children[i]);
+        CollectDescendants(display, children[i], found);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
+// A reopened editor whose window the host uncovers (a tooltip of the host's went away) draws the
+// uncovered area again at once, the pointer nowhere near it.
+TEST_F(Vst3EditorHost, AReopenedEditorRepaintsWhatTheHostUncovers)
+{
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    ASSERT_TRUE(cutoff.has_value());
+    ASSERT_TRUE(OpenEditor());
+    CloseEditor();
+    ASSERT_TRUE(OpenEditor());
+    const Window host = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
+    // Every window inside the host's that shows the area: the area is covered in each and exposed.
+    std::vector<Window> windows;
+    CollectDescendants(mDisplay, host, windows);
+    ASSERT_FALSE(windows.empty()) << "the plug-in made no window in the host's";
+    const juce::Rectangle<int> area = cutoff->bounds.expanded(10);
+    // The host's window shows what all of them show.
+    std::vector<unsigned long> shown;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<unsigned long> again = PixelsIn(mDisplay, host, area);
+        const bool settled = again == shown && CountColoursIn(mDisplay, host, area, 1) > 4;
+        shown = std::move(again);
+        return settled;
+    }, 20000));
+    for (const Window window : windows)
+    {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(mDisplay, host, window, area.getX(), area.getY(), &x, &y, &child);
+        // A context of the window's own depth (the renderer's window may have another).
+        GC gc = XCreateGC(mDisplay, window, 0, nullptr);
+        XSetForeground(mDisplay, gc, 0);
+        XFillRectangle(mDisplay, window, gc, x, y, static_cast<unsigned>(area.getWidth()),
+                       static_cast<unsigned>(area.getHeight()));
+        XFreeGC(mDisplay, gc);
+    }
+    XSync(mDisplay, False);
+    EXPECT_EQ(CountColoursIn(mDisplay, host, area, 1), 1u) << "the area was not covered";
+    for (const Window window : windows)
+    {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(mDisplay, host, window, area.getX(), area.getY(), &x, &y, &child);
+        XClearArea(mDisplay, window, x, y, static_cast<unsigned>(area.getWidth()),
+                   static_cast<unsigned>(area.getHeight()), True);
+    }
+    XSync(mDisplay, False);
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, host, area) == shown; }, 20000))
+        << "the uncovered area was not drawn again (colours now: " << CountColoursIn(mDisplay, host, area, 1) << ")";
+    CloseEditor();
+}
+
+// The same bundle's VST2 face in JUCE's VST2 hosting: the host's window is exactly the size of the
+// view embedded in it, no band of the host's window showing below or beside the interface.
+TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
+{
+    juce::VSTPluginFormat vst2;
+    juce::OwnedArray<juce::PluginDescription> found;
+    vst2.findAllTypesForFile(found, kBundle + "/Contents/x86_64-linux/Tarsel3.so");
+    ASSERT_EQ(found.size(), 1);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance = vst2.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+    ASSERT_NE(instance, nullptr) << error;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    // Low on the display: less room below the window than the interface is tall.
+    constexpr int kTop = 182;
+    editor->setTopLeftPosition(0, kTop);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    const auto shown = [&] {
+        juce::ComponentPeer* peer = editor->getPeer();
+        if (peer == nullptr)
+            return std::size_t{0};
+        XSync(mDisplay, False);
+        // Only what is on the display can be read.
+        const int onDisplay = std::min(editor->getHeight(), DisplayHeight(mDisplay, DefaultScreen(mDisplay)) - kTop);
+        return CountColoursIn(mDisplay, reinterpret_cast<Window>(peer->getNativeHandle()),
+                              {0, 0, editor->getWidth(), onDisplay});
+    };
+    ASSERT_TRUE(PumpUntil([&] { return editor->getWidth() > 10 && shown() > 50; }, 20000));
+    const Window host = reinterpret_cast<Window>(editor->getPeer()->getNativeHandle());
+    // The view's window: the host's window's child.
+    const auto viewSize = [&] {
+        std::vector<Window> windows;
+        CollectDescendants(mDisplay, host, windows);
+        if (windows.empty())
+            return std::make_pair(0, 0);
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        XGetGeometry(mDisplay, windows.front(), &root, &x, &y, &width, &height, &border, &depth);
+        return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+    };
+    // The editor's first size poll comes after it showed; the sizes agree then and stay so.
+    for (int round = 0; round < 3; ++round)
+    {
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(std::make_pair(editor->getWidth(), editor->getHeight()), viewSize()) << round;
+    }
+    editor.reset();
+    Drain();
+    instance.reset();
+}
+
+// With OpenGL chosen (NORVANE_RENDERER) and offered by the display (Mesa's software renderer under
+// Xvfb does) the editor draws through a context of its own, a window inside the plug-in's; with
+// software chosen it draws into its own window, and shows the same.
+TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoftwareOtherwise)
+{
+    const auto windowsInside = [&] {
+        std::vector<Window> windows;
+        CollectDescendants(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), windows);
+        return windows.size();
+    };
+    // Each renderer is chosen before its instance's editor is first built.
+    const auto openWith = [&](const char* renderer) {
+        mInstance.reset();
+        setenv("NORVANE_RENDERER", renderer, 1);
+        LoadInstance();
+        const bool opened = mInstance != nullptr && OpenEditor();
+        unsetenv("NORVANE_RENDERER");
+        return opened;
+    };
+    ASSERT_TRUE(openWith("software"));
+    const std::size_t inSoftware = windowsInside();
+    EXPECT_GT(ShownColours(), 50u);
+    CloseEditor();
+
+    ASSERT_TRUE(openWith("opengl"));
+    // The plug-in's window and, inside it, the renderer's.
+    EXPECT_TRUE(PumpUntil([&] { return windowsInside() == inSoftware + 1; }, 2000))
+        << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
+    EXPECT_GT(ShownColours(), 50u);
+    CloseEditor();
+}
+
+// A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
+// each time the plug-in's toolkit, its render thread and the driver's threads start anew, and the
+// pages those threads freed must go back to the system, or the process grows by about 100 MB an
+// instance on Mesa's software renderer. The first instances fill what stays (the driver, the
+// fonts), so the measure starts after the second.
+TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentMemoryFlat)
+{
+    constexpr int kInstances = 6;
+    constexpr long kMarginMegabytes = 60;
+    long afterSecond = 0;
+    setenv("NORVANE_RENDERER", "opengl", 1);
+    for (int made = 1; made <= kInstances; ++made)
+    {
+        SCOPED_TRACE("instance " + std::to_string(made));
+        mInstance.reset();
+        Drain();
+        LoadInstance();
+        const bool opened = mInstance != nullptr && OpenEditor();
+        EXPECT_TRUE(opened);
+        if (!opened)
+            break;
+        EXPECT_GT(ShownColours(), 50u);
+        CloseEditor();
+        mInstance.reset();
+        Drain();
+        if (made == 2)
+            afterSecond = TestSupport::ResidentMegabytes();
+    }
+    unsetenv("NORVANE_RENDERER");
+    const long afterLast = TestSupport::ResidentMegabytes();
+    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
 }
 
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)

@@ -270,12 +270,16 @@ std::unique_ptr<SmartComponent> CreateUndoSystemDisplay(const ComponentRequest& 
 
 std::unique_ptr<SmartComponent> CreateWindowResizerButton(const ComponentRequest& r)
 {
-    return Widgets::WindowResizerButton::Create(r.node, r.name, r.builder.GetContext());
+    auto button = Widgets::WindowResizerButton::Create(r.node, r.name, r.builder.GetContext());
+    r.builder.AddWindowResizer(*button, *button);
+    return button;
 }
 
 std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const ComponentRequest& r)
 {
-    return Widgets::WindowResizerButtonControlled::Create(r.node, r.name, r.builder.GetContext());
+    auto button = Widgets::WindowResizerButtonControlled::Create(r.node, r.name, r.builder.GetContext());
+    r.builder.AddWindowResizer(*button, *button);
+    return button;
 }
 
 // The widget class each tag builds is named beside the tags this program cannot build yet.

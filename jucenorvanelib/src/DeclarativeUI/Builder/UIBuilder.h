@@ -19,6 +19,9 @@
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
+namespace Norvane::JuceNorvaneLib::Widgets {
+class IWindowResizer;
+}
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
@@ -142,6 +145,11 @@ public:
     ISmartComponentListener* FindAction(const std::string& name) const;
     bool IsModeActive(const std::string& mode) const;
 
+    // The editor left the screen with the pointer perhaps still over a control (no exit event
+    // comes then): the tooltips and the message line's read-out are hidden, so that nothing keeps
+    // refreshing them while nobody sees them.
+    void HideTransientDisplays();
+
     // ---- about box and inspection tools
     // Shows the about panel named "AboutPanel" in front of its siblings; without one the lack is
     // logged. Never throws: menus and key handlers call it.
@@ -165,6 +173,9 @@ public:
     Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
     // The missing-sample popup built last (null: none, or destroyed since); the editor registers
     // the samples managers with it.
+    // A window-resizer button of the tree (not owned): told of every resolution change while its
+    // component lives, so a button destroyed with an old tree is never reached.
+    void AddWindowResizer(juce::Component& component, Widgets::IWindowResizer& resizer);
     void SetSampleMissingPopup(juce::Component* popup) { mSampleMissingPopup = popup; }
     juce::Component* GetSampleMissingPopup() const { return mSampleMissingPopup.getComponent(); }
 
@@ -273,6 +284,12 @@ private:
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
+    struct WindowResizerEntry
+    {
+        juce::Component::SafePointer<juce::Component> mComponent;
+        Widgets::IWindowResizer* mResizer = nullptr;
+    };
+    std::vector<WindowResizerEntry> mWindowResizers;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

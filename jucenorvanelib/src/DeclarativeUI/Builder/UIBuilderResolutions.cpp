@@ -7,6 +7,8 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "LookAndFeel/NLookAndFeel.h"
+#include "Widgets/IWindowResizer.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -116,6 +118,10 @@ void UIBuilder::SetResolution(const std::string& name)
         }
         SelectImageResolution();
         UpdateRootCompSize();
+        // The root took the resolution's own size: the resizers that are on grow it again.
+        std::erase_if(mWindowResizers, [](const WindowResizerEntry& entry) { return entry.mComponent == nullptr; });
+        for (const WindowResizerEntry& entry : mWindowResizers)
+            entry.mResizer->OnResolutionChanged();
     }
     if (view != nullptr)
         view->mChangingResolution = false;
@@ -141,9 +147,19 @@ void UIBuilder::UpdateRootCompSize()
     if (!reference || *reference == 0)
         return;
     mScaleFactor = static_cast<float>(*current) / static_cast<float>(*reference);
-    if (auto* view = dynamic_cast<ViewComp*>(mRootView))
+    auto* view = dynamic_cast<ViewComp*>(mRootView);
+    if (view != nullptr)
         view->GetRenderContext().mUIScale = mScaleFactor;
     mRootView->SetSize(entry.mWidth, entry.mHeight);
+    // Menus and combo lists open in the look and feel's popup font: it follows the interface's
+    // scale. The root view keeps the process-wide look and feel alive.
+    if (view != nullptr)
+        LookAndFeel::NLookAndFeel::GetInstance().ScalePopupMenuFont(mScaleFactor);
+}
+
+void UIBuilder::AddWindowResizer(juce::Component& component, Widgets::IWindowResizer& resizer)
+{
+    mWindowResizers.push_back({juce::Component::SafePointer<juce::Component>(&component), &resizer});
 }
 
 std::optional<UIBuilder::DisplayInfo> UIBuilder::DisplayAt(juce::Point<int> point) const

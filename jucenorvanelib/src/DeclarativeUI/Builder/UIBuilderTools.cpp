@@ -7,6 +7,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Debug/DebugWindow.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/ListsMeters/Tooltip.h"
+#include "Widgets/MessageManagerControlled.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -20,6 +22,19 @@ void UIBuilder::OpenAboutBox()
     }
     panel->setVisible(true);
     panel->toFront(false);
+}
+
+void UIBuilder::HideTransientDisplays()
+{
+    if (mShared.mParamTooltipManager != nullptr)
+        mShared.mParamTooltipManager->HideTooltip(0);
+    if (mShared.mTextTooltipManager != nullptr)
+        mShared.mTextTooltipManager->HideTooltip(0);
+    Widgets::MessageManager* line = mShared.mMessageManager;
+    if (line != nullptr && line->GetDelegate() != nullptr)
+        line = line->GetDelegate();
+    if (auto* controlled = dynamic_cast<Widgets::MessageManagerControlled*>(line))
+        controlled->SetDisplayedParam(nullptr);
 }
 
 void UIBuilder::DetachListener(ISmartComponentListener* listener, bool clearDebugMarks)

@@ -64,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <typeindex>
 
@@ -266,6 +267,21 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"envelopeeditor", "t: param must name 11 roles"},
 };
 
+// Tags the builder's own creators answer for whose widgets belong to a later family; each stays
+// refused until its family builds it, and then moves to kBuilt (this table fails it otherwise).
+struct AwaitedTag
+{
+    const char* tag;
+    const char* family;
+};
+constexpr AwaitedTag kAwaitedBuilderTags[] = {
+    {"modulation_drag_source_display", "modulation editors"},
+    {"modulation_drag_dest", "modulation editors"},
+    {"freepianoroll", "sequencer and piano-roll widgets"},
+    {"freepianoroll-rangedisplay", "sequencer and piano-roll widgets"},
+    {"freevelocityroll", "sequencer and piano-roll widgets"},
+};
+
 class ComponentFactoryTest : public BuilderFixture
 {
 protected:
@@ -321,6 +337,24 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
             ASSERT_NE(Find("t"), nullptr);
             EXPECT_EQ(std::type_index(typeid(*Find("t"))), expected->second);
         }
+    }
+}
+
+// The builder's tags whose widgets wait for their families are refused as not existing, never
+// built as a stand-in, and none of them is forgotten: built, it must be listed with its class.
+TEST_F(ComponentFactoryTest, TheBuilderTagsAwaitingTheirFamiliesAreStillRefused)
+{
+    for (const AwaitedTag& awaited : kAwaitedBuilderTags)
+    {
+        SCOPED_TRACE(std::string(awaited.tag) + " (" + awaited.family + ")");
+        ASSERT_NE(std::find(kAllTags.begin(), kAllTags.end(), awaited.tag), kAllTags.end());
+        const ComponentEntry* entry = FindComponentEntry(TagHash(awaited.tag));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->creator, nullptr) << "built now: move it to kBuilt with its class";
+        EXPECT_EQ(kBuilt.count(awaited.tag), 0u);
+        EXPECT_FALSE(Build(Description(ElementOf(awaited.tag))));
+        EXPECT_NE(mBuilder->GetLastError().find("Node not existing " + std::string(awaited.tag)), std::string::npos)
+            << mBuilder->GetLastError();
     }
 }
 

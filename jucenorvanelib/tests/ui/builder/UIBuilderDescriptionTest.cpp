@@ -1,5 +1,10 @@
 #include "UIBuilderTestSupport.h"
 
+#include "LookAndFeel/NLookAndFeel.h"
+#include "Widgets/WindowResizerButton.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +128,40 @@ TEST_F(UIBuilderDescriptionTest, ResolutionsSizeTheRootAndChooseTheImageFolder)
     // The largest that fits a display of 1000 x 700 at scale 1.
     mBuilder->FitResolutionToDisplay(1000, 700, 1.0);
     EXPECT_EQ(mRoot->getWidth(), 800);
+}
+
+// A smaller resolution also gives menus and combo lists a smaller font, and a drawer that is open
+// stays open: the root grows again by the drawer's step at the new scale.
+TEST_F(UIBuilderDescriptionTest, AResolutionChangeScalesThePopupFontAndTellsTheWindowResizers)
+{
+    ASSERT_TRUE(Build(Description("<windowresizerbutton title=\"Drawer\" x=\"0\" y=\"0\" w=\"20\" h=\"20\""
+                                  " width-resize=\"100\"/>",
+                                  "",
+                                  "<resolutions><r name=\"50%\" w=\"400\" h=\"300\"/><r name=\"75%\" w=\"600\""
+                                  " h=\"450\"/><r name=\"100%\" w=\"800\" h=\"600\"/></resolutions>")))
+        << mBuilder->GetLastError();
+    mBuilder->SetDisplayQuery([](juce::Point<int>) {
+        return UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 5000, 5000), 1.0};
+    });
+    auto* drawer = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::WindowResizerButton*>(Find("Drawer"));
+    ASSERT_NE(drawer, nullptr);
+    auto& lookAndFeel = Norvane::JuceNorvaneLib::LookAndFeel::NLookAndFeel::GetInstance();
+    const float fullHeight = lookAndFeel.GetDefaultPopupMenuFont().getHeight();
+
+    mBuilder->SetResolution("75%");
+    EXPECT_EQ(mRoot->getWidth(), 600);
+    EXPECT_FLOAT_EQ(lookAndFeel.getPopupMenuFont().getHeight(), fullHeight * 0.75f);
+
+    drawer->SetToggleState(true);
+    const int step75 = mRoot->getWidth() - 600;
+    EXPECT_GT(step75, 0) << "the drawer did not open";
+    mBuilder->SetResolution("50%");
+    const int step50 = static_cast<int>(std::floor(100.0f * drawer->GetScaleFactor()));
+    EXPECT_EQ(mRoot->getWidth(), 400 + step50);
+    EXPECT_FLOAT_EQ(lookAndFeel.getPopupMenuFont().getHeight(), fullHeight * 0.5f);
+    mBuilder->SetResolution("100%");
+    EXPECT_FLOAT_EQ(lookAndFeel.getPopupMenuFont().getHeight(), fullHeight);
+    EXPECT_GT(mRoot->getWidth(), 800);
 }
 
 } // namespace

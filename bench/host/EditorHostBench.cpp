@@ -1,0 +1,250 @@
+// What a host pays for the instrument's editor, measured through the built bundle in JUCE's VST3
+// hosting (the plug-in embeds into the host's window and is served by the host's run loop): the
+// first opening of an instance's editor, a reopening (the interface is kept), each until the
+// window shows the interface, and the processor time the process spends while the editor is open
+// and nothing moves, before the first opening and after closing (per cent of one core over a
+// stretch of the host's message loop). Needs a display (run under xvfb-run).
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <poll.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <vector>
+
+// Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "BenchDisplay.h"
+
+namespace juce {
+// The toolkit's own "serve the next event" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace {
+
+const juce::String kBundle = TARSEL_BUNDLE;
+// How long the idle stretches last: long enough for every poll of the editor to come round many
+// times (TARSEL_BENCH_IDLE_SECONDS sets another, for a profiler to look at one stretch).
+double IdleSeconds()
+{
+    const char* text = std::getenv("TARSEL_BENCH_IDLE_SECONDS");
+    const double seconds = text != nullptr ? std::atof(text) : 0.0;
+    return seconds > 0.0 ? seconds : 3.0;
+}
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+class Host
+{
+public:
+    Host()
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        juce::OwnedArray<juce::PluginDescription> found;
+        mFormat.findAllTypesForFile(found, kBundle);
+        if (found.size() == 1)
+            mDescription = *found[0];
+    }
+    ~Host()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    bool Ready() const { return mDisplay != nullptr && mDescription.fileOrIdentifier.isNotEmpty(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> MakeInstance()
+    {
+        juce::String error;
+        return mFormat.createInstanceFromDescription(mDescription, 48000.0, 256, error);
+    }
+
+    // Opens the instance's editor in a window of the host's and serves the loop until the window
+    // shows the interface; null when it never did.
+    std::unique_ptr<juce::AudioProcessorEditor> Open(juce::AudioPluginInstance& instance)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
+        if (editor == nullptr)
+            return nullptr;
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        // What the host's own calls took (the view made and attached), before the first paint.
+        mAttachMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++mOpenings;
+        for (int turn = 0; turn < 20000; ++turn)
+        {
+            if (editor->getWidth() > 10 && ShownColours(*editor) > 8)
+                return editor;
+            juce::dispatchNextMessageOnSystemQueue(false);
+        }
+        return nullptr;
+    }
+
+    // The mean time of the host's own calls of an opening, without the first paint.
+    double MeanAttachMs() const { return mOpenings > 0 ? mAttachMs / mOpenings : 0.0; }
+    void ResetAttachTimes()
+    {
+        mAttachMs = 0.0;
+        mOpenings = 0;
+    }
+
+    // Serves the host's loop for the stretch and answers the process's processor time over it, in
+    // per cent of one core.
+    double IdleCpuPercent()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessSeconds();
+        const double stretch = IdleSeconds();
+        double elapsed = 0.0;
+        while (elapsed < stretch)
+        {
+            while (juce::dispatchNextMessageOnSystemQueue(true))
+            {
+            }
+            // Waits for the next event as a host's loop does, without turning.
+            std::vector<pollfd> fds;
+            for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+                fds.push_back({fd, POLLIN, 0});
+            const int remainingMs = static_cast<int>((stretch - elapsed) * 1000.0) + 1;
+            ::poll(fds.data(), fds.size(), remainingMs);
+            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        return 100.0 * (ProcessSeconds() - cpuStart) / elapsed;
+    }
+
+private:
+    // The colours in three bands across the window: reading the whole window at every turn of the
+    // loop would cost more than what is measured.
+    std::size_t ShownColours(juce::Component& editor)
+    {
+        juce::ComponentPeer* peer = editor.getPeer();
+        if (peer == nullptr || editor.getHeight() < 8)
+            return 0;
+        XSync(mDisplay, False);
+        const auto window = reinterpret_cast<Window>(peer->getNativeHandle());
+        std::set<unsigned long> colours;
+        for (const int band : {1, 2, 3})
+        {
+            const int y = editor.getHeight() * band / 4;
+            XImage* image = XGetImage(mDisplay, window, 0, y, static_cast<unsigned>(editor.getWidth()), 2, AllPlanes,
+                                      ZPixmap);
+            if (image == nullptr)
+                return 0;
+            for (int row = 0; row < 2; ++row)
+                for (int x = 0; x < editor.getWidth(); ++x)
+                    colours.insert(XGetPixel(image, x, row));
+            XDestroyImage(image);
+        }
+        return colours.size();
+    }
+
+    Display* mDisplay = nullptr;
+    double mAttachMs = 0.0;
+    int mOpenings = 0;
+    juce::VST3PluginFormat mFormat;
+    juce::PluginDescription mDescription;
+};
+
+// Each iteration opens the editor of a fresh instance: the whole interface is built.
+void BM_HostEditorFirstOpen(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    if (!host.Ready())
+    {
+        state.SkipWithError("the bundle was not found");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<juce::AudioPluginInstance> instance = host.MakeInstance();
+        if (instance == nullptr)
+        {
+            state.SkipWithError("no instance");
+            return;
+        }
+        state.ResumeTiming();
+        std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
+        state.PauseTiming();
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
+        editor.reset();
+        instance.reset();
+        state.ResumeTiming();
+    }
+    state.counters["attach_ms"] = host.MeanAttachMs();
+}
+BENCHMARK(BM_HostEditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One instance's editor closed and opened again and again (the interface is kept), with the
+// processor time of the idle open editor, of the process before the first opening and after the
+// editor closed as counters.
+void BM_HostEditorReopen(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    std::unique_ptr<juce::AudioPluginInstance> instance = host.Ready() ? host.MakeInstance() : nullptr;
+    if (instance == nullptr)
+    {
+        state.SkipWithError("no instance");
+        return;
+    }
+    const double beforeOpen = host.IdleCpuPercent();
+    std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
+    if (editor == nullptr)
+    {
+        state.SkipWithError("the editor did not show");
+        return;
+    }
+    const double open = host.IdleCpuPercent();
+    host.ResetAttachTimes();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        editor.reset();
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+        state.ResumeTiming();
+        editor = host.Open(*instance);
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
+    }
+    editor.reset();
+    state.counters["attach_ms"] = host.MeanAttachMs();
+    state.counters["idle_before_open_cpu_percent"] = beforeOpen;
+    state.counters["idle_open_cpu_percent"] = open;
+    state.counters["idle_after_close_cpu_percent"] = host.IdleCpuPercent();
+}
+BENCHMARK(BM_HostEditorReopen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+namespace Norvane::WrapperLib {
+
+// The editor's last frame, kept while the editor is closed: the root view draws from it and
+// paints again only what changed since (the areas its widgets asked to repaint). A reopened editor
+// then shows at once instead of painting its whole interface anew. Unlike the toolkit's own image
+// cache it keeps its image when the component leaves the screen; the image goes with the root.
+//
+// Thread: the message thread (the toolkit's painting).
+class RetainedFrameCache final : public juce::CachedComponentImage
+{
+public:
+    explicit RetainedFrameCache(juce::Component& owner) : mOwner(owner) {}
+
+    void paint(juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate(const juce::Rectangle<int>& area) override;
+    // Kept on purpose: see the class note.
+    void releaseResources() override {}
+
+    // How many times parts of the tree were painted into the image, and how many times the image
+    // was drawn.
+    std::uint64_t GetRenderCount() const { return mRenders; }
+    std::uint64_t GetDrawCount() const { return mDraws; }
+
+private:
+    juce::Component& mOwner;
+    juce::Image mImage;
+    juce::RectangleList<int> mValidArea;
+    float mScale = 1.0f;
+    std::uint64_t mRenders = 0;
+    std::uint64_t mDraws = 0;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,374 @@
+// What a host meets around the editor view of a running instrument: a host that offers a size of
+// its own before it takes the view's, a closed editor that must cost nothing, and the drawing
+// through OpenGL where the display offers it (software drawing where it does not). Needs a display
+// (xvfb-run) with OpenGL (Mesa's software renderer does).
+
+#include "HostWindowSupport.h"
+#include "RunningInstrumentSupport.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/OpenGLProbe.h"
+#include "VST3/RetainedFrameCache.h"
+#include "Widgets/ListsMeters/Tooltip.h"
+#include "Widgets/MessageManagerControlled.h"
+
+#include "ResidentMemory.h"
+#include "WindowManagerAtoms.h"
+// Names the X11 header takes as macros and the toolkit as its own.
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Bool
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Steinberg;
+using Norvane::JuceNorvaneLib::DeclarativeUI::ViewOpenGLRenderLayer;
+using TestSupport::DropHostWindow;
+using TestSupport::HostWindow;
+using TestSupport::MakeHostWindow;
+
+constexpr const char* kX11 = "X11EmbedWindowID";
+
+// A host's plug frame: it records what the view asks for and answers as the host was told to.
+class RecordingFrame final : public IPlugFrame
+{
+public:
+    // Whether the host gives the view the size it asks for (calling onSize with it) or keeps its own.
+    bool mGrants = true;
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        mAsked.push_back(*newSize);
+        if (!mGrants)
+            return kResultFalse;
+        return view->onSize(newSize);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, IPlugFrame)
+        QUERY_INTERFACE(iid, obj, IPlugFrame::iid, IPlugFrame)
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<ViewRect> mAsked;
+};
+
+// Sets an environment variable for a test and restores it afterwards.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (mOld)
+            setenv(mName.c_str(), mOld->c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+class EditorViewHostingTest : public RunningInstrumentTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        UiTest::MakeWindowManagerAtoms();
+    }
+
+    static std::pair<int, int> SizeOf(IPlugView& view)
+    {
+        ViewRect size;
+        EXPECT_EQ(view.getSize(&size), kResultTrue);
+        return {size.getWidth(), size.getHeight()};
+    }
+    static std::pair<int, int> RootSize(BaseController& instrument)
+    {
+        return OnMessageThread([&] {
+            JucedViewComp* root = instrument.GetRootView();
+            return std::make_pair(root->getWidth(), root->getHeight());
+        });
+    }
+    // Waits on the message thread's queue until done holds, for up to a minute.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int turn = 0; turn < 6000; ++turn)
+        {
+            if (OnMessageThread(done))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+// A host that offers its window's width (419) before it took the view's size: the interface keeps
+// its own size and asks the host for it again; once the host has taken it, it stays.
+TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceNorSticks)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    for (const bool grants : {true, false})
+    {
+        SCOPED_TRACE(grants ? "the host grants the view's size" : "the host keeps its own size");
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        const std::pair<int, int> own = SizeOf(*view);
+        ASSERT_GT(own.first, 419);
+        RecordingFrame frame;
+        frame.mGrants = grants;
+        ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        ViewRect offered(0, 0, 419, own.second);
+        ASSERT_EQ(view->onSize(&offered), kResultTrue);
+
+        EXPECT_EQ(SizeOf(*view), own);
+        EXPECT_EQ(RootSize(instrument), own);
+        ASSERT_FALSE(frame.mAsked.empty()) << "the host was not asked for the view's size again";
+        for (const ViewRect& asked : frame.mAsked)
+            EXPECT_EQ(std::make_pair(asked.getWidth(), asked.getHeight()), own);
+        // A host that keeps its size is not asked for ever.
+        for (int offer = 0; offer < 10; ++offer)
+            view->onSize(&offered);
+        EXPECT_LE(frame.mAsked.size(), 4u);
+        EXPECT_EQ(RootSize(instrument), own);
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetOpenView()->getWidth(), own.first) << "the view's window was cut";
+        });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view->setFrame(nullptr);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+// The editor closed while the pointer rested on a control (no exit event comes then): its polls,
+// its size polling and the value line's read-out stop until it opens again.
+TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    using Norvane::JuceNorvaneLib::Widgets::MessageManager;
+    using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
+    const auto line = [&]() -> MessageManagerControlled* {
+        MessageManager* shown = instrument.GetGuiBuilder()->GetContext().mMessageManager;
+        if (shown != nullptr && shown->GetDelegate() != nullptr)
+            shown = shown->GetDelegate();
+        return dynamic_cast<MessageManagerControlled*>(shown);
+    };
+    const auto running = [&] {
+        return OnMessageThread([&] {
+            MessageManagerControlled* shown = line();
+            return std::vector<bool>{editor->IsPolling(), instrument.GetRootView()->IsSizePolling(),
+                                     shown != nullptr && shown->IsRequesting()};
+        });
+    };
+    // The pointer rests on the cutoff: the line asks the engine for its text.
+    OnMessageThread([&] {
+        ASSERT_NE(line(), nullptr) << "the description has no value line";
+        auto* cutoff = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IViewControlled*>(
+            instrument.GetGuiBuilder()->FindComponent("Ctl_FREQ_FILTRE1"));
+        ASSERT_NE(cutoff, nullptr);
+        line()->SetDisplayedParam(cutoff);
+    });
+    EXPECT_EQ(running(), (std::vector<bool>{true, true, true}));
+
+    ASSERT_EQ(view->removed(), kResultTrue);
+    // The host still holds the view.
+    EXPECT_EQ(running(), (std::vector<bool>{false, false, false}));
+
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    EXPECT_EQ(running(), (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+// Where the display offers OpenGL the editor draws through it unless software is forced: frames
+// are drawn, and more when the interface changes; the anti-aliasing and frame-limit settings reach
+// that renderer. With software forced the editor draws in software.
+TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwareOtherwise)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    {
+        const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+        if (!Norvane::WrapperLib::IsOpenGLOffered())
+            GTEST_SKIP() << "the display offers no OpenGL";
+        const std::uint32_t items = OnMessageThread([&] {
+            return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+        });
+        ASSERT_GT(items, 40u);
+        // Chosen before the editor ever opened (a saved state restores it so): the renderer takes it.
+        WriteNamed(instrument, "FrameLimiter", 40.0f / static_cast<float>(items - 1), BaseController::kOriginHost);
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        const auto layer = [&]() -> ViewOpenGLRenderLayer* {
+            return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+        };
+        ASSERT_TRUE(OnMessageThread([&] { return layer() != nullptr && instrument.GetRootView()->IsRenderLayerAttached(); }));
+        EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 40);
+        EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > 0; })) << "no frame was drawn";
+        const std::uint64_t drawn = OnMessageThread([&] { return layer()->GetLayer().GetFramesRendered(); });
+        OnMessageThread([&] { instrument.GetRootView()->repaint(); });
+        EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > drawn; }))
+            << "a repaint drew no frame";
+        EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsFrameRendered(); }));
+
+        WriteNamed(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
+        EXPECT_TRUE(OnMessageThread([&] { return layer()->GetLayer().IsMultisampling(); }));
+        WriteNamed(instrument, "FrameLimiter", 30.0f / static_cast<float>(items - 1), BaseController::kOriginInternal);
+        EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 30);
+
+        ASSERT_EQ(view->removed(), kResultTrue);
+        EXPECT_FALSE(OnMessageThread([&] { return layer()->GetLayer().HasContext(); }));
+        view = nullptr;
+    }
+    {
+        const ScopedEnvironment software("NORVANE_RENDERER", "software");
+        EXPECT_FALSE(Norvane::WrapperLib::IsOpenGLOffered());
+        BaseController& instrument = MakeInstance();
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetRootView()->GetRenderLayer(), nullptr);
+            EXPECT_FALSE(instrument.GetRootView()->IsRenderLayerAttached());
+        });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+// A reopened editor shows the frame it had when it closed without painting its interface again;
+// what changed while it was closed (a host's automation) is painted, and only that.
+TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatChanged)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    const auto counts = [&] {
+        return OnMessageThread([&] {
+            const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+            return cache == nullptr ? std::make_pair(std::uint64_t{0}, std::uint64_t{0})
+                                    : std::make_pair(cache->GetRenderCount(), cache->GetDrawCount());
+        });
+    };
+    const auto open = [&] {
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view != nullptr)
+        {
+            EXPECT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        }
+        return view;
+    };
+    const auto close = [](IPtr<IPlugView>& view) {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    };
+    IPtr<IPlugView> view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > 0; }))
+        << "the editor was never drawn";
+    close(view);
+
+    const auto [renders, draws] = counts();
+    EXPECT_GT(renders, 0u);
+    view = open();
+    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > draws; }))
+        << "the reopened editor was not drawn";
+    EXPECT_EQ(counts().first, renders) << "the reopened editor painted its interface again";
+    close(view);
+
+    const ParamId cutoff = OnMessageThread([&] { return instrument.FindParamId(0, "FREQ_FILTRE1").value_or(kNoParamId); });
+    ASSERT_NE(cutoff, kNoParamId);
+    instrument.setParamNormalized(cutoff, instrument.getParamNormalized(cutoff) > 0.5 ? 0.1 : 0.9);
+    const auto [rendersBefore, drawsBefore] = counts();
+    view = open();
+    EXPECT_TRUE(WaitFor([&] {
+        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+        return cache->GetDrawCount() > drawsBefore && cache->GetRenderCount() > rendersBefore;
+    })) << "what changed while the editor was closed was not painted";
+    close(view);
+    DropHostWindow(window);
+}
+
+// With OpenGL chosen every opening attaches a context to the new view and every closing releases
+// it: what a context costs is given back at closing, so a host that opens and closes the editor
+// again and again does not grow without bound. The first openings fill the caches that stay (the
+// kept frame, the toolkit's and the driver's own), so the measure starts after the second.
+TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
+{
+    const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+    BaseController& instrument = MakeInstance();
+    if (!Norvane::WrapperLib::IsOpenGLOffered())
+        GTEST_SKIP() << "the display offers no OpenGL";
+    HostWindow window = MakeHostWindow();
+    constexpr int kOpenings = 12;
+    // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
+    // of one per opening passes this margin within two openings.
+    constexpr long kMarginMegabytes = 40;
+    long afterSecond = 0;
+    for (int opening = 1; opening <= kOpenings; ++opening)
+    {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
+        EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->IsFrameRendered(); })) << "no frame was drawn";
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+        Flush();
+        if (opening == 2)
+            afterSecond = TestSupport::ResidentMegabytes();
+    }
+    const long afterLast = TestSupport::ResidentMegabytes();
+    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    DropHostWindow(window);
+}
+
+} // namespace
