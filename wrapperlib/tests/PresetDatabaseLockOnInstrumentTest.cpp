@@ -30,7 +30,7 @@ protected:
     }
 
     // The instance's browser, once what the lock held up has been caught up with (the timers'
-    // next ticks, run at once).
+    // next ticks, run at once, and the fill they started).
     static LockedBrowser* CaughtUp(BaseController& instance)
     {
         return OnMessageThread([&instance]() -> LockedBrowser* {
@@ -38,7 +38,22 @@ protected:
             auto* browser = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
             if (browser != nullptr && browser->IsClaimPending())
                 browser->timerCallback(0);
+            if (browser != nullptr)
+                browser->WaitForPopulationTask();
             return browser;
+        });
+    }
+
+    // The instance fills its index beside the host's thread: a lock taken before that fill ends
+    // leaves its claim standing (it cannot write that it is done), and a scan asked for meanwhile
+    // is left to it. A test of the host's calls under another process's lock waits for it first;
+    // on a busy machine it outlasts the steps before.
+    static void OwnFillDone(BaseController& instance)
+    {
+        OnMessageThread([&instance] {
+            if (auto* browser = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get()))
+                browser->WaitForPopulationTask();
+            return 0;
         });
     }
 
@@ -73,6 +88,7 @@ protected:
 TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALockedDatabase)
 {
     BaseController& first = MakeInstance();
+    OwnFillDone(first);
     const std::string root = RootOf(first);
     const PresetData preset = LockedPreset(first, "Before");
     const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Locked/Before";
@@ -98,8 +114,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
         }
         LockedBrowser* browser = CaughtUp(*instance);
         ASSERT_NE(browser, nullptr);
-        // The first instance's fill just ran, so this one's start skips its own; a scan now lists
-        // what was written while the lock was held.
+        // With no fill of its own running, a scan now lists what was written while the lock was
+        // held.
         OnMessageThread([browser] {
             browser->Initialize(true, false);
             return 0;
@@ -112,6 +128,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
 TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForALockedDatabase)
 {
     BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
     const std::string root = RootOf(instance);
     const PresetData preset = LockedPreset(instance, "Saved While Locked");
     Steinberg::MemoryStream state;
