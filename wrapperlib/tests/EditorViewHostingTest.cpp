@@ -291,7 +291,7 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
         return OnMessageThread([&] {
             const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
             return cache == nullptr ? std::make_pair(std::uint64_t{0}, std::uint64_t{0})
-                                    : std::make_pair(cache->GetRenderCount(), cache->GetDrawCount());
+                                    : std::make_pair(cache->GetFullRenderCount(), cache->GetDrawCount());
         });
     };
     const auto open = [&] {
@@ -314,18 +314,23 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
         << "the editor was never drawn";
     close(view);
 
+    // Widgets that animate may repaint their own areas meanwhile; what must not happen is a paint of
+    // the whole interface.
     const auto [renders, draws] = counts();
     EXPECT_GT(renders, 0u);
     view = open();
     EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > draws; }))
         << "the reopened editor was not drawn";
-    EXPECT_EQ(counts().first, renders) << "the reopened editor painted its interface again";
+    EXPECT_EQ(counts().first, renders) << "the reopened editor painted its whole interface again";
     close(view);
 
     const ParamId cutoff = OnMessageThread([&] { return instrument.FindParamId(0, "FREQ_FILTRE1").value_or(kNoParamId); });
     ASSERT_NE(cutoff, kNoParamId);
     instrument.setParamNormalized(cutoff, instrument.getParamNormalized(cutoff) > 0.5 ? 0.1 : 0.9);
-    const auto [rendersBefore, drawsBefore] = counts();
+    const auto [rendersBefore, drawsBefore] = OnMessageThread([&] {
+        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+        return std::make_pair(cache->GetRenderCount(), cache->GetDrawCount());
+    });
     view = open();
     EXPECT_TRUE(WaitFor([&] {
         const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();

@@ -30,6 +30,8 @@ void RetainedFrameCache::paint(juce::Graphics& g)
             context.fillRect(bounds, true);
             context.setFill(juce::Colours::black);
         }
+        if (mValidArea.isEmpty())
+            ++mFullRenders;
         mOwner.paintEntireComponent(imageGraphics, true);
         mValidArea = bounds;
         ++mRenders;

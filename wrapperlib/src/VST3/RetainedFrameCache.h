@@ -23,9 +23,10 @@ public:
     // Kept on purpose: see the class note.
     void releaseResources() override {}
 
-    // How many times parts of the tree were painted into the image, and how many times the image
-    // was drawn.
+    // How many times parts of the tree were painted into the image, how many of those painted the
+    // whole interface, and how many times the image was drawn.
     std::uint64_t GetRenderCount() const { return mRenders; }
+    std::uint64_t GetFullRenderCount() const { return mFullRenders; }
     std::uint64_t GetDrawCount() const { return mDraws; }
 
 private:
@@ -34,6 +35,7 @@ private:
     juce::RectangleList<int> mValidArea;
     float mScale = 1.0f;
     std::uint64_t mRenders = 0;
+    std::uint64_t mFullRenders = 0;
     std::uint64_t mDraws = 0;
 };
 

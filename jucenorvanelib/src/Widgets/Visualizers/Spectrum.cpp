@@ -354,7 +354,11 @@ void Spectrum::PaintCurve(juce::Graphics& g, std::size_t stream)
     const float offset = mLook.mPaddingRatio * static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const juce::Colour colour = mColours[stream];
-    const auto [bottom, top] = GetDrawnDbRange();
+    // Named apart rather than bound: the lambdas below capture them, which not every compiler
+    // of this project accepts for structured bindings.
+    const auto range = GetDrawnDbRange();
+    const float bottom = range.first;
+    const float top = range.second;
     auto gradientAlpha = [&](float level) {
         const float u = top > bottom ? (std::clamp(level, bottom, top) - bottom) / (top - bottom) : 0.0f;
         const float k = mLook.mAlphaOrder;
