@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -160,6 +161,74 @@ TEST_F(PresetDatabaseLock, AClaimThatMeetsALockIsMadeAgainByTheTimer)
     controller->timerCallback(0);
     EXPECT_FALSE(controller->IsClaimPending());
     EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "2");
+}
+
+namespace {
+
+// Takes another process's lock after the fill's first batch of rows and lets it go when the own
+// folder's scan ends, so that the rest of that folder's rows are refused.
+class LockedMidFillController : public TestController
+{
+public:
+    LockedMidFillController(const std::string& database, std::string lockedPath)
+        : TestController(database, nullptr, std::vector<std::string>{GetInstrumentName(2, true)}),
+          mLockedPath(std::move(lockedPath))
+    {
+    }
+
+    int mBatches = 0;
+    bool mLockMet = false;
+
+protected:
+    void OnPresetBatchCommitted() override
+    {
+        if (++mBatches == 1)
+            mHolder.emplace(mLockedPath, DatabaseLockHolder::Journal::Wal);
+    }
+    void OnPresetsScanned() override
+    {
+        if (mHolder)
+        {
+            mLockMet = mHolder->StillHeld();
+            mHolder.reset();
+        }
+    }
+
+private:
+    std::string mLockedPath;
+    std::optional<DatabaseLockHolder> mHolder;
+};
+
+} // namespace
+
+// A fill whose writes met a lock is incomplete: once the lock is gone the timer releases its claim
+// and fills again, and every preset file is listed.
+TEST_F(PresetDatabaseLock, AFillThatMeetsALockPartWayIsMadeAgainOnceTheLockIsGone)
+{
+    // One more than a batch, so that the lock meets the last row.
+    constexpr int kPresets = 34;
+    for (int index = 0; index < kPresets; ++index)
+        WritePreset("Mine", "Preset " + std::to_string(index));
+    LockedMidFillController controller(mDatabase, mDatabase);
+    controller.Initialize(true, false);
+    ASSERT_GE(controller.mBatches, 1);
+    ASSERT_TRUE(controller.mLockMet) << "the lock holder let the lock go before the scan ended";
+    Database& db = controller.GetModel().GetDatabase();
+    const auto indexed = [&] { return std::stoi(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id")); };
+    ASSERT_LT(indexed(), kPresets) << "the lock refused no row";
+
+    controller.timerCallback(0);
+    std::string value;
+    std::uint64_t stamp = 0;
+    ASSERT_EQ(controller.GetModel().GetStatus("DBUpdate", value, stamp), 0);
+    EXPECT_EQ(value, "0");
+    EXPECT_EQ(indexed(), kPresets);
+    controller.filterPresetList(true, false);
+    EXPECT_EQ(controller.GetResultRows().size(), static_cast<std::size_t>(kPresets));
+    // Complete now: a later tick fills no more.
+    const std::size_t reads = controller.GetHeaderReadCount();
+    controller.timerCallback(0);
+    EXPECT_EQ(controller.GetHeaderReadCount(), reads);
 }
 
 // A save gives the row up when another process holds the write lock (the file is written by the

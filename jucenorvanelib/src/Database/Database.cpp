@@ -27,6 +27,7 @@ constexpr int kRetries = 3;
 constexpr std::chrono::milliseconds kBusyNap{2};
 
 thread_local DatabaseWaitLimit* tWaitLimit = nullptr;
+thread_local std::uint64_t tBusyResults = 0;
 
 std::mutex gOverrideMutex;
 std::optional<std::string> gLibraryOverride;
@@ -171,12 +172,18 @@ bool Database::MayRetryBusy(int result)
 {
     if (result != kBusy && result != kLocked)
         return false;
+    ++tBusyResults;
     if (DatabaseWaitLimit* limit = DatabaseWaitLimit::Current())
     {
         limit->NoteBusy();
         return false;
     }
     return result == kBusy;
+}
+
+std::uint64_t Database::BusyResultsOnThisThread()
+{
+    return tBusyResults;
 }
 
 void Database::SetLibraryPathOverride(std::optional<std::string> path)

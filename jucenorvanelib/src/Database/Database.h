@@ -127,6 +127,9 @@ public:
     void CloseThreadConnection();
     // True when the calling thread runs its statements on a connection of its own.
     bool HasThreadConnection();
+    // How many statements of the calling thread the engine has refused as busy or locked so far:
+    // a long task compares it before and after to learn whether some of its writes were lost.
+    static std::uint64_t BusyResultsOnThisThread();
 
     // The engine library looked for in the shared folder first; tests point it elsewhere.
     static void SetLibraryPathOverride(std::optional<std::string> path);

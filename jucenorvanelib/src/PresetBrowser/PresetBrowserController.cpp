@@ -235,15 +235,43 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         fill = ClaimPopulation(inBackground);
         mClaimPending = !fill && limit && limit->MetBusy();
     }
+    // A refill after an incomplete fill stays forced only while its claim meets the lock.
+    if (!mClaimPending)
+        mRefillForced = false;
     if (!fill)
         return;
     if (inBackground)
     {
         StartPopulationTask();
         startTimer(0, 1000);
+        return;
     }
-    else
-        populateDatabase();
+    populateDatabase();
+    if (mFillIncomplete.exchange(false))
+    {
+        mReleasePending = true;
+        startTimer(0, 500);
+    }
+}
+
+void PresetBrowserController::ReleaseIncompleteFill()
+{
+    {
+        std::optional<DatabaseWaitLimit> limit;
+        LimitHostWait(limit);
+        if (mModel->SetStatus("DBUpdate", "0") != 0 || (limit && limit->MetBusy()))
+        {
+            startTimer(0, 500);
+            return;
+        }
+    }
+    mReleasePending = false;
+    // The "0" just written is this instance's own: the claim must not take it for a fill that
+    // finished a moment ago.
+    mRefillForced = true;
+    const bool inBackground = mPopulateInBackground.load();
+    mBackground.store(inBackground);
+    ClaimAndPopulate(inBackground);
 }
 
 bool PresetBrowserController::ClaimPopulation(bool inBackground)
@@ -254,12 +282,15 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
     std::uint64_t timestamp = 0;
     bool readOk = false;
     bool writeOk = false;
+    // The "1" stands although the claim failed: written outside a transaction that never began.
+    bool strayClaim = false;
     db.Checkpoint(1);
     {
         ScopedTransaction transaction(db);
         readOk = model.GetStatus("DBUpdate", previous, timestamp) == 0;
         if (readOk)
             writeOk = model.SetStatus("DBUpdate", "1") == 0;
+        strayClaim = writeOk && !transaction.Began();
         if (!transaction.Commit())
             writeOk = false;
     }
@@ -270,15 +301,18 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
 
     if (!readOk || !writeOk)
     {
+        // The row keeps what it held where the claim left it as it was: a "0" written again would
+        // look like a fill that just ended to other instances.
         if (readOk && previous == "0")
         {
-            model.SetStatus("DBUpdate", "0");
+            if (strayClaim)
+                model.SetStatus("DBUpdate", "0");
             mBackground.store(false);
         }
         startTimer(0, 500);
         return false;
     }
-    if (previous == "0" && timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds)
+    if (previous == "0" && timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds && !mRefillForced)
     {
         model.SetStatus("DBUpdate", "0");
         mBackground.store(false);
@@ -342,6 +376,11 @@ void PresetBrowserController::TakePopulationResult()
     if (mManager)
         mManager->OnDatabaseReady();
     mRefreshRequested.store(false);
+    if (mFillIncomplete.exchange(false))
+    {
+        mReleasePending = true;
+        startTimer(0, 500);
+    }
 }
 
 void PresetBrowserController::timerCallback(int timerId)
@@ -357,6 +396,11 @@ void PresetBrowserController::timerCallback(int timerId)
                 filterPresetList(true, true);
             if (!mDeferredRows.empty())
                 startTimer(0, 500);
+        }
+        if (mReleasePending)
+        {
+            ReleaseIncompleteFill();
+            return;
         }
         if (mClaimPending)
         {

@@ -119,6 +119,8 @@ public:
     void FixVariationsAndModes();
     // Hook run after the own folder and after the whole scan; nothing here.
     virtual void OnPresetsScanned() {}
+    // Hook run on the filling thread after each batch of rows is committed; nothing here.
+    virtual void OnPresetBatchCommitted() {}
 
     // ---- browser open state
     void SetBrowserOpen(bool open);
@@ -408,6 +410,8 @@ private:
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
+    // After an incomplete fill: releases its claim once the lock is gone and claims again.
+    void ReleaseIncompleteFill();
     // The row's key; 0 when the database refused the row, kRowDeferred when another connection's
     // lock put it off: the timer tries it again (RetryDeferredRows), and the next scan would find
     // the file too.
@@ -493,6 +497,13 @@ private:
     // The claim met a lock of another process and is made again by the timer. Both are written by
     // the host's thread while the timer (message thread) may already tick.
     std::atomic<bool> mClaimPending{false};
+    // A fill some of whose writes a lock refused (set by the filling thread): its claim may still
+    // stand and files may be missing, so the timer releases the claim and fills again.
+    std::atomic<bool> mFillIncomplete{false};
+    // Message thread: the claim of an incomplete fill is still to be released; the next claim
+    // fills even though the database was released a moment ago (by this instance).
+    bool mReleasePending = false;
+    std::atomic<bool> mRefillForced{false};
     struct DeferredRow
     {
         PresetDataId mId;

@@ -56,6 +56,7 @@ void PresetBrowserController::populateDatabase()
     CTiming timing("populateDatabase", CLog::Notice, true, "timing");
     PresetBrowserModel& model = *mModel;
     Database& db = model.GetDatabase();
+    const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
     if (!mStopRequested.load())
     {
         try
@@ -129,9 +130,16 @@ void PresetBrowserController::populateDatabase()
             Log().Log(kCategory, CLog::Error, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
-    model.SetStatus("DBUpdate", "0");
+    const bool released = model.SetStatus("DBUpdate", "0") == 0;
     model.SetStatus("UpdateCounter", "0");
     db.Checkpoint(0);
+    // A write another process's lock refused lost rows, or left the claim standing: the message
+    // thread's timer releases it and fills again once the lock is gone.
+    if (!released || Database::BusyResultsOnThisThread() != busyBefore)
+    {
+        Log().Log(kCategory, CLog::Warning, "The preset database was locked during its fill; filling again later");
+        mFillIncomplete.store(true);
+    }
     mWaiting = false;
 }
 
@@ -535,6 +543,7 @@ void PresetBrowserController::CommitBatch(bool began)
     // never taken for a dead one by another instance.
     mModel->SetStatus("DBUpdate", "1");
     mModel->GetDatabase().CommitAndBeginTransaction();
+    OnPresetBatchCommitted();
 }
 
 bool PresetBrowserController::CheckPresetFile(const fs::directory_entry& entry, Scan& scan, bool hidden)
