@@ -17,6 +17,7 @@
 #include "Widgets/MessageManagerControlled.h"
 
 #include "ResidentMemory.h"
+#include "TempFolder.h"
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
@@ -41,6 +42,7 @@ using namespace RunningInstrument;
 using namespace Steinberg;
 using Norvane::JuceNorvaneLib::DeclarativeUI::ViewOpenGLRenderLayer;
 using TestSupport::DropHostWindow;
+using TestSupport::ScopedEnv;
 using TestSupport::HostWindow;
 using TestSupport::MakeHostWindow;
 
@@ -73,31 +75,6 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<ViewRect> mAsked;
-};
-
-// Sets an environment variable for a test and restores it afterwards.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (mOld)
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        else
-            unsetenv(mName.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
 };
 
 class EditorViewHostingTest : public RunningInstrumentTest
@@ -231,7 +208,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
     BaseController& instrument = MakeInstance();
     HostWindow window = MakeHostWindow();
     {
-        const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+        const ScopedEnv opengl("NORVANE_RENDERER", "opengl");
         if (!Norvane::WrapperLib::IsOpenGLOffered())
             GTEST_SKIP() << "the display offers no OpenGL";
         const std::uint32_t items = OnMessageThread([&] {
@@ -265,7 +242,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         view = nullptr;
     }
     {
-        const ScopedEnvironment software("NORVANE_RENDERER", "software");
+        const ScopedEnv software("NORVANE_RENDERER", "software");
         EXPECT_FALSE(Norvane::WrapperLib::IsOpenGLOffered());
         BaseController& instrument = MakeInstance();
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
@@ -346,7 +323,7 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
 // kept frame, the toolkit's and the driver's own), so the measure starts after the second.
 TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
 {
-    const ScopedEnvironment opengl("NORVANE_RENDERER", "opengl");
+    const ScopedEnv opengl("NORVANE_RENDERER", "opengl");
     BaseController& instrument = MakeInstance();
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
