@@ -337,7 +337,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
-    {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
+    {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen

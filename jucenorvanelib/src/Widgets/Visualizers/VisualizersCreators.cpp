@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
+#include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
@@ -49,6 +50,11 @@ std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r)
 {
     return Widgets::VoiceModulator::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> FeedbackTracer(const ComponentRequest& r)
+{
+    return Widgets::FeedbackTracer::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

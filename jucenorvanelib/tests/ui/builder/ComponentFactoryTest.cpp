@@ -249,6 +249,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"spectrum", "t: Stream parameter ID is mandatory."},
     {"streamfeedbacktracer", "t: You must specify at least one stream"},
     {"voicemodulator", "t: a voice indicator needs its parameters"},
+    {"feedbacktracer", "t: a feedback tracer needs the data parameter it shows"},
     {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
     {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
     {"param-label", "Attribute (min-val) required not defined"},

@@ -47,13 +47,16 @@ protected:
         mRoot->DeleteAllChildren();
     }
 
-    bool Build(const std::string& components)
+    // The components, with shared components (the sample memories) before them when given.
+    bool Build(const std::string& components, const std::string& shared = "")
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<StreamStoreBuilder>(mStore, mRoot.get());
         mStoreBuilder->mStreams = mHandles;
-        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+        const std::string extra = shared.empty() ? "" : "<sharedcomponents>" + shared + "</sharedcomponents>";
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, "", extra)), "", "",
+                                      false, nullptr);
     }
     std::string LastError() const { return mStoreBuilder->GetLastError(); }
     template <class T = DUI::SmartComponent>
