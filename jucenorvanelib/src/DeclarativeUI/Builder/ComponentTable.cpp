@@ -298,7 +298,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
     {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
     {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
-    {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
+    {TagHash("circular-bands-view"), Widgets::VisualizersCreators::CircularBandsViewer}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
     {TagHash("codebox"), CreateCodeBox},
@@ -317,7 +317,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
-    {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
+    {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), nullptr}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
@@ -446,7 +446,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
-    {TagHash("sampleviewer"), nullptr}, // SampleViewer
+    {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales

@@ -20,5 +20,8 @@ std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> FeedbackTracer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SampleViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

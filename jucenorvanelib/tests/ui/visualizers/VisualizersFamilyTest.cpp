@@ -1,9 +1,11 @@
 #include "VisualizersTestSupport.h"
 #include "WavFixture.h"
 
+#include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
@@ -77,8 +79,14 @@ constexpr const char* kFamily = R"(
 )";
 
 // The second row of the gallery, beneath the first (the root holds 800 x 600): the feedback
-// tracers, unipolar, bipolar and hidden.
-constexpr int kSecondRowHeight = 100;
+// tracers, unipolar, bipolar and hidden; the sample views over a sample memory.
+constexpr int kSecondRowHeight = 200;
+constexpr const char* kSecondRowShared = R"(
+  <multi_sample_memory title="Samples" memory-index="1"><multiple_params title="sample-path-1" param="Path"/>
+  </multi_sample_memory>
+  <swappable_sample_memory title="Swapped" memory-index="2"><multiple_params title="sample-path-1" param="Path"/>
+    <multiple_params title="selected-slot" param="Phase"/></swappable_sample_memory>
+)";
 constexpr const char* kSecondRow = R"(
   <feedbacktracer title="t_feedbacktracer" param="Trace" x="10" y="5" w="380" h="90" bg-color="ff101418"
       feedback-color="ff40e0a0" graduation-color="60ffffff" grid-color="40ffffff" horizontal-grid="16" vertical-grid="4"
@@ -88,10 +96,19 @@ constexpr const char* kSecondRow = R"(
       graduation-gradient="1" line-thickness="0.015"/>
   <feedbacktracer title="hidden_tracer" param="Trace" x="605" y="5" w="185" h="90" bg-color="ff101418"
       graduation-color="60ffffff" horizontal-grid="32" line-thickness="0.015"/>
+  <sampleviewer title="t_sampleviewer" memory-index="1" listen-slot="0" x="10" y="105" w="380" h="90"
+      bg-color="ff101418" curve-color="ff80e0ff"/>
+  <discretesampleviewer title="t_discretesampleviewer" memory-index="2" listen-slot="all" x="410" y="105" w="380"
+      h="90" bg-color="ff101418" curve-color="ffffc060" rounded-corners-size="2"/>
+  <circular-bands-view title="t_circular-bands-view" x="10" y="5" w="90" h="90" nb-bands="4" curve-color="ff60ff60">
+    <multiple_params title="Band0" param="Shape"/><multiple_params title="Band2" param="Phase"/></circular-bands-view>
 )";
 
 const std::map<std::string, std::type_index> kFamilyClasses = {
     {"feedbacktracer", typeid(FeedbackTracer)},
+    {"sampleviewer", typeid(SampleViewer)},
+    {"circular-bands-view", typeid(CircularBandsViewer)},
+    {"discretesampleviewer", typeid(DiscreteSampleViewer)},
     {"spectrum", typeid(Spectrum)},
     {"oscilloscope", typeid(Oscilloscope)},
     {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
@@ -109,8 +126,10 @@ protected:
     // drawn in the OpenGL pass, so the snapshot shows their grids and marks).
     juce::Image SecondRow()
     {
-        if (!Build(kSecondRow))
+        if (!Build(kSecondRow, kSecondRowShared))
             return {};
+        // The sample views show (in the OpenGL pass) the path's sample, when the test gave one.
+        mStore.Announce(kPath);
         std::vector<float> wobble(64);
         for (int block = 0; block < 4; ++block)
         {
@@ -144,9 +163,9 @@ TEST_F(VisualizersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     {
         SCOPED_TRACE(round);
         std::size_t found = 0;
-        for (const char* rows : {kSecondRow, kFamily})
+        for (const auto& [rows, shared] : {std::pair{kSecondRow, kSecondRowShared}, std::pair{kFamily, ""}})
         {
-            ASSERT_TRUE(Build(rows)) << LastError();
+            ASSERT_TRUE(Build(rows, shared)) << LastError();
             for (const auto& [tag, type] : kFamilyClasses)
                 if (SmartComponent* component = Find("t_" + tag))
                 {

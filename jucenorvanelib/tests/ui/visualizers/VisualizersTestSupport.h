@@ -9,6 +9,7 @@
 
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -87,6 +88,14 @@ protected:
         auto& data = mStore.mParams[id].mData;
         data.assign(8, 0);
         std::memcpy(data.data(), &handle, sizeof handle);
+        mStore.Announce(id);
+    }
+    // A path parameter's bytes: the path, padded with zeros to the parameter's size.
+    void SetPath(std::uint32_t id, const std::string& path)
+    {
+        auto& data = mStore.mParams[id].mData;
+        data.assign(path.begin(), path.end());
+        data.resize(std::max<std::size_t>(data.size(), mStore.mParams[id].mDataSize), 0);
         mStore.Announce(id);
     }
     void SetFloats(std::uint32_t id, const std::vector<float>& values)
