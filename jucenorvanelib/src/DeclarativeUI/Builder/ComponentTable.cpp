@@ -517,7 +517,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
     {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
     {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
-    {TagHash("zoomruler"), nullptr}, // ZoomRuler
+    {TagHash("zoomruler"), Widgets::VisualizersCreators::ZoomRuler}, // ZoomRuler
 });
 
 constexpr auto Sorted()

@@ -72,7 +72,7 @@ private:
     float mDrawableHeight = 0.0f;
     float mDrawableWidth = 0.0f;
     std::array<std::vector<SampleColumn>, 2> mColumns;
-    Graphics::StateColour mCurveColour{juce::Colour(0xFFFFFFFF)};
+    Graphics::StateColour mCurveColour{juce::Colour(0xFFFFFFFF), std::nullopt, std::nullopt, nullptr};
     bool mRecompute = false;
     double mZoomStart = 0.0;
     double mZoomEnd = 1.0;

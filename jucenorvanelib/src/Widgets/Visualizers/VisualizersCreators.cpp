@@ -11,6 +11,7 @@
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
 
@@ -72,6 +73,11 @@ std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r)
 {
     return Widgets::CircularBandsViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r)
+{
+    return Widgets::ZoomRuler::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -23,5 +23,6 @@ std::unique_ptr<SmartComponent> FeedbackTracer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -11,6 +11,7 @@
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ constexpr const char* kSecondRowShared = R"(
     <multiple_params title="selected-slot" param="Phase"/></swappable_sample_memory>
 )";
 constexpr const char* kSecondRow = R"(
-  <feedbacktracer title="t_feedbacktracer" param="Trace" x="10" y="5" w="380" h="90" bg-color="ff101418"
+  <feedbacktracer title="t_feedbacktracer" param="Trace" x="10" y="5" w="280" h="90" bg-color="ff101418"
       feedback-color="ff40e0a0" graduation-color="60ffffff" grid-color="40ffffff" horizontal-grid="16" vertical-grid="4"
       line-thickness="0.008"/>
   <feedbacktracer title="bipolar_tracer" param="Trace" x="410" y="5" w="185" h="90" bg-color="ff101418"
@@ -96,11 +97,13 @@ constexpr const char* kSecondRow = R"(
       graduation-gradient="1" line-thickness="0.015"/>
   <feedbacktracer title="hidden_tracer" param="Trace" x="605" y="5" w="185" h="90" bg-color="ff101418"
       graduation-color="60ffffff" horizontal-grid="32" line-thickness="0.015"/>
-  <sampleviewer title="t_sampleviewer" memory-index="1" listen-slot="0" x="10" y="105" w="380" h="90"
+  <sampleviewer title="t_sampleviewer" memory-index="1" listen-slot="0" x="10" y="130" w="380" h="65"
       bg-color="ff101418" curve-color="ff80e0ff"/>
   <discretesampleviewer title="t_discretesampleviewer" memory-index="2" listen-slot="all" x="410" y="105" w="380"
       h="90" bg-color="ff101418" curve-color="ffffc060" rounded-corners-size="2"/>
-  <circular-bands-view title="t_circular-bands-view" x="10" y="5" w="90" h="90" nb-bands="4" curve-color="ff60ff60">
+  <zoomruler title="t_zoomruler" x="10" y="105" w="380" h="24" bg-color="ff202830" fg-color="ffc0c8d0"
+      text-color="ffc0c8d0" text-fontsize="10" max-value="2"/>
+  <circular-bands-view title="t_circular-bands-view" x="300" y="5" w="90" h="90" nb-bands="4" curve-color="ff60ff60">
     <multiple_params title="Band0" param="Shape"/><multiple_params title="Band2" param="Phase"/></circular-bands-view>
 )";
 
@@ -108,6 +111,7 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"feedbacktracer", typeid(FeedbackTracer)},
     {"sampleviewer", typeid(SampleViewer)},
     {"circular-bands-view", typeid(CircularBandsViewer)},
+    {"zoomruler", typeid(ZoomRuler)},
     {"discretesampleviewer", typeid(DiscreteSampleViewer)},
     {"spectrum", typeid(Spectrum)},
     {"oscilloscope", typeid(Oscilloscope)},
