@@ -298,7 +298,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
     {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
     {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
-    {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
+    {TagHash("circular-bands-view"), Widgets::VisualizersCreators::CircularBandsViewer}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
     {TagHash("codebox"), CreateCodeBox},
@@ -317,7 +317,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
-    {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
+    {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), nullptr}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
@@ -337,7 +337,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
-    {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
+    {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
@@ -446,7 +446,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
-    {TagHash("sampleviewer"), nullptr}, // SampleViewer
+    {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
@@ -517,7 +517,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
     {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
     {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
-    {TagHash("zoomruler"), nullptr}, // ZoomRuler
+    {TagHash("zoomruler"), Widgets::VisualizersCreators::ZoomRuler}, // ZoomRuler
 });
 
 constexpr auto Sorted()
