@@ -277,4 +277,84 @@ TEST_F(SliderCompositionCoverageTest, AnUnboundSliderOfEveryViewBuildsAndPaints)
     }
 }
 
+// The creator takes the view from the element's name or a "slider" element's "view", compared whole
+// and case-sensitively, and the set from "type" the same way; what matches nothing is refused with
+// the view and type named.
+TEST_F(SliderCompositionCoverageTest, TheCreatorDispatchesByWholeViewAndTypeWords)
+{
+    struct Case
+    {
+        std::string element;
+        std::string view; // empty: refused
+        std::string type;
+        std::string error;
+    };
+    const std::string strip = " image=\"" + mStrip + "\"";
+    const std::vector<Case> cases{
+        {R"(<slider title="s" view="imageslider" type="ghost" param="Level")" + strip + "/>", "imageslider", "ghost", ""},
+        {R"(<imagetextslider title="s" type="ghost" param="Level")" + strip + "/>", "imagetextslider", "ghost", ""},
+        {R"(<slider title="s" view="slidingknob" type="double" param="Level"><multiple_params param="Level" title="secondary"/></slider>)",
+         "slidingknob", "double", ""},
+        {R"(<slider title="s" view="textslider " type="ghost" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'textslider ', type='ghost'"},
+        {R"(<slider title="s" view="ImageSlider" type="ghost" param="Level")" + strip + "/>", "", "",
+         "ISlider: slider unknown. view:'ImageSlider', type='ghost'"},
+        {R"(<slider title="s" view="imagesliders" param="Level"/>)", "", "", "ISlider: view unknown:'imagesliders'"},
+        {R"(<imageslider title="s" type="Ghost" param="Level")" + strip + "/>", "", "",
+         "ISlider: slider unknown. view:'imageslider', type='Ghost'"},
+        {R"(<curveslopeslider title="s" type="ghost " param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'curveslopeslider', type='ghost '"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        const bool built = BuildRecorded(c.element);
+        ASSERT_EQ(built, !c.view.empty()) << mStoreBuilder->GetLastError();
+        if (!built)
+        {
+            EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+            continue;
+        }
+        EXPECT_EQ(Slider("s")->GetViewTypeName(), c.view);
+        EXPECT_EQ(Slider("s")->GetFeatureTypeName(), c.type);
+    }
+}
+
+// Each class has one schema object, named after its view: the view's entries, the read-only
+// "type", and its mixins' entries, nothing of other classes.
+TEST_F(SliderCompositionCoverageTest, EachCompositionHasItsOwnSchema)
+{
+    std::string all;
+    for (const char* view : {"imageslider", "imagetextslider"})
+        for (const char* type : {"", "ghost"})
+            for (const char* copy : {"a", "b"})
+                all += Element(view, type, std::string(view) + "-" + type + "-" + copy);
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    const auto count = [](const DUI::AttributesMap& map) {
+        std::size_t n = 0;
+        map.ForEach([&](std::string_view, const auto&) { ++n; });
+        return n;
+    };
+    std::size_t base = 0;
+    Slider("imageslider--a")->ISlider::GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++base; });
+    for (const char* view : {"imageslider", "imagetextslider"})
+    {
+        SCOPED_TRACE(view);
+        const std::string v = view;
+        const auto& plain = Slider(v + "--a")->GetAttributesMap();
+        EXPECT_EQ(&plain, &Slider(v + "--b")->GetAttributesMap()) << "one object per class";
+        EXPECT_NE(&plain, &Slider(v + "-ghost-a")->GetAttributesMap());
+        EXPECT_EQ(plain.GetName(), v);
+        // The strip view adds six entries to the slider's; the composition adds "type".
+        EXPECT_EQ(count(plain), base + 6 + 1);
+        EXPECT_EQ(count(Slider(v + "-ghost-a")->GetAttributesMap()) > count(plain), true);
+        for (const char* entry : {"image-nb", "marker-image-nb", "marker-x", "marker-y", "marker-w", "marker-h"})
+            EXPECT_NE(plain.Find(entry), nullptr) << entry;
+    }
+    // The entries read and write the view's members, and a changed look repaints.
+    S::ISlider& image = *Slider("imageslider--a");
+    image.GetAttributesMap().GetAttributeAccessor("marker-w").setter(image, DUI::AttributeValue(std::int64_t{7}));
+    EXPECT_EQ(static_cast<std::int64_t>(image.GetAttributesMap().GetAttributeAccessor("marker-w").getter(image)), 7);
+}
+
 } // namespace
