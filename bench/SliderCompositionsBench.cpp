@@ -1,6 +1,7 @@
 // Creating every slider composition: one element per view and feature set, built through the
 // interface builder over a parameter store, as the editor builds them.
 #include "ParamBindingTestSupport.h"
+#include "builder/ParamStoreBuilder.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
@@ -30,34 +31,6 @@ juce::ScopedJuceInitialiser_GUI& CompositionsToolkit()
     static auto* const toolkit = new juce::ScopedJuceInitialiser_GUI;
     return *toolkit;
 }
-
-class StoreBuilder : public DUI::UIBuilder
-{
-public:
-    StoreBuilder(UiTest::ParamStore& store, DUI::SmartComponent* root)
-        : UIBuilder(nullptr, nullptr, root, DUI::SShared::Host::Editor), mStore(store)
-    {
-    }
-    std::unique_ptr<DUI::IParameterController> CreateParameterController(std::uint32_t id, DUI::SmartComponent* owner,
-                                                                         DUI::IViewControlled* listener) override
-    {
-        return mStore.CreateParameterController(id, owner, listener);
-    }
-    void RetargetParameterController(DUI::IParameterController* controller, std::uint32_t id) override
-    {
-        mStore.RetargetParameterController(controller, id);
-    }
-    std::uint32_t GetParamIdFromName(std::string_view, std::string_view name, bool&) override
-    {
-        for (const auto& [id, param] : mStore.mParams)
-            if (param.mName == name)
-                return id;
-        return DUI::IViewControlled::kNoParam;
-    }
-
-private:
-    UiTest::ParamStore& mStore;
-};
 
 template <class Tag, class... Mixins>
 std::string_view TagOf(S::FeatureSet<Tag, Mixins...>)
@@ -131,7 +104,7 @@ void BM_CreateAllSliderCompositions(benchmark::State& state)
         state.PauseTiming();
         auto root = std::make_unique<DUI::ViewComp>("root");
         root->setSize(1200, 800);
-        auto builder = std::make_unique<StoreBuilder>(store, root.get());
+        auto builder = std::make_unique<UiTest::ParamStoreBuilder>(store, root.get());
         state.ResumeTiming();
         const bool built = builder->BuildUI(file, "", "", false, nullptr);
         state.PauseTiming();
