@@ -357,4 +357,30 @@ TEST_F(SliderCompositionCoverageTest, EachCompositionHasItsOwnSchema)
     EXPECT_EQ(static_cast<std::int64_t>(image.GetAttributesMap().GetAttributeAccessor("marker-w").getter(image)), 7);
 }
 
+// A mixin that needs a titled parameter (or a magnet zone) refuses an element without it, in every
+// view, and only the sets that hold that mixin do; the first such mixin in template order speaks.
+TEST_F(SliderCompositionCoverageTest, RequiredTitlesAreAskedExactlyByTheSetsThatNeedThem)
+{
+    const std::map<std::string, std::string> required{
+        {"WithSecondaryParam", "WithSecondaryParam requires a multiple-param with title \"secondary\""},
+        {"WithHighlightedRegion", "WithHighlightedRegion: Can't find highlighted-region parameter"},
+        {"WithMagnetism", "WithMagnetism: need at least one <zone>"},
+    };
+    for (const ViewRow& view : kViewRows)
+        for (const auto& [type, mixins] : kSetRows)
+        {
+            SCOPED_TRACE(std::string(view.element) + "-" + type);
+            std::string expected;
+            for (const std::string& mixin : mixins)
+                if (const auto it = required.find(mixin); it != required.end() && expected.empty())
+                    expected = it->second;
+            const bool built = BuildRecorded(Element(view.element, type, "s", "", false));
+            EXPECT_EQ(built, expected.empty()) << mStoreBuilder->GetLastError();
+            if (!built)
+            {
+                EXPECT_NE(mStoreBuilder->GetLastError().find(expected), std::string::npos) << mStoreBuilder->GetLastError();
+            }
+        }
+}
+
 } // namespace
