@@ -47,7 +47,10 @@ public:
     // mean as a marker.
     void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour colour, juce::Colour overlay,
                                int paramId) override;
+    // The span from a over the signed length b at a fraction of the track's breadth, clipped to
+    // the track; never shorter than 1 % of it.
     juce::Rectangle<float> SpanRect(float a, float b, float thickness) const;
+    // The marker at value (clamped to 0..1), flush with the track's ends at 0 and 1.
     juce::Rectangle<float> MarkerRect(float value) const;
     // A highlighted range: a band along the track's inner edge (the left or the bottom third),
     // end marks across the track.
