@@ -49,6 +49,7 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
@@ -411,7 +412,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
-    {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
+    {TagHash("opengl_knob"), &Widgets::Sliders::OpenGLSlider::CreateFromTag}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ

@@ -23,6 +23,7 @@
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
 #include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderComposer.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -145,6 +146,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"led", typeid(Norvane::JuceNorvaneLib::Widgets::Led)},
     {"custom-shaped-component", typeid(Norvane::JuceNorvaneLib::Widgets::CustomShapedComponent)},
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
+    {"opengl_knob", typeid(Norvane::JuceNorvaneLib::Widgets::Sliders::OpenGLSlider)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
