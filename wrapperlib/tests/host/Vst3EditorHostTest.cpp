@@ -351,6 +351,86 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     CloseEditor();
 }
 
+// On the sequencer page, the line tool drawn over the first row from the top of step 6 to the
+// bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, and one
+// undo (the toolbar's) takes all five back.
+TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTakesBack)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Sequencer");
+    const std::optional<Placed> line = FindInDescription("StepTool_Line");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> from = FindInDescription("Ctl_SORTIE1_PAS6_SEQUENCEUR");
+    const std::optional<Placed> to = FindInDescription("Ctl_SORTIE1_PAS2_SEQUENCEUR");
+    ASSERT_TRUE(tab && line && undo && from && to);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    std::vector<Steinberg::Vst::ParamID> steps;
+    std::vector<double> before;
+    for (int step = 2; step <= 6; ++step)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(
+            Parameter("SORTIE1_PAS" + juce::String(step) + "_SEQUENCEUR"));
+        ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+        steps.push_back(static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
+        before.push_back(controller->getParamNormalized(steps.back()));
+    }
+    ASSERT_TRUE(OpenEditor());
+    const juce::Point<int> origin = mEditor->getScreenPosition();
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    const auto press = [&](juce::Point<int> at, bool down) {
+        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
+    };
+    const auto click = [&](juce::Point<int> at) {
+        press(at, true);
+        press(at, false);
+    };
+    click(origin + tab->bounds.getCentre());
+    click(origin + line->bounds.getCentre());
+    // From the top pixel of step 6 to below the bottom of step 2.
+    const juce::Point<int> start = origin + juce::Point<int>(from->bounds.getCentreX(), from->bounds.getY());
+    const juce::Point<int> end = origin + juce::Point<int>(to->bounds.getCentreX(), to->bounds.getBottom() + 4);
+    press(start, true);
+    for (int move = 1; move <= 12; ++move)
+        step([&] {
+            const juce::Point<int> at = start + (end - start) * move / 12;
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    press(end, false);
+    const std::vector<double> ramp = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const auto values = [&] {
+        std::vector<double> now;
+        for (const Steinberg::Vst::ParamID id : steps)
+            now.push_back(controller->getParamNormalized(id));
+        return now;
+    };
+    const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i] - b[i]) > 1e-6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), ramp); }, 300))
+        << "steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+    {
+        PumpUntil([] { return false; }, 200);
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".sequencer.png");
+    }
+    click(origin + undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
+        << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    controller->release();
+    CloseEditor();
+}
+
 TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
 {
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");

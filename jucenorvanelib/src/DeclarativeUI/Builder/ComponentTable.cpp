@@ -319,7 +319,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("dialog"), CreateDialog},
     {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
-    {TagHash("distortion-screen"), nullptr}, // DistortionScreen
+    {TagHash("distortion-screen"), Widgets::ScreensCreators::Distortion}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
@@ -348,6 +348,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
+    {TagHash("filterscreen_tarsel"), Widgets::ScreensCreators::Tarsel}, // TarselFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
     {TagHash("flex-vertical"), CreateFlexVertical},
@@ -436,7 +437,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
-    {TagHash("reverb-screen"), nullptr}, // ReverbScreen
+    {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), nullptr}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
@@ -529,7 +530,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 234);
+static_assert(kEntries.size() == 235);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");
