@@ -351,9 +351,31 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     CloseEditor();
 }
 
+// The zero crossings of channel 0 over a number of host blocks: the pitch that is playing.
+int CountZeroCrossings(juce::AudioPluginInstance& instance, juce::MidiBuffer& midi, int blocks)
+{
+    juce::AudioBuffer<float> buffer(2, 256);
+    int crossings = 0;
+    float last = 0.0f;
+    for (int block = 0; block < blocks; ++block)
+    {
+        buffer.clear();
+        instance.processBlock(buffer, midi);
+        midi.clear();
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            const float x = buffer.getSample(0, n);
+            crossings += (last < 0.0f) != (x < 0.0f) ? 1 : 0;
+            last = x;
+        }
+    }
+    return crossings;
+}
+
 // On the sequencer page, the line tool drawn over the first row from the top of step 6 to the
-// bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, and one
-// undo (the toolbar's) takes all five back.
+// bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, the
+// sound follows (the first row bends the oscillator that plays, held on step 4), and one undo
+// (the toolbar's) takes all five back.
 TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTakesBack)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Sequencer");
@@ -374,6 +396,23 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
         steps.push_back(static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
         before.push_back(controller->getParamNormalized(steps.back()));
     }
+    // Oscillator 1's sine into amp 1 on the keyboard gate, its pitch bent by the first row, the
+    // sequencer held on step 4 (cable values select source k as k / 159).
+    for (const auto& [name, value] : std::vector<std::pair<juce::String, float>>{
+             {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.75f},
+             {"IN_FM1_OSC1", 105.0f / 159.0f}, {"AMOUNT_FM1_OSC1", 1.0f}, {"SET_PAS4_SEQUENCEUR", 1.0f}})
+    {
+        juce::AudioProcessorParameter* parameter = Parameter(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        parameter->setValue(value);
+    }
+    mInstance->prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+    CountZeroCrossings(*mInstance, midi, 40);
+    const int crossingsBefore = CountZeroCrossings(*mInstance, midi, 40);
+    ASSERT_GT(crossingsBefore, 4) << "the patch plays";
+
     ASSERT_TRUE(OpenEditor());
     const juce::Point<int> origin = mEditor->getScreenPosition();
     const auto step = [&](const std::function<void()>& event) {
@@ -423,10 +462,16 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".sequencer.png");
     }
+    // Step 4 went from the bottom of the row to its middle: the held note rises by octaves.
+    CountZeroCrossings(*mInstance, midi, 20);
+    const int crossingsAfter = CountZeroCrossings(*mInstance, midi, 40);
+    EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
+        << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
     click(origin + undo->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
         << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
         << values()[3] << " " << values()[4];
+    mInstance->releaseResources();
     controller->release();
     CloseEditor();
 }
