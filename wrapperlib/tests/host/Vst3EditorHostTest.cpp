@@ -210,6 +210,20 @@ protected:
         return controller;
     }
 
+    // One input event, served before the next, as a user's hand is slower than the host's loop.
+    void Step(const std::function<void()>& event)
+    {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    }
+    // The pointer moved to a screen position, then the first button pressed or released there.
+    void Press(juce::Point<int> at, bool down)
+    {
+        Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        Step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
+    }
+
     std::string Names()
     {
         juce::StringArray names;
@@ -317,15 +331,8 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     ASSERT_EQ(controller->getParamNormalized(id), 0.0);
     ASSERT_TRUE(OpenEditor());
     const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    const auto press = [&](juce::Point<int> at, bool down) {
-        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
-        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
-    };
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
     const juce::Point<int> tabAt = origin + tab->bounds.getCentre();
     press(tabAt, true);
     press(tabAt, false);
@@ -415,15 +422,8 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
 
     ASSERT_TRUE(OpenEditor());
     const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    const auto press = [&](juce::Point<int> at, bool down) {
-        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
-        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
-    };
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
     const auto click = [&](juce::Point<int> at) {
         press(at, true);
         press(at, false);
