@@ -358,7 +358,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
-    {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
+    {TagHash("grainshapescreen"), Widgets::ScreensCreators::GrainShape}, // GrainShapeScreen
     {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
     {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
     {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
@@ -492,7 +492,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
-    {TagHash("trancegateshapescreen"), nullptr}, // TranceGateShapeScreen
+    {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen
     {TagHash("tuto-list"), nullptr}, // TutoListComponent
     {TagHash("tuto_focus_component"), nullptr}, // TutoFocusComponent
     {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay

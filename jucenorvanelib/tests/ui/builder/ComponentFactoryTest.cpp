@@ -46,6 +46,8 @@
 #include "Widgets/Screens/TarselFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -171,6 +173,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"filterscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselFilterScreen)},
     {"distortion-screen", typeid(Norvane::JuceNorvaneLib::Widgets::DistortionScreen)},
     {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
+    {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
+    {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},

@@ -442,6 +442,10 @@ const std::string kFilterScreenGallery = R"(
       param="Resonance"/>
   <reverb-screen title="reverb" x="270" y="515" w="250" h="80" color="ff40c0ff"><multiple_params param="Resonance"/>
       <multiple_params param="ResonanceCont"/></reverb-screen>
+  <grainshapescreen title="grain" x="530" y="515" w="120" h="80" fg-color="ffc0ff40" shape-order="4">
+      <multiple_params title="env-param" param="Resonance"/></grainshapescreen>
+  <trancegateshapescreen title="trancegate" x="660" y="515" w="120" h="80" fg-color="ffff60c0" shape-order="3">
+      <multiple_params title="env-param" param="Resonance"/></trancegateshapescreen>
 )";
 
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)

@@ -9,10 +9,12 @@
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 
@@ -356,6 +358,8 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_tarsel", typeid(TarselFilterScreen)},
     {"distortion-screen", typeid(DistortionScreen)},
     {"reverb-screen", typeid(ReverbScreen)},
+    {"grainshapescreen", typeid(GrainShapeScreen)},
+    {"trancegateshapescreen", typeid(TranceGateShapeScreen)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -375,7 +379,9 @@ const std::string kScreenSequencerFamily = R"(
         <filterscreen_tarsel title="t_filterscreen_tarsel" x="400" y="240" w="50" h="50"/>
         <distortion-screen title="t_distortion-screen" x="460" y="0" w="50" h="50" param="Step1"/>
         <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
-          <multiple_params param="Step2"/></reverb-screen>)"
+          <multiple_params param="Step2"/></reverb-screen>
+        <grainshapescreen title="t_grainshapescreen" x="460" y="120" w="50" h="50"/>
+        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
           <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>
