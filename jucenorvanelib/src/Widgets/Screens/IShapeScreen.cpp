@@ -6,6 +6,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
+#include "Widgets/Screens/ScreenPass.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CException.h>
@@ -168,8 +169,7 @@ void IShapeScreen::Rebuild()
 
 bool IShapeScreen::HasOpenGLPass() const
 {
-    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    return context != nullptr && context->mGLContext != nullptr;
+    return ScreenPass::HasOpenGLPass(*this);
 }
 
 juce::Colour IShapeScreen::FillColour()
@@ -212,15 +212,7 @@ void IShapeScreen::RenderOpenGLWithinParentContext()
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const juce::Colour c = FillColour();
-    GetRenderContext()->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+    ScreenPass::Begin(*this, w, h);
     if (!mFillPolygon.empty())
     {
         const float top = mBaseline + mAmplitude;
@@ -240,8 +232,7 @@ void IShapeScreen::RenderOpenGLWithinParentContext()
     glVertexPointer(2, GL_FLOAT, 0, mOutlineStrip.data());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mOutlineStrip.size() / 2));
     glDisableClientState(GL_VERTEX_ARRAY);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    ScreenPass::End();
 }
 
 void IShapeScreen::mouseDown(const juce::MouseEvent& e)
