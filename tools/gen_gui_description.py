@@ -18,6 +18,14 @@ that is shortest so far. A knob whose range is centred on zero draws its value a
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
 
+SCREENS. Each filter panel shows its filter's response as the engine computes it (type, cutoff,
+resonance, gain; drawn for the multimode model only, the other models being no biquad), and can be
+dragged as the cutoff (across) and the resonance (up and down). The filter bank's panel shows its
+fourteen bands as bars, the gains signed about 0 dB, the Qs from the bottom. The sequencer's panel
+edits its three rows as step sequencers (one bar per step, drawn with the draw, line and erase
+tools of the buttons under them); the playing step is the lit one of the engine's step lights. The
+rows' values have no other control.
+
 PATCH. The last page is the patch as cables: one cable manager ("Patch") over every cable input,
 with an output jack per patch source ("Patch Out k" for source k, coloured by family) and an input
 jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
@@ -236,6 +244,7 @@ def pack_page(sections, modules):
             if name not in modules:
                 sys.exit("no parameters of the module %r" % name)
             cells, height = panel_layout(modules[name], columns)
+            height += extra_panel_height(name)
             column = min(range(count), key=lambda i: heights[i])
             placed.append((name, left + column * (width + GAP), heights[column], width, height, cells))
             heights[column] += height + GAP
@@ -285,6 +294,7 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent):
     lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11, "l")
     for control, cx, cy, cw in cells:
         lines += control_lines(control, cx, cy, cw, stand_in, inner)
+    lines += extra_panel_lines(module, w, h - extra_panel_height(module), stand_in, inner)
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -302,6 +312,7 @@ def toolbar_lines(modules, stand_in, indent):
                                                          ("x", x), ("y", 18), ("w", width), ("h", 28),
                                                          ("text", page), ("predefined-style", "Tab")]))
         x += width + 6
+    lines += undo_lines(x + 12, inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
     lines += output_view_lines(x, WIDTH - MARGIN - len(controls) * KNOB_W, inner)
     x = WIDTH - MARGIN - len(controls) * KNOB_W
@@ -516,6 +527,152 @@ def envelopes_page_lines(path, indent):
     return lines
 
 
+# ---- screens, bars and step rows inside module panels ----
+
+# The filters drawn on their panels: (module, parameter suffix).
+FILTER_SCREENS = {"Filter %d" % i: "FILTRE%d" % i for i in (1, 2, 3)}
+FILTER_SCREEN_H = 92
+SCREEN_COLOUR = "FF1E2227"
+FILTER_BANK = "Filter Bank"
+FILTER_BANK_BANDS = 14
+HISTOGRAM_H = 64
+# The sequencer's rows: three rows of eight steps, their values -12..12 semitones.
+SEQUENCER = "Sequencer"
+SEQUENCER_ROWS = 3
+SEQUENCER_STEPS = 8
+STEP_ROW_H = 64
+STEP_ROW_LABEL_H = 13
+STEP_TOOLS = [("Draw", 0), ("Line", 1), ("Erase", 2)]
+STEP_TOOL_H = 20
+
+
+def undo_lines(x, indent):
+    """Undo and redo of the instrument's history (a stroke over the steps is one step of it); the
+    history list's button stays hidden, the editor having no list to show."""
+    inner = indent + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("y", 0), ("w", 60), ("h", 28)]
+    return [indent + "<undosystemdisplay%s>" % attributes([("title", "UndoHistory"), ("x", x), ("y", 18),
+                                                          ("w", 130), ("h", 28)]),
+            inner + "<button%s/>" % attributes([("title", "Undo"), ("x", 0), ("text", "Undo")] + button),
+            inner + "<button%s/>" % attributes([("title", "Redo"), ("x", 66), ("text", "Redo")] + button),
+            inner + "<button%s/>" % attributes([("title", "ShowHistory"), ("x", 0), ("y", 0), ("w", 1), ("h", 1),
+                                                ("hide", 1)]),
+            indent + "</undosystemdisplay>"]
+
+
+def sequencer_row_param(row, step):
+    return "SORTIE%d_PAS%d_SEQUENCEUR" % (row, step)
+
+
+def without_sequencer_rows(modules):
+    """The modules without the rows' step values, which the sequencer's panel edits."""
+    rows = {sequencer_row_param(r, s) for r in range(1, SEQUENCER_ROWS + 1) for s in range(1, SEQUENCER_STEPS + 1)}
+    found = {c[0] for controls in modules.values() for c in controls if c[0] in rows}
+    if found != rows:
+        sys.exit("the sequencer's rows lack %s" % ", ".join(sorted(rows - found)))
+    displays = {c[0]: c[1] for controls in modules.values() for c in controls if c[0] in rows}
+    SEQUENCER_DISPLAYS.update(displays)
+    return {module: [c for c in controls if c[0] not in rows] for module, controls in modules.items()}
+
+
+SEQUENCER_DISPLAYS = {}
+
+
+def extra_panel_height(module):
+    if module in FILTER_SCREENS:
+        return FILTER_SCREEN_H + 6
+    if module == FILTER_BANK:
+        return 2 * (STEP_ROW_LABEL_H + HISTOGRAM_H) + 8
+    if module == SEQUENCER:
+        return SEQUENCER_ROWS * (STEP_ROW_LABEL_H + STEP_ROW_H + 4) + STEP_TOOL_H + 8
+    return 0
+
+
+def extra_panel_lines(module, w, top, stand_in, indent):
+    """What a panel shows under its controls: a filter's screen, the bank's bars, the step rows."""
+    if stand_in:
+        return []
+    if module in FILTER_SCREENS:
+        return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent)
+    if module == FILTER_BANK:
+        return filter_bank_lines(w, top, indent)
+    if module == SEQUENCER:
+        return sequencer_row_lines(w, top, indent)
+    return []
+
+
+def params_lines(pairs, indent):
+    return [indent + "<multiple_params%s/>" % attributes(([("title", title)] if title else []) + [("param", param)])
+            for title, param in pairs]
+
+
+def filter_screen_lines(module, suffix, w, top, indent):
+    ident = module.replace(" ", "_")
+    roles = [("Cutoff", "FREQ_"), ("Cutoff_Cont", "FREQ_"), ("Resonance", "RES_"), ("Resonance_Cont", "RES_"),
+             ("Model", "SELECT_"), ("Type", "TYPE_"), ("Gain", "GAIN_")]
+    lines = [indent + "<filterscreen_tarsel%s>" % attributes([
+        ("title", "FilterScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD),
+        ("h", FILTER_SCREEN_H), ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36),
+        ("dB-scale-max", 30), ("line-thickness", 3), ("pretty-alpha-amount", 0.35)])]
+    lines += params_lines([(role, prefix + suffix) for role, prefix in roles], indent + "\t")
+    return lines + [indent + "</filterscreen_tarsel>"]
+
+
+def filter_bank_lines(w, top, indent):
+    lines = []
+    for i, (title, prefix, signed) in enumerate((("GAINS", "RES_GAIN_BANDE", 1), ("Q", "RES_QUAL_BANDE", 0))):
+        y = top + i * (STEP_ROW_LABEL_H + HISTOGRAM_H + 4)
+        lines += label_lines("FilterBankTitle_" + title, title, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
+                             LABEL_COLOUR, LABEL_FONT, "l")
+        lines.append(indent + "<histogram%s>" % attributes([
+            ("title", "FilterBank_" + ("Gains" if signed else "Q")), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H),
+            ("w", w - 2 * PANEL_PAD), ("h", HISTOGRAM_H), ("bars-count", FILTER_BANK_BANDS), ("signed", signed),
+            ("fg-color", ACCENT), ("bg-color", SCREEN_COLOUR)]))
+        lines += params_lines([(None, "%s%d" % (prefix, b)) for b in range(1, FILTER_BANK_BANDS + 1)], indent + "\t")
+        lines.append(indent + "</histogram>")
+    return lines
+
+
+def sequencer_row_lines(w, top, indent):
+    inner = indent + "\t"
+    width = w - 2 * PANEL_PAD
+    pitch = width // SEQUENCER_STEPS
+    lines = []
+    for row in range(1, SEQUENCER_ROWS + 1):
+        y = top + (row - 1) * (STEP_ROW_LABEL_H + STEP_ROW_H + 4)
+        lines += label_lines("StepRowTitle_%d" % row, "ROW %d" % row, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
+                             LABEL_COLOUR, LABEL_FONT, "l")
+        lines.append(indent + "<step-sequencer%s>" % attributes([
+            ("title", "StepRow_%d" % row), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H), ("w", width),
+            ("h", STEP_ROW_H), ("max-step", SEQUENCER_STEPS), ("min-step", SEQUENCER_STEPS), ("link", 0),
+            ("accent", 0), ("position-lights", 1), ("reset-value", 0.5), ("current-color", TITLE_COLOUR),
+            ("axis-color", LABEL_COLOUR), ("grid-color", "FF3A4048"), ("bg-color", SCREEN_COLOUR)]))
+        # Length, position and the two grids have no parameter; the lights give the position.
+        lines += params_lines([(None, "-1")] * 4, inner)
+        lines += params_lines([(None, "LED_SEQ_STEP%d" % s) for s in range(1, SEQUENCER_STEPS + 1)], inner)
+        for step in range(1, SEQUENCER_STEPS + 1):
+            name = sequencer_row_param(row, step)
+            lines.append(inner + "<fader%s/>" % attributes([
+                ("title", "Ctl_" + name), ("param", name), ("style", "kVerticalBar"), ("x", (step - 1) * pitch),
+                ("y", 0), ("w", pitch - 4), ("h", STEP_ROW_H), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+                ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]))
+        lines.append(indent + "</step-sequencer>")
+    y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + STEP_ROW_H + 4) + 2
+    for i, (tool, _) in enumerate(STEP_TOOLS):
+        lines.append(indent + "<button%s/>" % attributes([
+            ("title", "StepTool_" + tool), ("x", PANEL_PAD + i * 70), ("y", y), ("w", 64), ("h", STEP_TOOL_H),
+            ("text", tool), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]))
+    return lines
+
+
+def sequencer_tool_connections(indent):
+    """Each tool button selects its tool on every row."""
+    return [indent + "<connect%s/>" % attributes([("src", "StepTool_" + tool), ("signal", "MouseUpVoid"),
+                                                  ("slot", "SelectCurrentTool(%d)" % number),
+                                                  ("dest", "StepRow_%d" % row)])
+            for tool, number in STEP_TOOLS for row in range(1, SEQUENCER_ROWS + 1)]
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
     paths = [a for a in argv if not a.startswith("--")]
@@ -525,6 +682,7 @@ def main(argv):
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
 
     sizes, modules = read_parameters(source)
+    modules = without_sequencer_rows(modules)
     placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
     missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
     if missing:
@@ -577,7 +735,9 @@ def main(argv):
     for page in page_names():
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
-    lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>", "\t</actions>", "</rootnode>"]
+    lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
+    lines += sequencer_tool_connections("\t\t")
+    lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")
     counts = {}

@@ -213,6 +213,20 @@ protected:
         return controller;
     }
 
+    // One input event, served before the next, as a user's hand is slower than the host's loop.
+    void Step(const std::function<void()>& event)
+    {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    }
+    // The pointer moved to a screen position, then the first button pressed or released there.
+    void Press(juce::Point<int> at, bool down)
+    {
+        Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        Step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
+    }
+
     std::string Names()
     {
         juce::StringArray names;
@@ -320,15 +334,8 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     ASSERT_EQ(controller->getParamNormalized(id), 0.0);
     ASSERT_TRUE(OpenEditor());
     const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    const auto press = [&](juce::Point<int> at, bool down) {
-        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
-        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
-    };
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
     const juce::Point<int> tabAt = origin + tab->bounds.getCentre();
     press(tabAt, true);
     press(tabAt, false);
@@ -350,6 +357,124 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".patch.png");
     }
+    controller->release();
+    CloseEditor();
+}
+
+// The zero crossings of channel 0 over a number of host blocks: the pitch that is playing.
+int CountZeroCrossings(juce::AudioPluginInstance& instance, juce::MidiBuffer& midi, int blocks)
+{
+    juce::AudioBuffer<float> buffer(2, 256);
+    int crossings = 0;
+    float last = 0.0f;
+    for (int block = 0; block < blocks; ++block)
+    {
+        buffer.clear();
+        instance.processBlock(buffer, midi);
+        midi.clear();
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            const float x = buffer.getSample(0, n);
+            crossings += (last < 0.0f) != (x < 0.0f) ? 1 : 0;
+            last = x;
+        }
+    }
+    return crossings;
+}
+
+// On the sequencer page, the line tool drawn over the first row from the top of step 6 to the
+// bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, the
+// sound follows (the first row bends the oscillator that plays, held on step 4), and one undo
+// (the toolbar's) takes all five back.
+TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTakesBack)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Sequencer");
+    const std::optional<Placed> line = FindInDescription("StepTool_Line");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> from = FindInDescription("Ctl_SORTIE1_PAS6_SEQUENCEUR");
+    const std::optional<Placed> to = FindInDescription("Ctl_SORTIE1_PAS2_SEQUENCEUR");
+    ASSERT_TRUE(tab && line && undo && from && to);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    std::vector<Steinberg::Vst::ParamID> steps;
+    std::vector<double> before;
+    for (int step = 2; step <= 6; ++step)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(
+            Parameter("SORTIE1_PAS" + juce::String(step) + "_SEQUENCEUR"));
+        ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+        steps.push_back(static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
+        before.push_back(controller->getParamNormalized(steps.back()));
+    }
+    // Oscillator 1's sine into amp 1 on the keyboard gate, its pitch bent by the first row, the
+    // sequencer held on step 4 (cable values select source k as k / 159).
+    for (const auto& [name, value] : std::vector<std::pair<juce::String, float>>{
+             {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.75f},
+             {"IN_FM1_OSC1", 105.0f / 159.0f}, {"AMOUNT_FM1_OSC1", 1.0f}, {"SET_PAS4_SEQUENCEUR", 1.0f}})
+    {
+        juce::AudioProcessorParameter* parameter = Parameter(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        parameter->setValue(value);
+    }
+    mInstance->prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+    CountZeroCrossings(*mInstance, midi, 40);
+    const int crossingsBefore = CountZeroCrossings(*mInstance, midi, 40);
+    ASSERT_GT(crossingsBefore, 4) << "the patch plays";
+
+    ASSERT_TRUE(OpenEditor());
+    const juce::Point<int> origin = mEditor->getScreenPosition();
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
+    const auto click = [&](juce::Point<int> at) {
+        press(at, true);
+        press(at, false);
+    };
+    click(origin + tab->bounds.getCentre());
+    click(origin + line->bounds.getCentre());
+    // From the top pixel of step 6 to below the bottom of step 2.
+    const juce::Point<int> start = origin + juce::Point<int>(from->bounds.getCentreX(), from->bounds.getY());
+    const juce::Point<int> end = origin + juce::Point<int>(to->bounds.getCentreX(), to->bounds.getBottom() + 4);
+    press(start, true);
+    for (int move = 1; move <= 12; ++move)
+        step([&] {
+            const juce::Point<int> at = start + (end - start) * move / 12;
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    press(end, false);
+    const std::vector<double> ramp = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const auto values = [&] {
+        std::vector<double> now;
+        for (const Steinberg::Vst::ParamID id : steps)
+            now.push_back(controller->getParamNormalized(id));
+        return now;
+    };
+    const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i] - b[i]) > 1e-6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), ramp); }, 300))
+        << "steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+    {
+        PumpUntil([] { return false; }, 200);
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".sequencer.png");
+    }
+    // Step 4 went from the bottom of the row to its middle: the held note rises by octaves.
+    CountZeroCrossings(*mInstance, midi, 20);
+    const int crossingsAfter = CountZeroCrossings(*mInstance, midi, 40);
+    EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
+        << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
+    click(origin + undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
+        << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    mInstance->releaseResources();
     controller->release();
     CloseEditor();
 }

@@ -320,7 +320,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("dialog"), CreateDialog},
     {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
-    {TagHash("distortion-screen"), nullptr}, // DistortionScreen
+    {TagHash("distortion-screen"), Widgets::ScreensCreators::Distortion}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
@@ -349,6 +349,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
+    {TagHash("filterscreen_tarsel"), Widgets::ScreensCreators::Tarsel}, // TarselFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
     {TagHash("flex-vertical"), CreateFlexVertical},
@@ -358,7 +359,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
-    {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
+    {TagHash("grainshapescreen"), Widgets::ScreensCreators::GrainShape}, // GrainShapeScreen
     {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
     {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
     {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
@@ -437,7 +438,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
-    {TagHash("reverb-screen"), nullptr}, // ReverbScreen
+    {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), nullptr}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
@@ -492,7 +493,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
-    {TagHash("trancegateshapescreen"), nullptr}, // TranceGateShapeScreen
+    {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen
     {TagHash("tuto-list"), nullptr}, // TutoListComponent
     {TagHash("tuto_focus_component"), nullptr}, // TutoFocusComponent
     {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay
@@ -530,7 +531,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 234);
+static_assert(kEntries.size() == 235);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

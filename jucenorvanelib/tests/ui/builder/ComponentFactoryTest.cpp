@@ -45,6 +45,11 @@
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
+#include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/DistortionScreen.h"
+#include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -90,7 +95,7 @@ const std::vector<std::string> kAllTags = {
     "effect-pedals", "eight-positions-keyboard", "env-follower-visualizer", "envelopeeditor", "envelopemixer",
     "eq_spectrum", "fader", "feedbacktracer", "file_navigator", "filedroptarget", "filterscreen_cluster",
     "filterscreen_comb", "filterscreen_dravel", "filterscreen_formant", "filterscreen_lofi",
-    "filterscreen_multimode", "filterscreen_phaser", "filterscreen_surgeon", "filterscreen_tessan",
+    "filterscreen_multimode", "filterscreen_phaser", "filterscreen_surgeon", "filterscreen_tarsel", "filterscreen_tessan",
     "flex-horizontal", "flex-vertical", "freepianoroll", "freepianoroll-rangedisplay", "freevelocityroll",
     "glanimatedimage", "glower", "graduation", "grainshapescreen", "highlight_overlay", "highlightcontainer",
     "highlightmenu", "histogram", "hoverable_knob", "ibutton", "icon-button", "icon-buttoncontrolled",
@@ -169,6 +174,11 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"filterscreen_dravel", typeid(Norvane::JuceNorvaneLib::Widgets::DravelFilterScreen)},
     {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
     {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
+    {"filterscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselFilterScreen)},
+    {"distortion-screen", typeid(Norvane::JuceNorvaneLib::Widgets::DistortionScreen)},
+    {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
+    {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
+    {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -238,6 +248,8 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"progressbar-popup", "Popup title must have the format"},
     {"combobox-popup", "Popup title must have the format"},
     {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
+    {"distortion-screen", "t: a distortion screen needs its drive parameter"},
+    {"reverb-screen", "t: a reverb screen needs its size and opacity parameters"},
     {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
@@ -299,8 +311,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 234u);
-    EXPECT_EQ(ComponentEntries().size(), 234u);
+    ASSERT_EQ(kAllTags.size(), 235u);
+    EXPECT_EQ(ComponentEntries().size(), 235u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.
