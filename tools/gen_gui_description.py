@@ -7,7 +7,8 @@ INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui
 committed; rerun the script whenever the host parameters change, and commit both.
 
 LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the four macros and the
-master level and tuning as knobs) over pages of module panels, one page shown at a time (a tabbed
+master level and tuning as knobs, and between them a scope and a spectrum of the instrument's
+own output, read through the output stream parameters of Tarsel3.xml's internal node) over pages of module panels, one page shown at a time (a tabbed
 group of the description's actions switches them). Each engine module (the parameters' "group_name":
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
 under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
@@ -324,12 +325,45 @@ def toolbar_lines(modules, stand_in, indent):
                                                          ("text", page), ("predefined-style", "Tab")]))
         x += width + 6
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
+    lines += output_view_lines(x, WIDTH - MARGIN - len(controls) * KNOB_W, inner)
     x = WIDTH - MARGIN - len(controls) * KNOB_W
     for control in controls:
         lines += control_lines(control, x, 4, KNOB_W, stand_in, inner)
         x += KNOB_W
     lines.append(indent + "</smartcomponent>")
     return lines
+
+
+# The instrument's own output, shown in the toolbar between the page tabs and the knobs: a scope
+# and a spectrum of the left channel, read through the stream parameters of the output tap.
+OUTPUT_VIEW_W = 104
+OUTPUT_VIEW_H = TOOLBAR_H - 8
+OUTPUT_STREAM = "OutputStreamLeft"
+SCOPE_FREQUENCIES = "ScopeFrequencies"
+OUTPUT_VIEW_COLOUR = "FF101215"
+
+
+def output_view_lines(left, right, indent):
+    """The output scope ("OutputScope") and spectrum ("OutputSpectrum"), side by side and centred
+    in the toolbar's free space from left to right."""
+    needed = 2 * OUTPUT_VIEW_W + 3 * GAP
+    if right - left < needed:
+        sys.exit("the toolbar has %d px for the output views, %d needed" % (right - left, needed))
+    x = left + (right - left - needed) // 2 + GAP
+    view = [("y", 4), ("w", OUTPUT_VIEW_W), ("h", OUTPUT_VIEW_H), ("bg-color", OUTPUT_VIEW_COLOUR)]
+    # The scope's text lines would cover a trace this small: they are drawn transparent.
+    scope = [("title", "OutputScope"), ("x", x)] + view + [("text-color", "00000000")]
+    spectrum = [("title", "OutputSpectrum"), ("x", x + OUTPUT_VIEW_W + GAP)] + view + [
+        ("param", OUTPUT_STREAM), ("display-mode", "plain-curve"), ("spectrum-color", ACCENT),
+        ("spectrum-outline-color", ACCENT), ("spectrum-curve-thickness", 1.5), ("min-frequency", 20),
+        ("max-frequency", 20000), ("min-db", -96), ("max-db", 0), ("db-lines-interval", 24),
+        ("grid-color", "FF22262C"), ("grid-highlight-color", "FF333A42"), ("display-frequency-labels", 0),
+        ("display-amplitude-labels", 0)]
+    return [indent + "<oscilloscope%s>" % attributes(scope),
+            indent + "\t<multiple_params%s/>" % attributes([("param", OUTPUT_STREAM)]),
+            indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_FREQUENCIES)]),
+            indent + "</oscilloscope>",
+            indent + "<spectrum%s/>" % attributes(spectrum)]
 
 
 def status_lines(indent):

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -648,6 +651,137 @@ TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentM
     const long afterLast = TestSupport::ResidentMegabytes();
     EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+}
+
+// What the toolbar's output views draw, read off the screen: the scope's trace pixels away from
+// its middle line, and per column of the spectrum the height of its curve above the bottom.
+struct OutputPicture
+{
+    int mTraceOffMiddle = 0;
+    std::vector<int> mCurveHeights;
+
+    int HighestColumn() const
+    {
+        return static_cast<int>(std::max_element(mCurveHeights.begin(), mCurveHeights.end()) - mCurveHeights.begin());
+    }
+    int Highest() const { return mCurveHeights.empty() ? 0 : mCurveHeights[static_cast<std::size_t>(HighestColumn())]; }
+};
+
+OutputPicture ReadOutputViews(Display* display, Window window, juce::Rectangle<int> scope, juce::Rectangle<int> spectrum)
+{
+    OutputPicture picture;
+    const auto channels = [](unsigned long pixel) {
+        return std::array<int, 3>{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                                  static_cast<int>(pixel & 0xff)};
+    };
+    XSync(display, False);
+    if (XImage* image = XGetImage(display, window, scope.getX(), scope.getY(), static_cast<unsigned>(scope.getWidth()),
+                                  static_cast<unsigned>(scope.getHeight()), AllPlanes, ZPixmap))
+    {
+        // The trace is green (0xFF21DD98); the middle line of silence lies at half the height.
+        const int middle = scope.getHeight() / 2;
+        for (int y = 0; y < scope.getHeight(); ++y)
+            for (int x = 0; x < scope.getWidth(); ++x)
+            {
+                const auto [r, g, b] = channels(XGetPixel(image, x, y));
+                if (g > 120 && g > r + 60 && std::abs(y - middle) > 3)
+                    ++picture.mTraceOffMiddle;
+            }
+        XDestroyImage(image);
+    }
+    if (XImage* image = XGetImage(display, window, spectrum.getX(), spectrum.getY(),
+                                  static_cast<unsigned>(spectrum.getWidth()), static_cast<unsigned>(spectrum.getHeight()),
+                                  AllPlanes, ZPixmap))
+    {
+        // The curve is the accent blue (0xFF4FC3F7); the grid and background are dark greys.
+        for (int x = 0; x < spectrum.getWidth(); ++x)
+        {
+            int height = 0;
+            for (int y = 0; y < spectrum.getHeight() && height == 0; ++y)
+            {
+                const auto [r, g, b] = channels(XGetPixel(image, x, y));
+                if (b > 140 && b > r + 60)
+                    height = spectrum.getHeight() - y;
+            }
+            picture.mCurveHeights.push_back(height);
+        }
+        XDestroyImage(image);
+    }
+    return picture;
+}
+
+// The toolbar's scope and spectrum show the instrument's own output as the host renders it: a
+// flat scope and no spectrum while nothing plays, a waveform off the middle line and a spectrum
+// peaking at the note's frequency while an A4 sine is held; with either renderer.
+TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
+{
+    const std::optional<Placed> scope = FindInDescription("OutputScope");
+    const std::optional<Placed> spectrum = FindInDescription("OutputSpectrum");
+    ASSERT_TRUE(scope.has_value() && spectrum.has_value());
+    EXPECT_EQ(scope->tag, "oscilloscope");
+    EXPECT_EQ(spectrum->tag, "spectrum");
+    // The curve's x of 440 Hz on the spectrum's axis (logarithmic from 20 Hz to 20 kHz).
+    const int expectedColumn = static_cast<int>(std::lround(spectrum->bounds.getWidth() * std::log(440.0 / 20.0) /
+                                                            std::log(1000.0)));
+    for (const char* renderer : {"software", "opengl"})
+    {
+        SCOPED_TRACE(renderer);
+        mEditor.reset();
+        mInstance.reset();
+        Drain();
+        setenv("NORVANE_RENDERER", renderer, 1);
+        LoadInstance();
+        unsetenv("NORVANE_RENDERER");
+        ASSERT_NE(mInstance, nullptr);
+        constexpr int kBlock = 256;
+        mInstance->prepareToPlay(48000.0, kBlock);
+        // Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+        Parameter("INPUT_VCA1")->setValue(3.0f / 159.0f);
+        Parameter("IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+        Parameter("VOLUME_VCA1")->setValue(0.75f);
+        ASSERT_TRUE(OpenEditor());
+        const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+        // Renders one block and serves what the editor's timers and painting asked for meanwhile.
+        const auto renderAndServe = [&] {
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            midi.clear();
+            peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
+            Drain();
+            return ReadOutputViews(mDisplay, window, scope->bounds, spectrum->bounds);
+        };
+        // Silence for long enough that both views have read and painted it (their timers tick every
+        // 10 and 20 ms; rendering here runs faster than real time, so serve for a while).
+        OutputPicture silent;
+        const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        while (std::chrono::steady_clock::now() < quietUntil)
+            silent = renderAndServe();
+        EXPECT_LT(peak, 1e-4f);
+        EXPECT_EQ(silent.mTraceOffMiddle, 0);
+        EXPECT_EQ(silent.Highest(), 0) << "a spectrum curve stands in silence at column " << silent.HighestColumn();
+
+        midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+        OutputPicture playing;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto shows = [&] {
+            return playing.mTraceOffMiddle > 20 && playing.Highest() > spectrum->bounds.getHeight() / 2 &&
+                   std::abs(playing.HighestColumn() - expectedColumn) <= 3;
+        };
+        while (!shows() && std::chrono::steady_clock::now() < giveUp)
+            playing = renderAndServe();
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_GT(playing.mTraceOffMiddle, 20);
+        EXPECT_GT(playing.Highest(), spectrum->bounds.getHeight() / 2);
+        EXPECT_NEAR(playing.HighestColumn(), expectedColumn, 3);
+        if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+            SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(),
+                           std::string(path) + ".output-" + renderer + ".png");
+        CloseEditor();
+        mInstance->releaseResources();
+    }
 }
 
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)

@@ -49,6 +49,7 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
@@ -298,7 +299,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
     {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
     {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
-    {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
+    {TagHash("circular-bands-view"), Widgets::VisualizersCreators::CircularBandsViewer}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
     {TagHash("codebox"), CreateCodeBox},
@@ -317,7 +318,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
-    {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
+    {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), nullptr}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
@@ -337,7 +338,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
-    {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
+    {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
@@ -411,7 +412,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
-    {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
+    {TagHash("opengl_knob"), &Widgets::Sliders::OpenGLSlider::CreateFromTag}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
@@ -446,7 +447,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
-    {TagHash("sampleviewer"), nullptr}, // SampleViewer
+    {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
@@ -517,7 +518,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
     {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
     {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
-    {TagHash("zoomruler"), nullptr}, // ZoomRuler
+    {TagHash("zoomruler"), Widgets::VisualizersCreators::ZoomRuler}, // ZoomRuler
 });
 
 constexpr auto Sorted()

@@ -23,6 +23,7 @@
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
 #include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderComposer.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -35,6 +36,7 @@
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
@@ -144,6 +146,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"led", typeid(Norvane::JuceNorvaneLib::Widgets::Led)},
     {"custom-shaped-component", typeid(Norvane::JuceNorvaneLib::Widgets::CustomShapedComponent)},
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
+    {"opengl_knob", typeid(Norvane::JuceNorvaneLib::Widgets::Sliders::OpenGLSlider)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
@@ -153,6 +156,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
     {"waveformdisplay", typeid(Norvane::JuceNorvaneLib::Widgets::WaveformDisplay)},
+    {"zoomruler", typeid(Norvane::JuceNorvaneLib::Widgets::ZoomRuler)},
     {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
     {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
     {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
@@ -249,6 +253,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"spectrum", "t: Stream parameter ID is mandatory."},
     {"streamfeedbacktracer", "t: You must specify at least one stream"},
     {"voicemodulator", "t: a voice indicator needs its parameters"},
+    {"feedbacktracer", "t: a feedback tracer needs the data parameter it shows"},
+    {"sampleviewer", "t : a sample view needs a \"memory-index\""},
+    {"discretesampleviewer", "t : a sample view needs a \"memory-index\""},
+    {"circular-bands-view", "t: You must have at least 4 bands"},
     {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
     {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
     {"param-label", "Attribute (min-val) required not defined"},

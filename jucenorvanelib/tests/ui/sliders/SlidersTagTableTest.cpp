@@ -20,9 +20,14 @@ using namespace SlidersTest;
 class SlidersTagTableTest : public BuildFixture
 {
 protected:
-    // What a view needs besides its parameter: the image knob its centre picture.
+    // What a view needs besides its parameter: the image knob its centre picture, the strip views
+    // their strip.
     std::string ViewAttributes(const std::string& view) const
     {
+        if (view == "imageslider" || view == "imagetextslider")
+            return R"( image=")"
+                   + mFolder.Write("strip_13.nstr", ImageTest::Strip(std::vector<std::string>(13, ImageTest::Png(4, 4))))
+                   + R"(")";
         if (view != "softimageknob")
             return "";
         return R"( center-image=")" + mFolder.Write("centre.png", ImageTest::Png(8, 8)) + R"(")";
@@ -148,7 +153,8 @@ TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
 // the schema's read-only "type" say which composition it is, one class per pair.
 TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
 {
-    const std::vector<std::string> views{"slider", "softknob", "softbar", "softimageknob", "slidingknob", "textslider", "curveslopeslider"};
+    const std::vector<std::string> views{"slider",     "softknob",         "softbar",     "softimageknob",  "slidingknob",
+                                         "textslider", "curveslopeslider", "imageslider", "imagetextslider"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
