@@ -75,9 +75,13 @@ std::string WriteSliderDescription(std::size_t& count)
                                       : v == "softimageknob"                      ? R"( center-image="centre.png")"
                                                                                   : "";
             text += "<" + v + image + " title=\"" + v + "-" + type + "\" type=\"" + type
-                    + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
+                    + R"(" param="Amount" fader-size="8" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
                       R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/>)"
-                      R"(<multiple_params param="Region" title="highlighted-region"/></)"
+                      R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                      // The bounds, flags and terms the linked-parameter sets need.
+                      R"(<multiple_params param="Bound" title="constrain-upper"/><multiple_params param="Flag" title="mouse-down-param"/>)"
+                      R"(<multiple_params param="Flag" title="Switch"/><multiple_params param="Base" title="sum-base"/>)"
+                      R"(<multiple_params param="Offset" title="sum-offset"/></)"
                     + v + ">";
             ++count;
         }
@@ -97,6 +101,10 @@ void BM_CreateAllSliderCompositions(benchmark::State& state)
     store.mParams[3] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     store.mParams[3].mDataSize = 8;
     store.mParams[3].mData.assign(8, 0);
+    store.mParams[4] = UiTest::NamedParam("Bound", 1.0f, 1.0f);
+    store.mParams[5] = UiTest::NamedParam("Flag", 0.0f, 0.0f);
+    store.mParams[6] = UiTest::NamedParam("Base", 0.0f, 0.0f);
+    store.mParams[7] = UiTest::NamedParam("Offset", 0.5f, 0.5f);
     std::size_t count = 0;
     const std::string file = WriteSliderDescription(count);
     for (auto _ : state)

@@ -14,7 +14,10 @@ group of the description's actions switches them). Each engine module (the param
 under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
 parameters that select a patch source) are lists of the patch sources in the module's panel. A page
 stacks sections; a section packs its panels into columns of one width, each panel into the column
-that is shortest so far. A knob whose range is centred on zero draws its value arc from the top.
+that is shortest so far. The knobs are soft knobs (a value arc on a ring around a centre disc with
+a pointer); a knob whose range is centred on its neutral value (bipolar modulation amounts, coarse
+and fine tune, pan) draws its value arc from the top and holds the value at the centre with a
+magnet, so that the neutral setting is easy to find by hand.
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
 
@@ -34,8 +37,7 @@ pages hides the manager itself, never jacks inside a showing one (which would un
 
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
-the host shows it. The knobs draw the image strips that tools/gen_knob_strip.py writes at build
-time into the bundle's resources ("images/knob/").
+the host shows it.
 
 The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_description.py), the
 last one the size the description is drawn at; "__SIZE__" binds the editor's size to it.
@@ -86,7 +88,14 @@ BUTTON_COLOUR = "FF3A4048"
 BUTTON_ON_COLOUR = "FF2F8FC0"
 ACCENT = "FF4FC3F7"
 
-KNOB_FRAMES = 64
+# The soft knobs' look: a ring of the value around a centre disc with a pointer; Ctrl or the right
+# button drags finely, a double click resets.
+KNOB_LOOK = [("fine-tune", 1), ("bg-color", "FF3A4048"), ("fg-color", ACCENT), ("ring-thickness", 0.22),
+             ("radius", 0.95), ("ring-rounded-corners", 1), ("center-size", 0.62), ("center-color", "FF1E2227"),
+             ("center-hover-color", "FF2A3038"), ("center-value-color", TITLE_COLOUR), ("center-value-width", 0.55),
+             ("center-value-thickness", 0.14), ("rounded-center-value", 1), ("ring-hover-color", "FF8AD8FA")]
+# Children of a style, by its title: the centred knobs' magnet at their neutral value.
+STYLE_CHILDREN = {"CentredKnob": ['<magnet-values norm-values="0.5"/>']}
 
 # The pages, each a list of sections (panel width in cells, modules in order). Modules are the
 # processor description's "group_name" values; every module with a control must be on one page.
@@ -161,6 +170,17 @@ def short_label(label):
     return label
 
 
+# Mapping tables whose middle entry is the neutral value of a centred knob.
+CENTRED_TABLES = {"BipolarAmount", "FineTuneRatio"}
+
+
+def is_centred(param):
+    """Whether a knob's neutral value is the middle of its range: a range symmetric around zero, a
+    centred mapping table or a pan."""
+    return (is_bipolar(param) or param.get("mapping-table") in CENTRED_TABLES
+            or param.get("display_name", "").endswith(" Pan"))
+
+
 def is_bipolar(param):
     low, high = param.get("mapping-min"), param.get("mapping-max")
     try:
@@ -171,7 +191,7 @@ def is_bipolar(param):
 
 def read_parameters(path):
     """(sizes, modules): the "GUI Size" items and, per module in host order, its controls
-    (name, display name, label, kind, bipolar)."""
+    (name, display name, label, kind, centred)."""
     root = ET.parse(path).getroot()
     sizes = None
     for param in root.iter("param"):
@@ -196,7 +216,7 @@ def read_parameters(path):
         display = param.get("display_name")
         label = display[len(module):].strip() if display.startswith(module + " ") else display
         modules.setdefault(module, []).append((param.get("name"), display, short_label(label or display), kind,
-                                               is_bipolar(param)))
+                                               is_centred(param)))
     displays = {p.get("name"): p.get("display_name") for p in root.find("vst").findall("param")}
     for module, name in READOUTS:
         if name not in displays or module not in modules:
@@ -262,7 +282,7 @@ def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL
 
 def control_lines(control, x, y, w, stand_in, indent):
     """A control and its label in a cell at (x, y) of width w."""
-    name, display, label, kind, bipolar = control
+    name, display, label, kind, centred = control
     common = [("title", "Ctl_" + name), ("param", name)]
     if kind == "knob":
         bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]
@@ -277,10 +297,12 @@ def control_lines(control, x, y, w, stand_in, indent):
         return lines + [indent + "<paramtext%s/>" % attributes([("title", "Read_" + name), ("param", name)] + bounds +
                                                                [("text-color", ACCENT), ("text-fontsize", 11),
                                                                 ("text-justify", "c")])]
-    style = {"knob": "BipolarKnob" if bipolar else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    style = {"knob": "CentredKnob" if centred else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    # The knob's look, feature set and magnet come with its style.
+    tag = "softknob" if kind == "knob" else kind
     # The value line names the control as the host names its parameter.
-    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style),
-                                                                               ("param-tooltip-name", display)]))]
+    return lines + [indent + "<%s%s/>" % (tag, attributes(common + bounds + [("predefined-style", style),
+                                                                              ("param-tooltip-name", display)]))]
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):
@@ -372,9 +394,8 @@ READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT
 
 
 def styles():
-    knob = [("image-nb", KNOB_FRAMES), ("fine-tune", 1)]
-    return [("Knob", [("image", "images/knob/knob.png")] + knob),
-            ("BipolarKnob", [("image", "images/knob/bipolar.png")] + knob),
+    return [("Knob", KNOB_LOOK),
+            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
@@ -701,7 +722,11 @@ def main(argv):
         lines.append("\t\t<resolution%s/>" % attributes([("name", size), ("w", round(WIDTH * scale)),
                                                          ("h", round(HEIGHT * scale))]))
     lines += ["\t</resolutions>", "\t<predefined-styles>"]
-    lines += ['\t\t<predefined-style%s/>' % attributes([("title", title)] + pairs) for title, pairs in styles()]
+    for title, pairs in styles():
+        children = STYLE_CHILDREN.get(title, [])
+        head = '\t\t<predefined-style%s' % attributes([("title", title)] + pairs)
+        lines += [head + "/>"] if not children else [head + ">"] + ["\t\t\t" + c for c in children] + \
+            ["\t\t</predefined-style>"]
     lines += ["\t</predefined-styles>",
               "\t<sharedcomponents>",
               "\t\t<messagemanager>",

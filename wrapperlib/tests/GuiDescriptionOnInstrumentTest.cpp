@@ -17,6 +17,8 @@
 #include "Widgets/Screens/IFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
+#include "Widgets/Sliders/features/WithMagnetism.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "Filter.h"
 #include "FilterTestSupport.h"
@@ -153,6 +155,78 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     ASSERT_EQ(instrument.setState(&state), Steinberg::kResultOk);
     Flush();
     OnMessageThread([&] { EXPECT_FLOAT_EQ(level->GetValue(), 0.5f); });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// The module panels' knobs are soft knobs: plain ones for one-sided ranges, bipolar magnetic ones
+// (held at the neutral centre) for modulation amounts and tuning. A drag on the first
+// oscillator's FM amount through the built description is held by the magnet while it crosses the
+// centre, is one gesture for the host and one undo step.
+TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOneIsOneGestureAndOneUndoStep)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId amount = *instrument.FindParamId(0, "AMOUNT_FM1_OSC1");
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+        struct Case
+        {
+            const char* parameter;
+            std::string_view type;
+            bool centred;
+        };
+        for (const Case& c : {Case{"FREQ_FILTRE1", "", false}, Case{"RES_FILTRE1", "", false},
+                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"ACCORD_OSC1", "magnetic", true},
+                              Case{"TUNE_OSC1", "magnetic", true}})
+        {
+            SCOPED_TRACE(c.parameter);
+            auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter));
+            ASSERT_NE(knob, nullptr);
+            EXPECT_EQ(knob->GetFeatureTypeName(), c.type);
+            EXPECT_EQ(knob->GetViewMode(), c.centred ? 1 : 0) << "bipolar drawing";
+            // The magnet: a range, the centre, a range.
+            auto* magnet = dynamic_cast<S::WithMagnetism*>(knob);
+            EXPECT_EQ(magnet != nullptr, c.centred);
+            if (magnet != nullptr)
+            {
+                EXPECT_EQ(magnet->GetZones().size(), 3u);
+            }
+        }
+    });
+    // From 0.4 the magnet at the centre holds the amount while the drag crosses its 0.1 of travel.
+    ASSERT_EQ(instrument.setParamNormalized(amount, 0.4), Steinberg::kResultOk);
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent("Ctl_AMOUNT_FM1_OSC1"));
+        ASSERT_NE(knob, nullptr);
+        ASSERT_NEAR(knob->GetSliderValue(-1), 0.4f, 1e-6f);
+        const int transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
+        const auto mouse = [&](float dy, juce::ModifierKeys mods) {
+            const juce::Point<float> at(18.0f, 18.0f - dy);
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, knob, knob, juce::Time(), {18.0f, 18.0f}, juce::Time(), 1, dy != 0.0f);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        knob->mouseDown(mouse(0.0f, left));
+        // 0.004 a pixel: 40 px reach the magnet, 60 px leave it by 0.04.
+        knob->mouseDrag(mouse(40.0f, left));
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.5, 1e-3) << "held at the centre";
+        knob->mouseDrag(mouse(60.0f, left));
+        knob->mouseUp(mouse(60.0f, {}));
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.54, 1e-3);
+        EXPECT_EQ(host.Gestures(amount), (std::vector<std::string>{"begin", "perform", "end"}));
+        UndoSystem& undo = instrument.GetUndo();
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.4, 1e-6);
+    });
     OnMessageThread([&] { Destroy(editor); });
 }
 

@@ -278,11 +278,26 @@ TEST_F(Vst3EditorHost, TheEditorOpensAtItsDeclaredSizeShowsItsControlsAndReopens
     }
 }
 
+// What the host hears of the plug-in's edits: value changes and the gestures around them (a
+// host's undo history has one step per gesture).
+struct EditCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ended; }
+    int changes = 0;
+    int gestures = 0;
+    int ended = 0;
+};
+
+// The cutoff's soft knob dragged upwards: the value rises, and the whole drag is one gesture (one
+// undo step of the host's), however many moves it took.
 TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
 {
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     ASSERT_TRUE(cutoff.has_value());
-    if (cutoff->tag != "knob")
+    if (cutoff->tag != "softknob")
         GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
@@ -301,12 +316,18 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
         Drain();
     };
     step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    EditCounter edits;
+    mInstance->addListener(&edits);
     step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
     for (int move = 1; move <= 10; ++move)
         step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * move, 0); });
     step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before; }, 200))
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before && edits.ended > 0; }, 2000))
         << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
+    Drain();
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 1) << "the drag as one gesture";
+    EXPECT_EQ(edits.ended, 1);
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".drag.png");
@@ -530,14 +551,7 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     };
     // Hovering edits nothing: no gesture and no value change reaches the host, whose undo
     // history is built from them.
-    struct EditCounter final : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
-        int changes = 0;
-        int gestures = 0;
-    } edits;
+    EditCounter edits;
     mInstance->addListener(&edits);
     const auto [toResonance, overResonance] = changesTo(*resonance, linePixels());
     EXPECT_TRUE(toResonance) << "the line did not show the resonance";

@@ -120,6 +120,21 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     looks.push_back({"curve slope", R"(curveslopeslider param="Level" text-color="#ffe6e6e6" curve-size="3" margin="4" bg-color="#ff2a2f36")", 40, 40});
     looks.push_back({"tip region", R"(softknob type="highlight" param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" highlight-color="#ffffe040")",
                      60, 60, R"(<multiple_params param="Region" title="highlighted-region"/>)"});
+    // The fader handles and an engaged switch (its picture while on).
+    looks.push_back({"fader handle", R"(softbar type="fader" param="Level" fader-size="8" fader-color="#ffd0d8e0" fader-hover-color="#ffffffff" )"
+                                     R"(fader-border-thickness="1" fader-border-color="#ff000000" fader-hover-size-ratio="1.4" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     20, 50});
+    looks.push_back({"fader with text", R"(softbar type="fader" horizontal="1" param="Cutoff" mapping-precision="0" fader-size="46" fader-color="#ff3a4048" text-fontsize="10" )"
+                                        R"(fader-hover-color="#ff4a5360" fader-with-text="1" fader-corners-size="3" text-color="#ffe6e6e6" bg-color="#ff2a2f36" fg-color="#ffe88723")",
+                     80, 18});
+    mStore.mParams[21] = UiTest::NamedParam("Flag", 1.0f, 0.0f);
+    const std::string switchKnob = R"(softbar type="switch" param="Level" switch-img=")"
+                                   + mFolder.Write("gallery-switch.png", ImageTest::Png(20, 50, juce::Colour(0xff8a3030)))
+                                   + R"(" bg-color="#ff2a2f36" fg-color="#ff40a0ff")";
+    looks.push_back({"switch engaged", switchKnob.c_str(), 20, 50, R"(<multiple_params param="Flag" title="Switch"/>)"});
+    mStore.mParams[22] = UiTest::NamedParam("Engine", 0.6f, 0.0f);
+    looks.push_back({"engine feedback", R"(softbar type="feedback" param="Level" feedback-display-span="1" feedback-color="#c0ffe040" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     20, 50, R"(<multiple_params param="Engine" title="feedback"/>)"});
     AddImageLooks(looks);
     std::string description;
     const int tileW = 100;

@@ -1,10 +1,10 @@
-// Every composition over the text slider view, in one translation unit.
+// The compositions over the text slider view with the second half of the feature sets.
 
 #include "Widgets/Sliders/SliderComposerImpl.h"
 #include "Widgets/Sliders/views/TextSlider.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(TextSlider);
+TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(TextSlider);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

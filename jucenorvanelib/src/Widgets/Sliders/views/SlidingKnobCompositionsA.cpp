@@ -1,10 +1,10 @@
-// Every composition over the sliding knob view, in one translation unit.
+// The compositions over the sliding knob view with the first half of the feature sets.
 
 #include "Widgets/Sliders/SliderComposerImpl.h"
 #include "Widgets/Sliders/views/SlidingKnob.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(SlidingKnob);
+TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(SlidingKnob);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
