@@ -6,8 +6,8 @@ Usage: gen_gui_description.py [--stand-in] [INPUT_XML [OUTPUT_XML]]
 INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui.xml. The file is
 committed; rerun the script whenever the host parameters change, and commit both.
 
-LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the four macros and the
-master level and tuning as knobs) over pages of module panels, one page shown at a time (a tabbed
+LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the preset toolbar under
+the tabs, the four macros and the master level and tuning as knobs) over pages of module panels, one page shown at a time (a tabbed
 group of the description's actions switches them). Each engine module (the parameters' "group_name":
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
 under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
@@ -22,6 +22,11 @@ with an output jack per patch source ("Patch Out k" for source k, coloured by fa
 jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
+
+BROWSER. The last page is the preset browser: the search bar and the preset count over the result
+list (name, type and designer columns; a click loads the preset). The preset toolbar shows the
+current preset's name (" *" once edited), previous and next, the heart, and the preset list and
+settings menus.
 
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
@@ -76,6 +81,7 @@ VALUE_COLOUR = "FFCFD8DC"
 BUTTON_COLOUR = "FF3A4048"
 BUTTON_ON_COLOUR = "FF2F8FC0"
 ACCENT = "FF4FC3F7"
+HEART_COLOUR = "FFC0392B"
 
 KNOB_FRAMES = 64
 
@@ -125,6 +131,15 @@ PATCH_FAMILIES = [
     ("Noise & Audio", "FFBDBDBD", ["Noise", "Audio"]),
     ("Processors", "FFA1887F", ["Ring", "Shifter", "Output"]),
 ]
+
+# The page tabs, and the preset toolbar under them.
+TAB_Y = 5
+TAB_H = 26
+PRESET_TOOLBAR_Y = 35
+PRESET_TOOLBAR_H = 26
+PRESET_TOOLBAR_W = 634
+# The preset browser's page, after the others.
+BROWSER_PAGE = "Browser"
 
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
@@ -298,9 +313,10 @@ def toolbar_lines(modules, stand_in, indent):
     for page in page_names():
         width = 28 + 8 * len(page)
         lines.append(inner + "<button%s/>" % attributes([("title", "Tab_" + page.replace(" ", "_").replace("&", "and")),
-                                                         ("x", x), ("y", 18), ("w", width), ("h", 28),
+                                                         ("x", x), ("y", TAB_Y), ("w", width), ("h", TAB_H),
                                                          ("text", page), ("predefined-style", "Tab")]))
         x += width + 6
+    lines += preset_toolbar_lines(inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
     x = WIDTH - MARGIN - len(controls) * KNOB_W
     for control in controls:
@@ -308,6 +324,60 @@ def toolbar_lines(modules, stand_in, indent):
         x += KNOB_W
     lines.append(indent + "</smartcomponent>")
     return lines
+
+
+def preset_toolbar_lines(indent):
+    """The preset toolbar under the page tabs: previous and next, the preset's name (" *" once
+    edited), the heart, and the preset list and settings menus."""
+    inner = indent + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
+    lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "PresetToolbar"), ("x", 160),
+                                                                 ("y", PRESET_TOOLBAR_Y), ("w", PRESET_TOOLBAR_W),
+                                                                 ("h", PRESET_TOOLBAR_H)])]
+    h = PRESET_TOOLBAR_H
+    for title, x, w, text in [("Toolbar_Preset_Previous", 0, 26, "<"), ("Toolbar_Preset_Next", 30, 26, ">")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", w), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines += label_lines("Toolbar_Preset_Name", "", 64, 0, 330, h, inner, TITLE_COLOUR, 14, "l")
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Heart"), ("x", 400), ("y", 0),
+                                                     ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
+                                                     ("bg-active-color", HEART_COLOUR),
+                                                     ("text-color-active", TITLE_COLOUR)] + button))
+    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Preset_Settings", 546, "Settings")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines.append(indent + "</browser_toolbar_preset>")
+    return lines
+
+
+def browser_page_lines(indent):
+    """The preset browser page: the search bar and the count over the result list (name, type and
+    designer columns)."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    height = HEIGHT - STATUS_H - PAGE_Y
+    list_look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT),
+                 ("font", "Inter"), ("fontsize-title", 14), ("fontsize", 13), ("scrollbar-width", 6),
+                 ("row-height", 24), ("padding-x", 0.005), ("bg-hover-color", BUTTON_COLOUR),
+                 ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
+                 ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
+                 ("text-color-grey", LABEL_COLOUR)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                        ("w", WIDTH), ("h", height)]),
+            inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
+                                                      ("h", height), ("bg-color", BACKGROUND)]),
+            deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(
+                [("title", "searchbar"), ("x", 12), ("y", 10), ("w", 420), ("h", 28), ("editable", 1),
+                 ("empty-text", "Search presets"), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
+                 ("text-fontsize", 14), ("text-justify", "l")]),
+            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
+                                                ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", 48),
+                                                                  ("w", WIDTH - 24), ("h", height - 60),
+                                                                  ("bg-color", PANEL_COLOUR)] + list_look),
+            inner + "</presetbrowser>",
+            indent + "</smartcomponent>"]
 
 
 def status_lines(indent):
@@ -359,7 +429,7 @@ def message_popup_lines(indent):
 
 
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE]
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE]
 
 
 def patch_family(source):
@@ -533,6 +603,7 @@ def main(argv):
         lines.append("\t\t</smartcomponent>")
     lines += patch_page_lines(source, "\t\t")
     lines += envelopes_page_lines(source, "\t\t")
+    lines += browser_page_lines("\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),

@@ -1,0 +1,188 @@
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ButtonBase.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
+    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+{
+    mClickHandlers = {
+        {kPrevious, [this] {
+             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                 browser->LoadPreviousPreset(false);
+         }},
+        {kNext, [this] {
+             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                 browser->LoadNextPreset(false);
+         }},
+        {kHeart, [this] {
+             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                 browser->ToggleCurrentPresetFavorite();
+             UpdateDisplay();
+         }},
+        {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
+        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},
+    };
+}
+
+BrowserToolbarPreset::~BrowserToolbarPreset()
+{
+    stopTimer();
+    for (SmartComponent* child : mBoundChildren)
+        child->RemoveListener(this);
+    if (mListening)
+        mPresetManager->mListeners.erase(this);
+}
+
+void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    for (const auto& [childName, handler] : mClickHandlers)
+        if (SmartComponent* child = FindChild(childName, true, 1))
+        {
+            child->AddListener(this);
+            mBoundChildren.push_back(child);
+        }
+    if (mPresetManager != nullptr && !mListening)
+    {
+        mPresetManager->mListeners.insert(this);
+        mListening = true;
+    }
+    UpdateDisplay();
+    startTimer(kEditCheckMs);
+}
+
+void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component != nullptr)
+        Click(component->getName().toStdString());
+}
+
+void BrowserToolbarPreset::Click(const std::string& child)
+{
+    const auto found = mClickHandlers.find(child);
+    if (found != mClickHandlers.end())
+        RunUserAction("BrowserToolbarPreset click", this, found->second);
+}
+
+void BrowserToolbarPreset::OnPresetManagerChanged()
+{
+    RunUserAction("BrowserToolbarPreset preset manager changed", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::OnPresetLoaded()
+{
+    RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::timerCallback()
+{
+    RunUserAction("BrowserToolbarPreset timer", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::UpdateDisplay()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    std::string shown = id.mName + (mPresetManager->mModified ? kEditedMark : "");
+    if (shown != mShownName)
+    {
+        mShownName = std::move(shown);
+        if (SmartComponent* label = FindChild(kNameLabel, true, 1))
+            label->SetText(mShownName);
+    }
+    if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindChild(kHeart, true, 1)))
+        if (heart->GetToggleState() != id.mIsFavorite)
+            heart->SetToggleState(id.mIsFavorite);
+}
+
+std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::PresetListEntries() const
+{
+    std::vector<MenuEntry> entries;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return entries;
+    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+    entries.reserve(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        entries.push_back({static_cast<int>(row) + 1, rows[row].mId.mName, true,
+                           static_cast<int>(row) == browser->GetCurrentRow()});
+    return entries;
+}
+
+std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::SettingsEntries() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return {{kSave, "Save", browser != nullptr && browser->CanSavePreset()}, {0, {}}, {kAbout, "About"}};
+}
+
+void BrowserToolbarPreset::ChoosePreset(int id)
+{
+    if (id <= 0)
+        return;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->SelectPresetAt(id - 1);
+}
+
+void BrowserToolbarPreset::ChooseSetting(int id)
+{
+    switch (id)
+    {
+    case kSave:
+        SaveCurrentPreset();
+        break;
+    case kAbout:
+        if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
+            if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
+                about->OpenComponent();
+        break;
+    default:
+        break;
+    }
+}
+
+void BrowserToolbarPreset::SaveCurrentPreset()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const SaveCheckResult check = mPresetManager->CheckCanSave(mPresetManager->mCurrentPreset.mId);
+    if (!check.ok)
+    {
+        OpenMessagePopup(check.title, check.message, false);
+        return;
+    }
+    const SaveResult saved =
+        mPresetManager->SavePresetFileAndUpdatePresetList(mPresetManager->GetCurrentEditedPresetData(), 0, false, true);
+    if (!saved.mOk)
+        OpenMessagePopup("Error", "The preset could not be saved.", false);
+    UpdateDisplay();
+}
+
+void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
+                                    void (BrowserToolbarPreset::*choose)(int))
+{
+    juce::PopupMenu menu;
+    for (const MenuEntry& entry : entries)
+    {
+        if (entry.mId == 0)
+            menu.addSeparator();
+        else
+            menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+    }
+    juce::PopupMenu::Options options;
+    if (SmartComponent* anchor = FindChild(child, true, 1))
+        options = options.withTargetComponent(anchor);
+    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose](int id) {
+        if (auto* toolbar = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { (toolbar->*choose)(id); });
+    });
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

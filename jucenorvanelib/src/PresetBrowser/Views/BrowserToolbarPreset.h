@@ -1,0 +1,89 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+#include "Preset/IPresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
+// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
+// "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
+// result; "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
+// settings menu. Every child is optional. Menus open without a nested event loop: the chosen
+// entry runs when the menu closes, if the toolbar still exists.
+//
+// Thread: the message thread only.
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public Dialogs::PopupsHelper,
+                             public IPresetManager::IListener,
+                             private juce::Timer
+{
+public:
+    static constexpr const char* kNameLabel = "Toolbar_Preset_Name";
+    static constexpr const char* kPrevious = "Toolbar_Preset_Previous";
+    static constexpr const char* kNext = "Toolbar_Preset_Next";
+    static constexpr const char* kHeart = "Toolbar_Preset_Heart";
+    static constexpr const char* kList = "Toolbar_Preset_List";
+    static constexpr const char* kSettings = "Toolbar_Preset_Settings";
+    static constexpr const char* kEditedMark = " *";
+    // How often the edited mark is checked: edits reach the preset manager from many places.
+    static constexpr int kEditCheckMs = 250;
+
+    // One entry of a menu: id 0 is a separator.
+    struct MenuEntry
+    {
+        int mId = 0;
+        std::string mText;
+        bool mEnabled = true;
+        bool mTicked = false;
+    };
+    enum SettingsItem : int
+    {
+        kSave = 1,
+        kAbout = 2,
+    };
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
+    ~BrowserToolbarPreset() override;
+
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override;
+
+    // The text the name label shows.
+    std::string GetShownName() const { return mShownName; }
+    // The preset list menu: the result's presets, the current one ticked; ids are rows + 1.
+    std::vector<MenuEntry> PresetListEntries() const;
+    std::vector<MenuEntry> SettingsEntries() const;
+    // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
+    void ChoosePreset(int id);
+    void ChooseSetting(int id);
+    // Runs the named child's click.
+    void Click(const std::string& child);
+    void UpdateDisplay();
+
+private:
+    void timerCallback() override;
+    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
+    void SaveCurrentPreset();
+
+    IPresetManager* mPresetManager;
+    std::map<std::string, std::function<void()>> mClickHandlers;
+    std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
+    std::string mShownName;
+    bool mListening = false;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Dialogs/PopupsHelper.h"
+#include "Widgets/ISRows.h"
+#include "Widgets/ResultList.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <memory>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+namespace DeclarativeUI {
+class SShared;
+}
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The preset browser's result list ("presetbrowserresultlist"): one row per preset of the browser's
+// current result, in the browser's order, with the name, "Type > Subtype" and designer columns. The
+// rows are read from the browser at each paint, never copied, so the list is always the last query's.
+// A click (or an arrow key, which the list turns into a click on the next row) makes the row the
+// current preset and asks for its load, which runs on the loader thread; a double click adds
+// nothing. The current preset's row is shown selected.
+//
+// Thread: the message thread only.
+class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
+{
+public:
+    static constexpr int kNameColumn = 0;
+    static constexpr int kTypeColumn = 1;
+    static constexpr int kDesignerColumn = 2;
+
+    PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
+                            IPresetManager* presetManager);
+
+    // Throws the result list's reading errors.
+    static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                           DeclarativeUI::SShared& shared,
+                                                           IPresetManager* presetManager);
+
+    // ---- rows (ISRows)
+    int GetNbRows() const override;
+    std::string GetText(int row, int column) const override;
+    // After the browser's result changed: the selection follows the current preset.
+    void RefreshRows() override;
+
+    void NotifyRowClicked(int row, int kind) override;
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+
+    // The text of the type column: "Type > Subtype", or the type alone.
+    static std::string TypeText(const std::string& type, const std::string& subtype);
+
+private:
+    IPresetManager* mPresetManager;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,325 @@
+// The preset browser's views over a real preset database: the page, its search bar and result
+// list, and the preset toolbar, built from descriptions as the editor builds them.
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "ResultListTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace UIBuilderTest;
+using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::PresetData;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Strings = std::vector<std::string>;
+
+class Presets final : public IPresetManager
+{
+public:
+    Presets() : IPresetManager(nullptr) {}
+};
+
+// The real browser, counting its result queries and keeping the loads it is asked for.
+class CountingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    void filterPresetList(bool refilter, bool showLoadedPreset) override
+    {
+        ++mQueries;
+        PresetBrowserController::filterPresetList(refilter, showLoadedPreset);
+    }
+    int mQueries = 0;
+    Strings mLoads;
+    bool mFailLoads = false;
+
+protected:
+    void RequestLoad(const std::string& path) override
+    {
+        if (mFailLoads)
+            throw std::runtime_error("the loader is gone");
+        mLoads.push_back(path);
+    }
+};
+
+const std::string kListLook =
+    R"( title-color="FFFFFFFF" header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12")"
+    R"( fontsize="11" scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
+    R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080")";
+
+const std::string kPage = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300" bg-color="FF16181C">)"
+                          R"(<smartsearchbarpresetbrowser title="searchbar" x="10" y="10" w="300" h="24" bg-color="FF2A2F36"/>)"
+                          R"(<label title="PRL Count" x="320" y="10" w="270" h="24" text-color="FFFFFFFF"/>)"
+                          R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
+                          + R"(/></presetbrowser>)";
+
+const std::string kToolbar =
+    R"(<browser_toolbar_preset title="PresetToolbar" x="0" y="310" w="600" h="26">)"
+    R"(<button title="Toolbar_Preset_Previous" x="0" w="26" h="26" text="&lt;" monostable="1"/>)"
+    R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;" monostable="1"/>)"
+    R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
+    R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
+    R"(</browser_toolbar_preset>)";
+
+const std::string kMessagePopup =
+    R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
+    R"(<label title="MessagePopup Title" x="10" y="10" w="280" h="20"/>)"
+    R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+    R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
+    R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+class PresetBrowserViews : public BuilderFixture
+{
+protected:
+    PresetBrowserViews()
+    {
+        WritePreset("Factory", "Basses", "Deep Bass", "Bass", "");
+        WritePreset("Factory", "Pads", "Warm Pad", "Pad", "Soft");
+        WritePreset("Factory", "Pads", "Glass Pad", "Pad", "");
+        WritePreset("User", "Mine", "My Lead", "Lead", "");
+        auto browser = std::make_unique<CountingBrowser>(
+            mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    ~PresetBrowserViews() override
+    {
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+
+    void WritePreset(const std::string& kind, const std::string& bank, const std::string& name,
+                     const std::string& type, const std::string& subtype)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = 2;
+        preset.mId.mType = type;
+        preset.mId.mSubtype = subtype;
+        preset.mId.mSoundDesigner = "Ann";
+        preset.mId.mIsFactory = kind == "Factory";
+        preset.mParamValues["Cutoff"] = 0.5f;
+        const std::string path = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/" + kind
+                                 + "/" + bank + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+    }
+
+    bool BuildWith(const std::string& components)
+    {
+        const std::string path = mFolder.Write("Test_gui.xml", Description(components));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+    }
+    SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }
+    Views::PresetBrowser& BuildPage(const std::string& more = "")
+    {
+        EXPECT_TRUE(BuildWith(kPage + more)) << mPresetBuilder->GetLastError();
+        auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+        page.OnShowingChanged(true);
+        return page;
+    }
+    Strings ShownNames(const Views::PresetBrowserResultList& list) const
+    {
+        Strings names;
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        return names;
+    }
+    // As a keystroke reaches the bar: the editor's text changes, then the toolkit tells the bar.
+    static void Type(Views::SmartSearchBarPresetBrowser& bar, const std::string& text)
+    {
+        bar.GetEditor().setText(juce::String(text), false);
+        bar.textEditorTextChanged(bar.GetEditor());
+    }
+
+    TestSupport::TempFolder mPresetFolder;
+    std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
+    Presets mPresets;
+    CountingBrowser* mBrowser = nullptr;
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+};
+
+TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
+{
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<Views::PresetBrowser*>(Found("PresetBrowser")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::PresetBrowserResultList*>(Found("PRL Body")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
+    for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
+                            "browser_toolbar_preset"})
+    {
+        const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
+            Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
+        ASSERT_NE(entry, nullptr) << tag;
+        EXPECT_NE(entry->creator, nullptr) << tag;
+    }
+}
+
+TEST_F(PresetBrowserViews, APageWithoutItsResultListIsRefused)
+{
+    EXPECT_FALSE(BuildWith(R"(<presetbrowser title="PresetBrowser" w="600" h="300"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("PRL Body"), std::string::npos) << mPresetBuilder->GetLastError();
+}
+
+TEST_F(PresetBrowserViews, TheListShowsTheDatabasesRowsWithTheirColumnsAndCount)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    ASSERT_EQ(list.GetNbRows(), 4);
+    const Strings names = ShownNames(list);
+    const auto warm = std::find(names.begin(), names.end(), "Warm Pad") - names.begin();
+    ASSERT_LT(warm, 4);
+    EXPECT_EQ(list.GetText(static_cast<int>(warm), Views::PresetBrowserResultList::kTypeColumn), "Pad > Soft");
+    EXPECT_EQ(list.GetText(static_cast<int>(warm), Views::PresetBrowserResultList::kDesignerColumn), "Ann");
+    EXPECT_EQ(Found("PRL Count")->GetText(), "4 presets");
+    struct Case
+    {
+        int total;
+        int selected;
+        std::string text;
+    };
+    for (const Case& c : {Case{1, 0, "1 preset"}, Case{120, 3, "120 presets ( 3 selected )"}, Case{0, 0, "0 presets"}})
+        EXPECT_EQ(Views::PresetBrowser::CountText(c.total, c.selected), c.text);
+}
+
+TEST_F(PresetBrowserViews, TypingRunsOneQueryOnceTypingPausesAndShowsTheMatchingRows)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    const int before = mBrowser->mQueries;
+    for (const char* typed : {"p", "pa", "pad"})
+        Type(bar, typed);
+    EXPECT_EQ(mBrowser->mQueries, before) << "a keystroke ran a query";
+    EXPECT_TRUE(bar.IsSettlePending());
+    ASSERT_TRUE(bar.SettleNow());
+    EXPECT_EQ(mBrowser->mQueries, before + 1);
+    Strings names = ShownNames(*page.GetResultList());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "2 presets");
+    // The same text again after a pause queries nothing more; an emptied bar lists everything.
+    Type(bar, "pa");
+    Type(bar, "pad");
+    bar.SettleNow();
+    EXPECT_EQ(mBrowser->mQueries, before + 1);
+    Type(bar, "");
+    bar.SettleNow();
+    EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
+}
+
+TEST_F(PresetBrowserViews, TheSearchFollowsTheDatabaseNotACopy)
+{
+    Views::PresetBrowser& page = BuildPage();
+    const std::int64_t key = mBrowser->GetResultRows().front().mKey;
+    mBrowser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET name='Zz Outside' WHERE key_id="
+                                               + std::to_string(key));
+    Type(*page.GetSearchBar(), "zz out");
+    page.GetSearchBar()->SettleNow();
+    EXPECT_EQ(ShownNames(*page.GetResultList()), (Strings{"Zz Outside"}));
+}
+
+TEST_F(PresetBrowserViews, AClickAsksForTheRowsLoadAndTheArrowsStep)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[1].mPath);
+    // The second click of a double click loads nothing more.
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kDoubleClick);
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+    list.RefreshRows();
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{1}));
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(mBrowser->mLoads.size(), 2u);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[2].mPath);
+}
+
+TEST_F(PresetBrowserViews, AFailingLoadIsShownAsAnErrorAndNeverLeavesTheClick)
+{
+    Views::PresetBrowser& page = BuildPage(kMessagePopup);
+    auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Found("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    mBrowser->mFailLoads = true;
+    EXPECT_NO_THROW(page.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "the loader is gone");
+}
+
+TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
+{
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+    mPresets.mCurrentPreset.mId.mName = "Warm Pad";
+    toolbar.UpdateDisplay();
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad");
+    mPresets.mModified = true;
+    toolbar.UpdateDisplay();
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad *");
+    ASSERT_TRUE(mBrowser->SelectPresetAt(1));
+    mBrowser->mLoads.clear();
+    toolbar.Click(Views::BrowserToolbarPreset::kNext);
+    toolbar.Click(Views::BrowserToolbarPreset::kPrevious);
+    EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[2].mPath, mBrowser->GetResultRows()[1].mPath}));
+    // The preset list names the result's presets, the current one ticked; choosing one loads it.
+    const auto entries = toolbar.PresetListEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_TRUE(entries[1].mTicked);
+    toolbar.ChoosePreset(4);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[3].mPath);
+}
+
+TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
+{
+    mRoot->setSize(600, 340);
+    Views::PresetBrowser& page = BuildPage(kToolbar);
+    Type(*page.GetSearchBar(), "pad");
+    page.GetSearchBar()->SettleNow();
+    page.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    page.ShowResults();
+    mPresets.mCurrentPreset.mId.mName = mBrowser->GetResultRows()[0].mId.mName;
+    mPresets.mModified = true;
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 340});
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-browser.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    EXPECT_GT(out.getSize(), 1000);
+    // The selected row is drawn in the active colour.
+    const int rowY = 44 + 10;
+    EXPECT_EQ(shot.getPixelAt(300, rowY).getARGB(), 0xFF00C000u);
+}
+
+} // namespace
