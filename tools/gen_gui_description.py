@@ -23,8 +23,8 @@ jack per cable input ("Patch In i", in host order), each labelled. The jacks' me
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
 
-BROWSER. The last page is the preset browser: the search bar and the preset count over the result
-list (name, type and designer columns; a click loads the preset). The preset toolbar shows the
+BROWSER. The last page is the preset browser: the search bar and the preset count, the banks and
+types filter panels (a click on an item filters the list), then the result list (name, type and designer columns; a click loads the preset). The preset toolbar shows the
 current preset's name (" *" once edited), previous and next, the heart, and the preset list and
 settings menus.
 
@@ -140,6 +140,10 @@ PRESET_TOOLBAR_H = 26
 PRESET_TOOLBAR_W = 634
 # The preset browser's page, after the others.
 BROWSER_PAGE = "Browser"
+# The filter panels over the result list: (title, the browser's filter).
+FILTER_PANELS = [("Banks", "banks"), ("Types", "types")]
+FILTER_PANEL_H = 54
+LIST_Y = 48 + len(FILTER_PANELS) * (FILTER_PANEL_H + 6) + 4
 
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
@@ -350,6 +354,20 @@ def preset_toolbar_lines(indent):
     return lines
 
 
+def filter_panel_lines(indent):
+    """The browser's filter panels, each titled on its left: the items of a filter of the database."""
+    lines = []
+    y = 48
+    for title, kind in FILTER_PANELS:
+        lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
+        lines.append(indent + "<smartfilledcomponent%s/>" % attributes(
+            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
+             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
+             ("item-active-color", BUTTON_ON_COLOUR)]))
+        y += FILTER_PANEL_H + 6
+    return lines
+
+
 def browser_page_lines(indent):
     """The preset browser page: the search bar and the count over the result list (name, type and
     designer columns)."""
@@ -373,8 +391,9 @@ def browser_page_lines(indent):
             deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
-            deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", 48),
-                                                                  ("w", WIDTH - 24), ("h", height - 60),
+    ] + filter_panel_lines(deeper) + [
+            deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", LIST_Y),
+                                                                  ("w", WIDTH - 24), ("h", height - LIST_Y - 12),
                                                                   ("bg-color", PANEL_COLOUR)] + list_look),
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]

@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
@@ -170,7 +171,7 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
-                            "browser_toolbar_preset"})
+                            "browser_toolbar_preset", "smartfilledcomponent"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -295,18 +296,71 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[3].mPath);
 }
 
+TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)
+{
+    const std::string panels =
+        R"(<smartfilledcomponent title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
+        R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)";
+    ASSERT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="420">)" + panels
+                          + R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
+                          + "/></presetbrowser>"))
+        << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    page.OnShowingChanged(true);
+    auto& banks = dynamic_cast<Views::SmartFilledComponent&>(*Found("Banks Filter"));
+    const auto names = [](const Views::SmartFilledComponent& panel) {
+        Strings out;
+        for (const auto& chip : panel.GetChips())
+            out.push_back(chip.mName);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(banks), (Strings{"Basses", "Mine", "Pads"}));
+    banks.ClickItem("Pads", false);
+    Strings shown = ShownNames(*page.GetResultList());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"Glass Pad", "Warm Pad"}));
+    // The chip shows its selection; the types panel dims the types the bank leaves without results.
+    const auto chip = [&](const Views::SmartFilledComponent& panel, const std::string& name) {
+        for (const auto& c : panel.GetChips())
+            if (c.mName == name)
+                return c;
+        return Views::SmartFilledComponent::Chip{};
+    };
+    EXPECT_TRUE(chip(banks, "Pads").mSelected);
+    auto& types = dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter"));
+    EXPECT_TRUE(chip(types, "Pad").mMatching);
+    EXPECT_FALSE(chip(types, "Bass").mMatching);
+    banks.ClickItem("Pads", false);
+    EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
+    EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
+}
+
 TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
 {
-    mRoot->setSize(600, 340);
-    Views::PresetBrowser& page = BuildPage(kToolbar);
-    Type(*page.GetSearchBar(), "pad");
-    page.GetSearchBar()->SettleNow();
-    page.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
-    page.ShowResults();
+    mRoot->setSize(600, 400);
+    std::string toolbar = kToolbar;
+    for (std::size_t at = toolbar.find("<button "); at != std::string::npos; at = toolbar.find("<button ", at + 1))
+        toolbar.insert(at + 8, R"(bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC" )");
+    const std::string panels =
+        R"(<smartfilledcomponent title="Banks Filter" x="10" y="216" w="580" h="24" filter="banks"/>)"
+        R"(<smartfilledcomponent title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)";
+    std::string page = kPage;
+    page.insert(page.rfind("</presetbrowser>"), panels);
+    EXPECT_TRUE(BuildWith(page + toolbar)) << mPresetBuilder->GetLastError();
+    auto& browser = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    browser.OnShowingChanged(true);
+    dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter")).ClickItem("Pad", false);
+    Type(*browser.GetSearchBar(), "pad");
+    browser.GetSearchBar()->SettleNow();
+    browser.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    browser.ShowResults();
     mPresets.mCurrentPreset.mId.mName = mBrowser->GetResultRows()[0].mId.mName;
     mPresets.mModified = true;
     dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
-    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 340});
+    mPresets.mCurrentPreset.mId.mIsFavorite = true;
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 400});
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()
                                .getChildFile("gallery-browser.png");
