@@ -11,6 +11,10 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Preset/PresetFile.h"
+#include "Widgets/ButtonBase.h"
+#include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
@@ -171,7 +175,7 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
-                            "browser_toolbar_preset", "smartfilledcomponent"})
+                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -334,6 +338,131 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     banks.ClickItem("Pads", false);
     EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
     EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
+}
+
+const std::string kSavePopup =
+    R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
+    R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
+    R"(<textbox title="PresetSavePopup Name" x="10" y="30" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
+    R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
+    R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)";
+
+class PresetSaveDialog : public PresetBrowserViews
+{
+protected:
+    Views::PresetSavePopup& Build()
+    {
+        mPresets.mPresetsRoot = mPresetsRoot;
+        EXPECT_TRUE(BuildWith(kPage + kSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        return dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+    }
+    void Fill(const std::string& name, const std::string& bank, const std::string& comment = "")
+    {
+        const auto set = [&](const std::string& field, const std::string& text) {
+            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup " + field))
+                .SetTextBoxText(text);
+        };
+        set("Name", name);
+        set("Bank", bank);
+        set("Comment", comment);
+    }
+    PresetData Current() const
+    {
+        PresetData preset;
+        preset.mId = mBrowser->GetResultRows()[0].mId;
+        preset.mParamValues["Cutoff"] = 0.25f;
+        return preset;
+    }
+    std::string UserFile(const std::string& bank, const std::string& name) const
+    {
+        return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/" + bank + "/" + name;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message()
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+};
+
+TEST_F(PresetSaveDialog, SavesIntoANewBankAndTheRowJoinsTheList)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Found("PresetSavePopup Author")->GetText(), "Ann");
+    Fill("  My Pad ", "Fresh", " kept as typed ");
+    ASSERT_TRUE(dialog.TrySave());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(std::filesystem::exists(UserFile("Fresh", "My Pad")));
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Fresh", "My Pad"), saved, 0));
+    EXPECT_EQ(saved.mComment, " kept as typed ");
+    EXPECT_FALSE(saved.mIsFactory);
+    bool listed = false;
+    for (const auto& row : mBrowser->GetResultRows())
+        listed = listed || (row.mId.mName == "My Pad" && row.mId.mBank == "Fresh");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(PresetSaveDialog, RefusalsLeaveTheDialogOpenUnderTheirMessage)
+{
+    Views::PresetSavePopup& dialog = Build();
+    struct Case
+    {
+        std::string name;
+        std::string bank;
+        std::string title;
+    };
+    for (const Case& c : {Case{"", "Fresh", "Missing information"}, Case{"New", "Factory", "Reserved bank name"},
+                          Case{"my lead", "Mine", Views::PresetSavePopup::kCaseTitle},
+                          Case{"Other", "mine", Views::PresetSavePopup::kCaseTitle}})
+    {
+        SCOPED_TRACE(c.name + " in " + c.bank);
+        dialog.Prepare(Current());
+        Fill(c.name, c.bank);
+        EXPECT_FALSE(dialog.TrySave());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), c.title);
+        Message().setVisible(false);
+    }
+    EXPECT_FALSE(std::filesystem::exists(UserFile("Mine", "my lead")));
+    EXPECT_FALSE(std::filesystem::exists(UserFile("mine", "Other")));
+}
+
+TEST_F(PresetSaveDialog, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    Fill("My Lead", "Mine", "second version");
+    EXPECT_FALSE(dialog.TrySave());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kOverwriteMessage);
+    Norvane::JuceNorvaneLib::PresetDataId before;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), before, 0));
+    EXPECT_NE(before.mComment, "second version");
+    // Cancel brings the dialog back with its entries; Ok then overwrites.
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Found("PresetSavePopup Name")->GetText(), "My Lead");
+    EXPECT_FALSE(dialog.TrySave());
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId after;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), after, 0));
+    EXPECT_EQ(after.mComment, "second version");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
+{
+    EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
 }
 
 TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)

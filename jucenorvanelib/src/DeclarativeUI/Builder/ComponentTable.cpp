@@ -424,7 +424,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("pianoruler"), nullptr}, // PianoRuler
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
     {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
-    {TagHash("preset-save-popup"), nullptr}, // PresetSavePopup
+    {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
     {TagHash("preset-viewer"), nullptr}, // PresetInfoViewer
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
     {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList

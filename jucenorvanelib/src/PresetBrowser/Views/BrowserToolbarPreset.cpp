@@ -1,6 +1,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ButtonBase.h"
 
@@ -120,7 +123,13 @@ std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::PresetListEnt
 std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::SettingsEntries() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    return {{kSave, "Save", browser != nullptr && browser->CanSavePreset()}, {0, {}}, {kAbout, "About"}};
+    const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
+    return {{kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)},
+            {kSaveAs, "Save Preset As...", canSaveAs},
+            {0, {}},
+            {kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()},
+            {0, {}},
+            {kAbout, "About"}};
 }
 
 void BrowserToolbarPreset::ChoosePreset(int id)
@@ -138,6 +147,12 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     case kSave:
         SaveCurrentPreset();
         break;
+    case kSaveAs:
+        OpenSaveDialog();
+        break;
+    case kSaveAsOpening:
+        AskToSaveOpeningPreset();
+        break;
     case kAbout:
         if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
             if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
@@ -148,10 +163,69 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     }
 }
 
+template <class T>
+T* BrowserToolbarPreset::FindInEditor() const
+{
+    std::vector<juce::Component*> pending{getTopLevelComponent()};
+    while (!pending.empty())
+    {
+        juce::Component* component = pending.back();
+        pending.pop_back();
+        if (auto* found = dynamic_cast<T*>(component))
+            return found;
+        for (juce::Component* child : component->getChildren())
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
+void BrowserToolbarPreset::OpenSaveDialog()
+{
+    if (mPresetManager == nullptr)
+        return;
+    if (PresetSavePopup* dialog = FindInEditor<PresetSavePopup>())
+        dialog->Prepare(mPresetManager->GetCurrentEditedPresetData());
+}
+
+void BrowserToolbarPreset::AskToSaveOpeningPreset()
+{
+    if (mPresetManager == nullptr || mMessagePopup == nullptr)
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Info);
+    if (SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText(kOpeningTitle);
+    mMessagePopup->SetMessage(kOpeningQuestion);
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mMessagePopup->SetButton(
+        0, "Overwrite",
+        [safe] {
+            BrowserToolbarPreset* toolbar = safe.getComponent();
+            if (toolbar == nullptr)
+                return true;
+            RunUserAction("BrowserToolbarPreset opening preset", toolbar, [&] {
+                const std::string path = GetDefaultPresetPath("");
+                if (path.empty()
+                    || !PresetData::WritePresetFile(path, toolbar->mPresetManager->GetCurrentEditedPresetData()))
+                    throw std::runtime_error("The opening preset could not be written.");
+            });
+            return true;
+        },
+        true, true);
+    mMessagePopup->SetButton(1, "Cancel", {}, true, true);
+    mMessagePopup->Show();
+}
+
 void BrowserToolbarPreset::SaveCurrentPreset()
 {
     if (mPresetManager == nullptr)
         return;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // A preset the user may not overwrite (a factory one) is saved as a new one.
+    if (browser == nullptr || !browser->CanSavePreset())
+    {
+        OpenSaveDialog();
+        return;
+    }
     const SaveCheckResult check = mPresetManager->CheckCanSave(mPresetManager->mCurrentPreset.mId);
     if (!check.ok)
     {

@@ -19,7 +19,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
 // result; "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
-// settings menu. Every child is optional. Menus open without a nested event loop: the chosen
+// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About). Every child is
+// optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
 // entry runs when the menu closes, if the toolbar still exists.
 //
 // Thread: the message thread only.
@@ -51,8 +52,12 @@ public:
     enum SettingsItem : int
     {
         kSave = 1,
-        kAbout = 2,
+        kSaveAs = 2,
+        kSaveAsOpening = 3,
+        kAbout = 4,
     };
+    static constexpr const char* kOpeningTitle = "Default Preset";
+    static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
 
     BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
     ~BrowserToolbarPreset() override;
@@ -78,6 +83,11 @@ private:
     void timerCallback() override;
     void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
     void SaveCurrentPreset();
+    void OpenSaveDialog();
+    void AskToSaveOpeningPreset();
+    // The first component of that class in the editor's tree; null when there is none.
+    template <class T>
+    T* FindInEditor() const;
 
     IPresetManager* mPresetManager;
     std::map<std::string, std::function<void()>> mClickHandlers;
