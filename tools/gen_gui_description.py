@@ -26,7 +26,7 @@ pages hides the manager itself, never jacks inside a showing one (which would un
 BROWSER. The last page is the preset browser: the search bar and the preset count, the banks and
 types filter panels (a click on an item filters the list), then the result list (name, type and designer columns; a click loads the preset). The preset toolbar shows the
 current preset's name (" *" once edited), previous and next, the heart, and the preset list and
-settings menus.
+settings menus; the settings menu's Save Preset As... opens the save dialog (hidden until then).
 
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
@@ -399,6 +399,31 @@ def browser_page_lines(indent):
             indent + "</smartcomponent>"]
 
 
+def save_popup_lines(indent):
+    """The preset save dialog, hidden until the settings menu's Save Preset As... opens it: the name,
+    author, bank and comment fields, Cancel and Save."""
+    inner = indent + "\t"
+    width, height = 420, 250
+    field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
+             ("text-justify", "l")]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
+    lines = [indent + "<preset-save-popup%s>" % attributes([("title", "PresetSavePopup"), ("x", (WIDTH - width) // 2),
+                                                            ("y", (HEIGHT - height) // 2), ("w", width),
+                                                            ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)])]
+    lines += label_lines("PresetSavePopup Title", "Save As", 16, 10, width - 32, 22, inner, TITLE_COLOUR, 16, "l")
+    y = 44
+    for label, suffix in [("Name", "Name"), ("Author", "Author"), ("Bank", "Bank"), ("Comment", "Comment")]:
+        lines += label_lines("PresetSavePopup Label " + label, label, 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
+        lines.append(inner + "<textbox%s/>" % attributes([("title", "PresetSavePopup " + suffix), ("x", 100), ("y", y),
+                                                          ("w", width - 116), ("h", 24)] + field))
+        y += 34
+    for title, x, text in [("PresetSavePopup Cancel", width - 226, "Cancel"), ("PresetSavePopup Ok", width - 116, "Save")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", height - 40), ("w", 100),
+                                                         ("h", 28), ("text", text)] + button))
+    lines.append(indent + "</preset-save-popup>")
+    return lines
+
+
 def status_lines(indent):
     """The value line at the bottom: the message manager writes the hovered control's name and the
     engine's text of its value into the label it finds by name."""
@@ -627,6 +652,7 @@ def main(argv):
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
+    lines += save_popup_lines("\t\t")
     lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
