@@ -264,6 +264,35 @@ TEST_F(PresetBrowserViews, AClickAsksForTheRowsLoadAndTheArrowsStep)
     EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[2].mPath);
 }
 
+TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRows)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const juce::Rectangle<int> heart = list.HeartArea(1);
+    const auto liked = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite; };
+    const auto heartPixels = [&] {
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        int count = 0;
+        for (int y = heart.getY(); y < heart.getBottom(); ++y)
+            for (int x = heart.getX(); x < heart.getRight(); ++x)
+                count += shot.getPixelAt(x, y).getARGB() == Views::PresetBrowserResultList::kHeartColour ? 1 : 0;
+        return count;
+    };
+    ASSERT_FALSE(liked(1));
+    EXPECT_EQ(heartPixels(), 0);
+    list.OnRowClicked(Views::PresetBrowserResultList::kClick, 1, heart.getCentreX(), {});
+    EXPECT_TRUE(liked(1));
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "a click on the heart loaded the preset";
+    EXPECT_GT(heartPixels(), 10);
+    // The file keeps it: a new query reads it back.
+    mBrowser->RefreshResults();
+    EXPECT_TRUE(liked(1));
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    list.RefreshRows();
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE(liked(1));
+}
+
 TEST_F(PresetBrowserViews, AFailingLoadIsShownAsAnErrorAndNeverLeavesTheClick)
 {
     Views::PresetBrowser& page = BuildPage(kMessagePopup);
@@ -484,6 +513,7 @@ TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
     browser.GetSearchBar()->SettleNow();
     browser.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     browser.ShowResults();
+    browser.GetResultList()->ToggleLiked(1);
     mPresets.mCurrentPreset.mId.mName = mBrowser->GetResultRows()[0].mId.mName;
     mPresets.mModified = true;
     dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();

@@ -3,6 +3,9 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
@@ -22,7 +25,8 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
                                                  IPresetManager* presetManager)
     : ResultList(name, infos, *this), mPresetManager(presetManager)
 {
-    GetColumns() = {Column(0.44f), Column(0.32f), Column(0.24f)};
+    // The columns leave the rows' right end to the heart.
+    GetColumns() = {Column(0.42f), Column(0.30f), Column(kColumnsShare - 0.72f)};
     mExtraRows = 0;
     mMultiSelection = false;
     mDeleteKeyEnabled = false;
@@ -90,6 +94,75 @@ void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
         if (PresetBrowserController* browser = FindBrowser(mPresetManager))
             browser->SelectPresetAt(row);
     });
+}
+
+void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods)
+{
+    if (kind != kPopupClick && row >= 0 && row < GetNbRows() && x >= HeartArea(row).getX())
+    {
+        if (kind == kClick)
+            RunUserAction("PresetBrowserResultList heart", this, [&] { ToggleLiked(row); });
+        return;
+    }
+    ResultList::OnRowClicked(kind, row, x, mods);
+}
+
+bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)
+        || key == juce::KeyPress('L', juce::ModifierKeys::commandModifier, 0))
+    {
+        if (GetSelection().size() == 1)
+            RunUserAction("PresetBrowserResultList like key", this, [&] { ToggleLiked(GetSelection().front()); });
+        return true;
+    }
+    return ResultList::keyPressed(key);
+}
+
+juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
+{
+    const int height = GetRowHeight();
+    const int x = static_cast<int>(static_cast<float>(getWidth()) * kColumnsShare);
+    return {x, row * height, getWidth() - x, height};
+}
+
+void PresetBrowserResultList::ToggleLiked(int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= GetNbRows())
+        return;
+    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+    if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, true, row, true))
+        throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+    repaint(HeartArea(row));
+}
+
+void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
+{
+    ResultList::PaintBackground(g);
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const int height = GetRowHeight();
+    if (browser == nullptr || height <= 0 || !IsInitialised())
+        return;
+    const juce::Rectangle<int> clip = g.getClipBounds();
+    const int first = std::max(0, clip.getY() / height);
+    const int last = std::min(GetNbRows(), clip.getBottom() / height + 1);
+    g.setColour(juce::Colour(kHeartColour));
+    for (int row = first; row < last; ++row)
+    {
+        if (!browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+            continue;
+        const float size = static_cast<float>(height) * 0.5f;
+        const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
+        juce::Path heart;
+        heart.startNewSubPath(box.getCentreX(), box.getBottom());
+        heart.cubicTo(box.getX() - size * 0.1f, box.getY() + size * 0.55f, box.getX() + size * 0.1f,
+                      box.getY() - size * 0.1f, box.getCentreX(), box.getY() + size * 0.28f);
+        heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
+                      box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
+        heart.closeSubPath();
+        g.fillPath(heart);
+    }
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

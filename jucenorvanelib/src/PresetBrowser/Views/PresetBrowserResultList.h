@@ -23,7 +23,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // rows are read from the browser at each paint, never copied, so the list is always the last query's.
 // A click (or an arrow key, which the list turns into a click on the next row) makes the row the
 // current preset and asks for its load, which runs on the loader thread; a double click adds
-// nothing. The current preset's row is shown selected.
+// nothing. The current preset's row is shown selected. A liked preset shows a heart at the row's
+// right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
@@ -48,6 +49,15 @@ public:
     void RefreshRows() override;
 
     void NotifyRowClicked(int row, int kind) override;
+    void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void PaintBackground(juce::Graphics& g) override;
+    // The heart's zone of a row: the row's right end after the columns.
+    juce::Rectangle<int> HeartArea(int row) const;
+    // Likes or unlikes the preset of the row.
+    void ToggleLiked(int row);
+    static constexpr float kColumnsShare = 0.94f;
+    static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
     // The text of the type column: "Type > Subtype", or the type alone.
