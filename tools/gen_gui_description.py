@@ -24,7 +24,9 @@ sources by family and the destinations by module. The page holds the whole manag
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
 
 BROWSER. The last page is the preset browser: the search bar and the preset count, the banks and
-types filter panels (a click on an item filters the list), then the result list (name, type and designer columns; a click loads the preset). The preset toolbar shows the
+types filter panels (a click on an item filters the list), then the result list (name, type and
+designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
+panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
 current preset's name (" *" once edited), previous and next, the heart, and the preset list and
 settings menus; the settings menu's Save Preset As... opens the save dialog (hidden until then).
 
@@ -143,6 +145,7 @@ BROWSER_PAGE = "Browser"
 # The filter panels over the result list: (title, the browser's filter).
 FILTER_PANELS = [("Banks", "banks"), ("Types", "types")]
 FILTER_PANEL_H = 54
+DETAILS_W = 360
 LIST_Y = 48 + len(FILTER_PANELS) * (FILTER_PANEL_H + 6) + 4
 
 # Modules shown in the toolbar instead of a page.
@@ -368,6 +371,28 @@ def filter_panel_lines(indent):
     return lines
 
 
+def details_panel_lines(indent, height):
+    """The details panel right of the result list: the current preset's name, bank, type, designer
+    and comment, and its Delete button."""
+    inner = indent + "\t"
+    x = WIDTH - 12 - DETAILS_W
+    lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
+                                                        ("w", DETAILS_W), ("h", height - LIST_Y - 12),
+                                                        ("bg-color", PANEL_COLOUR)])]
+    lines += label_lines("Preset Name", "", 12, 10, DETAILS_W - 24, 28, inner, TITLE_COLOUR, 18, "l")
+    y = 48
+    for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
+                         ("Comment", "Preset Comment")]:
+        lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
+        lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
+        y += 26
+    lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", 12), ("y", y + 10), ("w", 90),
+                                                     ("h", 26), ("text", "Delete"), ("bg-color", BUTTON_COLOUR),
+                                                     ("text-color", VALUE_COLOUR), ("monostable", 1)]))
+    lines.append(indent + "</preset-viewer>")
+    return lines
+
+
 def browser_page_lines(indent):
     """The preset browser page: the search bar and the count over the result list (name, type and
     designer columns)."""
@@ -392,8 +417,10 @@ def browser_page_lines(indent):
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
     ] + filter_panel_lines(deeper) + [
+    ] + details_panel_lines(deeper, height) + [
             deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", LIST_Y),
-                                                                  ("w", WIDTH - 24), ("h", height - LIST_Y - 12),
+                                                                  ("w", WIDTH - 36 - DETAILS_W),
+                                                                  ("h", height - LIST_Y - 12),
                                                                   ("bg-color", PANEL_COLOUR)] + list_look),
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]

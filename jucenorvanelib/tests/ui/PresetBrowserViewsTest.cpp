@@ -11,12 +11,14 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Preset/PresetFile.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "FixturePresetTree.h"
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
 
@@ -114,19 +116,9 @@ protected:
     void WritePreset(const std::string& kind, const std::string& bank, const std::string& name,
                      const std::string& type, const std::string& subtype)
     {
-        PresetData preset;
-        preset.mId.mName = name;
-        preset.mId.mBank = bank;
-        preset.mId.mInstrument = 2;
-        preset.mId.mType = type;
-        preset.mId.mSubtype = subtype;
-        preset.mId.mSoundDesigner = "Ann";
-        preset.mId.mIsFactory = kind == "Factory";
-        preset.mParamValues["Cutoff"] = 0.5f;
-        const std::string path = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/" + kind
-                                 + "/" + bank + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        TestSupport::WriteFixturePreset(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+                                        {.kind = kind, .bank = bank, .name = name, .type = type, .subtype = subtype,
+                                         .designer = "Ann"});
     }
 
     bool BuildWith(const std::string& components)
@@ -175,7 +167,7 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
-                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup"})
+                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -322,11 +314,33 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     toolbar.Click(Views::BrowserToolbarPreset::kPrevious);
     EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[2].mPath, mBrowser->GetResultRows()[1].mPath}));
     // The preset list names the result's presets, the current one ticked; choosing one loads it.
-    const auto entries = toolbar.PresetListEntries();
-    ASSERT_EQ(entries.size(), 4u);
-    EXPECT_TRUE(entries[1].mTicked);
-    toolbar.ChoosePreset(4);
+    using Toolbar = Views::BrowserToolbarPreset;
+    const auto idOf = [&](const std::string& text, const std::string& subMenu) {
+        for (const auto& entry : toolbar.PresetListEntries())
+            if (entry.mText == text && entry.mSubMenu == subMenu)
+                return entry.mId;
+        return 0;
+    };
+    Strings presets;
+    for (const auto& entry : toolbar.PresetListEntries())
+        if (entry.mId >= Toolbar::kFirstPresetId)
+        {
+            presets.push_back(entry.mText);
+            EXPECT_EQ(entry.mTicked, entry.mId == Toolbar::kFirstPresetId + 1) << entry.mText;
+        }
+    EXPECT_EQ(presets.size(), 4u);
+    toolbar.ChoosePreset(Toolbar::kFirstPresetId + 3);
     EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[3].mPath);
+    // A bank or a type of the sub-menus filters the browser by it alone; ALL lists everything again.
+    ASSERT_NE(idOf("Pads", "Banks"), 0);
+    toolbar.ChoosePreset(idOf("Pads", "Banks"));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 2u);
+    toolbar.ChoosePreset(idOf("Lead", "Types"));
+    ASSERT_EQ(mBrowser->GetResultRows().size(), 1u);
+    EXPECT_EQ(mBrowser->GetResultRows()[0].mId.mName, "My Lead");
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    toolbar.ChoosePreset(Toolbar::kAllId);
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
 }
 
 TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)
@@ -492,6 +506,83 @@ TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
     EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
               std::string::npos)
         << mPresetBuilder->GetLastError();
+}
+
+const std::string kViewer =
+    R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="120">)"
+    R"(<label title="Preset Name" x="0" y="0" w="300" h="20"/><label title="Preset Type" x="0" y="20" w="300" h="20"/>)"
+    R"(<button title="Preset Delete" x="0" y="90" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
+
+class PresetDetails : public PresetBrowserViews
+{
+protected:
+    Views::PresetInfoViewer& Build()
+    {
+        EXPECT_TRUE(BuildWith(kPage + kViewer + kMessagePopup)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        return dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer"));
+    }
+    int RowOf(const std::string& name) const
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The preset manager shows the row's preset as the current one, as after its load.
+    void MakeCurrent(int row)
+    {
+        mPresets.mCurrentPreset.mId = mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId;
+        mPresets.mCurrentPath = mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message()
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+};
+
+TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
+{
+    Views::PresetInfoViewer& viewer = Build();
+    const int lead = RowOf("My Lead");
+    ASSERT_GE(lead, 0);
+    MakeCurrent(lead);
+    viewer.UpdateInfo();
+    EXPECT_EQ(Found("Preset Name")->GetText(), "My Lead");
+    const std::string leadPath = viewer.GetShownPath();
+    // The list's selection moves to another row (a load of it failed): the panel still shows My Lead.
+    const int other = lead == 0 ? 1 : 0;
+    const std::string otherPath = mBrowser->GetResultRows()[static_cast<std::size_t>(other)].mPath;
+    mBrowser->mFailLoads = true;
+    dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"))
+        .NotifyRowClicked(other, Views::PresetBrowserResultList::kClick);
+    Message().setVisible(false);
+    viewer.DeletePreset();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(leadPath));
+    EXPECT_TRUE(std::filesystem::exists(otherPath));
+    EXPECT_EQ(RowOf("My Lead"), -1);
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+}
+
+TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
+{
+    Views::PresetInfoViewer& viewer = Build();
+    MakeCurrent(RowOf("Deep Bass"));
+    viewer.UpdateInfo();
+    viewer.DeletePreset();
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetInfoViewer::kRefusal);
+    Message().OnButtonClicked(Message().GetButton(0));
+    MakeCurrent(RowOf("My Lead"));
+    viewer.UpdateInfo();
+    viewer.DeletePreset();
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
+    EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
 }
 
 TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)

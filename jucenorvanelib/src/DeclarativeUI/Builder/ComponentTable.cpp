@@ -425,7 +425,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
     {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
     {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
-    {TagHash("preset-viewer"), nullptr}, // PresetInfoViewer
+    {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
     {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader

@@ -7,9 +7,30 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ButtonBase.h"
 
+#include "Preset/InstrumentTable.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <set>
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+using MenuEntry = BrowserToolbarPreset::MenuEntry;
+
+MenuEntry Item(int id, std::string text, bool enabled = true, bool ticked = false, std::string subMenu = {})
+{
+    return {id, std::move(text), enabled, ticked, std::move(subMenu)};
+}
+
+MenuEntry Separator()
+{
+    return Item(0, {});
+}
+
+} // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
@@ -106,38 +127,69 @@ void BrowserToolbarPreset::UpdateDisplay()
             heart->SetToggleState(id.mIsFavorite);
 }
 
-std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::PresetListEntries() const
+std::vector<MenuEntry> BrowserToolbarPreset::PresetListEntries() const
 {
     std::vector<MenuEntry> entries;
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return entries;
+    const std::set<std::string>& bankSelection = browser->GetBanksFilter().GetSelection();
+    const std::set<std::string>& typeSelection = browser->GetTypesFilter().GetSelection();
+    entries.push_back(Item(kAllId, "ALL", true, bankSelection.empty() && typeSelection.empty()));
+    entries.push_back(Separator());
+    const std::vector<std::string> banks = browser->GetBankNamesWithPresets(2, 2, ThisInstrumentId);
+    for (std::size_t i = 0; i < banks.size(); ++i)
+        entries.push_back(Item(kFirstBankId + static_cast<int>(i), banks[i], true,
+                               bankSelection.size() == 1 && bankSelection.count(banks[i]) != 0, "Banks"));
+    const std::vector<std::string> types = browser->GetTypeNames(2, {}, 2, ThisInstrumentId);
+    for (std::size_t i = 0; i < types.size(); ++i)
+        entries.push_back(Item(kFirstTypeId + static_cast<int>(i), types[i], true,
+                               typeSelection.size() == 1 && typeSelection.count(types[i]) != 0, "Types"));
     const std::vector<PresetResultRow>& rows = browser->GetResultRows();
-    entries.reserve(rows.size());
+    if (!rows.empty())
+        entries.push_back(Separator());
     for (std::size_t row = 0; row < rows.size(); ++row)
-        entries.push_back({static_cast<int>(row) + 1, rows[row].mId.mName, true,
-                           static_cast<int>(row) == browser->GetCurrentRow()});
+        entries.push_back(Item(kFirstPresetId + static_cast<int>(row), rows[row].mId.mName, true,
+                               static_cast<int>(row) == browser->GetCurrentRow()));
     return entries;
 }
 
-std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::SettingsEntries() const
+std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
-    return {{kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)},
-            {kSaveAs, "Save Preset As...", canSaveAs},
-            {0, {}},
-            {kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()},
-            {0, {}},
-            {kAbout, "About"}};
+    return {Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
+            Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
+            Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
+            Separator(), Item(kAbout, "About")};
 }
 
 void BrowserToolbarPreset::ChoosePreset(int id)
 {
-    if (id <= 0)
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (id <= 0 || browser == nullptr)
         return;
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-        browser->SelectPresetAt(id - 1);
+    if (id >= kFirstPresetId)
+    {
+        browser->SelectPresetAt(id - kFirstPresetId);
+        return;
+    }
+    // The entry's name, as the menu showed it.
+    std::string name;
+    for (const MenuEntry& entry : PresetListEntries())
+        if (entry.mId == id)
+            name = entry.mText;
+    if (id != kAllId && name.empty())
+        return;
+    const bool bank = id >= kFirstBankId && id < kFirstTypeId;
+    const bool type = id >= kFirstTypeId;
+    browser->GetBanksFilter().SetSelectedItems(bank ? std::vector<std::string>{name} : std::vector<std::string>{},
+                                               false);
+    browser->GetTypesFilter().SetSelectedItems(type ? std::vector<std::string>{name} : std::vector<std::string>{},
+                                               false);
+    browser->filterPresetList(true, true);
+    // The browser page lists the new result when it hears of the change.
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
 }
 
 void BrowserToolbarPreset::ChooseSetting(int id)
@@ -243,13 +295,29 @@ void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<
                                     void (BrowserToolbarPreset::*choose)(int))
 {
     juce::PopupMenu menu;
+    // Sub-menus in the order of their first entries, added where that entry comes.
+    std::vector<std::pair<std::string, juce::PopupMenu>> subMenus;
     for (const MenuEntry& entry : entries)
     {
-        if (entry.mId == 0)
-            menu.addSeparator();
-        else
-            menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+        if (entry.mSubMenu.empty())
+        {
+            for (auto& [name, sub] : subMenus)
+                menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
+            subMenus.clear();
+            if (entry.mId == 0)
+                menu.addSeparator();
+            else
+                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+            continue;
+        }
+        auto found = std::find_if(subMenus.begin(), subMenus.end(),
+                                  [&](const auto& sub) { return sub.first == entry.mSubMenu; });
+        if (found == subMenus.end())
+            found = subMenus.insert(subMenus.end(), {entry.mSubMenu, juce::PopupMenu()});
+        found->second.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
     }
+    for (auto& [name, sub] : subMenus)
+        menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
     juce::PopupMenu::Options options;
     if (SmartComponent* anchor = FindChild(child, true, 1))
         options = options.withTargetComponent(anchor);

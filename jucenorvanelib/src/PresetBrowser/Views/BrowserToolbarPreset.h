@@ -41,14 +41,21 @@ public:
     // How often the edited mark is checked: edits reach the preset manager from many places.
     static constexpr int kEditCheckMs = 250;
 
-    // One entry of a menu: id 0 is a separator.
+    // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
+    // sub-menu (made where its first entry comes).
     struct MenuEntry
     {
         int mId = 0;
         std::string mText;
         bool mEnabled = true;
         bool mTicked = false;
+        std::string mSubMenu;
     };
+    // The preset list menu's ids: "ALL", then the banks, the types and the result's presets.
+    static constexpr int kAllId = 1;
+    static constexpr int kFirstBankId = 1000;
+    static constexpr int kFirstTypeId = 100000;
+    static constexpr int kFirstPresetId = 200000;
     enum SettingsItem : int
     {
         kSave = 1,
@@ -69,7 +76,9 @@ public:
 
     // The text the name label shows.
     std::string GetShownName() const { return mShownName; }
-    // The preset list menu: the result's presets, the current one ticked; ids are rows + 1.
+    // The preset list menu: "ALL" (no bank or type filter), the "Banks" and "Types" sub-menus
+    // (each choice filters the browser by that bank or type alone), then the result's presets, the
+    // current one ticked.
     std::vector<MenuEntry> PresetListEntries() const;
     std::vector<MenuEntry> SettingsEntries() const;
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
