@@ -568,6 +568,30 @@ TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
     EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
 }
 
+TEST_F(PresetDetails, TheRowsMenuDeletesExactlyTheRowsItWasOpenedOn)
+{
+    Build();
+    auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"));
+    const int lead = RowOf("My Lead");
+    const std::string leadPath = mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath;
+    // A context click selects its row without loading it.
+    list.OnRowClicked(Views::PresetBrowserResultList::kPopupClick, lead, 10, juce::ModifierKeys::rightButtonModifier);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+    EXPECT_EQ(list.SelectedPaths(), (Strings{leadPath}));
+    ASSERT_TRUE(list.CanDeleteSelection());
+    list.AskToDeleteSelection();
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    // The list changes before the answer: the answer still deletes the file it asked about.
+    list.SetSelectedRows({RowOf("Deep Bass")}, false);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(leadPath));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+    // Factory rows are not offered for deletion.
+    list.SetSelectedRows({RowOf("Deep Bass")}, false);
+    EXPECT_FALSE(list.CanDeleteSelection());
+}
+
 TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
 {
     Views::PresetInfoViewer& viewer = Build();

@@ -1,6 +1,11 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Dialogs/CopyToBankMenu.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <algorithm>
@@ -98,6 +103,16 @@ void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 
 void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods)
 {
+    if (kind == kPopupClick)
+    {
+        if (row >= 0 && row < GetNbRows())
+            RunUserAction("PresetBrowserResultList context click", this, [&] {
+                if (!IsRowSelected(row))
+                    SetSelectedRows({row}, false);
+                ShowContextMenu();
+            });
+        return;
+    }
     if (kind != kPopupClick && row >= 0 && row < GetNbRows() && x >= HeartArea(row).getX())
     {
         if (kind == kClick)
@@ -163,6 +178,87 @@ void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
         heart.closeSubPath();
         g.fillPath(heart);
     }
+}
+
+std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
+{
+    std::vector<std::string> paths;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return paths;
+    for (const int row : GetSelection())
+        if (row >= 0 && row < GetNbRows())
+            paths.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mPath);
+    return paths;
+}
+
+bool PresetBrowserResultList::CanDeleteSelection() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || GetSelection().empty())
+        return false;
+    if (mPresetManager->IsSoundDesignModeEnabled())
+        return true;
+    return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
+        return row < 0 || row >= GetNbRows() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+    });
+}
+
+void PresetBrowserResultList::AskToDeleteSelection()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mMessagePopup == nullptr || !CanDeleteSelection())
+        return;
+    std::vector<std::string> names;
+    for (const int row : GetSelection())
+        names.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mName);
+    mMessagePopup->Reset(Dialogs::MessageKind::Save);
+    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText("Delete");
+    mMessagePopup->SetMessage(PresetInfoViewer::DeleteQuestion(names));
+    // The answer deletes the files asked about, whatever the list shows by then.
+    const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
+    const std::vector<std::string> paths = SelectedPaths();
+    mMessagePopup->SetButton(
+        0, "Ok",
+        [safe, paths] {
+            if (PresetBrowserResultList* list = safe.getComponent())
+                RunUserAction("PresetBrowserResultList delete", list, [&] {
+                    PresetBrowserController* target = FindBrowser(list->mPresetManager);
+                    if (target == nullptr)
+                        return;
+                    std::vector<std::string> failed;
+                    for (const std::string& path : paths)
+                        if (!target->DeletePreset(path))
+                            failed.push_back(path);
+                    target->RefreshResults();
+                    list->mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+                    if (!failed.empty())
+                        throw std::runtime_error(std::to_string(failed.size()) + " of " + std::to_string(paths.size())
+                                                 + " presets could not be deleted.");
+                });
+            return true;
+        },
+        true, true);
+    mMessagePopup->SetButton(1, "Cancel", {}, true, true);
+    mMessagePopup->Show();
+}
+
+void PresetBrowserResultList::ShowContextMenu()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    juce::PopupMenu menu;
+    menu.addItem(kDeleteId, "Delete Preset", CanDeleteSelection());
+    if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
+        menu.addSubMenu("Copy To Bank",
+                        Dialogs::MakeCopyToBankMenu(*browser, SelectedPaths(), *mMessagePopup, *mTextInputPopup));
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                       [safe = juce::Component::SafePointer<PresetBrowserResultList>(this)](int id) {
+                           if (auto* list = safe.getComponent(); list != nullptr && id == kDeleteId)
+                               RunUserAction("PresetBrowserResultList menu", list, [&] { list->AskToDeleteSelection(); });
+                       });
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

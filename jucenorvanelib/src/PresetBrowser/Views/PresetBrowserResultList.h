@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
@@ -25,6 +26,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // current preset and asks for its load, which runs on the loader thread; a double click adds
 // nothing. The current preset's row is shown selected. A liked preset shows a heart at the row's
 // right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
+// A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
+// Preset (after a question naming exactly the selected presets; factory presets only in
+// sound-design mode) and Copy To Bank.
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
@@ -56,6 +60,13 @@ public:
     juce::Rectangle<int> HeartArea(int row) const;
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
+    // The context menu's Delete Preset entry, and whether it is offered for the selection.
+    static constexpr int kDeleteId = 1;
+    bool CanDeleteSelection() const;
+    // The files of the selected rows, in selection order.
+    std::vector<std::string> SelectedPaths() const;
+    // Asks whether to delete the selected presets; Ok deletes exactly those files.
+    void AskToDeleteSelection();
     static constexpr float kColumnsShare = 0.94f;
     static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
@@ -64,6 +75,8 @@ public:
     static std::string TypeText(const std::string& type, const std::string& subtype);
 
 private:
+    void ShowContextMenu();
+
     IPresetManager* mPresetManager;
 };
 
