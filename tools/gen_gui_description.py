@@ -451,6 +451,31 @@ def save_popup_lines(indent):
     return lines
 
 
+def text_input_popup_lines(indent):
+    """The shared text-input popup (hidden) that asks for a short name, such as the new bank of the
+    browser's Copy To Bank: its title, message, text entry and two buttons."""
+    inner = indent + "\t"
+    width, height = 420, 170
+    label = [("text-color", TITLE_COLOUR)]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
+    return [indent + "<text-input-popup%s>" % attributes([("title", "TextInputPopup"), ("x", (WIDTH - width) // 2),
+                                                          ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
+                                                          ("bg-color", PANEL_COLOUR), ("hide", 1)]),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Title"), ("x", 16), ("y", 10),
+                                               ("w", width - 32), ("h", 22)] + label),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Message"), ("x", 16), ("y", 36),
+                                               ("w", width - 32), ("h", 20)] + label),
+            inner + "<textbox%s/>" % attributes([("title", "TextInputPopup Text Entry"), ("x", 16), ("y", 66),
+                                                 ("w", width - 32), ("h", 26), ("editable", 1),
+                                                 ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
+                                                 ("text-fontsize", 13), ("text-justify", "l")]),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 1"), ("x", width - 116),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 2"), ("x", width - 226),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            indent + "</text-input-popup>"]
+
+
 def status_lines(indent):
     """The value line at the bottom: the message manager writes the hovered control's name and the
     engine's text of its value into the label it finds by name."""
@@ -680,6 +705,7 @@ def main(argv):
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
     lines += save_popup_lines("\t\t")
+    lines += text_input_popup_lines("\t\t")
     lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
