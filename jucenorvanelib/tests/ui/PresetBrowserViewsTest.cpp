@@ -123,11 +123,7 @@ protected:
 
     bool BuildWith(const std::string& components)
     {
-        const std::string path = mFolder.Write("Test_gui.xml", Description(components));
-        mPresetBuilder.reset();
-        mRoot->DeleteAllChildren();
-        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
-        return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+        return BuildWithPresets(mPresetBuilder, mPresets, mStore, components);
     }
     SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }
     Views::PresetBrowser& BuildPage(const std::string& more = "")
