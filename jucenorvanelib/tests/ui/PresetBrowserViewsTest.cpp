@@ -306,9 +306,17 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad *");
     ASSERT_TRUE(mBrowser->SelectPresetAt(1));
     mBrowser->mLoads.clear();
+    // A burst of clicks steps the shown preset at once and loads once, at its end.
     toolbar.Click(Views::BrowserToolbarPreset::kNext);
+    toolbar.Click(Views::BrowserToolbarPreset::kNext);
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+    EXPECT_EQ(mBrowser->GetPendingRow(), 3);
+    EXPECT_TRUE(toolbar.FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[3].mPath}));
     toolbar.Click(Views::BrowserToolbarPreset::kPrevious);
-    EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[2].mPath, mBrowser->GetResultRows()[1].mPath}));
+    EXPECT_TRUE(toolbar.FlushStepLoad());
+    EXPECT_FALSE(toolbar.FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[2].mPath);
     // The preset list names the result's presets, the current one ticked; choosing one loads it.
     using Toolbar = Views::BrowserToolbarPreset;
     const auto idOf = [&](const std::string& text, const std::string& subMenu) {
@@ -322,7 +330,7 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
         if (entry.mId >= Toolbar::kFirstPresetId)
         {
             presets.push_back(entry.mText);
-            EXPECT_EQ(entry.mTicked, entry.mId == Toolbar::kFirstPresetId + 1) << entry.mText;
+            EXPECT_EQ(entry.mTicked, entry.mId == Toolbar::kFirstPresetId + mBrowser->GetCurrentRow()) << entry.mText;
         }
     EXPECT_EQ(presets.size(), 4u);
     toolbar.ChoosePreset(Toolbar::kFirstPresetId + 3);

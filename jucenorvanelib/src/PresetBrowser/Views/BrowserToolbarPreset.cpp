@@ -36,14 +36,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
 {
     mClickHandlers = {
-        {kPrevious, [this] {
-             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-                 browser->LoadPreviousPreset(false);
-         }},
-        {kNext, [this] {
-             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-                 browser->LoadNextPreset(false);
-         }},
+        {kPrevious, [this] { Step(-1); }},
+        {kNext, [this] { Step(1); }},
         {kHeart, [this] {
              if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                  browser->ToggleCurrentPresetFavorite();
@@ -56,7 +50,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
-    stopTimer();
+    stopTimer(kEditCheckTimer);
+    stopTimer(kStepLoadTimer);
     for (SmartComponent* child : mBoundChildren)
         child->RemoveListener(this);
     if (mListening)
@@ -79,7 +74,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         mListening = true;
     }
     UpdateDisplay();
-    startTimer(kEditCheckMs);
+    startTimer(kEditCheckTimer, kEditCheckMs);
 }
 
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -105,9 +100,40 @@ void BrowserToolbarPreset::OnPresetLoaded()
     RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] { UpdateDisplay(); });
 }
 
-void BrowserToolbarPreset::timerCallback()
+void BrowserToolbarPreset::timerCallback(int timerId)
 {
-    RunUserAction("BrowserToolbarPreset timer", nullptr, [&] { UpdateDisplay(); });
+    if (timerId == kStepLoadTimer)
+        RunUserAction("BrowserToolbarPreset step load", this, [&] { FlushStepLoad(); });
+    else
+        RunUserAction("BrowserToolbarPreset timer", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::Step(int direction)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    // While a hardware controller browses, previous and next walk its categories.
+    if (browser->IsHardwareBrowsing())
+    {
+        if (direction < 0)
+            browser->LoadPreviousPreset(false);
+        else
+            browser->LoadNextPreset(false);
+        return;
+    }
+    browser->GetPresetAtOffset(direction);
+    startTimer(kStepLoadTimer, kStepLoadMs);
+}
+
+bool BrowserToolbarPreset::FlushStepLoad()
+{
+    if (!isTimerRunning(kStepLoadTimer))
+        return false;
+    stopTimer(kStepLoadTimer);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->LoadPreset();
+    return true;
 }
 
 void BrowserToolbarPreset::UpdateDisplay()

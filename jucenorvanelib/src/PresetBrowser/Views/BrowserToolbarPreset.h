@@ -17,7 +17,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
 // name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
 // "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
-// result; "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
 // settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About). Every child is
 // optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
@@ -28,7 +28,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::ISmartComponentListener,
                              public Dialogs::PopupsHelper,
                              public IPresetManager::IListener,
-                             private juce::Timer
+                             private juce::MultiTimer
 {
 public:
     static constexpr const char* kNameLabel = "Toolbar_Preset_Name";
@@ -40,6 +40,11 @@ public:
     static constexpr const char* kEditedMark = " *";
     // How often the edited mark is checked: edits reach the preset manager from many places.
     static constexpr int kEditCheckMs = 250;
+    // Previous and next step the shown preset at once and load once the clicks pause this long, so
+    // that a burst of clicks loads one preset, not every one on the way.
+    static constexpr int kStepLoadMs = 10;
+    static constexpr int kEditCheckTimer = 0;
+    static constexpr int kStepLoadTimer = 1;
 
     // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
     // sub-menu (made where its first entry comes).
@@ -87,9 +92,13 @@ public:
     // Runs the named child's click.
     void Click(const std::string& child);
     void UpdateDisplay();
+    // Loads the preset previous and next stepped to now, as the end of the pause does; false when
+    // no load was waiting.
+    bool FlushStepLoad();
 
 private:
-    void timerCallback() override;
+    void timerCallback(int timerId) override;
+    void Step(int direction);
     void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
     void SaveCurrentPreset();
     void OpenSaveDialog();
