@@ -23,7 +23,8 @@ jack per cable input ("Patch In i", in host order), each labelled. The jacks' me
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
 
-BROWSER. The last page is the preset browser: the search bar and the preset count, the banks and
+BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
+active filters (a click on one removes it), the banks and
 types filter panels (a click on an item filters the list), then the result list (name, type and
 designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
 panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
@@ -416,6 +417,9 @@ def browser_page_lines(indent):
             deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
+            deeper + "<activefilterscomponent%s/>" % attributes(
+                [("title", "Active Filters"), ("x", 860), ("y", 12), ("w", WIDTH - 872), ("h", 24),
+                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, height) + [
             deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", LIST_Y),

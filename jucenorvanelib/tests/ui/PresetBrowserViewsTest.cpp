@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -163,7 +164,8 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
-                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer"})
+                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer",
+                            "activefilterscomponent"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -351,7 +353,8 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
 {
     const std::string panels =
         R"(<smartfilledcomponent title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
-        R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)";
+        R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)"
+        R"(<activefilterscomponent title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF"/>)";
     ASSERT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="420">)" + panels
                           + R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
                           + "/></presetbrowser>"))
@@ -382,7 +385,21 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     auto& types = dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter"));
     EXPECT_TRUE(chip(types, "Pad").mMatching);
     EXPECT_FALSE(chip(types, "Bass").mMatching);
-    banks.ClickItem("Pads", false);
+    // The active filters show the chosen bank as a chip with a cross; a click on it removes it.
+    auto& active = dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
+    ASSERT_EQ(active.GetChips().size(), 1u);
+    const Views::SmartFilledComponent::Chip pads = active.GetChips()[0];
+    EXPECT_EQ(pads.mName, "Pads");
+    EXPECT_TRUE(pads.mRemovable);
+    const juce::Image shot = UiTest::RenderSnapshot(active);
+    int crossPixels = 0;
+    for (int y = pads.mBounds.getY(); y < pads.mBounds.getBottom(); ++y)
+        for (int x = pads.mBounds.getRight() - pads.mBounds.getHeight() / 2 - 6; x < pads.mBounds.getRight(); ++x)
+            crossPixels += shot.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(crossPixels, 4) << "the chip's cross is not drawn";
+    active.ClickChip(pads, false);
+    EXPECT_TRUE(active.GetChips().empty());
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
     EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
 }
@@ -621,7 +638,8 @@ TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
         toolbar.insert(at + 8, R"(bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC" )");
     const std::string panels =
         R"(<smartfilledcomponent title="Banks Filter" x="10" y="216" w="580" h="24" filter="banks"/>)"
-        R"(<smartfilledcomponent title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)";
+        R"(<smartfilledcomponent title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)"
+        R"(<activefilterscomponent title="Active Filters" x="10" y="186" w="580" h="24" item-color="FF2F8FC0"/>)";
     std::string page = kPage;
     page.insert(page.rfind("</presetbrowser>"), panels);
     EXPECT_TRUE(BuildWith(page + toolbar)) << mPresetBuilder->GetLastError();

@@ -286,7 +286,7 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Compon
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
-    {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
+    {TagHash("activefilterscomponent"), Browser::Views::Creators::ActiveFilters}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor

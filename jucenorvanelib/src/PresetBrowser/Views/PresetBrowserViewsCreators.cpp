@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -26,6 +27,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::C
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)
 {
     return SmartSearchBarPresetBrowser::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request)
+{
+    return ActiveFiltersComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                          request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request)

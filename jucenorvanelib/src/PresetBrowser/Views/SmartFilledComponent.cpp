@@ -42,6 +42,12 @@ SmartFilledComponent::SmartFilledComponent(const std::string& name, IPresetManag
 {
 }
 
+const std::vector<std::string>& SmartFilledComponent::FilterNames()
+{
+    static const std::vector<std::string> names = {"banks", "types", "characteristics", "designers"};
+    return names;
+}
+
 bool SmartFilledComponent::IsKnownFilter(const std::string& filter)
 {
     return Filters().count(filter) != 0;
@@ -57,29 +63,43 @@ std::unique_ptr<SmartFilledComponent> SmartFilledComponent::Create(const rapidxm
         throw CException("[SmartFilledComponent] " + name + ": unknown filter \"" + filter
                              + "\" (banks, types, characteristics or designers)",
                          "SmartFilledComponent", __LINE__);
+    return std::make_unique<SmartFilledComponent>(name, presetManager, filter, ReadLook(node, shared));
+}
+
+SmartFilledComponent::Look SmartFilledComponent::ReadLook(const rapidxml::xml_node<>& node,
+                                                          DeclarativeUI::SShared& shared)
+{
     Look look;
     look.mText = ReadColour(shared, node, "text-color", look.mText);
     look.mChip = ReadColour(shared, node, "item-color", look.mChip);
     look.mActiveChip = ReadColour(shared, node, "item-active-color", look.mActiveChip);
-    return std::make_unique<SmartFilledComponent>(name, presetManager, filter, look);
+    return look;
 }
 
-SmartFilledController* SmartFilledComponent::Filter() const
+SmartFilledController* SmartFilledComponent::FilterNamed(const std::string& filter) const
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    return browser == nullptr ? nullptr : &Filters().at(mFilter)(*browser);
+    const auto found = Filters().find(filter);
+    return browser == nullptr || found == Filters().end() ? nullptr : &found->second(*browser);
 }
 
-void SmartFilledComponent::Refresh()
+std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() const
 {
-    mChips.clear();
-    if (const SmartFilledController* filter = Filter())
+    std::vector<Chip> chips;
+    if (const SmartFilledController* filter = FilterNamed(mFilter))
     {
         const std::set<std::string>& selected = filter->GetSelection();
         const std::set<std::string>& matching = filter->GetMatching();
         for (const std::string& item : filter->GetItems())
-            mChips.push_back({item, {}, selected.count(item) != 0, matching.empty() || matching.count(item) != 0});
+            chips.push_back({item, {}, selected.count(item) != 0, matching.empty() || matching.count(item) != 0,
+                             mFilter, false});
     }
+    return chips;
+}
+
+void SmartFilledComponent::Refresh()
+{
+    mChips = CollectChips();
     resized();
     repaint();
 }
@@ -91,7 +111,8 @@ void SmartFilledComponent::resized()
     int y = 0;
     for (Chip& chip : mChips)
     {
-        const int width = font.getStringWidth(juce::String::fromUTF8(chip.mName.c_str())) + 2 * mLook.mGap + 4;
+        const int cross = chip.mRemovable ? mLook.mChipHeight / 2 + mLook.mGap : 0;
+        const int width = font.getStringWidth(juce::String::fromUTF8(chip.mName.c_str())) + 2 * mLook.mGap + 4 + cross;
         if (x > 0 && x + width > getWidth())
         {
             x = 0;
@@ -112,7 +133,18 @@ void SmartFilledComponent::PaintBackground(juce::Graphics& g)
         g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
         g.fillRoundedRectangle(chip.mBounds.toFloat(), 4.0f);
         g.setColour(mLook.mText.withMultipliedAlpha(alpha));
-        g.drawText(juce::String::fromUTF8(chip.mName.c_str()), chip.mBounds, juce::Justification::centred, true);
+        juce::Rectangle<int> text = chip.mBounds;
+        if (chip.mRemovable)
+        {
+            // The cross that removes the filter, at the chip's right end.
+            const juce::Rectangle<float> cross = text.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap)
+                                                     .toFloat()
+                                                     .withSizeKeepingCentre(mLook.mChipHeight * 0.3f,
+                                                                            mLook.mChipHeight * 0.3f);
+            g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+            g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+        }
+        g.drawText(juce::String::fromUTF8(chip.mName.c_str()), text, juce::Justification::centred, true);
     }
 }
 
@@ -122,7 +154,7 @@ void SmartFilledComponent::mouseUp(const juce::MouseEvent& e)
         for (const Chip& chip : mChips)
             if (chip.mBounds.contains(e.getPosition()))
             {
-                ClickItem(chip.mName, e.mods.isCommandDown());
+                ClickChip(chip, e.mods.isCommandDown());
                 return;
             }
     });
@@ -130,10 +162,22 @@ void SmartFilledComponent::mouseUp(const juce::MouseEvent& e)
 
 void SmartFilledComponent::ClickItem(const std::string& item, bool addToSelection)
 {
-    SmartFilledController* filter = Filter();
+    ClickChip({item, {}, false, true, mFilter, false}, addToSelection);
+}
+
+void SmartFilledComponent::ClickChip(const Chip& chip, bool addToSelection)
+{
+    SmartFilledController* filter = FilterNamed(chip.mFilter);
     if (filter == nullptr)
         return;
-    filter->ToggleItem(item, addToSelection, true, true);
+    if (chip.mRemovable)
+    {
+        // Off whatever the selection mode: toggling a selected item removes it.
+        if (filter->GetSelection().count(chip.mName) != 0)
+            filter->ToggleItem(chip.mName, true, true, true);
+    }
+    else
+        filter->ToggleItem(chip.mName, addToSelection, true, true);
     Refresh();
     if (mChanged)
         mChanged();

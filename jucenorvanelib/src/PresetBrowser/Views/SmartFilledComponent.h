@@ -46,13 +46,22 @@ public:
         juce::Rectangle<int> mBounds;
         bool mSelected = false;
         bool mMatching = true;
+        // The filter the item belongs to ("banks", "types", ...).
+        std::string mFilter;
+        // Drawn with a cross: a click removes the item from its filter's selection.
+        bool mRemovable = false;
     };
 
     SmartFilledComponent(const std::string& name, IPresetManager* presetManager, std::string filter, const Look& look);
+    ~SmartFilledComponent() override = default;
     // Throws CException for an unknown "filter".
     static std::unique_ptr<SmartFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                         DeclarativeUI::SShared& shared, IPresetManager* presetManager);
+    // The look's attributes of a node: "text-color", "item-color", "item-active-color".
+    static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     static bool IsKnownFilter(const std::string& filter);
+    // The filters a panel may show, in the order the active filters list them.
+    static const std::vector<std::string>& FilterNames();
 
     // Reads the filter's items and selection again and lays the chips out.
     void Refresh();
@@ -60,6 +69,8 @@ public:
     void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
     // What a click on the item does (the mouse's answer, or a test's).
     void ClickItem(const std::string& item, bool addToSelection);
+    // A click on a chip: removes a removable one from its filter, else as ClickItem.
+    void ClickChip(const Chip& chip, bool addToSelection);
 
     const std::vector<Chip>& GetChips() const { return mChips; }
     void PaintBackground(juce::Graphics& g) override;
@@ -67,8 +78,12 @@ public:
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
+protected:
+    // The chips to show, unplaced; the panel's own filter's items here.
+    virtual std::vector<Chip> CollectChips() const;
+    SmartFilledController* FilterNamed(const std::string& filter) const;
+
 private:
-    SmartFilledController* Filter() const;
 
     IPresetManager* mPresetManager;
     std::string mFilter;

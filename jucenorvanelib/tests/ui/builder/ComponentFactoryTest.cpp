@@ -61,6 +61,7 @@
 #include "Widgets/General/GraduationComponent.h"
 #include "Widgets/General/LiveClock.h"
 #include "Widgets/General/MatrixLine.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -127,6 +128,7 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
