@@ -25,8 +25,8 @@ pages hides the manager itself, never jacks inside a showing one (which would un
 
 BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
 active filters (a click on one removes it), the banks and
-types filter panels (a click on an item filters the list), then the result list (name, type and
-designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
+types filter panels (a click on an item filters the list), then the result list in a scroll area
+(name, type and designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
 panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
 current preset's name (" *" once edited), previous and next, the heart, and the preset list and
 settings menus; the settings menu's Save Preset As... opens the save dialog (hidden until then).
@@ -422,10 +422,16 @@ def browser_page_lines(indent):
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, height) + [
-            deeper + "<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 12), ("y", LIST_Y),
-                                                                  ("w", WIDTH - 36 - DETAILS_W),
-                                                                  ("h", height - LIST_Y - 12),
-                                                                  ("bg-color", PANEL_COLOUR)] + list_look),
+            deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
+                                                           ("x", 12), ("y", LIST_Y), ("w", WIDTH - 36 - DETAILS_W),
+                                                           ("h", height - LIST_Y - 12), ("zooming", 0),
+                                                           ("stretch-width", 1), ("show-scrollbar", "vertical"),
+                                                           ("scrollbar-width", 8), ("bg-color", PANEL_COLOUR)]),
+            deeper + "\t<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 0), ("y", 0),
+                                                                    ("w", WIDTH - 36 - DETAILS_W),
+                                                                    ("h", height - LIST_Y - 12),
+                                                                    ("bg-color", PANEL_COLOUR)] + list_look),
+            deeper + "</zoomablecomponent>",
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
 
