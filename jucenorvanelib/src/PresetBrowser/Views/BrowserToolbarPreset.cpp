@@ -269,28 +269,21 @@ void BrowserToolbarPreset::AskToSaveOpeningPreset()
 {
     if (mPresetManager == nullptr || mMessagePopup == nullptr)
         return;
-    mMessagePopup->Reset(Dialogs::MessageKind::Info);
-    if (SmartComponent* title = mMessagePopup->GetTitleComponent())
-        title->SetText(kOpeningTitle);
-    mMessagePopup->SetMessage(kOpeningQuestion);
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    mMessagePopup->SetButton(
-        0, "Overwrite",
-        [safe] {
-            BrowserToolbarPreset* toolbar = safe.getComponent();
-            if (toolbar == nullptr)
-                return true;
-            RunUserAction("BrowserToolbarPreset opening preset", toolbar, [&] {
-                const std::string path = GetDefaultPresetPath("");
-                if (path.empty()
-                    || !PresetData::WritePresetFile(path, toolbar->mPresetManager->GetCurrentEditedPresetData()))
-                    throw std::runtime_error("The opening preset could not be written.");
-            });
-            return true;
-        },
-        true, true);
-    mMessagePopup->SetButton(1, "Cancel", {}, true, true);
-    mMessagePopup->Show();
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Info, kOpeningTitle, kOpeningQuestion, "Overwrite",
+                         [safe] {
+                             BrowserToolbarPreset* toolbar = safe.getComponent();
+                             if (toolbar == nullptr)
+                                 return;
+                             RunUserAction("BrowserToolbarPreset opening preset", toolbar, [&] {
+                                 const std::string path = GetDefaultPresetPath("");
+                                 if (path.empty()
+                                     || !PresetData::WritePresetFile(
+                                         path, toolbar->mPresetManager->GetCurrentEditedPresetData()))
+                                     throw std::runtime_error("The opening preset could not be written.");
+                             });
+                         },
+                         {}});
 }
 
 void BrowserToolbarPreset::SaveCurrentPreset()

@@ -212,36 +212,31 @@ void PresetBrowserResultList::AskToDeleteSelection()
     std::vector<std::string> names;
     for (const int row : GetSelection())
         names.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mName);
-    mMessagePopup->Reset(Dialogs::MessageKind::Save);
-    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
-        title->SetText("Delete");
-    mMessagePopup->SetMessage(PresetInfoViewer::DeleteQuestion(names));
     // The answer deletes the files asked about, whatever the list shows by then.
     const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
     const std::vector<std::string> paths = SelectedPaths();
-    mMessagePopup->SetButton(
-        0, "Ok",
-        [safe, paths] {
-            if (PresetBrowserResultList* list = safe.getComponent())
-                RunUserAction("PresetBrowserResultList delete", list, [&] {
-                    PresetBrowserController* target = FindBrowser(list->mPresetManager);
-                    if (target == nullptr)
-                        return;
-                    std::vector<std::string> failed;
-                    for (const std::string& path : paths)
-                        if (!target->DeletePreset(path))
-                            failed.push_back(path);
-                    target->RefreshResults();
-                    list->mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
-                    if (!failed.empty())
-                        throw std::runtime_error(std::to_string(failed.size()) + " of " + std::to_string(paths.size())
-                                                 + " presets could not be deleted.");
-                });
-            return true;
-        },
-        true, true);
-    mMessagePopup->SetButton(1, "Cancel", {}, true, true);
-    mMessagePopup->Show();
+    Ask(*mMessagePopup,
+        {Dialogs::MessageKind::Save, "Delete", PresetInfoViewer::DeleteQuestion(names), "Ok",
+         [safe, paths] {
+             if (PresetBrowserResultList* list = safe.getComponent())
+                 RunUserAction("PresetBrowserResultList delete", list, [&] { list->DeleteFiles(paths); });
+         },
+         {}});
+}
+
+void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    std::size_t failed = 0;
+    for (const std::string& path : paths)
+        failed += browser->DeletePreset(path) ? 0 : 1;
+    browser->RefreshResults();
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    if (failed != 0)
+        throw std::runtime_error(std::to_string(failed) + " of " + std::to_string(paths.size())
+                                 + " presets could not be deleted.");
 }
 
 void PresetBrowserResultList::ShowContextMenu()

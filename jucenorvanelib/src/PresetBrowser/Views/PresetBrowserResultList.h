@@ -67,6 +67,8 @@ public:
     std::vector<std::string> SelectedPaths() const;
     // Asks whether to delete the selected presets; Ok deletes exactly those files.
     void AskToDeleteSelection();
+    // Deletes the files; throws naming how many could not be deleted (the others are gone).
+    void DeleteFiles(const std::vector<std::string>& paths);
     static constexpr float kColumnsShare = 0.94f;
     static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;

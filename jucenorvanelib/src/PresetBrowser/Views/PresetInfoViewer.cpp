@@ -67,31 +67,21 @@ void PresetInfoViewer::DeletePreset()
 {
     if (mPresetManager == nullptr || mMessagePopup == nullptr || mShownPath.empty())
         return;
-    mMessagePopup->Reset(Dialogs::MessageKind::Save);
-    if (SmartComponent* title = mMessagePopup->GetTitleComponent())
-        title->SetText("Delete");
     if (mShown.mIsFactory && !mPresetManager->IsSoundDesignModeEnabled())
     {
-        mMessagePopup->SetMessage(kRefusal);
-        mMessagePopup->SetButton(0, "Ok", {}, true, true);
-        mMessagePopup->Show();
+        OpenMessagePopup("Delete", kRefusal, false);
         return;
     }
-    mMessagePopup->SetMessage(DeleteQuestion({mShown.mName}));
     // The question is about the preset shown now: the answer deletes that file, whatever is
     // selected or shown by the time it comes.
     const juce::Component::SafePointer<PresetInfoViewer> safe(this);
     const std::string path = mShownPath;
-    mMessagePopup->SetButton(
-        0, "Ok",
-        [safe, path] {
-            if (PresetInfoViewer* viewer = safe.getComponent())
-                RunUserAction("PresetInfoViewer delete", viewer, [&] { viewer->DeleteShown(path); });
-            return true;
-        },
-        true, true);
-    mMessagePopup->SetButton(1, "Cancel", {}, true, true);
-    mMessagePopup->Show();
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", DeleteQuestion({mShown.mName}), "Ok",
+                         [safe, path] {
+                             if (PresetInfoViewer* viewer = safe.getComponent())
+                                 RunUserAction("PresetInfoViewer delete", viewer, [&] { viewer->DeleteShown(path); });
+                         },
+                         {}});
 }
 
 void PresetInfoViewer::DeleteShown(const std::string& path)

@@ -184,26 +184,16 @@ bool PresetSavePopup::TrySave()
     if (fs::exists(path, error) && mMessagePopup != nullptr)
     {
         setVisible(false);
-        mMessagePopup->Reset(Dialogs::MessageKind::Save);
-        mMessagePopup->SetMessage(kOverwriteMessage);
         const Component::SafePointer<PresetSavePopup> safe(this);
-        mMessagePopup->SetButton(
-            0, "Ok",
-            [safe, preset] {
-                if (PresetSavePopup* popup = safe.getComponent())
-                    RunUserAction("PresetSavePopup overwrite", popup, [&] { popup->Save(preset); });
-                return true;
-            },
-            true, true);
-        mMessagePopup->SetButton(
-            1, "Cancel",
-            [safe] {
-                if (PresetSavePopup* popup = safe.getComponent())
-                    popup->setVisible(true);
-                return true;
-            },
-            true, true);
-        mMessagePopup->Show();
+        Ask(*mMessagePopup, {Dialogs::MessageKind::Save, {}, kOverwriteMessage, "Ok",
+                             [safe, preset] {
+                                 if (PresetSavePopup* popup = safe.getComponent())
+                                     RunUserAction("PresetSavePopup overwrite", popup, [&] { popup->Save(preset); });
+                             },
+                             [safe] {
+                                 if (PresetSavePopup* popup = safe.getComponent())
+                                     popup->setVisible(true);
+                             }});
         return false;
     }
     return Save(preset);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 namespace Dialogs {
+class MessagePopup;
 class PopupsHelper;
-}
+} // namespace Dialogs
 namespace Browser {
 class PresetBrowserController;
 }
@@ -19,6 +22,21 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // is logged in the "gui" category and shown in the editor's "Error" message (when popups has one).
 // True when the work ran through.
 bool RunUserAction(const char* where, Dialogs::PopupsHelper* popups, const std::function<void()>& work) noexcept;
+
+// A question in the shared message popup: its title (empty keeps the kind's own), its message, an
+// Ok button (labelled mOkLabel) that runs mOnOk and a Cancel button that runs mOnCancel (either may
+// be empty); both close the popup. The callers' actions guard themselves and hold their widget
+// weakly: the answer may come after the widget is gone.
+struct Question
+{
+    std::int32_t mKind = 0;
+    std::string mTitle;
+    std::string mMessage;
+    std::string mOkLabel = "Ok";
+    std::function<void()> mOnOk;
+    std::function<void()> mOnCancel;
+};
+void Ask(Dialogs::MessagePopup& popup, const Question& question);
 
 // The preset browser behind the editor's preset manager; null when there is none (no manager, or
 // the database could not be opened), and the views then show nothing instead of failing to build.
