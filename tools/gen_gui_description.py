@@ -6,9 +6,10 @@ Usage: gen_gui_description.py [--stand-in] [INPUT_XML [OUTPUT_XML]]
 INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui.xml. The file is
 committed; rerun the script whenever the host parameters change, and commit both.
 
-LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the four macros and the
-master level and tuning as knobs, and between them a scope and a spectrum of the instrument's
-own output, read through the output stream parameters of Tarsel3.xml's internal node) over pages of module panels, one page shown at a time (a tabbed
+LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the preset toolbar under
+the tabs, the four macros and the master level and tuning as knobs, and between them a scope and a
+spectrum of the instrument's own output, read through the output stream parameters of Tarsel3.xml's
+internal node) over pages of module panels, one page shown at a time (a tabbed
 group of the description's actions switches them). Each engine module (the parameters' "group_name":
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
 under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
@@ -34,6 +35,14 @@ with an output jack per patch source ("Patch Out k" for source k, coloured by fa
 jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
+
+BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
+active filters (a click on one removes it), the banks and
+types filter panels (a click on an item filters the list), then the result list in a scroll area
+(name, type and designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
+panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
+current preset's name (" *" once edited), previous and next, the heart, and the preset list and
+settings menus; the settings menu's Save Preset As... opens the save dialog (hidden until then).
 
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
@@ -87,6 +96,7 @@ VALUE_COLOUR = "FFCFD8DC"
 BUTTON_COLOUR = "FF3A4048"
 BUTTON_ON_COLOUR = "FF2F8FC0"
 ACCENT = "FF4FC3F7"
+HEART_COLOUR = "FFC0392B"
 
 # The soft knobs' look: a ring of the value around a centre disc with a pointer; Ctrl or the right
 # button drags finely, a double click resets.
@@ -143,6 +153,24 @@ PATCH_FAMILIES = [
     ("Noise & Audio", "FFBDBDBD", ["Noise", "Audio"]),
     ("Processors", "FFA1887F", ["Ring", "Shifter", "Output"]),
 ]
+
+# The page tabs, and the preset toolbar under them.
+TAB_Y = 5
+TAB_H = 26
+PRESET_TOOLBAR_Y = 35
+PRESET_TOOLBAR_H = 26
+PRESET_TOOLBAR_W = 634
+# A page tab's width: padding and a width per letter of its name.
+TAB_PAD = 20
+TAB_CHAR_W = 7
+UNDO_W = 130
+# The preset browser's page, after the others.
+BROWSER_PAGE = "Browser"
+# The filter panels over the result list: (title, the browser's filter).
+FILTER_PANELS = [("Banks", "banks"), ("Types", "types")]
+FILTER_PANEL_H = 54
+DETAILS_W = 360
+LIST_Y = 48 + len(FILTER_PANELS) * (FILTER_PANEL_H + 6) + 4
 
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
@@ -329,14 +357,18 @@ def toolbar_lines(modules, stand_in, indent):
     lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
     x = 160
     for page in page_names():
-        width = 28 + 8 * len(page)
+        width = TAB_PAD + TAB_CHAR_W * len(page)
         lines.append(inner + "<button%s/>" % attributes([("title", "Tab_" + page.replace(" ", "_").replace("&", "and")),
-                                                         ("x", x), ("y", 18), ("w", width), ("h", 28),
+                                                         ("x", x), ("y", TAB_Y), ("w", width), ("h", TAB_H),
                                                          ("text", page), ("predefined-style", "Tab")]))
         x += width + 6
-    lines += undo_lines(x + 12, inner)
+    # Under the tabs: the preset toolbar, then undo and redo; the output views take the toolbar's
+    # whole height right of both rows.
+    lines += preset_toolbar_lines(inner)
+    undo_x = 160 + PRESET_TOOLBAR_W + 12
+    lines += undo_lines(undo_x, PRESET_TOOLBAR_Y, PRESET_TOOLBAR_H, inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
-    lines += output_view_lines(x, WIDTH - MARGIN - len(controls) * KNOB_W, inner)
+    lines += output_view_lines(max(x, undo_x + UNDO_W), WIDTH - MARGIN - len(controls) * KNOB_W, inner)
     x = WIDTH - MARGIN - len(controls) * KNOB_W
     for control in controls:
         lines += control_lines(control, x, 4, KNOB_W, stand_in, inner)
@@ -375,6 +407,156 @@ def output_view_lines(left, right, indent):
             indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_FREQUENCIES)]),
             indent + "</oscilloscope>",
             indent + "<spectrum%s/>" % attributes(spectrum)]
+def preset_toolbar_lines(indent):
+    """The preset toolbar under the page tabs: previous and next, the preset's name (" *" once
+    edited), the heart, and the preset list and settings menus."""
+    inner = indent + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
+    lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "PresetToolbar"), ("x", 160),
+                                                                 ("y", PRESET_TOOLBAR_Y), ("w", PRESET_TOOLBAR_W),
+                                                                 ("h", PRESET_TOOLBAR_H)])]
+    h = PRESET_TOOLBAR_H
+    for title, x, w, text in [("Toolbar_Preset_Previous", 0, 26, "<"), ("Toolbar_Preset_Next", 30, 26, ">")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", w), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines += label_lines("Toolbar_Preset_Name", "", 64, 0, 330, h, inner, TITLE_COLOUR, 14, "l")
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Heart"), ("x", 400), ("y", 0),
+                                                     ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
+                                                     ("bg-active-color", HEART_COLOUR),
+                                                     ("text-color-active", TITLE_COLOUR)] + button))
+    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Preset_Settings", 546, "Settings")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines.append(indent + "</browser_toolbar_preset>")
+    return lines
+
+
+def filter_panel_lines(indent):
+    """The browser's filter panels, each titled on its left: the items of a filter of the database."""
+    lines = []
+    y = 48
+    for title, kind in FILTER_PANELS:
+        lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
+        lines.append(indent + "<smartfilledcomponent%s/>" % attributes(
+            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
+             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
+             ("item-active-color", BUTTON_ON_COLOUR)]))
+        y += FILTER_PANEL_H + 6
+    return lines
+
+
+def details_panel_lines(indent, height):
+    """The details panel right of the result list: the current preset's name, bank, type, designer
+    and comment, and its Delete button."""
+    inner = indent + "\t"
+    x = WIDTH - 12 - DETAILS_W
+    lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
+                                                        ("w", DETAILS_W), ("h", height - LIST_Y - 12),
+                                                        ("bg-color", PANEL_COLOUR)])]
+    lines += label_lines("Preset Name", "", 12, 10, DETAILS_W - 24, 28, inner, TITLE_COLOUR, 18, "l")
+    y = 48
+    for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
+                         ("Comment", "Preset Comment")]:
+        lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
+        lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
+        y += 26
+    lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", 12), ("y", y + 10), ("w", 90),
+                                                     ("h", 26), ("text", "Delete"), ("bg-color", BUTTON_COLOUR),
+                                                     ("text-color", VALUE_COLOUR), ("monostable", 1)]))
+    lines.append(indent + "</preset-viewer>")
+    return lines
+
+
+def browser_page_lines(indent):
+    """The preset browser page: the search bar and the count over the result list (name, type and
+    designer columns)."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    height = HEIGHT - STATUS_H - PAGE_Y
+    list_look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT),
+                 ("font", "Inter"), ("fontsize-title", 14), ("fontsize", 13), ("scrollbar-width", 6),
+                 ("row-height", 24), ("padding-x", 0.005), ("bg-hover-color", BUTTON_COLOUR),
+                 ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
+                 ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
+                 ("text-color-grey", LABEL_COLOUR)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                        ("w", WIDTH), ("h", height)]),
+            inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
+                                                      ("h", height), ("bg-color", BACKGROUND)]),
+            deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(
+                [("title", "searchbar"), ("x", 12), ("y", 10), ("w", 420), ("h", 28), ("editable", 1),
+                 ("empty-text", "Search presets"), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
+                 ("text-fontsize", 14), ("text-justify", "l")]),
+            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
+                                                ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            deeper + "<activefilterscomponent%s/>" % attributes(
+                [("title", "Active Filters"), ("x", 860), ("y", 12), ("w", WIDTH - 872), ("h", 24),
+                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
+    ] + filter_panel_lines(deeper) + [
+    ] + details_panel_lines(deeper, height) + [
+            deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
+                                                           ("x", 12), ("y", LIST_Y), ("w", WIDTH - 36 - DETAILS_W),
+                                                           ("h", height - LIST_Y - 12), ("zooming", 0),
+                                                           ("stretch-width", 1), ("show-scrollbar", "vertical"),
+                                                           ("scrollbar-width", 8), ("bg-color", PANEL_COLOUR)]),
+            deeper + "\t<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 0), ("y", 0),
+                                                                    ("w", WIDTH - 36 - DETAILS_W),
+                                                                    ("h", height - LIST_Y - 12),
+                                                                    ("bg-color", PANEL_COLOUR)] + list_look),
+            deeper + "</zoomablecomponent>",
+            inner + "</presetbrowser>",
+            indent + "</smartcomponent>"]
+
+
+def save_popup_lines(indent):
+    """The preset save dialog, hidden until the settings menu's Save Preset As... opens it: the name,
+    author, bank and comment fields, Cancel and Save."""
+    inner = indent + "\t"
+    width, height = 420, 250
+    field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
+             ("text-justify", "l")]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
+    lines = [indent + "<preset-save-popup%s>" % attributes([("title", "PresetSavePopup"), ("x", (WIDTH - width) // 2),
+                                                            ("y", (HEIGHT - height) // 2), ("w", width),
+                                                            ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)])]
+    lines += label_lines("PresetSavePopup Title", "Save As", 16, 10, width - 32, 22, inner, TITLE_COLOUR, 16, "l")
+    y = 44
+    for label, suffix in [("Name", "Name"), ("Author", "Author"), ("Bank", "Bank"), ("Comment", "Comment")]:
+        lines += label_lines("PresetSavePopup Label " + label, label, 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
+        lines.append(inner + "<textbox%s/>" % attributes([("title", "PresetSavePopup " + suffix), ("x", 100), ("y", y),
+                                                          ("w", width - 116), ("h", 24)] + field))
+        y += 34
+    for title, x, text in [("PresetSavePopup Cancel", width - 226, "Cancel"), ("PresetSavePopup Ok", width - 116, "Save")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", height - 40), ("w", 100),
+                                                         ("h", 28), ("text", text)] + button))
+    lines.append(indent + "</preset-save-popup>")
+    return lines
+
+
+def text_input_popup_lines(indent):
+    """The shared text-input popup (hidden) that asks for a short name, such as the new bank of the
+    browser's Copy To Bank: its title, message, text entry and two buttons."""
+    inner = indent + "\t"
+    width, height = 420, 170
+    label = [("text-color", TITLE_COLOUR)]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
+    return [indent + "<text-input-popup%s>" % attributes([("title", "TextInputPopup"), ("x", (WIDTH - width) // 2),
+                                                          ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
+                                                          ("bg-color", PANEL_COLOUR), ("hide", 1)]),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Title"), ("x", 16), ("y", 10),
+                                               ("w", width - 32), ("h", 22)] + label),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Message"), ("x", 16), ("y", 36),
+                                               ("w", width - 32), ("h", 20)] + label),
+            inner + "<textbox%s/>" % attributes([("title", "TextInputPopup Text Entry"), ("x", 16), ("y", 66),
+                                                 ("w", width - 32), ("h", 26), ("editable", 1),
+                                                 ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
+                                                 ("text-fontsize", 13), ("text-justify", "l")]),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 1"), ("x", width - 116),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 2"), ("x", width - 226),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            indent + "</text-input-popup>"]
 
 
 def status_lines(indent):
@@ -425,7 +607,7 @@ def message_popup_lines(indent):
 
 
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE]
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE]
 
 
 def patch_family(source):
@@ -567,13 +749,13 @@ STEP_TOOLS = [("Draw", 0), ("Line", 1), ("Erase", 2)]
 STEP_TOOL_H = 20
 
 
-def undo_lines(x, indent):
+def undo_lines(x, y, h, indent):
     """Undo and redo of the instrument's history (a stroke over the steps is one step of it); the
     history list's button stays hidden, the editor having no list to show."""
     inner = indent + "\t"
-    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("y", 0), ("w", 60), ("h", 28)]
-    return [indent + "<undosystemdisplay%s>" % attributes([("title", "UndoHistory"), ("x", x), ("y", 18),
-                                                          ("w", 130), ("h", 28)]),
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("y", 0), ("w", 60), ("h", h)]
+    return [indent + "<undosystemdisplay%s>" % attributes([("title", "UndoHistory"), ("x", x), ("y", y),
+                                                          ("w", UNDO_W), ("h", h)]),
             inner + "<button%s/>" % attributes([("title", "Undo"), ("x", 0), ("text", "Undo")] + button),
             inner + "<button%s/>" % attributes([("title", "Redo"), ("x", 66), ("text", "Redo")] + button),
             inner + "<button%s/>" % attributes([("title", "ShowHistory"), ("x", 0), ("y", 0), ("w", 1), ("h", 1),
@@ -750,10 +932,13 @@ def main(argv):
         lines.append("\t\t</smartcomponent>")
     lines += patch_page_lines(source, "\t\t")
     lines += envelopes_page_lines(source, "\t\t")
+    lines += browser_page_lines("\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
+    lines += save_popup_lines("\t\t")
+    lines += text_input_popup_lines("\t\t")
     lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]

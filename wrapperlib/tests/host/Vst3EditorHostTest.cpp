@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -921,3 +922,167 @@ TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
 }
 
 } // namespace
+
+// ---- the preset browser page, against the real preset database of a test root
+
+namespace {
+
+// Runs a program and waits for it; its exit status, -1 when it could not run.
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    juce::StringArray command;
+    for (const std::string& argument : arguments)
+        command.add(juce::String::fromUTF8(argument.c_str()));
+    juce::ChildProcess child;
+    if (!child.start(command, 0))
+        return -1;
+    child.waitForProcessToFinish(60000);
+    return static_cast<int>(child.getExitCode());
+}
+
+} // namespace
+
+// An instance whose presets root is a fresh test root holding a few factory presets of the
+// instrument (written in its own file format), so that its browser fills a real db.db3 from them.
+class Vst3BrowserHost : public Vst3EditorHost
+{
+protected:
+    struct FixturePreset
+    {
+        std::string name;
+        std::string bank;
+        std::string type;
+        float cutoff;
+    };
+    static inline const std::vector<FixturePreset> kPresets = {
+        {"Alpha Bass", "Low End", "Bass", 0.20f},
+        {"Bright Lead", "Solos", "Lead", 0.85f},
+        {"Calm Pad", "Beds", "Pad", 0.40f},
+        {"Dusty Keys", "Beds", "Keys", 0.55f},
+    };
+
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/tarsel-browser-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mScratch = pattern;
+        const std::filesystem::path instrument = mScratch / "system/Norvane/Presets/Tarsel3/Factory";
+        for (const FixturePreset& preset : kPresets)
+        {
+            const std::filesystem::path file = instrument / preset.bank / preset.name;
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, file.string(), preset.name, preset.bank, preset.type, "factory",
+                                  "Test Designer", "FREQ_FILTRE1=" + std::to_string(preset.cutoff)}),
+                      0)
+                << file;
+        }
+        std::filesystem::create_directories(mScratch / "home");
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name))
+                mSavedEnvironment.emplace_back(name, value);
+        setenv("HOME", (mScratch / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        Vst3EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        Vst3EditorHost::TearDown();
+        unsetenv("NORVANE_SYSTEM_ROOT");
+        unsetenv("HOME");
+        for (const auto& [name, value] : mSavedEnvironment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!mScratch.empty())
+            std::filesystem::remove_all(mScratch);
+    }
+
+    Window EditorWindow() const { return reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()); }
+    void ClickAt(juce::Point<int> inEditor)
+    {
+        const juce::Point<int> at = mEditor->getScreenPosition() + inEditor;
+        for (const auto& event : std::vector<std::function<void()>>{
+                 [&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); },
+                 [&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); },
+                 [&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); }})
+        {
+            event();
+            XSync(mDisplay, False);
+            Drain();
+        }
+    }
+    void TypeText(const std::string& text)
+    {
+        for (const char c : text)
+        {
+            const std::string key = c == ' ' ? "space" : std::string(1, c);
+            const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(key.c_str()));
+            XTestFakeKeyEvent(mDisplay, code, True, 0);
+            XTestFakeKeyEvent(mDisplay, code, False, 0);
+            XSync(mDisplay, False);
+            Drain();
+        }
+    }
+    // The rows of the result list that show text in their name column: rows are 24 pixels high.
+    int ShownRows(const Placed& list)
+    {
+        int rows = 0;
+        for (int top = list.bounds.getY(); top + 24 <= list.bounds.getBottom(); top += 24)
+            if (CountColoursIn(mDisplay, EditorWindow(), {list.bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
+                ++rows;
+        return rows;
+    }
+    // Waits until two readings of the area a second apart of pumping agree.
+    void WaitUntilSettled(const Placed& area)
+    {
+        std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), area.bounds);
+        int same = 0;
+        PumpUntil([&] {
+            std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), area.bounds);
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 200;
+        }, 40000);
+    }
+
+    std::filesystem::path mScratch;
+    std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+};
+
+TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsThePreset)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> search = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    ASSERT_TRUE(tab && search && list && name);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    // The browser fills its database in the background; the page lists the presets once it is done.
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+        << "rows shown: " << ShownRows(*list);
+    ClickAt(search->bounds.getCentre());
+    TypeText("lead");
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+    WaitUntilSettled(*list);
+    EXPECT_EQ(ShownRows(*list), 1);
+    const std::vector<unsigned long> nameBefore = PixelsIn(mDisplay, EditorWindow(), name->bounds);
+    ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+    // The load runs on the loader thread: the engine's parameters take the preset's values.
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; }, 200000))
+        << "cutoff " << controller->getParamNormalized(id);
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds) != nameBefore; }, 200000))
+        << "the toolbar did not show the loaded preset's name";
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
+                       std::string(path) + ".browser.png");
+    controller->release();
+    CloseEditor();
+}

@@ -57,6 +57,7 @@
 #include "Widgets/UndoSystemDisplayList.h"
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
+#include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 
 #include <algorithm>
 #include <array>
@@ -286,13 +287,13 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Compon
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
-    {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
+    {TagHash("activefilterscomponent"), Browser::Views::Creators::ActiveFilters}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
-    {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
+    {TagHash("browser_toolbar_preset"), Browser::Views::Creators::Toolbar}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
     {TagHash("buttoncontrolled"), CreateButtonControlled},
@@ -425,10 +426,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("pianoruler"), nullptr}, // PianoRuler
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
     {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
-    {TagHash("preset-save-popup"), nullptr}, // PresetSavePopup
-    {TagHash("preset-viewer"), nullptr}, // PresetInfoViewer
-    {TagHash("presetbrowser"), nullptr}, // PresetBrowser
-    {TagHash("presetbrowserresultlist"), nullptr}, // PresetBrowserResultList
+    {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
+    {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
+    {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
+    {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
     {TagHash("presetloader"), nullptr}, // PresetLoaderComponent
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
@@ -465,12 +466,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartcomponentover"), CreateOver},
     {TagHash("smartfilledbankimage"), nullptr}, // SmartFilledBankImage
     {TagHash("smartfilledbanklist"), nullptr}, // SmartFilledBankList
-    {TagHash("smartfilledcomponent"), nullptr}, // SmartFilledComponent
+    {TagHash("smartfilledcomponent"), Browser::Views::Creators::FilterPanel}, // SmartFilledComponent
     {TagHash("smartfilledicon"), nullptr}, // SmartFilledIcon
     {TagHash("smartfilledtypes"), nullptr}, // SmartFilledTypes
     {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
-    {TagHash("smartsearchbarpresetbrowser"), nullptr}, // SmartSearchBarPresetBrowser
+    {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix

@@ -68,6 +68,10 @@
 #include "Widgets/General/GraduationComponent.h"
 #include "Widgets/General/LiveClock.h"
 #include "Widgets/General/MatrixLine.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,10 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
+    {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
+    {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
+    {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
     {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
     {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
     {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},
@@ -240,6 +248,10 @@ std::string ElementOf(const std::string& tag)
 // manager or a popup title (this builder and element have none), with the start of the refusal.
 const std::map<std::string, std::string> kNeedParameter = {
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
+    {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
+    {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
+    {"preset-save-popup", "Missing mandatory components in PresetSavePopup"},
+    {"smartfilledcomponent", "[SmartFilledComponent] t: unknown filter"},
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},
