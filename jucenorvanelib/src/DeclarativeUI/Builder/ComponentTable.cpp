@@ -370,7 +370,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
     {TagHash("keyboard"), nullptr}, // Keyboard
-    {TagHash("keyboardselector"), nullptr}, // KeyboardSelector
+    {TagHash("keyboardselector"), Widgets::CablesKeyboardsCreators::KeyboardSelector}, // KeyboardSelector
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
@@ -400,7 +400,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
     {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
     {TagHash("modulation_drag_source_display"), nullptr}, // ModulationDragSourceDisplay
-    {TagHash("modulemanager"), nullptr}, // ModuleManager
+    {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
     {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
     {TagHash("multisegment"), nullptr}, // BasicMultiPointEnvelopEditor
@@ -432,7 +432,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},
-    {TagHash("rangeselector"), nullptr}, // RangeSelector
+    {TagHash("rangeselector"), Widgets::CablesKeyboardsCreators::RangeSelector}, // RangeSelector
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
@@ -469,7 +469,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
     {TagHash("smartsearchbarpresetbrowser"), nullptr}, // SmartSearchBarPresetBrowser
-    {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
+    {TagHash("soft-keyboard"), Widgets::CablesKeyboardsCreators::SoftKeyboard}, // SoftKeyboard
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
