@@ -479,8 +479,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stackable_cableoutput"), Widgets::CablesKeyboardsCreators::StackableCableOutput}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
     {TagHash("step-sequencer"), Widgets::SequencersCreators::StepSequencer}, // StepSequencer
-    {TagHash("stomp-cable"), nullptr}, // StompCable
-    {TagHash("stomps"), nullptr}, // Stomps
+    {TagHash("stomp-cable"), Widgets::CablesKeyboardsCreators::StompCable}, // StompCable
+    {TagHash("stomps"), Widgets::CablesKeyboardsCreators::Stomps}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent

@@ -8,6 +8,7 @@
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
+#include "Widgets/CablesKeyboards/Stomps.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators {
 
@@ -57,6 +58,17 @@ std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r)
 {
     return Widgets::RangeSelector::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// Its effect pictures are its children: built before it sorts them into slots.
+std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r)
+{
+    return Widgets::Stomps::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r)
+{
+    return Widgets::StompCable::Create(r.node, r.name);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

@@ -20,5 +20,7 @@ std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

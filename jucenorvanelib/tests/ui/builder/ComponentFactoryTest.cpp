@@ -268,6 +268,8 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"keyboardselector", "t: Attribute (nb-keys) required not defined"},
     {"modulemanager", "Module Manager - This component must contain at least two modules"},
     {"rangeselector", "Attribute (param-id-start) required not defined"},
+    {"stomps", "t: Attribute (nb-effects) required not defined"},
+    {"stomp-cable", "t: Attribute (from-slot) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
 };
 

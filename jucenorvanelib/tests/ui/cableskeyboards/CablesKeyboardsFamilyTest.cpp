@@ -8,6 +8,7 @@
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
+#include "Widgets/CablesKeyboards/Stomps.h"
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 #include "ui/UiTestHarness.h"
 
@@ -23,6 +24,8 @@ using namespace CablesTest;
 using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
 using Norvane::JuceNorvaneLib::Widgets::ModuleManager;
 using Norvane::JuceNorvaneLib::Widgets::RangeSelector;
+using Norvane::JuceNorvaneLib::Widgets::StompCable;
+using Norvane::JuceNorvaneLib::Widgets::Stomps;
 using Norvane::JuceNorvaneLib::Widgets::StackableCableInput;
 using Norvane::JuceNorvaneLib::Widgets::StackableCableOutput;
 
@@ -46,6 +49,8 @@ const std::map<std::string, std::pair<std::string, std::type_index>> kFamily = {
     {"modulemanager", {"Row", typeid(ModuleManager)}},
     {"keyboardselector", {"Zone", typeid(KeyboardSelector)}},
     {"rangeselector", {"Range", typeid(RangeSelector)}},
+    {"stomps", {"Pedals", typeid(Stomps)}},
+    {"stomp-cable", {"Pedal Cable", typeid(StompCable)}},
 };
 
 // A rack row of two positions beside the keyboard, each holding one of two module panels.
@@ -71,6 +76,17 @@ const std::string kRange =
     R"(<rangeselector title="Range" x="0" y="500" w="701" h="60" param-id-start="Range Start" param-id-stop="Range Stop" )"
     R"(selector-color="ffe0584f"><smartcomponent title="Range_Child" x="0" y="0" w="701" h="60" bg-color="ffe6e6e6"/>)"
     "</rangeselector>";
+
+// Two stomp slots over the rack row's positions (effects A and B), a cable picture between them.
+const std::string kPedals =
+    R"(<stomps title="Pedals" x="710" y="420" w="80" h="70" nb-effects="2">)"
+    R"(<multiple_params param="Position 1"/><multiple_params param="Position 2"/>)"
+    R"(<smartcomponent title="Effect A 1" x="0" y="10" w="34" h="50" bg-color="ffe8d44d"/>)"
+    R"(<smartcomponent title="Effect B 1" x="0" y="10" w="34" h="50" bg-color="fff06292"/>)"
+    R"(<smartcomponent title="Effect A 2" x="46" y="10" w="34" h="50" bg-color="ffe8d44d"/>)"
+    R"(<smartcomponent title="Effect B 2" x="46" y="10" w="34" h="50" bg-color="fff06292"/>)"
+    R"(<stomp-cable title="Pedal Cable" from-slot="1" to-slot="2" x="34" y="33" w="12" h="4" bg-color="ffbdbdbd"/>)"
+    "</stomps>";
 
 class CablesKeyboardsFamilyTest : public KeyboardFixture
 {
@@ -100,7 +116,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange)) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals)) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
@@ -113,7 +129,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange)) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals)) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;
@@ -188,6 +204,9 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
     EXPECT_EQ(keyPixel(64), juce::Colour(0xff8a949c).interpolatedWith(juce::Colour(0xffe6e6e6), 0.7f));
     EXPECT_EQ(keyPixel(67), juce::Colour(0xffe6e6e6));
     EXPECT_EQ(keyPixel(62), juce::Colour(0xff8a949c));
+    // The pedals: A in the first slot, B in the second.
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 17, 455, juce::Colour(0xffe8d44d)));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 63, 455, juce::Colour(0xfff06292)));
     // The range: its handles at a quarter and three quarters, the outside shaded.
     EXPECT_TRUE(UiTest::PixelIs(gallery, 175, 540, juce::Colour(0xffe0584f)));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 350, 540, juce::Colour(0xffe6e6e6)));
