@@ -330,7 +330,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
     {TagHash("editablebutton"), nullptr}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
-    {TagHash("effect-pedals"), nullptr}, // EffectPedals
+    {TagHash("effect-pedals"), Widgets::CablesKeyboardsCreators::EffectPedals}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor

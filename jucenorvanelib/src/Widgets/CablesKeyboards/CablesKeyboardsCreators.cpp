@@ -4,6 +4,7 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/EffectPedals.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
@@ -69,6 +70,12 @@ std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r)
 {
     return Widgets::StompCable::Create(r.node, r.name);
+}
+
+// Its pedal and effect pictures are its children: built before it makes the cables.
+std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r)
+{
+    return Widgets::EffectPedals::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

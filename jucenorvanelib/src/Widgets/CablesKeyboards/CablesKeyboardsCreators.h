@@ -22,5 +22,6 @@ std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

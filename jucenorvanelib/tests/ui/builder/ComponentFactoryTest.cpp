@@ -269,6 +269,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"modulemanager", "Module Manager - This component must contain at least two modules"},
     {"rangeselector", "Attribute (param-id-start) required not defined"},
     {"stomps", "t: Attribute (nb-effects) required not defined"},
+    {"effect-pedals", "t: Attribute (nb-slots) required not defined"},
     {"stomp-cable", "t: Attribute (from-slot) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
 };

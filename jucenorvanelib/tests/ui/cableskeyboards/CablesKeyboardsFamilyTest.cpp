@@ -5,6 +5,9 @@
 
 #include "KeyboardTestSupport.h"
 
+#include "ui/ImageTestSupport.h"
+
+#include "Widgets/CablesKeyboards/EffectPedals.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
@@ -21,6 +24,7 @@
 namespace {
 
 using namespace CablesTest;
+using Norvane::JuceNorvaneLib::Widgets::EffectPedals;
 using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
 using Norvane::JuceNorvaneLib::Widgets::ModuleManager;
 using Norvane::JuceNorvaneLib::Widgets::RangeSelector;
@@ -51,6 +55,7 @@ const std::map<std::string, std::pair<std::string, std::type_index>> kFamily = {
     {"rangeselector", {"Range", typeid(RangeSelector)}},
     {"stomps", {"Pedals", typeid(Stomps)}},
     {"stomp-cable", {"Pedal Cable", typeid(StompCable)}},
+    {"effect-pedals", {"Chain", typeid(EffectPedals)}},
 };
 
 // A rack row of two positions beside the keyboard, each holding one of two module panels.
@@ -88,6 +93,19 @@ const std::string kPedals =
     R"(<stomp-cable title="Pedal Cable" from-slot="1" to-slot="2" x="34" y="33" w="12" h="4" bg-color="ffbdbdbd"/>)"
     "</stomps>";
 
+// A pedal and two effect slots, both used: the in cable, two links and the out cable drawn.
+const std::string kChain =
+    R"(<effect-pedals title="Chain" x="440" y="150" w="300" h="110" nb-slots="3" slot-width="100" )"
+    R"(cable-in-img-path="cables/in" cable-out-img-path="cables/out" cable-direct-out-img-path="cables/out" )"
+    R"(cable-link-img-path="cables/link" cable-nostomp-img-path="cables/out1" cable-nostomp-direct-img-path="cables/out1">)"
+    R"(<multiple_params param="Chain Output"/><multiple_params param="Chain Pedal"/>)"
+    R"(<multiple_params param="Chain Slot 1"/><multiple_params param="Chain Slot 2"/>)"
+    R"(<smartcomponent title="Pedal None" x="0" y="40" w="60" h="60"/>)"
+    R"(<smartcomponent title="Pedal Wah" x="0" y="40" w="60" h="60" bg-color="ff4db6ac"/>)"
+    R"(<smartcomponent title="Effect Empty" x="0" y="40" w="60" h="60"/>)"
+    R"(<smartcomponent title="Effect Chorus" x="0" y="40" w="60" h="60" bg-color="ffa1887f"/>)"
+    "</effect-pedals>";
+
 class CablesKeyboardsFamilyTest : public KeyboardFixture
 {
 protected:
@@ -103,6 +121,16 @@ protected:
             {"Zone First", 64}, {"Zone Last", 79}, {"Zone Root", 72}, {"Fade Low", 3}, {"Fade High", 4}};
         for (std::uint32_t i = 0; i < 5; ++i)
             mStore.mParams[kZone1 + i] = UiTest::NamedParam(zone[i].first, static_cast<float>(zone[i].second) / 127.0f, 0.0f);
+        const std::pair<std::uint32_t, const char*> chain[] = {
+            {700, "Chain Output"}, {701, "Chain Pedal"}, {702, "Chain Slot 1"}, {703, "Chain Slot 2"}};
+        for (const auto& [id, name] : chain)
+        {
+            mStore.mParams[id] = UiTest::NamedParam(name, 1.0f, 0.0f);
+            mStore.mParams[id].mItems = {"Off", "On"};
+        }
+        mStore.mParams[703].mValue = 0.0f; // slot 2 empty: the chain is the pedal and slot 1
+        for (const char* image : {"in1", "out1", "out2", "out3", "link1", "link2"})
+            mFolder.Write(std::string("cables/") + image + ".png", ImageTest::Png(30, 8, juce::Colour(0xffe0584f)));
         mStore.mParams[kRange1] = UiTest::NamedParam("Range Start", 0.25f, 0.0f);
         mStore.mParams[kRange1 + 1] = UiTest::NamedParam("Range Stop", 0.75f, 0.0f);
     }
@@ -116,7 +144,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals)) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
@@ -129,7 +157,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals)) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;
@@ -207,6 +235,11 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
     // The pedals: A in the first slot, B in the second.
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 17, 455, juce::Colour(0xffe8d44d)));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 63, 455, juce::Colour(0xfff06292)));
+    // The chain: the pedal and slot 1's chorus, linked.
+    const auto& chain = *Find<EffectPedals>("Chain");
+    EXPECT_EQ(chain.GetChain(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(chain.GetLinkCable(0, 1)->isVisible());
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 470, 230, juce::Colour(0xff4db6ac))) << "the wah pedal";
     // The range: its handles at a quarter and three quarters, the outside shaded.
     EXPECT_TRUE(UiTest::PixelIs(gallery, 175, 540, juce::Colour(0xffe0584f)));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 350, 540, juce::Colour(0xffe6e6e6)));
