@@ -172,6 +172,22 @@ FILTER_PANEL_H = 54
 DETAILS_W = 360
 LIST_Y = 48 + len(FILTER_PANELS) * (FILTER_PANEL_H + 6) + 4
 
+# The playable keyboard: a strip over the bottom of every page, above the value line. Its keys play
+# the on-screen note parameters ("KeyboardNote1" is MIDI note 0); five octaves from C2.
+KEYBOARD_H = 84
+KEYBOARD_Y = HEIGHT - STATUS_H - KEYBOARD_H
+KEYBOARD_FIRST_NOTE = 36
+KEYBOARD_KEYS = 61
+KEYBOARD_PAD = 4
+
+# The key zones of the key followers, drawn as keyboards under their panels' lists: the first and
+# last notes of the trigger zone and the pivot as root, each also a list above.
+KEY_ZONE_FIRST_NOTE = 24
+KEY_ZONE_KEYS = 85
+KEY_ZONE_H = 40
+KEY_ZONES = {"Key Follow %d" % n: [("SEUIL_INF_TRIG%d" % n, "FirstNote"), ("SEUIL_SUP_TRIG%d" % n, "LastNote"),
+                                   ("PIVOT_SUIVIT%d" % n, "RootNote")] for n in range(1, 5)}
+
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
 
@@ -265,7 +281,7 @@ def panel_layout(controls, columns):
         y += -(-len(knobs) // columns) * KNOB_CELL_H
     column = 0
     row_y = y
-    small = [c for c in controls if c[3] != "knob"]
+    small = [c for c in controls if c[3] not in ("knob", "keyboardselector")]
     for control in small:
         span = 1 if control[3] == "buttoncontrolled" else 2
         if column + span > columns:
@@ -274,6 +290,9 @@ def panel_layout(controls, columns):
         column += span
     if small:
         y = row_y + SMALL_CELL_H
+    for control in [c for c in controls if c[3] == "keyboardselector"]:
+        cells.append((control, PANEL_PAD, y + 4, columns * KNOB_W))
+        y += KEY_ZONE_H + 8
     return cells, y + 4
 
 
@@ -311,6 +330,8 @@ def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL
 def control_lines(control, x, y, w, stand_in, indent):
     """A control and its label in a cell at (x, y) of width w."""
     name, display, label, kind, centred = control
+    if kind == "keyboardselector":
+        return key_zone_lines(name, x, y, w, indent)
     common = [("title", "Ctl_" + name), ("param", name)]
     if kind == "knob":
         bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]
@@ -472,7 +493,8 @@ def browser_page_lines(indent):
     designer columns)."""
     inner = indent + "\t"
     deeper = inner + "\t"
-    height = HEIGHT - STATUS_H - PAGE_Y
+    # The page ends above the keyboard strip, like the others.
+    height = KEYBOARD_Y - MARGIN - PAGE_Y
     list_look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT),
                  ("font", "Inter"), ("fontsize-title", 14), ("fontsize", 13), ("scrollbar-width", 6),
                  ("row-height", 24), ("padding-x", 0.005), ("bg-hover-color", BUTTON_COLOUR),
@@ -653,7 +675,7 @@ def patch_page_lines(path, indent):
     sources, inputs = read_patch(path)
     inner = indent + "\t"
     jacks = inner + "\t"
-    height = HEIGHT - STATUS_H - PAGE_Y - MARGIN
+    height = KEYBOARD_Y - PAGE_Y - MARGIN
     width = WIDTH - 2 * MARGIN
     columns = (width - 2 * PANEL_PAD) // PATCH_CELL_W
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + PATCH_PAGE), ("x", 0), ("y", PAGE_Y),
@@ -698,6 +720,56 @@ def patch_page_lines(path, indent):
         sys.exit("the patch page is %d px too tall" % (y - height))
     lines += [inner + "</cablemanager>", indent + "</smartcomponent>"]
     return lines
+
+
+def add_key_zones(modules):
+    """A key-zone selector control after the lists of each key follower."""
+    for module, roles in KEY_ZONES.items():
+        names = {c[0] for c in modules.get(module, [])}
+        if any(param not in names for param, _ in roles):
+            sys.exit("the key zone of %s lacks one of its parameters" % module)
+        modules[module].append((module, module + " Zone", "Zone", "keyboardselector", False))
+
+
+def key_zone_lines(module, x, y, w, indent):
+    """The keyboard selector of a key follower's zone, bound by role."""
+    ident = module.replace(" ", "_")
+    lines = [indent + "<keyboardselector%s>" % attributes([
+        ("title", "KeyZone_" + ident), ("x", x), ("y", y), ("w", w), ("h", KEY_ZONE_H),
+        ("nb-keys", KEY_ZONE_KEYS), ("first-key", KEY_ZONE_FIRST_NOTE), ("white-inactive", "FF8A949C"),
+        ("white-active", "FFE6E6E6"), ("black-inactive", "FF202428"), ("black-active", "FF0B0C0E"),
+        ("root-active", ACCENT), ("root-inactive", ACCENT), ("c-border-color", "FF5A646C")])]
+    for param, role in KEY_ZONES[module]:
+        lines.append(indent + "\t<multiple_params%s/>" % attributes([("param", param), ("title", role)]))
+    return lines + [indent + "</keyboardselector>"]
+
+
+def keyboard_lines(path, indent):
+    """The keyboard strip: a soft keyboard over the note parameters, its keys cloned from two
+    template buttons (white keys light grey, black keys dark, both in the accent colour while down)."""
+    names = {p.get("name") for p in ET.parse(path).getroot().iter("param")}
+    first = "KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1)
+    if first not in names or "KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + KEYBOARD_KEYS) not in names:
+        sys.exit("the keyboard's note parameters are missing")
+    whites = sum(1 for n in range(KEYBOARD_FIRST_NOTE, KEYBOARD_FIRST_NOTE + KEYBOARD_KEYS) if n % 12 not in (1, 3, 6, 8, 10))
+    w, h = WIDTH - 2 * MARGIN - 2 * KEYBOARD_PAD, KEYBOARD_H - 2 * KEYBOARD_PAD
+    white_w = w // whites - 2
+    inner = indent + "\t"
+    keys = inner + "\t"
+    key = [("x", 0), ("y", 0), ("bg-active-color", ACCENT), ("border-color", BACKGROUND), ("border-thickness", 1)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "KeyboardStrip"), ("x", MARGIN), ("y", KEYBOARD_Y),
+                                                         ("w", WIDTH - 2 * MARGIN), ("h", KEYBOARD_H),
+                                                         ("bg-color", TOOLBAR_COLOUR)]),
+            inner + "<soft-keyboard%s>" % attributes([("title", "Keyboard"), ("x", KEYBOARD_PAD), ("y", KEYBOARD_PAD),
+                                                      ("w", w), ("h", h), ("param", first),
+                                                      ("nb-keys", KEYBOARD_KEYS),
+                                                      ("first-midi-note", KEYBOARD_FIRST_NOTE)]),
+            keys + "<button%s/>" % attributes([("title", "Keyboard White Key Template"), ("w", white_w), ("h", h),
+                                               ("bg-color", "FFE6E6E6")] + key),
+            keys + "<button%s/>" % attributes([("title", "Keyboard Black Key Template"), ("w", white_w * 3 // 5),
+                                               ("h", h * 3 // 5), ("bg-color", "FF15171A")] + key),
+            inner + "</soft-keyboard>",
+            indent + "</smartcomponent>"]
 
 
 def envelopes_page_lines(path, indent):
@@ -886,6 +958,7 @@ def main(argv):
 
     sizes, modules = read_parameters(source)
     modules = without_sequencer_rows(modules)
+    add_key_zones(modules)
     placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
     missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
     if missing:
@@ -922,8 +995,8 @@ def main(argv):
     lines += toolbar_lines(modules, stand_in, "\t\t")
     for page, sections in PAGES:
         placed, page_height = pack_page(sections, modules)
-        if PAGE_Y + page_height > HEIGHT - STATUS_H - MARGIN:
-            sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - HEIGHT + STATUS_H + MARGIN))
+        if PAGE_Y + page_height > KEYBOARD_Y - MARGIN:
+            sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - KEYBOARD_Y + MARGIN))
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", PAGE_Y),
                                                             ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)]))
@@ -933,6 +1006,7 @@ def main(argv):
     lines += patch_page_lines(source, "\t\t")
     lines += envelopes_page_lines(source, "\t\t")
     lines += browser_page_lines("\t\t")
+    lines += keyboard_lines(source, "\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),

@@ -13,6 +13,8 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
+#include "Widgets/CablesKeyboards/SoftKeyboard.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Screens/IFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
@@ -278,15 +280,16 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
             // The patch page's manager binds every cable input at once, an envelope editor its
             // envelope's parameters by role, a filter screen its filter's, the filter bank's bars
-            // its bands' and a step row its step lights (its steps are controls): views of several
-            // parameters beside their controls, not controls of one (all are checked below and in
-            // FilterScreensOnInstrumentTest).
+            // its bands', a step row its step lights (its steps are controls) and a key zone its
+            // follower's notes: views of several parameters beside their controls, not controls of
+            // one (all are checked below and in FilterScreensOnInstrumentTest).
             namespace W = Norvane::JuceNorvaneLib::Widgets;
             if (dynamic_cast<W::CableManager*>(&component) != nullptr
                 || dynamic_cast<W::EnvelopeEditor*>(&component) != nullptr
                 || dynamic_cast<W::IFilterScreen*>(&component) != nullptr
                 || dynamic_cast<W::Histogram*>(&component) != nullptr
-                || dynamic_cast<W::StepSequencer*>(&component) != nullptr)
+                || dynamic_cast<W::StepSequencer*>(&component) != nullptr
+                || dynamic_cast<W::KeyboardSelector*>(&component) != nullptr)
             {
                 for (juce::Component* child : component.getChildren())
                     walk(*child);
@@ -377,6 +380,35 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsP
             EXPECT_FLOAT_EQ(envelope->GetPoint(3).y, value("NIVEAU_SUSTAIN"));
             EXPECT_EQ(envelope->GetPoint(4).y, 0.0f);
         }
+        Destroy(editor);
+    });
+}
+
+// The keyboard strip plays the on-screen note parameters, five octaves from C 36; each key
+// follower's zone shows its trigger notes and its pivot.
+TEST_F(GuiDescriptionOnInstrumentTest, TheKeyboardPlaysTheNoteParametersAndEachKeyFollowerShowsItsZone)
+{
+    using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
+    using Norvane::JuceNorvaneLib::Widgets::SoftKeyboard;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        instrument.setParamNormalized(*instrument.FindParamId(0, "SEUIL_INF_TRIG2"), 40.0 / 127.0);
+        instrument.setParamNormalized(*instrument.FindParamId(0, "SEUIL_SUP_TRIG2"), 80.0 / 127.0);
+        instrument.setParamNormalized(*instrument.FindParamId(0, "PIVOT_SUIVIT2"), 60.0 / 127.0);
+        Build(instrument, editor);
+        auto* keyboard = dynamic_cast<SoftKeyboard*>(editor.builder->FindComponent("Keyboard"));
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_EQ(keyboard->GetKeyCount(), 61);
+        EXPECT_EQ(keyboard->NoteOfKey(0), 36);
+        for (const int k : {0, 24, 60})
+            EXPECT_EQ(keyboard->GetParameterControllerAt(static_cast<std::size_t>(k))->GetName(),
+                      "KeyboardNote" + std::to_string(36 + k + 1));
+        auto* zone = dynamic_cast<KeyboardSelector*>(editor.builder->FindComponent("KeyZone_Key_Follow_2"));
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->GetFirstNote(), 40);
+        EXPECT_EQ(zone->GetLastNote(), 80);
+        EXPECT_EQ(zone->GetRootNote(), 60);
         Destroy(editor);
     });
 }

@@ -166,6 +166,12 @@ private:
     std::vector<Call> mCalls;
 };
 
+struct HostAudioOptions
+{
+    // Off: only the notes of the events a test queues (the on-screen keyboard's) sound.
+    bool mStrikeNotes = true;
+};
+
 // The host's audio thread: renders blocks one after the other until stopped, with the host's
 // edits played back and a note struck every few blocks. What a block held is published as it ends,
 // and waiters on the block count are woken. It renders as fast as it can: an effect that waits on
@@ -174,9 +180,10 @@ private:
 class HostAudioThread
 {
 public:
-    HostAudioThread(BaseController& instrument, EditingHost& host)
+    HostAudioThread(BaseController& instrument, EditingHost& host, HostAudioOptions options = {})
         : mInstrument(instrument)
         , mHost(host)
+        , mOptions(options)
         , mThread([this] { Run(); })
     {
     }
@@ -240,9 +247,9 @@ private:
             block.ClearEvents();
             mHost.MoveEditsInto(block.mChanges);
             const int pitch = 57 + (index / 16) % 12;
-            if (index % 16 == 0)
+            if (mOptions.mStrikeNotes && index % 16 == 0)
                 block.mInputEvents.NoteOn(index % kBlock, pitch, 0.8f);
-            else if (index % 16 == 12)
+            else if (mOptions.mStrikeNotes && index % 16 == 12)
                 block.mInputEvents.NoteOff(0, pitch);
             for (auto& channel : block.mOutputStorage)
                 std::fill(channel.begin(), channel.end(), 0.0f);
@@ -267,6 +274,7 @@ private:
 
     BaseController& mInstrument;
     EditingHost& mHost;
+    HostAudioOptions mOptions;
     std::atomic<bool> mStop{false};
     std::atomic<bool> mStopped{false};
     std::atomic<int> mBlocks{0};

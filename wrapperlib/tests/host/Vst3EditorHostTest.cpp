@@ -383,6 +383,61 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     CloseEditor();
 }
 
+// The keyboard strip under the pages: middle C held down with the pointer sounds through a voice
+// patched by the host (the first oscillator's sine into the first amplifier, whose envelope follows
+// the keyboard gate); let go, the note ends.
+TEST_F(Vst3EditorHost, AKeyOfTheEditorsKeyboardHeldDownWithThePointerSounds)
+{
+    const std::optional<Placed> keyboard = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("soft-keyboard") && e.getStringAttribute("title") == "Keyboard";
+    });
+    ASSERT_TRUE(keyboard.has_value());
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    const auto peakOfNextBlock = [&] {
+        buffer.clear();
+        mInstance->processBlock(buffer, midi);
+        Drain();
+        return buffer.getMagnitude(0, 0, kBlock);
+    };
+    const auto soundsWithin = [&](int blocks, const std::function<bool(float)>& heard) {
+        for (int i = 0; i < blocks; ++i)
+            if (heard(peakOfNextBlock()))
+                return true;
+        return false;
+    };
+    for (const auto& [name, value] : {std::pair{"INPUT_VCA1", 3.0f / 159.0f}, std::pair{"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
+                                      std::pair{"VOLUME_VCA1", 0.75f}})
+    {
+        juce::AudioProcessorParameter* parameter = Parameter(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        parameter->setValue(value);
+    }
+    ASSERT_TRUE(OpenEditor());
+    EXPECT_FALSE(soundsWithin(20, [](float peak) { return peak > 1e-4f; })) << "silent before a key is down";
+
+    // The keyboard starts at C 36: middle C is its fifteenth white key, pressed near its bottom,
+    // below the black keys.
+    const float whiteStep = static_cast<float>(keyboard->bounds.getWidth()) / 36.0f;
+    const juce::Point<int> key = mEditor->getScreenPosition()
+                                 + juce::Point<int>(keyboard->bounds.getX() + static_cast<int>(whiteStep * 14.5f),
+                                                    keyboard->bounds.getBottom() - 8);
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    step([&] { XTestFakeMotionEvent(mDisplay, -1, key.x, key.y, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
+    EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak > 0.05f; })) << "the key held at " << key.x << "," << key.y;
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak < 1e-3f; })) << "the note ends with the release";
+    mInstance->releaseResources();
+    CloseEditor();
+}
+
 // The zero crossings of channel 0 over a number of host blocks: the pitch that is playing.
 int CountZeroCrossings(juce::AudioPluginInstance& instance, juce::MidiBuffer& midi, int blocks)
 {

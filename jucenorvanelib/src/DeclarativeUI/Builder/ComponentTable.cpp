@@ -332,7 +332,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
     {TagHash("editablebutton"), nullptr}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
-    {TagHash("effect-pedals"), nullptr}, // EffectPedals
+    {TagHash("effect-pedals"), Widgets::CablesKeyboardsCreators::EffectPedals}, // EffectPedals
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
@@ -373,7 +373,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
     {TagHash("keyboard"), nullptr}, // Keyboard
-    {TagHash("keyboardselector"), nullptr}, // KeyboardSelector
+    {TagHash("keyboardselector"), Widgets::CablesKeyboardsCreators::KeyboardSelector}, // KeyboardSelector
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
@@ -403,7 +403,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
     {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
     {TagHash("modulation_drag_source_display"), nullptr}, // ModulationDragSourceDisplay
-    {TagHash("modulemanager"), nullptr}, // ModuleManager
+    {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
     {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
     {TagHash("multisegment"), nullptr}, // BasicMultiPointEnvelopEditor
@@ -435,7 +435,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},
-    {TagHash("rangeselector"), nullptr}, // RangeSelector
+    {TagHash("rangeselector"), Widgets::CablesKeyboardsCreators::RangeSelector}, // RangeSelector
     {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
@@ -472,7 +472,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
     {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
-    {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
+    {TagHash("soft-keyboard"), Widgets::CablesKeyboardsCreators::SoftKeyboard}, // SoftKeyboard
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
     {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
@@ -482,8 +482,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stackable_cableoutput"), Widgets::CablesKeyboardsCreators::StackableCableOutput}, // StackableCableOutput
     {TagHash("statusbar"), CreateStatusBar},
     {TagHash("step-sequencer"), Widgets::SequencersCreators::StepSequencer}, // StepSequencer
-    {TagHash("stomp-cable"), nullptr}, // StompCable
-    {TagHash("stomps"), nullptr}, // Stomps
+    {TagHash("stomp-cable"), Widgets::CablesKeyboardsCreators::StompCable}, // StompCable
+    {TagHash("stomps"), Widgets::CablesKeyboardsCreators::Stomps}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent

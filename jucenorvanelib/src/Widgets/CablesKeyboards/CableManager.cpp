@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "XMLUtils.h"
@@ -82,15 +83,6 @@ Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const char* kind
     return *jack;
 }
 
-std::vector<std::uint32_t> InputIds(const DeclarativeUI::SParameterAttribute& parameters)
-{
-    std::vector<std::uint32_t> ids = parameters.mParamIds;
-    if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam
-        && (ids.empty() || ids.front() != parameters.mParamId))
-        ids.insert(ids.begin(), parameters.mParamId);
-    return ids;
-}
-
 } // namespace
 
 CableManager::CableManager(const std::string& name, const Settings& settings,
@@ -138,7 +130,7 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
     settings.mNbOutputs = RequiredInt(node, "nb-outputs", name);
     settings.mNoneIndex = RequiredInt(node, "none-index", name);
     settings.mPhysics = ReadPhysics(node, name);
-    auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, InputIds(parameters), presets);
+    auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
     const auto readMenus = [&](std::string_view tag, bool inputs) {
         for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr; child = child->next_sibling())
         {

@@ -4,6 +4,12 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/CablesKeyboards/RangeSelector.h"
+#include "Widgets/CablesKeyboards/SoftKeyboard.h"
+#include "Widgets/CablesKeyboards/Stomps.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators {
 
@@ -31,6 +37,45 @@ std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r)
 {
     return Widgets::CableManager::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r)
+{
+    return Widgets::SoftKeyboard::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// Its module panels are its children: they are built before it places them.
+std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r)
+{
+    return Widgets::ModuleManager::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r)
+{
+    return Widgets::KeyboardSelector::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// Its keyboard is its child "<name>_Child": built before it listens to it.
+std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r)
+{
+    return Widgets::RangeSelector::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// Its effect pictures are its children: built before it sorts them into slots.
+std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r)
+{
+    return Widgets::Stomps::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r)
+{
+    return Widgets::StompCable::Create(r.node, r.name);
+}
+
+// Its pedal and effect pictures are its children: built before it makes the cables.
+std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r)
+{
+    return Widgets::EffectPedals::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

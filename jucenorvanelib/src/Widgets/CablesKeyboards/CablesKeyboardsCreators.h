@@ -16,5 +16,12 @@ std::unique_ptr<SmartComponent> CableOutput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StackableCableInput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

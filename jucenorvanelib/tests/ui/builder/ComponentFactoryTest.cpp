@@ -296,6 +296,13 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"cableoutput", "t: Attribute (out-target) required not defined"},
     {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
+    {"soft-keyboard", "t: Attribute (nb-keys) required not defined"},
+    {"keyboardselector", "t: Attribute (nb-keys) required not defined"},
+    {"modulemanager", "Module Manager - This component must contain at least two modules"},
+    {"rangeselector", "Attribute (param-id-start) required not defined"},
+    {"stomps", "t: Attribute (nb-effects) required not defined"},
+    {"effect-pedals", "t: Attribute (nb-slots) required not defined"},
+    {"stomp-cable", "t: Attribute (from-slot) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
 };
 

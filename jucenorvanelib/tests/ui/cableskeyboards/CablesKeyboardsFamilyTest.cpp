@@ -1,9 +1,17 @@
 // Every tag of the cables-and-keyboards family builds its own class, and the gallery shows the
 // jacks and cables in their states: plugged cables hanging in their colours over their jacks, a cable being dragged
-// with the candidate jacks ringed, and the stackable jacks' rings.
+// with the candidate jacks ringed, and the stackable jacks' rings; under them the keyboard with a
+// note played from elsewhere and one held by the pointer.
 
-#include "CablesTestSupport.h"
+#include "KeyboardTestSupport.h"
 
+#include "ui/ImageTestSupport.h"
+
+#include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/CablesKeyboards/RangeSelector.h"
+#include "Widgets/CablesKeyboards/Stomps.h"
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 #include "ui/UiTestHarness.h"
 
@@ -16,6 +24,12 @@
 namespace {
 
 using namespace CablesTest;
+using Norvane::JuceNorvaneLib::Widgets::EffectPedals;
+using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
+using Norvane::JuceNorvaneLib::Widgets::ModuleManager;
+using Norvane::JuceNorvaneLib::Widgets::RangeSelector;
+using Norvane::JuceNorvaneLib::Widgets::StompCable;
+using Norvane::JuceNorvaneLib::Widgets::Stomps;
 using Norvane::JuceNorvaneLib::Widgets::StackableCableInput;
 using Norvane::JuceNorvaneLib::Widgets::StackableCableOutput;
 
@@ -35,10 +49,94 @@ const std::map<std::string, std::pair<std::string, std::type_index>> kFamily = {
     {"cableoutput", {"Patch Out 1", typeid(CableOutput)}},
     {"stackable_cableinput", {"t_stackable_cableinput", typeid(StackableCableInput)}},
     {"stackable_cableoutput", {"t_stackable_cableoutput", typeid(StackableCableOutput)}},
+    {"soft-keyboard", {"Keys", typeid(SoftKeyboard)}},
+    {"modulemanager", {"Row", typeid(ModuleManager)}},
+    {"keyboardselector", {"Zone", typeid(KeyboardSelector)}},
+    {"rangeselector", {"Range", typeid(RangeSelector)}},
+    {"stomps", {"Pedals", typeid(Stomps)}},
+    {"stomp-cable", {"Pedal Cable", typeid(StompCable)}},
+    {"effect-pedals", {"Chain", typeid(EffectPedals)}},
 };
 
-class CablesKeyboardsFamilyTest : public Fixture
+// A rack row of two positions beside the keyboard, each holding one of two module panels.
+const std::string kRow =
+    R"(<modulemanager title="Row" x="710" y="320" w="80" h="80" empty-index="-1">)"
+    R"(<multiple_params param="Position 1"/><multiple_params param="Position 2"/>)"
+    R"(<smartcomponent title="Module A" x="0" y="10" w="36" h="60" bg-color="ff7bc96f"/>)"
+    R"(<smartcomponent title="Module B" x="0" y="10" w="36" h="60" bg-color="ff9575cd"/>)"
+    "</modulemanager>";
+
+// A key zone from E to C with a root, both fades and two held notes, over the keyboard's notes.
+const std::string kZone =
+    R"(<keyboardselector title="Zone" x="0" y="420" w="700" h="70" nb-keys="25" first-key="60" )"
+    R"(white-inactive="ff8a949c" white-active="ffe6e6e6" black-inactive="ff202428" black-active="ff0b0c0e" )"
+    R"(root-active="ff4fc3f7" root-inactive="ff4fc3f7" fading-color="804fc3f7" fading-bar-color="ff4fc3f7">)"
+    R"(<multiple_params param="Zone First" title="FirstNote"/><multiple_params param="Zone Last" title="LastNote"/>)"
+    R"(<multiple_params param="Zone Root" title="RootNote"/><multiple_params param="Fade Low" title="LowFading"/>)"
+    R"(<multiple_params param="Fade High" title="HighFading"/><multiple_params param="Note 1" title="NotePressed"/>)"
+    "</keyboardselector>";
+
+// A zone from a quarter to three quarters of a keyboard-wide panel, its handles red triangles.
+const std::string kRange =
+    R"(<rangeselector title="Range" x="0" y="500" w="701" h="60" param-id-start="Range Start" param-id-stop="Range Stop" )"
+    R"(selector-color="ffe0584f"><smartcomponent title="Range_Child" x="0" y="0" w="701" h="60" bg-color="ffe6e6e6"/>)"
+    "</rangeselector>";
+
+// Two stomp slots over the rack row's positions (effects A and B), a cable picture between them.
+const std::string kPedals =
+    R"(<stomps title="Pedals" x="710" y="420" w="80" h="70" nb-effects="2">)"
+    R"(<multiple_params param="Position 1"/><multiple_params param="Position 2"/>)"
+    R"(<smartcomponent title="Effect A 1" x="0" y="10" w="34" h="50" bg-color="ffe8d44d"/>)"
+    R"(<smartcomponent title="Effect B 1" x="0" y="10" w="34" h="50" bg-color="fff06292"/>)"
+    R"(<smartcomponent title="Effect A 2" x="46" y="10" w="34" h="50" bg-color="ffe8d44d"/>)"
+    R"(<smartcomponent title="Effect B 2" x="46" y="10" w="34" h="50" bg-color="fff06292"/>)"
+    R"(<stomp-cable title="Pedal Cable" from-slot="1" to-slot="2" x="34" y="33" w="12" h="4" bg-color="ffbdbdbd"/>)"
+    "</stomps>";
+
+// A pedal and two effect slots, both used: the in cable, two links and the out cable drawn.
+const std::string kChain =
+    R"(<effect-pedals title="Chain" x="440" y="150" w="300" h="110" nb-slots="3" slot-width="100" )"
+    R"(cable-in-img-path="cables/in" cable-out-img-path="cables/out" cable-direct-out-img-path="cables/out" )"
+    R"(cable-link-img-path="cables/link" cable-nostomp-img-path="cables/out1" cable-nostomp-direct-img-path="cables/out1">)"
+    R"(<multiple_params param="Chain Output"/><multiple_params param="Chain Pedal"/>)"
+    R"(<multiple_params param="Chain Slot 1"/><multiple_params param="Chain Slot 2"/>)"
+    R"(<smartcomponent title="Pedal None" x="0" y="40" w="60" h="60"/>)"
+    R"(<smartcomponent title="Pedal Wah" x="0" y="40" w="60" h="60" bg-color="ff4db6ac"/>)"
+    R"(<smartcomponent title="Effect Empty" x="0" y="40" w="60" h="60"/>)"
+    R"(<smartcomponent title="Effect Chorus" x="0" y="40" w="60" h="60" bg-color="ffa1887f"/>)"
+    "</effect-pedals>";
+
+class CablesKeyboardsFamilyTest : public KeyboardFixture
 {
+protected:
+    CablesKeyboardsFamilyTest()
+    {
+        for (std::uint32_t p = 0; p < 2; ++p)
+        {
+            mStore.mParams[kPosition1 + p] = UiTest::NamedParam("Position " + std::to_string(p + 1), 0.0f, 0.0f);
+            mStore.mParams[kPosition1 + p].mItems = {"A", "B"};
+            mStore.mParams[kPosition1 + p].mValue = static_cast<float>(p);
+        }
+        const std::pair<const char*, int> zone[] = {
+            {"Zone First", 64}, {"Zone Last", 79}, {"Zone Root", 72}, {"Fade Low", 3}, {"Fade High", 4}};
+        for (std::uint32_t i = 0; i < 5; ++i)
+            mStore.mParams[kZone1 + i] = UiTest::NamedParam(zone[i].first, static_cast<float>(zone[i].second) / 127.0f, 0.0f);
+        const std::pair<std::uint32_t, const char*> chain[] = {
+            {700, "Chain Output"}, {701, "Chain Pedal"}, {702, "Chain Slot 1"}, {703, "Chain Slot 2"}};
+        for (const auto& [id, name] : chain)
+        {
+            mStore.mParams[id] = UiTest::NamedParam(name, 1.0f, 0.0f);
+            mStore.mParams[id].mItems = {"Off", "On"};
+        }
+        mStore.mParams[703].mValue = 0.0f; // slot 2 empty: the chain is the pedal and slot 1
+        for (const char* image : {"in1", "out1", "out2", "out3", "link1", "link2"})
+            mFolder.Write(std::string("cables/") + image + ".png", ImageTest::Png(30, 8, juce::Colour(0xffe0584f)));
+        mStore.mParams[kRange1] = UiTest::NamedParam("Range Start", 0.25f, 0.0f);
+        mStore.mParams[kRange1 + 1] = UiTest::NamedParam("Range Stop", 0.75f, 0.0f);
+    }
+    static constexpr std::uint32_t kZone1 = 300;
+    static constexpr std::uint32_t kRange1 = 500;
+    static constexpr std::uint32_t kPosition1 = 200;
 };
 
 TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
@@ -46,7 +144,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables)) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
@@ -59,7 +157,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables)) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;
@@ -76,11 +174,16 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
     Find<StackableCableOutput>("t_stackable_cableoutput")->SetJackHighlighted(true);
     Find<StackableCableInput>("t_stackable_cableinput")->SetJackHighlighted(true);
 
-    juce::Image gallery(juce::Image::ARGB, 800, 320, true);
+    // A note from the host (E) and one held by the pointer (G#, black).
+    mStore.SetFromHost(kNote1 + 4, 0.8f);
+    juce::Component& held = *Keys().GetKey(8);
+    held.mouseDown(MouseOn(held, {10, 40}));
+
+    juce::Image gallery(juce::Image::ARGB, 800, 570, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
-        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, 800, 320}), 0, 0);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, 800, 570}), 0, 0);
     }
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
@@ -109,6 +212,38 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
         << "a candidate input ringed red";
     EXPECT_TRUE(UiTest::PixelIs(gallery, 420 + 220, 40, juce::Colour(0xff202020)))
         << "a stackable jack that is not highlighted shows nothing of its look";
+    for (const int k : {4, 8})
+    {
+        const juce::Point<int> at = Keys().GetKey(k)->getBounds().getCentre() + juce::Point<int>(0, 320);
+        EXPECT_TRUE(UiTest::PixelIs(gallery, at.x, at.y, juce::Colour(0xff4fc3f7))) << "key " << k << " down";
+    }
+    held.mouseUp(MouseOn(held, {10, 40}, {}));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 20, 360, juce::Colour(0xff7bc96f))) << "module A in the first position";
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 60, 360, juce::Colour(0xff9575cd))) << "module B in the second";
+    // The zone's keys in their colours: E (64) held from the keyboard above, G (67) in the zone,
+    // D (62) outside it.
+    const auto& zone = *Find<KeyboardSelector>("Zone");
+    const auto keyPixel = [&](int note) {
+        const juce::Rectangle<int> key = zone.GetKeyBounds(note);
+        // Low on the key's right: clear of the black keys and of the fade's triangle at its left.
+        return gallery.getPixelAt(key.getRight() - 4, 420 + static_cast<int>(zone.GetFadeBandFactor() * 70) + key.getBottom() - 4);
+    };
+    EXPECT_TRUE(zone.IsHeld(64));
+    EXPECT_EQ(keyPixel(64), juce::Colour(0xff8a949c).interpolatedWith(juce::Colour(0xffe6e6e6), 0.7f));
+    EXPECT_EQ(keyPixel(67), juce::Colour(0xffe6e6e6));
+    EXPECT_EQ(keyPixel(62), juce::Colour(0xff8a949c));
+    // The pedals: A in the first slot, B in the second.
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 17, 455, juce::Colour(0xffe8d44d)));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 63, 455, juce::Colour(0xfff06292)));
+    // The chain: the pedal and slot 1's chorus, linked.
+    const auto& chain = *Find<EffectPedals>("Chain");
+    EXPECT_EQ(chain.GetChain(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(chain.GetLinkCable(0, 1)->isVisible());
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 470, 230, juce::Colour(0xff4db6ac))) << "the wah pedal";
+    // The range: its handles at a quarter and three quarters, the outside shaded.
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 175, 540, juce::Colour(0xffe0584f)));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 350, 540, juce::Colour(0xffe6e6e6)));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 60, 540, juce::Colour(0xffe6e6e6).overlaidWith(juce::Colour(0x80555555u)), 2));
 }
 
 } // namespace

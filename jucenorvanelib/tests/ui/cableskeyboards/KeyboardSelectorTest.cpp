@@ -1,0 +1,197 @@
+// The keyboard selector: its range and roles are checked at creation, the zone follows its
+// parameters (a first note above the last pushes the last, fades are kept inside the zone), the
+// mouse picks the end it is nearest or moves the whole zone, and in real-keyboard mode a press
+// holds its key's parameter until released.
+
+#include "CablesTestSupport.h"
+
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
+#include "ui/SmartComponentTestSupport.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CablesTest;
+using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
+
+enum : std::uint32_t
+{
+    kFirst = 300,
+    kLast,
+    kRoot,
+    kLowFade,
+    kHighFade,
+    kHeld1 = 400, // 61 keys
+};
+
+constexpr const char* kColours =
+    R"(white-inactive="ff909090" white-active="ffffffff" black-inactive="ff303030" black-active="ff000000")";
+
+float Note(int n)
+{
+    return static_cast<float>(n) / 127.0f;
+}
+
+class KeyboardSelectorTest : public Fixture
+{
+protected:
+    KeyboardSelectorTest()
+    {
+        const std::pair<std::uint32_t, const char*> roles[] = {
+            {kFirst, "Zone First"}, {kLast, "Zone Last"}, {kRoot, "Zone Root"}, {kLowFade, "Fade Low"}, {kHighFade, "Fade High"}};
+        for (const auto& [id, name] : roles)
+            mStore.mParams[id] = UiTest::NamedParam(name, 0.0f, 0.0f);
+        for (std::uint32_t j = 0; j < 61; ++j)
+            mStore.mParams[kHeld1 + j] = UiTest::NamedParam("Held " + std::to_string(j + 1), 0.0f, 0.0f);
+        mStore.mParams[kFirst].mValue = Note(36);
+        mStore.mParams[kLast].mValue = Note(96);
+    }
+    static std::string Selector(const std::string& attributes, const std::string& roles)
+    {
+        return R"(<keyboardselector title="Zone" x="0" y="0" w="610" h="60" )" + attributes + " " + kColours + ">" + roles
+               + "</keyboardselector>";
+    }
+    static std::string Role(const char* param, const char* role)
+    {
+        return std::string(R"(<multiple_params param=")") + param + R"(" title=")" + role + R"("/>)";
+    }
+    static std::string ZoneRoles() { return Role("Zone First", "FirstNote") + Role("Zone Last", "LastNote"); }
+    KeyboardSelector& Zone() const { return *Find<KeyboardSelector>("Zone"); }
+    // The middle of the stretch of x that the selector reads as the note (only x counts).
+    juce::Point<int> OnKey(int note, int y = 50) const
+    {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < Zone().getWidth(); ++x)
+            if (Zone().KeyAt(static_cast<float>(x)) == note)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        EXPECT_GE(first, 0) << note;
+        return {(first + last) / 2, y};
+    }
+    void Click(int note)
+    {
+        Zone().mouseDown(MouseOn(Zone(), OnKey(note)));
+        Zone().mouseUp(MouseOn(Zone(), OnKey(note), {}));
+    }
+};
+
+TEST_F(KeyboardSelectorTest, AKeyRangeOrASetOfRolesItCannotServeIsRefused)
+{
+    struct Case
+    {
+        std::string attributes;
+        std::string roles;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"(nb-keys="61" first-key="1")", "", ": first key must be white"},
+        {R"(nb-keys="58" first-key="72")", "", ": keys must be in [0,127]"},
+        {R"(nb-keys="57" first-key="72")", "", ": last key must be white"},
+        {R"(nb-keys="129")", "", "too big"},
+        {R"(first-key="0")", "", "Attribute (nb-keys) required not defined"},
+        {R"(nb-keys="61" is-real-kbd="1")", ZoneRoles(), ": Can't be real kbd if no note linked"},
+        {R"(nb-keys="61")", ZoneRoles() + Role("Fade Low", "LowFading"), ": You need to provide both 2 fading parameters"},
+        {R"(nb-keys="61")", Role("Held 1", "NotePressed") + ZoneRoles(), ": NotePressed must be the last parameter."},
+        {R"(nb-keys="61")", Role("Zone First", "FirstNote"), "require both FirstNote and LastNote"},
+        {R"(nb-keys="61")", Role("Zone First", "Lowest"), "unsupported parameter Lowest"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes + c.roles);
+        EXPECT_FALSE(BuildPatch(Selector(c.attributes, c.roles)));
+        EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
+    }
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="0")", ""))) << LastError();
+    EXPECT_FALSE(Zone().GetKeyBounds(60).isEmpty());
+    EXPECT_TRUE(Zone().GetKeyBounds(61).isEmpty()) << "keys 0 to 60 only";
+}
+
+TEST_F(KeyboardSelectorTest, TheZoneFollowsItsParametersAndKeepsItsFadesInside)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")",
+                                    ZoneRoles() + Role("Zone Root", "RootNote") + Role("Fade Low", "LowFading")
+                                        + Role("Fade High", "HighFading"))))
+        << LastError();
+    EXPECT_EQ(Zone().GetFirstNote(), 36);
+    EXPECT_EQ(Zone().GetLastNote(), 96);
+    EXPECT_FLOAT_EQ(Zone().GetFadeBandFactor(), 0.2f);
+    mStore.SetFromHost(kFirst, Note(100));
+    EXPECT_EQ(Zone().GetFirstNote(), 100);
+    EXPECT_EQ(Zone().GetLastNote(), 100) << "the last note pushed along";
+    EXPECT_FLOAT_EQ(mStore.mParams[kLast].mValue, Note(100));
+
+    mStore.SetFromHost(kFirst, Note(40));
+    mStore.SetFromHost(kLast, Note(60));
+    mStore.SetFromHost(kHighFade, Note(5)); // high fade from 55
+    mStore.SetFromHost(kLowFade, Note(30)); // would end at 70, past the high fade
+    EXPECT_EQ(Zone().GetLowFadeEnd(), 55);
+    EXPECT_FLOAT_EQ(mStore.mParams[kLowFade].mValue, Note(15)) << "written back as high-fade start - first";
+    mStore.SetFromHost(kRoot, Note(48));
+    EXPECT_EQ(Zone().GetRootNote(), 48);
+    EXPECT_FALSE(Zone().GetRootMarker().isEmpty());
+}
+
+TEST_F(KeyboardSelectorTest, APressEditsTheNearerEndOrMovesTheZone)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()))) << LastError();
+    std::vector<std::pair<int, int>> dragged;
+    const boost::signals2::scoped_connection connection = UiTest::SignalOf<void(int, int)>(Zone(), "ActiveZoneDragged")
+                                                              .connect([&](int a, int b) { dragged.emplace_back(a, b); });
+    // Zone 36..96: near the low end, in the middle, near the high end.
+    const std::pair<int, int> modes[] = {{40, 0}, {60, 7}, {94, 1}};
+    for (const auto& [note, mode] : modes)
+    {
+        Zone().mouseMove(MouseOn(Zone(), OnKey(note), {}));
+        EXPECT_EQ(Zone().GetMouseMode(), mode) << note;
+    }
+    Click(40);
+    EXPECT_EQ(Zone().GetFirstNote(), 40);
+    EXPECT_EQ(dragged.back(), (std::pair<int, int>{127, 0})) << "the end of a drag";
+    mStore.SetFromHost(kFirst, Note(60));
+    mStore.SetFromHost(kLast, Note(70));
+    Zone().mouseMove(MouseOn(Zone(), OnKey(65), {}));
+    EXPECT_EQ(Zone().GetMouseMode(), 7) << "a short zone: the middle third moves it";
+    Zone().mouseMove(MouseOn(Zone(), OnKey(62), {}));
+    EXPECT_EQ(Zone().GetMouseMode(), 0);
+
+    // Moving the zone by four keys, then past its own width at once: it keeps its width.
+    Zone().mouseMove(MouseOn(Zone(), OnKey(65), {}));
+    Zone().mouseDown(MouseOn(Zone(), OnKey(65)));
+    Zone().mouseDrag(MouseOn(Zone(), OnKey(69)));
+    EXPECT_EQ(Zone().GetFirstNote(), 64);
+    EXPECT_EQ(Zone().GetLastNote(), 74);
+    Zone().mouseDrag(MouseOn(Zone(), {5000, 50}));
+    Zone().mouseUp(MouseOn(Zone(), {5000, 50}, {}));
+    EXPECT_EQ(Zone().GetFirstNote(), 92) << "moved to the key past the last displayed one (97)";
+    EXPECT_EQ(Zone().GetLastNote(), 102);
+}
+
+TEST_F(KeyboardSelectorTest, InRealKeyboardModeAPressHoldsItsKeyUntilReleased)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36" is-real-kbd="1" dontDisplayIfAllRangeAvailable="0")", Role("Held 1", "NotePressed"))))
+        << LastError();
+    Zone().mouseDown(MouseOn(Zone(), OnKey(39, 10)));
+    Zone().mouseDrag(MouseOn(Zone(), OnKey(40)));
+    Zone().mouseDrag(MouseOn(Zone(), {5000, 50})); // past the last key: no parameter for it
+    Zone().mouseUp(MouseOn(Zone(), {5000, 50}, {}));
+    const std::vector<UiTest::Write> expected = {
+        {kHeld1 + 3, 1.0f, true}, {kHeld1 + 3, 0.0f, true}, {kHeld1 + 4, 1.0f, true}, {kHeld1 + 4, 0.0f, true}};
+    EXPECT_EQ(mStore.mWrites, expected);
+
+    mStore.SetFromHost(kHeld1 + 24, 1.0f);
+    EXPECT_TRUE(Zone().IsHeld(60));
+    const juce::Image shot = UiTest::RenderSnapshot(Zone());
+    const juce::Point<int> c = OnKey(60);
+    EXPECT_EQ(shot.getPixelAt(c.x, c.y), juce::Colour(0xff909090).interpolatedWith(juce::Colour(0xffffffff), 0.7f))
+        << "a held key in the zone in its pressed colour";
+}
+
+} // namespace
