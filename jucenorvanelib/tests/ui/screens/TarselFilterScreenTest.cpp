@@ -172,7 +172,9 @@ TEST_F(TarselFilterScreenTest, ShelvesAndBellFollowTheirGainAndSitFlatWithoutIt)
         mStore.SetFromHost(kGain, c.gain);
         EXPECT_NEAR(at(30.0f), c.low, 0.3);
         if (!std::isnan(c.mid))
+        {
             EXPECT_NEAR(at(1000.0f), c.mid, 0.3);
+        }
         EXPECT_NEAR(at(15000.0f), c.high, 0.6);
         // The curve drawn follows the change at once.
         const auto& response = screen->GetResponse();
