@@ -81,10 +81,11 @@ bool PerfLoggerThreadListed()
     return false;
 }
 
-// The thread names itself once it runs, so its appearance is waited for; its absence is not.
+// The thread names itself once it runs, so its appearance is waited for; so is its absence: a
+// joined thread's task can stay listed a moment after the join returns.
 bool PerfLoggerThreadRuns(bool expected = false)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(expected ? 10 : 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (PerfLoggerThreadListed() != expected && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return PerfLoggerThreadListed();
