@@ -888,7 +888,10 @@ def filter_screen_lines(module, suffix, w, top, indent):
     lines = [indent + "<filterscreen_tarsel%s>" % attributes([
         ("title", "FilterScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD),
         ("h", FILTER_SCREEN_H), ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36),
-        ("dB-scale-max", 30), ("line-thickness", 3), ("pretty-alpha-amount", 0.35)])]
+        ("dB-scale-max", 30), ("line-thickness", 3), ("pretty-alpha-amount", 0.35),
+        # The panels paint their backgrounds with the toolkit, which covers the OpenGL pass: the
+        # screen is drawn by the toolkit too, so it shows whichever renderer runs.
+        ("opengl", 0)])]
     lines += params_lines([(role, prefix + suffix) for role, prefix in roles], indent + "\t")
     return lines + [indent + "</filterscreen_tarsel>"]
 

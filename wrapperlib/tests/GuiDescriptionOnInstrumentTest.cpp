@@ -646,3 +646,37 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundT
 }
 
 } // namespace
+
+namespace {
+
+// What a musician sees of a filter: the editor's own drawing of the first filter's screen holds
+// its curve (pixels of the line colour), not an empty panel.
+TEST_F(GuiDescriptionOnInstrumentTest, TheFirstFilterScreenShowsItsCurveInTheEditorsPixels)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        juce::Component* screen = editor.builder->FindComponent("FilterScreen_Filter_1");
+        ASSERT_NE(screen, nullptr);
+        // Shown up to the editor's root (the root itself is on no desktop here).
+        for (juce::Component* c = screen; c != nullptr && c != editor.root.get(); c = c->getParentComponent())
+            EXPECT_TRUE(c->isVisible()) << c->getName() << " is hidden";
+        const juce::Rectangle<int> area = editor.root->getLocalArea(screen, screen->getLocalBounds());
+        ASSERT_FALSE(area.isEmpty());
+        const juce::Image shot = editor.root->createComponentSnapshot(area, true, 1.0f);
+        const juce::Colour line(0xFF4FC3F7);
+        int linePixels = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                if (std::abs(c.getRed() - line.getRed()) + std::abs(c.getGreen() - line.getGreen())
+                        + std::abs(c.getBlue() - line.getBlue()) < 60)
+                    ++linePixels;
+            }
+        EXPECT_GT(linePixels, shot.getWidth() / 2) << "area " << area.toString();
+    });
+}
+
+} // namespace

@@ -894,11 +894,14 @@ OutputPicture ReadOutputViews(Display* display, Window window, juce::Rectangle<i
 // The toolbar's scope and spectrum show the instrument's own output as the host renders it: a
 // flat scope and no spectrum while nothing plays, a waveform off the middle line and a spectrum
 // peaking at the note's frequency while an A4 sine is held; with either renderer.
+// Both renderers show what the editor draws of the sound: the toolbar's scope and spectrum of the
+// output while a note is held, and the first filter's response curve on its panel.
 TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
 {
     const std::optional<Placed> scope = FindInDescription("OutputScope");
     const std::optional<Placed> spectrum = FindInDescription("OutputSpectrum");
-    ASSERT_TRUE(scope.has_value() && spectrum.has_value());
+    const std::optional<Placed> filterScreen = FindInDescription("FilterScreen_Filter_1");
+    ASSERT_TRUE(scope.has_value() && spectrum.has_value() && filterScreen.has_value());
     EXPECT_EQ(scope->tag, "oscilloscope");
     EXPECT_EQ(spectrum->tag, "spectrum");
     // The curve's x of 440 Hz on the spectrum's axis (logarithmic from 20 Hz to 20 kHz).
@@ -910,9 +913,9 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         mEditor.reset();
         mInstance.reset();
         Drain();
+        // The renderer is chosen when the editor opens.
         setenv("NORVANE_RENDERER", renderer, 1);
         LoadInstance();
-        unsetenv("NORVANE_RENDERER");
         ASSERT_NE(mInstance, nullptr);
         constexpr int kBlock = 256;
         mInstance->prepareToPlay(48000.0, kBlock);
@@ -920,7 +923,9 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         Parameter("INPUT_VCA1")->setValue(3.0f / 159.0f);
         Parameter("IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
         Parameter("VOLUME_VCA1")->setValue(0.75f);
-        ASSERT_TRUE(OpenEditor());
+        const bool opened = OpenEditor();
+        unsetenv("NORVANE_RENDERER");
+        ASSERT_TRUE(opened);
         const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
         juce::AudioBuffer<float> buffer(2, kBlock);
         juce::MidiBuffer midi;
@@ -957,6 +962,8 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         EXPECT_GT(playing.mTraceOffMiddle, 20);
         EXPECT_GT(playing.Highest(), spectrum->bounds.getHeight() / 2);
         EXPECT_NEAR(playing.HighestColumn(), expectedColumn, 3);
+        // An empty panel is one colour; the curve, its fill's gradient and the zero line are many.
+        EXPECT_GT(CountColoursIn(mDisplay, window, filterScreen->bounds, 1), 8u) << "the filter curve is not drawn";
         if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
             SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(),
                            std::string(path) + ".output-" + renderer + ".png");

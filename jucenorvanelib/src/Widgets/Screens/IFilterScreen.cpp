@@ -119,6 +119,10 @@ void IFilterScreen::ReadCommonAttributes(const rapidxml::xml_node<>& node, Decla
     const NodeAttributes a(node, shared);
     mDrawShadows = a.Bool("draw-shadows", mDrawShadows);
     mDrawGlow = a.Bool("draw-glow", mDrawGlow);
+    // The view's OpenGL pass draws beneath the toolkit's painting, so a screen on a panel that
+    // paints its own background must be drawn by the toolkit to be seen: "opengl" 0 asks for it.
+    if (!a.Bool("opengl", true))
+        SetOpenGLRendered(false);
     const float dbMin = static_cast<float>(a.Number("dB-scale-min", kDefaultDbMin));
     const float dbMax = static_cast<float>(a.Number("dB-scale-max", kDefaultDbMax));
     if (dbMin < dbMax && (dbMin != kDefaultDbMin || dbMax != kDefaultDbMax))
@@ -295,7 +299,7 @@ void IFilterScreen::Recompute()
 
 bool IFilterScreen::HasOpenGLPass() const
 {
-    return ScreenPass::HasOpenGLPass(*this);
+    return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);
 }
 
 juce::Colour IFilterScreen::LineColour()
