@@ -265,6 +265,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
+    {"xypad", "XYPad t: needs to have at least X and Y params."},
+    {"xyparameterpin", "XYParameterPin t: needs an X and a Y parameter."},
+    {"curve-small-view", "Not curve param id for curve-small-view t"},
+    {"curve-editor", "Not curve param id for curve-small-view t"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays
