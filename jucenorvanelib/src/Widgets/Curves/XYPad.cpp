@@ -62,7 +62,10 @@ std::unique_ptr<XYPad> XYPad::Create(const rapidxml::xml_node<>& node, const std
     Settings settings{ids[kX], ids[kY], ids[kLock]};
     settings.mForceLock = DecimalAttribute(a, "force-lock", 1, "XYPad " + name) != 0;
     settings.mJumpToMouse = a.Bool("jump-to-mouse", true);
-    return std::make_unique<XYPad>(name, parameters.mAttributes.mGenerator, settings);
+    auto pad = std::make_unique<XYPad>(name, parameters.mAttributes.mGenerator, settings);
+    // The value line's name and colour, and a macro parameter, as every bound control has them.
+    SetParamIdsFromAttributes(&node, name, shared, parameters.mAttributes, pad.get(), false);
+    return pad;
 }
 
 float XYPad::Read(std::uint32_t id)
@@ -88,9 +91,13 @@ void XYPad::UpdateAfterChildrenLoading()
                          "UpdateAfterChildrenLoading", __LINE__);
     mHoverOverlay = mPin->FindChild(name + " Pin Hover", true);
     if (mHoverOverlay == nullptr)
-        ::LogWarning("gui", std::string(kPadFile) + " UpdateAfterChildrenLoading: XYPad " + name
-                                 + " has no hovered pin overlay, if you want to add one, put a smartcomponent called \""
-                                 + name + " Pin Hover\"");
+    {
+        std::string message = kPadFile;
+        message.append(" UpdateAfterChildrenLoading: XYPad ").append(name);
+        message.append(" has no hovered pin overlay, if you want to add one, put a smartcomponent called \"");
+        message.append(name).append(" Pin Hover\"");
+        ::LogWarning("gui", message);
+    }
     else
         mHoverOverlay->setVisible(false);
     // Presses on the pin reach the pad, which decides what they do.

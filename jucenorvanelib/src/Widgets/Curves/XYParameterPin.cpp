@@ -66,7 +66,9 @@ std::unique_ptr<XYParameterPin> XYParameterPin::Create(const rapidxml::xml_node<
     Settings settings{parameters.mParamIds[0], parameters.mParamIds[1]};
     settings.mAnimationMs = std::max(0, DecimalAttribute(a, "time-ms", 0, "XYParameterPin " + name));
     settings.mResetFromParent = a.Bool("reset-from-parent", false);
-    return std::make_unique<XYParameterPin>(name, parameters.mGenerator, settings);
+    auto pin = std::make_unique<XYParameterPin>(name, parameters.mGenerator, settings);
+    SetParamIdsFromAttributes(&node, name, shared, parameters, pin.get(), false);
+    return pin;
 }
 
 void XYParameterPin::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& /*context*/)

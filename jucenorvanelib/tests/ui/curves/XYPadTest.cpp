@@ -133,8 +133,9 @@ TEST_F(XYPadTest, APressPutsThePinsCentreUnderThePointerAsOneGesturePerAxisAndOn
 
 TEST_F(XYPadTest, ValuesFromTheHostMoveThePinAndNothingIsWrittenBack)
 {
-    XYPad* pad = BuildPad(Pad());
+    XYPad* pad = BuildPad(Pad(R"(param-tooltip-name="Pad 1")"));
     ASSERT_NE(pad, nullptr) << LastError();
+    EXPECT_EQ(pad->GetTooltipName(XYPad::kCurrent), "Pad 1") << "the value line's name of the pad";
     EXPECT_EQ(pad->GetPin()->getPosition(), juce::Point<int>(100, 50)) << "both defaults at 0.5";
     mStore.mWrites.clear();
     SetFromHost(kY, 1.0f);
