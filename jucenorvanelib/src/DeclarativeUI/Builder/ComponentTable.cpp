@@ -439,7 +439,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), nullptr}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
-    {TagHash("ribbon"), nullptr}, // Ribbon
+    {TagHash("ribbon"), Widgets::CurvesCreators::Ribbon}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), nullptr}, // SampleBankList
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser

@@ -4,6 +4,7 @@
 #include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/Curves/Ribbon.h"
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Curves/XYParameterPin.h"
 
@@ -20,6 +21,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CurveEditor(const DeclarativeUI::
 std::unique_ptr<DeclarativeUI::SmartComponent> CurveSmallView(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::CurveSmallView::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Ribbon(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::Ribbon::Create(r.node, r.name, r.builder.GetContext());
 }
 
 // The pin is the pad's child, built by the builder as usual; the pad finds it once it exists.

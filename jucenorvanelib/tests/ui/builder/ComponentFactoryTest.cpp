@@ -269,6 +269,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"xyparameterpin", "XYParameterPin t: needs an X and a Y parameter."},
     {"curve-small-view", "Not curve param id for curve-small-view t"},
     {"curve-editor", "Not curve param id for curve-small-view t"},
+    {"ribbon", "Attribute (image) required not defined"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays

@@ -3,6 +3,7 @@
 
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/Curves/Ribbon.h"
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Curves/XYParameterPin.h"
 
@@ -27,6 +28,7 @@ const std::string kAllTags = R"(
   <multiple_params param="X"/><multiple_params param="Y"/></xyparameterpin></smartcomponent>
 <curve-small-view title="t_curve-small-view" x="0" y="0" w="100" h="40"><multiple_params title="Curve" param="Curve"/>
 </curve-small-view>
+<ribbon title="t_ribbon" param="X" image="" x="0" y="0" w="100" h="20"/>
 <curve-editor title="t_curve-editor" x="0" y="0" w="100" h="40"><multiple_params title="Curve" param="Curve"/>
 </curve-editor>
 )";
@@ -51,6 +53,7 @@ TEST_F(CurvesTagTableTest, EveryTagBuildsItsOwnClassAndRebuildsLeaveNothingBehin
         {"xyparameterpin", [](SmartComponent* c) { return dynamic_cast<XYParameterPin*>(c) != nullptr; }},
         {"curve-small-view", [](SmartComponent* c) { return c != nullptr && typeid(*c) == typeid(CurveSmallView); }},
         {"curve-editor", [](SmartComponent* c) { return dynamic_cast<CurveEditor*>(c) != nullptr; }},
+        {"ribbon", [](SmartComponent* c) { return dynamic_cast<Ribbon*>(c) != nullptr; }},
     };
     std::size_t live = 0;
     for (int build = 0; build < 10; ++build)
