@@ -30,6 +30,10 @@ edits its three rows as step sequencers (one bar per step, drawn with the draw, 
 tools of the buttons under them); the playing step is the lit one of the engine's step lights. The
 rows' values have no other control.
 
+PADS. The keyboard's two XY pads are drawn as pads ("XY_PAD1", "XY_PAD2"), each moving the pin
+"<pad> Pin" over both of its parameters ("<pad>_X" to the right, "<pad>_Y" upwards), in place of
+their two knobs.
+
 PATCH. The last page is the patch as cables: one cable manager ("Patch") over every cable input,
 with an output jack per patch source ("Patch Out k" for source k, coloured by family) and an input
 jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
@@ -188,6 +192,14 @@ KEY_ZONE_H = 40
 KEY_ZONES = {"Key Follow %d" % n: [("SEUIL_INF_TRIG%d" % n, "FirstNote"), ("SEUIL_SUP_TRIG%d" % n, "LastNote"),
                                    ("PIVOT_SUIVIT%d" % n, "RootNote")] for n in range(1, 5)}
 
+# The keyboard's two XY pads: each pair "<pad>_X"/"<pad>_Y" is one pad whose pin the pointer moves
+# (X to the right, Y upwards), in place of two knobs.
+XY_PADS = [("Pads", "PAD1", "Pad 1"), ("Pads", "PAD2", "Pad 2")]
+XY_PAD_W = 150
+XY_PAD_H = 110
+XY_PIN = 14
+XY_CELL_H = 13 + XY_PAD_H + 6
+
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
 
@@ -261,6 +273,7 @@ def read_parameters(path):
         label = display[len(module):].strip() if display.startswith(module + " ") else display
         modules.setdefault(module, []).append((param.get("name"), display, short_label(label or display), kind,
                                                is_centred(param)))
+    xy_pads(modules)
     displays = {p.get("name"): p.get("display_name") for p in root.find("vst").findall("param")}
     for module, name in READOUTS:
         if name not in displays or module not in modules:
@@ -270,10 +283,59 @@ def read_parameters(path):
     return sizes, modules
 
 
+def xy_pads(modules):
+    """Replaces the knobs of each XY pad's two parameters by the pad, at the place of its X."""
+    for module, pad, label in XY_PADS:
+        controls = modules.get(module, [])
+        names = [c[0] for c in controls]
+        if pad + "_X" not in names or pad + "_Y" not in names:
+            sys.exit("no parameters %s_X and %s_Y for the pad of %s" % (pad, pad, module))
+        at = names.index(pad + "_X")
+        displays = (controls[at][1], controls[names.index(pad + "_Y")][1])
+        controls[at] = (pad, displays, label, "xypad", False)
+        controls.remove(next(c for c in controls if c[0] == pad + "_Y"))
+
+
+def xy_pad_lines(control, x, y, w, indent):
+    """A pad with its label above it, its pin and the pin's hover overlay."""
+    pad, displays, label, _, _ = control
+    title = "XY_" + pad
+    inner, pin = indent + "\t", indent + "\t\t"
+    lines = label_lines("Label_" + pad, label, x, y, w, 13, indent)
+    lines.append(indent + "<xypad%s>" % attributes([("title", title), ("x", x + (w - XY_PAD_W) // 2), ("y", y + 13),
+                                                     ("w", XY_PAD_W), ("h", XY_PAD_H), ("bg-color", BUTTON_COLOUR),
+                                                     ("border", 1), ("border-color", LABEL_COLOUR),
+                                                     # The value line names the pad as the host names
+                                                     # both parameters, less their axis.
+                                                     ("param-tooltip-name",
+                                                      os.path.commonprefix(list(displays)).strip())]))
+    for axis, display in zip(("X", "Y"), displays):
+        lines.append(inner + "<multiple_params%s/>" % attributes([("title", "XYPad " + axis),
+                                                                  ("param", "%s_%s" % (pad, axis))]))
+    lines += [inner + "<smartcomponent%s>" % attributes([("title", title + " Pin"), ("x", 0), ("y", 0),
+                                                         ("w", XY_PIN), ("h", XY_PIN), ("bg-color", ACCENT),
+                                                         ("rounded-corners", 15),
+                                                         ("rounded-corners-size", XY_PIN // 2)]),
+              pin + "<smartcomponent%s/>" % attributes([("title", title + " Pin Hover"), ("x", 3), ("y", 3),
+                                                        ("w", XY_PIN - 6), ("h", XY_PIN - 6),
+                                                        ("bg-color", TITLE_COLOUR), ("rounded-corners", 15),
+                                                        ("rounded-corners-size", (XY_PIN - 6) // 2)]),
+              inner + "</smartcomponent>",
+              indent + "</xypad>"]
+    return lines
+
+
 def panel_layout(controls, columns):
     """The cells of a module panel columns knobs wide: [(control, x, y, w)] and the panel's height."""
     cells = []
     y = PANEL_TITLE_H + 4
+    pads = [c for c in controls if c[3] == "xypad"]
+    width = (columns * KNOB_W) // max(1, len(pads))
+    for i, control in enumerate(pads):
+        cells.append((control, PANEL_PAD + i * width, y, width))
+    if pads:
+        y += XY_CELL_H
+    controls = [c for c in controls if c[3] != "xypad"]
     knobs = [c for c in controls if c[3] == "knob"]
     for i, control in enumerate(knobs):
         cells.append((control, PANEL_PAD + (i % columns) * KNOB_W, y + (i // columns) * KNOB_CELL_H, KNOB_W))
@@ -332,6 +394,11 @@ def control_lines(control, x, y, w, stand_in, indent):
     name, display, label, kind, centred = control
     if kind == "keyboardselector":
         return key_zone_lines(name, x, y, w, indent)
+    if kind == "xypad" and not stand_in:
+        return xy_pad_lines(control, x, y, w, indent)
+    if kind == "xypad":
+        return sum((control_lines(("%s_%s" % (name, axis), shown, axis, "knob", False), x + i * KNOB_W, y, KNOB_W,
+                                  stand_in, indent) for i, (axis, shown) in enumerate(zip("XY", display))), [])
     common = [("title", "Ctl_" + name), ("param", name)]
     if kind == "knob":
         bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]

@@ -15,6 +15,7 @@
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
+#include "Widgets/Curves/XYPad.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Screens/IFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
@@ -293,6 +294,19 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             {
                 for (juce::Component* child : component.getChildren())
                     walk(*child);
+                return;
+            }
+            // An XY pad is the one control of both its parameters ("<pad>_X", "<pad>_Y"); the value
+            // line names the pad, to which the host's names add the axis.
+            if (auto* pad = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::XYPad*>(&component))
+            {
+                for (std::size_t i = 0; i < pad->GetNumEntries(); ++i)
+                    if (IParameterController* controller = pad->GetParameterControllerAt(i))
+                    {
+                        const std::string& name = controller->GetName();
+                        ++controls[name];
+                        tooltips[name] = pad->GetTooltipName(IViewControlled::kCurrent) + " " + name.substr(name.size() - 1);
+                    }
                 return;
             }
             if (auto* bound = dynamic_cast<IViewControlled*>(&component))

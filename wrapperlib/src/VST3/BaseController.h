@@ -573,6 +573,8 @@ public:
     const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
     ParamListenerTables& GetListenerTables(bool loadingSet = false);
     std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
+    // The host parameter whose gesture began last of those still open (a widget of two parameters,
+    // an XY pad, edits both at once), kNoParamId when none is open.
     ParamId GetEditedParamId() const { return mEditedParamId; }
     // The cached MPE settings.
     bool IsMpeEnabled() const { return mMpeEnabled; }
@@ -1106,6 +1108,9 @@ protected:
     // Parameter changes.
     ParamId mParamIdAutomation = kNoParamId;
     ParamId mEditedParamId = kNoParamId;
+    // Every host parameter whose gesture is open, in the order they began.
+    std::vector<ParamId> mEditedParamIds;
+    bool IsUnderEdit(ParamId id) const;
     ParamId mPerformEditParamId = kNoParamId;
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;

@@ -13,6 +13,7 @@
 
 #include "CLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -95,7 +96,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     };
     // Inside a gesture the widget opened (BeginEdit), a value is one more step of that gesture.
     const bool singleGesture =
-        origin == kOriginSingleGesture && !IsInternalParamId(id) && id != mEditedParamId && !macroDriven();
+        origin == kOriginSingleGesture && !IsInternalParamId(id) && !IsUnderEdit(id) && !macroDriven();
 
     if (IsRecordedOrigin(origin))
     {
@@ -320,7 +321,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
             Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
             return kResultOk;
         }
-        if (id == mEditedParamId)
+        if (IsUnderEdit(id))
         {
             Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
             return kResultOk;
@@ -352,15 +353,20 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
     return parameter->GetValue().GetFloat();
 }
 
+bool BaseController::IsUnderEdit(ParamId id) const
+{
+    return std::find(mEditedParamIds.begin(), mEditedParamIds.end(), id) != mEditedParamIds.end();
+}
+
+// Gestures of several parameters may be open together (a widget that edits two at once): each
+// begins and ends on its own, so the host never sees a gesture that does not end.
 void BaseController::BeginEdit(std::int32_t origin, ParamId id)
 {
     const ParameterDescriptor& d = DescriptorOf(id);
     const ParamId h = GetHostEditParamId(d, id);
-    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && h != mEditedParamId)
+    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && !IsUnderEdit(h))
     {
-        if (mEditedParamId != kNoParamId)
-            Log().Log("parameters", CLog::Error, "[BeginEdit] Currently editing param ", mEditedParamId,
-                      " while receiving another param ", h);
+        mEditedParamIds.push_back(h);
         mEditedParamId = h;
         Log().Log("parameters", CLog::Notice, "[BeginEdit] ", h);
         beginEdit(h);
@@ -373,14 +379,18 @@ void BaseController::EndEdit(std::int32_t origin, ParamId id)
 {
     const ParameterDescriptor& d = DescriptorOf(id);
     const ParamId h = GetHostEditParamId(d, id);
-    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && mEditedParamId != kNoParamId)
+    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot)
     {
-        if (h != mEditedParamId)
-            Log().Log("parameters", CLog::Error, "[EndEdit] Trying to end parameter ", h,
-                      " while the edited parameter is ", mEditedParamId);
-        Log().Log("parameters", CLog::Notice, "[EndEdit] ", h);
-        endEdit(h);
-        mEditedParamId = kNoParamId;
+        const auto open = std::find(mEditedParamIds.begin(), mEditedParamIds.end(), h);
+        if (open == mEditedParamIds.end())
+            Log().Log("parameters", CLog::Error, "[EndEdit] Trying to end parameter ", h, " whose edit never began");
+        else
+        {
+            Log().Log("parameters", CLog::Notice, "[EndEdit] ", h);
+            endEdit(h);
+            mEditedParamIds.erase(open);
+            mEditedParamId = mEditedParamIds.empty() ? kNoParamId : mEditedParamIds.back();
+        }
     }
     if (mUndoRecordingEnabled && PassesUndoGate(static_cast<std::uint32_t>(origin), d))
         mUndoSystem.EndEditGesture(id);

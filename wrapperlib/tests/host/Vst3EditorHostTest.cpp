@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -970,6 +971,79 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         CloseEditor();
         mInstance->releaseResources();
     }
+
+// The keyboard's XY pads: a press at the first pad's top-left corner makes the host read X = 0 and
+// Y = 1, each in one complete gesture; automation of the second pad's Y moves its pin to the top.
+TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPadsPin)
+{
+    const std::optional<Placed> pad1 = FindInDescription("XY_PAD1");
+    const std::optional<Placed> pad2 = FindInDescription("XY_PAD2");
+    ASSERT_TRUE(pad1.has_value() && pad2.has_value());
+    ASSERT_EQ(pad1->tag, "xypad");
+    auto* x1 = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("PAD1_X"));
+    auto* y1 = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("PAD1_Y"));
+    auto* y2 = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("PAD2_Y"));
+    ASSERT_TRUE(x1 != nullptr && y1 != nullptr && y2 != nullptr) << "parameters: " << Names();
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const auto idOf = [](juce::HostedAudioProcessorParameter* p) {
+        return static_cast<Steinberg::Vst::ParamID>(p->getParameterID().getLargeIntValue());
+    };
+    struct GestureCounter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { ++begins[index]; }
+        void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ends[index]; }
+        std::map<int, int> begins;
+        std::map<int, int> ends;
+    } gestures;
+    ASSERT_TRUE(OpenEditor());
+    const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
+    mInstance->addListener(&gestures);
+    const juce::Point<int> corner = mEditor->getScreenPosition() + pad1->bounds.getTopLeft() + juce::Point<int>(1, 1);
+    const auto step = [&](const std::function<void()>& event) {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    };
+    step([&] { XTestFakeMotionEvent(mDisplay, -1, corner.x, corner.y, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
+    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    EXPECT_TRUE(PumpUntil([&] {
+        return controller->getParamNormalized(idOf(x1)) == 0.0 && controller->getParamNormalized(idOf(y1)) == 1.0
+               && gestures.ends[x1->getParameterIndex()] > 0 && gestures.ends[y1->getParameterIndex()] > 0;
+    }, 300)) << "X " << controller->getParamNormalized(idOf(x1)) << ", Y " << controller->getParamNormalized(idOf(y1));
+    Drain();
+    mInstance->removeListener(&gestures);
+    for (auto* axis : {x1, y1})
+    {
+        EXPECT_EQ(gestures.begins[axis->getParameterIndex()], 1) << axis->getName(100);
+        EXPECT_EQ(gestures.ends[axis->getParameterIndex()], 1) << axis->getName(100);
+    }
+
+    // The second pin is 14 px round: a point inside its upper half, beside the hover overlay.
+    const int pin = 14;
+    const auto pinPoint = [&](float y) {
+        const int left = static_cast<int>(static_cast<float>(pad2->bounds.getWidth() - pin) * 0.5f);
+        const int top = pad2->bounds.getHeight() - (pin + static_cast<int>(static_cast<float>(pad2->bounds.getHeight() - pin) * y));
+        return pad2->bounds.getTopLeft() + juce::Point<int>(left + pin / 2, top + 2);
+    };
+    const auto isPin = [&](juce::Point<int> at) {
+        const std::vector<unsigned long> pixel = PixelsIn(mDisplay, window, {at.x, at.y, 1, 1});
+        const unsigned long rgb = pixel.empty() ? 0 : pixel[0];
+        return ((rgb >> 16) & 0xff) < 0x80 && (rgb & 0xff) > 0xc0;
+    };
+    const double before = controller->getParamNormalized(idOf(y2));
+    ASSERT_TRUE(PumpUntil([&] { return isPin(pinPoint(static_cast<float>(before))); }, 20000))
+        << "no pin at Y " << before;
+    y2->setValue(1.0f);
+    EXPECT_TRUE(PumpUntil([&] { return isPin(pinPoint(1.0f)) && !isPin(pinPoint(static_cast<float>(before))); }, 20000))
+        << "the pin did not move to the top";
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".pads.png");
+    controller->release();
+    CloseEditor();
 }
 
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)

@@ -15,6 +15,7 @@
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
+#include "Widgets/Curves/CurvesCreators.h"
 #include "Widgets/Envelopes/EnvelopesCreators.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
@@ -312,8 +313,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("copyicon"), Widgets::GeneralWidgets::CreateCopyIcon}, // CopyIcon
     {TagHash("cpumeter"), CreateCpuMeter},
     {TagHash("cursor"), Widgets::GeneralWidgets::CreateCursor}, // Cursor
-    {TagHash("curve-editor"), nullptr}, // CurveEditor
-    {TagHash("curve-small-view"), nullptr}, // CurveSmallView
+    {TagHash("curve-editor"), Widgets::CurvesCreators::CurveEditor}, // CurveEditor
+    {TagHash("curve-small-view"), Widgets::CurvesCreators::CurveSmallView}, // CurveSmallView
     {TagHash("custom-shaped-component"), CreateCustomShaped},
     {TagHash("data_message_textbox"), CreateTextBox},
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
@@ -441,7 +442,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
-    {TagHash("ribbon"), nullptr}, // Ribbon
+    {TagHash("ribbon"), Widgets::CurvesCreators::Ribbon}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), nullptr}, // SampleBankList
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
@@ -516,8 +517,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("window"), CreateWindow},
     {TagHash("windowresizerbutton"), CreateWindowResizerButton},
     {TagHash("windowresizerbuttoncontrolled"), CreateWindowResizerButtonControlled},
-    {TagHash("xypad"), nullptr}, // XYPad
-    {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
+    {TagHash("xypad"), Widgets::CurvesCreators::XYPad}, // XYPad
+    {TagHash("xyparameterpin"), Widgets::CurvesCreators::XYParameterPin}, // XYParameterPin
     {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
     {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
     {TagHash("zoomruler"), Widgets::VisualizersCreators::ZoomRuler}, // ZoomRuler

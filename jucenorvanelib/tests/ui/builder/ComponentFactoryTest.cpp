@@ -304,6 +304,11 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"effect-pedals", "t: Attribute (nb-slots) required not defined"},
     {"stomp-cable", "t: Attribute (from-slot) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
+    {"xypad", "XYPad t: needs to have at least X and Y params."},
+    {"xyparameterpin", "XYParameterPin t: needs an X and a Y parameter."},
+    {"curve-small-view", "Not curve param id for curve-small-view t"},
+    {"curve-editor", "Not curve param id for curve-small-view t"},
+    {"ribbon", "Attribute (image) required not defined"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays

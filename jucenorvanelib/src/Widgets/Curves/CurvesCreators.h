@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <memory>
+
+// The builder's creators of the curve and XY editors; the component table names them beside their tags.
+namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CurveEditor(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> CurveSmallView(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> Ribbon(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> XYPad(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> XYParameterPin(const DeclarativeUI::ComponentRequest& r);
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators

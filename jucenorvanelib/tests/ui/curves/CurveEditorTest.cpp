@@ -1,0 +1,267 @@
+// The curve editor on a real builder over a parameter store: what each tool writes into the curve
+// data, one host gesture and one host undo step per drag, the editor's own undo and redo, drags
+// while drawing is suspended or the editor is hidden, and its gallery.
+
+#include "Widgets/Curves/CurveEditor.h"
+#include "Widgets/Curves/CurveMaths.h"
+
+#include "ui/curves/CurvesTestSupport.h"
+#include "ui/UiTestHarness.h"
+#include "ui/listsmeters/ListsMetersTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace CurveEditorTests {
+
+using Norvane::JuceNorvaneLib::Widgets::CurveEditor;
+namespace CM = Norvane::JuceNorvaneLib::Widgets::CurveMaths;
+
+constexpr std::uint32_t kCurve = 1;
+constexpr int kPoints = 64;
+constexpr float kWidth = 640.0f;
+constexpr float kHeight = 100.0f;
+
+using CurvesTest::CountingUndo;
+
+class CurveEditorTest : public ListsMetersTest::StoreBuildFixture
+{
+protected:
+    CurveEditorTest() { SetCurve(std::vector<float>(kPoints, 0.25f)); }
+    void SetCurve(const std::vector<float>& values)
+    {
+        AddParam(kCurve, "Curve", 0.0f);
+        mStore.mParams[kCurve].mDataSize = static_cast<std::uint32_t>(values.size() * 4);
+        mStore.mParams[kCurve].mData.resize(values.size() * 4);
+        std::memcpy(mStore.mParams[kCurve].mData.data(), values.data(), values.size() * 4);
+    }
+    std::vector<float> Curve()
+    {
+        std::vector<float> values(mStore.mParams[kCurve].mData.size() / 4);
+        std::memcpy(values.data(), mStore.mParams[kCurve].mData.data(), values.size() * 4);
+        return values;
+    }
+    CurveEditor* BuildEditor(const std::string& extra = "")
+    {
+        if (!Build(R"(<curve-editor title="Ed" x="0" y="0" w="640" h="100" color="ff4fc3f7" )" + extra
+                   + R"(><multiple_params title="Curve" param="Curve"/></curve-editor>)"))
+            return nullptr;
+        CurveEditor* editor = Find<CurveEditor>("Ed");
+        editor->SetUndoSystem([this] { return &mUndo; });
+        // The editor records the state it starts from when it first hears of the curve.
+        mStore.Announce(kCurve);
+        return editor;
+    }
+    static juce::Point<float> Pixel(float xn, float yn)
+    {
+        return {(xn + 1.0f) * kWidth / 2.0f, (1.0f - yn) * kHeight / 2.0f};
+    }
+    // A press, drags through the points and the release, in normalised coordinates.
+    void Drag(CurveEditor& editor, std::vector<juce::Point<float>> points)
+    {
+        const auto at = [&](juce::Point<float> p) {
+            const juce::Point<float> px = Pixel(p.x, p.y);
+            return ListsMetersTest::MouseOn(editor, px.x, px.y);
+        };
+        editor.mouseDown(at(points.front()));
+        for (std::size_t i = 1; i < points.size(); ++i)
+            editor.mouseDrag(at(points[i]));
+        editor.mouseUp(at(points.back()));
+    }
+    static float HalfSpan() { return (kPoints - 1) * 0.5f; }
+
+    CountingUndo mUndo;
+};
+
+TEST_F(CurveEditorTest, APencilStrokeWritesTheLineUnderItAsOneGestureAndOneUndoStep)
+{
+    CurveEditor* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr) << LastError();
+    ASSERT_EQ(editor->GetUndoDepth(), 1u);
+    Drag(*editor, {{-1.0f, -0.5f}, {1.0f, 0.5f}});
+    const std::vector<float> curve = Curve();
+    for (int i = 0; i < kPoints; ++i)
+        EXPECT_NEAR(curve[static_cast<std::size_t>(i)], -0.5f + static_cast<float>(i) / HalfSpan() * 0.5f, 1e-5) << i;
+    EXPECT_EQ(editor->GetUndoDepth(), 2u) << "one step for the whole stroke";
+    EXPECT_EQ(mStore.mBeginEdits, 1);
+    EXPECT_EQ(mStore.mEndEdits, 1);
+    EXPECT_EQ(mUndo.mClosed, 1);
+    EXPECT_FALSE(mUndo.mOpen);
+}
+
+TEST_F(CurveEditorTest, RangeToolsCommitTheirPreviewAfterTheFirstPointAtTheRelease)
+{
+    struct Case
+    {
+        int tool;
+        juce::Point<float> press, release;
+    };
+    for (const Case& c : std::vector<Case>{{CurveEditor::kLine, {-0.5f, 0.5f}, {0.5f, -0.5f}},
+                                           {CurveEditor::kLine, {0.5f, -0.5f}, {-0.5f, 0.5f}},
+                                           {CurveEditor::kSine, {-0.5f, 0.2f}, {0.5f, 0.8f}},
+                                           {CurveEditor::kSquare, {-0.25f, 0.0f}, {0.75f, 0.6f}},
+                                           {CurveEditor::kExponential, {-0.75f, 0.0f}, {0.25f, 0.9f}}})
+    {
+        SCOPED_TRACE(c.tool);
+        SetCurve(std::vector<float>(kPoints, 0.25f));
+        CurveEditor* editor = BuildEditor();
+        ASSERT_NE(editor, nullptr) << LastError();
+        UiTest::SlotOf<void(int)>(*editor, "SetActive")(c.tool);
+        const juce::Point<float> left = c.press.x < c.release.x ? c.press : c.release;
+        const juce::Point<float> right = c.press.x < c.release.x ? c.release : c.press;
+        const int i0 = CM::PointIndex(left.x, HalfSpan()), i1 = CM::PointIndex(right.x, HalfSpan());
+        std::vector<float> expected(kPoints, 0.25f);
+        std::vector<float> preview(kPoints, 0.0f);
+        if (c.tool == CurveEditor::kLine)
+            CM::Line(preview, i0, i1, left.x, left.y, right.x, right.y, HalfSpan());
+        else if (c.tool == CurveEditor::kSine)
+            CM::Sine(preview, i0, i1, c.release.y);
+        else if (c.tool == CurveEditor::kSquare)
+            CM::Square(preview, i0, i1, c.release.y);
+        else
+            CM::Exponential(preview, i0, i1, c.release.y, 1.0f);
+        for (int i = i0 + 1; i <= i1; ++i)
+            expected[static_cast<std::size_t>(i)] = preview[static_cast<std::size_t>(i)];
+        Drag(*editor, {c.press, c.release});
+        const std::vector<float> curve = Curve();
+        for (int i = 0; i < kPoints; ++i)
+            EXPECT_NEAR(curve[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-5) << i;
+        EXPECT_EQ(curve[static_cast<std::size_t>(i0)], 0.25f) << "the first point keeps its value";
+    }
+}
+
+TEST_F(CurveEditorTest, TheExponentialsCurvatureIsAdjustedByTheNextDragWithoutAPress)
+{
+    CurveEditor* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr) << LastError();
+    UiTest::SlotOf<void(int)>(*editor, "SetActive")(CurveEditor::kExponential);
+    Drag(*editor, {{-0.75f, 0.0f}, {0.25f, 0.9f}});
+    EXPECT_EQ(editor->GetTool(), CurveEditor::kCurvature);
+    // A drag that reaches the editor without its own press (a range handle of the parent).
+    const juce::Point<float> px = Pixel(0.0f, 0.2f);
+    editor->mouseDown(ListsMetersTest::MouseOn(*editor, px.x, px.y));
+    EXPECT_EQ(editor->GetTool(), CurveEditor::kExponential) << "a press starts a new segment";
+    editor->mouseUp(ListsMetersTest::MouseOn(*editor, px.x, px.y));
+    UiTest::SlotOf<void(int)>(*editor, "SetActive")(CurveEditor::kCurvature);
+    UiTest::SlotOf<void(int)>(*editor, "SetActive")(42);
+    EXPECT_EQ(editor->GetTool(), CurveEditor::kCurvature) << "unknown tools are ignored";
+}
+
+TEST_F(CurveEditorTest, UndoStepsBackRedoForwardAndANewEditForgetsWhatCouldBeRedone)
+{
+    CurveEditor* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr) << LastError();
+    const std::vector<float> start = Curve();
+    UiTest::SlotOf<void()>(*editor, "Undo")();
+    EXPECT_EQ(Curve(), start) << "nothing before the first state";
+    Drag(*editor, {{-1.0f, 0.9f}, {1.0f, 0.9f}});
+    const std::vector<float> drawn = Curve();
+    UiTest::SlotOf<void()>(*editor, "Redo")();
+    EXPECT_EQ(Curve(), drawn) << "nothing to redo right after an edit";
+    EXPECT_EQ(editor->GetUndoDepth(), 2u) << "and no duplicate state";
+    UiTest::SlotOf<void()>(*editor, "Undo")();
+    EXPECT_EQ(Curve(), start);
+    UiTest::SlotOf<void()>(*editor, "Redo")();
+    EXPECT_EQ(Curve(), drawn);
+    UiTest::SlotOf<void()>(*editor, "Undo")();
+    UiTest::SlotOf<void(int)>(*editor, "SetActive")(CurveEditor::kEraser);
+    Drag(*editor, {{-1.0f, 0.0f}, {-0.8f, 0.0f}, {-0.6f, 0.0f}, {-0.4f, 0.0f}, {-0.2f, 0.0f}, {0.0f, 0.0f}});
+    EXPECT_EQ(editor->GetRedoDepth(), 0u) << "the erased state replaced what could be redone";
+    EXPECT_GE(editor->GetUndoDepth(), 3u) << "the eraser records each move";
+    EXPECT_EQ(Curve()[0], 0.0f);
+    // The history is bounded: many edits keep at most its capacity.
+    UiTest::SlotOf<void(int)>(*editor, "SetActive")(CurveEditor::kPencil);
+    for (int i = 0; i < 120; ++i)
+        Drag(*editor, {{-1.0f, static_cast<float>(i % 7) / 10.0f}, {1.0f, 0.1f}});
+    EXPECT_EQ(editor->GetUndoDepth(), CurveEditor::kMaxSnapshots);
+}
+
+TEST_F(CurveEditorTest, SuspendedOrHiddenEditorsDrawNothingAndAlwaysEndTheirGesture)
+{
+    CurveEditor* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr) << LastError();
+    editor->mCanDraw = false;
+    Drag(*editor, {{-1.0f, 0.9f}, {1.0f, 0.9f}});
+    EXPECT_EQ(Curve(), std::vector<float>(kPoints, 0.25f));
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    editor->mCanDraw = true;
+    const juce::Point<float> px = Pixel(-1.0f, 0.0f);
+    editor->mouseDown(ListsMetersTest::MouseOn(*editor, px.x, px.y));
+    EXPECT_TRUE(editor->IsDragging());
+    editor->setVisible(false);
+    EXPECT_FALSE(editor->IsDragging());
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    EXPECT_FALSE(mUndo.mOpen);
+    editor->setVisible(true);
+    editor->mouseDown(ListsMetersTest::MouseOn(*editor, px.x, px.y));
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits) << "destroyed mid-drag";
+}
+
+TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThePads)
+{
+    std::vector<float> wave;
+    for (int i = 0; i < kPoints; ++i)
+        wave.push_back(0.6f * std::sin(static_cast<float>(i) * 0.2f));
+    SetCurve(wave);
+    AddParam(2, "X", 0.3f);
+    AddParam(3, "Y", 0.7f);
+    AddParam(4, "Tracking", 0.0f);
+    // The family's gallery: the editor with a preview, the disabled editor, a curve view whose
+    // trail follows a position, and XY pads (their states are in gallery-curves-pads.png).
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="660" h="360" bg-color="ff181818">)"
+                      R"(<curve-editor title="Ed" x="10" y="10" w="640" h="100" color="ff4fc3f7" glow-size="0.1">)"
+                      R"(<multiple_params title="Curve" param="Curve"/></curve-editor>)"
+                      R"(<curve-editor title="Off" x="10" y="120" w="640" h="100" color="ff4fc3f7">)"
+                      R"(<multiple_params title="Curve" param="Curve"/></curve-editor>)"
+                      R"(<curve-small-view title="View" x="10" y="230" w="400" h="120" color="ffe8d44d">)"
+                      R"(<multiple_params title="Curve" param="Curve"/><multiple_params title="Tracking" param="Tracking"/>)"
+                      R"(</curve-small-view>)"
+                      R"(<xypad title="Pad" x="430" y="230" w="220" h="120" bg-color="ff303030" border="1" border-color="ff9aa5ae">)"
+                      R"(<multiple_params title="XYPad X" param="X"/><multiple_params title="XYPad Y" param="Y"/>)"
+                      R"(<smartcomponent title="Pad Pin" w="14" h="14" bg-color="ff4fc3f7" rounded-corners="15" rounded-corners-size="7"/>)"
+                      R"(</xypad></smartcomponent>)"))
+        << LastError();
+    for (const float f : {100.2f, 100.4f, 100.6f, 100.8f})
+    {
+        mStore.mParams[4].mValue = f;
+        mStore.Announce(4);
+    }
+    mStore.Announce(kCurve);
+    auto& editor = *Find<CurveEditor>("Ed");
+    Find<CurveEditor>("Off")->setEnabled(false);
+    UiTest::SlotOf<void(int)>(editor, "SetActive")(CurveEditor::kSine);
+    const juce::Point<float> from = Pixel(-0.2f, 0.0f), to = Pixel(0.6f, 0.8f);
+    editor.mouseDown(ListsMetersTest::MouseOn(editor, from.x, from.y));
+    editor.mouseDrag(ListsMetersTest::MouseOn(editor, to.x, to.y));
+    const juce::Image gallery = UiTest::RenderSnapshot(*Find("Back"));
+    editor.mouseUp(ListsMetersTest::MouseOn(editor, to.x, to.y));
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-curves.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    }
+    // The curve's first point in the curve colour; the preview in magenta; the disabled copy faint.
+    const juce::Colour onCurve = gallery.getPixelAt(10 + 1, 10 + 50);
+    EXPECT_GT(onCurve.getBlue(), 150) << onCurve.toString();
+    bool magenta = false;
+    for (int y = 10; y < 110 && !magenta; ++y)
+    {
+        const juce::Colour c = gallery.getPixelAt(10 + 400, y);
+        magenta = c.getRed() > 150 && c.getBlue() > 150 && c.getGreen() < 100;
+    }
+    EXPECT_TRUE(magenta) << "no preview drawn";
+    const juce::Colour faint = gallery.getPixelAt(10 + 1, 120 + 50);
+    EXPECT_LT(faint.getBlue(), 60) << faint.toString();
+}
+
+} // namespace CurveEditorTests

@@ -1,0 +1,70 @@
+// Every tag of the curve and XY editors built by the real builder in one description: each builds
+// its own class, and ten rebuilds leave no parameter controller behind.
+
+#include "Widgets/Curves/CurveEditor.h"
+#include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/Curves/Ribbon.h"
+#include "Widgets/Curves/XYPad.h"
+#include "Widgets/Curves/XYParameterPin.h"
+
+#include "ui/listsmeters/ListsMetersTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+
+namespace CurvesTagTable {
+
+using namespace Norvane::JuceNorvaneLib::Widgets;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+
+const std::string kAllTags = R"(
+<xypad title="t_xypad" x="0" y="0" w="100" h="100"><multiple_params title="XYPad X" param="X"/>
+  <multiple_params title="XYPad Y" param="Y"/><smartcomponent title="t_xypad Pin" w="10" h="10"/></xypad>
+<smartcomponent title="area" x="0" y="0" w="100" h="100"><xyparameterpin title="t_xyparameterpin" w="10" h="10">
+  <multiple_params param="X"/><multiple_params param="Y"/></xyparameterpin></smartcomponent>
+<curve-small-view title="t_curve-small-view" x="0" y="0" w="100" h="40"><multiple_params title="Curve" param="Curve"/>
+</curve-small-view>
+<ribbon title="t_ribbon" param="X" image="" x="0" y="0" w="100" h="20"/>
+<curve-editor title="t_curve-editor" x="0" y="0" w="100" h="40"><multiple_params title="Curve" param="Curve"/>
+</curve-editor>
+)";
+
+class CurvesTagTableTest : public ListsMetersTest::StoreBuildFixture
+{
+protected:
+    CurvesTagTableTest()
+    {
+        AddParam(1, "X", 0.5f);
+        AddParam(2, "Y", 0.5f);
+        AddParam(3, "Curve", 0.0f);
+        mStore.mParams[3].mDataSize = 16;
+        mStore.mParams[3].mData = std::vector<std::uint8_t>(16, 0);
+    }
+};
+
+TEST_F(CurvesTagTableTest, EveryTagBuildsItsOwnClassAndRebuildsLeaveNothingBehind)
+{
+    const std::map<std::string, std::function<bool(SmartComponent*)>> classes = {
+        {"xypad", [](SmartComponent* c) { return dynamic_cast<XYPad*>(c) != nullptr; }},
+        {"xyparameterpin", [](SmartComponent* c) { return dynamic_cast<XYParameterPin*>(c) != nullptr; }},
+        {"curve-small-view", [](SmartComponent* c) { return c != nullptr && typeid(*c) == typeid(CurveSmallView); }},
+        {"curve-editor", [](SmartComponent* c) { return dynamic_cast<CurveEditor*>(c) != nullptr; }},
+        {"ribbon", [](SmartComponent* c) { return dynamic_cast<Ribbon*>(c) != nullptr; }},
+    };
+    std::size_t live = 0;
+    for (int build = 0; build < 10; ++build)
+    {
+        ASSERT_TRUE(Build(kAllTags)) << LastError();
+        for (const auto& [tag, isClass] : classes)
+            EXPECT_TRUE(isClass(Find("t_" + tag))) << tag;
+        if (build == 0)
+            live = mStore.mLive.size();
+        EXPECT_EQ(mStore.mLive.size(), live) << "build " << build;
+    }
+}
+
+} // namespace CurvesTagTable

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Reference numbers for the curve views and the curve editor, computed on their own from the
+rules the widgets follow (not from their code), in single precision where the widgets use it.
+
+Writes curve_reference.txt beside this script: one line per series, "<name> <values...>".
+CurveMathsTest compares the widgets' arithmetic with it to 1e-6. Rerun after changing a case here.
+"""
+
+import math
+import os
+import struct
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def roundf(x):
+    # Half away from zero, as the C library's roundf.
+    return math.floor(x + 0.5) if x >= 0 else -math.floor(-x + 0.5)
+
+
+def alpha(age):
+    level = f32(1.0 - f32(f32(0.01) * age))
+    if level >= 1.0:
+        return 255
+    if level <= 0.0:
+        return 0
+    return round(f32(level * 255.0))  # round() is half to even
+
+
+def index_of(xn, half_span):
+    return int(roundf(f32(f32(xn + 1.0) * half_span)))
+
+
+def age_trail(ages, last, f, half_span):
+    n = len(ages)
+    ages[:] = [min(a + 1, 100) for a in ages]
+    if f > 50:
+        direction, p = 1, f32(f - 100.0)
+    elif f < -50:
+        direction, p = -1, f32(f + 100.0)
+    else:
+        direction, p = 0, f
+    new = min(max(index_of(p, half_span), 0), n - 1)
+    a, b = last, new
+
+    def clear(lo, hi):
+        for i in range(lo, hi + 1):
+            ages[i] = 0
+
+    if direction == 0:
+        clear(0, n - 1)
+    elif a == b:
+        clear(b, b)
+    elif a < b and direction > 0:
+        clear(a, b)
+    elif a < b:
+        clear(0, a - 1)
+        clear(b, n - 1)
+    elif direction < 0:
+        clear(b, a)
+    else:
+        clear(a, n - 1)
+        clear(0, b - 1)
+    return direction, new
+
+
+def add_stop(stops, position, a):
+    if position <= 0:
+        stops[0] = (stops[0][0], a)
+        return
+    at = next((k for k, s in enumerate(stops) if s[0] > position), len(stops))
+    stops.insert(at, (position, a))
+
+
+def trail_stops(ages, direction):
+    n = len(ages)
+    if direction == 0:
+        return [(0.0, 255), (1.0, 255)]
+    stops = [(0.0, alpha(ages[0])), (1.0, alpha(ages[-1]))]
+    descending, count = False, 0
+    for k in range(n - 1):
+        p, q = (k, k + 1) if direction > 0 else (n - 1 - k, n - 2 - k)
+        if not descending and ages[q] < ages[p]:
+            add_stop(stops, f32(p / n), alpha(ages[p]))
+            count, descending = 0, True
+        elif descending and count >= 11 and ages[q] < ages[p]:
+            add_stop(stops, f32(p / n), alpha(ages[q]))
+            count = 0
+        if ages[q] > ages[p]:
+            add_stop(stops, f32(p / n), alpha(ages[p]))
+            add_stop(stops, f32(q / n), alpha(ages[q]))
+            count, descending = 0, False
+        count += 1
+    return stops
+
+
+def next_noise(state):
+    value = (state * 196314165 + 907633515) % (1 << 32)
+    return value - (1 << 32) if value >= (1 << 31) else value
+
+
+NOTE_CURVES = [
+    ([(16, 184), (384, 16)], [0.0]),
+    ([(16, 100), (120, 30), (250, 170), (384, 60)], [2.5, 0.0, -3.0]),
+    ([(16, 184), (200, 184), (200, 16), (384, 100)], [1.0, -1.0, 0.5]),
+]
+
+
+def note_table(centres, tensions, width, height):
+    """The curve's height at each of the 128 notes, 1 at the top; 0 after the last point."""
+    table = [0.0] * 128
+    step = f32(width / 127.0)
+    for n in range(128):
+        xn = float(int(f32(n * step)))
+        if xn < centres[0][0]:
+            table[n] = 1.0
+            continue
+        if xn >= centres[-1][0]:
+            table[n] = 1.0
+            break
+        # The last point at or left of xn starts the segment, the next point ends it.
+        start = max(i for i in range(len(centres) - 1) if centres[i][0] <= xn)
+        (x0, y0), (x1, y1) = centres[start], centres[start + 1]
+        dx, dy = f32(x1 - x0), f32(y1 - y0)
+        t = f32(tensions[start])
+        u = f32(f32(xn - x0) / dx)
+        if t == 0:
+            y = f32(y0 + f32(dy * u))
+        else:
+            y = f32(y0 + f32(f32(dy * f32(math.expm1(f32(t * u)))) / f32(math.expm1(t))))
+        table[n] = f32(1.0 - f32(y / height))
+    return table
+
+
+def main():
+    out = []
+
+    def line(name, values):
+        out.append(name + " " + " ".join(repr(float(v)) if isinstance(v, float) else str(v) for v in values))
+
+    line("alpha", [alpha(a) for a in range(0, 101)])
+    line("index33", [index_of(f32(-1.0 + k / 8.0), 16.0) for k in range(17)])
+    line("quantized", [int(f32((i // int(f32(48.0 / s))) * f32(48.0 / s))) if s else i
+                       for s in (16, 12, 8, 6, 4, 3, 2, 0) for i in range(48)])
+
+    # The trail on 48 points (half span 23.5) from the load state, one stop list per update.
+    ages, last = [0] * 48, 0
+    for step, f in enumerate([100.5, 101.0, 0.3, 100.0, -99.2, -100.9, 99.0, 100.2, 100.9, -99.5, -99.9,
+                              100.4, 100.4, 100.6, 99.1]):
+        direction, last = age_trail(ages, last, f32(f), 23.5)
+        line("ages%d" % step, ages)
+        line("track%d" % step, [direction, last])
+        stops = trail_stops(ages, direction)
+        line("stops%d" % step, [v for s in stops for v in (f32(s[0]), s[1])])
+
+    state = 0
+    states = []
+    for _ in range(12):
+        states.append(state)
+        state = next_noise(state)
+    line("noise", states)
+
+    # The range tools on 64 points (half span 31.5) over i0 = 10 .. i1 = 40.
+    n, half = 64, 31.5
+    curve = [f32(0.3 * math.sin(i * 0.2)) for i in range(n)]
+    x0, y0, x1, y1 = f32(-0.6825), f32(0.5), f32(0.27), f32(-0.4)
+    i0, i1 = index_of(x0, half), index_of(x1, half)
+    line("range", [i0, i1])
+    g = f32(f32(y1 - y0) / f32(half * f32(x1 - x0)))
+    line("line", [f32(y0 + f32((i - i0) * g)) for i in range(i0, i1 + 1)])
+    for c in (1.0, 3.7, 0.001):
+        c = f32(c)
+        span = i1 - i0
+        scale = f32(1.0 - f32(math.exp(-c)))
+        line("exp%g" % c, [f32(y1 * f32(1.0 - f32(math.exp(f32(f32(-c * (i - i0)) / span)))) / scale)
+                           for i in range(i0, i1 + 1)])
+    w = f32(f32(6.2831855) / (i1 - i0))
+    line("sine", [f32(f32(math.sin(f32((i - i0) * w))) * y1) for i in range(i0, i1 + 1)])
+    middle = f32(i0 + f32((i1 - i0) * 0.5))
+    line("square", [(-y1 if i < middle else y1) for i in range(i0, i1 + 1)])
+    a, state, noise = f32(y1 * f32(1e-10)), 0, []
+    for _ in range(2):  # two drags continue the same sequence
+        for i in range(i0, i1 + 1):
+            noise.append(f32(f32(f32(state) * a) + curve[i]))
+            state = next_noise(state)
+    line("noisepreview", noise)
+    pencil = list(curve)
+    xa, ya, xb, yb = f32(0.4), f32(0.9), f32(-0.2), f32(-0.1)
+    lo, hi = (xb, yb, xa, ya)[0:2], (xa, ya)
+    ia, ib = index_of(xb, half), index_of(xa, half)
+    gp = f32(f32(ya - yb) / f32(half * f32(xa - xb)))
+    for k in range(ib - ia + 1):
+        pencil[ia + k] = f32(yb + f32(k * gp))
+    line("pencil", pencil)
+    line("curvature", [f32(12.5 * f32(y) + 12.5) if f32(12.5 * f32(y) + 12.5) > 0 else f32(0.001)
+                       for y in (-1.0, -0.5, 0.0, 0.37, 1.0)])
+
+    for k, (centres, tensions) in enumerate(NOTE_CURVES):
+        line("notetable%d" % k, note_table(centres, tensions, 400, 200))
+
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "curve_reference.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
