@@ -334,7 +334,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
-    {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
+    {TagHash("envelopemixer"), Widgets::EnvelopesCreators::EnvelopeMixer}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer

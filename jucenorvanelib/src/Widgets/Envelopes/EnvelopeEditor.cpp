@@ -1,4 +1,5 @@
 #include "Widgets/Envelopes/EnvelopeEditor.h"
+#include "Widgets/Envelopes/EnvelopeRoles.h"
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
@@ -34,25 +35,6 @@ int LevelRole(int point)
     return 2 * point;
 }
 
-// The roles in the order of the "multiple_params" children, "-1" for an unbound one (a name that a
-// strict build would refuse); without such children, the element's parameter attributes.
-std::vector<std::uint32_t> ReadRoles(const rapidxml::xml_node<>& node, const std::string& name,
-                                     DeclarativeUI::SShared& shared)
-{
-    std::vector<std::uint32_t> ids;
-    for (const rapidxml::xml_node<>* child = node.first_node("multiple_params"); child != nullptr;
-         child = child->next_sibling("multiple_params"))
-    {
-        const std::string param = XMLUtils::GetStringAttribute(shared, "param", child, nullptr, "");
-        bool internal = false;
-        ids.push_back(param == "-1" ? DeclarativeUI::IViewControlled::kNoParam
-                                    : DeclarativeUI::ResolveParamId(name, shared, param, internal));
-    }
-    if (ids.empty())
-        ids = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param").mParamIds;
-    return ids;
-}
-
 } // namespace
 
 EnvelopeEditor::EnvelopeEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -76,7 +58,7 @@ EnvelopeEditor::~EnvelopeEditor()
 std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
-    const std::vector<std::uint32_t> ids = ReadRoles(node, name, shared);
+    const std::vector<std::uint32_t> ids = ReadEnvelopeRoles(node, name, shared);
     if (ids.size() != kRoles)
         throw CException(name + ": param must name " + std::to_string(kRoles) + " roles (-1 for an unbound one), not "
                              + std::to_string(ids.size()),

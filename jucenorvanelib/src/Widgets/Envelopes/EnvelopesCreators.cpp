@@ -2,12 +2,18 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
+#include "Widgets/Envelopes/EnvelopeMixer.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::EnvelopeEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::EnvelopeMixer::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators
