@@ -403,7 +403,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulemanager"), nullptr}, // ModuleManager
     {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
-    {TagHash("multisegment"), nullptr}, // BasicMultiPointEnvelopEditor
+    {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), nullptr}, // NewSampleBankList
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser

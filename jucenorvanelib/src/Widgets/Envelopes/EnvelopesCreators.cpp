@@ -1,6 +1,7 @@
 #include "Widgets/Envelopes/EnvelopesCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
 
@@ -14,6 +15,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeU
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::EnvelopeMixer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::BasicMultiPointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
+                                                         r.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -2,6 +2,7 @@
 // the gallery shows every editor and handle in each of its states.
 
 #include "Widgets/DraggablePoint.h"
+#include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/BendableSegment.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
@@ -37,6 +38,9 @@ std::string Params(const std::vector<std::string>& names)
 
 const std::vector<std::string> kEditorRoles = {"L0", "T1", "L1", "T2", "L2", "T3", "L3", "T4", "L4", "T4b", "Mode"};
 const std::vector<std::string> kMixerRoles = {"X0", "Y0", "X1", "Y1", "X2", "Y2", "X3", "Y3", "X4", "Y4"};
+// Three points and two curves of a multi-segment envelope, then its count.
+const std::vector<std::string> kMsegParams = {"M_T0", "M_L0", "M_T1", "M_L1", "M_T2", "M_L2",
+                                              "M_C0", "M_C1", "EnvelopLastActivePointIndex"};
 
 // A strip of handles as an editor would place them; its drags go nowhere.
 class HandleStrip : public SmartComponent, public DraggablePoint::Owner, public BendableSegment::Owner
@@ -64,6 +68,10 @@ protected:
         const std::vector<float> mixer = {0.0f, 0.0f, 0.3f, 0.1f, 0.6f, 0.4f, 0.8f, 0.9f, 0.2f, 0.7f};
         for (std::size_t i = 0; i < kMixerRoles.size(); ++i)
             AddParam(static_cast<std::uint32_t>(31 + i), kMixerRoles[i], mixer[i]);
+        const std::vector<float> mseg = {0.0f, 0.2f, 0.35f, 1.0f, 1.0f, 0.0f, 0.85f, 0.3f, 1.0f};
+        for (std::size_t i = 0; i < kMsegParams.size(); ++i)
+            AddParam(static_cast<std::uint32_t>(51 + i), kMsegParams[i], mseg[i],
+                     i + 1 == kMsegParams.size() ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{});
         for (int k = 0; k < EnvelopeMixer::kPoints; ++k)
         {
             mFolder.Write("mix" + std::to_string(k) + "Off.png", ImageTest::Png(12, 12, juce::Colour(0xffffd54f)));
@@ -77,11 +85,17 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
     const std::map<std::string, std::type_index> classes = {
         {"envelopeeditor", typeid(EnvelopeEditor)},
         {"envelopemixer", typeid(EnvelopeMixer)},
+        {"multisegment", typeid(BasicMultiPointEnvelopEditor)},
+    };
+    const std::map<std::string, std::pair<std::string, std::vector<std::string>>> content = {
+        {"envelopeeditor", {"", kEditorRoles}},
+        {"envelopemixer", {"", kMixerRoles}},
+        {"multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
     };
     std::string description;
     for (const auto& [tag, type] : classes)
-        description += "<" + tag + R"( title="t_)" + tag + R"(" x="0" y="0" w="200" h="200">)"
-                       + Params(tag == "envelopeeditor" ? kEditorRoles : kMixerRoles) + "</" + tag + ">";
+        description += "<" + tag + R"( title="t_)" + tag + R"(" x="0" y="0" w="200" h="200")"
+                       + content.at(tag).first + ">" + Params(content.at(tag).second) + "</" + tag + ">";
     ASSERT_TRUE(Build(description)) << LastError();
     for (const auto& [tag, type] : classes)
     {
@@ -106,7 +120,14 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
                       + Params(kMixerRoles)
                       + R"(</envelopemixer><envelopemixer title="MixHeld" x="230" y="120" w="200" h="200" )"
                         R"(line-color="ff9575cd" hl-line-color="ffff7043" img-path="mix">)"
-                      + Params(kMixerRoles) + R"(</envelopemixer></smartcomponent>)"))
+                      + Params(kMixerRoles)
+                      + R"(</envelopemixer><multisegment title="Mseg" x="450" y="120" w="240" h="90" )"
+                        R"(segment-color="ff81c784" max-points="3" widgets-scale="0.3">)"
+                      + Params(kMsegParams)
+                      + R"(</multisegment><multisegment title="MsegShown" x="450" y="225" w="240" h="90" )"
+                        R"(segment-color="ff81c784" display-color="ffb0bec5" max-points="3" widgets-scale="0.3" )"
+                        R"(index="2" draw-glow="0">)"
+                      + Params(kMsegParams) + R"(</multisegment></smartcomponent>)"))
         << LastError();
     auto& held = *Find<EnvelopeEditor>("EnvHeld");
     const juce::Point<float> p2 = held.ToPixel(held.GetPoint(2)).toFloat();
@@ -117,6 +138,9 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo slot;
     ASSERT_TRUE(mixHeld.GetSlot("segment-3-hl", slot));
     boost::any_cast<std::function<void()>>(slot.mValue)();
+
+    // The second envelope only shown (status 1), behind the edited one.
+    Find<BasicMultiPointEnvelopEditor>("MsegShown")->SetStatus(1);
 
     // Handles, left to right: idle, hovered (grown), filled, circled, with a shadow and a dot,
     // square, square with an image, round with an image; then bend handles and markers.
