@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -66,7 +67,61 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& na
     SetStatus(3);
 }
 
-BasicMultiPointEnvelopEditor::~BasicMultiPointEnvelopEditor() = default;
+BasicMultiPointEnvelopEditor::~BasicMultiPointEnvelopEditor()
+{
+    EndGestures();
+}
+
+void BasicMultiPointEnvelopEditor::BeginGestures(std::vector<int> positions)
+{
+    EndGestures();
+    for (const int position : positions)
+        if (IdAt(position) != kNoParam)
+        {
+            GetParameterControllerAt(static_cast<std::size_t>(position))->BeginEdit();
+            mGesturePositions.push_back(position);
+        }
+}
+
+void BasicMultiPointEnvelopEditor::EndGestures()
+{
+    for (const int position : std::exchange(mGesturePositions, {}))
+        GetParameterControllerAt(static_cast<std::size_t>(position))->EndEdit();
+}
+
+void BasicMultiPointEnvelopEditor::OnPointPressed(DraggablePoint& point, int i, juce::Point<int> position,
+                                                  const juce::MouseEvent& e)
+{
+    IMultiPointEnvelopeEditor::OnPointPressed(point, i, position, e);
+    // A drag of a point is one gesture on its time and level; pressing it to delete it is none.
+    if (!(e.mods.isCtrlDown() || e.mods.isRightButtonDown()))
+        BeginGestures(mHasLevel ? std::vector<int>{TimePosition(i), LevelPosition(i)} : std::vector<int>{TimePosition(i)});
+}
+
+void BasicMultiPointEnvelopEditor::OnPointReleased(DraggablePoint& point, int i, juce::Point<int> position,
+                                                   const juce::MouseEvent& e)
+{
+    IMultiPointEnvelopeEditor::OnPointReleased(point, i, position, e);
+    EndGestures();
+}
+
+void BasicMultiPointEnvelopEditor::OnSegmentGestureBegan(int s)
+{
+    if (mHasTension)
+        BeginGestures({CurvePosition(s)});
+}
+
+void BasicMultiPointEnvelopEditor::OnSegmentGestureEnded(int /*s*/)
+{
+    EndGestures();
+}
+
+void BasicMultiPointEnvelopEditor::visibilityChanged()
+{
+    IMultiPointEnvelopeEditor::visibilityChanged();
+    if (!isVisible())
+        EndGestures();
+}
 
 std::unique_ptr<BasicMultiPointEnvelopEditor> BasicMultiPointEnvelopEditor::Create(const rapidxml::xml_node<>& node,
                                                                                    const std::string& name,

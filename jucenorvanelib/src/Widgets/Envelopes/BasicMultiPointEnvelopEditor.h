@@ -59,6 +59,11 @@ public:
     void CommitAddedPoint(int i) override;
     void CommitRemovedPoint(int i) override;
     bool CanRemoveLastPoint() override;
+    void OnPointPressed(DraggablePoint& point, int i, juce::Point<int> position, const juce::MouseEvent& e) override;
+    void OnPointReleased(DraggablePoint& point, int i, juce::Point<int> position, const juce::MouseEvent& e) override;
+    void OnSegmentGestureBegan(int s) override;
+    void OnSegmentGestureEnded(int s) override;
+    void visibilityChanged() override;
     void OnPointDoubleClicked(DraggablePoint& point, int i, const juce::MouseEvent& e) override;
     void MovePoint(int x, int y, int i, bool commit, bool carryFollowing) override;
     void SetBipolar(bool bipolar) override;
@@ -121,8 +126,12 @@ private:
     void FollowEditedX(float v);
     void FollowEditedY(float v);
     void RepaintMarker(const juce::Rectangle<float>& old);
+    // The host gestures of one drag: the positions whose edits were begun, ended together.
+    void BeginGestures(std::vector<int> positions);
+    void EndGestures();
 
     std::vector<std::uint32_t> mIds;
+    std::vector<int> mGesturePositions;
     IPresetManager* mPresets;
     int mRoles[kRoles];
     float mSnapThreshold = 0.2f;

@@ -85,6 +85,9 @@ public:
     virtual void CommitAddedPoint(int i);
     virtual void CommitRemovedPoint(int i);
     virtual bool CanRemoveLastPoint() { return false; }
+    // A bend handle's drag begins and ends (its release, or the handle going mid-drag).
+    virtual void OnSegmentGestureBegan(int /*s*/) {}
+    virtual void OnSegmentGestureEnded(int /*s*/) {}
 
     // ---- DraggablePoint::Owner ----
     void OnPointDragged(DraggablePoint& point, int i, juce::Point<int> position, const juce::MouseEvent& e) override;

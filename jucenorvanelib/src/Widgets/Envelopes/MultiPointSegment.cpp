@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -41,6 +42,7 @@ void Segment::mouseDown(const juce::MouseEvent& e)
         mPointerFreed = true;
         mDragging = true;
         mLastOffset = 0.0f;
+        mEditor.OnSegmentGestureBegan(mIndex);
     });
 }
 
@@ -69,11 +71,12 @@ void Segment::mouseUp(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("BendableSegment::mouseUp", [&] {
         SmartComponent::mouseUp(e);
         mPointerFreed = false;
-        mDragging = false;
         const juce::Point<int> centre(getWidth() / 2, getHeight() / 2);
         EndHiddenCursorDrag(e, localPointToGlobal(centre), true);
         if (mEditor.PushesOnMouseUp())
             mEditor.PushSegmentCurve(mIndex);
+        if (std::exchange(mDragging, false))
+            mEditor.OnSegmentGestureEnded(mIndex);
     });
 }
 
@@ -99,7 +102,8 @@ void Segment::visibilityChanged()
 // A handle that goes mid-drag must not leave the pointer hidden and unbounded.
 void Segment::ReleasePointer()
 {
-    mDragging = false;
+    if (std::exchange(mDragging, false))
+        mEditor.OnSegmentGestureEnded(mIndex);
     if (std::exchange(mPointerFreed, false))
         juce::Desktop::getInstance().getMainMouseSource().enableUnboundedMouseMovement(false);
 }

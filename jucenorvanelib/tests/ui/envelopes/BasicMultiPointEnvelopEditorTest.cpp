@@ -233,6 +233,38 @@ TEST_F(BasicMultiPointEnvelopEditorTest, LinkedEndsKeepTheSameLevel)
     EXPECT_EQ(Value(8), Value(2)) << "the last level follows the first";
 }
 
+// A point drag is one host gesture on its time and level, a bend one on its curve; each ends at
+// the release, or when the editor goes mid-drag.
+TEST_F(BasicMultiPointEnvelopEditorTest, EachDragIsOneGestureThatAlwaysEnds)
+{
+    ASSERT_TRUE(BuildEditor()) << LastError();
+    DraggablePoint& point = *Editor().GetPointComponentAt(1);
+    const juce::Point<float> down(8.0f, 8.0f);
+    const auto on = [&](juce::Component& c, juce::Point<float> at) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, down,
+                                now, 1, false);
+    };
+    point.mouseDown(on(point, down));
+    point.mouseDrag(on(point, down + juce::Point<float>(10.0f, 10.0f)));
+    point.mouseDrag(on(point, down + juce::Point<float>(20.0f, 15.0f)));
+    point.mouseUp(on(point, down + juce::Point<float>(20.0f, 15.0f)));
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{3, true}, {4, true}, {3, false},
+                                                                             {4, false}}));
+    mStore.mGestures.clear();
+    auto& handle = *Editor().GetSegment(1);
+    handle.mouseDown(on(handle, down));
+    handle.mouseDrag(on(handle, down - juce::Point<float>(0.0f, 30.0f)));
+    handle.mouseUp(on(handle, down - juce::Point<float>(0.0f, 30.0f)));
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{10, true}, {10, false}}));
+    EXPECT_NE(Value(10), 0.5f) << "the curve was bent";
+    Editor().GetPointComponentAt(2)->mouseDown(on(*Editor().GetPointComponentAt(2), down));
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits) << "destroyed mid-drag";
+}
+
 TEST_F(BasicMultiPointEnvelopEditorTest, OnlyTheAddressedEditorTakesAStatusAndOnlyTheEditedOneTakesClicks)
 {
     ASSERT_TRUE(BuildEditor(R"(grid-size="32" index="2" hl-color="ffff0000")")) << LastError();
