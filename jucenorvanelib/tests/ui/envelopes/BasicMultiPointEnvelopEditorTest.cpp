@@ -5,7 +5,9 @@
 
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 
+#include "Preset/IPresetManager.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "UndoSystemStub.h"
 #include "ui/UiTestHarness.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
@@ -31,6 +33,34 @@ std::vector<std::string> Items(int n)
 }
 
 // Four points: T0, L0 ... T3, L3 on ids 1..8, curves C0..C2 on 9..11, then the roles on 12...
+// The undo history's transactions as "begin <name>" and "end" lines.
+class UndoHistory final : public TestSupport::UndoSystemStub
+{
+public:
+    void BeginTransaction(const std::string& name, bool) override
+    {
+        mLines.push_back("begin " + name);
+        mOpen = true;
+    }
+    void EndTransaction(bool) override
+    {
+        mLines.push_back("end");
+        mOpen = false;
+    }
+    bool IsInTransaction() const override { return mOpen; }
+
+    std::vector<std::string> mLines;
+    bool mOpen = false;
+};
+
+class PresetsWithHistory final : public Norvane::JuceNorvaneLib::IPresetManager
+{
+public:
+    PresetsWithHistory() : IPresetManager(nullptr) {}
+    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory; }
+    UndoHistory mHistory;
+};
+
 class BasicMultiPointEnvelopEditorTest : public ListsMetersTest::StoreBuildFixture
 {
 protected:
@@ -71,10 +101,24 @@ protected:
     bool BuildEditor(const std::string& extra = R"(grid-size="32")", std::vector<std::string> names = AllNames(),
                      int maxPoints = 4)
     {
+        if (mPresets != nullptr)
+        {
+            mStoreBuilder.reset();
+            mRoot->DeleteAllChildren();
+            mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), mPresets);
+            return mStoreBuilder->BuildUI(
+                mFolder.Write("Test_gui.xml",
+                              Description(R"(<multisegment title="Mseg" x="0" y="0" w="400" h="200" )"
+                                          R"(segment-color="ff4fc3f7" widgets-scale="0.25" max-points=")"
+                                          + std::to_string(maxPoints) + R"(" )" + extra + ">" + Params(names)
+                                          + "</multisegment>")),
+                "", "", false, nullptr);
+        }
         return Build(R"(<multisegment title="Mseg" x="0" y="0" w="400" h="200" segment-color="ff4fc3f7" )"
                      R"(widgets-scale="0.25" max-points=")"
                      + std::to_string(maxPoints) + R"(" )" + extra + ">" + Params(names) + "</multisegment>");
     }
+    Norvane::JuceNorvaneLib::IPresetManager* mPresets = nullptr;
     BasicMultiPointEnvelopEditor& Editor() const { return *Find<BasicMultiPointEnvelopEditor>("Mseg"); }
     float Value(std::uint32_t id) { return mStore.mParams[id].mValue; }
     void CallSlot(const std::string& name, const std::function<void(const boost::any&)>& call)
@@ -153,6 +197,33 @@ TEST_F(BasicMultiPointEnvelopEditorTest, AddingAPointWritesTheCountTheNotificati
     EXPECT_NEAR(Value(5), 0.375f, 1e-6f) << "the new point's time";
     EXPECT_NEAR(Value(7), 0.5f, 1e-6f) << "the points after it moved up";
     EXPECT_NEAR(Value(21), 1.0f, 1e-6f);
+}
+
+// Each insertion and removal is its own undo step, named after the editor; inside a transaction
+// someone else opened it adds to that one.
+TEST_F(BasicMultiPointEnvelopEditorTest, AddingOrRemovingAPointIsOneUndoStep)
+{
+    PresetsWithHistory presets;
+    mPresets = &presets;
+    AddParam(12, "EnvelopLastActivePointIndex", 1.0f / 7.0f, Items(8));
+    ASSERT_TRUE(BuildEditor()) << LastError();
+    ASSERT_EQ(Editor().GetActiveCount(), 2);
+    Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), 150.0f, 100.0f, juce::ModifierKeys::leftButtonModifier));
+    Editor().mouseUp(ListsMetersTest::MouseOn(Editor(), 150.0f, 100.0f, {}));
+    Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), 250.0f, 60.0f, juce::ModifierKeys::leftButtonModifier));
+    Editor().mouseUp(ListsMetersTest::MouseOn(Editor(), 250.0f, 60.0f, {}));
+    EXPECT_EQ(presets.mHistory.mLines, (std::vector<std::string>{"begin Mseg : Adding Point", "end",
+                                                                 "begin Mseg : Adding Point", "end"}));
+    presets.mHistory.mLines.clear();
+    Editor().RemovePoint(1, true);
+    EXPECT_EQ(presets.mHistory.mLines, (std::vector<std::string>{"begin Mseg : Removing Point", "end"}));
+    presets.mHistory.mLines.clear();
+    presets.mHistory.mOpen = true;
+    Editor().RemovePoint(1, true);
+    EXPECT_TRUE(presets.mHistory.mLines.empty()) << "part of the open transaction";
+    EXPECT_EQ(Editor().GetActiveCount(), 2);
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
 }
 
 // W 400, X grid 32, threshold 0.2: x 26 is 2.08 steps and snaps to step 2 (time 0.0625), x 30
