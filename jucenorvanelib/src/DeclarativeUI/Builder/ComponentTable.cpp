@@ -381,7 +381,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
-    {TagHash("loopablemultisegment"), nullptr}, // LoopableMultipointEnvelopEditor
+    {TagHash("loopablemultisegment"), Widgets::EnvelopesCreators::LoopableMultiSegment}, // LoopableMultipointEnvelopEditor
     {TagHash("matrixhighlight"), Widgets::GeneralWidgets::CreateMatrixHighlight}, // MatrixHighlight
     {TagHash("matrixline"), Widgets::GeneralWidgets::CreateMatrixLine}, // MatrixLine
     {TagHash("MCBBrowserlistcontainer"), nullptr}, // MCBBrowserListContainer

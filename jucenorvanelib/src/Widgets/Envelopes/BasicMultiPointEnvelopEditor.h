@@ -77,7 +77,7 @@ public:
     void EmitPointMoved(int i) override;
 
     void OnParamValueChanged(std::uint32_t paramId) override;
-    void SetStatus(int status);
+    virtual void SetStatus(int status);
     void SendLastPointPosition();
     void PaintBackground(juce::Graphics& g) override;
 
@@ -90,6 +90,9 @@ public:
     // The position of a role (-1 unbound): "count", "selected", "editedX", "editedY", "phase",
     // "position", "bipolar", "added", "removed", "link", "scale", "snap".
     int GetRolePosition(const std::string& role) const;
+
+protected:
+    const std::vector<std::uint32_t>& GetParamIds() const { return mIds; }
 
 private:
     enum Role

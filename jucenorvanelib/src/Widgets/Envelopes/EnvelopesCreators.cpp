@@ -4,6 +4,7 @@
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
+#include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
@@ -21,6 +22,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI:
 {
     return Widgets::BasicMultiPointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
                                                          r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LoopableMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::LoopableMultipointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
+                                                            r.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -10,5 +10,6 @@ namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> LoopableMultiSegment(const DeclarativeUI::ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

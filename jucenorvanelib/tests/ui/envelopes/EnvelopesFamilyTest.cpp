@@ -6,6 +6,7 @@
 #include "Widgets/Envelopes/BendableSegment.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
+#include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
 #include "Widgets/Envelopes/RandomnessMarker.h"
 
 #include "ui/ImageTestSupport.h"
@@ -72,6 +73,9 @@ protected:
         for (std::size_t i = 0; i < kMsegParams.size(); ++i)
             AddParam(static_cast<std::uint32_t>(51 + i), kMsegParams[i], mseg[i],
                      i + 1 == kMsegParams.size() ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{});
+        AddParam(61, "M_Loop Start", 0.0f, {"0", "1", "2"});
+        AddParam(62, "M_Sustain Point", 0.5f, {"0", "1", "2"});
+        AddParam(63, "M_Display Sust Point", 1.0f);
         for (int k = 0; k < EnvelopeMixer::kPoints; ++k)
         {
             mFolder.Write("mix" + std::to_string(k) + "Off.png", ImageTest::Png(12, 12, juce::Colour(0xffffd54f)));
@@ -86,11 +90,13 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
         {"envelopeeditor", typeid(EnvelopeEditor)},
         {"envelopemixer", typeid(EnvelopeMixer)},
         {"multisegment", typeid(BasicMultiPointEnvelopEditor)},
+        {"loopablemultisegment", typeid(LoopableMultipointEnvelopEditor)},
     };
     const std::map<std::string, std::pair<std::string, std::vector<std::string>>> content = {
         {"envelopeeditor", {"", kEditorRoles}},
         {"envelopemixer", {"", kMixerRoles}},
         {"multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
+        {"loopablemultisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
     };
     std::string description;
     for (const auto& [tag, type] : classes)
@@ -108,7 +114,7 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
 TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
 {
     const std::string tarselRoles = Params({"-1", "T1", "-1", "T2", "L2", "T3", "L3", "T4", "-1", "-1", "-1"});
-    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="700" h="470" bg-color="ff181818">)"
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="700" h="580" bg-color="ff181818">)"
                       R"(<envelopeeditor title="Env" x="10" y="10" w="330" h="100" line-color="ff4fc3f7">)"
                       + Params(kEditorRoles)
                       + R"(</envelopeeditor><envelopeeditor title="EnvHeld" x="360" y="10" w="330" h="100" )"
@@ -127,7 +133,12 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
                       + R"(</multisegment><multisegment title="MsegShown" x="450" y="225" w="240" h="90" )"
                         R"(segment-color="ff81c784" display-color="ffb0bec5" max-points="3" widgets-scale="0.3" )"
                         R"(index="2" draw-glow="0">)"
-                      + Params(kMsegParams) + R"(</multisegment></smartcomponent>)"))
+                      + Params(kMsegParams)
+                      + R"(</multisegment><loopablemultisegment title="Loop" x="10" y="470" w="330" h="100" )"
+                        R"(segment-color="ffffb74d" max-points="3" widgets-scale="0.3" pin-size="0.12" )"
+                        R"(loop-color="33ff7043" pin-color="ffff7043">)"
+                      + Params(kMsegParams) + Params({"M_Loop Start", "M_Sustain Point", "M_Display Sust Point"})
+                      + R"(</loopablemultisegment></smartcomponent>)"))
         << LastError();
     auto& held = *Find<EnvelopeEditor>("EnvHeld");
     const juce::Point<float> p2 = held.ToPixel(held.GetPoint(2)).toFloat();
