@@ -7,6 +7,15 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
+juce::Colour LightenedHandleColour(juce::Colour colour)
+{
+    const auto lighter = [](juce::uint8 channel) {
+        return static_cast<juce::uint8>(255.0f - (255.0f - static_cast<float>(channel)) * 0.71428573f);
+    };
+    return juce::Colour::fromRGBA(lighter(colour.getRed()), lighter(colour.getGreen()), lighter(colour.getBlue()),
+                                  colour.getAlpha());
+}
+
 BendableSegment::BendableSegment(const std::string& name, Owner& owner, int index)
     : SmartComponent(name)
     , mOwner(owner)
@@ -111,11 +120,7 @@ void BendableSegment::ReleasePointer()
 void BendableSegment::PaintBackground(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
-    const auto lighter = [](juce::uint8 channel) {
-        return static_cast<juce::uint8>(255.0f - (255.0f - static_cast<float>(channel)) * 0.71428573f);
-    };
-    const juce::Colour light = juce::Colour::fromRGBA(lighter(mColour.getRed()), lighter(mColour.getGreen()),
-                                                      lighter(mColour.getBlue()), mColour.getAlpha());
+    const juce::Colour light = LightenedHandleColour(mColour);
     const float disc = 0.28846154f * w;
     g.setColour(light);
     g.fillEllipse((w - disc) / 2.0f, (h - disc) / 2.0f, disc, disc);

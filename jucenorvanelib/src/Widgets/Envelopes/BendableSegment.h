@@ -4,6 +4,9 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
+// A bend handle's colour moved toward white by two sevenths of the distance, alpha kept.
+juce::Colour LightenedHandleColour(juce::Colour colour);
+
 // A handle between two points of an editor's curve that the user drags up or down to bend the
 // segment (the press hides the cursor and frees the drag from the screen edges; the release puts
 // the cursor back on the handle); a double-click straightens it. The owner holds the bend

@@ -1,6 +1,7 @@
 #include "Widgets/Envelopes/IMultiPointEnvelopeEditor.h"
 
 #include "DeclarativeUI/GuiBorder.h"
+#include "Widgets/Envelopes/BendableSegment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,11 +117,7 @@ void Segment::PaintBackground(juce::Graphics& g)
     juce::Colour colour = mEditor.GetSegmentColour();
     if (!isMouseOver() && !mDragging)
         colour = colour.withAlpha(static_cast<juce::uint8>(0x80));
-    const auto lighter = [](juce::uint8 c) {
-        return static_cast<juce::uint8>(255.0f - (255.0f - static_cast<float>(c)) * 0.71428573f);
-    };
-    colour = juce::Colour::fromRGBA(lighter(colour.getRed()), lighter(colour.getGreen()), lighter(colour.getBlue()),
-                                    colour.getAlpha());
+    colour = LightenedHandleColour(colour);
     const float gap = w * 0.30769232f, top = (h - gap) / 2.0f;
     juce::Path arrows;
     arrows.addTriangle(0.5f * w, 0.0f, 0.8f * w, top, 0.2f * w, top);

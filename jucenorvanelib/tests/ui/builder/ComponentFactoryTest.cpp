@@ -265,6 +265,9 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
     {"envelopeeditor", "t: param must name 11 roles"},
+    {"envelopemixer", "EnvelopeMixer::Create : unable to find parameter attached to X0"},
+    {"multisegment", "t: attribute segment-color is required"},
+    {"loopablemultisegment", "t: attribute segment-color is required"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays

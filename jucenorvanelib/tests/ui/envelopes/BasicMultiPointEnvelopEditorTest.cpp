@@ -5,6 +5,7 @@
 
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 
+#include "ui/envelopes/EnvelopesTestSupport.h"
 #include "Preset/IPresetManager.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "UndoSystemStub.h"
@@ -291,12 +292,7 @@ TEST_F(BasicMultiPointEnvelopEditorTest, LinkedEndsKeepTheSameLevel)
     EXPECT_FALSE(Editor().CanRemoveLastPoint());
     DraggablePoint& first = *Editor().GetPointComponentAt(0);
     const juce::Point<float> down(8.0f, 8.0f);
-    const juce::Time now = juce::Time::getCurrentTime();
-    const auto event = [&](juce::Point<float> at) {
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &first, &first,
-                                now, down, now, 1, false);
-    };
+    const auto event = [&](juce::Point<float> at) { return EnvelopesTest::DragEvent(first, down, at); };
     first.mouseDown(event(down));
     first.mouseDrag(event(down + juce::Point<float>(0.0f, -92.0f)));
     first.mouseUp(event(down + juce::Point<float>(0.0f, -92.0f)));
@@ -311,12 +307,7 @@ TEST_F(BasicMultiPointEnvelopEditorTest, EachDragIsOneGestureThatAlwaysEnds)
     ASSERT_TRUE(BuildEditor()) << LastError();
     DraggablePoint& point = *Editor().GetPointComponentAt(1);
     const juce::Point<float> down(8.0f, 8.0f);
-    const auto on = [&](juce::Component& c, juce::Point<float> at) {
-        const juce::Time now = juce::Time::getCurrentTime();
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, down,
-                                now, 1, false);
-    };
+    const auto on = [&](juce::Component& c, juce::Point<float> at) { return EnvelopesTest::DragEvent(c, down, at); };
     point.mouseDown(on(point, down));
     point.mouseDrag(on(point, down + juce::Point<float>(10.0f, 10.0f)));
     point.mouseDrag(on(point, down + juce::Point<float>(20.0f, 15.0f)));

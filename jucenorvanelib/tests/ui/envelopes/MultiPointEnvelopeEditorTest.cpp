@@ -5,6 +5,7 @@
 
 #include "Widgets/Envelopes/IMultiPointEnvelopeEditor.h"
 
+#include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
@@ -115,14 +116,6 @@ ModelEditor::Model FourPoints()
     return {{0.0f, 0.25f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f}, 4};
 }
 
-juce::MouseEvent At(juce::Component& c, juce::Point<float> down, juce::Point<float> at,
-                    juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &c, &c, now, down, now, 1, false);
-}
-
 class MultiPointEnvelopeEditorTest : public ListsMetersTest::StoreBuildFixture
 {
 protected:
@@ -132,9 +125,9 @@ protected:
     {
         DraggablePoint& point = *editor.GetPointComponentAt(i);
         const juce::Point<float> down(8.0f, 8.0f);
-        point.mouseDown(At(point, down, down, mods));
-        point.mouseDrag(At(point, down, down + by, mods));
-        point.mouseUp(At(point, down, down + by, {}));
+        point.mouseDown(EnvelopesTest::DragEvent(point, down, down, mods));
+        point.mouseDrag(EnvelopesTest::DragEvent(point, down, down + by, mods));
+        point.mouseUp(EnvelopesTest::DragEvent(point, down, down + by, {}));
     }
 };
 
@@ -215,7 +208,7 @@ TEST_F(MultiPointEnvelopeEditorTest, ClickingTheBackgroundAddsAPointThatTheSameG
     // Between points 1 (x 100) and 2 (x 200): the new point is index 2 and inherits curve[1].
     editor.mModel.curves[1] = 0.8f;
     editor.RebuildPoints(false);
-    editor.mouseDown(At(editor, {150, 100}, {150, 100}));
+    editor.mouseDown(EnvelopesTest::DragEvent(editor, {150, 100}, {150, 100}));
     EXPECT_EQ(editor.GetActiveCount(), 5);
     EXPECT_EQ(editor.mEvents, std::vector<std::string>{"inserted 2"});
     EXPECT_EQ(editor.mModel.count, 5) << "committed";
@@ -224,12 +217,12 @@ TEST_F(MultiPointEnvelopeEditorTest, ClickingTheBackgroundAddsAPointThatTheSameG
     EXPECT_FLOAT_EQ(editor.GetStoredCurve(1), 0.8f) << "the curve before";
     EXPECT_FLOAT_EQ(editor.GetStoredCurve(2), 0.5f) << "a straight curve after";
     EXPECT_EQ(editor.GetSelectedPoint(), 2);
-    editor.mouseDrag(At(editor, {150, 100}, {160, 60}));
-    editor.mouseUp(At(editor, {150, 100}, {160, 60}, {}));
+    editor.mouseDrag(EnvelopesTest::DragEvent(editor, {150, 100}, {160, 60}));
+    editor.mouseUp(EnvelopesTest::DragEvent(editor, {150, 100}, {160, 60}, {}));
     EXPECT_NEAR(editor.mModel.x[2], 0.4f, 1e-6f) << "dragged by the same gesture";
     // Full: nothing is added.
-    editor.mouseDown(At(editor, {300, 100}, {300, 100}));
-    editor.mouseUp(At(editor, {300, 100}, {300, 100}, {}));
+    editor.mouseDown(EnvelopesTest::DragEvent(editor, {300, 100}, {300, 100}));
+    editor.mouseUp(EnvelopesTest::DragEvent(editor, {300, 100}, {300, 100}, {}));
     EXPECT_EQ(editor.GetActiveCount(), 6);
     EXPECT_EQ(editor.AddPoint(50, 50, true, 0.5f, 0.5f), -1);
     EXPECT_EQ(editor.GetActiveCount(), 6);
@@ -341,13 +334,13 @@ TEST_F(MultiPointEnvelopeEditorTest, BendHandlesFollowTheTensionRuleAndPushTheir
         ModelEditor editor(FourPoints());
         auto& handle = *editor.GetSegment(c.segment);
         const juce::Point<float> down(13.0f, 19.0f);
-        handle.mouseDown(At(handle, down, down, c.mods));
+        handle.mouseDown(EnvelopesTest::DragEvent(handle, down, down, c.mods));
         EXPECT_TRUE(handle.IsPointerFreed());
-        handle.mouseDrag(At(handle, down, down - juce::Point<float>(0.0f, 50.0f), c.mods));
+        handle.mouseDrag(EnvelopesTest::DragEvent(handle, down, down - juce::Point<float>(0.0f, 50.0f), c.mods));
         EXPECT_NEAR(handle.GetTension(), c.tension, 1e-5);
         EXPECT_NEAR(editor.mModel.curves[static_cast<std::size_t>(c.segment)], (10.0 + c.tension) / 20.0, 1e-5)
             << "pushed while dragging";
-        handle.mouseUp(At(handle, down, down - juce::Point<float>(0.0f, 50.0f), {}));
+        handle.mouseUp(EnvelopesTest::DragEvent(handle, down, down - juce::Point<float>(0.0f, 50.0f), {}));
         EXPECT_FALSE(handle.IsPointerFreed());
     }
     ModelEditor editor(FourPoints());
@@ -356,11 +349,11 @@ TEST_F(MultiPointEnvelopeEditorTest, BendHandlesFollowTheTensionRuleAndPushTheir
     editor.RebuildPoints(false);
     auto& handle = *editor.GetSegment(0);
     const juce::Point<float> down(13.0f, 19.0f);
-    handle.mouseDown(At(handle, down, down));
-    handle.mouseDrag(At(handle, down, down + juce::Point<float>(0.0f, 5000.0f)));
+    handle.mouseDown(EnvelopesTest::DragEvent(handle, down, down));
+    handle.mouseDrag(EnvelopesTest::DragEvent(handle, down, down + juce::Point<float>(0.0f, 5000.0f)));
     EXPECT_FLOAT_EQ(handle.GetTension(), 2.0f) << "within the maximum";
     EXPECT_EQ(editor.mCurvePushes, 0) << "pushed on release only";
-    handle.mouseUp(At(handle, down, down + juce::Point<float>(0.0f, 5000.0f), {}));
+    handle.mouseUp(EnvelopesTest::DragEvent(handle, down, down + juce::Point<float>(0.0f, 5000.0f), {}));
     EXPECT_EQ(editor.mCurvePushes, 1);
     EXPECT_FLOAT_EQ(editor.mModel.curves[0], 1.0f);
     handle.mouseDoubleClick(ListsMetersTest::MouseOn(handle));

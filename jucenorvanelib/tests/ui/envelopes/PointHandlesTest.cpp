@@ -7,6 +7,7 @@
 #include "Widgets/Envelopes/BendableSegment.h"
 #include "Widgets/Envelopes/RandomnessMarker.h"
 
+#include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/ImageTestSupport.h"
 #include "ui/UiTestHarness.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
@@ -77,15 +78,6 @@ public:
     float mWritten = 0.0f;
 };
 
-// A mouse event at `at` of a press at `down`, both in c's coordinates.
-juce::MouseEvent Moved(juce::Component& c, juce::Point<float> down, juce::Point<float> at,
-                       juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
-{
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &c, &c, now, down, now, 1, false);
-}
-
 class PointHandlesTest : public ListsMetersTest::StoreBuildFixture
 {
 protected:
@@ -143,12 +135,12 @@ TEST_F(PointHandlesTest, ADragProposesThePressCentrePlusTheMovementWithinTheOwne
         SCOPED_TRACE(c.what);
         auto point = MakePoint();
         const juce::Point<float> down(13.0f, 13.0f);
-        point->mouseDown(Moved(*point, down, down));
+        point->mouseDown(EnvelopesTest::DragEvent(*point, down, down));
         EXPECT_EQ(point->GetDragOrigin(), juce::Point<int>(100, 50));
-        point->mouseDrag(Moved(*point, down, down + c.moved, c.mods));
+        point->mouseDrag(EnvelopesTest::DragEvent(*point, down, down + c.moved, c.mods));
         EXPECT_EQ(mOwner.mCentre, c.centre);
         EXPECT_EQ(point->getBounds().getCentre(), juce::Point<int>(100, 50)) << "the owner moves the point";
-        point->mouseUp(Moved(*point, down, down + c.moved, {}));
+        point->mouseUp(EnvelopesTest::DragEvent(*point, down, down + c.moved, {}));
         EXPECT_EQ(mOwner.mCentre, juce::Point<int>(100, 50)) << "the release reports where the point is";
         EXPECT_EQ(mOwner.mCalls, (std::vector<std::string>{"pressed 3", "dragged 3", "released 3"}));
         mOwner.mCalls.clear();
@@ -333,22 +325,22 @@ TEST_F(PointHandlesTest, ABendHandleDragsThroughTheMouseAndAlwaysGivesThePointer
     mOwner.addAndMakeVisible(*segment);
     EXPECT_EQ(segment->getBounds(), juce::Rectangle<int>(0, 0, 26, 38));
     const juce::Point<float> down(13.0f, 19.0f);
-    segment->mouseDown(Moved(*segment, down, down));
+    segment->mouseDown(EnvelopesTest::DragEvent(*segment, down, down));
     EXPECT_TRUE(segment->IsPointerFreed());
-    segment->mouseDrag(Moved(*segment, down, down + juce::Point<float>(0.0f, 50.0f)));
+    segment->mouseDrag(EnvelopesTest::DragEvent(*segment, down, down + juce::Point<float>(0.0f, 50.0f)));
     EXPECT_NEAR(mOwner.mWritten, std::exp(1.0) - 1.0, 1e-5);
-    segment->mouseUp(Moved(*segment, down, down + juce::Point<float>(0.0f, 50.0f), {}));
+    segment->mouseUp(EnvelopesTest::DragEvent(*segment, down, down + juce::Point<float>(0.0f, 50.0f), {}));
     EXPECT_FALSE(segment->IsPointerFreed());
     EXPECT_FALSE(source.isUnboundedMouseMovementEnabled());
     segment->SetBend(0.0f);
     const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
-    segment->mouseDown(Moved(*segment, down, down, right));
-    segment->mouseDrag(Moved(*segment, down, down + juce::Point<float>(0.0f, 50.0f), right));
+    segment->mouseDown(EnvelopesTest::DragEvent(*segment, down, down, right));
+    segment->mouseDrag(EnvelopesTest::DragEvent(*segment, down, down + juce::Point<float>(0.0f, 50.0f), right));
     EXPECT_NEAR(mOwner.mWritten, std::exp(0.1) - 1.0, 1e-5) << "a tenth as far";
     segment->setVisible(false);
     EXPECT_FALSE(segment->IsPointerFreed()) << "hidden mid-drag";
     segment->setVisible(true);
-    segment->mouseDown(Moved(*segment, down, down));
+    segment->mouseDown(EnvelopesTest::DragEvent(*segment, down, down));
     segment.reset();
     EXPECT_FALSE(source.isUnboundedMouseMovementEnabled()) << "destroyed mid-drag";
 }
