@@ -10,6 +10,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -52,6 +53,10 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& na
     mLastPosition = CreateSignal<void(double)>("SendLastPtPosition");
     mFirstSelected = CreateSignal<void(int)>("IsFirstPointSelected");
     mLastSelected = CreateSignal<void(int)>("IsLastPointSelected");
+    CreateSlot<void(int)>("ShowRandom", [this](int show) {
+        if (std::exchange(mShowRandom, show != 0) != (show != 0))
+            RebuildPoints(false);
+    });
     CreateSlot<void()>("LastPtPositionAsked", [this] { SendLastPointPosition(); });
     CreateSlot<void(int, int)>("Status", [this](int editor, int status) {
         if (mIndex == editor + 1)
@@ -150,6 +155,8 @@ void BasicMultiPointEnvelopEditor::InitFromParameters(const rapidxml::xml_node<>
                 mRoles[role] = static_cast<int>(position);
                 break;
             }
+            if (role == kRoles - 1)
+                ReadRandomRole(name, static_cast<int>(position));
         }
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     const std::string name = getName().toStdString();
@@ -196,6 +203,54 @@ void BasicMultiPointEnvelopEditor::InitFromParameters(const rapidxml::xml_node<>
         throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points");
     // The edit colour is the segment colour read by the base.
     SetStatus(mStatus);
+}
+
+void BasicMultiPointEnvelopEditor::ReadRandomRole(const std::string& name, int position)
+{
+    const bool level = name.rfind("RandY", 0) == 0;
+    if (!level && name.rfind("RandX", 0) != 0)
+        return;
+    if (level && !mHasLevel)
+        return;
+    const std::string number = name.substr(5);
+    if (number.empty() || number[0] < '0' || number[0] > '9')
+        throw CException(getName().toStdString() + ": no point number in the parameter name " + name, kSource,
+                         __LINE__);
+    const long n = std::strtol(number.c_str(), nullptr, 10);
+    if (n < 1 || n > mMaxPoints)
+        return;
+    if (mRandomPositions.empty())
+        mRandomPositions.assign(static_cast<std::size_t>(mHasLevel ? 2 * mMaxPoints : mMaxPoints), -1);
+    const int point = static_cast<int>(n) - 1;
+    mRandomPositions[static_cast<std::size_t>(mHasLevel ? 2 * point + (level ? 1 : 0) : point)] = position;
+}
+
+int BasicMultiPointEnvelopEditor::RandomPosition(int i, bool level) const
+{
+    const std::size_t entry = static_cast<std::size_t>(mHasLevel ? 2 * i + (level ? 1 : 0) : i);
+    if (i < 0 || (level && !mHasLevel) || entry >= mRandomPositions.size())
+        return -1;
+    return mRandomPositions[entry];
+}
+
+float BasicMultiPointEnvelopEditor::GetRandomX(int i)
+{
+    const int position = RandomPosition(i, false);
+    return position >= 0 ? ValueAt(position) : 0.0f;
+}
+
+float BasicMultiPointEnvelopEditor::GetRandomY(int i)
+{
+    const int position = RandomPosition(i, true);
+    return position >= 0 ? ValueAt(position) : 0.0f;
+}
+
+void BasicMultiPointEnvelopEditor::PushRandom(int i)
+{
+    if (const int position = RandomPosition(i, false); position >= 0)
+        WriteAt(position, RandomX(i));
+    if (const int position = RandomPosition(i, true); position >= 0)
+        WriteAt(position, RandomY(i));
 }
 
 int BasicMultiPointEnvelopEditor::GetRolePosition(const std::string& role) const

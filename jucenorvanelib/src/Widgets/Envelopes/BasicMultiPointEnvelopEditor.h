@@ -20,7 +20,9 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // roles by their names: "EnvelopLastActivePointIndex" (the count, value index + 1 points),
 // "Edited Point", "Edited X", "Edited Y" (the selection and its time and level), "Feedback Current
 // Phase" and "Current Phase Position" (the playback marker), "Bipolar", "Added Point",
-// "Removed Point", "LinkFirstAndLast", "Scale", "Snap To Grid" (then "grid-size" is required).
+// "Removed Point", "LinkFirstAndLast", "Scale", "Snap To Grid" (then "grid-size" is required),
+// "RandX<n>" and "RandY<n>" (the random time and level of point n - 1, shown by markers after the
+// slot "ShowRandom").
 // Insertions and removals are one undo step each. Several editors may lie on top of each other:
 // the slot "Status" (editor index - 1, status 0..3) makes one of them the edited one (3).
 //
@@ -47,6 +49,8 @@ public:
     float GetPointX(int i) override;
     float GetPointY(int i) override;
     float GetSegmentCurve(int i) override;
+    float GetRandomX(int i) override;
+    float GetRandomY(int i) override;
     float ScreenXToValue(int x, int previous) override;
     float ScreenYToValue(int y) override;
     int ValueToScreenX(int i) override;
@@ -54,6 +58,7 @@ public:
     void PushPointToParams(int i) override;
     void PushActivePointCount() override;
     void PushSegmentCurve(int i) override;
+    void PushRandom(int i) override;
     void OnPointAdded(int i) override;
     void OnPointRemoved(int i) override;
     void CommitAddedPoint(int i) override;
@@ -129,12 +134,19 @@ private:
     void FollowEditedX(float v);
     void FollowEditedY(float v);
     void RepaintMarker(const juce::Rectangle<float>& old);
+    // The random time (level false) or level entry of point i; -1 for none.
+    int RandomPosition(int i, bool level) const;
+    void ReadRandomRole(const std::string& name, int position);
+    void FollowRandomParam(int entry);
     // The host gestures of one drag: the positions whose edits were begun, ended together.
     void BeginGestures(std::vector<int> positions);
     void EndGestures();
 
     std::vector<std::uint32_t> mIds;
     std::vector<int> mGesturePositions;
+    // Per point the positions of its random time and level ("RandX<n>", "RandY<n>"), -1 for none;
+    // empty while no parameter names one.
+    std::vector<int> mRandomPositions;
     IPresetManager* mPresets;
     int mRoles[kRoles];
     float mSnapThreshold = 0.2f;

@@ -208,6 +208,37 @@ void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
     }
     else if (position < (mHasLevel ? 2 : 1) * mMaxPoints)
         FollowPointParam(position);
+    else if (const auto entry = std::find(mRandomPositions.begin(), mRandomPositions.end(), position);
+             entry != mRandomPositions.end())
+        FollowRandomParam(static_cast<int>(entry - mRandomPositions.begin()));
+}
+
+void BasicMultiPointEnvelopEditor::FollowRandomParam(int entry)
+{
+    const int s = mHasLevel ? entry / 2 : entry;
+    const int active = GetActiveCount();
+    if (s >= active)
+        return;
+    RandomX(s) = GetRandomX(s);
+    RandomY(s) = GetRandomY(s);
+    const bool level = mHasLevel && entry % 2 == 1;
+    if (!level && (s == 0 || (mConstrainedLastPoint && s == active - 1)))
+    {
+        // The end points keep their times.
+        RandomX(s) = 0.0f;
+        PushRandom(s);
+    }
+    if (level && mLinked && (s == 0 || s == active - 1))
+    {
+        const int other = s == 0 ? active - 1 : 0;
+        if (RandomY(other) != RandomY(s))
+        {
+            RandomY(other) = RandomY(s);
+            PushRandom(other);
+            PlacePoint(other);
+        }
+    }
+    PlacePoint(s);
 }
 
 void BasicMultiPointEnvelopEditor::SetStatus(int status)

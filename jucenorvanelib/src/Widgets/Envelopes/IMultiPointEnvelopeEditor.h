@@ -168,6 +168,8 @@ protected:
     float& X(int i) { return mX[static_cast<std::size_t>(i)]; }
     float& Level(int i) { return mLevel[static_cast<std::size_t>(i)]; }
     float& Curve(int i) { return mCurves[static_cast<std::size_t>(i)]; }
+    float& RandomX(int i) { return mRandomX[static_cast<std::size_t>(i)]; }
+    float& RandomY(int i) { return mRandomY[static_cast<std::size_t>(i)]; }
     bool IsLast(int i) const { return i == mActiveCount - 1; }
     bool InCurves(int i) const { return i >= 0 && i < static_cast<int>(mCurves.size()); }
     int LevelMargin() const { return GetPointSize() / 2; }

@@ -227,6 +227,40 @@ TEST_F(BasicMultiPointEnvelopEditorTest, AddingOrRemovingAPointIsOneUndoStep)
     mRoot->DeleteAllChildren();
 }
 
+// "RandX3" and "RandY3" are the random time and level of point 2; "RandX5" names no point of
+// four and is ignored; the markers appear with the slot "ShowRandom".
+TEST_F(BasicMultiPointEnvelopEditorTest, RandomAmountsAreBoundByNameAndShownOnRequest)
+{
+    AddParam(40, "RandX3", 0.3f);
+    AddParam(41, "RandY3", 0.6f);
+    AddParam(42, "RandX5", 0.9f);
+    AddParam(43, "RandXtra", 0.0f);
+    std::vector<std::string> names = AllNames();
+    names.insert(names.end(), {"RandX3", "RandY3", "RandX5"});
+    ASSERT_TRUE(BuildEditor(R"(grid-size="32")", names)) << LastError();
+    EXPECT_FLOAT_EQ(Editor().GetRandomX(2), 0.3f);
+    EXPECT_FLOAT_EQ(Editor().GetRandomY(2), 0.6f);
+    EXPECT_EQ(Editor().GetRandomX(3), 0.0f) << "RandX5 is ignored";
+    const auto markers = [&] {
+        int count = 0;
+        for (juce::Component* child : Editor().getChildren())
+            count += child->getName().startsWith("RandMarker") ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(markers(), 0);
+    CallSlot("ShowRandom", [](const boost::any& slot) { boost::any_cast<std::function<void(int)>>(slot)(1); });
+    EXPECT_EQ(markers(), 4);
+    // The random time of the first point is always 0, written back.
+    AddParam(44, "RandX1", 0.0f);
+    names.push_back("RandX1");
+    ASSERT_TRUE(BuildEditor(R"(grid-size="32")", names)) << LastError();
+    mStore.SetFromHost(44, 0.4f);
+    EXPECT_EQ(Value(44), 0.0f);
+    names.push_back("RandXtra");
+    EXPECT_FALSE(BuildEditor(R"(grid-size="32")", names)) << "no point number";
+    EXPECT_NE(LastError().find("no point number in the parameter name RandXtra"), std::string::npos) << LastError();
+}
+
 // W 400, X grid 32, threshold 0.2: x 26 is 2.08 steps and snaps to step 2 (time 0.0625), x 30
 // is 2.4 steps and stays (0.075).
 TEST_F(BasicMultiPointEnvelopEditorTest, WhileSnappingTimesAreCaughtByNearbyGridSteps)
