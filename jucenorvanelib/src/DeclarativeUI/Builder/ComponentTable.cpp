@@ -433,8 +433,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},
     {TagHash("rangeselector"), nullptr}, // RangeSelector
-    {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
-    {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
+    {TagHash("regen-drawing_loopablemultisegment"), Widgets::EnvelopesCreators::RegenDrawingLoopableMultiSegment}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
+    {TagHash("regen-drawing_multisegment"), Widgets::EnvelopesCreators::RegenDrawingMultiSegment}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), nullptr}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor

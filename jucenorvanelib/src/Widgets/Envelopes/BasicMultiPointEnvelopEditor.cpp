@@ -136,9 +136,14 @@ std::unique_ptr<BasicMultiPointEnvelopEditor> BasicMultiPointEnvelopEditor::Crea
     const DeclarativeUI::SParameterAttribute params = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
     auto editor = std::make_unique<BasicMultiPointEnvelopEditor>(name, shared.mControllerGenerator, params.mParamIds,
                                                                  presets);
-    editor->InitFromXML(node, shared);
-    editor->InitFromParameters(node, shared);
+    editor->InitFromNode(node, shared);
     return editor;
+}
+
+void BasicMultiPointEnvelopEditor::InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    InitFromXML(node, shared);
+    InitFromParameters(node, shared);
 }
 
 void BasicMultiPointEnvelopEditor::InitFromParameters(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)

@@ -43,6 +43,9 @@ public:
                                                                 IPresetManager* presets);
     // The roles from the names of the bound parameters, then the attributes.
     void InitFromParameters(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    // Everything the description says, after construction: the base's attributes, then the
+    // above. Throws what they throw.
+    virtual void InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
 
     // ---- the model ----
     int GetActivePointCount() override;

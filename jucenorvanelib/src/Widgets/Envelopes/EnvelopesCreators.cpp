@@ -5,6 +5,7 @@
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
 #include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
+#include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
@@ -28,6 +29,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> LoopableMultiSegment(const Declar
 {
     return Widgets::LoopableMultipointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
                                                             r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::MsegRegenDrawingFeature<Widgets::BasicMultiPointEnvelopEditor>::Create(
+        r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingLoopableMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::MsegRegenDrawingFeature<Widgets::LoopableMultipointEnvelopEditor>::Create(
+        r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

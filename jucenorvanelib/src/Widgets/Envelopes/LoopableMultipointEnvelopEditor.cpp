@@ -33,11 +33,15 @@ std::unique_ptr<LoopableMultipointEnvelopEditor> LoopableMultipointEnvelopEditor
     const DeclarativeUI::SParameterAttribute params = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
     auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(name, shared.mControllerGenerator,
                                                                     params.mParamIds, presets);
-    editor->InitFromXML(node, shared);
-    editor->InitFromParameters(node, shared);
-    editor->ReadLoopRoles();
-    editor->ReadAttributes(node, shared);
+    editor->InitFromNode(node, shared);
     return editor;
+}
+
+void LoopableMultipointEnvelopEditor::InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    BasicMultiPointEnvelopEditor::InitFromNode(node, shared);
+    ReadLoopRoles();
+    ReadAttributes(node, shared);
 }
 
 void LoopableMultipointEnvelopEditor::ReadLoopRoles()

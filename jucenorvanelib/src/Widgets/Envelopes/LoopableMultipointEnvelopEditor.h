@@ -26,6 +26,7 @@ public:
                                                                    DeclarativeUI::SShared& shared,
                                                                    IPresetManager* presets);
 
+    void InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared) override;
     void PinDragStarted(int pinId) override;
     void PinDragEnded(int pinId) override;
     void PinDragged(int pinId, juce::Point<int> position) override;

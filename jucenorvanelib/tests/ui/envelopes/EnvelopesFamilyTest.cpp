@@ -7,6 +7,8 @@
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
 #include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
+#include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
+#include "ui/envelopes/EnvelopesTestSupport.h"
 #include "Widgets/Envelopes/RandomnessMarker.h"
 
 #include "ui/ImageTestSupport.h"
@@ -91,12 +93,16 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
         {"envelopemixer", typeid(EnvelopeMixer)},
         {"multisegment", typeid(BasicMultiPointEnvelopEditor)},
         {"loopablemultisegment", typeid(LoopableMultipointEnvelopEditor)},
+        {"regen-drawing_multisegment", typeid(MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>)},
+        {"regen-drawing_loopablemultisegment", typeid(MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>)},
     };
     const std::map<std::string, std::pair<std::string, std::vector<std::string>>> content = {
         {"envelopeeditor", {"", kEditorRoles}},
         {"envelopemixer", {"", kMixerRoles}},
         {"multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
         {"loopablemultisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
+        {"regen-drawing_multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
+        {"regen-drawing_loopablemultisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
     };
     std::string description;
     for (const auto& [tag, type] : classes)
@@ -138,7 +144,10 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
                         R"(segment-color="ffffb74d" max-points="3" widgets-scale="0.3" pin-size="0.12" )"
                         R"(loop-color="33ff7043" pin-color="ffff7043">)"
                       + Params(kMsegParams) + Params({"M_Loop Start", "M_Sustain Point", "M_Display Sust Point"})
-                      + R"(</loopablemultisegment></smartcomponent>)"))
+                      + R"(</loopablemultisegment><regen-drawing_multisegment title="Regen" x="360" y="470" )"
+                        R"(w="330" h="100" segment-color="ffba68c8" max-points="3" widgets-scale="0.3" )"
+                        R"(cursor-color="ffffffff">)"
+                      + Params(kMsegParams) + R"(</regen-drawing_multisegment></smartcomponent>)"))
         << LastError();
     auto& held = *Find<EnvelopeEditor>("EnvHeld");
     const juce::Point<float> p2 = held.ToPixel(held.GetPoint(2)).toFloat();
@@ -150,6 +159,11 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     ASSERT_TRUE(mixHeld.GetSlot("segment-3-hl", slot));
     boost::any_cast<std::function<void()>>(slot.mValue)();
 
+    // A right-button band over the regenerating editor, held while the picture is taken.
+    auto& regen = *Find<MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>>("Regen");
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    regen.mouseDown(EnvelopesTest::DragEvent(regen, {120, 50}, {120, 50}, right));
+    regen.mouseDrag(EnvelopesTest::DragEvent(regen, {120, 50}, {220, 50}, right));
     // The second envelope only shown (status 1), behind the edited one.
     Find<BasicMultiPointEnvelopEditor>("MsegShown")->SetStatus(1);
 
