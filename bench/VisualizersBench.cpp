@@ -2,6 +2,7 @@
 // 60 fps frame of audio, and reading a 90 s file for the waveform view.
 #include "AudioFile/SoundFile.h"
 #include "Streams/FeedbackStream.h"
+#include "Widgets/Visualizers/FeedbackTracerHistory.h"
 #include "Widgets/Visualizers/SpectrumAnalysis.h"
 
 #include <benchmark/benchmark.h>
@@ -98,5 +99,32 @@ void BM_WaveformFileRead90s(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WaveformFileRead90s)->Unit(benchmark::kMillisecond);
+
+// The feedback tracer's intake of one block of 512 values into a full history of 4096: the runs
+// appended at the back and as many samples dropped at the front.
+void BM_FeedbackTracerIntake(benchmark::State& state)
+{
+    Norvane::JuceNorvaneLib::Widgets::FeedbackTracerHistory history(4096);
+    std::vector<float> block(512);
+    double phase = 0.0;
+    const auto fill = [&] {
+        for (float& v : block)
+        {
+            v = static_cast<float>(0.5 + 0.4 * std::sin(phase));
+            phase += 0.01;
+        }
+    };
+    for (int i = 0; i < 8; ++i)
+    {
+        fill();
+        history.Append(block.data(), block.size());
+    }
+    for (auto _ : state)
+    {
+        fill();
+        benchmark::DoNotOptimize(history.Append(block.data(), block.size()));
+    }
+}
+BENCHMARK(BM_FeedbackTracerIntake);
 
 } // namespace

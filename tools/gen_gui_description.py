@@ -6,16 +6,29 @@ Usage: gen_gui_description.py [--stand-in] [INPUT_XML [OUTPUT_XML]]
 INPUT_XML defaults to resources/Tarsel3.xml, OUTPUT_XML to resources/Tarsel3_gui.xml. The file is
 committed; rerun the script whenever the host parameters change, and commit both.
 
-LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the four macros and the
-master level and tuning as knobs) over pages of module panels, one page shown at a time (a tabbed
+LAYOUT. A toolbar on top (the instrument's name, one tab button per page, the preset toolbar under
+the tabs, the four macros and the master level and tuning as knobs, and between them a scope and a
+spectrum of the instrument's own output, read through the output stream parameters of Tarsel3.xml's
+internal node) over pages of module panels, one page shown at a time (a tabbed
 group of the description's actions switches them). Each engine module (the parameters' "group_name":
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
 under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
 parameters that select a patch source) are lists of the patch sources in the module's panel. A page
 stacks sections; a section packs its panels into columns of one width, each panel into the column
-that is shortest so far. A knob whose range is centred on zero draws its value arc from the top.
+that is shortest so far. The knobs are soft knobs (a value arc on a ring around a centre disc with
+a pointer); a knob whose range is centred on its neutral value (bipolar modulation amounts, coarse
+and fine tune, pan) draws its value arc from the top and holds the value at the centre with a
+magnet, so that the neutral setting is easy to find by hand.
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
+
+SCREENS. Each filter panel shows its filter's response as the engine computes it (type, cutoff,
+resonance, gain; drawn for the multimode model only, the other models being no biquad), and can be
+dragged as the cutoff (across) and the resonance (up and down). The filter bank's panel shows its
+fourteen bands as bars, the gains signed about 0 dB, the Qs from the bottom. The sequencer's panel
+edits its three rows as step sequencers (one bar per step, drawn with the draw, line and erase
+tools of the buttons under them); the playing step is the lit one of the engine's step lights. The
+rows' values have no other control.
 
 PATCH. The last page is the patch as cables: one cable manager ("Patch") over every cable input,
 with an output jack per patch source ("Patch Out k" for source k, coloured by family) and an input
@@ -23,10 +36,17 @@ jack per cable input ("Patch In i", in host order), each labelled. The jacks' me
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
 
+BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
+active filters (a click on one removes it), the banks and
+types filter panels (a click on an item filters the list), then the result list in a scroll area
+(name, type and designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
+panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
+current preset's name (" *" once edited), previous and next, the heart, and the preset list and
+settings menus; the settings menu's Save Preset As... opens the save dialog (hidden until then).
+
 Each control's component is named after its parameter ("Ctl_" + parameter name), so tests and the
 remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the parameter's name as
-the host shows it. The knobs draw the image strips that tools/gen_knob_strip.py writes at build
-time into the bundle's resources ("images/knob/").
+the host shows it.
 
 The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_description.py), the
 last one the size the description is drawn at; "__SIZE__" binds the editor's size to it.
@@ -76,8 +96,16 @@ VALUE_COLOUR = "FFCFD8DC"
 BUTTON_COLOUR = "FF3A4048"
 BUTTON_ON_COLOUR = "FF2F8FC0"
 ACCENT = "FF4FC3F7"
+HEART_COLOUR = "FFC0392B"
 
-KNOB_FRAMES = 64
+# The soft knobs' look: a ring of the value around a centre disc with a pointer; Ctrl or the right
+# button drags finely, a double click resets.
+KNOB_LOOK = [("fine-tune", 1), ("bg-color", "FF3A4048"), ("fg-color", ACCENT), ("ring-thickness", 0.22),
+             ("radius", 0.95), ("ring-rounded-corners", 1), ("center-size", 0.62), ("center-color", "FF1E2227"),
+             ("center-hover-color", "FF2A3038"), ("center-value-color", TITLE_COLOUR), ("center-value-width", 0.55),
+             ("center-value-thickness", 0.14), ("rounded-center-value", 1), ("ring-hover-color", "FF8AD8FA")]
+# Children of a style, by its title: the centred knobs' magnet at their neutral value.
+STYLE_CHILDREN = {"CentredKnob": ['<magnet-values norm-values="0.5"/>']}
 
 # The pages, each a list of sections (panel width in cells, modules in order). Modules are the
 # processor description's "group_name" values; every module with a control must be on one page.
@@ -126,6 +154,24 @@ PATCH_FAMILIES = [
     ("Processors", "FFA1887F", ["Ring", "Shifter", "Output"]),
 ]
 
+# The page tabs, and the preset toolbar under them.
+TAB_Y = 5
+TAB_H = 26
+PRESET_TOOLBAR_Y = 35
+PRESET_TOOLBAR_H = 26
+PRESET_TOOLBAR_W = 634
+# A page tab's width: padding and a width per letter of its name.
+TAB_PAD = 20
+TAB_CHAR_W = 7
+UNDO_W = 130
+# The preset browser's page, after the others.
+BROWSER_PAGE = "Browser"
+# The filter panels over the result list: (title, the browser's filter).
+FILTER_PANELS = [("Banks", "banks"), ("Types", "types")]
+FILTER_PANEL_H = 54
+DETAILS_W = 360
+LIST_Y = 48 + len(FILTER_PANELS) * (FILTER_PANEL_H + 6) + 4
+
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
 
@@ -152,6 +198,17 @@ def short_label(label):
     return label
 
 
+# Mapping tables whose middle entry is the neutral value of a centred knob.
+CENTRED_TABLES = {"BipolarAmount", "FineTuneRatio"}
+
+
+def is_centred(param):
+    """Whether a knob's neutral value is the middle of its range: a range symmetric around zero, a
+    centred mapping table or a pan."""
+    return (is_bipolar(param) or param.get("mapping-table") in CENTRED_TABLES
+            or param.get("display_name", "").endswith(" Pan"))
+
+
 def is_bipolar(param):
     low, high = param.get("mapping-min"), param.get("mapping-max")
     try:
@@ -162,7 +219,7 @@ def is_bipolar(param):
 
 def read_parameters(path):
     """(sizes, modules): the "GUI Size" items and, per module in host order, its controls
-    (name, display name, label, kind, bipolar)."""
+    (name, display name, label, kind, centred)."""
     root = ET.parse(path).getroot()
     sizes = None
     for param in root.iter("param"):
@@ -187,7 +244,7 @@ def read_parameters(path):
         display = param.get("display_name")
         label = display[len(module):].strip() if display.startswith(module + " ") else display
         modules.setdefault(module, []).append((param.get("name"), display, short_label(label or display), kind,
-                                               is_bipolar(param)))
+                                               is_centred(param)))
     displays = {p.get("name"): p.get("display_name") for p in root.find("vst").findall("param")}
     for module, name in READOUTS:
         if name not in displays or module not in modules:
@@ -235,6 +292,7 @@ def pack_page(sections, modules):
             if name not in modules:
                 sys.exit("no parameters of the module %r" % name)
             cells, height = panel_layout(modules[name], columns)
+            height += extra_panel_height(name)
             column = min(range(count), key=lambda i: heights[i])
             placed.append((name, left + column * (width + GAP), heights[column], width, height, cells))
             heights[column] += height + GAP
@@ -252,7 +310,7 @@ def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL
 
 def control_lines(control, x, y, w, stand_in, indent):
     """A control and its label in a cell at (x, y) of width w."""
-    name, display, label, kind, bipolar = control
+    name, display, label, kind, centred = control
     common = [("title", "Ctl_" + name), ("param", name)]
     if kind == "knob":
         bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]
@@ -267,10 +325,12 @@ def control_lines(control, x, y, w, stand_in, indent):
         return lines + [indent + "<paramtext%s/>" % attributes([("title", "Read_" + name), ("param", name)] + bounds +
                                                                [("text-color", ACCENT), ("text-fontsize", 11),
                                                                 ("text-justify", "c")])]
-    style = {"knob": "BipolarKnob" if bipolar else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    style = {"knob": "CentredKnob" if centred else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    # The knob's look, feature set and magnet come with its style.
+    tag = "softknob" if kind == "knob" else kind
     # The value line names the control as the host names its parameter.
-    return lines + [indent + "<%s%s/>" % (kind, attributes(common + bounds + [("predefined-style", style),
-                                                                               ("param-tooltip-name", display)]))]
+    return lines + [indent + "<%s%s/>" % (tag, attributes(common + bounds + [("predefined-style", style),
+                                                                              ("param-tooltip-name", display)]))]
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):
@@ -284,6 +344,7 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent):
     lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11, "l")
     for control, cx, cy, cw in cells:
         lines += control_lines(control, cx, cy, cw, stand_in, inner)
+    lines += extra_panel_lines(module, w, h - extra_panel_height(module), stand_in, inner)
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -296,18 +357,206 @@ def toolbar_lines(modules, stand_in, indent):
     lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
     x = 160
     for page in page_names():
-        width = 28 + 8 * len(page)
+        width = TAB_PAD + TAB_CHAR_W * len(page)
         lines.append(inner + "<button%s/>" % attributes([("title", "Tab_" + page.replace(" ", "_").replace("&", "and")),
-                                                         ("x", x), ("y", 18), ("w", width), ("h", 28),
+                                                         ("x", x), ("y", TAB_Y), ("w", width), ("h", TAB_H),
                                                          ("text", page), ("predefined-style", "Tab")]))
         x += width + 6
+    # Under the tabs: the preset toolbar, then undo and redo; the output views take the toolbar's
+    # whole height right of both rows.
+    lines += preset_toolbar_lines(inner)
+    undo_x = 160 + PRESET_TOOLBAR_W + 12
+    lines += undo_lines(undo_x, PRESET_TOOLBAR_Y, PRESET_TOOLBAR_H, inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
+    lines += output_view_lines(max(x, undo_x + UNDO_W), WIDTH - MARGIN - len(controls) * KNOB_W, inner)
     x = WIDTH - MARGIN - len(controls) * KNOB_W
     for control in controls:
         lines += control_lines(control, x, 4, KNOB_W, stand_in, inner)
         x += KNOB_W
     lines.append(indent + "</smartcomponent>")
     return lines
+
+
+# The instrument's own output, shown in the toolbar between the page tabs and the knobs: a scope
+# and a spectrum of the left channel, read through the stream parameters of the output tap.
+OUTPUT_VIEW_W = 104
+OUTPUT_VIEW_H = TOOLBAR_H - 8
+OUTPUT_STREAM = "OutputStreamLeft"
+SCOPE_FREQUENCIES = "ScopeFrequencies"
+OUTPUT_VIEW_COLOUR = "FF101215"
+
+
+def output_view_lines(left, right, indent):
+    """The output scope ("OutputScope") and spectrum ("OutputSpectrum"), side by side and centred
+    in the toolbar's free space from left to right."""
+    needed = 2 * OUTPUT_VIEW_W + 3 * GAP
+    if right - left < needed:
+        sys.exit("the toolbar has %d px for the output views, %d needed" % (right - left, needed))
+    x = left + (right - left - needed) // 2 + GAP
+    view = [("y", 4), ("w", OUTPUT_VIEW_W), ("h", OUTPUT_VIEW_H), ("bg-color", OUTPUT_VIEW_COLOUR)]
+    # The scope's text lines would cover a trace this small: they are drawn transparent.
+    scope = [("title", "OutputScope"), ("x", x)] + view + [("text-color", "00000000")]
+    spectrum = [("title", "OutputSpectrum"), ("x", x + OUTPUT_VIEW_W + GAP)] + view + [
+        ("param", OUTPUT_STREAM), ("display-mode", "plain-curve"), ("spectrum-color", ACCENT),
+        ("spectrum-outline-color", ACCENT), ("spectrum-curve-thickness", 1.5), ("min-frequency", 20),
+        ("max-frequency", 20000), ("min-db", -96), ("max-db", 0), ("db-lines-interval", 24),
+        ("grid-color", "FF22262C"), ("grid-highlight-color", "FF333A42"), ("display-frequency-labels", 0),
+        ("display-amplitude-labels", 0)]
+    return [indent + "<oscilloscope%s>" % attributes(scope),
+            indent + "\t<multiple_params%s/>" % attributes([("param", OUTPUT_STREAM)]),
+            indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_FREQUENCIES)]),
+            indent + "</oscilloscope>",
+            indent + "<spectrum%s/>" % attributes(spectrum)]
+def preset_toolbar_lines(indent):
+    """The preset toolbar under the page tabs: previous and next, the preset's name (" *" once
+    edited), the heart, and the preset list and settings menus."""
+    inner = indent + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
+    lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "PresetToolbar"), ("x", 160),
+                                                                 ("y", PRESET_TOOLBAR_Y), ("w", PRESET_TOOLBAR_W),
+                                                                 ("h", PRESET_TOOLBAR_H)])]
+    h = PRESET_TOOLBAR_H
+    for title, x, w, text in [("Toolbar_Preset_Previous", 0, 26, "<"), ("Toolbar_Preset_Next", 30, 26, ">")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", w), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines += label_lines("Toolbar_Preset_Name", "", 64, 0, 330, h, inner, TITLE_COLOUR, 14, "l")
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Heart"), ("x", 400), ("y", 0),
+                                                     ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
+                                                     ("bg-active-color", HEART_COLOUR),
+                                                     ("text-color-active", TITLE_COLOUR)] + button))
+    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Preset_Settings", 546, "Settings")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", h),
+                                                         ("text", text), ("monostable", 1)] + button))
+    lines.append(indent + "</browser_toolbar_preset>")
+    return lines
+
+
+def filter_panel_lines(indent):
+    """The browser's filter panels, each titled on its left: the items of a filter of the database."""
+    lines = []
+    y = 48
+    for title, kind in FILTER_PANELS:
+        lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
+        lines.append(indent + "<smartfilledcomponent%s/>" % attributes(
+            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
+             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
+             ("item-active-color", BUTTON_ON_COLOUR)]))
+        y += FILTER_PANEL_H + 6
+    return lines
+
+
+def details_panel_lines(indent, height):
+    """The details panel right of the result list: the current preset's name, bank, type, designer
+    and comment, and its Delete button."""
+    inner = indent + "\t"
+    x = WIDTH - 12 - DETAILS_W
+    lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
+                                                        ("w", DETAILS_W), ("h", height - LIST_Y - 12),
+                                                        ("bg-color", PANEL_COLOUR)])]
+    lines += label_lines("Preset Name", "", 12, 10, DETAILS_W - 24, 28, inner, TITLE_COLOUR, 18, "l")
+    y = 48
+    for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
+                         ("Comment", "Preset Comment")]:
+        lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
+        lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
+        y += 26
+    lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", 12), ("y", y + 10), ("w", 90),
+                                                     ("h", 26), ("text", "Delete"), ("bg-color", BUTTON_COLOUR),
+                                                     ("text-color", VALUE_COLOUR), ("monostable", 1)]))
+    lines.append(indent + "</preset-viewer>")
+    return lines
+
+
+def browser_page_lines(indent):
+    """The preset browser page: the search bar and the count over the result list (name, type and
+    designer columns)."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    height = HEIGHT - STATUS_H - PAGE_Y
+    list_look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT),
+                 ("font", "Inter"), ("fontsize-title", 14), ("fontsize", 13), ("scrollbar-width", 6),
+                 ("row-height", 24), ("padding-x", 0.005), ("bg-hover-color", BUTTON_COLOUR),
+                 ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
+                 ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
+                 ("text-color-grey", LABEL_COLOUR)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                        ("w", WIDTH), ("h", height)]),
+            inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
+                                                      ("h", height), ("bg-color", BACKGROUND)]),
+            deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(
+                [("title", "searchbar"), ("x", 12), ("y", 10), ("w", 420), ("h", 28), ("editable", 1),
+                 ("empty-text", "Search presets"), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
+                 ("text-fontsize", 14), ("text-justify", "l")]),
+            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
+                                                ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            deeper + "<activefilterscomponent%s/>" % attributes(
+                [("title", "Active Filters"), ("x", 860), ("y", 12), ("w", WIDTH - 872), ("h", 24),
+                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
+    ] + filter_panel_lines(deeper) + [
+    ] + details_panel_lines(deeper, height) + [
+            deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
+                                                           ("x", 12), ("y", LIST_Y), ("w", WIDTH - 36 - DETAILS_W),
+                                                           ("h", height - LIST_Y - 12), ("zooming", 0),
+                                                           ("stretch-width", 1), ("show-scrollbar", "vertical"),
+                                                           ("scrollbar-width", 8), ("bg-color", PANEL_COLOUR)]),
+            deeper + "\t<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 0), ("y", 0),
+                                                                    ("w", WIDTH - 36 - DETAILS_W),
+                                                                    ("h", height - LIST_Y - 12),
+                                                                    ("bg-color", PANEL_COLOUR)] + list_look),
+            deeper + "</zoomablecomponent>",
+            inner + "</presetbrowser>",
+            indent + "</smartcomponent>"]
+
+
+def save_popup_lines(indent):
+    """The preset save dialog, hidden until the settings menu's Save Preset As... opens it: the name,
+    author, bank and comment fields, Cancel and Save."""
+    inner = indent + "\t"
+    width, height = 420, 250
+    field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
+             ("text-justify", "l")]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
+    lines = [indent + "<preset-save-popup%s>" % attributes([("title", "PresetSavePopup"), ("x", (WIDTH - width) // 2),
+                                                            ("y", (HEIGHT - height) // 2), ("w", width),
+                                                            ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)])]
+    lines += label_lines("PresetSavePopup Title", "Save As", 16, 10, width - 32, 22, inner, TITLE_COLOUR, 16, "l")
+    y = 44
+    for label, suffix in [("Name", "Name"), ("Author", "Author"), ("Bank", "Bank"), ("Comment", "Comment")]:
+        lines += label_lines("PresetSavePopup Label " + label, label, 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
+        lines.append(inner + "<textbox%s/>" % attributes([("title", "PresetSavePopup " + suffix), ("x", 100), ("y", y),
+                                                          ("w", width - 116), ("h", 24)] + field))
+        y += 34
+    for title, x, text in [("PresetSavePopup Cancel", width - 226, "Cancel"), ("PresetSavePopup Ok", width - 116, "Save")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", height - 40), ("w", 100),
+                                                         ("h", 28), ("text", text)] + button))
+    lines.append(indent + "</preset-save-popup>")
+    return lines
+
+
+def text_input_popup_lines(indent):
+    """The shared text-input popup (hidden) that asks for a short name, such as the new bank of the
+    browser's Copy To Bank: its title, message, text entry and two buttons."""
+    inner = indent + "\t"
+    width, height = 420, 170
+    label = [("text-color", TITLE_COLOUR)]
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
+    return [indent + "<text-input-popup%s>" % attributes([("title", "TextInputPopup"), ("x", (WIDTH - width) // 2),
+                                                          ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
+                                                          ("bg-color", PANEL_COLOUR), ("hide", 1)]),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Title"), ("x", 16), ("y", 10),
+                                               ("w", width - 32), ("h", 22)] + label),
+            inner + "<label%s/>" % attributes([("title", "TextInputPopup Message"), ("x", 16), ("y", 36),
+                                               ("w", width - 32), ("h", 20)] + label),
+            inner + "<textbox%s/>" % attributes([("title", "TextInputPopup Text Entry"), ("x", 16), ("y", 66),
+                                                 ("w", width - 32), ("h", 26), ("editable", 1),
+                                                 ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
+                                                 ("text-fontsize", 13), ("text-justify", "l")]),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 1"), ("x", width - 116),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            inner + "<button%s/>" % attributes([("title", "TextInputPopup Buttons 2"), ("x", width - 226),
+                                                ("y", height - 40), ("w", 100), ("h", 28)] + button),
+            indent + "</text-input-popup>"]
 
 
 def status_lines(indent):
@@ -327,9 +576,8 @@ READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT
 
 
 def styles():
-    knob = [("image-nb", KNOB_FRAMES), ("fine-tune", 1)]
-    return [("Knob", [("image", "images/knob/knob.png")] + knob),
-            ("BipolarKnob", [("image", "images/knob/bipolar.png")] + knob),
+    return [("Knob", KNOB_LOOK),
+            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
@@ -359,7 +607,7 @@ def message_popup_lines(indent):
 
 
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE]
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE]
 
 
 def patch_family(source):
@@ -482,6 +730,152 @@ def envelopes_page_lines(path, indent):
     return lines
 
 
+# ---- screens, bars and step rows inside module panels ----
+
+# The filters drawn on their panels: (module, parameter suffix).
+FILTER_SCREENS = {"Filter %d" % i: "FILTRE%d" % i for i in (1, 2, 3)}
+FILTER_SCREEN_H = 92
+SCREEN_COLOUR = "FF1E2227"
+FILTER_BANK = "Filter Bank"
+FILTER_BANK_BANDS = 14
+HISTOGRAM_H = 64
+# The sequencer's rows: three rows of eight steps, their values -12..12 semitones.
+SEQUENCER = "Sequencer"
+SEQUENCER_ROWS = 3
+SEQUENCER_STEPS = 8
+STEP_ROW_H = 64
+STEP_ROW_LABEL_H = 13
+STEP_TOOLS = [("Draw", 0), ("Line", 1), ("Erase", 2)]
+STEP_TOOL_H = 20
+
+
+def undo_lines(x, y, h, indent):
+    """Undo and redo of the instrument's history (a stroke over the steps is one step of it); the
+    history list's button stays hidden, the editor having no list to show."""
+    inner = indent + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("y", 0), ("w", 60), ("h", h)]
+    return [indent + "<undosystemdisplay%s>" % attributes([("title", "UndoHistory"), ("x", x), ("y", y),
+                                                          ("w", UNDO_W), ("h", h)]),
+            inner + "<button%s/>" % attributes([("title", "Undo"), ("x", 0), ("text", "Undo")] + button),
+            inner + "<button%s/>" % attributes([("title", "Redo"), ("x", 66), ("text", "Redo")] + button),
+            inner + "<button%s/>" % attributes([("title", "ShowHistory"), ("x", 0), ("y", 0), ("w", 1), ("h", 1),
+                                                ("hide", 1)]),
+            indent + "</undosystemdisplay>"]
+
+
+def sequencer_row_param(row, step):
+    return "SORTIE%d_PAS%d_SEQUENCEUR" % (row, step)
+
+
+def without_sequencer_rows(modules):
+    """The modules without the rows' step values, which the sequencer's panel edits."""
+    rows = {sequencer_row_param(r, s) for r in range(1, SEQUENCER_ROWS + 1) for s in range(1, SEQUENCER_STEPS + 1)}
+    found = {c[0] for controls in modules.values() for c in controls if c[0] in rows}
+    if found != rows:
+        sys.exit("the sequencer's rows lack %s" % ", ".join(sorted(rows - found)))
+    displays = {c[0]: c[1] for controls in modules.values() for c in controls if c[0] in rows}
+    SEQUENCER_DISPLAYS.update(displays)
+    return {module: [c for c in controls if c[0] not in rows] for module, controls in modules.items()}
+
+
+SEQUENCER_DISPLAYS = {}
+
+
+def extra_panel_height(module):
+    if module in FILTER_SCREENS:
+        return FILTER_SCREEN_H + 6
+    if module == FILTER_BANK:
+        return 2 * (STEP_ROW_LABEL_H + HISTOGRAM_H) + 8
+    if module == SEQUENCER:
+        return SEQUENCER_ROWS * (STEP_ROW_LABEL_H + STEP_ROW_H + 4) + STEP_TOOL_H + 8
+    return 0
+
+
+def extra_panel_lines(module, w, top, stand_in, indent):
+    """What a panel shows under its controls: a filter's screen, the bank's bars, the step rows."""
+    if stand_in:
+        return []
+    if module in FILTER_SCREENS:
+        return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent)
+    if module == FILTER_BANK:
+        return filter_bank_lines(w, top, indent)
+    if module == SEQUENCER:
+        return sequencer_row_lines(w, top, indent)
+    return []
+
+
+def params_lines(pairs, indent):
+    return [indent + "<multiple_params%s/>" % attributes(([("title", title)] if title else []) + [("param", param)])
+            for title, param in pairs]
+
+
+def filter_screen_lines(module, suffix, w, top, indent):
+    ident = module.replace(" ", "_")
+    roles = [("Cutoff", "FREQ_"), ("Cutoff_Cont", "FREQ_"), ("Resonance", "RES_"), ("Resonance_Cont", "RES_"),
+             ("Model", "SELECT_"), ("Type", "TYPE_"), ("Gain", "GAIN_")]
+    lines = [indent + "<filterscreen_tarsel%s>" % attributes([
+        ("title", "FilterScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD),
+        ("h", FILTER_SCREEN_H), ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36),
+        ("dB-scale-max", 30), ("line-thickness", 3), ("pretty-alpha-amount", 0.35)])]
+    lines += params_lines([(role, prefix + suffix) for role, prefix in roles], indent + "\t")
+    return lines + [indent + "</filterscreen_tarsel>"]
+
+
+def filter_bank_lines(w, top, indent):
+    lines = []
+    for i, (title, prefix, signed) in enumerate((("GAINS", "RES_GAIN_BANDE", 1), ("Q", "RES_QUAL_BANDE", 0))):
+        y = top + i * (STEP_ROW_LABEL_H + HISTOGRAM_H + 4)
+        lines += label_lines("FilterBankTitle_" + title, title, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
+                             LABEL_COLOUR, LABEL_FONT, "l")
+        lines.append(indent + "<histogram%s>" % attributes([
+            ("title", "FilterBank_" + ("Gains" if signed else "Q")), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H),
+            ("w", w - 2 * PANEL_PAD), ("h", HISTOGRAM_H), ("bars-count", FILTER_BANK_BANDS), ("signed", signed),
+            ("fg-color", ACCENT), ("bg-color", SCREEN_COLOUR)]))
+        lines += params_lines([(None, "%s%d" % (prefix, b)) for b in range(1, FILTER_BANK_BANDS + 1)], indent + "\t")
+        lines.append(indent + "</histogram>")
+    return lines
+
+
+def sequencer_row_lines(w, top, indent):
+    inner = indent + "\t"
+    width = w - 2 * PANEL_PAD
+    pitch = width // SEQUENCER_STEPS
+    lines = []
+    for row in range(1, SEQUENCER_ROWS + 1):
+        y = top + (row - 1) * (STEP_ROW_LABEL_H + STEP_ROW_H + 4)
+        lines += label_lines("StepRowTitle_%d" % row, "ROW %d" % row, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
+                             LABEL_COLOUR, LABEL_FONT, "l")
+        lines.append(indent + "<step-sequencer%s>" % attributes([
+            ("title", "StepRow_%d" % row), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H), ("w", width),
+            ("h", STEP_ROW_H), ("max-step", SEQUENCER_STEPS), ("min-step", SEQUENCER_STEPS), ("link", 0),
+            ("accent", 0), ("position-lights", 1), ("reset-value", 0.5), ("current-color", TITLE_COLOUR),
+            ("axis-color", LABEL_COLOUR), ("grid-color", "FF3A4048"), ("bg-color", SCREEN_COLOUR)]))
+        # Length, position and the two grids have no parameter; the lights give the position.
+        lines += params_lines([(None, "-1")] * 4, inner)
+        lines += params_lines([(None, "LED_SEQ_STEP%d" % s) for s in range(1, SEQUENCER_STEPS + 1)], inner)
+        for step in range(1, SEQUENCER_STEPS + 1):
+            name = sequencer_row_param(row, step)
+            lines.append(inner + "<fader%s/>" % attributes([
+                ("title", "Ctl_" + name), ("param", name), ("style", "kVerticalBar"), ("x", (step - 1) * pitch),
+                ("y", 0), ("w", pitch - 4), ("h", STEP_ROW_H), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+                ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]))
+        lines.append(indent + "</step-sequencer>")
+    y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + STEP_ROW_H + 4) + 2
+    for i, (tool, _) in enumerate(STEP_TOOLS):
+        lines.append(indent + "<button%s/>" % attributes([
+            ("title", "StepTool_" + tool), ("x", PANEL_PAD + i * 70), ("y", y), ("w", 64), ("h", STEP_TOOL_H),
+            ("text", tool), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]))
+    return lines
+
+
+def sequencer_tool_connections(indent):
+    """Each tool button selects its tool on every row."""
+    return [indent + "<connect%s/>" % attributes([("src", "StepTool_" + tool), ("signal", "MouseUpVoid"),
+                                                  ("slot", "SelectCurrentTool(%d)" % number),
+                                                  ("dest", "StepRow_%d" % row)])
+            for tool, number in STEP_TOOLS for row in range(1, SEQUENCER_ROWS + 1)]
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
     paths = [a for a in argv if not a.startswith("--")]
@@ -491,6 +885,7 @@ def main(argv):
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
 
     sizes, modules = read_parameters(source)
+    modules = without_sequencer_rows(modules)
     placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
     missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
     if missing:
@@ -509,7 +904,11 @@ def main(argv):
         lines.append("\t\t<resolution%s/>" % attributes([("name", size), ("w", round(WIDTH * scale)),
                                                          ("h", round(HEIGHT * scale))]))
     lines += ["\t</resolutions>", "\t<predefined-styles>"]
-    lines += ['\t\t<predefined-style%s/>' % attributes([("title", title)] + pairs) for title, pairs in styles()]
+    for title, pairs in styles():
+        children = STYLE_CHILDREN.get(title, [])
+        head = '\t\t<predefined-style%s' % attributes([("title", title)] + pairs)
+        lines += [head + "/>"] if not children else [head + ">"] + ["\t\t\t" + c for c in children] + \
+            ["\t\t</predefined-style>"]
     lines += ["\t</predefined-styles>",
               "\t<sharedcomponents>",
               "\t\t<messagemanager>",
@@ -533,17 +932,22 @@ def main(argv):
         lines.append("\t\t</smartcomponent>")
     lines += patch_page_lines(source, "\t\t")
     lines += envelopes_page_lines(source, "\t\t")
+    lines += browser_page_lines("\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
+    lines += save_popup_lines("\t\t")
+    lines += text_input_popup_lines("\t\t")
     lines += message_popup_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
     for page in page_names():
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
-    lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>", "\t</actions>", "</rootnode>"]
+    lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
+    lines += sequencer_tool_connections("\t\t")
+    lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")
     counts = {}

@@ -30,7 +30,9 @@ macro panel, each macro's name and, per mapping slot, its destination, amount, r
 and curve), the hardware LEDs, and what the editor reads: its size (items named as the GUI
 description's resolutions), anti-aliasing, frame limiter, the part slots' own thread, the note
 activity pulse and the 128 on-screen keyboard notes "KeyboardNote1".."KeyboardNote128", which the
-framework turns into engine notes; last come the A/B comparison's "ABView" (the state heard) and
+framework turns into engine notes; the stream parameters of the editor's scope and spectrum
+("OutputStreamLeft", "OutputStreamRight", bound to the output channels) and the scope's frequency
+list; last come the A/B comparison's "ABView" (the state heard) and
 "LastInternalParam". The host run ends with "LastVSTParam": the A/B comparison holds the kept
 parameters of each run up to its end marker, and the markers keep no value themselves. The macros' default destinations are in resources/mapping.pref.xml, written by hand.
 
@@ -485,6 +487,20 @@ def editor_internal_parameters(b):
         b.add(name, "Note %d" % n, LINEAR, name=name, default=0.0, flags=hidden)
 
 
+# What the editor's scope and spectrum read: each stream parameter names one of the instrument's
+# output channels (the engine has no streams of its own, so the output tap's channels come first);
+# the framework gives it, as its value, the handle of that channel's stream. A handle only means
+# something to the running instance, so nothing saves, sends or learns it. The scope's frequency
+# list stays empty (no engine readout gives the notes' pitches): it shows a fixed 20 ms window.
+def stream_internal_parameters(b):
+    b.module("Output Stream", "Editor")
+    hidden = dict(NOT_SENT, **NOT_SAVED)
+    for channel, side in enumerate(("Left", "Right")):
+        name = "OutputStream%s" % side
+        b.add(name, side, Data(8), name=name, default=0.0, flags=dict(hidden, stream=str(channel)))
+    b.add("ScopeFrequencies", "Scope Frequencies", Data(4), name="ScopeFrequencies", default=0.0, flags=hidden)
+
+
 # The A/B comparison holds every kept parameter up to the two run ends, whose names it reads.
 def ab_comparison_internal_parameters(b):
     # Which of the A/B comparison's two states is heard; the states themselves live only in the
@@ -810,6 +826,7 @@ def internal_parameters():
     macro_internal_parameters(b)
     hardware_internal_parameters(b)
     editor_internal_parameters(b)
+    stream_internal_parameters(b)
     # Appended after everything else: "LastInternalParam" must end the internal run.
     ab_comparison_internal_parameters(b)
     return b.entries

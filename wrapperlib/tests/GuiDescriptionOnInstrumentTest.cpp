@@ -14,12 +14,25 @@
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
+#include "Widgets/Screens/IFilterScreen.h"
+#include "Widgets/Sequencers/Histogram.h"
+#include "Widgets/Sequencers/StepSequencer.h"
+#include "Widgets/Sliders/features/WithMagnetism.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
+
+#include "Filter.h"
+#include "FilterTestSupport.h"
+#include "ModuleMessages.h"
+#include "ParameterConversions.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <filesystem>
+#include <numbers>
 #include <functional>
 #include <map>
 #include <set>
@@ -145,6 +158,78 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// The module panels' knobs are soft knobs: plain ones for one-sided ranges, bipolar magnetic ones
+// (held at the neutral centre) for modulation amounts and tuning. A drag on the first
+// oscillator's FM amount through the built description is held by the magnet while it crosses the
+// centre, is one gesture for the host and one undo step.
+TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOneIsOneGestureAndOneUndoStep)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId amount = *instrument.FindParamId(0, "AMOUNT_FM1_OSC1");
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+        struct Case
+        {
+            const char* parameter;
+            std::string_view type;
+            bool centred;
+        };
+        for (const Case& c : {Case{"FREQ_FILTRE1", "", false}, Case{"RES_FILTRE1", "", false},
+                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"ACCORD_OSC1", "magnetic", true},
+                              Case{"TUNE_OSC1", "magnetic", true}})
+        {
+            SCOPED_TRACE(c.parameter);
+            auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter));
+            ASSERT_NE(knob, nullptr);
+            EXPECT_EQ(knob->GetFeatureTypeName(), c.type);
+            EXPECT_EQ(knob->GetViewMode(), c.centred ? 1 : 0) << "bipolar drawing";
+            // The magnet: a range, the centre, a range.
+            auto* magnet = dynamic_cast<S::WithMagnetism*>(knob);
+            EXPECT_EQ(magnet != nullptr, c.centred);
+            if (magnet != nullptr)
+            {
+                EXPECT_EQ(magnet->GetZones().size(), 3u);
+            }
+        }
+    });
+    // From 0.4 the magnet at the centre holds the amount while the drag crosses its 0.1 of travel.
+    ASSERT_EQ(instrument.setParamNormalized(amount, 0.4), Steinberg::kResultOk);
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent("Ctl_AMOUNT_FM1_OSC1"));
+        ASSERT_NE(knob, nullptr);
+        ASSERT_NEAR(knob->GetSliderValue(-1), 0.4f, 1e-6f);
+        const int transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
+        const auto mouse = [&](float dy, juce::ModifierKeys mods) {
+            const juce::Point<float> at(18.0f, 18.0f - dy);
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, knob, knob, juce::Time(), {18.0f, 18.0f}, juce::Time(), 1, dy != 0.0f);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        knob->mouseDown(mouse(0.0f, left));
+        // 0.004 a pixel: 40 px reach the magnet, 60 px leave it by 0.04.
+        knob->mouseDrag(mouse(40.0f, left));
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.5, 1e-3) << "held at the centre";
+        knob->mouseDrag(mouse(60.0f, left));
+        knob->mouseUp(mouse(60.0f, {}));
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.54, 1e-3);
+        EXPECT_EQ(host.Gestures(amount), (std::vector<std::string>{"begin", "perform", "end"}));
+        UndoSystem& undo = instrument.GetUndo();
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(amount), 0.4, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // Rebuilds as the editor makes them, each with a fresh builder: the same tree, no error.
 TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
 {
@@ -191,11 +276,17 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
-            // The patch page's manager binds every cable input at once and an envelope editor its
-            // envelope's parameters by role: views of several parameters beside their controls, not
-            // controls of one (both are checked below).
-            if (dynamic_cast<Norvane::JuceNorvaneLib::Widgets::CableManager*>(&component) != nullptr
-                || dynamic_cast<Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor*>(&component) != nullptr)
+            // The patch page's manager binds every cable input at once, an envelope editor its
+            // envelope's parameters by role, a filter screen its filter's, the filter bank's bars
+            // its bands' and a step row its step lights (its steps are controls): views of several
+            // parameters beside their controls, not controls of one (all are checked below and in
+            // FilterScreensOnInstrumentTest).
+            namespace W = Norvane::JuceNorvaneLib::Widgets;
+            if (dynamic_cast<W::CableManager*>(&component) != nullptr
+                || dynamic_cast<W::EnvelopeEditor*>(&component) != nullptr
+                || dynamic_cast<W::IFilterScreen*>(&component) != nullptr
+                || dynamic_cast<W::Histogram*>(&component) != nullptr
+                || dynamic_cast<W::StepSequencer*>(&component) != nullptr)
             {
                 for (juce::Component* child : component.getChildren())
                     walk(*child);
@@ -342,6 +433,182 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
         ASSERT_NE(shown, nullptr);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(shown->GetText(), expected);
+        Destroy(editor);
+    });
+}
+
+// ---- the filter screens, the filter bank's bars and the sequencer's rows ----
+
+// The engine's filter module set up as the engine sets it for one voice, from the stored values of
+// the filter's parameters through the engine's own curves; its impulse response, measured.
+class EngineFilterResponse
+{
+public:
+    static constexpr int kRate = 48000;
+    static constexpr long kLength = 1L << 16;
+
+    EngineFilterResponse(float select, float type, float cutoff, float resonance, float gain)
+    {
+        using namespace Norvane::Processor;
+        Filter::Init(mFilter);
+        FilterSettings settings;
+        settings.mVoiceCount = 1;
+        settings.mBlockLength = kBlockLength;
+        settings.mHistoryLength = kHistoryLength;
+        Filter::Setup(mFilter, settings, ModuleMessages::SetupTag::Filter, kRate);
+        // The engine's slow cutoff drift would move the response by a random fraction.
+        settings.mDriftDepth = 0.0f;
+        Filter::Update(mFilter, settings, ModuleMessages::Filter::Drift);
+        mFilter.mActivity.mActive = 1;
+        mFilter.mAudioInput[0] = &mSource.mPort;
+        settings.mType = Filter::TypeFromSelectors(select, type);
+        settings.mCutoff = CutoffCurve(cutoff);
+        settings.mResonance = ResonanceCurve(resonance);
+        settings.mGain = GainDbCurve(gain);
+        Filter::Update(mFilter, settings, ModuleMessages::Filter::VoiceCutoff);
+        settings.mVoiceState = VoiceSounding;
+        Filter::Update(mFilter, settings, ModuleMessages::Filter::VoiceState);
+        // Two seconds of silence let the cutoff and the coefficients reach their targets.
+        Run(2L * kRate, false);
+        mImpulse = Run(kLength, true);
+    }
+    ~EngineFilterResponse() { Norvane::Processor::Filter::Free(mFilter); }
+
+    double MagnitudeDb(double frequency) const
+    {
+        std::complex<double> sum;
+        const double w = 2.0 * std::numbers::pi * frequency / kRate;
+        for (std::size_t n = 0; n < mImpulse.size(); ++n)
+            sum += static_cast<double>(mImpulse[n]) * std::polar(1.0, -w * static_cast<double>(n));
+        return 20.0 * std::log10(std::abs(sum));
+    }
+
+private:
+    std::vector<float> Run(long samples, bool impulse)
+    {
+        using namespace Norvane::Processor;
+        std::vector<float> out;
+        for (long start = 0; start < samples; start += kBlockLength)
+        {
+            for (int n = 0; n < kBlockLength; ++n)
+                mSource.mPort.mSamples[n] = impulse && start == 0 && n == 0 ? 1.0f : 0.0f;
+            Filter::ProcessVoices(mFilter);
+            out.insert(out.end(), mFilter.mOutput[0].mSamples, mFilter.mOutput[0].mSamples + kBlockLength);
+        }
+        return out;
+    }
+
+    Norvane::Processor::Filter mFilter;
+    Norvane::Processor::Testing::SourcePort mSource;
+    std::vector<float> mImpulse;
+};
+
+// Each filter panel's screen tells the truth: for every type of the multimode model, at two cutoffs
+// and two resonances, its curve lies within 1 dB of the response measured through the engine's
+// filter from 50 Hz to 10 kHz; the other models draw no curve.
+TEST_F(GuiDescriptionOnInstrumentTest, TheFilterScreensDrawTheResponseTheEngineMeasures)
+{
+    using Norvane::JuceNorvaneLib::Widgets::IFilterScreen;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    const auto set = [&](const std::string& name, float value) {
+        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        ASSERT_NE(id, kNoParamId) << name;
+        ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
+    };
+    int compared = 0;
+    for (int filter = 1; filter <= 3; ++filter)
+    {
+        const std::string suffix = "FILTRE" + std::to_string(filter);
+        // Filter 1 goes through every case; the others show they are bound to their own filter.
+        const std::vector<int> types = filter == 1 ? std::vector<int>{0, 1, 2, 3, 4, 5, 6} : std::vector<int>{6};
+        for (const int type : types)
+            for (const float cutoff : {0.15f, 0.35f})
+                for (const float resonance : {0.0f, 0.2f})
+                {
+                    const float gain = type >= 4 ? 0.85f : 0.5f; // +10.5 dB for the shelves and the bell
+                    SCOPED_TRACE("filter " + std::to_string(filter) + " type " + std::to_string(type) + " cutoff "
+                                 + std::to_string(cutoff) + " resonance " + std::to_string(resonance));
+                    set("SELECT_" + suffix, 0.0f);
+                    set("TYPE_" + suffix, static_cast<float>(type) / 6.0f);
+                    set("FREQ_" + suffix, cutoff);
+                    set("RES_" + suffix, resonance);
+                    set("GAIN_" + suffix, gain);
+                    std::vector<float> frequencies, response;
+                    OnMessageThread([&] {
+                        auto* screen = dynamic_cast<IFilterScreen*>(
+                            editor.builder->FindComponent("FilterScreen_Filter_" + std::to_string(filter)));
+                        ASSERT_NE(screen, nullptr);
+                        frequencies = screen->GetFrequencies();
+                        response = screen->GetResponse();
+                    });
+                    ASSERT_FALSE(frequencies.empty());
+                    const EngineFilterResponse engine(0.0f, static_cast<float>(type) / 6.0f, cutoff, resonance, gain);
+                    for (std::size_t i = 0; i < frequencies.size(); i += 9)
+                    {
+                        if (frequencies[i] < 50.0f || frequencies[i] > 10000.0f)
+                            continue;
+                        const double measured = engine.MagnitudeDb(frequencies[i]);
+                        // At the bottom of the notch a decibel is no measure of anything heard.
+                        if (measured < -40.0)
+                            continue;
+                        EXPECT_NEAR(response[i], measured, 1.0) << frequencies[i] << " Hz";
+                        ++compared;
+                    }
+                }
+    }
+    EXPECT_GT(compared, 1000);
+    // The ladder and the cascades are no biquad: no curve rather than a wrong one.
+    set("SELECT_FILTRE1", 0.4f);
+    OnMessageThread([&] {
+        auto* screen = dynamic_cast<IFilterScreen*>(editor.builder->FindComponent("FilterScreen_Filter_1"));
+        ASSERT_NE(screen, nullptr);
+        for (const auto& point : screen->GetCurvePoints())
+            ASSERT_LT(point.y, 0.0f);
+        Destroy(editor);
+    });
+}
+
+// The filter bank's bars are its fourteen gains (signed about 0 dB) and its fourteen Qs; each row
+// of the sequencer's panel is eight step bars bound to the row's step values, its playing step
+// given by the engine's step lights.
+TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundToTheirParameters)
+{
+    using Norvane::JuceNorvaneLib::Widgets::Histogram;
+    using Norvane::JuceNorvaneLib::Widgets::StepSequencer;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        for (const auto& [title, prefix] : std::vector<std::pair<std::string, std::string>>{
+                 {"FilterBank_Gains", "RES_GAIN_BANDE"}, {"FilterBank_Q", "RES_QUAL_BANDE"}})
+        {
+            SCOPED_TRACE(title);
+            auto* bars = dynamic_cast<Histogram*>(editor.builder->FindComponent(title));
+            ASSERT_NE(bars, nullptr);
+            ASSERT_EQ(bars->GetDisplayedValues().size(), 14u);
+            for (int band = 0; band < 14; ++band)
+                EXPECT_EQ(bars->GetParameterControllerAt(band)->GetName(), prefix + std::to_string(band + 1));
+        }
+        EXPECT_EQ(dynamic_cast<Histogram*>(editor.builder->FindComponent("FilterBank_Gains"))->GetZeroLevel(), 0.5f);
+        for (int row = 1; row <= 3; ++row)
+        {
+            SCOPED_TRACE(row);
+            auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_" + std::to_string(row)));
+            ASSERT_NE(sequencer, nullptr);
+            EXPECT_EQ(sequencer->GetStepCount(), 8u);
+            EXPECT_EQ(sequencer->GetLength(), 8u);
+            for (int step = 1; step <= 8; ++step)
+            {
+                const std::string name = "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR";
+                IParameterController* control = ControlOf(*editor.builder, name);
+                ASSERT_NE(control, nullptr) << name;
+                EXPECT_EQ(control->GetName(), name);
+                EXPECT_FLOAT_EQ(sequencer->GetStepValue(static_cast<std::size_t>(step - 1)),
+                                static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, name))));
+            }
+        }
         Destroy(editor);
     });
 }

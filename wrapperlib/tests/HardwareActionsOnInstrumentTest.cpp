@@ -1,7 +1,7 @@
 // The hardware controller's part, browsing and key-light commands, the standalone application's
 // channel, the preset transfer preparation and the stream parameters, on the real instrument. Its
-// description gains the reserved keyboard and part parameters (and two stream parameters) that the
-// product's own description does not declare.
+// description gains the reserved keyboard and part parameters that the product's own description
+// does not declare; its stream parameters are the product's own.
 
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
@@ -48,8 +48,6 @@ constexpr const char* kExtraParams = R"(
 <param name="ControllerTabSelect1" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="ControllerTabSelect2" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="ControllerTabSelect3" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
-<param name="ScopeLeft" group_name="Scope" parent_group_name="Scope" stream="0" datasize="8" transmittedtoprocessor="0"/>
-<param name="ScopeRight" group_name="Scope" parent_group_name="Scope" stream="1" datasize="8" transmittedtoprocessor="0"/>
 )";
 
 // An NKS host's side of the channel: the host messages it was sent.
@@ -220,7 +218,7 @@ TEST_F(HardwareActionsOnInstrumentTest, AnEditorSpectrumShowsTheInstrumentsOwnOu
     BaseController& instrument = MakeInstance();
     const std::string description = (mFolder.Path() / "Spectrum_gui.xml").string();
     std::ofstream(description) << R"(<rootnode syntax_version="2"><components x="0" y="0" w="400" h="200">)"
-                               << R"(<spectrum title="Out" param="ScopeLeft" x="0" y="0" w="400" h="200"/>)"
+                               << R"(<spectrum title="Out" param="OutputStreamLeft" x="0" y="0" w="400" h="200"/>)"
                                << R"(</components><actions/></rootnode>)";
     auto root = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("root");
     std::unique_ptr<JucedUIBuilder> builder;
@@ -820,8 +818,8 @@ TEST_F(HardwareActionsOnInstrumentTest, HardwarePresetPreparationReadsTheSampleD
 TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId left = Id("ScopeLeft");
-    const ParamId right = Id("ScopeRight");
+    const ParamId left = Id("OutputStreamLeft");
+    const ParamId right = Id("OutputStreamRight");
     const auto bound = [&](ParamId id) {
         return OnMessageThread([&] { return instrument.FindBoundStream(*instrument.GetParamValue(id)); });
     };
@@ -854,8 +852,8 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     EXPECT_NE(bound(left), nullptr);
 
     const Norvane::JuceNorvaneLib::PresetData held = Held(instrument);
-    EXPECT_FALSE(held.mDataParamValues.contains("ScopeLeft"));
-    EXPECT_FALSE(held.mParamValues.contains("ScopeLeft"));
+    EXPECT_FALSE(held.mDataParamValues.contains("OutputStreamLeft"));
+    EXPECT_FALSE(held.mParamValues.contains("OutputStreamLeft"));
     instrument.setActive(true);
 
     // A preset load puts a new set of parameters in force: they name the streams too.

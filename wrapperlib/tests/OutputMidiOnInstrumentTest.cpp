@@ -251,9 +251,13 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 0u);
 
     // Still busy: the retry fails and the notice comes back.
+    // The click and the look at the popup share one message-thread turn: the retry's timer may
+    // fire before a later turn, and bring the notice back already.
     const std::size_t attempts = mFactory->mOpenedIndices.size();
-    OnMessageThread([&] { TestSupport::ClickMessagePopupButton(instrument, 0); });
-    EXPECT_FALSE(popup().mShown);
+    EXPECT_FALSE(OnMessageThread([&] {
+        TestSupport::ClickMessagePopupButton(instrument, 0);
+        return TestSupport::ReadMessagePopup(instrument).mShown;
+    }));
     const auto waitFor = [&](const std::function<bool()>& done) {
         for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
             if (OnMessageThread(done))

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/ConstantStores.h"
 #include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "XMLUtils.h"
 #include "math/ArithmeticExpression.h"
 #include "xml_tools.h"
@@ -215,6 +216,22 @@ SParameterAttribute ReadParametersAttributes(const rapidxml::xml_node<>* node, c
         result.mTooltipDescription =
             ParseXmlBoolWithConstants(ValueOf(description), "param-tooltip-desc", "param-tooltip-desc", shared.mVariables);
     return result;
+}
+
+std::vector<std::uint32_t> ReadParameterRoles(const rapidxml::xml_node<>& node, const std::string& componentName,
+                                              SShared& shared)
+{
+    std::vector<std::uint32_t> ids;
+    for (const rapidxml::xml_node<>* child = node.first_node("multiple_params"); child != nullptr;
+         child = child->next_sibling("multiple_params"))
+    {
+        const std::string param = XMLUtils::GetStringAttribute(shared, "param", child, nullptr, "");
+        bool internal = false;
+        ids.push_back(param == "-1" ? IViewControlled::kNoParam : ResolveParamId(componentName, shared, param, internal));
+    }
+    if (ids.empty())
+        ids = ReadParametersAttributes(&node, componentName, shared, "param").mParamIds;
+    return ids;
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

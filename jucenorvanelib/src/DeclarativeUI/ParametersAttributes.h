@@ -60,6 +60,12 @@ SParamRef ReadParameterAttribute(const rapidxml::xml_node<>* node, const std::st
 std::uint32_t ResolveParamId(const std::string& componentName, const SShared& shared, const std::string& paramName,
                              bool& isInternal);
 
+// The parameters of the node's "multiple_params" children in their order, "-1" giving an unbound
+// position (kNoParam) that a strict build would otherwise refuse, for widgets whose parameters
+// are roles by position; without such children, the node's parameter attributes.
+std::vector<std::uint32_t> ReadParameterRoles(const rapidxml::xml_node<>& node, const std::string& componentName,
+                                              SShared& shared);
+
 // Appends the parameters of the "multiple_params" and "params" children of the node's style, then
 // of the node. A titled "multiple_params" of the node replaces the one of the same title from its
 // style; two of the node's own with one title are refused as a typo.

@@ -108,11 +108,7 @@ protected:
 
     bool BuildWith(const std::string& components)
     {
-        const std::string path = mFolder.Write("Test_gui.xml", Description(components));
-        mPresetBuilder.reset();
-        mRoot->DeleteAllChildren();
-        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
-        return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+        return BuildWithPresets(mPresetBuilder, mPresets, mStore, components);
     }
     std::string LastError() const { return mPresetBuilder->GetLastError(); }
     SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }

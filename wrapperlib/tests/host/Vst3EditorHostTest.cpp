@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -210,6 +214,20 @@ protected:
         return controller;
     }
 
+    // One input event, served before the next, as a user's hand is slower than the host's loop.
+    void Step(const std::function<void()>& event)
+    {
+        event();
+        XSync(mDisplay, False);
+        Drain();
+    }
+    // The pointer moved to a screen position, then the first button pressed or released there.
+    void Press(juce::Point<int> at, bool down)
+    {
+        Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        Step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
+    }
+
     std::string Names()
     {
         juce::StringArray names;
@@ -261,11 +279,26 @@ TEST_F(Vst3EditorHost, TheEditorOpensAtItsDeclaredSizeShowsItsControlsAndReopens
     }
 }
 
+// What the host hears of the plug-in's edits: value changes and the gestures around them (a
+// host's undo history has one step per gesture).
+struct EditCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ended; }
+    int changes = 0;
+    int gestures = 0;
+    int ended = 0;
+};
+
+// The cutoff's soft knob dragged upwards: the value rises, and the whole drag is one gesture (one
+// undo step of the host's), however many moves it took.
 TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
 {
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     ASSERT_TRUE(cutoff.has_value());
-    if (cutoff->tag != "knob")
+    if (cutoff->tag != "softknob")
         GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
@@ -284,12 +317,18 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
         Drain();
     };
     step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    EditCounter edits;
+    mInstance->addListener(&edits);
     step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
     for (int move = 1; move <= 10; ++move)
         step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * move, 0); });
     step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before; }, 200))
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before && edits.ended > 0; }, 2000))
         << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
+    Drain();
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 1) << "the drag as one gesture";
+    EXPECT_EQ(edits.ended, 1);
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".drag.png");
@@ -317,15 +356,8 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     ASSERT_EQ(controller->getParamNormalized(id), 0.0);
     ASSERT_TRUE(OpenEditor());
     const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    const auto press = [&](juce::Point<int> at, bool down) {
-        step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
-        step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
-    };
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
     const juce::Point<int> tabAt = origin + tab->bounds.getCentre();
     press(tabAt, true);
     press(tabAt, false);
@@ -347,6 +379,124 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".patch.png");
     }
+    controller->release();
+    CloseEditor();
+}
+
+// The zero crossings of channel 0 over a number of host blocks: the pitch that is playing.
+int CountZeroCrossings(juce::AudioPluginInstance& instance, juce::MidiBuffer& midi, int blocks)
+{
+    juce::AudioBuffer<float> buffer(2, 256);
+    int crossings = 0;
+    float last = 0.0f;
+    for (int block = 0; block < blocks; ++block)
+    {
+        buffer.clear();
+        instance.processBlock(buffer, midi);
+        midi.clear();
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            const float x = buffer.getSample(0, n);
+            crossings += (last < 0.0f) != (x < 0.0f) ? 1 : 0;
+            last = x;
+        }
+    }
+    return crossings;
+}
+
+// On the sequencer page, the line tool drawn over the first row from the top of step 6 to the
+// bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, the
+// sound follows (the first row bends the oscillator that plays, held on step 4), and one undo
+// (the toolbar's) takes all five back.
+TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTakesBack)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Sequencer");
+    const std::optional<Placed> line = FindInDescription("StepTool_Line");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> from = FindInDescription("Ctl_SORTIE1_PAS6_SEQUENCEUR");
+    const std::optional<Placed> to = FindInDescription("Ctl_SORTIE1_PAS2_SEQUENCEUR");
+    ASSERT_TRUE(tab && line && undo && from && to);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    std::vector<Steinberg::Vst::ParamID> steps;
+    std::vector<double> before;
+    for (int step = 2; step <= 6; ++step)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(
+            Parameter("SORTIE1_PAS" + juce::String(step) + "_SEQUENCEUR"));
+        ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
+        steps.push_back(static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue()));
+        before.push_back(controller->getParamNormalized(steps.back()));
+    }
+    // Oscillator 1's sine into amp 1 on the keyboard gate, its pitch bent by the first row, the
+    // sequencer held on step 4 (cable values select source k as k / 159).
+    for (const auto& [name, value] : std::vector<std::pair<juce::String, float>>{
+             {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.75f},
+             {"IN_FM1_OSC1", 105.0f / 159.0f}, {"AMOUNT_FM1_OSC1", 1.0f}, {"SET_PAS4_SEQUENCEUR", 1.0f}})
+    {
+        juce::AudioProcessorParameter* parameter = Parameter(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        parameter->setValue(value);
+    }
+    mInstance->prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+    CountZeroCrossings(*mInstance, midi, 40);
+    const int crossingsBefore = CountZeroCrossings(*mInstance, midi, 40);
+    ASSERT_GT(crossingsBefore, 4) << "the patch plays";
+
+    ASSERT_TRUE(OpenEditor());
+    const juce::Point<int> origin = mEditor->getScreenPosition();
+    const auto step = [&](const std::function<void()>& event) { Step(event); };
+    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
+    const auto click = [&](juce::Point<int> at) {
+        press(at, true);
+        press(at, false);
+    };
+    click(origin + tab->bounds.getCentre());
+    click(origin + line->bounds.getCentre());
+    // From the top pixel of step 6 to below the bottom of step 2.
+    const juce::Point<int> start = origin + juce::Point<int>(from->bounds.getCentreX(), from->bounds.getY());
+    const juce::Point<int> end = origin + juce::Point<int>(to->bounds.getCentreX(), to->bounds.getBottom() + 4);
+    press(start, true);
+    for (int move = 1; move <= 12; ++move)
+        step([&] {
+            const juce::Point<int> at = start + (end - start) * move / 12;
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    press(end, false);
+    const std::vector<double> ramp = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const auto values = [&] {
+        std::vector<double> now;
+        for (const Steinberg::Vst::ParamID id : steps)
+            now.push_back(controller->getParamNormalized(id));
+        return now;
+    };
+    const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::abs(a[i] - b[i]) > 1e-6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), ramp); }, 300))
+        << "steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+    {
+        PumpUntil([] { return false; }, 200);
+        SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
+                       mEditor->getHeight(), std::string(path) + ".sequencer.png");
+    }
+    // Step 4 went from the bottom of the row to its middle: the held note rises by octaves.
+    CountZeroCrossings(*mInstance, midi, 20);
+    const int crossingsAfter = CountZeroCrossings(*mInstance, midi, 40);
+    EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
+        << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
+    click(origin + undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
+        << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
+        << values()[3] << " " << values()[4];
+    mInstance->releaseResources();
     controller->release();
     CloseEditor();
 }
@@ -402,14 +552,7 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     };
     // Hovering edits nothing: no gesture and no value change reaches the host, whose undo
     // history is built from them.
-    struct EditCounter final : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
-        int changes = 0;
-        int gestures = 0;
-    } edits;
+    EditCounter edits;
     mInstance->addListener(&edits);
     const auto [toResonance, overResonance] = changesTo(*resonance, linePixels());
     EXPECT_TRUE(toResonance) << "the line did not show the resonance";
@@ -636,6 +779,137 @@ TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentM
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
 }
 
+// What the toolbar's output views draw, read off the screen: the scope's trace pixels away from
+// its middle line, and per column of the spectrum the height of its curve above the bottom.
+struct OutputPicture
+{
+    int mTraceOffMiddle = 0;
+    std::vector<int> mCurveHeights;
+
+    int HighestColumn() const
+    {
+        return static_cast<int>(std::max_element(mCurveHeights.begin(), mCurveHeights.end()) - mCurveHeights.begin());
+    }
+    int Highest() const { return mCurveHeights.empty() ? 0 : mCurveHeights[static_cast<std::size_t>(HighestColumn())]; }
+};
+
+OutputPicture ReadOutputViews(Display* display, Window window, juce::Rectangle<int> scope, juce::Rectangle<int> spectrum)
+{
+    OutputPicture picture;
+    const auto channels = [](unsigned long pixel) {
+        return std::array<int, 3>{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                                  static_cast<int>(pixel & 0xff)};
+    };
+    XSync(display, False);
+    if (XImage* image = XGetImage(display, window, scope.getX(), scope.getY(), static_cast<unsigned>(scope.getWidth()),
+                                  static_cast<unsigned>(scope.getHeight()), AllPlanes, ZPixmap))
+    {
+        // The trace is green (0xFF21DD98); the middle line of silence lies at half the height.
+        const int middle = scope.getHeight() / 2;
+        for (int y = 0; y < scope.getHeight(); ++y)
+            for (int x = 0; x < scope.getWidth(); ++x)
+            {
+                const auto [r, g, b] = channels(XGetPixel(image, x, y));
+                if (g > 120 && g > r + 60 && std::abs(y - middle) > 3)
+                    ++picture.mTraceOffMiddle;
+            }
+        XDestroyImage(image);
+    }
+    if (XImage* image = XGetImage(display, window, spectrum.getX(), spectrum.getY(),
+                                  static_cast<unsigned>(spectrum.getWidth()), static_cast<unsigned>(spectrum.getHeight()),
+                                  AllPlanes, ZPixmap))
+    {
+        // The curve is the accent blue (0xFF4FC3F7); the grid and background are dark greys.
+        for (int x = 0; x < spectrum.getWidth(); ++x)
+        {
+            int height = 0;
+            for (int y = 0; y < spectrum.getHeight() && height == 0; ++y)
+            {
+                const auto [r, g, b] = channels(XGetPixel(image, x, y));
+                if (b > 140 && b > r + 60)
+                    height = spectrum.getHeight() - y;
+            }
+            picture.mCurveHeights.push_back(height);
+        }
+        XDestroyImage(image);
+    }
+    return picture;
+}
+
+// The toolbar's scope and spectrum show the instrument's own output as the host renders it: a
+// flat scope and no spectrum while nothing plays, a waveform off the middle line and a spectrum
+// peaking at the note's frequency while an A4 sine is held; with either renderer.
+TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
+{
+    const std::optional<Placed> scope = FindInDescription("OutputScope");
+    const std::optional<Placed> spectrum = FindInDescription("OutputSpectrum");
+    ASSERT_TRUE(scope.has_value() && spectrum.has_value());
+    EXPECT_EQ(scope->tag, "oscilloscope");
+    EXPECT_EQ(spectrum->tag, "spectrum");
+    // The curve's x of 440 Hz on the spectrum's axis (logarithmic from 20 Hz to 20 kHz).
+    const int expectedColumn = static_cast<int>(std::lround(spectrum->bounds.getWidth() * std::log(440.0 / 20.0) /
+                                                            std::log(1000.0)));
+    for (const char* renderer : {"software", "opengl"})
+    {
+        SCOPED_TRACE(renderer);
+        mEditor.reset();
+        mInstance.reset();
+        Drain();
+        setenv("NORVANE_RENDERER", renderer, 1);
+        LoadInstance();
+        unsetenv("NORVANE_RENDERER");
+        ASSERT_NE(mInstance, nullptr);
+        constexpr int kBlock = 256;
+        mInstance->prepareToPlay(48000.0, kBlock);
+        // Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+        Parameter("INPUT_VCA1")->setValue(3.0f / 159.0f);
+        Parameter("IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+        Parameter("VOLUME_VCA1")->setValue(0.75f);
+        ASSERT_TRUE(OpenEditor());
+        const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+        // Renders one block and serves what the editor's timers and painting asked for meanwhile.
+        const auto renderAndServe = [&] {
+            buffer.clear();
+            mInstance->processBlock(buffer, midi);
+            midi.clear();
+            peak = std::max(peak, buffer.getMagnitude(0, 0, kBlock));
+            Drain();
+            return ReadOutputViews(mDisplay, window, scope->bounds, spectrum->bounds);
+        };
+        // Silence for long enough that both views have read and painted it (their timers tick every
+        // 10 and 20 ms; rendering here runs faster than real time, so serve for a while).
+        OutputPicture silent;
+        const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        while (std::chrono::steady_clock::now() < quietUntil)
+            silent = renderAndServe();
+        EXPECT_LT(peak, 1e-4f);
+        EXPECT_EQ(silent.mTraceOffMiddle, 0);
+        EXPECT_EQ(silent.Highest(), 0) << "a spectrum curve stands in silence at column " << silent.HighestColumn();
+
+        midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
+        OutputPicture playing;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto shows = [&] {
+            return playing.mTraceOffMiddle > 20 && playing.Highest() > spectrum->bounds.getHeight() / 2 &&
+                   std::abs(playing.HighestColumn() - expectedColumn) <= 3;
+        };
+        while (!shows() && std::chrono::steady_clock::now() < giveUp)
+            playing = renderAndServe();
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_GT(playing.mTraceOffMiddle, 20);
+        EXPECT_GT(playing.Highest(), spectrum->bounds.getHeight() / 2);
+        EXPECT_NEAR(playing.HighestColumn(), expectedColumn, 3);
+        if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+            SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(),
+                           std::string(path) + ".output-" + renderer + ".png");
+        CloseEditor();
+        mInstance->releaseResources();
+    }
+}
+
 TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
 {
     ASSERT_TRUE(OpenEditor());
@@ -648,3 +922,167 @@ TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
 }
 
 } // namespace
+
+// ---- the preset browser page, against the real preset database of a test root
+
+namespace {
+
+// Runs a program and waits for it; its exit status, -1 when it could not run.
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    juce::StringArray command;
+    for (const std::string& argument : arguments)
+        command.add(juce::String::fromUTF8(argument.c_str()));
+    juce::ChildProcess child;
+    if (!child.start(command, 0))
+        return -1;
+    child.waitForProcessToFinish(60000);
+    return static_cast<int>(child.getExitCode());
+}
+
+} // namespace
+
+// An instance whose presets root is a fresh test root holding a few factory presets of the
+// instrument (written in its own file format), so that its browser fills a real db.db3 from them.
+class Vst3BrowserHost : public Vst3EditorHost
+{
+protected:
+    struct FixturePreset
+    {
+        std::string name;
+        std::string bank;
+        std::string type;
+        float cutoff;
+    };
+    static inline const std::vector<FixturePreset> kPresets = {
+        {"Alpha Bass", "Low End", "Bass", 0.20f},
+        {"Bright Lead", "Solos", "Lead", 0.85f},
+        {"Calm Pad", "Beds", "Pad", 0.40f},
+        {"Dusty Keys", "Beds", "Keys", 0.55f},
+    };
+
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/tarsel-browser-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mScratch = pattern;
+        const std::filesystem::path instrument = mScratch / "system/Norvane/Presets/Tarsel3/Factory";
+        for (const FixturePreset& preset : kPresets)
+        {
+            const std::filesystem::path file = instrument / preset.bank / preset.name;
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, file.string(), preset.name, preset.bank, preset.type, "factory",
+                                  "Test Designer", "FREQ_FILTRE1=" + std::to_string(preset.cutoff)}),
+                      0)
+                << file;
+        }
+        std::filesystem::create_directories(mScratch / "home");
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name))
+                mSavedEnvironment.emplace_back(name, value);
+        setenv("HOME", (mScratch / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        Vst3EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        Vst3EditorHost::TearDown();
+        unsetenv("NORVANE_SYSTEM_ROOT");
+        unsetenv("HOME");
+        for (const auto& [name, value] : mSavedEnvironment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!mScratch.empty())
+            std::filesystem::remove_all(mScratch);
+    }
+
+    Window EditorWindow() const { return reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()); }
+    void ClickAt(juce::Point<int> inEditor)
+    {
+        const juce::Point<int> at = mEditor->getScreenPosition() + inEditor;
+        for (const auto& event : std::vector<std::function<void()>>{
+                 [&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); },
+                 [&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); },
+                 [&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); }})
+        {
+            event();
+            XSync(mDisplay, False);
+            Drain();
+        }
+    }
+    void TypeText(const std::string& text)
+    {
+        for (const char c : text)
+        {
+            const std::string key = c == ' ' ? "space" : std::string(1, c);
+            const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(key.c_str()));
+            XTestFakeKeyEvent(mDisplay, code, True, 0);
+            XTestFakeKeyEvent(mDisplay, code, False, 0);
+            XSync(mDisplay, False);
+            Drain();
+        }
+    }
+    // The rows of the result list that show text in their name column: rows are 24 pixels high.
+    int ShownRows(const Placed& list)
+    {
+        int rows = 0;
+        for (int top = list.bounds.getY(); top + 24 <= list.bounds.getBottom(); top += 24)
+            if (CountColoursIn(mDisplay, EditorWindow(), {list.bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
+                ++rows;
+        return rows;
+    }
+    // Waits until two readings of the area a second apart of pumping agree.
+    void WaitUntilSettled(const Placed& area)
+    {
+        std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), area.bounds);
+        int same = 0;
+        PumpUntil([&] {
+            std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), area.bounds);
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 200;
+        }, 40000);
+    }
+
+    std::filesystem::path mScratch;
+    std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+};
+
+TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsThePreset)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> search = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    ASSERT_TRUE(tab && search && list && name);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    // The browser fills its database in the background; the page lists the presets once it is done.
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+        << "rows shown: " << ShownRows(*list);
+    ClickAt(search->bounds.getCentre());
+    TypeText("lead");
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+    WaitUntilSettled(*list);
+    EXPECT_EQ(ShownRows(*list), 1);
+    const std::vector<unsigned long> nameBefore = PixelsIn(mDisplay, EditorWindow(), name->bounds);
+    ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+    // The load runs on the loader thread: the engine's parameters take the preset's values.
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; }, 200000))
+        << "cutoff " << controller->getParamNormalized(id);
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds) != nameBefore; }, 200000))
+        << "the toolbar did not show the loaded preset's name";
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
+                       std::string(path) + ".browser.png");
+    controller->release();
+    CloseEditor();
+}

@@ -49,6 +49,7 @@
 #include "Widgets/ScaleCornerComponent.h"
 #include "Widgets/Shadower.h"
 #include "Widgets/Slider.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/TextBox.h"
 #include "Widgets/TextLayout.h"
@@ -56,6 +57,7 @@
 #include "Widgets/UndoSystemDisplayList.h"
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
+#include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 
 #include <algorithm>
 #include <array>
@@ -285,20 +287,20 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Compon
 // The widget class each tag builds is named beside the tags this program cannot build yet.
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
-    {TagHash("activefilterscomponent"), nullptr}, // ActiveFiltersComponent
+    {TagHash("activefilterscomponent"), Browser::Views::Creators::ActiveFilters}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
-    {TagHash("browser_toolbar_preset"), nullptr}, // BrowserToolbarPreset
+    {TagHash("browser_toolbar_preset"), Browser::Views::Creators::Toolbar}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
     {TagHash("buttoncontrolled"), CreateButtonControlled},
     {TagHash("cableinput"), Widgets::CablesKeyboardsCreators::CableInput}, // CableInput
     {TagHash("cablemanager"), Widgets::CablesKeyboardsCreators::CableManager}, // CableManager
     {TagHash("cableoutput"), Widgets::CablesKeyboardsCreators::CableOutput}, // CableOutput
-    {TagHash("circular-bands-view"), nullptr}, // CircularBandsViewer
+    {TagHash("circular-bands-view"), Widgets::VisualizersCreators::CircularBandsViewer}, // CircularBandsViewer
     {TagHash("circularbutton"), CreateCircularButton},
     {TagHash("circularstatusbar"), CreateCircularStatusBar},
     {TagHash("codebox"), CreateCodeBox},
@@ -317,9 +319,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
     {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
-    {TagHash("discretesampleviewer"), nullptr}, // DiscreteSampleViewer
+    {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
-    {TagHash("distortion-screen"), nullptr}, // DistortionScreen
+    {TagHash("distortion-screen"), Widgets::ScreensCreators::Distortion}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
@@ -337,7 +339,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("envelopemixer"), Widgets::EnvelopesCreators::EnvelopeMixer}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
-    {TagHash("feedbacktracer"), nullptr}, // FeedbackTracer
+    {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
     {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
@@ -348,6 +350,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
+    {TagHash("filterscreen_tarsel"), Widgets::ScreensCreators::Tarsel}, // TarselFilterScreen
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
     {TagHash("flex-vertical"), CreateFlexVertical},
@@ -357,7 +360,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
-    {TagHash("grainshapescreen"), nullptr}, // GrainShapeScreen
+    {TagHash("grainshapescreen"), Widgets::ScreensCreators::GrainShape}, // GrainShapeScreen
     {TagHash("highlight_overlay"), Widgets::ListsMetersCreators::HighlightOverlay}, // HighlightOverlay
     {TagHash("highlightcontainer"), Widgets::ListsMetersCreators::HighlightContainer}, // HighlightContainer
     {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
@@ -411,7 +414,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
-    {TagHash("opengl_knob"), nullptr}, // OpenGLSlider
+    {TagHash("opengl_knob"), &Widgets::Sliders::OpenGLSlider::CreateFromTag}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), nullptr}, // ParamEQ
@@ -423,10 +426,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("pianoruler"), nullptr}, // PianoRuler
     {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
     {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
-    {TagHash("preset-save-popup"), nullptr}, // PresetSavePopup
-    {TagHash("preset-viewer"), nullptr}, // PresetInfoViewer
-    {TagHash("presetbrowser"), nullptr}, // PresetBrowser
-    {TagHash("presetbrowserresultlist"), nullptr}, // PresetBrowserResultList
+    {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
+    {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
+    {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
+    {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
     {TagHash("presetloader"), nullptr}, // PresetLoaderComponent
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
@@ -436,7 +439,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("regen-drawing_loopablemultisegment"), Widgets::EnvelopesCreators::RegenDrawingLoopableMultiSegment}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
     {TagHash("regen-drawing_multisegment"), Widgets::EnvelopesCreators::RegenDrawingMultiSegment}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
-    {TagHash("reverb-screen"), nullptr}, // ReverbScreen
+    {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), nullptr}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
@@ -446,7 +449,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker
-    {TagHash("sampleviewer"), nullptr}, // SampleViewer
+    {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
     {TagHash("scales"), nullptr}, // Scales
@@ -463,12 +466,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartcomponentover"), CreateOver},
     {TagHash("smartfilledbankimage"), nullptr}, // SmartFilledBankImage
     {TagHash("smartfilledbanklist"), nullptr}, // SmartFilledBankList
-    {TagHash("smartfilledcomponent"), nullptr}, // SmartFilledComponent
+    {TagHash("smartfilledcomponent"), Browser::Views::Creators::FilterPanel}, // SmartFilledComponent
     {TagHash("smartfilledicon"), nullptr}, // SmartFilledIcon
     {TagHash("smartfilledtypes"), nullptr}, // SmartFilledTypes
     {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
-    {TagHash("smartsearchbarpresetbrowser"), nullptr}, // SmartSearchBarPresetBrowser
+    {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), nullptr}, // SoftKeyboardWithImages
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
     {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
@@ -491,7 +494,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
-    {TagHash("trancegateshapescreen"), nullptr}, // TranceGateShapeScreen
+    {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen
     {TagHash("tuto-list"), nullptr}, // TutoListComponent
     {TagHash("tuto_focus_component"), nullptr}, // TutoFocusComponent
     {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay
@@ -517,7 +520,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("xyparameterpin"), nullptr}, // XYParameterPin
     {TagHash("zoomablecomponent"), Widgets::ListsMetersCreators::ZoomableComponent}, // ZoomableComponent
     {TagHash("zoomableheader"), Widgets::ListsMetersCreators::ZoomableHeader}, // ZoomableHeader
-    {TagHash("zoomruler"), nullptr}, // ZoomRuler
+    {TagHash("zoomruler"), Widgets::VisualizersCreators::ZoomRuler}, // ZoomRuler
 });
 
 constexpr auto Sorted()
@@ -529,7 +532,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 234);
+static_assert(kEntries.size() == 235);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

@@ -9,6 +9,7 @@
 #include "Widgets/ColorSelector.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
+#include "Widgets/Visualizers/SampleMemory.h"
 #include "xml_tools.h"
 
 #include <string_view>
@@ -127,8 +128,10 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
     else if (tag == "dialog_midi_assign")
     {
     }
-    else if (tag == "multi_sample_memory" || tag == "swappable_sample_memory")
-        LogNotAvailable(tag);
+    else if (tag == "multi_sample_memory")
+        mContext.mSampleMemories.push_back(Widgets::MultiSampleMemory::Create(element, mContext));
+    else if (tag == "swappable_sample_memory")
+        mContext.mSampleMemories.push_back(Widgets::SwappableSampleMemory::Create(element, mContext));
     else if (mHooks.mBuildCustomSharedComponent && !mHooks.mBuildCustomSharedComponent(element))
         throw CException("sharedcomponent - Node not existing " + tag, "BuildSharedComponentsNode", __LINE__);
 }

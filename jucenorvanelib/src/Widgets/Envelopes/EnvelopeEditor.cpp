@@ -1,5 +1,4 @@
 #include "Widgets/Envelopes/EnvelopeEditor.h"
-#include "Widgets/Envelopes/EnvelopeRoles.h"
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
@@ -58,7 +57,7 @@ EnvelopeEditor::~EnvelopeEditor()
 std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                        DeclarativeUI::SShared& shared)
 {
-    const std::vector<std::uint32_t> ids = ReadEnvelopeRoles(node, name, shared);
+    const std::vector<std::uint32_t> ids = DeclarativeUI::ReadParameterRoles(node, name, shared);
     if (ids.size() != kRoles)
         throw CException(name + ": param must name " + std::to_string(kRoles) + " roles (-1 for an unbound one), not "
                              + std::to_string(ids.size()),

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NorvaneImageManager.h"
-#include "Widgets/Envelopes/EnvelopeRoles.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "xml_tools.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ std::unique_ptr<EnvelopeMixer> EnvelopeMixer::Create(const rapidxml::xml_node<>&
                                                      DeclarativeUI::SShared& shared)
 {
     Settings settings;
-    settings.mIds = ReadEnvelopeRoles(node, name, shared);
+    settings.mIds = DeclarativeUI::ReadParameterRoles(node, name, shared);
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     settings.mImagePrefix = XMLUtils::GetStringAttribute(shared, "img-path", &node, style, "");
     if (const auto* precision = XMLUtils::FindAttributeOrStyle("mouse-precision", &node, style))

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
+#include "Widgets/Screens/ScreenPass.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CException.h>
@@ -294,8 +295,7 @@ void IFilterScreen::Recompute()
 
 bool IFilterScreen::HasOpenGLPass() const
 {
-    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    return context != nullptr && context->mGLContext != nullptr;
+    return ScreenPass::HasOpenGLPass(*this);
 }
 
 juce::Colour IFilterScreen::LineColour()
@@ -353,16 +353,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         return;
     const float width = 2.0f * static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
-    GetRenderContext()->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
-    // The toolkit's compositing between frames leaves texturing on.
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    ScreenPass::Begin(*this, width, height);
     const juce::Colour line = LineColour();
     const std::vector<juce::Point<float>>& points = GetCurvePoints();
     const float zero = PositionOf(mDecibelAxis, 0.0f) * height;
@@ -396,8 +387,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
     }
     if (mDrawShadows)
         OpenGL::DrawEdgeShade(width, height, 60.0f, 30.0f, 0.6f);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    ScreenPass::End();
 }
 
 void IFilterScreen::mouseDown(const juce::MouseEvent& e)

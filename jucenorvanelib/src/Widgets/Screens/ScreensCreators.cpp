@@ -2,10 +2,15 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
+#include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
 
@@ -32,6 +37,31 @@ std::unique_ptr<SmartComponent> Formant(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> Phaser(const ComponentRequest& r)
 {
     return PhaserFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Tarsel(const ComponentRequest& r)
+{
+    return TarselFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Distortion(const ComponentRequest& r)
+{
+    return DistortionScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Reverb(const ComponentRequest& r)
+{
+    return ReverbScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> GrainShape(const ComponentRequest& r)
+{
+    return GrainShapeScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r)
+{
+    return TranceGateShapeScreen::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

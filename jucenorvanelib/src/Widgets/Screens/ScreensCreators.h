@@ -16,5 +16,10 @@ std::unique_ptr<SmartComponent> Dravel(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Comb(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Formant(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Phaser(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Tarsel(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Distortion(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Reverb(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> GrainShape(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

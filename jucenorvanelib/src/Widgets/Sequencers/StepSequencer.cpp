@@ -1,6 +1,7 @@
 #include "Widgets/Sequencers/StepSequencer.h"
 
 #include "Actions/ScopedUndoTransaction.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -70,6 +71,9 @@ StepSequencer::StepSequencer(const std::string& name, const SStepSequencerAttrib
         throw CException("[StepSequencer] Not enough link parameters given", kSource, __LINE__);
     if (attributes.accent && mIds.size() < mAccentStart + n)
         throw CException("[StepSequencer] Not enough accent parameters given", kSource, __LINE__);
+    mLightStart = mGridStart + 2;
+    if (attributes.positionLights && mIds.size() < mLightStart + n)
+        throw CException("[StepSequencer] Not enough step light parameters given", kSource, __LINE__);
     for (std::size_t i = 0; i < n; ++i)
     {
         if (attributes.link)
@@ -133,16 +137,21 @@ StepSequencer::SStepSequencerAttribute StepSequencer::GetStepSequencerAttribute(
     r.gridColour = a.Colour("grid-color").value_or(r.gridColour);
     r.horizontalGrid = static_cast<std::size_t>(std::clamp(a.Number("horizontal-grid", 1.0), 1.0, 255.0));
     r.verticalGrid = static_cast<std::size_t>(std::clamp(a.Number("vertical-grid", 1.0), 1.0, 255.0));
+    r.positionLights = a.Bool("position-lights", false);
     return r;
 }
 
 std::unique_ptr<StepSequencer> StepSequencer::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared)
 {
+    const SStepSequencerAttribute attributes = GetStepSequencerAttribute(node, shared);
+    // With step lights the parameters are roles by position, "-1" where there is none.
+    if (attributes.positionLights)
+        return std::make_unique<StepSequencer>(name, attributes, shared.mControllerGenerator,
+                                               DeclarativeUI::ReadParameterRoles(node, name, shared));
     const DeclarativeUI::SParameterAttribute parameters =
         DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    return std::make_unique<StepSequencer>(name, GetStepSequencerAttribute(node, shared), parameters.mGenerator,
-                                           parameters.mParamIds);
+    return std::make_unique<StepSequencer>(name, attributes, parameters.mGenerator, parameters.mParamIds);
 }
 
 float StepSequencer::ValueOf(std::size_t index)
@@ -153,7 +162,7 @@ float StepSequencer::ValueOf(std::size_t index)
 
 std::vector<std::uint8_t> StepSequencer::ReadChoices(std::size_t index, std::vector<std::uint8_t> fallback)
 {
-    if (index >= mIds.size())
+    if (IdAt(index) == kNoParam)
         return fallback;
     std::vector<std::uint8_t> choices;
     for (const std::string& text : GetParameterController(static_cast<int>(mIds[index]))->GetValueNames())
@@ -270,7 +279,7 @@ void StepSequencer::RefreshFromParameters()
         if (mAttributes.accent)
             mAccents[i] = ValueOf(mAccentStart + i);
     }
-    mPosition = IndexOf(ValueOf(1), mStepCount);
+    ReadPosition();
     const float span = static_cast<float>(mStepCount) - static_cast<float>(mAttributes.minStep);
     const float length = IdAt(0) == kNoParam ? static_cast<float>(mStepCount)
                                              : static_cast<float>(mAttributes.minStep) + span * ValueOf(0);
@@ -281,6 +290,26 @@ void StepSequencer::RefreshFromParameters()
         mLength = rounded;
         repaint();
     }
+}
+
+void StepSequencer::ReadPosition()
+{
+    if (!mAttributes.positionLights)
+    {
+        mPosition = IndexOf(ValueOf(1), mStepCount);
+        return;
+    }
+    // Between two steps every light may be dark for a moment: the last playing step stays shown.
+    for (std::size_t i = 0; i < mStepCount; ++i)
+        if (ValueOf(mLightStart + i) >= 0.5f)
+        {
+            if (mPosition != i)
+            {
+                mPosition = i;
+                repaint();
+            }
+            return;
+        }
 }
 
 void StepSequencer::UpdateStepColoursAndWidths()

@@ -32,7 +32,10 @@ class ISlider;
 // its tools (draw, line, erase), so one stroke edits many steps within one edit gesture per step.
 // It binds the length and playing position, optionally a link and an accent parameter per step
 // and two grid-division parameters:
-//   length, position, [N links], [N accents], [horizontal grid], [vertical grid].
+//   length, position, [N links], [N accents], [horizontal grid], [vertical grid], [N step lights].
+// With "position-lights" the playing step is the lit one of N per-step lights (an engine that
+// reports its step as one light per step rather than as a position); the two grid entries are
+// then given, "-1" where there is no grid parameter.
 //
 // Thread: the message thread only.
 class StepSequencer final : public DeclarativeUI::SmartComponent,
@@ -61,6 +64,7 @@ public:
         juce::Colour gridColour{0x00000000};
         std::size_t horizontalGrid = 1;
         std::size_t verticalGrid = 1;
+        bool positionLights = false;
     };
 
     // Throws CException for fewer than two steps, too few link or accent parameters, and grid
@@ -119,6 +123,8 @@ private:
     float ValueOf(std::size_t index);
     std::vector<std::uint8_t> ReadChoices(std::size_t index, std::vector<std::uint8_t> fallback);
     void RefreshFromParameters();
+    // The playing step: the position parameter's, or the first lit step light's.
+    void ReadPosition();
     void UpdateStepColoursAndWidths();
     void SetStepsOwnDragging(bool on);
     void EndEdits(const DeclarativeUI::SmartComponent* except);
@@ -132,6 +138,7 @@ private:
     std::size_t mLinkStart = 1;
     std::size_t mAccentStart = 1;
     std::size_t mGridStart = 2;
+    std::size_t mLightStart = 4;
     std::vector<float> mLinks;
     std::vector<float> mAccents;
     std::vector<int> mNaturalWidths;

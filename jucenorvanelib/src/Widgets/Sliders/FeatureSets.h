@@ -1,56 +1,15 @@
 #pragma once
 
-// The feature sets a slider element's "type" names: a tag whose kName is the word, and its mixins
-// in template order. Every view accepts every set listed in FeatureSets.
+// Every feature set a slider element's "type" names, both halves. Every view accepts every set.
 
-#include "Widgets/Sliders/SliderFeature.h"
-#include "Widgets/Sliders/features/WithAutoFade.h"
-#include "Widgets/Sliders/features/WithCustomResetValue.h"
-#include "Widgets/Sliders/features/WithDiscretization.h"
-#include "Widgets/Sliders/features/WithGhost.h"
-#include "Widgets/Sliders/features/WithHideOnDefaultValue.h"
-#include "Widgets/Sliders/features/WithHighlightedRegion.h"
-#include "Widgets/Sliders/features/WithMagnetism.h"
-#include "Widgets/Sliders/features/WithMappedSensitivity.h"
-#include "Widgets/Sliders/features/WithSecondaryParam.h"
-#include "Widgets/Sliders/features/WithVaryingColor.h"
+#include "Widgets/Sliders/FeatureSetsFirst.h"
+#include "Widgets/Sliders/FeatureSetsSecond.h"
 
-#include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-template <class Tag, class... Mixins>
-struct FeatureSet
-{
-};
-
-// The tags: kName is the "type" word.
-struct NoFeature { static constexpr std::string_view kName = ""; };
-struct Magnetic { static constexpr std::string_view kName = "magnetic"; };
-struct Discretized { static constexpr std::string_view kName = "discretized"; };
-struct CustomReset { static constexpr std::string_view kName = "customreset"; };
-struct MagneticDiscretized { static constexpr std::string_view kName = "magneticdiscretized"; };
-struct MappedSensitivity { static constexpr std::string_view kName = "mapped_sensitivity"; };
-struct Double { static constexpr std::string_view kName = "double"; };
-struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
-struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
-struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
-struct AutoFade { static constexpr std::string_view kName = "autofade"; };
-struct Ghost { static constexpr std::string_view kName = "ghost"; };
-struct Highlight { static constexpr std::string_view kName = "highlight"; };
-struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
-
-using FeatureSets = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
-                               FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,
-                               FeatureSet<MagneticDiscretized, WithMagnetism, WithDiscretization>,
-                               FeatureSet<MappedSensitivity, WithMappedSensitivity>,
-                               FeatureSet<DiscretizedMappedSensitivity, WithDiscretization, WithMappedSensitivity>,
-                               FeatureSet<Double, WithSecondaryParam>,
-                               FeatureSet<DoubleMagnetic, WithSecondaryParam, WithMagnetism>,
-                               FeatureSet<HiddenAndVarying, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<MagneticHiddenAndVarying, WithMagnetism, WithHideOnDefaultValue, WithVaryingColor>,
-                               FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>,
-                               FeatureSet<AutoFade, WithAutoFade>>;
+using FeatureSets = decltype(std::tuple_cat(std::declval<FeatureSetsFirst>(), std::declval<FeatureSetsSecond>()));
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -210,6 +210,14 @@ public:
 
     // The controller of paramId (-1: the main one); null when the slider has none for it.
     DeclarativeUI::IParameterController* ControllerOf(int paramId) const;
+    // Opens paramId's host gesture beside the press's own: it ends with them (release, disable,
+    // capture loss, destruction), once. Features call it for the parameters a press also edits.
+    void BeginGesture(int paramId);
+    // The drag sensitivity of a press or drag event on paramId: the features' answer, else the
+    // slider's own rules.
+    float ComputeDragSensitivity(const juce::MouseEvent& e, int paramId);
+    // The pointer's coordinate along the drag axis, on the screen.
+    float ScreenCoordinate(const juce::MouseEvent& e) const;
 
 protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
@@ -222,13 +230,10 @@ protected:
 private:
     void RegisterSlots();
     void StartDrag(const juce::MouseEvent& e, int paramId, float value);
-    float ComputeDragSensitivity(const juce::MouseEvent& e, int paramId);
     float MouseDrag(const juce::MouseEvent& e, int paramId, bool apply, bool restart, float current, float s);
     float AxisOf(juce::Point<float> p) const { return IsHorizontal() ? p.x : p.y; }
-    float ScreenCoordinate(const juce::MouseEvent& e) const;
     float LocalCoordinate(const juce::MouseEvent& e) const;
     float FineRemainderOf(const MappingTools::PotardMappingHolder& mapping, float mapped) const;
-    void BeginGesture(int paramId);
     void RestartReset();
     void ResetTick();
     void HoverTick();

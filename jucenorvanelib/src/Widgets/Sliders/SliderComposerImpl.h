@@ -1,7 +1,8 @@
 #pragma once
 
 // The member definitions of SliderComposer and the generic builder of a view's compositions.
-// Include this only in the translation unit that instantiates one view's compositions.
+// Include this only in the translation units that instantiate one view's compositions (one unit
+// per half of the feature sets).
 
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -246,16 +247,24 @@ bool TryBuild(FeatureSet<Tag, Mixins...>, std::string_view type, const SliderBui
     return true;
 }
 
-template <class View>
-std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const SliderBuildRequest& request)
+template <class View, int Half>
+std::unique_ptr<ISlider> CreateTypedSliderOfHalf(std::string_view type, const SliderBuildRequest& request)
 {
     std::unique_ptr<ISlider> out;
-    std::apply([&](auto... sets) { (TryBuild<View>(sets, type, request, out), ...); }, FeatureSets{});
+    std::apply([&](auto... sets) { (TryBuild<View>(sets, type, request, out), ...); },
+               typename FeatureSetHalf<Half>::Sets{});
     return out;
 }
 
-// Instantiates every composition of View in the including translation unit.
+// Instantiates the compositions of View with one half of the feature sets (0 the first, 1 the
+// second) in the including translation unit.
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, Half)                                                 \
+    template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, Half>(std::string_view, const SliderBuildRequest&)
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 0)
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 1)
+// Every composition of View in one translation unit.
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(View)                                                             \
-    template std::unique_ptr<ISlider> CreateTypedSliderOf<View>(std::string_view, const SliderBuildRequest&)
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View);                                                          \
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View)
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

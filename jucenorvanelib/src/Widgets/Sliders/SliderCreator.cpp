@@ -7,6 +7,8 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Sliders/ISlider.h"
 #include "Widgets/Sliders/views/CurveSlopeSlider.h"
+#include "Widgets/Sliders/views/ImageSlider.h"
+#include "Widgets/Sliders/views/ImageTextSlider.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SlidingKnob.h"
 #include "Widgets/Sliders/views/SoftImageKnob.h"
@@ -31,9 +33,11 @@ struct ViewEntry
     TypedCreator create;
 };
 
-// The views built so far; the element names of the others are refused as unknown views.
-constexpr std::array<ViewEntry, 7> kViews = {{
+// Every view, by its element name (or a "slider" element's "view").
+constexpr std::array<ViewEntry, 9> kViews = {{
     {"curveslopeslider", &CreateTypedSliderOf<CurveSlopeSlider>},
+    {"imageslider", &CreateTypedSliderOf<ImageSlider>},
+    {"imagetextslider", &CreateTypedSliderOf<ImageTextSlider>},
     {"slider", &CreateTypedSliderOf<ISlider>},
     {"slidingknob", &CreateTypedSliderOf<SlidingKnob>},
     {"softbar", &CreateTypedSliderOf<SoftBar>},

@@ -1,13 +1,17 @@
 #include "Widgets/Visualizers/VisualizersCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
+#include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
 
@@ -49,6 +53,31 @@ std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r)
 {
     return Widgets::VoiceModulator::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> FeedbackTracer(const ComponentRequest& r)
+{
+    return Widgets::FeedbackTracer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> SampleViewer(const ComponentRequest& r)
+{
+    return Widgets::SampleViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r)
+{
+    return Widgets::DiscreteSampleViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r)
+{
+    return Widgets::CircularBandsViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r)
+{
+    return Widgets::ZoomRuler::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -19,5 +19,10 @@ std::unique_ptr<SmartComponent> SampleWaveformViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> EnvFollowerVisualizer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> WaveformDisplay(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> VoiceModulator(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FeedbackTracer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SampleViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -23,6 +23,7 @@
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
 #include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderComposer.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -35,6 +36,7 @@
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/ProgressBar.h"
@@ -43,6 +45,11 @@
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
+#include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/DistortionScreen.h"
+#include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -61,6 +68,10 @@
 #include "Widgets/General/GraduationComponent.h"
 #include "Widgets/General/LiveClock.h"
 #include "Widgets/General/MatrixLine.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +99,7 @@ const std::vector<std::string> kAllTags = {
     "effect-pedals", "eight-positions-keyboard", "env-follower-visualizer", "envelopeeditor", "envelopemixer",
     "eq_spectrum", "fader", "feedbacktracer", "file_navigator", "filedroptarget", "filterscreen_cluster",
     "filterscreen_comb", "filterscreen_dravel", "filterscreen_formant", "filterscreen_lofi",
-    "filterscreen_multimode", "filterscreen_phaser", "filterscreen_surgeon", "filterscreen_tessan",
+    "filterscreen_multimode", "filterscreen_phaser", "filterscreen_surgeon", "filterscreen_tarsel", "filterscreen_tessan",
     "flex-horizontal", "flex-vertical", "freepianoroll", "freepianoroll-rangedisplay", "freevelocityroll",
     "glanimatedimage", "glower", "graduation", "grainshapescreen", "highlight_overlay", "highlightcontainer",
     "highlightmenu", "histogram", "hoverable_knob", "ibutton", "icon-button", "icon-buttoncontrolled",
@@ -124,6 +135,10 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
+    {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
+    {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
+    {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
     {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
     {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
     {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},
@@ -144,6 +159,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"led", typeid(Norvane::JuceNorvaneLib::Widgets::Led)},
     {"custom-shaped-component", typeid(Norvane::JuceNorvaneLib::Widgets::CustomShapedComponent)},
     {"opengl-smartcomponent", typeid(Norvane::JuceNorvaneLib::Widgets::OpenGLRenderedSmartComponent)},
+    {"opengl_knob", typeid(Norvane::JuceNorvaneLib::Widgets::Sliders::OpenGLSlider)},
     {"blurable-component", typeid(Norvane::JuceNorvaneLib::Widgets::BlurableComponent)},
     {"glanimatedimage", typeid(Norvane::JuceNorvaneLib::Widgets::GLAnimatedImage)},
     {"joystick", typeid(Norvane::JuceNorvaneLib::Widgets::Joystick)},
@@ -153,6 +169,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"logger_output", typeid(Norvane::JuceNorvaneLib::Widgets::LoggerOutputView)},
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
     {"waveformdisplay", typeid(Norvane::JuceNorvaneLib::Widgets::WaveformDisplay)},
+    {"zoomruler", typeid(Norvane::JuceNorvaneLib::Widgets::ZoomRuler)},
     {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
     {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
     {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
@@ -165,6 +182,11 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"filterscreen_dravel", typeid(Norvane::JuceNorvaneLib::Widgets::DravelFilterScreen)},
     {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
     {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
+    {"filterscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselFilterScreen)},
+    {"distortion-screen", typeid(Norvane::JuceNorvaneLib::Widgets::DistortionScreen)},
+    {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
+    {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
+    {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -226,6 +248,10 @@ std::string ElementOf(const std::string& tag)
 // manager or a popup title (this builder and element have none), with the start of the refusal.
 const std::map<std::string, std::string> kNeedParameter = {
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
+    {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
+    {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
+    {"preset-save-popup", "Missing mandatory components in PresetSavePopup"},
+    {"smartfilledcomponent", "[SmartFilledComponent] t: unknown filter"},
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},
@@ -234,6 +260,8 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"progressbar-popup", "Popup title must have the format"},
     {"combobox-popup", "Popup title must have the format"},
     {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
+    {"distortion-screen", "t: a distortion screen needs its drive parameter"},
+    {"reverb-screen", "t: a reverb screen needs its size and opacity parameters"},
     {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
@@ -249,6 +277,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"spectrum", "t: Stream parameter ID is mandatory."},
     {"streamfeedbacktracer", "t: You must specify at least one stream"},
     {"voicemodulator", "t: a voice indicator needs its parameters"},
+    {"feedbacktracer", "t: a feedback tracer needs the data parameter it shows"},
+    {"sampleviewer", "t : a sample view needs a \"memory-index\""},
+    {"discretesampleviewer", "t : a sample view needs a \"memory-index\""},
+    {"circular-bands-view", "t: You must have at least 4 bands"},
     {"matrixhighlight", "matrixhighlight t: columns must be 2 or more"},
     {"modbutton", "ModulableButton need a param for the on/off value and a param for the modulation."},
     {"param-label", "Attribute (min-val) required not defined"},
@@ -296,8 +328,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 234u);
-    EXPECT_EQ(ComponentEntries().size(), 234u);
+    ASSERT_EQ(kAllTags.size(), 235u);
+    EXPECT_EQ(ComponentEntries().size(), 235u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.

@@ -92,6 +92,16 @@ protected:
         mBuilder->mStoredSkin = mStoredSkin;
         return mBuilder->BuildUI(path, "", "", false, nullptr);
     }
+    // Builds the components with a fresh builder over a preset manager (the old tree goes first).
+    bool BuildWithPresets(std::unique_ptr<PresetBuilder>& builder, Norvane::JuceNorvaneLib::IPresetManager& presets,
+                          UiTest::ParamStore& store, const std::string& components)
+    {
+        const std::string path = mFolder.Write("Test_gui.xml", Description(components));
+        builder.reset();
+        mRoot->DeleteAllChildren();
+        builder = std::make_unique<PresetBuilder>(presets, store, mRoot.get());
+        return builder->BuildUI(path, "", "", false, nullptr);
+    }
     // A description of syntax version 2 around a components element's content and an actions
     // element's content. Components that do not say where they are go to (0, 0) with a size of 10.
     static std::string Description(const std::string& components, const std::string& actions = "",

@@ -1,10 +1,11 @@
-// A filter screen drawn in a real OpenGL pass and read back from the frame: the curve lies where
-// its geometry says, in the line colour, with the fill under it.
+// A filter screen and a shape screen drawn in a real OpenGL pass and read back from the frame: the
+// curve lies where its geometry says, in the line colour, with the fill under it.
 #include "ui/GLDrawingTestSupport.h"
 #include "ui/ParamBindingTestSupport.h"
 #include "ui/XmlSnippet.h"
 #include "ui/builder/BuilderTestSupport.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,54 @@ TEST_F(FilterScreenGLTest, TheCurveIsDrawnWhereItsGeometrySays)
     {
         const juce::MessageManagerLock lock;
         gl.view.removeChildComponent(&screen);
+    }
+}
+
+// The grain screen's exponential fall (nearly straight without a bend) from the top of its range
+// on the left to its zero line on the right, outlined in its colour.
+TEST_F(FilterScreenGLTest, TheGrainShapeIsOutlinedWhereItsGeometrySays)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(300, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::ParamStore store;
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    shared.mControllerGenerator = &store;
+    const Norvane::JuceNorvaneLib::Testing::XmlSnippet element(R"(<grainshapescreen shape-order="6"/>)");
+    std::unique_ptr<GrainShapeScreen> screen = GrainShapeScreen::Create(*element.Node(), "grain", shared);
+    screen->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff0000));
+    {
+        const juce::MessageManagerLock lock;
+        screen->setBounds(0, 0, 300, 100);
+        gl.view.addAndMakeVisible(*screen);
+        screen->LayoutChildren();
+        screen->UpdateAfterChildrenLoading();
+    }
+    juce::Image frame;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        frame = gl.view.ReadNextFrame();
+    ASSERT_TRUE(frame.isValid());
+    std::vector<juce::Point<float>> points;
+    {
+        const juce::MessageManagerLock lock;
+        points = screen->GetCurvePoints();
+    }
+    ASSERT_EQ(points.size(), 301u);
+    int lit = 0;
+    for (int column = 20; column < 280; column += 20)
+    {
+        const int row = 100 - static_cast<int>(std::lround(points[static_cast<std::size_t>(column)].y));
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            found = RgbNear(frame, column, row + dy, juce::Colour(0xffff0000), 60);
+        lit += found ? 1 : 0;
+    }
+    EXPECT_GE(lit, 12);
+    // Above the falling line nothing is drawn.
+    EXPECT_FALSE(RgbNear(frame, 250, 15, juce::Colour(0xffff0000), 60));
+    {
+        const juce::MessageManagerLock lock;
+        gl.view.removeChildComponent(screen.get());
     }
 }
 

@@ -35,6 +35,11 @@ constexpr std::uint32_t kType = 5;
 constexpr std::uint32_t kFamily = 6;
 constexpr std::uint32_t kSlope = 7;
 constexpr std::uint32_t kQ = 8;
+// The instrument's filter screen: a shelf, a bell and a model that is no biquad.
+constexpr std::uint32_t kShelfType = 9;
+constexpr std::uint32_t kBellType = 10;
+constexpr std::uint32_t kLadderModel = 11;
+constexpr std::uint32_t kShelfGain = 12;
 
 std::vector<std::string> Steps(int n)
 {
@@ -77,6 +82,12 @@ protected:
         AddParam(kQ, "Q", 0.0f);
         mStore.mParams[kQ].mMin = 0.5f;
         mStore.mParams[kQ].mMax = 15.0f;
+        AddParam(kShelfType, "ShelfType", StepValue(5, 7), Steps(7));
+        AddParam(kBellType, "BellType", StepValue(6, 7), Steps(7));
+        AddParam(kLadderModel, "LadderModel", StepValue(1, 4), Steps(4));
+        AddParam(kShelfGain, "ShelfGain", 0.75f);
+        mStore.mParams[kShelfGain].mMin = -24.0f;
+        mStore.mParams[kShelfGain].mMax = 24.0f;
     }
 
     MultiModeBiquadScreen* BuildScreen(const std::string& description = kBound)
@@ -417,6 +428,24 @@ const std::string kFilterScreenGallery = R"(
   <filterscreen_dravel title="dravel" x="530" y="290" w="250" h="120" bg-color="ff606060" fg-color="ffc080ff">
       <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Resonance" param="Resonance"/>
       </filterscreen_dravel>
+  <filterscreen_tarsel title="tarsel_shelf" x="10" y="430" w="250" h="80" bg-color="ff606060" fg-color="ff40ffff"
+      dB-scale-min="-36" dB-scale-max="30"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Type" param="ShelfType"/><multiple_params title="Gain" param="ShelfGain"/></filterscreen_tarsel>
+  <filterscreen_tarsel title="tarsel_bell" x="270" y="430" w="250" h="80" bg-color="ff606060" fg-color="ffffc040"
+      dB-scale-min="-36" dB-scale-max="30"><multiple_params title="Cutoff" param="Cutoff"/>
+      <multiple_params title="Resonance" param="Resonance"/><multiple_params title="Type" param="BellType"/>
+      <multiple_params title="Gain" param="ShelfGain"/></filterscreen_tarsel>
+  <filterscreen_tarsel title="tarsel_ladder" x="530" y="430" w="250" h="80" bg-color="ff606060" fg-color="ffff4040">
+      <multiple_params title="Cutoff" param="Cutoff"/><multiple_params title="Model" param="LadderModel"/>
+      </filterscreen_tarsel>
+  <distortion-screen title="distortion" x="10" y="515" w="250" h="80" bg-color="ff404040" fg-color="ffff8040"
+      param="Resonance"/>
+  <reverb-screen title="reverb" x="270" y="515" w="250" h="80" color="ff40c0ff"><multiple_params param="Resonance"/>
+      <multiple_params param="ResonanceCont"/></reverb-screen>
+  <grainshapescreen title="grain" x="530" y="515" w="120" h="80" fg-color="ffc0ff40" shape-order="4">
+      <multiple_params title="env-param" param="Resonance"/></grainshapescreen>
+  <trancegateshapescreen title="trancegate" x="660" y="515" w="120" h="80" fg-color="ffff60c0" shape-order="3">
+      <multiple_params title="env-param" param="Resonance"/></trancegateshapescreen>
 )";
 
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
@@ -427,7 +456,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     // Four phaser stages, a notch on the state-variable screen.
     SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
     SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
-    juce::Image gallery(juce::Image::ARGB, 800, 430, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 600, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -441,7 +470,8 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     ASSERT_TRUE(out.openedOk());
     ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
     // Each curve is drawn in its line colour at the height its geometry gives, column by column.
-    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6", "comb", "phaser", "dravel"})
+    for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6", "comb", "phaser", "dravel",
+                             "tarsel_shelf", "tarsel_bell"})
     {
         SCOPED_TRACE(name);
         auto* screen = Find<IFilterScreen>(name);
@@ -465,6 +495,14 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         EXPECT_GT(inside, 5);
         EXPECT_GE(lit, inside - 1);
     }
+    // A model the screen cannot show leaves its area without a single pixel of its line colour.
+    auto* ladder = Find<IFilterScreen>("tarsel_ladder");
+    const juce::Colour red = ladder->GetCurrentDrawable().GetForeground().GetColour();
+    int shown = 0;
+    for (int y = 2; y < ladder->getHeight() - 2; ++y)
+        for (int x = 2; x < ladder->getWidth() - 2; ++x)
+            shown += UiTest::PixelIs(gallery, ladder->getX() + x, ladder->getY() + y, red, 40) ? 1 : 0;
+    EXPECT_EQ(shown, 0);
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "UndoSystemStub.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
+#include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 
@@ -267,6 +272,37 @@ TEST_F(StepSequencerTest, PlayingStepLengthAndGridFollowTheirParameters)
         EXPECT_FLOAT_EQ(StepSequencer::GridLineAlphaFactor(i, h), factor) << i << " of " << h;
 }
 
+// An engine that reports its playing step as one light per step: the lit light is the step shown,
+// and the step stays while every light is dark between two steps.
+TEST_F(StepSequencerTest, ThePlayingStepFollowsTheLitStepLight)
+{
+    std::string lights;
+    for (std::uint32_t i = 0; i < 8; ++i)
+    {
+        AddParam(31 + i, "Light" + std::to_string(i + 1), 0.0f);
+        lights += "<multiple_params param=\"Light" + std::to_string(i + 1) + "\"/>";
+    }
+    StepSequencer* sequencer = BuildSequencer(Sequencer(
+        R"(max-step="8" min-step="8" link="0" accent="0" position-lights="1" current-color="ffffffff")",
+        R"(<multiple_params param="-1"/><multiple_params param="-1"/><multiple_params param="-1"/>
+           <multiple_params param="-1"/>)" + lights));
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    EXPECT_EQ(sequencer->GetLength(), 8u);
+    EXPECT_EQ(sequencer->GetHorizontalGrid(), 1u);
+    for (const std::uint32_t step : {3u, 4u, 0u, 7u})
+    {
+        mStore.SetFromHost(31 + step, 1.0f);
+        EXPECT_EQ(sequencer->GetPlayingPosition(), step);
+        mStore.SetFromHost(31 + step, 0.0f);
+        EXPECT_EQ(sequencer->GetPlayingPosition(), step) << "a dark moment between steps keeps the step";
+    }
+    // Too few lights for the steps is no sequencer.
+    EXPECT_EQ(BuildSequencer(Sequencer(R"(max-step="8" min-step="8" link="0" accent="0" position-lights="1")",
+                                       R"(<multiple_params param="-1"/><multiple_params param="-1"/>
+                                          <multiple_params param="Light1"/>)")),
+              nullptr);
+}
+
 TEST_F(StepSequencerTest, DescriptionsThatCannotMakeASequencerAreRefused)
 {
     struct Case
@@ -319,6 +355,11 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_dravel", typeid(DravelFilterScreen)},
     {"filterscreen_formant", typeid(FormantFilterScreen)},
     {"filterscreen_phaser", typeid(PhaserFilterScreen)},
+    {"filterscreen_tarsel", typeid(TarselFilterScreen)},
+    {"distortion-screen", typeid(DistortionScreen)},
+    {"reverb-screen", typeid(ReverbScreen)},
+    {"grainshapescreen", typeid(GrainShapeScreen)},
+    {"trancegateshapescreen", typeid(TranceGateShapeScreen)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -334,7 +375,13 @@ const std::string kScreenSequencerFamily = R"(
     + R"(<filterscreen_comb title="t_filterscreen_comb" x="400" y="0" w="50" h="50"/>
         <filterscreen_dravel title="t_filterscreen_dravel" x="400" y="60" w="50" h="50"/>
         <filterscreen_formant title="t_filterscreen_formant" x="400" y="120" w="50" h="50"/>
-        <filterscreen_phaser title="t_filterscreen_phaser" x="400" y="180" w="50" h="50"/>)"
+        <filterscreen_phaser title="t_filterscreen_phaser" x="400" y="180" w="50" h="50"/>
+        <filterscreen_tarsel title="t_filterscreen_tarsel" x="400" y="240" w="50" h="50"/>
+        <distortion-screen title="t_distortion-screen" x="460" y="0" w="50" h="50" param="Step1"/>
+        <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
+          <multiple_params param="Step2"/></reverb-screen>
+        <grainshapescreen title="t_grainshapescreen" x="460" y="120" w="50" h="50"/>
+        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
           <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>

@@ -55,6 +55,46 @@ protected:
         }
         return mFolder.Write("gallery-centre.png", ImageTest::Encode(disc, juce::PNGImageFormat()));
     }
+    // The strip views: a knob strip of 32 frames (a lit arc growing with the frame) and a digit
+    // strip (0-9, minus, blank, point), each frame its own picture.
+    void AddImageLooks(std::vector<Look>& looks)
+    {
+        std::vector<std::string> knob;
+        for (int n = 0; n < 32; ++n)
+        {
+            juce::Image frame(juce::Image::ARGB, 36, 36, true, juce::SoftwareImageType());
+            juce::Graphics g(frame);
+            g.setColour(juce::Colour(0xff3a4048));
+            g.fillEllipse(2.0f, 2.0f, 32.0f, 32.0f);
+            juce::Path arc;
+            const float from = juce::MathConstants<float>::pi * 1.25f;
+            arc.addCentredArc(18.0f, 18.0f, 13.0f, 13.0f, 0.0f, -from, -from + n / 31.0f * from * 2.0f * 0.8f, true);
+            g.setColour(juce::Colour(0xff40a0ff));
+            g.strokePath(arc, juce::PathStrokeType(4.0f));
+            knob.push_back(ImageTest::Encode(frame, juce::PNGImageFormat()));
+        }
+        std::vector<std::string> digits;
+        for (const char* glyph : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", "", "."})
+        {
+            juce::Image frame(juce::Image::ARGB, 10, 16, true, juce::SoftwareImageType());
+            juce::Graphics g(frame);
+            g.setColour(juce::Colour(0xff6fe3a0));
+            g.setFont(15.0f);
+            g.drawText(glyph, 0, 0, 10, 16, juce::Justification::centred);
+            digits.push_back(ImageTest::Encode(frame, juce::PNGImageFormat()));
+        }
+        mStrips.push_back(R"(imageslider param="Level" image=")" + mFolder.Write("gallery-knob_32.nstr", ImageTest::Strip(knob))
+                          + R"(")");
+        mStrips.push_back(R"(imagetextslider param="Cutoff" nb-digits="5" signed-digits="0" image=")"
+                          + mFolder.Write("gallery-digits_13.nstr", ImageTest::Strip(digits)) + R"(")");
+        mStrips.push_back(R"(softbar type="ghost" param="Level" ghost-color="#c0ffe040" span-thickness="0.4" )"
+                          R"(bg-color="#ff2a2f36" fg-color="#ff40a0ff")");
+        looks.push_back({"image strip", mStrips[0].c_str(), 36, 36});
+        looks.push_back({"digit glyphs", mStrips[1].c_str(), 70, 20});
+        looks.push_back({"bar ghost span", mStrips[2].c_str(), 20, 50});
+    }
+
+    std::vector<std::string> mStrips;
 };
 
 TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
@@ -80,10 +120,26 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     looks.push_back({"curve slope", R"(curveslopeslider param="Level" text-color="#ffe6e6e6" curve-size="3" margin="4" bg-color="#ff2a2f36")", 40, 40});
     looks.push_back({"tip region", R"(softknob type="highlight" param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" highlight-color="#ffffe040")",
                      60, 60, R"(<multiple_params param="Region" title="highlighted-region"/>)"});
+    // The fader handles and an engaged switch (its picture while on).
+    looks.push_back({"fader handle", R"(softbar type="fader" param="Level" fader-size="8" fader-color="#ffd0d8e0" fader-hover-color="#ffffffff" )"
+                                     R"(fader-border-thickness="1" fader-border-color="#ff000000" fader-hover-size-ratio="1.4" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     20, 50});
+    looks.push_back({"fader with text", R"(softbar type="fader" horizontal="1" param="Cutoff" mapping-precision="0" fader-size="46" fader-color="#ff3a4048" text-fontsize="10" )"
+                                        R"(fader-hover-color="#ff4a5360" fader-with-text="1" fader-corners-size="3" text-color="#ffe6e6e6" bg-color="#ff2a2f36" fg-color="#ffe88723")",
+                     80, 18});
+    mStore.mParams[21] = UiTest::NamedParam("Flag", 1.0f, 0.0f);
+    const std::string switchKnob = R"(softbar type="switch" param="Level" switch-img=")"
+                                   + mFolder.Write("gallery-switch.png", ImageTest::Png(20, 50, juce::Colour(0xff8a3030)))
+                                   + R"(" bg-color="#ff2a2f36" fg-color="#ff40a0ff")";
+    looks.push_back({"switch engaged", switchKnob.c_str(), 20, 50, R"(<multiple_params param="Flag" title="Switch"/>)"});
+    mStore.mParams[22] = UiTest::NamedParam("Engine", 0.6f, 0.0f);
+    looks.push_back({"engine feedback", R"(softbar type="feedback" param="Level" feedback-display-span="1" feedback-color="#c0ffe040" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     20, 50, R"(<multiple_params param="Engine" title="feedback"/>)"});
+    AddImageLooks(looks);
     std::string description;
     const int tileW = 100;
     // Every row fits the 600-pixel root: a look taller than its tile is drawn at the tile's size.
-    const int tileH = 41;
+    const int tileH = std::min(41, 590 / static_cast<int>(looks.size()));
     for (std::size_t row = 0; row < looks.size(); ++row)
         for (int column = 0; column < 4; ++column)
         {
@@ -105,6 +161,8 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
         Slider(name + " disabled")->setEnabled(false);
         Slider(name + " MIDI learn")->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
     }
+    for (const char* state : kStates)
+        Slider(std::string("bar ghost span ") + state)->SetGhostValue(kSliderLevel, 0.8f);
     const int width = 110 + 4 * tileW;
     const int height = 10 + static_cast<int>(looks.size()) * tileH;
     juce::Image page(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());

@@ -20,9 +20,14 @@ using namespace SlidersTest;
 class SlidersTagTableTest : public BuildFixture
 {
 protected:
-    // What a view needs besides its parameter: the image knob its centre picture.
+    // What a view needs besides its parameter: the image knob its centre picture, the strip views
+    // their strip.
     std::string ViewAttributes(const std::string& view) const
     {
+        if (view == "imageslider" || view == "imagetextslider")
+            return R"( image=")"
+                   + mFolder.Write("strip_13.nstr", ImageTest::Strip(std::vector<std::string>(13, ImageTest::Png(4, 4))))
+                   + R"(")";
         if (view != "softimageknob")
             return "";
         return R"( center-image=")" + mFolder.Write("centre.png", ImageTest::Png(8, 8)) + R"(")";
@@ -148,22 +153,37 @@ TEST_F(SlidersTagTableTest, TheBuildRecordsTheSliderKindsItUses)
 // the schema's read-only "type" say which composition it is, one class per pair.
 TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
 {
-    const std::vector<std::string> views{"slider", "softknob", "softbar", "softimageknob", "slidingknob", "textslider", "curveslopeslider"};
+    const std::vector<std::string> views{"slider",     "softknob",         "softbar",     "softimageknob",  "slidingknob",
+                                         "textslider", "curveslopeslider", "imageslider", "imagetextslider"};
     const std::vector<std::string> types{"",           "magnetic",           "discretized",
                                          "customreset", "magneticdiscretized", "mapped_sensitivity",
                                          "discretizedmappedsensitivity", "double", "doublemagnetic",
-                                         "hiddenandvarying", "magnetichiddenandvarying", "ghost", "highlight", "autofade"};
+                                         "hiddenandvarying", "magnetichiddenandvarying", "ghost", "highlight", "autofade",
+                                         "constrained", "mouseupnotifier", "mousedownparam", "parametersum",
+                                         "switch", "magneticswitch", "fader", "ghostfader", "magneticfader",
+                                         "customresetfader", "constrainedfader", "magneticconstrainedfader",
+                                         "magneticfaderswitch", "autofold", "feedback", "faderfeedback",
+                                         "magneticfeedback", "magnetichiddenandvaryingfeedback", "randomfader",
+                                         "magneticrandomfader", "radomfaderandtooltip"};
     // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
     mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     mStore.mParams[20].mDataSize = 8;
     mStore.mParams[20].mData.assign(8, 0);
+    // The bounds, flags and sum terms of the linked-parameter sets.
+    mStore.mParams[21] = UiTest::NamedParam("Bound", 1.0f, 1.0f);
+    mStore.mParams[22] = UiTest::NamedParam("Flag", 0.0f, 0.0f);
+    mStore.mParams[23] = UiTest::NamedParam("Base", 0.0f, 0.0f);
+    mStore.mParams[24] = UiTest::NamedParam("Offset", 0.5f, 0.5f);
     std::string all;
     for (const std::string& view : views)
         for (const std::string& type : types)
             all += "<" + view + ViewAttributes(view) + " title=\"" + view + "-" + type + "\" type=\"" + type
-                   + R"(" param="Amount" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
+                   + R"(" param="Amount" fader-size="8" x="0" y="0" w="40" h="40"><zone val-from="0" val-to="1" size="1"/>)"
                    + R"(<multiple_params param="Amount" title="main"/><multiple_params param="Level" title="secondary"/>)"
-                   + R"(<multiple_params param="Region" title="highlighted-region"/></)"
+                   + R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                   + R"(<multiple_params param="Bound" title="constrain-upper"/><multiple_params param="Flag" title="mouse-down-param"/>)"
+                   + R"(<multiple_params param="Flag" title="Switch"/><multiple_params param="Offset" title="feedback"/>)"
+                   + R"(<multiple_params param="Base" title="sum-base"/><multiple_params param="Offset" title="sum-offset"/></)"
                    + view + ">";
     ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
     std::set<std::type_index> classes;

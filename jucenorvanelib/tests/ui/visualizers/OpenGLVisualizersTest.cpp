@@ -1,5 +1,6 @@
 #include "VisualizersTestSupport.h"
 
+#include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "ui/OpenGLViewTestSupport.h"
 
@@ -7,11 +8,13 @@
 
 namespace {
 
+using Norvane::JuceNorvaneLib::Widgets::FeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::Oscilloscope;
 using VisualizersTest::FeedbackStream;
 
 constexpr std::uint32_t kOut = 1;
 constexpr std::uint32_t kFrequencies = 2;
+constexpr std::uint32_t kTrace = 3;
 constexpr std::uint64_t kOutHandle = 41;
 
 class OpenGLVisualizersTest : public VisualizersTest::VisualizerFixture
@@ -22,6 +25,7 @@ protected:
         CSingleton<Norvane::Resources>::GetInstance().AddNewResourcesPath(TARSEL_RESOURCES_FOLDER);
         AddDataParam(kOut, "Out", 8);
         AddDataParam(kFrequencies, "Frequencies", 16);
+        AddDataParam(kTrace, "Trace", 16 * sizeof(float));
     }
 };
 
@@ -70,6 +74,37 @@ TEST_F(OpenGLVisualizersTest, TheOscilloscopeTraceIsLitWhereItsGeometrySaysAndNo
     EXPECT_GT(litGreen, 0xC0) << "the trace at " << x << "," << y;
     EXPECT_LT(frame.getPixelAt(x, 100 - 5).getGreen(), 0x30) << "far below the crest, outside every band";
     gl.view.removeChildComponent(scope.get());
+}
+
+// The feedback tracer's trace through its program: a history held at 0.75 lights the row three
+// quarters up between the margins in the trace colour, across the part of the width the history
+// fills; left of where it starts and far below, the background stays.
+TEST_F(OpenGLVisualizersTest, TheFeedbackTraceIsLitAtItsValueFromWhereTheHistoryStarts)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(Build(R"(<feedbacktracer title="trace" param="Trace" x="0" y="0" w="200" h="100"
+        feedback-color="ff00ff00" feedback-history-size="32" line-thickness="4"
+        line-thickness-relative-to-width="0"/>)"))
+        << LastError();
+    std::unique_ptr<FeedbackTracer> tracer(dynamic_cast<FeedbackTracer*>(mRoot->ReleaseChild("trace")));
+    ASSERT_NE(tracer, nullptr);
+    SetFloats(kTrace, std::vector<float>(16, 0.75f));
+    ASSERT_EQ(tracer->GetHistory().GetSampleCount(), 16u);
+
+    UiTest::GlWindow gl(200, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    tracer->setBounds(0, 0, 200, 100);
+    gl.view.addAndMakeVisible(*tracer);
+    tracer->InitRenderContext();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    // T = 4: 0.75 lies 4 + 0.75 × 92 = 73 px above the bottom, row 27 from the top.
+    int lit = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        lit = std::max(lit, static_cast<int>(frame.getPixelAt(125, 27 + dy).getGreen()));
+    EXPECT_GT(lit, 0xC0) << "the trace at 125,27";
+    EXPECT_LT(frame.getPixelAt(125, 80).getGreen(), 0x30) << "far below the trace";
+    EXPECT_LT(frame.getPixelAt(40, 27).getGreen(), 0x30) << "left of where a half-full history starts";
+    gl.view.removeChildComponent(tracer.get());
 }
 
 } // namespace

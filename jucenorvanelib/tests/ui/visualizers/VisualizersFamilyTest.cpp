@@ -1,13 +1,17 @@
 #include "VisualizersTestSupport.h"
 #include "WavFixture.h"
 
+#include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
+#include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@ constexpr std::uint32_t kPath = 4;
 constexpr std::uint32_t kThreshold = 5;
 constexpr std::uint32_t kShape = 6;
 constexpr std::uint32_t kPhase = 7;
+constexpr std::uint32_t kTrace = 8;
 constexpr std::uint64_t kOutHandle = 21;
 constexpr std::uint64_t kSideHandle = 22;
 
@@ -74,7 +79,40 @@ constexpr const char* kFamily = R"(
   </streamfeedbacktracer>
 )";
 
+// The second row of the gallery, beneath the first (the root holds 800 x 600): the feedback
+// tracers, unipolar, bipolar and hidden; the sample views over a sample memory.
+constexpr int kSecondRowHeight = 200;
+constexpr const char* kSecondRowShared = R"(
+  <multi_sample_memory title="Samples" memory-index="1"><multiple_params title="sample-path-1" param="Path"/>
+  </multi_sample_memory>
+  <swappable_sample_memory title="Swapped" memory-index="2"><multiple_params title="sample-path-1" param="Path"/>
+    <multiple_params title="selected-slot" param="Phase"/></swappable_sample_memory>
+)";
+constexpr const char* kSecondRow = R"(
+  <feedbacktracer title="t_feedbacktracer" param="Trace" x="10" y="5" w="280" h="90" bg-color="ff101418"
+      feedback-color="ff40e0a0" graduation-color="60ffffff" grid-color="40ffffff" horizontal-grid="16" vertical-grid="4"
+      line-thickness="0.008"/>
+  <feedbacktracer title="bipolar_tracer" param="Trace" x="410" y="5" w="185" h="90" bg-color="ff101418"
+      feedback-color="ffff8040" graduation-color="60ffffff" center-color="c0ffd040" bipolar="1" horizontal-grid="12"
+      graduation-gradient="1" line-thickness="0.015"/>
+  <feedbacktracer title="hidden_tracer" param="Trace" x="605" y="5" w="185" h="90" bg-color="ff101418"
+      graduation-color="60ffffff" horizontal-grid="32" line-thickness="0.015"/>
+  <sampleviewer title="t_sampleviewer" memory-index="1" listen-slot="0" x="10" y="130" w="380" h="65"
+      bg-color="ff101418" curve-color="ff80e0ff"/>
+  <discretesampleviewer title="t_discretesampleviewer" memory-index="2" listen-slot="all" x="410" y="105" w="380"
+      h="90" bg-color="ff101418" curve-color="ffffc060" rounded-corners-size="2"/>
+  <zoomruler title="t_zoomruler" x="10" y="105" w="380" h="24" bg-color="ff202830" fg-color="ffc0c8d0"
+      text-color="ffc0c8d0" text-fontsize="10" max-value="2"/>
+  <circular-bands-view title="t_circular-bands-view" x="300" y="5" w="90" h="90" nb-bands="4" curve-color="ff60ff60">
+    <multiple_params title="Band0" param="Shape"/><multiple_params title="Band2" param="Phase"/></circular-bands-view>
+)";
+
 const std::map<std::string, std::type_index> kFamilyClasses = {
+    {"feedbacktracer", typeid(FeedbackTracer)},
+    {"sampleviewer", typeid(SampleViewer)},
+    {"circular-bands-view", typeid(CircularBandsViewer)},
+    {"zoomruler", typeid(ZoomRuler)},
+    {"discretesampleviewer", typeid(DiscreteSampleViewer)},
     {"spectrum", typeid(Spectrum)},
     {"oscilloscope", typeid(Oscilloscope)},
     {"opengl_oscilloscope", typeid(OpenGLOscilloscope)},
@@ -88,6 +126,25 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
 class VisualizersFamilyTest : public VisualizersTest::VisualizerFixture
 {
 protected:
+    // The second row built and fed: the tracers' history of a slow wobble (the trace itself is
+    // drawn in the OpenGL pass, so the snapshot shows their grids and marks).
+    juce::Image SecondRow()
+    {
+        if (!Build(kSecondRow, kSecondRowShared))
+            return {};
+        // The sample views show (in the OpenGL pass) the path's sample, when the test gave one.
+        mStore.Announce(kPath);
+        std::vector<float> wobble(64);
+        for (int block = 0; block < 4; ++block)
+        {
+            for (std::size_t i = 0; i < wobble.size(); ++i)
+                wobble[i] = 0.5f + 0.4f * static_cast<float>(std::sin(0.05 * static_cast<double>(block * 64 + i)));
+            SetFloats(kTrace, wobble);
+        }
+        Find<FeedbackTracer>("hidden_tracer")->ShowFeedback(false);
+        return UiTest::RenderSnapshot(*mRoot, {0, 0, 800, kSecondRowHeight});
+    }
+
     VisualizersFamilyTest()
     {
         AddDataParam(kOut, "Out", 8);
@@ -100,6 +157,7 @@ protected:
         mStore.mParams[kThreshold] = threshold;
         mStore.mParams[kShape] = UiTest::NamedParam("Shape", 0.25f, 0.0f);
         mStore.mParams[kPhase] = UiTest::NamedParam("Phase", 0.0f, 0.0f);
+        AddDataParam(kTrace, "Trace", 64 * sizeof(float));
     }
 };
 
@@ -108,13 +166,18 @@ TEST_F(VisualizersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(Build(kFamily)) << LastError();
-        for (const auto& [tag, type] : kFamilyClasses)
+        std::size_t found = 0;
+        for (const auto& [rows, shared] : {std::pair{kSecondRow, kSecondRowShared}, std::pair{kFamily, ""}})
         {
-            SmartComponent* component = Find("t_" + tag);
-            ASSERT_NE(component, nullptr) << tag;
-            EXPECT_EQ(std::type_index(typeid(*component)), type) << tag;
+            ASSERT_TRUE(Build(rows, shared)) << LastError();
+            for (const auto& [tag, type] : kFamilyClasses)
+                if (SmartComponent* component = Find("t_" + tag))
+                {
+                    ++found;
+                    EXPECT_EQ(std::type_index(typeid(*component)), type) << tag;
+                }
         }
+        EXPECT_EQ(found, kFamilyClasses.size());
     }
     EXPECT_TRUE(Find("t_opengl_oscilloscope")->IsOpenGLRendered());
     EXPECT_FALSE(Find("t_oscilloscope")->IsOpenGLRendered());
@@ -211,13 +274,6 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
     Find("t_waveformdisplay")->UpdateAfterChildrenLoading();
 
     const juce::Image gallery = UiTest::RenderSnapshot(*mRoot);
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-visualizers.png");
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
 
     // The spectrum's curve stands at the 220 Hz column, high above its floor.
     auto* spectrum = Find<Spectrum>("t_spectrum");
@@ -257,6 +313,22 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
     const int middle = 510 + 40;
     EXPECT_TRUE(blue(10 + 780 * 1 / 6, middle - 30)) << "the swell at 0.33 s reaches near the top";
     EXPECT_FALSE(blue(10 + 780 * 1 / 2, middle - 30)) << "the fade at 1 s stays near the middle";
+
+    // The file: the family, and beneath it the second row.
+    const juce::Image secondRow = SecondRow();
+    juce::Image whole(juce::Image::ARGB, gallery.getWidth(), gallery.getHeight() + kSecondRowHeight, true);
+    {
+        juce::Graphics g(whole);
+        g.drawImageAt(gallery, 0, 0);
+        g.drawImageAt(secondRow, 0, gallery.getHeight());
+    }
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-visualizers.png");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(whole, stream));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,13 +48,16 @@ protected:
         mRoot->DeleteAllChildren();
     }
 
-    bool Build(const std::string& components)
+    // The components, with shared components (the sample memories) before them when given.
+    bool Build(const std::string& components, const std::string& shared = "")
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<StreamStoreBuilder>(mStore, mRoot.get());
         mStoreBuilder->mStreams = mHandles;
-        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+        const std::string extra = shared.empty() ? "" : "<sharedcomponents>" + shared + "</sharedcomponents>";
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, "", extra)), "", "",
+                                      false, nullptr);
     }
     std::string LastError() const { return mStoreBuilder->GetLastError(); }
     template <class T = DUI::SmartComponent>
@@ -84,6 +88,14 @@ protected:
         auto& data = mStore.mParams[id].mData;
         data.assign(8, 0);
         std::memcpy(data.data(), &handle, sizeof handle);
+        mStore.Announce(id);
+    }
+    // A path parameter's bytes: the path, padded with zeros to the parameter's size.
+    void SetPath(std::uint32_t id, const std::string& path)
+    {
+        auto& data = mStore.mParams[id].mData;
+        data.assign(path.begin(), path.end());
+        data.resize(std::max<std::size_t>(data.size(), mStore.mParams[id].mDataSize), 0);
         mStore.Announce(id);
     }
     void SetFloats(std::uint32_t id, const std::vector<float>& values)

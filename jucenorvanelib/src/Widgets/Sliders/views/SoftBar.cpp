@@ -50,6 +50,10 @@ void SoftBar::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declarativ
     mBorderHoverColor = r.Colour("border-hover-color", mBorderHoverColor);
     mHoverBehavior = r.Int("hover-behavior", mHoverBehavior);
     mReverseBarDrawing = r.Bool("reverse-bar-drawing", mReverseBarDrawing);
+    mMarkerSize = r.Float("marker-size", mMarkerSize);
+    mSpanThickness = r.Float("span-thickness", mSpanThickness);
+    mSpanGap = r.Float("span-gap", mSpanGap);
+    mBipolarEqualThickness = r.Bool("bipolar-equal-thickness", mBipolarEqualThickness);
 }
 
 const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
@@ -67,6 +71,8 @@ const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
         built.DefReadWrite("border-hover-color", &SoftBar::mBorderHoverColor, juce::Colour(kUnsetColour));
         built.DefReadWrite("hover-behavior", &SoftBar::mHoverBehavior, 0);
         built.DefReadWrite("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
+        built.DefReadWrite("span-thickness", &SoftBar::mSpanThickness, 1.0f);
+        built.DefReadWrite("bipolar-equal-thickness", &SoftBar::mBipolarEqualThickness, false);
         return built;
     }();
     return map;
@@ -79,6 +85,14 @@ bool SoftBar::RegisterSlotImpl(const std::string& name)
         juce::Colour SoftBar::*member = name == "SetCenterColor" ? &SoftBar::mCenterColor : &SoftBar::mBorderHoverColor;
         CreateSlot<void(const std::string&)>(name, [this, member](const std::string& text) {
             this->*member = SlotColour(text);
+            repaint();
+        });
+        return true;
+    }
+    if (name == "ShowSpanOutline")
+    {
+        CreateSlot<void(int)>(name, [this](int on) {
+            mShowSpanOutline = on != 0;
             repaint();
         });
         return true;
@@ -318,13 +332,121 @@ juce::Rectangle<float> SoftBar::SpanBounds(float from, float to) const
     return {r.getX(), r.getBottom() - r.getHeight() * hi, r.getWidth(), r.getHeight() * (hi - lo)};
 }
 
+juce::Rectangle<float> SoftBar::SpanRect(float a, float b, float thickness) const
+{
+    const juce::Rectangle<float> R = GetInnerBounds();
+    const float W = static_cast<float>(getWidth());
+    const float H = static_cast<float>(getHeight());
+    const bool horizontal = IsHorizontal();
+    const float L = horizontal ? R.getWidth() : R.getHeight();
+    // Half the gap stays free on the value's side; a span never shrinks below 1 % of the track.
+    const float h = L > 0.0f ? mSpanGap * 0.5f * GetScale() / L : 0.0f;
+    const float D = b > 0.0f ? std::max(b - h, 0.01f) : std::min(b + h, -0.01f);
+    const float start = (b > 0.0f ? a + h : a - h) + std::min(D, 0.0f);
+    const float length = std::fabs(D);
+    if (horizontal)
+    {
+        const float height = R.getHeight() * thickness;
+        const float left = std::clamp(start * L, 0.0f, L);
+        const float right = std::clamp((start + length) * L, 0.0f, L);
+        return {(W - L) * 0.5f + left, (H - height) * 0.5f, right - left, height};
+    }
+    const float width = R.getWidth() * (mDragDirection == kVertical ? thickness : 1.0f);
+    const float top = std::clamp((1.0f - start - length) * L, 0.0f, L);
+    const float bottom = std::clamp((1.0f - start) * L, 0.0f, L);
+    return {(W - width) * 0.5f, R.getY() + top, width, bottom - top};
+}
+
 void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
                                float value, float span)
 {
     g.setColour(base.overlaidWith(overlay));
-    g.fillRect(SpanBounds(value, value + span));
-    if (symmetric)
-        g.fillRect(SpanBounds(value, value - span));
+    const float c = GetScaledCornerSize();
+    if (span != 0.0f)
+    {
+        g.fillRoundedRectangle(SpanRect(value, span, mSpanThickness), c);
+        if (symmetric)
+            g.fillRoundedRectangle(
+                SpanRect(value, -span, mBipolarEqualThickness ? mSpanThickness : mSpanThickness * 0.5f), c);
+    }
+    else if (mSpanGap == 0.0f)
+        PaintValueShape(g, base, overlay, value);
+    if (!mShowSpanOutline)
+        return;
+    // The rest of the track as a thin line through its middle, along the width whatever the axis.
+    const juce::Rectangle<float> R = GetInnerBounds();
+    const float r = span > 0.0f ? 0.0f : mSpanGap * 0.5f * GetScale();
+    const float y = R.getY() + R.getHeight() * 0.5f - 0.5f;
+    const float leftEnd = R.getX() + R.getWidth() * value - r;
+    if (leftEnd > R.getX())
+        g.fillRect(juce::Rectangle<float>(R.getX(), y, leftEnd - R.getX(), 1.0f));
+    const float rightStart = R.getX() + R.getWidth() * (value + span) + r;
+    if (rightStart < R.getRight())
+        g.fillRect(juce::Rectangle<float>(rightStart, y, R.getRight() - rightStart, 1.0f));
+}
+
+juce::Rectangle<float> SoftBar::MarkerRect(float value) const
+{
+    const juce::Rectangle<float> R = GetInnerBounds();
+    const float v = std::clamp(value, 0.0f, 1.0f);
+    const float m = mMarkerSize * GetScale();
+    if (IsHorizontal())
+        return {R.getX() + (R.getWidth() - m) * v, R.getY(), m, R.getHeight()};
+    return {R.getX(), R.getY() + (R.getHeight() - m) * (1.0f - v), R.getWidth(), m};
+}
+
+void SoftBar::PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, float value)
+{
+    const juce::Rectangle<float> marker = MarkerRect(value);
+    g.setColour(base.overlaidWith(overlay));
+    g.fillRoundedRectangle(marker,
+                           std::min(0.5f * std::min(marker.getWidth(), marker.getHeight()), GetScaledCornerSize()));
+}
+
+void SoftBar::RepaintValue(float a, float b)
+{
+    // Only the two markers: feedback moves them often.
+    for (const float v : {a, b})
+    {
+        const juce::Rectangle<int> area = MarkerRect(v).getSmallestIntegerContainer().getIntersection(getLocalBounds());
+        if (!area.isEmpty())
+            repaint(area);
+    }
+}
+
+void SoftBar::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour colour,
+                                    juce::Colour overlay, int /*paramId*/)
+{
+    const float from = stats.mMin;
+    const float to = stats.mMax;
+    if (from > to)
+        return;
+    const auto alphaAt = [&](float factor) {
+        return static_cast<juce::uint8>(std::min(255L, std::lround(colour.getAlpha() * factor)));
+    };
+    const juce::Rectangle<float> R = GetInnerBounds();
+    juce::Rectangle<float> area;
+    juce::Point<float> p0, p1;
+    if (IsHorizontal())
+    {
+        const float p = std::min(from * R.getWidth(), R.getWidth());
+        const float w = R.getWidth() - p - std::min((1.0f - to) * R.getWidth(), R.getWidth() - p);
+        area = {R.getX() + p, R.getY(), w, R.getHeight()};
+        p0 = {R.getX() + p, R.getY()};
+        p1 = {R.getX() + p + w, R.getY()};
+    }
+    else
+    {
+        const float p = R.getHeight() - std::min(from * R.getHeight(), R.getHeight());
+        const float o = std::min((1.0f - to) * R.getHeight(), p);
+        area = {R.getX(), R.getY() + o, R.getWidth(), p - o};
+        p0 = {R.getX(), R.getY() + p};
+        p1 = {R.getX(), R.getY() + o};
+    }
+    g.setGradientFill(juce::ColourGradient(colour.withAlpha(alphaAt(stats.mMinRecency)), p0,
+                                           colour.withAlpha(alphaAt(stats.mMaxRecency)), p1, false));
+    g.fillRoundedRectangle(area, std::min(0.5f * std::min(area.getWidth(), area.getHeight()), GetScaledCornerSize()));
+    PaintValueShape(g, colour, overlay, stats.mMean);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -34,9 +34,24 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
-    // A span from value over span (either way) across the track: ghosts and markers.
+    // A span from value over span (either way) along the track, "span-thickness" across it, half
+    // "span-gap" away from the value; symmetric adds the mirrored span (at half thickness unless
+    // "bipolar-equal-thickness"). Without a span, a marker (when there is no gap).
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
                           float span) override;
+    // A "marker-size" thick marker across the track at value.
+    void PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, float value) override;
+    // Repaints the markers at a and b only.
+    void RepaintValue(float a, float b) override;
+    // The recent range of a feedback value as a band fading by the recency of its ends, and its
+    // mean as a marker.
+    void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour colour, juce::Colour overlay,
+                               int paramId) override;
+    // The span from a over the signed length b at a fraction of the track's breadth, clipped to
+    // the track; never shorter than 1 % of it.
+    juce::Rectangle<float> SpanRect(float a, float b, float thickness) const;
+    // The marker at value (clamped to 0..1), flush with the track's ends at 0 and 1.
+    juce::Rectangle<float> MarkerRect(float value) const;
     // A highlighted range: a band along the track's inner edge (the left or the bottom third),
     // end marks across the track.
     void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
@@ -76,6 +91,11 @@ private:
     juce::Colour mBorderHoverColor{0x00FFFFFF};
     int mHoverBehavior = 0;
     bool mReverseBarDrawing = false;
+    float mSpanThickness = 1.0f;
+    float mSpanGap = 0.0f;
+    float mMarkerSize = 1.0f;
+    bool mBipolarEqualThickness = false;
+    bool mShowSpanOutline = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -1,0 +1,99 @@
+// The preset browser's views over the generated 10,000 presets: a keystroke in the search bar
+// (no query until typing pauses), and the settled search to the refreshed result list.
+#include "GeneratedPresetTree.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace {
+
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Norvane::JuceNorvaneLib::IPresetManager;
+
+class BenchPresets final : public IPresetManager
+{
+public:
+    BenchPresets() : IPresetManager(nullptr) {}
+};
+
+// The page's search bar and list over a populated browser, built once.
+struct BrowserViews
+{
+    BrowserViews()
+    {
+        static BenchSupport::GeneratedTree tree;
+        auto browser = std::make_unique<Norvane::JuceNorvaneLib::Browser::PresetBrowserController>(
+            tree.Database(), nullptr,
+            std::vector<std::string>{Norvane::JuceNorvaneLib::GetInstrumentName(Norvane::JuceNorvaneLib::ThisInstrumentId,
+                                                                                true)});
+        browser->Initialize(true, false);
+        browser->SetBrowserOpen(true);
+        presets.mPresetBrowserController = std::move(browser);
+        Norvane::JuceNorvaneLib::Widgets::TextBox::STextBoxAttribute record;
+        record.mEditable = true;
+        bar = std::make_unique<Views::SmartSearchBarPresetBrowser>("searchbar", record);
+        Norvane::JuceNorvaneLib::Widgets::SResultListInfos infos;
+        infos.font = "DejaVu Sans";
+        infos.fontSize = 12.0f;
+        infos.rowHeight = 24.0f;
+        list = std::make_unique<Views::PresetBrowserResultList>("PRL Body", infos, &presets);
+        list->setBounds(0, 0, 1200, 800);
+        page = std::make_unique<Views::PresetBrowser>("PresetBrowser", &presets);
+        bar->SetHandlers({[this](const std::string& text) {
+                              page->Search(text);
+                              list->RefreshRows();
+                          },
+                          {}});
+    }
+    void Type(const std::string& text)
+    {
+        bar->GetEditor().setText(juce::String(text), false);
+        bar->textEditorTextChanged(bar->GetEditor());
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    BenchPresets presets;
+    std::unique_ptr<Views::SmartSearchBarPresetBrowser> bar;
+    std::unique_ptr<Views::PresetBrowserResultList> list;
+    std::unique_ptr<Views::PresetBrowser> page;
+};
+
+BrowserViews& Views10k()
+{
+    static BrowserViews views;
+    return views;
+}
+
+void BM_BrowserSearchKeystroke(benchmark::State& state)
+{
+    BrowserViews& views = Views10k();
+    int n = 0;
+    for (auto _ : state)
+        views.Type("warm pad " + std::to_string(n++ % 10));
+    views.bar->SettleNow();
+}
+BENCHMARK(BM_BrowserSearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+// From the end of the typing pause to the list showing the new rows: one query and the refresh.
+void BM_BrowserSearchSettled(benchmark::State& state)
+{
+    BrowserViews& views = Views10k();
+    const char* texts[] = {"warm pad", "preset 1"};
+    int n = 0;
+    for (auto _ : state)
+    {
+        views.Type(texts[n++ % 2]);
+        views.bar->SettleNow();
+        benchmark::DoNotOptimize(views.list->GetNbRows());
+    }
+}
+BENCHMARK(BM_BrowserSearchSettled)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The chips of the active filters ("activefilterscomponent"): every item selected in the banks,
+// types, characteristics and designers filters, each with a cross; a click on a chip removes that
+// filter, and the list is queried again.
+//
+// Thread: the message thread only.
+class ActiveFiltersComponent : public SmartFilledComponent
+{
+public:
+    ActiveFiltersComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
+    static std::unique_ptr<ActiveFiltersComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                          DeclarativeUI::SShared& shared,
+                                                          IPresetManager* presetManager);
+
+protected:
+    std::vector<Chip> CollectChips() const override;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,349 @@
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ButtonBase.h"
+
+#include "Preset/InstrumentTable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <set>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+using MenuEntry = BrowserToolbarPreset::MenuEntry;
+
+MenuEntry Item(int id, std::string text, bool enabled = true, bool ticked = false, std::string subMenu = {})
+{
+    return {id, std::move(text), enabled, ticked, std::move(subMenu)};
+}
+
+MenuEntry Separator()
+{
+    return Item(0, {});
+}
+
+} // namespace
+
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
+    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+{
+    mClickHandlers = {
+        {kPrevious, [this] { Step(-1); }},
+        {kNext, [this] { Step(1); }},
+        {kHeart, [this] {
+             if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                 browser->ToggleCurrentPresetFavorite();
+             UpdateDisplay();
+         }},
+        {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
+        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},
+    };
+}
+
+BrowserToolbarPreset::~BrowserToolbarPreset()
+{
+    stopTimer(kEditCheckTimer);
+    stopTimer(kStepLoadTimer);
+    for (SmartComponent* child : mBoundChildren)
+        child->RemoveListener(this);
+    if (mListening)
+        mPresetManager->mListeners.erase(this);
+}
+
+void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    for (const auto& [childName, handler] : mClickHandlers)
+        if (SmartComponent* child = FindChild(childName, true, 1))
+        {
+            child->AddListener(this);
+            mBoundChildren.push_back(child);
+        }
+    if (mPresetManager != nullptr && !mListening)
+    {
+        mPresetManager->mListeners.insert(this);
+        mListening = true;
+    }
+    UpdateDisplay();
+    startTimer(kEditCheckTimer, kEditCheckMs);
+}
+
+void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component != nullptr)
+        Click(component->getName().toStdString());
+}
+
+void BrowserToolbarPreset::Click(const std::string& child)
+{
+    const auto found = mClickHandlers.find(child);
+    if (found != mClickHandlers.end())
+        RunUserAction("BrowserToolbarPreset click", this, found->second);
+}
+
+void BrowserToolbarPreset::OnPresetManagerChanged()
+{
+    RunUserAction("BrowserToolbarPreset preset manager changed", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::OnPresetLoaded()
+{
+    RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::timerCallback(int timerId)
+{
+    if (timerId == kStepLoadTimer)
+        RunUserAction("BrowserToolbarPreset step load", this, [&] { FlushStepLoad(); });
+    else
+        RunUserAction("BrowserToolbarPreset timer", nullptr, [&] { UpdateDisplay(); });
+}
+
+void BrowserToolbarPreset::Step(int direction)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    // While a hardware controller browses, previous and next walk its categories.
+    if (browser->IsHardwareBrowsing())
+    {
+        if (direction < 0)
+            browser->LoadPreviousPreset(false);
+        else
+            browser->LoadNextPreset(false);
+        return;
+    }
+    browser->GetPresetAtOffset(direction);
+    startTimer(kStepLoadTimer, kStepLoadMs);
+}
+
+bool BrowserToolbarPreset::FlushStepLoad()
+{
+    if (!isTimerRunning(kStepLoadTimer))
+        return false;
+    stopTimer(kStepLoadTimer);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->LoadPreset();
+    return true;
+}
+
+void BrowserToolbarPreset::UpdateDisplay()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    std::string shown = id.mName + (mPresetManager->mModified ? kEditedMark : "");
+    if (shown != mShownName)
+    {
+        mShownName = std::move(shown);
+        if (SmartComponent* label = FindChild(kNameLabel, true, 1))
+            label->SetText(mShownName);
+    }
+    if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindChild(kHeart, true, 1)))
+        if (heart->GetToggleState() != id.mIsFavorite)
+            heart->SetToggleState(id.mIsFavorite);
+}
+
+std::vector<MenuEntry> BrowserToolbarPreset::PresetListEntries() const
+{
+    std::vector<MenuEntry> entries;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return entries;
+    const std::set<std::string>& bankSelection = browser->GetBanksFilter().GetSelection();
+    const std::set<std::string>& typeSelection = browser->GetTypesFilter().GetSelection();
+    entries.push_back(Item(kAllId, "ALL", true, bankSelection.empty() && typeSelection.empty()));
+    entries.push_back(Separator());
+    const std::vector<std::string> banks = browser->GetBankNamesWithPresets(2, 2, ThisInstrumentId);
+    for (std::size_t i = 0; i < banks.size(); ++i)
+        entries.push_back(Item(kFirstBankId + static_cast<int>(i), banks[i], true,
+                               bankSelection.size() == 1 && bankSelection.count(banks[i]) != 0, "Banks"));
+    const std::vector<std::string> types = browser->GetTypeNames(2, {}, 2, ThisInstrumentId);
+    for (std::size_t i = 0; i < types.size(); ++i)
+        entries.push_back(Item(kFirstTypeId + static_cast<int>(i), types[i], true,
+                               typeSelection.size() == 1 && typeSelection.count(types[i]) != 0, "Types"));
+    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+    if (!rows.empty())
+        entries.push_back(Separator());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        entries.push_back(Item(kFirstPresetId + static_cast<int>(row), rows[row].mId.mName, true,
+                               static_cast<int>(row) == browser->GetCurrentRow()));
+    return entries;
+}
+
+std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
+    return {Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
+            Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
+            Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
+            Separator(), Item(kAbout, "About")};
+}
+
+void BrowserToolbarPreset::ChoosePreset(int id)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (id <= 0 || browser == nullptr)
+        return;
+    if (id >= kFirstPresetId)
+    {
+        browser->SelectPresetAt(id - kFirstPresetId);
+        return;
+    }
+    // The entry's name, as the menu showed it.
+    std::string name;
+    for (const MenuEntry& entry : PresetListEntries())
+        if (entry.mId == id)
+            name = entry.mText;
+    if (id != kAllId && name.empty())
+        return;
+    const bool bank = id >= kFirstBankId && id < kFirstTypeId;
+    const bool type = id >= kFirstTypeId;
+    browser->GetBanksFilter().SetSelectedItems(bank ? std::vector<std::string>{name} : std::vector<std::string>{},
+                                               false);
+    browser->GetTypesFilter().SetSelectedItems(type ? std::vector<std::string>{name} : std::vector<std::string>{},
+                                               false);
+    browser->filterPresetList(true, true);
+    // The browser page lists the new result when it hears of the change.
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
+
+void BrowserToolbarPreset::ChooseSetting(int id)
+{
+    switch (id)
+    {
+    case kSave:
+        SaveCurrentPreset();
+        break;
+    case kSaveAs:
+        OpenSaveDialog();
+        break;
+    case kSaveAsOpening:
+        AskToSaveOpeningPreset();
+        break;
+    case kAbout:
+        if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
+            if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
+                about->OpenComponent();
+        break;
+    default:
+        break;
+    }
+}
+
+template <class T>
+T* BrowserToolbarPreset::FindInEditor() const
+{
+    std::vector<juce::Component*> pending{getTopLevelComponent()};
+    while (!pending.empty())
+    {
+        juce::Component* component = pending.back();
+        pending.pop_back();
+        if (auto* found = dynamic_cast<T*>(component))
+            return found;
+        for (juce::Component* child : component->getChildren())
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
+void BrowserToolbarPreset::OpenSaveDialog()
+{
+    if (mPresetManager == nullptr)
+        return;
+    if (PresetSavePopup* dialog = FindInEditor<PresetSavePopup>())
+        dialog->Prepare(mPresetManager->GetCurrentEditedPresetData());
+}
+
+void BrowserToolbarPreset::AskToSaveOpeningPreset()
+{
+    if (mPresetManager == nullptr || mMessagePopup == nullptr)
+        return;
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Info, kOpeningTitle, kOpeningQuestion, "Overwrite",
+                         [safe] {
+                             BrowserToolbarPreset* toolbar = safe.getComponent();
+                             if (toolbar == nullptr)
+                                 return;
+                             RunUserAction("BrowserToolbarPreset opening preset", toolbar, [&] {
+                                 const std::string path = GetDefaultPresetPath("");
+                                 if (path.empty()
+                                     || !PresetData::WritePresetFile(
+                                         path, toolbar->mPresetManager->GetCurrentEditedPresetData()))
+                                     throw std::runtime_error("The opening preset could not be written.");
+                             });
+                         },
+                         {}});
+}
+
+void BrowserToolbarPreset::SaveCurrentPreset()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // A preset the user may not overwrite (a factory one) is saved as a new one.
+    if (browser == nullptr || !browser->CanSavePreset())
+    {
+        OpenSaveDialog();
+        return;
+    }
+    const SaveCheckResult check = mPresetManager->CheckCanSave(mPresetManager->mCurrentPreset.mId);
+    if (!check.ok)
+    {
+        OpenMessagePopup(check.title, check.message, false);
+        return;
+    }
+    const SaveResult saved =
+        mPresetManager->SavePresetFileAndUpdatePresetList(mPresetManager->GetCurrentEditedPresetData(), 0, false, true);
+    if (!saved.mOk)
+        OpenMessagePopup("Error", "The preset could not be saved.", false);
+    UpdateDisplay();
+}
+
+void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
+                                    void (BrowserToolbarPreset::*choose)(int))
+{
+    juce::PopupMenu menu;
+    // Sub-menus in the order of their first entries, added where that entry comes.
+    std::vector<std::pair<std::string, juce::PopupMenu>> subMenus;
+    for (const MenuEntry& entry : entries)
+    {
+        if (entry.mSubMenu.empty())
+        {
+            for (auto& [name, sub] : subMenus)
+                menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
+            subMenus.clear();
+            if (entry.mId == 0)
+                menu.addSeparator();
+            else
+                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+            continue;
+        }
+        auto found = std::find_if(subMenus.begin(), subMenus.end(),
+                                  [&](const auto& sub) { return sub.first == entry.mSubMenu; });
+        if (found == subMenus.end())
+            found = subMenus.insert(subMenus.end(), {entry.mSubMenu, juce::PopupMenu()});
+        found->second.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+    }
+    for (auto& [name, sub] : subMenus)
+        menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
+    juce::PopupMenu::Options options;
+    if (SmartComponent* anchor = FindChild(child, true, 1))
+        options = options.withTargetComponent(anchor);
+    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose](int id) {
+        if (auto* toolbar = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { (toolbar->*choose)(id); });
+    });
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

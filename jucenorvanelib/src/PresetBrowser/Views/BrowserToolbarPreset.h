@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+#include "Preset/IPresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
+// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
+// "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
+// result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
+// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About). Every child is
+// optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
+// entry runs when the menu closes, if the toolbar still exists.
+//
+// Thread: the message thread only.
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public Dialogs::PopupsHelper,
+                             public IPresetManager::IListener,
+                             private juce::MultiTimer
+{
+public:
+    static constexpr const char* kNameLabel = "Toolbar_Preset_Name";
+    static constexpr const char* kPrevious = "Toolbar_Preset_Previous";
+    static constexpr const char* kNext = "Toolbar_Preset_Next";
+    static constexpr const char* kHeart = "Toolbar_Preset_Heart";
+    static constexpr const char* kList = "Toolbar_Preset_List";
+    static constexpr const char* kSettings = "Toolbar_Preset_Settings";
+    static constexpr const char* kEditedMark = " *";
+    // How often the edited mark is checked: edits reach the preset manager from many places.
+    static constexpr int kEditCheckMs = 250;
+    // Previous and next step the shown preset at once and load once the clicks pause this long, so
+    // that a burst of clicks loads one preset, not every one on the way.
+    static constexpr int kStepLoadMs = 10;
+    static constexpr int kEditCheckTimer = 0;
+    static constexpr int kStepLoadTimer = 1;
+
+    // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
+    // sub-menu (made where its first entry comes).
+    struct MenuEntry
+    {
+        int mId = 0;
+        std::string mText;
+        bool mEnabled = true;
+        bool mTicked = false;
+        std::string mSubMenu;
+    };
+    // The preset list menu's ids: "ALL", then the banks, the types and the result's presets.
+    static constexpr int kAllId = 1;
+    static constexpr int kFirstBankId = 1000;
+    static constexpr int kFirstTypeId = 100000;
+    static constexpr int kFirstPresetId = 200000;
+    enum SettingsItem : int
+    {
+        kSave = 1,
+        kSaveAs = 2,
+        kSaveAsOpening = 3,
+        kAbout = 4,
+    };
+    static constexpr const char* kOpeningTitle = "Default Preset";
+    static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
+    ~BrowserToolbarPreset() override;
+
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override;
+
+    // The text the name label shows.
+    std::string GetShownName() const { return mShownName; }
+    // The preset list menu: "ALL" (no bank or type filter), the "Banks" and "Types" sub-menus
+    // (each choice filters the browser by that bank or type alone), then the result's presets, the
+    // current one ticked.
+    std::vector<MenuEntry> PresetListEntries() const;
+    std::vector<MenuEntry> SettingsEntries() const;
+    // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
+    void ChoosePreset(int id);
+    void ChooseSetting(int id);
+    // Runs the named child's click.
+    void Click(const std::string& child);
+    void UpdateDisplay();
+    // Loads the preset previous and next stepped to now, as the end of the pause does; false when
+    // no load was waiting.
+    bool FlushStepLoad();
+
+private:
+    void timerCallback(int timerId) override;
+    void Step(int direction);
+    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
+    void SaveCurrentPreset();
+    void OpenSaveDialog();
+    void AskToSaveOpeningPreset();
+    // The first component of that class in the editor's tree; null when there is none.
+    template <class T>
+    T* FindInEditor() const;
+
+    IPresetManager* mPresetManager;
+    std::map<std::string, std::function<void()>> mClickHandlers;
+    std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
+    std::string mShownName;
+    bool mListening = false;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

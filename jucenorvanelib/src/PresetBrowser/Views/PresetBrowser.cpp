@@ -1,0 +1,140 @@
+#include "PresetBrowser/Views/PresetBrowser.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <CException.h>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+void CollectPanels(juce::Component& parent, std::vector<SmartFilledComponent*>& panels)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        if (auto* panel = dynamic_cast<SmartFilledComponent*>(child))
+            panels.push_back(panel);
+        CollectPanels(*child, panels);
+    }
+}
+
+} // namespace
+
+PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetManager)
+    : SmartComponent(name), mPresetManager(presetManager)
+{
+}
+
+PresetBrowser::~PresetBrowser()
+{
+    stopTimer();
+    if (mListening)
+        mPresetManager->mListeners.erase(this);
+}
+
+void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    mList = dynamic_cast<PresetBrowserResultList*>(FindChild(kListName, true, 1));
+    if (mList == nullptr)
+        throw CException("[PresetBrowser] " + getName().toStdString() + ": Missing mandatory component " + kListName,
+                         "PresetBrowser", __LINE__);
+    mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
+    mCount = FindChild(kCountName, true, 1);
+    if (mSearchBar != nullptr)
+        mSearchBar->SetHandlers({[this](const std::string& text) { Search(text); },
+                                 [this] {
+                                     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                                         browser->LoadFirstResult();
+                                 }});
+    mPanels.clear();
+    CollectPanels(*this, mPanels);
+    for (SmartFilledComponent* panel : mPanels)
+        panel->SetChangedHandler([this] { ShowResults(); });
+    if (mPresetManager != nullptr && !mListening)
+    {
+        mPresetManager->mListeners.insert(this);
+        mListening = true;
+    }
+    ShowResults();
+}
+
+void PresetBrowser::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    RunUserAction("PresetBrowser showing", nullptr, [&] {
+        PresetBrowserController* browser = FindBrowser(mPresetManager);
+        if (browser == nullptr || showing == browser->IsBrowserOpen())
+            return;
+        browser->SetBrowserOpen(showing);
+        if (!showing)
+        {
+            stopTimer();
+            return;
+        }
+        browser->RefreshResults();
+        ShowResults();
+        if (browser->IsPopulationRunning())
+            startTimer(kFillCheckMs);
+    });
+}
+
+void PresetBrowser::timerCallback()
+{
+    RunUserAction("PresetBrowser fill check", nullptr, [&] {
+        PresetBrowserController* browser = FindBrowser(mPresetManager);
+        if (browser == nullptr || !browser->IsPopulationRunning())
+        {
+            stopTimer();
+            if (browser != nullptr)
+                browser->RefreshResults();
+            ShowResults();
+        }
+    });
+}
+
+void PresetBrowser::Search(const std::string& text)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    browser->SetSearchText(text);
+    browser->RefreshResults();
+    ShowResults();
+}
+
+void PresetBrowser::ShowResults()
+{
+    if (mList == nullptr)
+        return;
+    mList->RefreshRows();
+    for (SmartFilledComponent* panel : mPanels)
+        panel->Refresh();
+    if (mCount != nullptr)
+        mCount->SetText(CountText(mList->GetNbRows(), static_cast<int>(mList->GetSelection().size())));
+}
+
+void PresetBrowser::OnPresetManagerChanged()
+{
+    RunUserAction("PresetBrowser preset manager changed", nullptr, [&] { ShowResults(); });
+}
+
+void PresetBrowser::OnPresetLoaded()
+{
+    RunUserAction("PresetBrowser preset loaded", nullptr, [&] { ShowResults(); });
+}
+
+std::string PresetBrowser::CountText(int total, int selected)
+{
+    std::string text = std::to_string(total) + (total == 1 ? " preset" : " presets");
+    if (selected > 0)
+        text += " ( " + std::to_string(selected) + " selected )";
+    return text;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+#include "Preset/IPresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+class PresetBrowserResultList;
+class SmartFilledComponent;
+class SmartSearchBarPresetBrowser;
+
+// The preset browser page ("presetbrowser"): it binds its children to the preset browser of the
+// editor's preset manager. "PRL Body" (a presetbrowserresultlist) is required; "searchbar" (a
+// smartsearchbarpresetbrowser) and "PRL Count" (a label showing "120 presets ( 1 selected )") are
+// optional, as are filter panels (smartfilledcomponent) anywhere inside. A settled search runs one query and shows its rows; a loaded preset (from the list, the
+// toolbar or the host) becomes the selected row. The first showing of the page takes the
+// database's population and lists the presets; while a background fill runs, the page checks
+// for its end and lists again then.
+//
+// Thread: the message thread only.
+class PresetBrowser : public DeclarativeUI::SmartComponent,
+                      public Dialogs::PopupsHelper,
+                      public IPresetManager::IListener,
+                      private juce::Timer
+{
+public:
+    static constexpr int kFillCheckMs = 500;
+    static constexpr const char* kListName = "PRL Body";
+    static constexpr const char* kSearchBarName = "searchbar";
+    static constexpr const char* kCountName = "PRL Count";
+
+    PresetBrowser(const std::string& name, IPresetManager* presetManager);
+    ~PresetBrowser() override;
+
+    // Throws CException when "PRL Body" is missing or not a presetbrowserresultlist.
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void OnShowingChanged(bool showing) override;
+
+    // Runs the query of the search text and shows its rows.
+    void Search(const std::string& text);
+    // Shows the browser's rows and count as they are.
+    void ShowResults();
+
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override;
+
+    // "N presets", with " ( k selected )" when rows are selected.
+    static std::string CountText(int total, int selected);
+
+    PresetBrowserResultList* GetResultList() const { return mList; }
+    SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
+
+private:
+    void timerCallback() override;
+
+    IPresetManager* mPresetManager;
+    PresetBrowserResultList* mList = nullptr;
+    SmartSearchBarPresetBrowser* mSearchBar = nullptr;
+    DeclarativeUI::SmartComponent* mCount = nullptr;
+    std::vector<SmartFilledComponent*> mPanels;
+    bool mListening = false;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,265 @@
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Dialogs/CopyToBankMenu.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+Widgets::SResultListColumn Column(float widthRatio)
+{
+    Widgets::SResultListColumn column;
+    column.widthRatio = widthRatio;
+    column.marginRatio = 0.01f;
+    column.justification = Widgets::SResultListColumn::kCentredLeft;
+    return column;
+}
+
+} // namespace
+
+PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
+                                                 IPresetManager* presetManager)
+    : ResultList(name, infos, *this), mPresetManager(presetManager)
+{
+    // The columns leave the rows' right end to the heart.
+    GetColumns() = {Column(0.42f), Column(0.30f), Column(kColumnsShare - 0.72f)};
+    mExtraRows = 0;
+    mMultiSelection = false;
+    mDeleteKeyEnabled = false;
+    mScrollOverflowingText = true;
+}
+
+std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const rapidxml::xml_node<>& node,
+                                                                         const std::string& name,
+                                                                         DeclarativeUI::SShared& shared,
+                                                                         IPresetManager* presetManager)
+{
+    const Widgets::SResultListInfos infos =
+        Widgets::ReadResultListInfos(node, "[PresetBrowserResultList] " + name, shared);
+    return std::make_unique<PresetBrowserResultList>(name, infos, presetManager);
+}
+
+int PresetBrowserResultList::GetNbRows() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return browser == nullptr ? 0 : static_cast<int>(browser->GetResultRows().size());
+}
+
+std::string PresetBrowserResultList::TypeText(const std::string& type, const std::string& subtype)
+{
+    return subtype.empty() ? type : type + " > " + subtype;
+}
+
+std::string PresetBrowserResultList::GetText(int row, int column) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= GetNbRows())
+        return {};
+    const PresetDataId& id = browser->GetResultRows()[static_cast<std::size_t>(row)].mId;
+    switch (column)
+    {
+    case kNameColumn:
+        return id.mName;
+    case kTypeColumn:
+        return TypeText(id.mType, id.mSubtype);
+    case kDesignerColumn:
+        return id.mSoundDesigner;
+    default:
+        return {};
+    }
+}
+
+void PresetBrowserResultList::RefreshRows()
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const int current = browser == nullptr ? -1 : browser->GetCurrentRow();
+    ReplaceSelectionQuietly(current >= 0 && current < GetNbRows() ? std::vector<int>{current} : std::vector<int>{});
+    ResetHoveredRow();
+    LayoutChildren();
+    repaint();
+    EmitListChanged();
+}
+
+void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
+{
+    ResultList::NotifyRowClicked(row, kind);
+    // The first click of a double click already loaded the row.
+    if (kind != kClick)
+        return;
+    RunUserAction("PresetBrowserResultList click", this, [&] {
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+            browser->SelectPresetAt(row);
+    });
+}
+
+void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods)
+{
+    if (kind == kPopupClick)
+    {
+        if (row >= 0 && row < GetNbRows())
+            RunUserAction("PresetBrowserResultList context click", this, [&] {
+                if (!IsRowSelected(row))
+                    SetSelectedRows({row}, false);
+                ShowContextMenu();
+            });
+        return;
+    }
+    if (kind != kPopupClick && row >= 0 && row < GetNbRows() && x >= HeartArea(row).getX())
+    {
+        if (kind == kClick)
+            RunUserAction("PresetBrowserResultList heart", this, [&] { ToggleLiked(row); });
+        return;
+    }
+    ResultList::OnRowClicked(kind, row, x, mods);
+}
+
+bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)
+        || key == juce::KeyPress('L', juce::ModifierKeys::commandModifier, 0))
+    {
+        if (GetSelection().size() == 1)
+            RunUserAction("PresetBrowserResultList like key", this, [&] { ToggleLiked(GetSelection().front()); });
+        return true;
+    }
+    return ResultList::keyPressed(key);
+}
+
+juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
+{
+    const int height = GetRowHeight();
+    const int x = static_cast<int>(static_cast<float>(getWidth()) * kColumnsShare);
+    return {x, row * height, getWidth() - x, height};
+}
+
+void PresetBrowserResultList::ToggleLiked(int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= GetNbRows())
+        return;
+    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+    if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, true, row, true))
+        throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+    repaint(HeartArea(row));
+}
+
+void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
+{
+    ResultList::PaintBackground(g);
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const int height = GetRowHeight();
+    if (browser == nullptr || height <= 0 || !IsInitialised())
+        return;
+    const juce::Rectangle<int> clip = g.getClipBounds();
+    const int first = std::max(0, clip.getY() / height);
+    const int last = std::min(GetNbRows(), clip.getBottom() / height + 1);
+    g.setColour(juce::Colour(kHeartColour));
+    for (int row = first; row < last; ++row)
+    {
+        if (!browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+            continue;
+        const float size = static_cast<float>(height) * 0.5f;
+        const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
+        juce::Path heart;
+        heart.startNewSubPath(box.getCentreX(), box.getBottom());
+        heart.cubicTo(box.getX() - size * 0.1f, box.getY() + size * 0.55f, box.getX() + size * 0.1f,
+                      box.getY() - size * 0.1f, box.getCentreX(), box.getY() + size * 0.28f);
+        heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
+                      box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
+        heart.closeSubPath();
+        g.fillPath(heart);
+    }
+}
+
+std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
+{
+    std::vector<std::string> paths;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return paths;
+    for (const int row : GetSelection())
+        if (row >= 0 && row < GetNbRows())
+            paths.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mPath);
+    return paths;
+}
+
+bool PresetBrowserResultList::CanDeleteSelection() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || GetSelection().empty())
+        return false;
+    if (mPresetManager->IsSoundDesignModeEnabled())
+        return true;
+    return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
+        return row < 0 || row >= GetNbRows() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+    });
+}
+
+void PresetBrowserResultList::AskToDeleteSelection()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mMessagePopup == nullptr || !CanDeleteSelection())
+        return;
+    std::vector<std::string> names;
+    for (const int row : GetSelection())
+        names.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mName);
+    // The answer deletes the files asked about, whatever the list shows by then.
+    const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
+    const std::vector<std::string> paths = SelectedPaths();
+    Ask(*mMessagePopup,
+        {Dialogs::MessageKind::Save, "Delete", PresetInfoViewer::DeleteQuestion(names), "Ok",
+         [safe, paths] {
+             if (PresetBrowserResultList* list = safe.getComponent())
+                 RunUserAction("PresetBrowserResultList delete", list, [&] { list->DeleteFiles(paths); });
+         },
+         {}});
+}
+
+void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    std::size_t failed = 0;
+    for (const std::string& path : paths)
+        failed += browser->DeletePreset(path) ? 0 : 1;
+    browser->RefreshResults();
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    if (failed != 0)
+        throw std::runtime_error(std::to_string(failed) + " of " + std::to_string(paths.size())
+                                 + " presets could not be deleted.");
+}
+
+void PresetBrowserResultList::ShowContextMenu()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    juce::PopupMenu menu;
+    menu.addItem(kDeleteId, "Delete Preset", CanDeleteSelection());
+    if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
+        menu.addSubMenu("Copy To Bank",
+                        Dialogs::MakeCopyToBankMenu(*browser, SelectedPaths(), *mMessagePopup, *mTextInputPopup));
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                       [safe = juce::Component::SafePointer<PresetBrowserResultList>(this)](int id) {
+                           if (auto* list = safe.getComponent(); list != nullptr && id == kDeleteId)
+                               RunUserAction("PresetBrowserResultList menu", list, [&] { list->AskToDeleteSelection(); });
+                       });
+}
+
+void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    ResultList::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Dialogs/PopupsHelper.h"
+#include "Widgets/ISRows.h"
+#include "Widgets/ResultList.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+namespace DeclarativeUI {
+class SShared;
+}
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The preset browser's result list ("presetbrowserresultlist"): one row per preset of the browser's
+// current result, in the browser's order, with the name, "Type > Subtype" and designer columns. The
+// rows are read from the browser at each paint, never copied, so the list is always the last query's.
+// A click (or an arrow key, which the list turns into a click on the next row) makes the row the
+// current preset and asks for its load, which runs on the loader thread; a double click adds
+// nothing. The current preset's row is shown selected. A liked preset shows a heart at the row's
+// right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
+// A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
+// Preset (after a question naming exactly the selected presets; factory presets only in
+// sound-design mode) and Copy To Bank.
+//
+// Thread: the message thread only.
+class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
+{
+public:
+    static constexpr int kNameColumn = 0;
+    static constexpr int kTypeColumn = 1;
+    static constexpr int kDesignerColumn = 2;
+
+    PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
+                            IPresetManager* presetManager);
+
+    // Throws the result list's reading errors.
+    static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                           DeclarativeUI::SShared& shared,
+                                                           IPresetManager* presetManager);
+
+    // ---- rows (ISRows)
+    int GetNbRows() const override;
+    std::string GetText(int row, int column) const override;
+    // After the browser's result changed: the selection follows the current preset.
+    void RefreshRows() override;
+
+    void NotifyRowClicked(int row, int kind) override;
+    void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void PaintBackground(juce::Graphics& g) override;
+    // The heart's zone of a row: the row's right end after the columns.
+    juce::Rectangle<int> HeartArea(int row) const;
+    // Likes or unlikes the preset of the row.
+    void ToggleLiked(int row);
+    // The context menu's Delete Preset entry, and whether it is offered for the selection.
+    static constexpr int kDeleteId = 1;
+    bool CanDeleteSelection() const;
+    // The files of the selected rows, in selection order.
+    std::vector<std::string> SelectedPaths() const;
+    // Asks whether to delete the selected presets; Ok deletes exactly those files.
+    void AskToDeleteSelection();
+    // Deletes the files; throws naming how many could not be deleted (the others are gone).
+    void DeleteFiles(const std::vector<std::string>& paths);
+    static constexpr float kColumnsShare = 0.94f;
+    static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+
+    // The text of the type column: "Type > Subtype", or the type alone.
+    static std::string TypeText(const std::string& type, const std::string& subtype);
+
+private:
+    void ShowContextMenu();
+
+    IPresetManager* mPresetManager;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

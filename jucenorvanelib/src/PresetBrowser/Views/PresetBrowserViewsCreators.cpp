@@ -1,0 +1,59 @@
+#include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<Views::PresetBrowser>(request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::ComponentRequest& request)
+{
+    return PresetBrowserResultList::Create(request.node, request.name, request.builder.GetContext(),
+                                           request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartSearchBarPresetBrowser::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request)
+{
+    return ActiveFiltersComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                          request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                        request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<PresetSavePopup>(request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<PresetInfoViewer>(request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

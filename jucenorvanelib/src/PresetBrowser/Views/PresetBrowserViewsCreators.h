@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SmartComponent;
+struct ComponentRequest;
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
+
+// The builder's creators of the preset browser's views, each bound to the builder's preset manager.
+namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request);
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

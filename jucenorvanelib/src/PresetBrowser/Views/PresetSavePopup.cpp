@@ -1,0 +1,240 @@
+#include "PresetBrowser/Views/PresetSavePopup.h"
+
+#include "Dialogs/MessagePopup.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/TextBox.h"
+
+#include <CException.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNameField = " Name";
+constexpr const char* kBankField = " Bank";
+constexpr const char* kAuthorField = " Author";
+constexpr const char* kCommentField = " Comment";
+constexpr const char* kOkButton = " Ok";
+constexpr const char* kCancelButton = " Cancel";
+constexpr const char* kTitleLabel = " Title";
+// The comment also takes the punctuation of the save dialog's extended set.
+constexpr const char* kCommentPunctuation = "+,;:!?=<>#/\\\"";
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// An entry of folder named like name in other letter case only.
+bool HasCaseTwin(const fs::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string entry = it->path().filename().string();
+        if (entry != name && Lower(entry) == Lower(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* presetManager)
+    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+{
+}
+
+PresetSavePopup::~PresetSavePopup()
+{
+    for (SmartComponent* child : mListened)
+        child->RemoveListener(this);
+}
+
+Widgets::TextBox* PresetSavePopup::Field(const char* suffix) const
+{
+    return dynamic_cast<Widgets::TextBox*>(FindChild(getName().toStdString() + suffix, true, 1));
+}
+
+std::string PresetSavePopup::FieldText(const char* suffix) const
+{
+    const Widgets::TextBox* box = Field(suffix);
+    return box == nullptr ? std::string() : box->GetText();
+}
+
+void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    const std::string prefix = getName().toStdString();
+    for (const char* required : {kNameField, kBankField, kOkButton, kCancelButton, kTitleLabel})
+        if (FindChild(prefix + required, true, 1) == nullptr)
+            throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
+    if (Field(kNameField) == nullptr || Field(kBankField) == nullptr)
+        throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
+    Field(kNameField)->SetAllowedCharacters(kNameLength, Widgets::TextBox::kAllowedNameCharacters);
+    Field(kBankField)->SetAllowedCharacters(kBankLength, Widgets::TextBox::kAllowedNameCharacters);
+    if (Widgets::TextBox* author = Field(kAuthorField))
+        author->SetAllowedCharacters(kAuthorLength, Widgets::TextBox::kAllowedNameCharacters);
+    if (Widgets::TextBox* comment = Field(kCommentField))
+        comment->SetAllowedCharacters(kCommentLength,
+                                      std::string(Widgets::TextBox::kAllowedNameCharacters) + kCommentPunctuation);
+    for (const char* suffix : {kNameField, kBankField, kAuthorField, kCommentField, kOkButton, kCancelButton})
+        if (SmartComponent* child = FindChild(prefix + suffix, true, 1))
+        {
+            child->AddListener(this);
+            mListened.push_back(child);
+        }
+}
+
+void PresetSavePopup::Prepare(const PresetData& preset)
+{
+    mPrepared = preset;
+    mPrepared.mId.mPlaylistPreset = 0;
+    std::string bank = kDefaultBank;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        const std::vector<std::string> banks = browser->GetBankNames(1);
+        if (preset.mId.mBank != "Factory" && std::find(banks.begin(), banks.end(), preset.mId.mBank) != banks.end())
+            bank = preset.mId.mBank;
+    }
+    const auto set = [&](const char* suffix, const std::string& text) {
+        if (Widgets::TextBox* box = Field(suffix))
+            box->SetTextBoxText(text);
+    };
+    set(kNameField, preset.mId.mName);
+    set(kBankField, bank);
+    set(kAuthorField, preset.mId.mSoundDesigner);
+    set(kCommentField, preset.mId.mComment);
+    if (SmartComponent* title = FindChild(getName().toStdString() + kTitleLabel, true, 1))
+        title->SetText("Save As");
+    setVisible(true);
+    toFront(false);
+    if (Widgets::TextBox* name = Field(kNameField))
+        name->BeginEditing();
+}
+
+std::string PresetSavePopup::Trim(const std::string& text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+PresetData PresetSavePopup::BuildPresetFromFields() const
+{
+    PresetData preset = mPrepared;
+    const bool wasFactory = preset.mId.mIsFactory;
+    preset.mId.mName = Trim(FieldText(kNameField));
+    preset.mId.mBank = Trim(FieldText(kBankField));
+    if (Field(kAuthorField) != nullptr)
+        preset.mId.mSoundDesigner = Trim(FieldText(kAuthorField));
+    if (Field(kCommentField) != nullptr)
+        preset.mId.mComment = FieldText(kCommentField);
+    preset.mId.mIsFactory = false;
+    if (wasFactory)
+    {
+        preset.mId.mOriginalFactory = true;
+        preset.mId.mOriginalPackName = mPrepared.mId.mBank;
+        preset.mId.mOriginalPresetName = mPrepared.mId.mName;
+    }
+    return preset;
+}
+
+bool PresetSavePopup::CollidesInLetterCase(const std::string& targetPath)
+{
+    const fs::path target(targetPath);
+    const fs::path bank = target.parent_path();
+    return HasCaseTwin(bank.parent_path(), bank.filename().string()) || HasCaseTwin(bank, target.filename().string());
+}
+
+bool PresetSavePopup::TrySave()
+{
+    if (mPresetManager == nullptr)
+        return false;
+    const PresetData preset = BuildPresetFromFields();
+    const SaveCheckResult check = mPresetManager->CheckCanSave(preset.mId);
+    if (!check.ok)
+    {
+        OpenMessagePopup(check.title, check.message, false);
+        return false;
+    }
+    const std::string path = mPresetManager->GetPresetSavePath(preset.mId);
+    if (CollidesInLetterCase(path))
+    {
+        OpenMessagePopup(kCaseTitle, kCaseMessage, false);
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(path, error) && mMessagePopup != nullptr)
+    {
+        setVisible(false);
+        const Component::SafePointer<PresetSavePopup> safe(this);
+        Ask(*mMessagePopup, {Dialogs::MessageKind::Save, {}, kOverwriteMessage, "Ok",
+                             [safe, preset] {
+                                 if (PresetSavePopup* popup = safe.getComponent())
+                                     RunUserAction("PresetSavePopup overwrite", popup, [&] { popup->Save(preset); });
+                             },
+                             [safe] {
+                                 if (PresetSavePopup* popup = safe.getComponent())
+                                     popup->setVisible(true);
+                             }});
+        return false;
+    }
+    return Save(preset);
+}
+
+bool PresetSavePopup::Save(const PresetData& preset)
+{
+    // Without a parameter wrapper there are no instrument versions to bring up to date.
+    const bool keepVersions = mPresetManager->mPresetParamWrapper == nullptr;
+    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, keepVersions, true);
+    if (!saved.mOk)
+    {
+        OpenMessagePopup("Error", "The preset could not be saved.", false);
+        return false;
+    }
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->RefreshResults();
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    Hide();
+    return true;
+}
+
+void PresetSavePopup::Hide()
+{
+    setVisible(false);
+}
+
+void PresetSavePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    RunUserAction("PresetSavePopup click", this, [&] {
+        const std::string name = component == nullptr ? std::string() : component->getName().toStdString();
+        if (name == getName().toStdString() + kOkButton)
+            TrySave();
+        else if (name == getName().toStdString() + kCancelButton)
+            Hide();
+    });
+}
+
+void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent*)
+{
+    RunUserAction("PresetSavePopup return", this, [&] { TrySave(); });
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+#include "Preset/PresetData.h"
+
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+namespace Widgets {
+class TextBox;
+}
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The save dialog of the preset browser ("preset-save-popup"), hidden until a save asks for it.
+// Its children are named after it: "<title> Name", "<title> Bank", "<title> Ok", "<title> Cancel"
+// and "<title> Title" are required, "<title> Author" and "<title> Comment" optional (text boxes;
+// the title a label). Ok (or Return in a field) saves the prepared preset under the fields'
+// trimmed texts into that user bank, unless the preset manager refuses the identity, or a preset
+// of the bank already has the name in other letter case (the file would collide where letter case
+// does not count), or the preset exists, which asks first whether to overwrite it.
+//
+// Thread: the message thread only.
+class PresetSavePopup : public DeclarativeUI::SmartComponent,
+                        public DeclarativeUI::ISmartComponentListener,
+                        public Dialogs::PopupsHelper
+{
+public:
+    static constexpr const char* kDefaultBank = "User";
+    static constexpr const char* kCaseTitle = "Overwriting (Case-Sensitive)";
+    static constexpr const char* kCaseMessage = "You are trying to update to an existing preset.\nOperation not permitted.";
+    static constexpr const char* kOverwriteMessage =
+        "The preset you chose already exists. Are you sure you want to overwrite it ? This operation cannot be "
+        "reverted.";
+    static constexpr int kNameLength = 32;
+    static constexpr int kBankLength = 24;
+    static constexpr int kAuthorLength = 21;
+    static constexpr int kCommentLength = 250;
+
+    PresetSavePopup(const std::string& name, IPresetManager* presetManager);
+    ~PresetSavePopup() override;
+
+    // Throws CException "Missing mandatory components in PresetSavePopup".
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+
+    // Fills the fields for one save of preset and shows the dialog.
+    void Prepare(const PresetData& preset);
+    // The Ok button: true when the preset was saved (a question or a refusal leaves it unsaved).
+    bool TrySave();
+    // The preset the fields describe.
+    PresetData BuildPresetFromFields() const;
+    // A file of the target bank whose name differs from the preset's only in letter case (or a bank
+    // folder whose name does): such a save would overwrite another preset where case is ignored.
+    static bool CollidesInLetterCase(const std::string& targetPath);
+    // Removes leading and trailing blanks (ASCII white space only).
+    static std::string Trim(const std::string& text);
+
+private:
+    bool Save(const PresetData& preset);
+    void Hide();
+    Widgets::TextBox* Field(const char* suffix) const;
+    std::string FieldText(const char* suffix) const;
+
+    IPresetManager* mPresetManager;
+    PresetData mPrepared;
+    std::vector<DeclarativeUI::SmartComponent*> mListened;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+class SmartFilledController;
+namespace DeclarativeUI {
+class SShared;
+}
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// A filter panel of the preset browser ("smartfilledcomponent"): the items of one of the browser's
+// filters ("filter": banks, types, characteristics or designers) as chips flowing in rows. The
+// items and the selection are read from the filter each time the panel is refreshed, so the panel
+// lists what the database holds. A click selects an item (Ctrl adds it to the selection), a click
+// on a selected one removes it; items the other filters leave without results are drawn dimmed.
+//
+// Thread: the message thread only.
+class SmartFilledComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
+{
+public:
+    struct Look
+    {
+        juce::Colour mText{0xFFCFD8DC};
+        juce::Colour mChip{0xFF3A4048};
+        juce::Colour mActiveChip{0xFF2F8FC0};
+        float mFontSize = 13.0f;
+        int mChipHeight = 24;
+        int mGap = 6;
+    };
+    struct Chip
+    {
+        std::string mName;
+        juce::Rectangle<int> mBounds;
+        bool mSelected = false;
+        bool mMatching = true;
+        // The filter the item belongs to ("banks", "types", ...).
+        std::string mFilter;
+        // Drawn with a cross: a click removes the item from its filter's selection.
+        bool mRemovable = false;
+    };
+
+    SmartFilledComponent(const std::string& name, IPresetManager* presetManager, std::string filter, const Look& look);
+    ~SmartFilledComponent() override = default;
+    // Throws CException for an unknown "filter".
+    static std::unique_ptr<SmartFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                        DeclarativeUI::SShared& shared, IPresetManager* presetManager);
+    // The look's attributes of a node: "text-color", "item-color", "item-active-color".
+    static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    static bool IsKnownFilter(const std::string& filter);
+    // The filters a panel may show, in the order the active filters list them.
+    static const std::vector<std::string>& FilterNames();
+
+    // Reads the filter's items and selection again and lays the chips out.
+    void Refresh();
+    // After the selection changed and the browser ran its query.
+    void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
+    // What a click on the item does (the mouse's answer, or a test's).
+    void ClickItem(const std::string& item, bool addToSelection);
+    // A click on a chip: removes a removable one from its filter, else as ClickItem.
+    void ClickChip(const Chip& chip, bool addToSelection);
+
+    const std::vector<Chip>& GetChips() const { return mChips; }
+    void PaintBackground(juce::Graphics& g) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void resized() override;
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+
+protected:
+    // The chips to show, unplaced; the panel's own filter's items here.
+    virtual std::vector<Chip> CollectChips() const;
+    SmartFilledController* FilterNamed(const std::string& filter) const;
+
+private:
+
+    IPresetManager* mPresetManager;
+    std::string mFilter;
+    Look mLook;
+    std::vector<Chip> mChips;
+    std::function<void()> mChanged;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

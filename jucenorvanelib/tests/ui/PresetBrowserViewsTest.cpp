@@ -1,0 +1,675 @@
+// The preset browser's views over a real preset database: the page, its search bar and result
+// list, and the preset toolbar, built from descriptions as the editor builds them.
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Preset/PresetFile.h"
+#include "Widgets/ButtonBase.h"
+#include "Widgets/TextBox.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "FixturePresetTree.h"
+#include "ResultListTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace UIBuilderTest;
+using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::PresetData;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Strings = std::vector<std::string>;
+
+class Presets final : public IPresetManager
+{
+public:
+    Presets() : IPresetManager(nullptr) {}
+};
+
+// The real browser, counting its result queries and keeping the loads it is asked for.
+class CountingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    void filterPresetList(bool refilter, bool showLoadedPreset) override
+    {
+        ++mQueries;
+        PresetBrowserController::filterPresetList(refilter, showLoadedPreset);
+    }
+    int mQueries = 0;
+    Strings mLoads;
+    bool mFailLoads = false;
+
+protected:
+    void RequestLoad(const std::string& path) override
+    {
+        if (mFailLoads)
+            throw std::runtime_error("the loader is gone");
+        mLoads.push_back(path);
+    }
+};
+
+const std::string kListLook =
+    R"( title-color="FFFFFFFF" header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12")"
+    R"( fontsize="11" scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
+    R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080")";
+
+const std::string kPage = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300" bg-color="FF16181C">)"
+                          R"(<smartsearchbarpresetbrowser title="searchbar" x="10" y="10" w="300" h="24" bg-color="FF2A2F36"/>)"
+                          R"(<label title="PRL Count" x="320" y="10" w="270" h="24" text-color="FFFFFFFF"/>)"
+                          R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
+                          + R"(/></presetbrowser>)";
+
+const std::string kToolbar =
+    R"(<browser_toolbar_preset title="PresetToolbar" x="0" y="310" w="600" h="26">)"
+    R"(<button title="Toolbar_Preset_Previous" x="0" w="26" h="26" text="&lt;" monostable="1"/>)"
+    R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;" monostable="1"/>)"
+    R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
+    R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
+    R"(</browser_toolbar_preset>)";
+
+const std::string kMessagePopup =
+    R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
+    R"(<label title="MessagePopup Title" x="10" y="10" w="280" h="20"/>)"
+    R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+    R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
+    R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+class PresetBrowserViews : public BuilderFixture
+{
+protected:
+    PresetBrowserViews()
+    {
+        WritePreset("Factory", "Basses", "Deep Bass", "Bass", "");
+        WritePreset("Factory", "Pads", "Warm Pad", "Pad", "Soft");
+        WritePreset("Factory", "Pads", "Glass Pad", "Pad", "");
+        WritePreset("User", "Mine", "My Lead", "Lead", "");
+        auto browser = std::make_unique<CountingBrowser>(
+            mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    ~PresetBrowserViews() override
+    {
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+
+    void WritePreset(const std::string& kind, const std::string& bank, const std::string& name,
+                     const std::string& type, const std::string& subtype)
+    {
+        TestSupport::WriteFixturePreset(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+                                        {.kind = kind, .bank = bank, .name = name, .type = type, .subtype = subtype,
+                                         .designer = "Ann"});
+    }
+
+    bool BuildWith(const std::string& components)
+    {
+        return BuildWithPresets(mPresetBuilder, mPresets, mStore, components);
+    }
+    SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }
+    Views::PresetBrowser& BuildPage(const std::string& more = "")
+    {
+        EXPECT_TRUE(BuildWith(kPage + more)) << mPresetBuilder->GetLastError();
+        auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+        page.OnShowingChanged(true);
+        return page;
+    }
+    Strings ShownNames(const Views::PresetBrowserResultList& list) const
+    {
+        Strings names;
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        return names;
+    }
+    // As a keystroke reaches the bar: the editor's text changes, then the toolkit tells the bar.
+    static void Type(Views::SmartSearchBarPresetBrowser& bar, const std::string& text)
+    {
+        bar.GetEditor().setText(juce::String(text), false);
+        bar.textEditorTextChanged(bar.GetEditor());
+    }
+
+    TestSupport::TempFolder mPresetFolder;
+    std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
+    Presets mPresets;
+    CountingBrowser* mBrowser = nullptr;
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+};
+
+TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
+{
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<Views::PresetBrowser*>(Found("PresetBrowser")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::PresetBrowserResultList*>(Found("PRL Body")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
+    for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
+                            "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer",
+                            "activefilterscomponent"})
+    {
+        const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
+            Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
+        ASSERT_NE(entry, nullptr) << tag;
+        EXPECT_NE(entry->creator, nullptr) << tag;
+    }
+}
+
+TEST_F(PresetBrowserViews, APageWithoutItsResultListIsRefused)
+{
+    EXPECT_FALSE(BuildWith(R"(<presetbrowser title="PresetBrowser" w="600" h="300"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("PRL Body"), std::string::npos) << mPresetBuilder->GetLastError();
+}
+
+TEST_F(PresetBrowserViews, TheListShowsTheDatabasesRowsWithTheirColumnsAndCount)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    ASSERT_EQ(list.GetNbRows(), 4);
+    const Strings names = ShownNames(list);
+    const auto warm = std::find(names.begin(), names.end(), "Warm Pad") - names.begin();
+    ASSERT_LT(warm, 4);
+    EXPECT_EQ(list.GetText(static_cast<int>(warm), Views::PresetBrowserResultList::kTypeColumn), "Pad > Soft");
+    EXPECT_EQ(list.GetText(static_cast<int>(warm), Views::PresetBrowserResultList::kDesignerColumn), "Ann");
+    EXPECT_EQ(Found("PRL Count")->GetText(), "4 presets");
+    struct Case
+    {
+        int total;
+        int selected;
+        std::string text;
+    };
+    for (const Case& c : {Case{1, 0, "1 preset"}, Case{120, 3, "120 presets ( 3 selected )"}, Case{0, 0, "0 presets"}})
+        EXPECT_EQ(Views::PresetBrowser::CountText(c.total, c.selected), c.text);
+}
+
+TEST_F(PresetBrowserViews, TypingRunsOneQueryOnceTypingPausesAndShowsTheMatchingRows)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    const int before = mBrowser->mQueries;
+    for (const char* typed : {"p", "pa", "pad"})
+        Type(bar, typed);
+    EXPECT_EQ(mBrowser->mQueries, before) << "a keystroke ran a query";
+    EXPECT_TRUE(bar.IsSettlePending());
+    ASSERT_TRUE(bar.SettleNow());
+    EXPECT_EQ(mBrowser->mQueries, before + 1);
+    Strings names = ShownNames(*page.GetResultList());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "2 presets");
+    // The same text again after a pause queries nothing more; an emptied bar lists everything.
+    Type(bar, "pa");
+    Type(bar, "pad");
+    bar.SettleNow();
+    EXPECT_EQ(mBrowser->mQueries, before + 1);
+    Type(bar, "");
+    bar.SettleNow();
+    EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
+}
+
+TEST_F(PresetBrowserViews, TheSearchFollowsTheDatabaseNotACopy)
+{
+    Views::PresetBrowser& page = BuildPage();
+    const std::int64_t key = mBrowser->GetResultRows().front().mKey;
+    mBrowser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET name='Zz Outside' WHERE key_id="
+                                               + std::to_string(key));
+    Type(*page.GetSearchBar(), "zz out");
+    page.GetSearchBar()->SettleNow();
+    EXPECT_EQ(ShownNames(*page.GetResultList()), (Strings{"Zz Outside"}));
+}
+
+TEST_F(PresetBrowserViews, AClickAsksForTheRowsLoadAndTheArrowsStep)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[1].mPath);
+    // The second click of a double click loads nothing more.
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kDoubleClick);
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+    list.RefreshRows();
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{1}));
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(mBrowser->mLoads.size(), 2u);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[2].mPath);
+}
+
+TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRows)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const juce::Rectangle<int> heart = list.HeartArea(1);
+    const auto liked = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite; };
+    const auto heartPixels = [&] {
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        int count = 0;
+        for (int y = heart.getY(); y < heart.getBottom(); ++y)
+            for (int x = heart.getX(); x < heart.getRight(); ++x)
+                count += shot.getPixelAt(x, y).getARGB() == Views::PresetBrowserResultList::kHeartColour ? 1 : 0;
+        return count;
+    };
+    ASSERT_FALSE(liked(1));
+    EXPECT_EQ(heartPixels(), 0);
+    list.OnRowClicked(Views::PresetBrowserResultList::kClick, 1, heart.getCentreX(), {});
+    EXPECT_TRUE(liked(1));
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "a click on the heart loaded the preset";
+    EXPECT_GT(heartPixels(), 10);
+    // The file keeps it: a new query reads it back.
+    mBrowser->RefreshResults();
+    EXPECT_TRUE(liked(1));
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    list.RefreshRows();
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE(liked(1));
+}
+
+TEST_F(PresetBrowserViews, AFailingLoadIsShownAsAnErrorAndNeverLeavesTheClick)
+{
+    Views::PresetBrowser& page = BuildPage(kMessagePopup);
+    auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Found("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    mBrowser->mFailLoads = true;
+    EXPECT_NO_THROW(page.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "the loader is gone");
+}
+
+TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
+{
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+    mPresets.mCurrentPreset.mId.mName = "Warm Pad";
+    toolbar.UpdateDisplay();
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad");
+    mPresets.mModified = true;
+    toolbar.UpdateDisplay();
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad *");
+    ASSERT_TRUE(mBrowser->SelectPresetAt(1));
+    mBrowser->mLoads.clear();
+    // A burst of clicks steps the shown preset at once and loads once, at its end.
+    toolbar.Click(Views::BrowserToolbarPreset::kNext);
+    toolbar.Click(Views::BrowserToolbarPreset::kNext);
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+    EXPECT_EQ(mBrowser->GetPendingRow(), 3);
+    EXPECT_TRUE(toolbar.FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[3].mPath}));
+    toolbar.Click(Views::BrowserToolbarPreset::kPrevious);
+    EXPECT_TRUE(toolbar.FlushStepLoad());
+    EXPECT_FALSE(toolbar.FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[2].mPath);
+    // The preset list names the result's presets, the current one ticked; choosing one loads it.
+    using Toolbar = Views::BrowserToolbarPreset;
+    const auto idOf = [&](const std::string& text, const std::string& subMenu) {
+        for (const auto& entry : toolbar.PresetListEntries())
+            if (entry.mText == text && entry.mSubMenu == subMenu)
+                return entry.mId;
+        return 0;
+    };
+    Strings presets;
+    for (const auto& entry : toolbar.PresetListEntries())
+        if (entry.mId >= Toolbar::kFirstPresetId)
+        {
+            presets.push_back(entry.mText);
+            EXPECT_EQ(entry.mTicked, entry.mId == Toolbar::kFirstPresetId + mBrowser->GetCurrentRow()) << entry.mText;
+        }
+    EXPECT_EQ(presets.size(), 4u);
+    toolbar.ChoosePreset(Toolbar::kFirstPresetId + 3);
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[3].mPath);
+    // A bank or a type of the sub-menus filters the browser by it alone; ALL lists everything again.
+    ASSERT_NE(idOf("Pads", "Banks"), 0);
+    toolbar.ChoosePreset(idOf("Pads", "Banks"));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 2u);
+    toolbar.ChoosePreset(idOf("Lead", "Types"));
+    ASSERT_EQ(mBrowser->GetResultRows().size(), 1u);
+    EXPECT_EQ(mBrowser->GetResultRows()[0].mId.mName, "My Lead");
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    toolbar.ChoosePreset(Toolbar::kAllId);
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
+}
+
+TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)
+{
+    const std::string panels =
+        R"(<smartfilledcomponent title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
+        R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)"
+        R"(<activefilterscomponent title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF"/>)";
+    ASSERT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="420">)" + panels
+                          + R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
+                          + "/></presetbrowser>"))
+        << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    page.OnShowingChanged(true);
+    auto& banks = dynamic_cast<Views::SmartFilledComponent&>(*Found("Banks Filter"));
+    const auto names = [](const Views::SmartFilledComponent& panel) {
+        Strings out;
+        for (const auto& chip : panel.GetChips())
+            out.push_back(chip.mName);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(banks), (Strings{"Basses", "Mine", "Pads"}));
+    banks.ClickItem("Pads", false);
+    Strings shown = ShownNames(*page.GetResultList());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (Strings{"Glass Pad", "Warm Pad"}));
+    // The chip shows its selection; the types panel dims the types the bank leaves without results.
+    const auto chip = [&](const Views::SmartFilledComponent& panel, const std::string& name) {
+        for (const auto& c : panel.GetChips())
+            if (c.mName == name)
+                return c;
+        return Views::SmartFilledComponent::Chip{};
+    };
+    EXPECT_TRUE(chip(banks, "Pads").mSelected);
+    auto& types = dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter"));
+    EXPECT_TRUE(chip(types, "Pad").mMatching);
+    EXPECT_FALSE(chip(types, "Bass").mMatching);
+    // The active filters show the chosen bank as a chip with a cross; a click on it removes it.
+    auto& active = dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
+    ASSERT_EQ(active.GetChips().size(), 1u);
+    const Views::SmartFilledComponent::Chip pads = active.GetChips()[0];
+    EXPECT_EQ(pads.mName, "Pads");
+    EXPECT_TRUE(pads.mRemovable);
+    const juce::Image shot = UiTest::RenderSnapshot(active);
+    int crossPixels = 0;
+    for (int y = pads.mBounds.getY(); y < pads.mBounds.getBottom(); ++y)
+        for (int x = pads.mBounds.getRight() - pads.mBounds.getHeight() / 2 - 6; x < pads.mBounds.getRight(); ++x)
+            crossPixels += shot.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(crossPixels, 4) << "the chip's cross is not drawn";
+    active.ClickChip(pads, false);
+    EXPECT_TRUE(active.GetChips().empty());
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
+    EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
+}
+
+const std::string kSavePopup =
+    R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
+    R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
+    R"(<textbox title="PresetSavePopup Name" x="10" y="30" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
+    R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
+    R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)";
+
+class PresetSaveDialog : public PresetBrowserViews
+{
+protected:
+    Views::PresetSavePopup& Build()
+    {
+        mPresets.mPresetsRoot = mPresetsRoot;
+        EXPECT_TRUE(BuildWith(kPage + kSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        return dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+    }
+    void Fill(const std::string& name, const std::string& bank, const std::string& comment = "")
+    {
+        const auto set = [&](const std::string& field, const std::string& text) {
+            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup " + field))
+                .SetTextBoxText(text);
+        };
+        set("Name", name);
+        set("Bank", bank);
+        set("Comment", comment);
+    }
+    PresetData Current() const
+    {
+        PresetData preset;
+        preset.mId = mBrowser->GetResultRows()[0].mId;
+        preset.mParamValues["Cutoff"] = 0.25f;
+        return preset;
+    }
+    std::string UserFile(const std::string& bank, const std::string& name) const
+    {
+        return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/" + bank + "/" + name;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message()
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+};
+
+TEST_F(PresetSaveDialog, SavesIntoANewBankAndTheRowJoinsTheList)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Found("PresetSavePopup Author")->GetText(), "Ann");
+    Fill("  My Pad ", "Fresh", " kept as typed ");
+    ASSERT_TRUE(dialog.TrySave());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(std::filesystem::exists(UserFile("Fresh", "My Pad")));
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Fresh", "My Pad"), saved, 0));
+    EXPECT_EQ(saved.mComment, " kept as typed ");
+    EXPECT_FALSE(saved.mIsFactory);
+    bool listed = false;
+    for (const auto& row : mBrowser->GetResultRows())
+        listed = listed || (row.mId.mName == "My Pad" && row.mId.mBank == "Fresh");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(PresetSaveDialog, RefusalsLeaveTheDialogOpenUnderTheirMessage)
+{
+    Views::PresetSavePopup& dialog = Build();
+    struct Case
+    {
+        std::string name;
+        std::string bank;
+        std::string title;
+    };
+    for (const Case& c : {Case{"", "Fresh", "Missing information"}, Case{"New", "Factory", "Reserved bank name"},
+                          Case{"my lead", "Mine", Views::PresetSavePopup::kCaseTitle},
+                          Case{"Other", "mine", Views::PresetSavePopup::kCaseTitle}})
+    {
+        SCOPED_TRACE(c.name + " in " + c.bank);
+        dialog.Prepare(Current());
+        Fill(c.name, c.bank);
+        EXPECT_FALSE(dialog.TrySave());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), c.title);
+        Message().setVisible(false);
+    }
+    EXPECT_FALSE(std::filesystem::exists(UserFile("Mine", "my lead")));
+    EXPECT_FALSE(std::filesystem::exists(UserFile("mine", "Other")));
+}
+
+TEST_F(PresetSaveDialog, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    Fill("My Lead", "Mine", "second version");
+    EXPECT_FALSE(dialog.TrySave());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kOverwriteMessage);
+    Norvane::JuceNorvaneLib::PresetDataId before;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), before, 0));
+    EXPECT_NE(before.mComment, "second version");
+    // Cancel brings the dialog back with its entries; Ok then overwrites.
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Found("PresetSavePopup Name")->GetText(), "My Lead");
+    EXPECT_FALSE(dialog.TrySave());
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId after;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), after, 0));
+    EXPECT_EQ(after.mComment, "second version");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
+{
+    EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+const std::string kViewer =
+    R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="120">)"
+    R"(<label title="Preset Name" x="0" y="0" w="300" h="20"/><label title="Preset Type" x="0" y="20" w="300" h="20"/>)"
+    R"(<button title="Preset Delete" x="0" y="90" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
+
+class PresetDetails : public PresetBrowserViews
+{
+protected:
+    Views::PresetInfoViewer& Build()
+    {
+        EXPECT_TRUE(BuildWith(kPage + kViewer + kMessagePopup)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        return dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer"));
+    }
+    int RowOf(const std::string& name) const
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The preset manager shows the row's preset as the current one, as after its load.
+    void MakeCurrent(int row)
+    {
+        mPresets.mCurrentPreset.mId = mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId;
+        mPresets.mCurrentPath = mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message()
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+};
+
+TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
+{
+    Views::PresetInfoViewer& viewer = Build();
+    const int lead = RowOf("My Lead");
+    ASSERT_GE(lead, 0);
+    MakeCurrent(lead);
+    viewer.UpdateInfo();
+    EXPECT_EQ(Found("Preset Name")->GetText(), "My Lead");
+    const std::string leadPath = viewer.GetShownPath();
+    // The list's selection moves to another row (a load of it failed): the panel still shows My Lead.
+    const int other = lead == 0 ? 1 : 0;
+    const std::string otherPath = mBrowser->GetResultRows()[static_cast<std::size_t>(other)].mPath;
+    mBrowser->mFailLoads = true;
+    dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"))
+        .NotifyRowClicked(other, Views::PresetBrowserResultList::kClick);
+    Message().setVisible(false);
+    viewer.DeletePreset();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(leadPath));
+    EXPECT_TRUE(std::filesystem::exists(otherPath));
+    EXPECT_EQ(RowOf("My Lead"), -1);
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+}
+
+TEST_F(PresetDetails, TheRowsMenuDeletesExactlyTheRowsItWasOpenedOn)
+{
+    Build();
+    auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"));
+    const int lead = RowOf("My Lead");
+    const std::string leadPath = mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath;
+    // A context click selects its row without loading it.
+    list.OnRowClicked(Views::PresetBrowserResultList::kPopupClick, lead, 10, juce::ModifierKeys::rightButtonModifier);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+    EXPECT_EQ(list.SelectedPaths(), (Strings{leadPath}));
+    ASSERT_TRUE(list.CanDeleteSelection());
+    list.AskToDeleteSelection();
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    // The list changes before the answer: the answer still deletes the file it asked about.
+    list.SetSelectedRows({RowOf("Deep Bass")}, false);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(leadPath));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+    // Factory rows are not offered for deletion.
+    list.SetSelectedRows({RowOf("Deep Bass")}, false);
+    EXPECT_FALSE(list.CanDeleteSelection());
+}
+
+TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
+{
+    Views::PresetInfoViewer& viewer = Build();
+    MakeCurrent(RowOf("Deep Bass"));
+    viewer.UpdateInfo();
+    viewer.DeletePreset();
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetInfoViewer::kRefusal);
+    Message().OnButtonClicked(Message().GetButton(0));
+    MakeCurrent(RowOf("My Lead"));
+    viewer.UpdateInfo();
+    viewer.DeletePreset();
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
+    EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
+}
+
+TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
+{
+    mRoot->setSize(600, 400);
+    std::string toolbar = kToolbar;
+    for (std::size_t at = toolbar.find("<button "); at != std::string::npos; at = toolbar.find("<button ", at + 1))
+        toolbar.insert(at + 8, R"(bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC" )");
+    const std::string panels =
+        R"(<smartfilledcomponent title="Banks Filter" x="10" y="216" w="580" h="24" filter="banks"/>)"
+        R"(<smartfilledcomponent title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)"
+        R"(<activefilterscomponent title="Active Filters" x="10" y="186" w="580" h="24" item-color="FF2F8FC0"/>)";
+    std::string page = kPage;
+    page.insert(page.rfind("</presetbrowser>"), panels);
+    EXPECT_TRUE(BuildWith(page + toolbar)) << mPresetBuilder->GetLastError();
+    auto& browser = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    browser.OnShowingChanged(true);
+    dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter")).ClickItem("Pad", false);
+    Type(*browser.GetSearchBar(), "pad");
+    browser.GetSearchBar()->SettleNow();
+    browser.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    browser.ShowResults();
+    browser.GetResultList()->ToggleLiked(1);
+    mPresets.mCurrentPreset.mId.mName = mBrowser->GetResultRows()[0].mId.mName;
+    mPresets.mModified = true;
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
+    mPresets.mCurrentPreset.mId.mIsFavorite = true;
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 400});
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-browser.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    EXPECT_GT(out.getSize(), 1000);
+    // The selected row is drawn in the active colour.
+    const int rowY = 44 + 10;
+    EXPECT_EQ(shot.getPixelAt(300, rowY).getARGB(), 0xFF00C000u);
+}
+
+} // namespace

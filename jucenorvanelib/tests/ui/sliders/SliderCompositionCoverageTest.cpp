@@ -1,0 +1,386 @@
+// What makes each composition a class of its own, built by its own view and mixins, and what a
+// build that fails half-way leaves behind (nothing).
+
+#include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/views/CurveSlopeSlider.h"
+#include "Widgets/Sliders/views/ImageSlider.h"
+#include "Widgets/Sliders/views/ImageTextSlider.h"
+#include "Widgets/Sliders/views/SlidingKnob.h"
+#include "Widgets/Sliders/views/SoftBar.h"
+#include "Widgets/Sliders/views/SoftImageKnob.h"
+#include "Widgets/Sliders/views/TextSlider.h"
+
+#include "SlidersBuildFixture.h"
+#include "ui/ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SlidersTest;
+
+// The views with the class that each must be (by dynamic_cast) and its name in a class name.
+struct ViewRow
+{
+    const char* element;
+    const char* className;
+    std::function<bool(S::ISlider*)> isView;
+};
+
+const std::vector<ViewRow> kViewRows{
+    {"slider", "ISlider", [](S::ISlider* s) { return s != nullptr; }},
+    {"softbar", "SoftBar", [](S::ISlider* s) { return dynamic_cast<S::SoftBar*>(s) != nullptr; }},
+    {"softknob", "SoftKnob", [](S::ISlider* s) { return dynamic_cast<S::SoftKnob*>(s) != nullptr; }},
+    {"softimageknob", "SoftImageKnob", [](S::ISlider* s) { return dynamic_cast<S::SoftImageKnob*>(s) != nullptr; }},
+    {"slidingknob", "SlidingKnob", [](S::ISlider* s) { return dynamic_cast<S::SlidingKnob*>(s) != nullptr; }},
+    {"imageslider", "ImageSlider", [](S::ISlider* s) { return dynamic_cast<S::ImageSlider*>(s) != nullptr; }},
+    {"textslider", "TextSlider", [](S::ISlider* s) { return dynamic_cast<S::TextSlider*>(s) != nullptr; }},
+    {"imagetextslider", "ImageTextSlider", [](S::ISlider* s) { return dynamic_cast<S::ImageTextSlider*>(s) != nullptr; }},
+    {"curveslopeslider", "CurveSlopeSlider", [](S::ISlider* s) { return dynamic_cast<S::CurveSlopeSlider*>(s) != nullptr; }},
+};
+
+// The mixins a composition may hold, by name, with the address of that part (null: absent).
+using MixinProbe = std::function<const void*(S::ISlider*)>;
+const std::map<std::string, MixinProbe> kMixins{
+    {"WithMagnetism", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithMagnetism*>(s); }},
+    {"WithDiscretization", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithDiscretization*>(s); }},
+    {"WithCustomResetValue", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithCustomResetValue*>(s); }},
+    {"WithMappedSensitivity", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithMappedSensitivity*>(s); }},
+    {"WithSecondaryParam", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithSecondaryParam*>(s); }},
+    {"WithHideOnDefaultValue", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithHideOnDefaultValue*>(s); }},
+    {"WithVaryingColor", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithVaryingColor*>(s); }},
+    {"WithGhost", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithGhost*>(s); }},
+    {"WithHighlightedRegion", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithHighlightedRegion*>(s); }},
+    {"WithAutoFade", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithAutoFade*>(s); }},
+};
+
+// The feature sets by type word, their mixins in template order: written from the sets' table,
+// not from the code's type list.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kSetRows{
+    {"", {}},
+    {"magnetic", {"WithMagnetism"}},
+    {"discretized", {"WithDiscretization"}},
+    {"customreset", {"WithCustomResetValue"}},
+    {"magneticdiscretized", {"WithMagnetism", "WithDiscretization"}},
+    {"mapped_sensitivity", {"WithMappedSensitivity"}},
+    {"discretizedmappedsensitivity", {"WithDiscretization", "WithMappedSensitivity"}},
+    {"double", {"WithSecondaryParam"}},
+    {"doublemagnetic", {"WithSecondaryParam", "WithMagnetism"}},
+    {"hiddenandvarying", {"WithHideOnDefaultValue", "WithVaryingColor"}},
+    {"magnetichiddenandvarying", {"WithMagnetism", "WithHideOnDefaultValue", "WithVaryingColor"}},
+    {"ghost", {"WithGhost"}},
+    {"highlight", {"WithHighlightedRegion"}},
+    {"autofade", {"WithAutoFade"}},
+};
+
+std::string Demangled(const std::type_info& type)
+{
+    int status = 0;
+    char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && text != nullptr ? text : type.name();
+    std::free(text);
+    return out;
+}
+
+class SliderCompositionCoverageTest : public BuildFixture
+{
+protected:
+    SliderCompositionCoverageTest()
+    {
+        mStrip = mFolder.Write("strip_13.nstr", ImageTest::Strip(std::vector<std::string>(13, ImageTest::Png(4, 4))));
+        mCentre = mFolder.Write("centre.png", ImageTest::Png(8, 8));
+        // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
+        mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+        mStore.mParams[20].mDataSize = 8;
+        mStore.mParams[20].mData.assign(8, 0);
+    }
+    std::string ViewAttributes(const std::string& view) const
+    {
+        if (view == "imageslider" || view == "imagetextslider")
+            return " image=\"" + mStrip + "\"";
+        return view == "softimageknob" ? " center-image=\"" + mCentre + "\"" : "";
+    }
+    std::string Element(const std::string& view, const std::string& type, const std::string& title,
+                        const std::string& extra = "", bool withChildren = true) const
+    {
+        return "<" + view + ViewAttributes(view) + " title=\"" + title + "\" type=\"" + type
+               + R"(" param="Amount" x="0" y="0" w="40" h="40" )" + extra + ">"
+               + (withChildren ? R"(<zone val-from="0" val-to="1" size="1"/><multiple_params param="Amount" title="main"/>)"
+                                 R"(<multiple_params param="Level" title="secondary"/>)"
+                                 R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                               : "")
+               + "</" + view + ">";
+    }
+    bool BuildRecorded(const std::string& components)
+    {
+        mStoreBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+        mStoreBuilder->GetContext().mRecordUsedComponents = true;
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+    }
+    static std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+    std::string mStrip;
+    std::string mCentre;
+};
+
+// One class per view and set: its own type, the view's class first in its name, the view's part
+// found by dynamic_cast, the mixins of its set and no others, in template order; the builder
+// records each "type_view" it made.
+TEST_F(SliderCompositionCoverageTest, EveryViewAndSetIsItsOwnClassWithExactlyItsMixins)
+{
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+        for (const auto& [type, mixins] : kSetRows)
+            all += Element(view.element, type, std::string(view.element) + "-" + type);
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    const auto& used = mStoreBuilder->GetContext().mUsedComponents;
+    std::set<std::string> classNames;
+    for (const ViewRow& view : kViewRows)
+        for (const auto& [type, mixins] : kSetRows)
+        {
+            const std::string name = std::string(view.element) + "-" + type;
+            SCOPED_TRACE(name);
+            S::ISlider* slider = Slider(name);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_TRUE(view.isView(slider));
+            const std::string className = Demangled(typeid(*slider));
+            classNames.insert(className);
+            EXPECT_EQ(className.rfind("Norvane::JuceNorvaneLib::Widgets::Sliders::SliderComposer<Norvane::JuceNorvaneLib::"
+                                      "Widgets::Sliders::"
+                                          + std::string(view.className) + ",",
+                                      0),
+                      0u)
+                << className;
+            EXPECT_EQ(used.count(type.empty() ? std::string(view.element) : type + "_" + view.element), 1u);
+            const void* previous = nullptr;
+            for (const auto& [mixin, probe] : kMixins)
+            {
+                const bool held = std::find(mixins.begin(), mixins.end(), mixin) != mixins.end();
+                EXPECT_EQ(probe(slider) != nullptr, held) << mixin;
+            }
+            // Mixins follow one another in the object in template order.
+            for (const std::string& mixin : mixins)
+            {
+                const void* part = kMixins.at(mixin)(slider);
+                EXPECT_LT(previous, part) << mixin;
+                previous = part;
+            }
+        }
+    EXPECT_EQ(classNames.size(), kViewRows.size() * kSetRows.size());
+    // The feature word is one string shared by every view.
+    EXPECT_EQ(Slider("softbar-ghost")->GetFeatureTypeName().data(),
+              Slider("imagetextslider-ghost")->GetFeatureTypeName().data());
+}
+
+// A composition that fails after it was made (a missing titled parameter, a bad view attribute) is
+// destroyed with what it registered: nothing of it stays bound, and the parameters it held go on
+// changing without reaching it.
+TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
+{
+    struct Case
+    {
+        std::string view;
+        std::string type;
+        std::string extra;
+        bool children;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (const ViewRow& view : kViewRows)
+        cases.push_back({view.element, "double", "", false, "WithSecondaryParam requires a multiple-param"});
+    cases.push_back({"softknob", "", R"(bipolar="1" reverse-ring-drawing="1")", true, "can't be used at the same time"});
+    cases.push_back({"softimageknob", "ghost", R"(span-hover-image="missing.png")", true, "Can't find span-hover-image"});
+    cases.push_back({"slidingknob", "magnetic", R"(thumb-position="Centered")", true, "thumb-position unknown: 'Centered'."});
+    cases.push_back({"imageslider", "ghost", R"(hover-image="missing_3.nstr")", true, "Can't find (hover) image strip"});
+    cases.push_back({"imagetextslider", "autofade", R"(image="missing_13.nstr")", true, "Can't find image strip missing_13"});
+    cases.push_back({"textslider", "highlight", R"(text-for-value="0.5")", true, "text-for-value attribute malformed"});
+    std::vector<std::size_t> heap;
+    for (int round = 0; round < 4; ++round)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.view + " " + c.type + " " + c.extra);
+            // A working slider beside the failing one, so that the tree has bound parameters.
+            std::string description = Element("softknob", "", "beside") + Element(c.view, c.type, "bad", c.extra, c.children);
+            if (c.extra.rfind("image=", 0) == 0)
+                description = Element("softknob", "", "beside") + "<imagetextslider title=\"bad\" type=\"autofade\" "
+                              + c.extra + R"( param="Amount"/>)";
+            EXPECT_FALSE(BuildRecorded(description));
+            EXPECT_NE(mStoreBuilder->GetLastError().find(c.message), std::string::npos) << mStoreBuilder->GetLastError();
+            // Every controller still alive belongs to a component of the tree.
+            mRoot->DeleteAllChildren();
+            EXPECT_TRUE(mStore.mLive.empty()) << mStore.mLive.size() << " controllers outlived their slider";
+            mStore.SetFromHost(kSliderAmount, 0.1f * static_cast<float>(round));
+            mStore.SetFromHost(kSliderLevel, 0.7f);
+            if (round > 0 && &c == &cases.back())
+                heap.push_back(HeapInUse());
+        }
+    // After the caches filled, more failed builds keep nothing.
+    ASSERT_EQ(heap.size(), 3u);
+    EXPECT_LT(heap.back() > heap.front() ? heap.back() - heap.front() : 0, 64u * 1024u);
+}
+
+// A ghost value of 0.8 over a value of 0.3 shows on the views that have a look for it; the strip,
+// digit and curve views have none and stay as they were.
+TEST_F(SliderCompositionCoverageTest, TheGhostShowsOnlyWhereTheViewDrawsIt)
+{
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+        all += Element(view.element, "ghost", view.element, R"(ghost-color="#ffff00ff" bg-color="#ff202020" fg-color="#ff40a0ff")");
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderAmount, 0.3f);
+    const std::set<std::string> drawn{"softbar", "softknob", "softimageknob", "slidingknob", "textslider"};
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(view.element);
+        const juce::Image before = UiTest::RenderSnapshot(slider);
+        slider.SetGhostValue(kSliderAmount, 0.8f);
+        const juce::Image after = UiTest::RenderSnapshot(slider);
+        EXPECT_FLOAT_EQ(slider.GetGhostValue(), 0.8f);
+        int changed = 0;
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(changed > 0, drawn.count(view.element) == 1) << changed << " pixels changed";
+    }
+}
+
+// A slider without a parameter builds, paints and takes a ghost, showing no value.
+TEST_F(SliderCompositionCoverageTest, AnUnboundSliderOfEveryViewBuildsAndPaints)
+{
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+        all += "<" + std::string(view.element) + ViewAttributes(view.element) + " title=\"" + view.element
+               + R"(" type="ghost" x="0" y="0" w="40" h="40"/>)";
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(view.element);
+        EXPECT_EQ(slider.GetMainParamId(), -1);
+        slider.SetGhostValue(kSliderAmount, 0.8f);
+        EXPECT_TRUE(UiTest::RenderSnapshot(slider).isValid());
+        slider.OnParamValueChanged(kSliderAmount);
+    }
+}
+
+// The creator takes the view from the element's name or a "slider" element's "view", compared whole
+// and case-sensitively, and the set from "type" the same way; what matches nothing is refused with
+// the view and type named.
+TEST_F(SliderCompositionCoverageTest, TheCreatorDispatchesByWholeViewAndTypeWords)
+{
+    struct Case
+    {
+        std::string element;
+        std::string view; // empty: refused
+        std::string type;
+        std::string error;
+    };
+    const std::string strip = " image=\"" + mStrip + "\"";
+    const std::vector<Case> cases{
+        {R"(<slider title="s" view="imageslider" type="ghost" param="Level")" + strip + "/>", "imageslider", "ghost", ""},
+        {R"(<imagetextslider title="s" type="ghost" param="Level")" + strip + "/>", "imagetextslider", "ghost", ""},
+        {R"(<slider title="s" view="slidingknob" type="double" param="Level"><multiple_params param="Level" title="secondary"/></slider>)",
+         "slidingknob", "double", ""},
+        {R"(<slider title="s" view="textslider " type="ghost" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'textslider ', type='ghost'"},
+        {R"(<slider title="s" view="ImageSlider" type="ghost" param="Level")" + strip + "/>", "", "",
+         "ISlider: slider unknown. view:'ImageSlider', type='ghost'"},
+        {R"(<slider title="s" view="imagesliders" param="Level"/>)", "", "", "ISlider: view unknown:'imagesliders'"},
+        {R"(<imageslider title="s" type="Ghost" param="Level")" + strip + "/>", "", "",
+         "ISlider: slider unknown. view:'imageslider', type='Ghost'"},
+        {R"(<curveslopeslider title="s" type="ghost " param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'curveslopeslider', type='ghost '"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        const bool built = BuildRecorded(c.element);
+        ASSERT_EQ(built, !c.view.empty()) << mStoreBuilder->GetLastError();
+        if (!built)
+        {
+            EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+            continue;
+        }
+        EXPECT_EQ(Slider("s")->GetViewTypeName(), c.view);
+        EXPECT_EQ(Slider("s")->GetFeatureTypeName(), c.type);
+    }
+}
+
+// Each class has one schema object, named after its view: the view's entries, the read-only
+// "type", and its mixins' entries, nothing of other classes.
+TEST_F(SliderCompositionCoverageTest, EachCompositionHasItsOwnSchema)
+{
+    std::string all;
+    for (const char* view : {"imageslider", "imagetextslider"})
+        for (const char* type : {"", "ghost"})
+            for (const char* copy : {"a", "b"})
+                all += Element(view, type, std::string(view) + "-" + type + "-" + copy);
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    const auto count = [](const DUI::AttributesMap& map) {
+        std::size_t n = 0;
+        map.ForEach([&](std::string_view, const auto&) { ++n; });
+        return n;
+    };
+    std::size_t base = 0;
+    Slider("imageslider--a")->ISlider::GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++base; });
+    for (const char* view : {"imageslider", "imagetextslider"})
+    {
+        SCOPED_TRACE(view);
+        const std::string v = view;
+        const auto& plain = Slider(v + "--a")->GetAttributesMap();
+        EXPECT_EQ(&plain, &Slider(v + "--b")->GetAttributesMap()) << "one object per class";
+        EXPECT_NE(&plain, &Slider(v + "-ghost-a")->GetAttributesMap());
+        EXPECT_EQ(plain.GetName(), v);
+        // The strip view adds six entries to the slider's; the composition adds "type".
+        EXPECT_EQ(count(plain), base + 6 + 1);
+        EXPECT_EQ(count(Slider(v + "-ghost-a")->GetAttributesMap()) > count(plain), true);
+        for (const char* entry : {"image-nb", "marker-image-nb", "marker-x", "marker-y", "marker-w", "marker-h"})
+            EXPECT_NE(plain.Find(entry), nullptr) << entry;
+    }
+    // The entries read and write the view's members, and a changed look repaints.
+    S::ISlider& image = *Slider("imageslider--a");
+    image.GetAttributesMap().GetAttributeAccessor("marker-w").setter(image, DUI::AttributeValue(std::int64_t{7}));
+    EXPECT_EQ(static_cast<std::int64_t>(image.GetAttributesMap().GetAttributeAccessor("marker-w").getter(image)), 7);
+}
+
+// A mixin that needs a titled parameter (or a magnet zone) refuses an element without it, in every
+// view, and only the sets that hold that mixin do; the first such mixin in template order speaks.
+TEST_F(SliderCompositionCoverageTest, RequiredTitlesAreAskedExactlyByTheSetsThatNeedThem)
+{
+    const std::map<std::string, std::string> required{
+        {"WithSecondaryParam", "WithSecondaryParam requires a multiple-param with title \"secondary\""},
+        {"WithHighlightedRegion", "WithHighlightedRegion: Can't find highlighted-region parameter"},
+        {"WithMagnetism", "WithMagnetism: need at least one <zone>"},
+    };
+    for (const ViewRow& view : kViewRows)
+        for (const auto& [type, mixins] : kSetRows)
+        {
+            SCOPED_TRACE(std::string(view.element) + "-" + type);
+            std::string expected;
+            for (const std::string& mixin : mixins)
+                if (const auto it = required.find(mixin); it != required.end() && expected.empty())
+                    expected = it->second;
+            const bool built = BuildRecorded(Element(view.element, type, "s", "", false));
+            EXPECT_EQ(built, expected.empty()) << mStoreBuilder->GetLastError();
+            if (!built)
+            {
+                EXPECT_NE(mStoreBuilder->GetLastError().find(expected), std::string::npos) << mStoreBuilder->GetLastError();
+            }
+        }
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// How the bar draws what its features hand it: spans, markers and feedback ranges.
+
+#include "Widgets/Sliders/views/SoftBar.h"
+
+#include "SlidersBuildFixture.h"
+#include "ui/SmartComponentTestSupport.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace SlidersTest;
+
+const juce::Colour kRed(0xffff0000);
+
+// Red at (nearly) full cover: the software renderer's edges leave a step or two off.
+bool IsRed(juce::Colour c)
+{
+    return c.getRed() >= 0xF8 && c.getAlpha() >= 0xF8 && c.getGreen() == 0 && c.getBlue() == 0;
+}
+
+class SoftBarHooksTest : public BuildFixture
+{
+protected:
+    // A horizontal bar of 100 x 20 whose track is the whole bar, square-cornered.
+    S::SoftBar& Bar(const std::string& extra = "", const std::string& size = R"(horizontal="1" w="100" h="20")")
+    {
+        EXPECT_TRUE(BuildWithStore(R"(<softbar title="b" param="Level" x="0" y="0" rounded-corners-size="0" )" + size + " "
+                                   + extra + "/>"))
+            << mStoreBuilder->GetLastError();
+        return dynamic_cast<S::SoftBar&>(*Slider("b"));
+    }
+    static juce::Image Paint(S::SoftBar& bar, const std::function<void(juce::Graphics&)>& draw)
+    {
+        juce::Image image(juce::Image::ARGB, bar.getWidth(), bar.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        draw(g);
+        return image;
+    }
+};
+
+TEST_F(SoftBarHooksTest, SpansRunFromTheValueKeepHalfTheGapAndMirrorAtHalfThickness)
+{
+    S::SoftBar& bar = Bar();
+    struct Case
+    {
+        float a;
+        float b;
+        float thickness;
+        juce::Rectangle<float> span;
+    };
+    const std::vector<Case> cases{
+        {0.2f, 0.3f, 1.0f, {20.0f, 0.0f, 30.0f, 20.0f}},
+        {0.2f, -0.3f, 0.5f, {0.0f, 5.0f, 20.0f, 10.0f}}, // clipped to the track's start
+        {0.5f, 0.001f, 1.0f, {50.0f, 0.0f, 1.0f, 20.0f}}, // never below 1 % of the track
+    };
+    for (const Case& c : cases)
+    {
+        const juce::Rectangle<float> r = bar.SpanRect(c.a, c.b, c.thickness);
+        EXPECT_NEAR(r.getX(), c.span.getX(), 1e-4f) << c.a << " " << c.b;
+        EXPECT_NEAR(r.getY(), c.span.getY(), 1e-4f);
+        EXPECT_NEAR(r.getWidth(), c.span.getWidth(), 1e-4f);
+        EXPECT_NEAR(r.getHeight(), c.span.getHeight(), 1e-4f);
+    }
+    const juce::Image mirrored =
+        Paint(bar, [&](juce::Graphics& g) { bar.PaintValueMarker(g, kRed, juce::Colour(), true, 0.2f, 0.3f); });
+    EXPECT_TRUE(IsRed(mirrored.getPixelAt(35, 2))) << "the span";
+    EXPECT_TRUE(IsRed(mirrored.getPixelAt(10, 10))) << "the mirrored span";
+    EXPECT_EQ(mirrored.getPixelAt(10, 2).getAlpha(), 0) << "at half thickness";
+    EXPECT_EQ(mirrored.getPixelAt(60, 10).getAlpha(), 0);
+
+    // A gap of 10 design pixels keeps 5 free on the value's side.
+    S::SoftBar& gapped = Bar(R"(span-gap="10" bipolar-equal-thickness="1")");
+    const juce::Rectangle<float> r = gapped.SpanRect(0.2f, 0.3f, 1.0f);
+    EXPECT_NEAR(r.getX(), 25.0f, 1e-4f);
+    EXPECT_NEAR(r.getRight(), 50.0f, 1e-4f);
+    const juce::Image equal =
+        Paint(gapped, [&](juce::Graphics& g) { gapped.PaintValueMarker(g, kRed, juce::Colour(), true, 0.5f, 0.2f); });
+    EXPECT_TRUE(IsRed(equal.getPixelAt(40, 2))) << "the mirrored span keeps the full thickness";
+    // Without a span and with a gap, nothing is drawn.
+    const juce::Image none =
+        Paint(gapped, [&](juce::Graphics& g) { gapped.PaintValueMarker(g, kRed, juce::Colour(), false, 0.5f, 0.0f); });
+    EXPECT_EQ(none.getPixelAt(50, 10).getAlpha(), 0);
+}
+
+TEST_F(SoftBarHooksTest, MarkersSitFlushAtTheTrackEnds)
+{
+    S::SoftBar& bar = Bar(R"(marker-size="4")");
+    EXPECT_EQ(bar.MarkerRect(1.0f), juce::Rectangle<float>(96.0f, 0.0f, 4.0f, 20.0f));
+    EXPECT_EQ(bar.MarkerRect(1.5f), bar.MarkerRect(1.0f)) << "values are clamped";
+    // A span of length 0 without a gap is a marker.
+    const juce::Image marker =
+        Paint(bar, [&](juce::Graphics& g) { bar.PaintValueMarker(g, kRed, juce::Colour(), false, 0.0f, 0.0f); });
+    EXPECT_TRUE(IsRed(marker.getPixelAt(1, 10)));
+    EXPECT_EQ(marker.getPixelAt(6, 10).getAlpha(), 0);
+    S::SoftBar& vertical = Bar(R"(marker-size="4")", R"(w="20" h="100")");
+    EXPECT_EQ(vertical.MarkerRect(0.0f), juce::Rectangle<float>(0.0f, 96.0f, 20.0f, 4.0f));
+}
+
+// The outline is a one-pixel line through the middle of the track along its width, on a vertical
+// bar too.
+TEST_F(SoftBarHooksTest, TheSpanOutlineRunsAlongTheWidth)
+{
+    S::SoftBar& bar = Bar("", R"(w="20" h="100")");
+    UiTest::SlotOf<void(int)>(bar, "ShowSpanOutline")(1);
+    const juce::Image shot =
+        Paint(bar, [&](juce::Graphics& g) { bar.PaintValueMarker(g, kRed, juce::Colour(), false, 0.5f, 0.25f); });
+    // The line straddles rows 49 and 50, half on each.
+    EXPECT_GT(shot.getPixelAt(2, 50).getAlpha(), 0x60) << "left of the value";
+    EXPECT_GT(shot.getPixelAt(18, 49).getAlpha(), 0x60) << "right of the span's end";
+    EXPECT_EQ(shot.getPixelAt(2, 80).getAlpha(), 0);
+    EXPECT_TRUE(IsRed(shot.getPixelAt(10, 40))) << "the span itself";
+}
+
+TEST_F(SoftBarHooksTest, FeedbackRangesFadeByRecencyAndEndInTheirMeanMarker)
+{
+    S::SoftBar& bar = Bar(R"(marker-size="2")");
+    const juce::Colour half(0x80ff0000);
+    S::FeedbackStats stats{0.0f, 1.0f, 0.5f, 0.0f, 1.0f};
+    const juce::Image shot = Paint(bar, [&](juce::Graphics& g) { bar.PaintValueShapeInRect(g, stats, half, {}, 1); });
+    EXPECT_LT(shot.getPixelAt(0, 10).getAlpha(), 8) << "the oldest end fades out";
+    EXPECT_NEAR(shot.getPixelAt(99, 10).getAlpha(), 128, 4) << "the newest end keeps the colour's alpha";
+    EXPECT_GT(shot.getPixelAt(49, 10).getAlpha(), shot.getPixelAt(45, 10).getAlpha() + 100) << "the mean marker";
+    stats = {0.6f, 0.2f, 0.4f, 1.0f, 1.0f};
+    const juce::Image nothing = Paint(bar, [&](juce::Graphics& g) { bar.PaintValueShapeInRect(g, stats, half, {}, 1); });
+    for (int x = 0; x < 100; x += 5)
+        ASSERT_EQ(nothing.getPixelAt(x, 10).getAlpha(), 0) << "a range upside down draws nothing, not even its mean";
+}
+
+} // namespace

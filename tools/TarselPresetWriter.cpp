@@ -1,0 +1,65 @@
+// Writes one preset file of the instrument: the test roots of the browser's end-to-end tests (and
+// the preset sources of the build) are made with it, in the instrument's own file format.
+//
+// Usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]
+// VALUE is the host's value of the parameter, from 0 to 1.
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    if (argc < 6)
+        return Usage();
+    const std::string kind = argv[5];
+    if (kind != "factory" && kind != "user")
+        return Usage();
+    PresetData preset;
+    preset.mId.mName = argv[2];
+    preset.mId.mBank = argv[3];
+    preset.mId.mType = argv[4];
+    preset.mId.mIsFactory = kind == "factory";
+    preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    int next = 6;
+    if (next < argc && std::string(argv[next]).find('=') == std::string::npos)
+        preset.mId.mSoundDesigner = argv[next++];
+    for (; next < argc; ++next)
+    {
+        const std::string pair = argv[next];
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return Usage();
+        try
+        {
+            const float value = std::stof(pair.substr(equals + 1));
+            if (!(value >= 0.0f && value <= 1.0f))
+                return Usage();
+            preset.mParamValues[pair.substr(0, equals)] = value;
+        }
+        catch (const std::exception&)
+        {
+            return Usage();
+        }
+    }
+    if (!PresetData::WritePresetFile(argv[1], preset))
+    {
+        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
