@@ -337,7 +337,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
-    {TagHash("envelopemixer"), nullptr}, // EnvelopeMixer
+    {TagHash("envelopemixer"), Widgets::EnvelopesCreators::EnvelopeMixer}, // EnvelopeMixer
     {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
@@ -385,7 +385,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
-    {TagHash("loopablemultisegment"), nullptr}, // LoopableMultipointEnvelopEditor
+    {TagHash("loopablemultisegment"), Widgets::EnvelopesCreators::LoopableMultiSegment}, // LoopableMultipointEnvelopEditor
     {TagHash("matrixhighlight"), Widgets::GeneralWidgets::CreateMatrixHighlight}, // MatrixHighlight
     {TagHash("matrixline"), Widgets::GeneralWidgets::CreateMatrixLine}, // MatrixLine
     {TagHash("MCBBrowserlistcontainer"), nullptr}, // MCBBrowserListContainer
@@ -407,7 +407,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
     {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
-    {TagHash("multisegment"), nullptr}, // BasicMultiPointEnvelopEditor
+    {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), nullptr}, // NewSampleBankList
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
@@ -437,8 +437,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},
     {TagHash("rangeselector"), Widgets::CablesKeyboardsCreators::RangeSelector}, // RangeSelector
-    {TagHash("regen-drawing_loopablemultisegment"), nullptr}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
-    {TagHash("regen-drawing_multisegment"), nullptr}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
+    {TagHash("regen-drawing_loopablemultisegment"), Widgets::EnvelopesCreators::RegenDrawingLoopableMultiSegment}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
+    {TagHash("regen-drawing_multisegment"), Widgets::EnvelopesCreators::RegenDrawingMultiSegment}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor

@@ -1,13 +1,46 @@
 #include "Widgets/Envelopes/EnvelopesCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
+#include "Widgets/Envelopes/EnvelopeMixer.h"
+#include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
+#include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::EnvelopeEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::EnvelopeMixer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::BasicMultiPointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
+                                                         r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LoopableMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::LoopableMultipointEnvelopEditor::Create(r.node, r.name, r.builder.GetContext(),
+                                                            r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::MsegRegenDrawingFeature<Widgets::BasicMultiPointEnvelopEditor>::Create(
+        r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingLoopableMultiSegment(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::MsegRegenDrawingFeature<Widgets::LoopableMultipointEnvelopEditor>::Create(
+        r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

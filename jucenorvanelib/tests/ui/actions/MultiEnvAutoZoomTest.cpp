@@ -21,6 +21,7 @@ class LastPointEditor : public SmartComponent, public DraggablePoint::Owner
 public:
     LastPointEditor(const std::string& name, float last) : SmartComponent(name), mLast(last) {}
     float GetLastPointPosition() const override { return mLast; }
+    void OnPointDragged(DraggablePoint&, int, juce::Point<int>, const juce::MouseEvent&) override {}
 
 private:
     float mLast;

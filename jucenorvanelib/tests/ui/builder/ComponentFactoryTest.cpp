@@ -309,6 +309,11 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"curve-small-view", "Not curve param id for curve-small-view t"},
     {"curve-editor", "Not curve param id for curve-small-view t"},
     {"ribbon", "Attribute (image) required not defined"},
+    {"envelopemixer", "EnvelopeMixer::Create : unable to find parameter attached to X0"},
+    {"multisegment", "t: attribute segment-color is required"},
+    {"loopablemultisegment", "t: attribute segment-color is required"},
+    {"regen-drawing_multisegment", "t: attribute segment-color is required"},
+    {"regen-drawing_loopablemultisegment", "t: attribute segment-color is required"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays

@@ -199,16 +199,8 @@ TEST_F(EnvelopeEditorTest, TheGalleryShowsTheCurveItsFillAndItsHandles)
     auto& held = *Find<EnvelopeEditor>("Held");
     const juce::Point<float> at = held.ToPixel(held.GetPoint(2)).toFloat();
     held.mouseDown(ListsMetersTest::MouseOn(held, at.x, at.y));
+    // The family's gallery (EnvelopesFamilyTest) writes the picture of every envelope editor.
     const juce::Image gallery = UiTest::RenderSnapshot(*Find("Back"));
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-envelopes.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
-    }
     held.mouseUp(ListsMetersTest::MouseOn(held, at.x, at.y, {}));
     // The line through point 2 is drawn in the line colour; below the curve the fill is lighter
     // than the background, above it it is not.
