@@ -971,6 +971,7 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         CloseEditor();
         mInstance->releaseResources();
     }
+}
 
 // The keyboard's XY pads: a press at the first pad's top-left corner makes the host read X = 0 and
 // Y = 1, each in one complete gesture; automation of the second pad's Y moves its pin to the top.
