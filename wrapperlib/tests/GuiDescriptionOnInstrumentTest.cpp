@@ -690,6 +690,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFirstFilterScreenShowsItsCurveInTheEdi
                     ++linePixels;
             }
         EXPECT_GT(linePixels, shot.getWidth() / 2) << "area " << area.toString();
+        Destroy(editor);
     });
 }
 
