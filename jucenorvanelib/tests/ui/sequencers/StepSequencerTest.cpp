@@ -11,6 +11,7 @@
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
@@ -360,6 +361,7 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"reverb-screen", typeid(ReverbScreen)},
     {"grainshapescreen", typeid(GrainShapeScreen)},
     {"trancegateshapescreen", typeid(TranceGateShapeScreen)},
+    {"param-eq", typeid(ParamEQ)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -381,7 +383,8 @@ const std::string kScreenSequencerFamily = R"(
         <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
           <multiple_params param="Step2"/></reverb-screen>
         <grainshapescreen title="t_grainshapescreen" x="460" y="120" w="50" h="50"/>
-        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>)"
+        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>
+        <param-eq title="t_param-eq" x="460" y="240" w="50" h="50"><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/></param-eq>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
           <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>
