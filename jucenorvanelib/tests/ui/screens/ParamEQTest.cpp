@@ -4,7 +4,7 @@
 // descriptions that cannot make an editor.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
-#include "UndoSystemStub.h"
+#include "ui/CountingUndo.h"
 #include "Widgets/Screens/ParamEQ.h"
 
 #include <gtest/gtest.h>
@@ -39,24 +39,7 @@ std::string Editor(const std::string& attributes = "", int count = 19)
            Params(count) + "</param-eq>";
 }
 
-class CountingUndo final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string& name, bool) override
-    {
-        mNames.push_back(name);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mOpen = false;
-        ++mClosed;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-    std::vector<std::string> mNames;
-    bool mOpen = false;
-    int mClosed = 0;
-};
+using UiTest::CountingUndo;
 
 // The usual designs at 44.1 kHz, evaluated on the unit circle: the shelves of second order with
 // a Butterworth corner, the peak with its bandwidth from Q.
@@ -304,6 +287,21 @@ TEST_F(ParamEQTest, DraggingAPointEditsItsBandAsOneGestureAndOneUndoStep)
     EXPECT_EQ(mStore.mParams[9].mValue, 1.0f);
 }
 
+TEST_F(ParamEQTest, AnEditorRemovedMidDragEndsItsGesturesAndItsUndoStep)
+{
+    ParamEQ* eq = BuildEditor();
+    ASSERT_NE(eq, nullptr) << LastError();
+    DraggablePoint& point = eq->GetPoint(1);
+    point.mouseDown(MouseOn(point, 3, 3));
+    point.mouseDrag(MouseOn(point, 13, 3));
+    EXPECT_TRUE(mUndo.mOpen);
+    EXPECT_EQ(mStore.mBeginEdits, 3);
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_FALSE(mUndo.mOpen);
+    EXPECT_EQ(mStore.mEndEdits, 3);
+}
+
 TEST_F(ParamEQTest, CtrlOrTheRightButtonDragsAPeaksQAndLeavesAShelfAlone)
 {
     ParamEQ* eq = BuildEditor();
@@ -315,7 +313,6 @@ TEST_F(ParamEQTest, CtrlOrTheRightButtonDragsAPeaksQAndLeavesAShelfAlone)
         point.mouseDrag(MouseOn(point, c + 25.0f, c + dy, mods));
         point.mouseUp(MouseOn(point, c + 25.0f, c + dy, mods));
     };
-    const std::map<std::uint32_t, float> before = {{1, 0.5f}, {2, 0.5f}};
     drag(1, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier), 30.0f);
     EXPECT_NEAR(mStore.mParams[6].mValue, 0.5f - 30.0f / 120.0f, 1e-6);
     EXPECT_EQ(mStore.mParams[4].mValue, 0.5f);

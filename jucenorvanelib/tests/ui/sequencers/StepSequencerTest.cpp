@@ -3,7 +3,7 @@
 // mouse events, the one-shot slots, the playing step and the grid.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
-#include "UndoSystemStub.h"
+#include "ui/CountingUndo.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
@@ -66,25 +66,7 @@ const std::string kEight = Sequencer(
     R"(<multiple_params param="Length"/><multiple_params param="Position"/><multiple_params param="HGrid"/>
        <multiple_params param="VGrid"/>)");
 
-// An undo history that counts its transactions.
-class CountingUndo final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string& name, bool) override
-    {
-        mNames.push_back(name);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mOpen = false;
-        ++mClosed;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-    std::vector<std::string> mNames;
-    bool mOpen = false;
-    int mClosed = 0;
-};
+using UiTest::CountingUndo;
 
 class StepSequencerTest : public ListsMetersTest::StoreBuildFixture
 {
