@@ -418,7 +418,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("opengl_knob"), &Widgets::Sliders::OpenGLSlider::CreateFromTag}, // OpenGLSlider
     {TagHash("opengl_oscilloscope"), Widgets::VisualizersCreators::OpenGLOscilloscope}, // OpenGLOscilloscope
     {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
-    {TagHash("param-eq"), nullptr}, // ParamEQ
+    {TagHash("param-eq"), Widgets::ScreensCreators::ParamEQ}, // ParamEQ
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
     {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay

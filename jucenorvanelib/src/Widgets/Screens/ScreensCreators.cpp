@@ -1,12 +1,14 @@
 #include "Widgets/Screens/ScreensCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
@@ -62,6 +64,14 @@ std::unique_ptr<SmartComponent> GrainShape(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r)
 {
     return TranceGateShapeScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r)
+{
+    auto eq = Widgets::ParamEQ::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        eq->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return eq;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

@@ -21,5 +21,6 @@ std::unique_ptr<SmartComponent> Distortion(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Reverb(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> GrainShape(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

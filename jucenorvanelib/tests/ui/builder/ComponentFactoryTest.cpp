@@ -50,6 +50,7 @@
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
+#include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -187,6 +188,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
     {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
     {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
+    {"param-eq", typeid(Norvane::JuceNorvaneLib::Widgets::ParamEQ)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -262,6 +264,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"step-sequencer", "[StepSequencer] Missing attribute max-step"},
     {"distortion-screen", "t: a distortion screen needs its drive parameter"},
     {"reverb-screen", "t: a reverb screen needs its size and opacity parameters"},
+    {"param-eq", "t: a parametric equaliser needs 18 parameters (five bands), it has 0"},
     {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},

@@ -7,6 +7,7 @@
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 
 #include <gtest/gtest.h>
@@ -448,27 +449,38 @@ const std::string kFilterScreenGallery = R"(
       <multiple_params title="env-param" param="Resonance"/></trancegateshapescreen>
 )";
 
+// The equalisers, drawn below the screens: a second description, as the root holds no more.
+std::string EqParams()
+{
+    std::string xml;
+    for (int i = 1; i <= 19; ++i)
+        xml += R"(<multiple_params param="Eq)" + std::to_string(i) + R"("/>)";
+    return xml;
+}
+
+const std::string kParamEQGallery =
+    R"(<param-eq title="eq" x="10" y="5" w="380" h="110" color="ffffd040" bg-color="ff303030">)" + EqParams() +
+    R"(</param-eq><param-eq title="eq_grid" x="400" y="5" w="380" h="110" color="ff60ff90" bg-color="ff303030"
+      freq-lines="4" dB-lines="4" draw-glow="1">)" + EqParams() + "</param-eq>";
+
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
 {
     mStore.mParams[kCutoff].mValue = 0.05f;
     mStore.mParams[kResonance].mValue = 0.6f;
+    // The equaliser: a low cut, a boosted and a narrow cut peak, the third peak off, a high boost.
+    const float eq[] = {0.2f, 0.3f, 1, 0.35f, 0.8f, 0.3f, 1, 0.6f, 0.25f, 0.9f, 1, 0.7f, 0.5f, 0.5f, 0, 0.8f, 0.7f, 1, 0.25f};
+    for (std::uint32_t i = 0; i < 19; ++i)
+        AddParam(100 + i, "Eq" + std::to_string(i + 1), eq[i], i == 18 ? Steps(5) : std::vector<std::string>{});
     ASSERT_TRUE(Build(kFilterScreenGallery)) << LastError();
     // Four phaser stages, a notch on the state-variable screen.
     SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
     SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
-    juce::Image gallery(juce::Image::ARGB, 800, 600, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 720, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
         g.drawImageAt(UiTest::RenderSnapshot(*mRoot), 0, 0);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-screens.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
     // Each curve is drawn in its line colour at the height its geometry gives, column by column.
     for (const char* name : {"lp24", "hp12", "bp36", "notch", "allpass", "lp6", "comb", "phaser", "dravel",
                              "tarsel_shelf", "tarsel_bell"})
@@ -503,6 +515,39 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         for (int x = 2; x < ladder->getWidth() - 2; ++x)
             shown += UiTest::PixelIs(gallery, ladder->getX() + x, ladder->getY() + y, red, 40) ? 1 : 0;
     EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(Build(kParamEQGallery)) << LastError();
+    {
+        juce::Graphics g(gallery);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot).getClippedImage({0, 0, 800, 120}), 0, 600);
+    }
+    for (const char* name : {"eq", "eq_grid"})
+    {
+        SCOPED_TRACE(name);
+        auto* screen = Find<ParamEQ>(name);
+        const auto& xs = screen->GetCurveXs();
+        const auto& ys = screen->GetCurveYs();
+        int lit = 0;
+        int checked = 0;
+        for (std::size_t i = 10; i + 10 < xs.size(); i += 15, ++checked)
+        {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, screen->getX() + static_cast<int>(xs[i]),
+                                        600 + screen->getY() + static_cast<int>(std::lround(ys[i])) + dy,
+                                        screen->GetOptions().colour, 50);
+            lit += found ? 1 : 0;
+        }
+        EXPECT_GE(lit, checked - 1);
+        EXPECT_FALSE(screen->GetPoint(3).isVisible());
+    }
+    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getChildFile("gallery-screens.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // mouse events, the one-shot slots, the playing step and the grid.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
-#include "UndoSystemStub.h"
+#include "ui/CountingUndo.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
@@ -11,6 +11,7 @@
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
+#include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
@@ -65,25 +66,7 @@ const std::string kEight = Sequencer(
     R"(<multiple_params param="Length"/><multiple_params param="Position"/><multiple_params param="HGrid"/>
        <multiple_params param="VGrid"/>)");
 
-// An undo history that counts its transactions.
-class CountingUndo final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string& name, bool) override
-    {
-        mNames.push_back(name);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mOpen = false;
-        ++mClosed;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-    std::vector<std::string> mNames;
-    bool mOpen = false;
-    int mClosed = 0;
-};
+using UiTest::CountingUndo;
 
 class StepSequencerTest : public ListsMetersTest::StoreBuildFixture
 {
@@ -360,6 +343,7 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"reverb-screen", typeid(ReverbScreen)},
     {"grainshapescreen", typeid(GrainShapeScreen)},
     {"trancegateshapescreen", typeid(TranceGateShapeScreen)},
+    {"param-eq", typeid(ParamEQ)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -381,7 +365,8 @@ const std::string kScreenSequencerFamily = R"(
         <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
           <multiple_params param="Step2"/></reverb-screen>
         <grainshapescreen title="t_grainshapescreen" x="460" y="120" w="50" h="50"/>
-        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>)"
+        <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>
+        <param-eq title="t_param-eq" x="460" y="240" w="50" h="50"><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/></param-eq>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
           <multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/>

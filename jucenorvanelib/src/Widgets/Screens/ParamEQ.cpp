@@ -1,0 +1,501 @@
+#include "Widgets/Screens/ParamEQ.h"
+
+#include "Actions/ScopedUndoTransaction.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "Graphics/NDrawable.h"
+#include "Widgets/ListsMeters/NodeAttributes.h"
+
+#include <CException.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+constexpr const char* kSource = "widgets/ParamEQEditor";
+constexpr float kLeft = 0.0f;
+constexpr float kTop = 1.0f;
+constexpr float kRight = 1.0f;
+constexpr float kBottom = 0.0f;
+
+using ParamEQResponse::BandKind;
+
+bool IsPopupDrag(const juce::MouseEvent& e)
+{
+    return e.mods.isPopupMenu() || e.mods.isCtrlDown();
+}
+
+// A band's handle: it hands its presses, drags and double clicks to the editor, which alone
+// turns them into parameter values and places the handle again from those values.
+class BandPoint final : public DraggablePoint
+{
+public:
+    BandPoint(ParamEQ& owner, int band, juce::Colour colour)
+        : DraggablePoint("Point " + std::to_string(band)), mOwner(owner), mBand(band), mColour(colour)
+    {
+    }
+
+    void SetSelected(bool selected)
+    {
+        if (selected == mSelected)
+            return;
+        mSelected = selected;
+        repaint();
+    }
+    bool IsSelected() const { return mSelected; }
+
+    void PaintBackground(juce::Graphics& g) override
+    {
+        const juce::Rectangle<float> area = getLocalBounds().toFloat().reduced(1.0f);
+        g.setColour(mColour.withAlpha(1.0f));
+        g.fillEllipse(area);
+        if (mSelected)
+        {
+            g.setColour(juce::Colours::white);
+            g.drawEllipse(area, 1.5f);
+        }
+    }
+
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        DeclarativeUI::GuiBorder::Run("ParamEQ point mouseDown", [&] {
+            SetDragOrigin(getBounds().getCentre());
+            mPressAt = e.getEventRelativeTo(&mOwner).getPosition();
+            mOwner.OnPointPressed(mBand, e.getEventRelativeTo(&mOwner));
+        });
+    }
+
+    void mouseDrag(const juce::MouseEvent& e) override
+    {
+        DeclarativeUI::GuiBorder::Run("ParamEQ point mouseDrag", [&] {
+            const juce::MouseEvent inOwner = e.getEventRelativeTo(&mOwner);
+            juce::Point<int> at = GetDragOrigin() + (inOwner.getPosition() - mPressAt);
+            at.x = std::clamp(at.x, 0, mOwner.getWidth());
+            at.y = std::clamp(at.y, 0, mOwner.getHeight());
+            mOwner.OnPointDragged(mBand, at, inOwner);
+        });
+    }
+
+    void mouseUp(const juce::MouseEvent&) override
+    {
+        DeclarativeUI::GuiBorder::Run("ParamEQ point mouseUp", [&] { mOwner.OnPointReleased(); });
+    }
+
+    void mouseDoubleClick(const juce::MouseEvent& e) override
+    {
+        DeclarativeUI::GuiBorder::Run("ParamEQ point mouseDoubleClick",
+                                      [&] { mOwner.OnPointDoubleClicked(mBand, e.getEventRelativeTo(&mOwner)); });
+    }
+
+private:
+    ParamEQ& mOwner;
+    int mBand;
+    juce::Colour mColour;
+    bool mSelected = false;
+    juce::Point<int> mPressAt;
+};
+
+const std::vector<std::uint32_t>& CheckedIds(const std::vector<std::uint32_t>& ids, const ParamEQ::Options& options,
+                                             const std::string& name)
+{
+    if (ids.size() < static_cast<std::size_t>(ParamEQ::kMinParams))
+        throw CException(name + ": a parametric equaliser needs 18 parameters (five bands), it has " +
+                             std::to_string(ids.size()),
+                         kSource, __LINE__);
+    // The grid divides the axes by these counts.
+    if (options.freqLines < 1)
+        throw CException(name + ": freq-lines must be at least 1", kSource, __LINE__);
+    if (options.dbLines < 1)
+        throw CException(name + ": dB-lines must be at least 1", kSource, __LINE__);
+    if (options.pointSize < 1)
+        throw CException(name + ": point-size must be at least 1", kSource, __LINE__);
+    return ids;
+}
+
+} // namespace
+
+ParamEQ::ParamEQ(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                 const std::vector<std::uint32_t>& ids, const Options& options)
+    : SmartComponent(name), IViewControlled(generator, CheckedIds(ids, options, name), this), mIds(ids),
+      mOptions(options)
+{
+    if (mIds.size() > static_cast<std::size_t>(kMinParams))
+        mSelectionId = mIds[kMinParams];
+    for (int b = 0; b < kBands; ++b)
+    {
+        const auto& mapping = GetParameterController(static_cast<int>(FrequencyId(b)))->GetValueMapping();
+        if (mapping.GetMin() != 0.0f || mapping.GetMax() != 1.0f)
+            mRanges[static_cast<std::size_t>(b)] = {mapping.GetMin(), mapping.GetMax()};
+        else if (b == 0)
+            mRanges[0] = {20.0f, 20000.0f};
+        auto point = std::make_unique<BandPoint>(*this, b, mOptions.colour);
+        point->SetPointSize(static_cast<float>(mOptions.pointSize));
+        point->setSize(mOptions.pointSize, mOptions.pointSize);
+        addAndMakeVisible(*point);
+        mPoints.push_back(std::move(point));
+    }
+    OnParamValueChanged(kNoParam);
+}
+
+ParamEQ::~ParamEQ()
+{
+    EndStroke();
+}
+
+std::unique_ptr<ParamEQ> ParamEQ::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                         DeclarativeUI::SShared& shared)
+{
+    const DeclarativeUI::SParameterAttribute parameters =
+        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
+    const NodeAttributes a(node, shared);
+    Options options;
+    options.colour = a.Colour("color").value_or(options.colour);
+    options.pointSize = a.Int("point-size", options.pointSize);
+    options.dbLines = a.Int("dB-lines", options.dbLines);
+    options.freqLines = a.Int("freq-lines", options.freqLines);
+    options.drawGrid = a.Bool("draw-grid", options.drawGrid);
+    options.drawGlow = a.Bool("draw-glow", options.drawGlow);
+    options.invertedQ = a.Bool("inverted-q", options.invertedQ);
+    return std::make_unique<ParamEQ>(name, parameters.mGenerator, parameters.mParamIds, options);
+}
+
+BandKind ParamEQ::KindOf(int band)
+{
+    return band == 0 ? BandKind::LowShelf : band == kBands - 1 ? BandKind::HighShelf : BandKind::Peak;
+}
+
+std::uint32_t ParamEQ::FrequencyId(int band) const
+{
+    return band == 0 ? mIds[0] : band == kBands - 1 ? mIds[15] : mIds[static_cast<std::size_t>(4 * band - 1)];
+}
+
+std::uint32_t ParamEQ::GainId(int band) const
+{
+    return band == 0 ? mIds[1] : band == kBands - 1 ? mIds[16] : mIds[static_cast<std::size_t>(4 * band)];
+}
+
+std::uint32_t ParamEQ::QId(int band) const
+{
+    return KindOf(band) == BandKind::Peak ? mIds[static_cast<std::size_t>(4 * band + 1)] : kNoParam;
+}
+
+std::uint32_t ParamEQ::OnId(int band) const
+{
+    return band == 0 ? mIds[2] : band == kBands - 1 ? mIds[17] : mIds[static_cast<std::size_t>(4 * band + 2)];
+}
+
+float ParamEQ::ValueOf(std::uint32_t id)
+{
+    return GetParameterController(static_cast<int>(id))->GetValue();
+}
+
+float ParamEQ::UsableWidth() const
+{
+    return static_cast<float>(getWidth()) - kLeft - kRight;
+}
+
+float ParamEQ::UsableHeight() const
+{
+    return static_cast<float>(getHeight()) - kTop - kBottom;
+}
+
+float ParamEQ::Scale() const
+{
+    // Before the reference height is known, or when it is none, lines keep their design width.
+    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
+}
+
+float ParamEQ::XForHz(double hz) const
+{
+    return static_cast<float>(std::floor(std::log(hz / kMinHz) * UsableWidth() / std::log(double(kRatio)) + kLeft));
+}
+
+double ParamEQ::HzForX(double x) const
+{
+    if (UsableWidth() <= 0.0f)
+        return kMinHz;
+    return kMinHz * std::pow(double(kRatio), (x - kLeft) / UsableWidth());
+}
+
+float ParamEQ::YForDb(double db) const
+{
+    const double uh = UsableHeight();
+    const double y = getHeight() - kBottom - (kMaxGainDb + db) * uh / (2.0 * kMaxGainDb);
+    return static_cast<float>(std::min(std::max(y, double(kTop)), kTop + uh));
+}
+
+double ParamEQ::DisplayedDb(double hz) const
+{
+    std::array<ParamEQResponse::Coefficients, kBands> coefficients;
+    std::array<bool, kBands> on{};
+    for (std::size_t b = 0; b < kBands; ++b)
+    {
+        coefficients[b] = mBands[b].coefficients;
+        on[b] = mBands[b].on;
+    }
+    return -20.0 * std::log10(ParamEQResponse::Magnitude(coefficients.data(), on.data(), kBands, hz));
+}
+
+std::vector<int> ParamEQ::DbLineYs() const
+{
+    const int step = static_cast<int>(kMaxGainDb) / mOptions.dbLines;
+    const double uh = UsableHeight();
+    std::vector<int> ys;
+    for (int v = -mOptions.dbLines; v <= mOptions.dbLines; ++v)
+        ys.push_back(static_cast<int>(
+            std::floor(getHeight() - kBottom - (kMaxGainDb + static_cast<double>(step * v)) * uh / 60.0) + 0.5));
+    return ys;
+}
+
+DraggablePoint& ParamEQ::GetPoint(int band) const
+{
+    return *mPoints.at(static_cast<std::size_t>(band));
+}
+
+void ParamEQ::UpdateBand(int band)
+{
+    Band& b = mBands[static_cast<std::size_t>(band)];
+    b.frequency = ValueOf(FrequencyId(band));
+    b.gain = ValueOf(GainId(band));
+    if (KindOf(band) == BandKind::Peak)
+        b.q = ValueOf(QId(band));
+    const ParamEQResponse::Range range = mRanges[static_cast<std::size_t>(band)];
+    const float hz = ParamEQResponse::BandHz(b.frequency, range);
+    DraggablePoint& point = GetPoint(band);
+    const float y = (1.0f - b.gain) * UsableHeight();
+    if (std::isfinite(y))
+        point.setCentrePosition(static_cast<int>(XForHz(hz)), static_cast<int>(y) + static_cast<int>(kTop));
+    b.on = std::ceil(ValueOf(OnId(band))) > 0.0f;
+    point.setVisible(b.on);
+    const double filterQ = ParamEQResponse::FilterQ(ParamEQResponse::QFor(b.q, mOptions.invertedQ), kRatio);
+    b.coefficients = ParamEQResponse::ComputeBand(KindOf(band), hz, ParamEQResponse::GainDbFor(b.gain), filterQ);
+}
+
+void ParamEQ::OnParamValueChanged(std::uint32_t paramId)
+{
+    if (paramId != kNoParam && paramId == mSelectionId)
+    {
+        DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(mSelectionId));
+        SelectBand(c->IsDiscrete() ? c->GetDiscreteIndex() : static_cast<int>(std::lround(c->GetValue() * 4.0f)));
+        return;
+    }
+    for (int b = 0; b < kBands; ++b)
+        UpdateBand(b);
+    RebuildCurve();
+    repaint();
+}
+
+void ParamEQ::RebuildCurve()
+{
+    mCurve.clear();
+    mFill.clear();
+    mXs.clear();
+    mYs.clear();
+    const float uh = UsableHeight();
+    mCurve.startNewSubPath(kLeft, YForDb(DisplayedDb(kMinHz)));
+    mFill.startNewSubPath(0.0f, uh / 2.0f);
+    const float xmax = XForHz(kMaxHz);
+    for (float x = kLeft + 1.0f; x < xmax - 0.5f; x += 1.0f)
+    {
+        mXs.push_back(x);
+        mYs.push_back(YForDb(DisplayedDb(HzForX(x))));
+    }
+    bool shaped = mBands[0].gain != 0.5f;
+    for (std::size_t b = 1; b < kBands; ++b)
+        shaped = shaped || (mBands[b].on && mBands[b].gain != 0.5f);
+    if (shaped)
+    {
+        const std::vector<float> raw = mYs;
+        const int count = static_cast<int>(raw.size());
+        for (int i = 0; i < count; ++i)
+        {
+            const int w = std::min({2, i, count - 1 - i});
+            float sum = 0.0f;
+            for (int j = i - w; j <= i + w; ++j)
+                sum += raw[static_cast<std::size_t>(j)];
+            mYs[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * w + 1);
+        }
+    }
+    if (!mYs.empty())
+        mFill.lineTo(0.0f, mYs.front());
+    for (std::size_t i = 0; i < mXs.size(); ++i)
+    {
+        mCurve.lineTo(mXs[i], mYs[i]);
+        mFill.lineTo(mXs[i], mYs[i]);
+    }
+    if (!mYs.empty())
+        mFill.lineTo(static_cast<float>(getWidth()), mYs.back());
+    mFill.lineTo(static_cast<float>(getWidth()), uh / 2.0f);
+    mFill.closeSubPath();
+}
+
+void ParamEQ::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    const int side = static_cast<int>(GetCurrentDrawable().GetScaleFactor() * static_cast<float>(mOptions.pointSize));
+    for (auto& point : mPoints)
+    {
+        const juce::Point<int> centre = point->getBounds().getCentre();
+        point->setSize(side, side);
+        point->setCentrePosition(centre);
+    }
+    OnParamValueChanged(kNoParam);
+}
+
+void ParamEQ::UpdateAfterChildrenLoading()
+{
+    mReferenceHeight = getHeight();
+}
+
+void ParamEQ::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    if (getWidth() <= 1 || getHeight() <= 1)
+        return;
+    const float s = Scale();
+    const juce::Colour grid = juce::Colour((mOptions.colour.getARGB() & 0x00ffffffu) | 0x33000000u);
+    const float uh = UsableHeight();
+    const float xmax = XForHz(kMaxHz);
+    const float dashes[] = {5.0f * s, 2.0f * s};
+    const auto line = [&](juce::Line<float> l, bool solid) {
+        if (solid || s == 1.0f)
+            solid ? g.drawLine(l, 1.0f) : g.drawDashedLine(l, dashes, 2, 1.0f);
+        else
+            g.drawDashedLine(l, dashes, 2, s);
+    };
+    if (mOptions.drawGrid)
+    {
+        const juce::Font font(10.0f);
+        g.setFont(font);
+        g.setColour(grid);
+        const int h = getHeight();
+        const int fh = static_cast<int>(font.getHeight());
+        for (int u = 0; u <= mOptions.freqLines; ++u)
+        {
+            const double f = kMinHz * std::pow(double(kRatio), double(u) / mOptions.freqLines);
+            const float x = XForHz(f);
+            const bool last = u == mOptions.freqLines;
+            const std::string text = u == 0 ? ParamEQResponse::FormatGridValue(f) + "Hz"
+                                     : last ? ParamEQResponse::FormatGridValue(kMaxHz)
+                                            : ParamEQResponse::FormatGridValue(f);
+            const float w = font.getStringWidthFloat(text);
+            const float shift = u == 0 ? 0.0f : last ? 12.0f : 3.0f;
+            if (u > 0 && !last)
+                line({x, kTop, x, kTop + uh}, false);
+            g.drawText(text, static_cast<int>(x - shift - w / 2.0f), h - fh,
+                       static_cast<int>(w) + (last ? static_cast<int>(kRight) : 0), fh,
+                       juce::Justification::centred, false);
+        }
+        const std::vector<int> ys = DbLineYs();
+        for (std::size_t i = 1; i + 1 < ys.size(); ++i)
+        {
+            const float y = static_cast<float>(ys[i]);
+            line({kLeft, y, xmax - 1.0f, y}, static_cast<int>(i) == mOptions.dbLines);
+        }
+    }
+    g.setColour(mOptions.colour);
+    if (mOptions.drawGlow)
+    {
+        // A soft halo under the line, then the line itself.
+        g.setColour(mOptions.colour.withMultipliedAlpha(0.25f));
+        g.strokePath(mCurve, juce::PathStrokeType(9.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setColour(mOptions.colour);
+    }
+    g.strokePath(mCurve, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    const int alpha = std::min(255, static_cast<int>(std::lround(mOptions.colour.getAlpha() * 0.2)));
+    g.setColour(mOptions.colour.withAlpha(static_cast<juce::uint8>(alpha)));
+    g.fillPath(mFill);
+}
+
+IUndoSystem* ParamEQ::Undo() const
+{
+    return mUndo ? mUndo() : nullptr;
+}
+
+void ParamEQ::BeginStroke(int band)
+{
+    EndStroke();
+    mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit EQ Band");
+    for (const std::uint32_t id : {FrequencyId(band), GainId(band), QId(band)})
+        if (id != kNoParam)
+            mGestures.push_back(std::make_unique<EditGesture>(*GetParameterController(static_cast<int>(id))));
+}
+
+void ParamEQ::EndStroke()
+{
+    // The host's edits end before the undo step closes around them.
+    mGestures.clear();
+    mStroke.reset();
+}
+
+void ParamEQ::Write(std::uint32_t id, float value)
+{
+    if (ValueOf(id) != value)
+        SetParamValueById(static_cast<int>(id), true, value);
+}
+
+void ParamEQ::OnPointPressed(int band, const juce::MouseEvent& e)
+{
+    SelectBand(band);
+    mPressAt = e.getPosition();
+    if (KindOf(band) == BandKind::Peak)
+        mDragStartQ = mBands[static_cast<std::size_t>(band)].q;
+    BeginStroke(band);
+}
+
+void ParamEQ::OnPointDragged(int band, juce::Point<int> position, const juce::MouseEvent& e)
+{
+    const float uh = UsableHeight();
+    if (uh <= 0.0f || UsableWidth() <= 0.0f)
+        return;
+    if (IsPopupDrag(e))
+    {
+        if (KindOf(band) == BandKind::Peak)
+        {
+            const float delta = std::clamp(static_cast<float>(e.getPosition().y - mPressAt.y) / uh, -1.0f, 1.0f);
+            Write(QId(band), std::clamp(mDragStartQ - delta, 0.0f, 1.0f));
+        }
+    }
+    else
+    {
+        const auto hz = static_cast<float>(HzForX(position.x));
+        Write(FrequencyId(band), ParamEQResponse::ValueForPointer(hz, mRanges[static_cast<std::size_t>(band)]));
+        Write(GainId(band), std::clamp((kTop - static_cast<float>(position.y)) / uh + 1.0f, 0.0f, 1.0f));
+    }
+    OnParamValueChanged(kNoParam);
+}
+
+void ParamEQ::OnPointReleased()
+{
+    EndStroke();
+}
+
+void ParamEQ::OnPointDoubleClicked(int band, const juce::MouseEvent& e)
+{
+    if (IsPopupDrag(e))
+        return;
+    EndStroke();
+    const Actions::ScopedUndoTransaction transaction(Undo(), "Reset EQ Gain");
+    const EditGesture gesture(*GetParameterController(static_cast<int>(GainId(band))));
+    Write(GainId(band), 0.5f);
+    OnParamValueChanged(kNoParam);
+}
+
+void ParamEQ::SelectBand(int band)
+{
+    if (band < 0 || band >= kBands || mSelectionId == kNoParam)
+        return;
+    static_cast<BandPoint&>(GetPoint(mSelected)).SetSelected(false);
+    mSelected = band;
+    static_cast<BandPoint&>(GetPoint(band)).SetSelected(true);
+    // Unchanged, the parameter is left alone: its change would select the band again.
+    const float value = static_cast<float>(band) * 0.25f;
+    if (ValueOf(mSelectionId) != value)
+        SetParamValueById(static_cast<int>(mSelectionId), false, value);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets
