@@ -296,6 +296,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"cableoutput", "t: Attribute (out-target) required not defined"},
     {"stackable_cableoutput", "t: Attribute (out-target) required not defined"},
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
+    {"adsrenvelope", "t: Missing required parameter ."},
     {"envelopeeditor", "t: param must name 11 roles"},
     {"envelopemixer", "EnvelopeMixer::Create : unable to find parameter attached to X0"},
     {"multisegment", "t: attribute segment-color is required"},
