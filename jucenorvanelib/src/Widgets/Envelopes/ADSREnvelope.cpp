@@ -163,8 +163,10 @@ std::unique_ptr<ADSREnvelope> ADSREnvelope::Create(const rapidxml::xml_node<>& n
     if (type == kFeedbackTypes.end())
         throw CException("[ADSR] Unknown feedback type " + feedback, kAdsrSource, __LINE__);
     look.mFeedbackType = type->second;
-    if (!(look.mSustainSize >= 0.0f && look.mSustainSize < 1.0f))
-        throw CException(name + ": sustain-size must lie in 0..1 (a share of one segment)", kAdsrSource, __LINE__);
+    // The sustain line takes sustain-size shares of N (3 or 4) from the width: from 3 shares on
+    // nothing would be left to the times.
+    if (!(look.mSustainSize >= 0.0f && look.mSustainSize < 3.0f))
+        throw CException(name + ": sustain-size must lie in 0..3", kAdsrSource, __LINE__);
 
     DeclarativeUI::ParamAttributesWithExpectedNames parameters;
     parameters.mAttributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");

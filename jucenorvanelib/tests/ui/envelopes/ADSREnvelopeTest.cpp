@@ -5,9 +5,8 @@
 
 #include "Widgets/Envelopes/ADSREnvelope.h"
 
-#include "Preset/IPresetManager.h"
-#include "UndoSystemStub.h"
 #include "ui/UiTestHarness.h"
+#include "ui/cableskeyboards/CablesTestSupport.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
@@ -24,32 +23,6 @@
 namespace ADSREnvelopeTest {
 
 using Norvane::JuceNorvaneLib::Widgets::ADSREnvelope;
-
-class UndoCount final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string&, bool) override
-    {
-        ++mBegun;
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        ++mEnded;
-        mOpen = false;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-    int mBegun = 0, mEnded = 0;
-    bool mOpen = false;
-};
-
-class PresetsWithUndo final : public Norvane::JuceNorvaneLib::IPresetManager
-{
-public:
-    PresetsWithUndo() : IPresetManager(nullptr) {}
-    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
-    UndoCount mUndo;
-};
 
 // Role title -> fixture parameter name, id and value.
 struct Bound
@@ -115,7 +88,8 @@ protected:
         Adsr().OnPointReleased(point, k, to, EnvelopesTest::DragEvent(Adsr(), from, to.toFloat(), {}));
     }
 
-    PresetsWithUndo mPresets;
+    // The undo history as the widgets see it (transactions begun, ended, open).
+    CablesTest::PresetsWithGroups mPresets;
 };
 
 TEST_F(ADSREnvelopeTest, DescriptionsItCannotDrawAreRefusedWithTheReason)
@@ -140,8 +114,8 @@ TEST_F(ADSREnvelopeTest, DescriptionsItCannotDrawAreRefusedWithTheReason)
     }
     const std::map<std::string, std::string> attributes = {
         {R"(feedback-type="scanner")", "[ADSR] Unknown feedback type scanner"},
-        // A sustain line of a whole segment or more leaves no width to the times.
-        {R"(sustain-style="line" sustain-size="1")", "sustain-size must lie in 0..1"},
+        // A sustain line of three shares or more leaves no width to the times.
+        {R"(sustain-style="line" sustain-size="3")", "sustain-size must lie in 0..3"},
         {R"(horizontal-grid="300")", "horizontal-grid must lie in 0..254"},
     };
     for (const auto& [extra, message] : attributes)
@@ -195,6 +169,8 @@ TEST_F(ADSREnvelopeTest, PointsStandWhereTheParametersPutThem)
         }
     }
     EXPECT_TRUE(Adsr().Point(0).isVisible()) << "a start level makes point 0 draggable";
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"}, R"(sustain-style="line")")) << LastError();
+    EXPECT_NEAR(Adsr().GetSustainWidth(), 400.0f / 3.0f, 1e-4f) << "a line without a size is one share";
     ASSERT_TRUE(BuildAdsr()) << LastError();
     EXPECT_FALSE(Adsr().Point(0).isVisible());
     EXPECT_FALSE(Adsr().Point(1).isVisible());
