@@ -289,7 +289,7 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Compon
 constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("aboutpanel"), CreateAboutPanel},
     {TagHash("activefilterscomponent"), Browser::Views::Creators::ActiveFilters}, // ActiveFiltersComponent
-    {TagHash("adsrenvelope"), nullptr}, // ADSREnvelope
+    {TagHash("adsrenvelope"), Widgets::EnvelopesCreators::ADSREnvelope}, // ADSREnvelope
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},

@@ -1,6 +1,7 @@
 #include "Widgets/Envelopes/EnvelopesCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Envelopes/ADSREnvelope.h"
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Envelopes/EnvelopeMixer.h"
@@ -8,6 +9,11 @@
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ADSREnvelope(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::ADSREnvelope::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
 
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r)
 {

@@ -7,6 +7,7 @@
 // The builder's creators of the envelope editors; the component table names them beside their tags.
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
+std::unique_ptr<DeclarativeUI::SmartComponent> ADSREnvelope(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeEditor(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> EnvelopeMixer(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI::ComponentRequest& r);

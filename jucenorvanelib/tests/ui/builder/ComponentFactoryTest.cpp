@@ -306,6 +306,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"stomps", "t: Attribute (nb-effects) required not defined"},
     {"effect-pedals", "t: Attribute (nb-slots) required not defined"},
     {"stomp-cable", "t: Attribute (from-slot) required not defined"},
+    {"adsrenvelope", "t: Missing required parameter ."},
     {"envelopeeditor", "t: param must name 11 roles"},
     {"xypad", "XYPad t: needs to have at least X and Y params."},
     {"xyparameterpin", "XYParameterPin t: needs an X and a Y parameter."},

@@ -2,6 +2,7 @@
 // the gallery shows every editor and handle in each of its states.
 
 #include "Widgets/DraggablePoint.h"
+#include "Widgets/Envelopes/ADSREnvelope.h"
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "Widgets/Envelopes/BendableSegment.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
@@ -40,6 +41,18 @@ std::string Params(const std::vector<std::string>& names)
 }
 
 const std::vector<std::string> kEditorRoles = {"L0", "T1", "L1", "T2", "L2", "T3", "L3", "T4", "L4", "T4b", "Mode"};
+// The ADSR roles, each titled on the parameter "A_<role>".
+const std::vector<std::string> kAdsrRoles = {"attack", "decay", "sustain", "release", "delay", "peak",
+                                             "amplitudeStart", "att_curve", "rel_curve", "feedback_current_phase",
+                                             "feedback_phase_position"};
+std::string AdsrParams()
+{
+    std::string text;
+    for (const std::string& role : kAdsrRoles)
+        text += R"(<multiple_params title=")" + role + R"(" param="A_)" + role + R"("/>)";
+    return text;
+}
+
 const std::vector<std::string> kMixerRoles = {"X0", "Y0", "X1", "Y1", "X2", "Y2", "X3", "Y3", "X4", "Y4"};
 // Three points and two curves of a multi-segment envelope, then its count.
 const std::vector<std::string> kMsegParams = {"M_T0", "M_L0", "M_T1", "M_L1", "M_T2", "M_L2",
@@ -75,6 +88,15 @@ protected:
         for (std::size_t i = 0; i < kMsegParams.size(); ++i)
             AddParam(static_cast<std::uint32_t>(51 + i), kMsegParams[i], mseg[i],
                      i + 1 == kMsegParams.size() ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{});
+        const std::vector<float> adsr = {0.4f, 0.5f, 0.55f, 0.6f, 0.2f, 0.95f, 0.1f, 0.3f, 0.8f, 1.0f, 0.5f};
+        for (std::size_t i = 0; i < kAdsrRoles.size(); ++i)
+            AddParam(static_cast<std::uint32_t>(71 + i), "A_" + kAdsrRoles[i], adsr[i],
+                     kAdsrRoles[i] == "feedback_current_phase" ? std::vector<std::string>{"0", "1", "2", "3", "4", "5"}
+                                                               : std::vector<std::string>{});
+        mStore.mParams[78].mMin = -5.0f;
+        mStore.mParams[78].mMax = 5.0f;
+        mStore.mParams[79].mMin = -5.0f;
+        mStore.mParams[79].mMax = 5.0f;
         AddParam(61, "M_Loop Start", 0.0f, {"0", "1", "2"});
         AddParam(62, "M_Sustain Point", 0.5f, {"0", "1", "2"});
         AddParam(63, "M_Display Sust Point", 1.0f);
@@ -89,6 +111,7 @@ protected:
 TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
 {
     const std::map<std::string, std::type_index> classes = {
+        {"adsrenvelope", typeid(ADSREnvelope)},
         {"envelopeeditor", typeid(EnvelopeEditor)},
         {"envelopemixer", typeid(EnvelopeMixer)},
         {"multisegment", typeid(BasicMultiPointEnvelopEditor)},
@@ -97,6 +120,7 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
         {"regen-drawing_loopablemultisegment", typeid(MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>)},
     };
     const std::map<std::string, std::pair<std::string, std::vector<std::string>>> content = {
+        {"adsrenvelope", {"", {}}},
         {"envelopeeditor", {"", kEditorRoles}},
         {"envelopemixer", {"", kMixerRoles}},
         {"multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
@@ -107,7 +131,8 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
     std::string description;
     for (const auto& [tag, type] : classes)
         description += "<" + tag + R"( title="t_)" + tag + R"(" x="0" y="0" w="200" h="200")"
-                       + content.at(tag).first + ">" + Params(content.at(tag).second) + "</" + tag + ">";
+                       + content.at(tag).first + ">"
+                       + (tag == "adsrenvelope" ? AdsrParams() : Params(content.at(tag).second)) + "</" + tag + ">";
     ASSERT_TRUE(Build(description)) << LastError();
     for (const auto& [tag, type] : classes)
     {
@@ -120,7 +145,7 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
 TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
 {
     const std::string tarselRoles = Params({"-1", "T1", "-1", "T2", "L2", "T3", "L3", "T4", "-1", "-1", "-1"});
-    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="700" h="580" bg-color="ff181818">)"
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="800" h="580" bg-color="ff181818">)"
                       R"(<envelopeeditor title="Env" x="10" y="10" w="330" h="100" line-color="ff4fc3f7">)"
                       + Params(kEditorRoles)
                       + R"(</envelopeeditor><envelopeeditor title="EnvHeld" x="360" y="10" w="330" h="100" )"
@@ -147,7 +172,21 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
                       + R"(</loopablemultisegment><regen-drawing_multisegment title="Regen" x="360" y="470" )"
                         R"(w="330" h="100" segment-color="ffba68c8" max-points="3" widgets-scale="0.3" )"
                         R"(cursor-color="ffffffff">)"
-                      + Params(kMsegParams) + R"(</regen-drawing_multisegment></smartcomponent>)"))
+                      + Params(kMsegParams)
+                      + R"(</regen-drawing_multisegment>)"
+                        // The edited ADSR with a delay, a start level, a sustain line, bent attack
+                        // and release, a grid and the release feedback disc; then one highlighted
+                        // (status 2) and one dimmed (status 1) with a gradient fill.
+                        R"(<adsrenvelope title="Adsr" x="700" y="10" w="90" h="150" fg-color="ff4fc3f7" )"
+                        R"(point-size="12" sustain-style="line" sustain-size="0.5" grid-color="40ffffff" )"
+                        R"(horizontal-grid="16" vertical-grid="4" feedback-point-size="10" pt-color="ffffffff">)"
+                      + AdsrParams()
+                      + R"(</adsrenvelope><adsrenvelope title="AdsrHl" x="700" y="180" w="90" h="130" )"
+                        R"(fg-color="ff81c784" hl-color="ffff7043" point-size="12" index="2">)"
+                      + AdsrParams()
+                      + R"(</adsrenvelope><adsrenvelope title="AdsrDim" x="700" y="330" w="90" h="130" )"
+                        R"(fg-color="ffba68c8" point-size="12" pretty-alpha="1" pretty-alpha-amount="0.6" index="3">)"
+                      + AdsrParams() + R"(</adsrenvelope></smartcomponent>)"))
         << LastError();
     auto& held = *Find<EnvelopeEditor>("EnvHeld");
     const juce::Point<float> p2 = held.ToPixel(held.GetPoint(2)).toFloat();
@@ -164,6 +203,8 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
     regen.mouseDown(EnvelopesTest::DragEvent(regen, {120, 50}, {120, 50}, right));
     regen.mouseDrag(EnvelopesTest::DragEvent(regen, {120, 50}, {220, 50}, right));
+    Find<ADSREnvelope>("AdsrHl")->SetStatus(2);
+    Find<ADSREnvelope>("AdsrDim")->SetStatus(1);
     // The second envelope only shown (status 1), behind the edited one.
     Find<BasicMultiPointEnvelopEditor>("MsegShown")->SetStatus(1);
 
@@ -264,6 +305,13 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
         return x - centreX;
     };
     EXPECT_GT(reach(80), reach(30)) << "hovered vs idle";
+    // The edited ADSR's curve passes through its attack in the foreground colour.
+    auto& adsr = *Find<ADSREnvelope>("Adsr");
+    const juce::Point<int> a1 = adsr.PointCentre(1), a2 = adsr.PointCentre(2);
+    const auto onAttack = ADSREnvelope::SampleSegment(a1.toFloat(), a2.toFloat(), adsr.CurveOf(2));
+    const juce::Point<float> mid = onAttack[onAttack.size() / 2];
+    EXPECT_EQ(gallery.getPixelAt(700 + static_cast<int>(mid.x), 10 + static_cast<int>(mid.y)),
+              juce::Colour(0xff4fc3f7));
     strip.reset();
 }
 
