@@ -102,7 +102,11 @@ std::unique_ptr<Keyboard> Keyboard::Create(const rapidxml::xml_node<>& node, con
     if (settings.mNbKeys < 0 || settings.mNbKeys > 128)
         throw CException(name + ": nb-keys must lie within 0..128", kSource, __LINE__);
     if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
-        settings.mKeyPositionScale = std::strtof(scale->value(), nullptr);
+    {
+        // Not a number would make every key position undefined: such a factor counts as none.
+        const float factor = std::strtof(scale->value(), nullptr);
+        settings.mKeyPositionScale = std::isfinite(factor) && std::abs(factor) < 1.0e4f ? factor : 1.0f;
+    }
     settings.mTransparency = PlainInt(node, "transparency") > 0;
     settings.mAdjustSpacing = PlainInt(node, "adjust-spacing") > 0;
     const auto& vars = shared.GetNumericConstants();

@@ -214,6 +214,13 @@ TEST_F(ImageKeyboardTest, ADescriptionTheKeysCannotBeMadeOfIsRefused)
     }
     // The malformed name of a note outside the keys is no concern of this keyboard.
     EXPECT_TRUE(BuildPatch(ImageKeyboard("", "wide"))) << LastError();
+    // A position factor that is no number leaves the positions of the pictures as they are.
+    for (const char* factor : {"nan", "inf"})
+    {
+        SCOPED_TRACE(factor);
+        ASSERT_TRUE(BuildPatch(ImageKeyboard(std::string("scale-keys-pos-x=\"") + factor + "\""))) << LastError();
+        EXPECT_EQ(Key(62).getX(), 20);
+    }
 }
 
 } // namespace
