@@ -373,7 +373,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("imagevumeter"), Widgets::ListsMetersCreators::ImageVuMeter}, // ImageVuMeter
     {TagHash("joystick"), CreateJoystick},
     {TagHash("joystick-path"), nullptr}, // JoystickPath
-    {TagHash("keyboard"), nullptr}, // Keyboard
+    {TagHash("keyboard"), Widgets::CablesKeyboardsCreators::Keyboard}, // Keyboard
     {TagHash("keyboardselector"), Widgets::CablesKeyboardsCreators::KeyboardSelector}, // KeyboardSelector
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},

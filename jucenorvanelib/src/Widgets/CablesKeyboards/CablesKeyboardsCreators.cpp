@@ -5,6 +5,7 @@
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/Keyboard.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
@@ -37,6 +38,12 @@ std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r)
 {
     return Widgets::CableManager::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+// Its keys are made at the end of the build, once the whole interface stands.
+std::unique_ptr<SmartComponent> Keyboard(const ComponentRequest& r)
+{
+    return Widgets::Keyboard::Create(r.node, r.name, r.builder.GetContext());
 }
 
 std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r)

@@ -16,6 +16,7 @@ std::unique_ptr<SmartComponent> CableOutput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StackableCableInput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Keyboard(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r);

@@ -1,13 +1,14 @@
 // Every tag of the cables-and-keyboards family builds its own class, and the gallery shows the
 // jacks and cables in their states: plugged cables hanging in their colours over their jacks, a cable being dragged
 // with the candidate jacks ringed, and the stackable jacks' rings; under them the keyboard with a
-// note played from elsewhere and one held by the pointer.
+// note played from elsewhere and one held by the pointer, and the image keyboard likewise.
 
 #include "KeyboardTestSupport.h"
 
 #include "ui/ImageTestSupport.h"
 
 #include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/Keyboard.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
@@ -25,6 +26,7 @@ namespace {
 
 using namespace CablesTest;
 using Norvane::JuceNorvaneLib::Widgets::EffectPedals;
+using PianoKeyboard = Norvane::JuceNorvaneLib::Widgets::Keyboard;
 using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
 using Norvane::JuceNorvaneLib::Widgets::ModuleManager;
 using Norvane::JuceNorvaneLib::Widgets::RangeSelector;
@@ -50,6 +52,7 @@ const std::map<std::string, std::pair<std::string, std::type_index>> kFamily = {
     {"stackable_cableinput", {"t_stackable_cableinput", typeid(StackableCableInput)}},
     {"stackable_cableoutput", {"t_stackable_cableoutput", typeid(StackableCableOutput)}},
     {"soft-keyboard", {"Keys", typeid(SoftKeyboard)}},
+    {"keyboard", {"Piano", typeid(PianoKeyboard)}},
     {"modulemanager", {"Row", typeid(ModuleManager)}},
     {"keyboardselector", {"Zone", typeid(KeyboardSelector)}},
     {"rangeselector", {"Range", typeid(RangeSelector)}},
@@ -106,6 +109,9 @@ const std::string kChain =
     R"(<smartcomponent title="Effect Chorus" x="0" y="40" w="60" h="60" bg-color="ffa1887f"/>)"
     "</effect-pedals>";
 
+// The image keyboard in the free corner right of the pedal chain.
+const std::string kPiano = CablesTest::ImageKeyboard("", "keys", 740, 200);
+
 class CablesKeyboardsFamilyTest : public KeyboardFixture
 {
 protected:
@@ -131,6 +137,7 @@ protected:
         mStore.mParams[703].mValue = 0.0f; // slot 2 empty: the chain is the pedal and slot 1
         for (const char* image : {"in1", "out1", "out2", "out3", "link1", "link2"})
             mFolder.Write(std::string("cables/") + image + ".png", ImageTest::Png(30, 8, juce::Colour(0xffe0584f)));
+        WriteKeyImages();
         mStore.mParams[kRange1] = UiTest::NamedParam("Range Start", 0.25f, 0.0f);
         mStore.mParams[kRange1 + 1] = UiTest::NamedParam("Range Stop", 0.75f, 0.0f);
     }
@@ -144,7 +151,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano)) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
@@ -157,7 +164,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain)) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano)) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;
@@ -178,6 +185,10 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
     mStore.SetFromHost(kNote1 + 4, 0.8f);
     juce::Component& held = *Keys().GetKey(8);
     held.mouseDown(MouseOn(held, {10, 40}));
+    // On the image keyboard: D# from the host, C held by the pointer.
+    mStore.SetFromHost(kNote1 + 3, 0.8f);
+    auto& piano = *Find<PianoKeyboard>("Piano");
+    piano.GetKey(60)->mouseDown(MouseOn(*piano.GetKey(60), {5, 60}));
 
     juce::Image gallery(juce::Image::ARGB, 800, 570, true);
     {
@@ -218,6 +229,10 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
         EXPECT_TRUE(UiTest::PixelIs(gallery, at.x, at.y, juce::Colour(0xff4fc3f7))) << "key " << k << " down";
     }
     held.mouseUp(MouseOn(held, {10, 40}, {}));
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 740 + 5, 200 + 70, juce::Colour(kKeyDown))) << "C held on the image keyboard";
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 740 + 40, 200 + 20, juce::Colour(kBlackDown))) << "D# from the host";
+    EXPECT_TRUE(UiTest::PixelIs(gallery, 740 + 30, 200 + 70, juce::Colour(kKeyUp))) << "D up";
+    piano.GetKey(60)->mouseUp(MouseOn(*piano.GetKey(60), {5, 60}, {}));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 20, 360, juce::Colour(0xff7bc96f))) << "module A in the first position";
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 60, 360, juce::Colour(0xff9575cd))) << "module B in the second";
     // The zone's keys in their colours: E (64) held from the keyboard above, G (67) in the zone,

@@ -6,6 +6,8 @@
 
 #include "CablesTestSupport.h"
 
+#include "ui/ImageTestSupport.h"
+
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
 
 #include <string>
@@ -26,6 +28,60 @@ inline std::string Keyboard(const std::string& extra = "", int y = 320)
            + "</soft-keyboard>";
 }
 
+// The pictures of an image keyboard of five keys, C 60 to E 64, in folder dir: white keys 20 x 80
+// at x 0, 20, 40 with the corners the black keys cover left transparent, black keys 12 wide (opaque down to y 50) at 14
+// and 34. Released keys are light grey and near black, pressed ones blue. With split, the white
+// keys come as a top part (above y 50) and a bottom part (the rest).
+inline constexpr std::uint32_t kKeyUp = 0xffe8e8e8, kBlackUp = 0xff202020, kKeyDown = 0xff4fc3f7, kBlackDown = 0xff0288d1;
+
+// Every key picture is as tall as the keyboard: a black key is opaque over its upper 50 rows only.
+inline std::string BlackKey(juce::Colour colour)
+{
+    juce::Image image(juce::Image::ARGB, 12, 80, true, juce::SoftwareImageType());
+    image.clear({0, 0, 12, 50}, colour);
+    return ImageTest::Encode(image, juce::PNGImageFormat());
+}
+
+inline std::vector<std::pair<std::string, std::string>> KeyImages(bool split)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    const int whites[][2] = {{60, 0}, {62, 20}, {64, 40}};
+    for (const auto& [note, x] : whites)
+        for (const bool down : {false, true})
+        {
+            const auto shaped = [&](int fromY, int toY) {
+                juce::Image image(juce::Image::ARGB, 20, 80, true, juce::SoftwareImageType());
+                image.clear({0, fromY, 20, toY - fromY}, juce::Colour(down ? kKeyDown : kKeyUp));
+                if (note != 60)
+                    image.clear({0, 0, 6, 50});
+                if (note != 64)
+                    image.clear({14, 0, 6, 50});
+                return ImageTest::Encode(image, juce::PNGImageFormat());
+            };
+            const std::string name = std::string("key_") + (down ? "down" : "up") + "_" + std::to_string(note)
+                                     + "_bounds_" + std::to_string(x) + "_" + std::to_string(x + 20);
+            if (split)
+            {
+                files.emplace_back(name + "_top.png", shaped(0, 50));
+                files.emplace_back(name + "_bottom.png", shaped(50, 80));
+            }
+            else
+                files.emplace_back(name + ".png", shaped(0, 80));
+        }
+    for (const auto& [note, x] : {std::pair{61, 14}, std::pair{63, 34}})
+        for (const bool down : {false, true})
+            files.emplace_back(std::string("key_") + (down ? "down" : "up") + "_" + std::to_string(note) + "_bounds_"
+                                   + std::to_string(x) + "_" + std::to_string(x + 12) + ".png",
+                               BlackKey(juce::Colour(down ? kBlackDown : kBlackUp)));
+    return files;
+}
+
+inline std::string ImageKeyboard(const std::string& extra = "", const std::string& dir = "keys", int x = 0, int y = 320)
+{
+    return R"(<keyboard title="Piano" x=")" + std::to_string(x) + R"(" y=")" + std::to_string(y)
+           + R"(" w="60" h="80" param="Note 1" img-path=")" + dir + R"(" midi-first="60" nb-keys="5" )" + extra + "/>";
+}
+
 class KeyboardFixture : public Fixture
 {
 protected:
@@ -36,6 +92,11 @@ protected:
                 UiTest::NamedParam("Note " + std::to_string(n + 1), 0.0f, 0.0f);
     }
     SoftKeyboard& Keys() const { return *Find<SoftKeyboard>("Keys"); }
+    void WriteKeyImages(const std::string& dir = "keys", bool split = false)
+    {
+        for (const auto& [name, content] : KeyImages(split))
+            mFolder.Write(dir + "/" + name, content);
+    }
     // The writes of one note parameter, in order.
     std::vector<float> WritesOf(int note) const
     {

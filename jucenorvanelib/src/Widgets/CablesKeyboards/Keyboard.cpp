@@ -1,0 +1,509 @@
+#include "Widgets/CablesKeyboards/Keyboard.h"
+
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "XMLUtils.h"
+
+#include <CException.h>
+#include <CLog.h>
+#include <CSingleton.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+constexpr const char* kSource = "widgets/Keyboard";
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// Leading decimal digits as an int, 0 without any (the plain reading of the numeric attributes).
+int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
+{
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    return found == nullptr ? 0 : static_cast<int>(std::strtol(found->value(), nullptr, 10));
+}
+
+int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
+{
+    XMLUtils::CheckRequiredAttribute(node.first_attribute(attribute), kSource, __LINE__, attribute, name);
+    return PlainInt(node, attribute);
+}
+
+int ParseNumber(const std::string& text, const juce::File& file)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0')
+        throw CException("Keyboard bitmap name has no number where one belongs : " + file.getFullPathName().toStdString(),
+                         kSource, __LINE__);
+    return static_cast<int>(value);
+}
+
+[[noreturn]] void BadName(const juce::File& file, const char* pattern, int line)
+{
+    throw CException(std::string("Keyboard bitmap name not well formed : ") + pattern + " "
+                         + file.getFullPathName().toStdString(),
+                     kSource, line);
+}
+
+} // namespace
+
+KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
+                         std::uint32_t paramId)
+    : ButtonControlled(name, true, generator, paramId), mNote(note)
+{
+    if (GetParameterControllerAt(0)->IsDiscrete())
+        throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
+                         "inactive due to a velocity < 0.5",
+                         "KeyboardKey", __LINE__);
+    SetLayoutMode(UsingScale);
+}
+
+Keyboard::Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                   const Settings& settings, const juce::File& folder, const std::string& imageBase)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mGenerator(generator), mSettings(settings)
+{
+    Scan(folder, imageBase);
+}
+
+Keyboard::~Keyboard()
+{
+    // A key held while the editor goes would sound on for ever in the engine.
+    DeclarativeUI::GuiBorder::Run("Keyboard::~Keyboard", [this] { ReleaseAll(); });
+    for (auto& [note, info] : mKeys)
+        for (KeyboardKey* key : {info.mKey, info.mBottomKey})
+            if (key != nullptr)
+                key->RemoveListener(this);
+}
+
+std::unique_ptr<Keyboard> Keyboard::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                           DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    const DeclarativeUI::SParameterAttribute parameters = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
+    const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
+    XMLUtils::CheckRequiredAttribute(path, kSource, __LINE__, "img-path", name);
+    Settings settings;
+    settings.mFirstParam = parameters.mParamId;
+    settings.mFirstNote = RequiredPlainInt(node, "midi-first", name);
+    settings.mNbKeys = RequiredPlainInt(node, "nb-keys", name);
+    if (settings.mNbKeys < 0 || settings.mNbKeys > 128)
+        throw CException(name + ": nb-keys must lie within 0..128", kSource, __LINE__);
+    if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
+    {
+        // Not a number would make every key position undefined: such a factor counts as none.
+        const float factor = std::strtof(scale->value(), nullptr);
+        settings.mKeyPositionScale = std::isfinite(factor) && std::abs(factor) < 1.0e4f ? factor : 1.0f;
+    }
+    settings.mTransparency = PlainInt(node, "transparency") > 0;
+    settings.mAdjustSpacing = PlainInt(node, "adjust-spacing") > 0;
+    const auto& vars = shared.GetNumericConstants();
+    settings.mMinimalSpacing = XMLUtils::GetAttributeValue<int>("minimal-spacing", &node, style, vars, INT_MAX, INT_MAX);
+    if (const rapidxml::xml_attribute<>* margin = XMLUtils::FindAttributeOrStyle("drag-margin", &node, style))
+    {
+        const double value = XMLUtils::EvaluateExpression(shared, margin->value());
+        settings.mDragMargin = std::isfinite(value) ? static_cast<int>(std::clamp(value, -1.0e6, 1.0e6)) : 10;
+    }
+    const bool only200 = XMLUtils::GetBoolAttributeValue("only-200p-images", &node, style, true, vars);
+
+    // The folder for today's image size; with only-200p-images off the stored paths keep the
+    // size constant, so the image manager loads the pictures of whichever size is current.
+    const std::string folderText = shared.ResolveConstants(path->value());
+    auto& images = CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance();
+    const std::string found = images.ResolveImagePath(folderText);
+    const juce::File folder(juce::File::isAbsolutePath(found) ? juce::File(found) : juce::File());
+    if (!folder.isDirectory())
+        throw CException(name + ": keyboard image folder not found: " + folderText, kSource, __LINE__);
+    std::string base = found;
+    if (!only200)
+        if (const std::size_t cut = found.find(images.SubstituteConstants(folderText)); cut != std::string::npos)
+            base = found.substr(0, cut) + folderText;
+    return std::make_unique<Keyboard>(name, parameters.mGenerator, settings, folder, base);
+}
+
+void Keyboard::Scan(const juce::File& folder, const std::string& imageBase)
+{
+    mKeys.clear();
+    juce::Array<juce::File> files = folder.findChildFiles(juce::File::findFiles, false);
+    std::vector<juce::File> sorted(files.begin(), files.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    for (const juce::File& file : sorted)
+        AddImage(file, imageBase + "/" + file.getFileName().toStdString());
+    const int found = static_cast<int>(mKeys.size());
+    if (found != mSettings.mNbKeys)
+        throw CException("Nb keys in xml (" + std::to_string(mSettings.mNbKeys) + ") is different of nb resources files ("
+                             + std::to_string(found) + ")",
+                         kSource, __LINE__);
+    if (!mKeys.empty() && mKeys.begin()->first != mSettings.mFirstNote)
+        throw CException("Midi Note found in xml (" + std::to_string(mSettings.mFirstNote) + ") is not in the file ("
+                             + std::to_string(mKeys.begin()->first) + ")",
+                         kSource, __LINE__);
+}
+
+void Keyboard::AddImage(const juce::File& file, const std::string& path)
+{
+    juce::StringArray parts;
+    parts.addTokens(file.getFileNameWithoutExtension(), "_", "");
+    if (parts.size() < 5)
+        return;
+    if (parts[0] != "key" || parts[3] != "bounds")
+        BadName(file, "key_up_MIDI_bounds_POSXSTART_POSXEND", __LINE__);
+    const int note = ParseNumber(parts[2].toStdString(), file);
+    if (note < mSettings.mFirstNote || note >= mSettings.mFirstNote + mSettings.mNbKeys)
+        return;
+    const bool down = parts[1] == "down";
+    if (!down && parts[1] != "up")
+        BadName(file, "key_up_MIDI_bounds_POSXSTART_POSXEND", __LINE__);
+    const int x = static_cast<int>(mSettings.mKeyPositionScale * static_cast<float>(ParseNumber(parts[4].toStdString(), file)));
+    KeyImageInfos& info = mKeys[note];
+    if (parts.size() == 7)
+    {
+        if (!down)
+            mSplitKeys = true;
+        if (parts[6] == "top")
+            (down ? info.mDownPath : info.mUpPath) = path;
+        else if (parts[6] == "bottom")
+            (down ? info.mDownBottomPath : info.mUpBottomPath) = path;
+        else
+            BadName(file, "key_up_MIDI_bounds_POSXSTART_POSXEND_top", __LINE__);
+    }
+    else
+        (down ? info.mDownPath : info.mUpPath) = path;
+    (down ? info.mDownX : info.mUpX) = x;
+}
+
+KeyboardKey* Keyboard::GetKey(int note) const
+{
+    const auto found = mKeys.find(note);
+    return found == mKeys.end() ? nullptr : found->second.mKey;
+}
+
+KeyboardKey* Keyboard::GetBottomKey(int note) const
+{
+    const auto found = mKeys.find(note);
+    return found == mKeys.end() ? nullptr : found->second.mBottomKey;
+}
+
+void Keyboard::InitAsynchronouslyAtTheEnd()
+{
+    ReleaseAll();
+    for (auto& [note, info] : mKeys)
+        info.mKey = info.mBottomKey = nullptr;
+    DeleteAllChildren();
+    MakeKeys();
+    if (mSplitKeys && mKeys.size() >= 2)
+        Stack();
+    LayoutChildren();
+}
+
+void Keyboard::MakeKeys()
+{
+    if (mKeys.empty())
+        return;
+    const auto image = [](const std::string& on, const std::string& off) {
+        ToggleAttributes look;
+        look.mImageOn = look.mImageHoverOn = on;
+        look.mImageOff = look.mImageHoverOff = off;
+        return look;
+    };
+    const auto make = [&](const std::string& name, int note, std::uint32_t id, const ToggleAttributes& look) {
+        auto key = std::make_unique<KeyboardKey>(name, note, mGenerator, id);
+        key->SetToggleAttributes(look);
+        return key;
+    };
+    mOriginX = std::min(mKeys.begin()->second.mDownX, mKeys.begin()->second.mUpX);
+    const int n = static_cast<int>(mKeys.size());
+    int k = 0;
+    for (auto& [note, info] : mKeys)
+    {
+        const std::uint32_t id = mSettings.mFirstParam + static_cast<std::uint32_t>(k);
+        const std::string name = GetTitle() + "_" + std::to_string(note);
+        auto key = make(name, note, id, image(info.mDownPath, info.mUpPath));
+        std::unique_ptr<KeyboardKey> bottom;
+        if (mSplitKeys && !info.mDownBottomPath.empty())
+            bottom = make(name + "_Bottom", note, id, image(info.mDownBottomPath, info.mUpBottomPath));
+        info.mDownX -= mOriginX;
+        info.mUpX -= mOriginX;
+        const bool front = mSettings.mTransparency && k < n / 2;
+        for (std::unique_ptr<KeyboardKey>* made : {&key, &bottom})
+            if (*made != nullptr)
+            {
+                PlaceKey(**made, front);
+                (made == &key ? info.mKey : info.mBottomKey) = made->get();
+                AddChild(std::move(*made));
+            }
+        ++k;
+        // The key shows its parameter from the start: a note held elsewhere is down already.
+        info.mKey->OnParamValueChanged(id);
+    }
+}
+
+void Keyboard::PlaceKey(KeyboardKey& key, bool front)
+{
+    key.AddListener(this);
+    key.setVisible(true);
+    addChildComponent(key, front ? -1 : 0);
+    int w = 0;
+    int h = 0;
+    key.GetImageSize("img-off", w, h);
+    const auto found = mKeys.find(key.GetNote());
+    key.setBounds(found == mKeys.end() ? 0 : found->second.mUpX, 0, w, h);
+}
+
+void Keyboard::Stack()
+{
+    // Keys nearer the middle overlap keys nearer the ends: each split key's top part reaches over
+    // its neighbours' bottom parts.
+    const int f = mKeys.begin()->first;
+    const int n = static_cast<int>(mKeys.size());
+    const auto front = [](juce::Component* c) {
+        if (c != nullptr)
+            c->toFront(false);
+    };
+    for (int i = 0; i < n / 2; ++i)
+    {
+        front(GetKey(f + i + 1));
+        front(GetKey(f + n - i - 2));
+        front(GetBottomKey(f + i));
+        front(GetBottomKey(f + n - i - 1));
+        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
+            front(GetKey(f + i + 1));
+        if (!IsBlackNote(f + n - i - 1) && !IsBlackNote(f + n - i - 2))
+            front(GetKey(f + n - i - 2));
+    }
+    if (!IsBlackNote(f + n / 2))
+        front(GetBottomKey(f + n / 2));
+}
+
+void Keyboard::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    for (auto& [note, info] : mKeys)
+    {
+        if (info.mKey == nullptr || info.mKey->getWidth() <= 0)
+            continue;
+        info.mPressedX = info.mReleasedX = info.mKey->getX();
+        const auto scaled = [&](const char* image, int& width, int& height) {
+            int w = 0;
+            int h = 0;
+            // A picture of no height cannot give a scale: the key keeps no size rather than NaN.
+            if (!info.mKey->GetImageSize(image, w, h) || h <= 0)
+                return;
+            const double s = static_cast<double>(getHeight()) / static_cast<double>(h);
+            width = static_cast<int>(w * s);
+            height = static_cast<int>(h * s);
+        };
+        scaled("img-on", info.mPressedWidth, info.mPressedHeight);
+        scaled("img-off", info.mReleasedWidth, info.mReleasedHeight);
+        UpdateKeyBounds(note, false);
+    }
+    if (mSettings.mAdjustSpacing)
+        AdjustSpacing();
+}
+
+void Keyboard::AdjustSpacing()
+{
+    // Pairs of neighbouring white keys (N, the white note below it) and their gaps.
+    std::vector<std::pair<int, int>> gaps;
+    for (const auto& [note, info] : mKeys)
+    {
+        if (IsBlackNote(note) || info.mKey == nullptr || info.mKey->getWidth() <= 0)
+            continue;
+        const int lower = note - (note % 12 == 0 || note % 12 == 5 ? 1 : 2);
+        const auto below = mKeys.find(lower);
+        if (below == mKeys.end())
+            continue;
+        gaps.emplace_back(lower, info.mPressedX - below->second.mPressedX - below->second.mPressedWidth);
+    }
+    int smallest = 1000;
+    for (const auto& [lower, gap] : gaps)
+        smallest = std::min(smallest, gap);
+    // Without a minimal spacing the target gap would be the largest int, and every width negative.
+    const int target = mSettings.mMinimalSpacing == INT_MAX ? smallest : std::max(smallest, mSettings.mMinimalSpacing);
+    for (const auto& [lower, gap] : gaps)
+        if (gap != target)
+        {
+            KeyImageInfos& info = mKeys[lower];
+            info.mPressedWidth += gap - target;
+            info.mReleasedWidth += gap - target;
+            UpdateKeyBounds(lower, false);
+        }
+}
+
+void Keyboard::UpdateKeyBounds(int note, bool pressed)
+{
+    const auto found = mKeys.find(note);
+    if (found == mKeys.end())
+        return;
+    const KeyImageInfos& i = found->second;
+    const juce::Rectangle<int> bounds = pressed ? juce::Rectangle<int>(i.mPressedX, 0, i.mPressedWidth, i.mPressedHeight)
+                                                : juce::Rectangle<int>(i.mReleasedX, 0, i.mReleasedWidth, i.mReleasedHeight);
+    if (i.mKey != nullptr)
+        i.mKey->setBounds(bounds);
+    if (mSplitKeys && i.mBottomKey != nullptr)
+        i.mBottomKey->setBounds(bounds);
+}
+
+int Keyboard::GetVelocity(bool isBlackKey, bool skip, float y, float height) const
+{
+    return VelocityOf(isBlackKey && !skip ? 2.0f * y : y, height);
+}
+
+bool Keyboard::Write(int note, float value)
+{
+    KeyboardKey* key = GetKey(note);
+    if (key == nullptr)
+        return false;
+    DeclarativeUI::IParameterController& controller = *key->GetParameterControllerAt(0);
+    Log().Log("gui_event", CLog::Notice, "Keyboard key clicked, param:", controller.GetName(), " velocity:", value);
+    controller.BeginEdit();
+    key->SetParamValueById(static_cast<int>(key->GetParamIdFromIdx(0)), true, value);
+    controller.EndEdit();
+    return true;
+}
+
+void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
+{
+    if (GetKey(note) == nullptr)
+    {
+        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inKeyNum = ", note,
+                  "\n[LOG] ## inParentKey = ", parentKey);
+        return;
+    }
+    mPresses[parentKey].mSounding = note;
+    Write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+}
+
+void Keyboard::NoteOffMouse(int parentKey)
+{
+    const auto found = mPresses.find(parentKey);
+    const int note = found == mPresses.end() ? -1 : found->second.mSounding;
+    if (!Write(note, 0.0f))
+        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
+    if (found != mPresses.end())
+    {
+        found->second.mSounding = -1;
+        if (!mSplitKeys)
+            mPresses.erase(found);
+    }
+}
+
+void Keyboard::ReleaseAll()
+{
+    // Taken out first: a write may lead back here (a listener hiding the keyboard).
+    std::map<int, KeyPressInfo> presses;
+    presses.swap(mPresses);
+    for (const auto& [origin, press] : presses)
+        if (press.mSounding != -1)
+            Write(press.mSounding, 0.0f);
+}
+
+void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
+{
+    auto* key = dynamic_cast<KeyboardKey*>(component);
+    if (key == nullptr)
+        return;
+    // A second press of a key still sounding (a lost mouse-up) first releases what it played.
+    if (const auto held = mPresses.find(key->GetNote()); held != mPresses.end() && held->second.mSounding != -1)
+        Write(held->second.mSounding, 0.0f);
+    const int velocity = GetVelocity(IsBlackNote(key->GetNote()), false, static_cast<float>(e.y),
+                                     static_cast<float>(key->getHeight()));
+    NoteOnMouse(key->GetNote(), velocity, key->GetNote());
+    if (mSplitKeys)
+    {
+        KeyPressInfo& press = mPresses[key->GetNote()];
+        press.mLastX = key->getX() + e.x;
+        press.mLastY = key->getY() + e.y;
+    }
+}
+
+void Keyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    auto* key = dynamic_cast<KeyboardKey*>(component);
+    if (key == nullptr || !mPresses.contains(key->GetNote()))
+        return;
+    NoteOffMouse(key->GetNote());
+    mPresses.erase(key->GetNote());
+}
+
+KeyboardKey* Keyboard::KeyAt(juce::Point<int> p)
+{
+    for (juce::Component* c = getComponentAt(p); c != nullptr && c != this; c = c->getParentComponent())
+        if (auto* key = dynamic_cast<KeyboardKey*>(c))
+            return key;
+    return nullptr;
+}
+
+bool Keyboard::ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const
+{
+    const int current = press.mSounding;
+    if (!mSplitKeys)
+        return target != current;
+    const int m = static_cast<int>(std::ceil(GetScale() * static_cast<float>(mSettings.mDragMargin)));
+    const bool targetBlack = IsBlackNote(target);
+    const bool currentBlack = IsBlackNote(current);
+    return (target > current && at.x > press.mLastX + m) || (target < current && at.x < press.mLastX - m)
+           || (targetBlack && !currentBlack && at.y < press.mLastY - m)
+           || (!targetBlack && currentBlack && at.y > press.mLastY + m);
+}
+
+void Keyboard::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
+{
+    auto* origin = dynamic_cast<KeyboardKey*>(component);
+    if (origin == nullptr)
+        return;
+    const juce::Point<int> at(origin->getX() + e.x, origin->getY() + e.y);
+    KeyboardKey* found = KeyAt(at);
+    const auto press = mPresses.find(origin->GetNote());
+    if (found == nullptr || press == mPresses.end())
+        return;
+    const int a = origin->GetNote();
+    const int target = found->GetNote();
+    if (!ShouldSwitch(press->second, target, {at.x, at.y - found->getY()}))
+        return;
+    if (mSplitKeys)
+    {
+        press->second.mLastX = at.x;
+        press->second.mLastY = at.y;
+    }
+    Log().Log("gui_event", CLog::Notice, "Drag kbd - release note ", press->second.mSounding);
+    NoteOffMouse(a);
+    const int velocity = VelocityOf(static_cast<float>(e.y), static_cast<float>(found->getHeight()));
+    Log().Log("gui_event", CLog::Notice, "Drag event from ", a, " to ", target, "(velo:", velocity, ")");
+    NoteOnMouse(target, velocity, a);
+}
+
+void Keyboard::onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component)
+{
+    if (auto* key = dynamic_cast<KeyboardKey*>(component))
+        UpdateKeyBounds(key->GetNote(), key->GetToggleState());
+}
+
+void Keyboard::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isShowing())
+        ReleaseAll();
+}
+
+void Keyboard::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    if (!isShowing())
+        ReleaseAll();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets

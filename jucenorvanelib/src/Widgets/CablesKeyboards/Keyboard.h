@@ -1,0 +1,138 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/IKeyboard.h"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+
+// One key of an image keyboard: a toggle button bound to its note's parameter, down while the
+// parameter is above 0, whose own clicks never toggle it (the keyboard hears every press).
+class KeyboardKey : public ButtonControlled
+{
+public:
+    // Throws CException for a discrete parameter: its upper half would round soft presses to off.
+    KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
+                std::uint32_t paramId);
+    int GetNote() const { return mNote; }
+    void mouseDown(const juce::MouseEvent& e) override { SmartComponent::mouseDown(e); }
+    void mouseUp(const juce::MouseEvent& e) override { SmartComponent::mouseUp(e); }
+
+private:
+    int mNote;
+};
+
+// A piano keyboard ("keyboard") drawn from one picture per key and state, found in an image
+// folder by name: key_<down|up>_<note>_bounds_<x>[_<x end>][_<top|bottom>]. Key k (from the lowest
+// note) plays parameter "param" + k: a press writes velocity / 127 (the velocity from the press
+// height, black keys reaching 127 halfway down) and the release 0, each as one host gesture; a
+// drag glides from note to note. A key whose picture is split into a top and a bottom part gets
+// two buttons on one parameter, the top drawn over its neighbours.
+//
+// A sounding note is always released: at the release, when the keyboard stops showing and when
+// it goes, so the engine never holds a note nobody holds.
+//
+// Thread: the message thread only.
+class Keyboard : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener, public IKeyboard
+{
+public:
+    struct Settings
+    {
+        std::uint32_t mFirstParam = DeclarativeUI::IViewControlled::kNoParam;
+        int mFirstNote = 0;
+        int mNbKeys = 0;
+        bool mTransparency = false;
+        bool mAdjustSpacing = false;
+        int mMinimalSpacing = INT_MAX;
+        float mKeyPositionScale = 1.0f;
+        int mDragMargin = 10;
+    };
+
+    // The pictures of one note, their x already scaled (-1 until a picture sets it).
+    struct KeyImageInfos
+    {
+        std::string mDownPath, mDownBottomPath, mUpPath, mUpBottomPath;
+        int mDownX = -1, mUpX = -1;
+        KeyboardKey* mKey = nullptr;
+        KeyboardKey* mBottomKey = nullptr;
+        int mPressedX = 0, mReleasedX = 0, mPressedWidth = 0, mPressedHeight = 0, mReleasedWidth = 0,
+            mReleasedHeight = 0;
+    };
+
+    // Scans folder (sorted, so the first bad name reported is always the same one), storing each
+    // picture under imageBase + "/" + its file name. Throws CException for a malformed name in the
+    // key range, a key count or lowest note that differs from the settings.
+    Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, const Settings& settings,
+             const juce::File& folder, const std::string& imageBase);
+    ~Keyboard() override;
+
+    static std::unique_ptr<Keyboard> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                            DeclarativeUI::SShared& shared);
+
+    // Makes, binds, stacks and lays out the keys.
+    void InitAsynchronouslyAtTheEnd() override;
+    void LayoutChildren() override;
+    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
+    void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* key) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    int GetVelocity(bool isBlackKey, bool skip, float y, float height) const override;
+
+    // Releases every sounding note.
+    void ReleaseAll();
+
+    const Settings& GetSettings() const { return mSettings; }
+    const std::map<int, KeyImageInfos>& GetKeys() const { return mKeys; }
+    bool HasSplitKeys() const { return mSplitKeys; }
+    KeyboardKey* GetKey(int note) const;
+    KeyboardKey* GetBottomKey(int note) const;
+    std::size_t GetPressCount() const { return mPresses.size(); }
+
+private:
+    // A press in progress, by the note where it began: the note now sounding (-1 none) and where
+    // that note began (split keys only).
+    struct KeyPressInfo
+    {
+        int mSounding = -1;
+        int mLastX = -1;
+        int mLastY = -1;
+    };
+
+    void Scan(const juce::File& folder, const std::string& imageBase);
+    void AddImage(const juce::File& file, const std::string& path);
+    void MakeKeys();
+    void PlaceKey(KeyboardKey& key, bool front);
+    void Stack();
+    void AdjustSpacing();
+    void UpdateKeyBounds(int note, bool pressed);
+    // One gesture writing value to the parameter of note's key; false when the keyboard has no such key.
+    bool Write(int note, float value);
+    void NoteOnMouse(int note, int velocity, int parentKey);
+    void NoteOffMouse(int parentKey);
+    KeyboardKey* KeyAt(juce::Point<int> inKeyboard);
+    bool ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const;
+
+    DeclarativeUI::IParameterControllerGenerator* mGenerator;
+    Settings mSettings;
+    std::map<int, KeyImageInfos> mKeys;
+    std::map<int, KeyPressInfo> mPresses;
+    int mOriginX = 0;
+    bool mSplitKeys = false;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets
