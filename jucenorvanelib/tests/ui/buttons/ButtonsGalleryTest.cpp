@@ -2,6 +2,7 @@
 
 #include "ButtonsTestSupport.h"
 #include "MidiTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -77,31 +78,12 @@ TEST_F(ButtonsGalleryTest, TheButtonsGalleryShowsEveryLookInEveryState)
         learning.GetMidiAssignable(0)->Init(&manager, &learning, learning.GetParameterControllerAt(0));
         learning.GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
     }
-    const int width = 110 + 4 * tileW;
-    const int height = 12 + static_cast<int>(kLooks.size()) * tileH;
-    juce::Image page(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g(page);
-        g.fillAll(juce::Colour(0xff14171a));
-        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, width, height}), 0, 0);
-        g.setColour(juce::Colour(0xffb0b8c0));
-        g.setFont(10.0f);
-        for (int column = 0; column < 4; ++column)
-            g.drawText(kStates[column], 110 + column * tileW, 0, tileW, 10, juce::Justification::centred);
-        for (std::size_t row = 0; row < kLooks.size(); ++row)
-            g.drawText(kLooks[row].caption, 4, 12 + static_cast<int>(row) * tileH, 104, 26,
-                       juce::Justification::centredLeft, true);
-    }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-buttons.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    std::vector<std::string> captions;
+    for (const Look& look : kLooks)
+        captions.push_back(look.caption);
+    const juce::Image page = UiTest::GalleryPage(*mRoot, {110, 12, tileW, tileH},
+                                                 std::vector<std::string>(std::begin(kStates), std::end(kStates)), captions);
+    UiTest::WriteGalleryPage(page, "gallery-buttons.png");
     // The states differ where they should: on shows the active fill, hovered on the hover-active
     // one, the learning button is tinted.
     const auto at = [&](const std::string& name) {
