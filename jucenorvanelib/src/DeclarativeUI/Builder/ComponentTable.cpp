@@ -14,6 +14,7 @@
 #include "Widgets/CodeBox.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
+#include "Widgets/Buttons/ButtonCreator.h"
 #include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
 #include "Widgets/Curves/CurvesCreators.h"
 #include "Widgets/Envelopes/EnvelopesCreators.h"
@@ -367,7 +368,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("highlightmenu"), Widgets::ListsMetersCreators::HighlightMenu}, // HighlightMenu
     {TagHash("histogram"), Widgets::SequencersCreators::Histogram}, // Histogram
     {TagHash("hoverable_knob"), &Widgets::HoverableSlider::CreateFromTag}, // HoverableSlider
-    {TagHash("ibutton"), nullptr}, // ButtonComposer<MouseGroupButton, WithMouseOverGroup>
+    {TagHash("ibutton"), Widgets::Buttons::CreateButtonWidget}, // IButton
     {TagHash("icon-button"), CreateButton},
     {TagHash("icon-buttoncontrolled"), CreateButtonControlled},
     {TagHash("imagevumeter"), Widgets::ListsMetersCreators::ImageVuMeter}, // ImageVuMeter

@@ -15,6 +15,7 @@
 #include "Dialogs/OkCancelDialog.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
+#include "Widgets/Buttons/IButton.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
@@ -205,6 +206,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
     {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
     {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
+    {"ibutton", typeid(Norvane::JuceNorvaneLib::Widgets::Buttons::IButton)},
     {"icon-buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
     {"toplevel", typeid(Norvane::JuceNorvaneLib::Widgets::NTopLevelComponent)},
     {"window", typeid(Norvane::JuceNorvaneLib::Widgets::NWindow)},

@@ -4,6 +4,7 @@
 #include "MidiTestSupport.h"
 #include "SlidersBuildFixture.h"
 #include "ui/ImageTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -163,31 +164,12 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     }
     for (const char* state : kStates)
         Slider(std::string("bar ghost span ") + state)->SetGhostValue(kSliderLevel, 0.8f);
-    const int width = 110 + 4 * tileW;
-    const int height = 10 + static_cast<int>(looks.size()) * tileH;
-    juce::Image page(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g(page);
-        g.fillAll(juce::Colour(0xff14171a));
-        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, width, height}), 0, 0);
-        g.setColour(juce::Colour(0xffb0b8c0));
-        g.setFont(10.0f);
-        for (int column = 0; column < 4; ++column)
-            g.drawText(kStates[column], 110 + column * tileW, 0, tileW, 10, juce::Justification::centred);
-        for (std::size_t row = 0; row < looks.size(); ++row)
-            g.drawText(looks[row].caption, 4, 10 + static_cast<int>(row) * tileH, 104, tileH - 4,
-                       juce::Justification::centredLeft, true);
-    }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-sliders.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    std::vector<std::string> captions;
+    for (const Look& look : looks)
+        captions.push_back(look.caption);
+    const juce::Image page = UiTest::GalleryPage(*mRoot, {110, 10, tileW, tileH},
+                                                 std::vector<std::string>(std::begin(kStates), std::end(kStates)), captions);
+    UiTest::WriteGalleryPage(page, "gallery-sliders.png");
     // The states differ where they should: the hovered bipolar arc takes its hover colour, the
     // disabled and learning knobs are tinted.
     auto& plain = dynamic_cast<S::SoftKnob&>(*Slider("bipolar 0.3 plain"));
