@@ -75,6 +75,12 @@ public:
     // Point handlers: position is the centre the point proposes, in this widget's pixels.
     void OnPointPressed(int band, const juce::MouseEvent& e);
     void OnPointDragged(int band, juce::Point<int> position, const juce::MouseEvent& e);
+    // The band points handle their own mouse and call the handlers above; a drag reported through
+    // the points' owner interface goes the same way.
+    void OnPointDragged(DraggablePoint&, int band, juce::Point<int> centre, const juce::MouseEvent& e) override
+    {
+        OnPointDragged(band, centre, e);
+    }
     void OnPointReleased();
     void OnPointDoubleClicked(int band, const juce::MouseEvent& e);
     void SelectBand(int band);
