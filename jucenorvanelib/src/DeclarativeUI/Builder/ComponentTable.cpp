@@ -487,7 +487,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},
-    {TagHash("timeruler"), nullptr}, // TimeRuler
+    {TagHash("timeruler"), Widgets::VisualizersCreators::TimeRuler}, // TimeRuler
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
