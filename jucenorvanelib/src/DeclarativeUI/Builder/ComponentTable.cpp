@@ -482,7 +482,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stomp-cable"), nullptr}, // StompCable
     {TagHash("stomps"), nullptr}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
-    {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
+    {TagHash("syncedtimeruler"), Widgets::VisualizersCreators::SyncedTimeRuler}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},

@@ -73,9 +73,6 @@ std::unique_ptr<TimeRuler> TimeRuler::Create(const rapidxml::xml_node<>& node, c
         throw CException("TimeRuler '" + name + "': max_time must be a finite time of 0 or more", kSource, __LINE__);
     auto ruler = std::make_unique<TimeRuler>(name, static_cast<float>(maxTime), a.Int("ruler_height", 0),
                                              static_cast<float>(a.Number("default_zoom", 1.0)));
-    ruler->mZoomReset = a.Bool("zoom_reset", false);
-    if (a.Has("zoom_reset"))
-        ruler->mAutoZoomResetOn = a.Bool("auto_zoom_reset", false);
     if (a.Has("max-zoom-factor") && a.Has("min-time-interval"))
         throw CException("TimeRuler '" + name + "': max-zoom-factor and min-time-interval are mutually exclusive.",
                          kSource, __LINE__);
@@ -84,12 +81,38 @@ std::unique_ptr<TimeRuler> TimeRuler::Create(const rapidxml::xml_node<>& node, c
     if (a.Has("min-time-interval"))
         ruler->SetMinimumTimeInterval(static_cast<float>(a.Number("min-time-interval", -1.0)));
     ruler->mDisplayMouse = a.Bool("display-mouse", true);
-    ruler->mTrackpadScroll = a.Bool("trackpad-scroll", false);
-    ruler->mTrackpadZoom = a.Bool("trackpad-zoom", false);
+    ruler->ReadCommonAttributes(a);
     ruler->mSteps = ParseSteps(a.Text("specific-zoom-levels"));
-    ruler->mTextColour = a.Colour("marker-text-color");
-    ruler->mLineColour = a.Colour("marker-line-color");
     return ruler;
+}
+
+void TimeRuler::ReadCommonAttributes(const NodeAttributes& a)
+{
+    mZoomReset = a.Bool("zoom_reset", false);
+    if (a.Has("zoom_reset"))
+        mAutoZoomResetOn = a.Bool("auto_zoom_reset", false);
+    mTrackpadScroll = a.Bool("trackpad-scroll", false);
+    mTrackpadZoom = a.Bool("trackpad-zoom", false);
+    mTextColour = a.Colour("marker-text-color");
+    mLineColour = a.Colour("marker-line-color");
+}
+
+juce::Colour TimeRuler::TextColour()
+{
+    return mTextColour.value_or(GetCurrentDrawable().GetForeground().GetColour());
+}
+
+juce::Colour TimeRuler::LineColour()
+{
+    return mLineColour.value_or(GetCurrentDrawable().GetForeground().GetColour());
+}
+
+int TimeRuler::PaintBand(juce::Graphics& g)
+{
+    const int band = BandHeight();
+    g.setColour(GetCurrentDrawable().GetBackground().GetColour());
+    g.fillRect(0, 0, getWidth(), band);
+    return band;
 }
 
 void TimeRuler::SetMinimumTimeInterval(float interval)
@@ -359,18 +382,14 @@ std::vector<RulerTick> TimeRuler::Ticks(int labelWidth, int clipX, int clipWidth
 
 void TimeRuler::PaintBackground(juce::Graphics& g)
 {
-    const int band = BandHeight();
-    g.setColour(GetCurrentDrawable().GetBackground().GetColour());
-    g.fillRect(0, 0, getWidth(), band);
+    const int band = PaintBand(g);
     if (mMaxTime == 0.0f)
         return;
     const juce::Font font = GetTextPart().GetFont();
     g.setFont(font);
     const int labelWidth = static_cast<int>(std::ceil(font.getStringWidthFloat(std::to_string(mMaxTime + 0.25f))));
     const juce::Rectangle<int> clip = g.getClipBounds();
-    const juce::Colour fallback = GetCurrentDrawable().GetForeground().GetColour();
-    DrawGraduation(g, Ticks(labelWidth, clip.getX(), clip.getWidth()), labelWidth, band,
-                   mTextColour.value_or(fallback), mLineColour.value_or(fallback));
+    DrawGraduation(g, Ticks(labelWidth, clip.getX(), clip.getWidth()), labelWidth, band, TextColour(), LineColour());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -7,6 +7,7 @@
 
 #include <boost/signals2.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ class SShared;
 }
 
 namespace Norvane::JuceNorvaneLib::Widgets {
+
+class NodeAttributes;
 
 // A time ruler wider than the window that shows it ("timeruler"): its parent gives it the visible
 // width, and it makes itself zoom times wider at a non-positive x, so the parent clips it. A drag
@@ -78,6 +81,15 @@ public:
     void SetVisibleWidth(int width) { mVisibleWidth = width; }
     int GetAnchorPosition() const { return mAnchorPosition; }
     const std::vector<float>& GetGraduationSteps() const { return mSteps; }
+
+protected:
+    // The attributes every time ruler reads the same way: resets, trackpad and colours.
+    void ReadCommonAttributes(const NodeAttributes& a);
+    void SetMaxZoom(int zoom) { mMaxZoom = std::clamp(zoom, 1, kZoomLimit); }
+    juce::Colour TextColour();
+    juce::Colour LineColour();
+    // Fills the band with the background and returns its height.
+    int PaintBand(juce::Graphics& g);
 
 private:
     void ApplyZoom();
