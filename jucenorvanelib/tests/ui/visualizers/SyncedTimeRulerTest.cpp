@@ -82,7 +82,7 @@ TEST_F(SyncedTimeRulerTest, BeatLinesAppearOnceTheZoomedWidthHoldsThem)
     ruler->ResetZoomTo(64.0f);
     EXPECT_TRUE(ruler->GetTickLevels()[3]);
     EXPECT_TRUE(ruler->GetLabelLevels()[3]);
-    // Bar numbers that do not fit: only every fourth bar keeps its number (in the picture).
+    // Bar numbers that do not fit: no level carries labels (every fourth bar still keeps its number).
     auto* narrow = Built<SyncedTimeRuler>(R"(resolution="4" length="4000" bg-color="ff000000" fg-color="ffffffff"/>)", 200);
     EXPECT_FALSE(narrow->GetLabelLevels()[0]);
     EXPECT_FALSE(narrow->GetTickLevels()[1]);
