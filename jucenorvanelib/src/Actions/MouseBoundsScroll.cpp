@@ -132,10 +132,7 @@ void MouseBoundsScroll::Scroll()
     mScrollAmount = ComputeScrollAmount();
     if (mScrollAmount == 0)
         return;
-    const int x =
-        std::max(std::min(mRuler->getX() + mScrollAmount, 0), mRuler->GetVisibleWidth() - mRuler->getWidth());
-    mRuler->setBounds(x, mRuler->getY(), mRuler->getWidth(), mRuler->getHeight());
-    mRuler->AddPendingScrollOffset(mScrollAmount);
+    mRuler->ScrollBy(mScrollAmount);
 }
 
 void MouseBoundsScroll::onSmartComponentDeleted(DUI::SmartComponent* component)

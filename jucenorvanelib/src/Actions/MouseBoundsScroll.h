@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "Widgets/TimeRuler.h"
+#include "Widgets/Visualizers/TimeRuler.h"
 
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>

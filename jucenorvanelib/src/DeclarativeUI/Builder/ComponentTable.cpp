@@ -487,12 +487,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stomp-cable"), Widgets::CablesKeyboardsCreators::StompCable}, // StompCable
     {TagHash("stomps"), Widgets::CablesKeyboardsCreators::Stomps}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
-    {TagHash("syncedtimeruler"), nullptr}, // SyncedTimeRulerControlled
+    {TagHash("syncedtimeruler"), Widgets::VisualizersCreators::SyncedTimeRuler}, // SyncedTimeRulerControlled
     {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},
-    {TagHash("timeruler"), nullptr}, // TimeRuler
+    {TagHash("timeruler"), Widgets::VisualizersCreators::TimeRuler}, // TimeRuler
     {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor

@@ -9,6 +9,8 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/SyncedTimeRuler.h"
+#include "Widgets/Visualizers/TimeRuler.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
@@ -78,6 +80,16 @@ std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r)
 {
     return Widgets::ZoomRuler::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> TimeRuler(const ComponentRequest& r)
+{
+    return Widgets::TimeRuler::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> SyncedTimeRuler(const ComponentRequest& r)
+{
+    return Widgets::SyncedTimeRuler::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -24,5 +24,7 @@ std::unique_ptr<SmartComponent> SampleViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> DiscreteSampleViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> TimeRuler(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SyncedTimeRuler(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

@@ -5,26 +5,10 @@
 
 #include <CException.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
-
-namespace {
-
-constexpr std::array<float, 10> kSteps{0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
-
-std::string ValueText(float v)
-{
-    std::array<char, 16> text{};
-    const char* format = std::floor(v) == v ? "%.f" : (std::fmod(v, 0.25f) == 0.0f ? "%.2f" : "%.3f");
-    std::snprintf(text.data(), text.size(), format, static_cast<double>(v));
-    return text.data();
-}
-
-} // namespace
 
 ZoomRuler::ZoomRuler(const std::string& name) : SmartComponent(name)
 {
@@ -155,10 +139,7 @@ void ZoomRuler::mouseDoubleClick(const juce::MouseEvent& /*e*/)
 std::pair<float, float> ZoomRuler::Steps(int labelWidth) const
 {
     const auto p = static_cast<float>(getWidth() / ((mZoomEnd - mZoomStart) * mMaxValue));
-    for (std::size_t i = 0; i < kSteps.size(); ++i)
-        if (2.0f * p * kSteps[i] > static_cast<float>(labelWidth))
-            return {kSteps[i], i + 1 < kSteps.size() ? kSteps[i + 1] : kSteps[i]};
-    return {1.0f, 1.0f};
+    return ChooseGraduationSteps(DefaultGraduationSteps(), p, labelWidth);
 }
 
 std::vector<ZoomRuler::Tick> ZoomRuler::Ticks(int labelWidth) const
@@ -181,7 +162,7 @@ std::vector<ZoomRuler::Tick> ZoomRuler::Ticks(int labelWidth) const
         if (v < first)
             continue;
         const bool labelled = s * p >= static_cast<float>(labelWidth) || std::fmod(v, l) == 0.0f;
-        ticks.push_back({static_cast<int>((v - first) * p), labelled, labelled ? ValueText(v) : std::string()});
+        ticks.push_back({static_cast<int>((v - first) * p), labelled, labelled ? GraduationText(v) : std::string()});
     }
     return ticks;
 }
@@ -192,21 +173,11 @@ void ZoomRuler::PaintBackground(juce::Graphics& g)
     g.fillAll(GetCurrentDrawable().GetBackground().GetColour());
     if (mMaxValue == 0.0f || mZoomEnd == mZoomStart)
         return;
-    g.setColour(GetCurrentDrawable().GetForeground().GetColour());
     const juce::Font font = GetTextPart().GetFont();
     g.setFont(font);
     const int labelWidth = static_cast<int>(std::ceil(font.getStringWidthFloat(std::to_string(mMaxValue + 0.25f))));
-    const int q = h / 4;
-    const int box = std::min(h - q, static_cast<int>(font.getHeight() * 1.5f));
-    const int shortTick = static_cast<int>(static_cast<float>(q) * 0.6f);
-    for (const Tick& t : Ticks(labelWidth))
-    {
-        if (t.mLabelled)
-            g.drawFittedText(t.mText, t.mX - labelWidth / 2, q, labelWidth, box, juce::Justification::centred, 1);
-        const int length = t.mLabelled ? q : shortTick;
-        if (length > 0)
-            g.fillRect(t.mX, 0, 1, length);
-    }
+    const juce::Colour colour = GetCurrentDrawable().GetForeground().GetColour();
+    DrawGraduation(g, Ticks(labelWidth), labelWidth, h, colour, colour);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/Visualizers/RulerGraduation.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -25,12 +26,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 class ZoomRuler : public DeclarativeUI::SmartComponent
 {
 public:
-    struct Tick
-    {
-        int mX = 0;
-        bool mLabelled = false;
-        std::string mText;
-    };
+    using Tick = RulerTick;
 
     explicit ZoomRuler(const std::string& name);
 

@@ -1,7 +1,7 @@
 #include "Actions/MouseBoundsScroll.h"
 #include "Widgets/DraggablePoint.h"
 #include "Widgets/IMouseBoundsScrollComp.h"
-#include "Widgets/TimeRuler.h"
+#include "Widgets/Visualizers/TimeRuler.h"
 
 #include "ActionTestSupport.h"
 #include "ui/ButtonTestSupport.h"
@@ -111,13 +111,13 @@ TEST_F(MouseBoundsScrollTest, ADragNearAnEdgeScrollsTheRulerByTheDistanceOutside
          })
     {
         Ruler(c.x, c.width, 200);
-        const int pending = mRuler.GetPendingScrollOffset();
+        const int pending = mRuler.GetAnchorPosition();
         mEditor->mIndex = c.index;
         mEditor->mPoint.SetDragOrigin({c.position, 0});
         const auto scroll = Make();
         mEditor->Drag();
         EXPECT_EQ(mRuler.getX(), c.movedX) << c.name;
-        EXPECT_EQ(mRuler.GetPendingScrollOffset() - pending, c.movedX - c.x) << c.name;
+        EXPECT_EQ(mRuler.GetAnchorPosition() - pending, c.movedX - c.x) << c.name;
         EXPECT_EQ(mRuler.getY(), 5) << c.name;
         EXPECT_EQ(mRuler.getWidth(), c.width) << c.name;
         EXPECT_TRUE(scroll->isTimerRunning()) << c.name;
@@ -144,7 +144,7 @@ TEST_F(MouseBoundsScrollTest, EachTickScrollsOnceAndMovesThePointAlong)
     }
     EXPECT_EQ(mEditor->mPoint.mDrags, 2) << "the last drag replayed once per tick";
     EXPECT_EQ(mEditor->mPoint.GetDragOrigin().x, 220);
-    EXPECT_EQ(mRuler.GetPendingScrollOffset(), 116);
+    EXPECT_EQ(mRuler.GetAnchorPosition(), 116);
 }
 
 TEST_F(MouseBoundsScrollTest, ReleasingTheMouseStopsTheTimerAndADestroyedEditorEndsScrolling)

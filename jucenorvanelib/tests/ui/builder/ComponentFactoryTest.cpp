@@ -36,6 +36,8 @@
 #include "Widgets/ListsMeters/VuMeterReadouts.h"
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
+#include "Widgets/Visualizers/SyncedTimeRuler.h"
+#include "Widgets/Visualizers/TimeRuler.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
 #include "Widgets/NTopLevelComponent.h"
@@ -172,6 +174,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"paramtext", typeid(Norvane::JuceNorvaneLib::Widgets::ParamTextDisplay)},
     {"waveformdisplay", typeid(Norvane::JuceNorvaneLib::Widgets::WaveformDisplay)},
     {"zoomruler", typeid(Norvane::JuceNorvaneLib::Widgets::ZoomRuler)},
+    {"timeruler", typeid(Norvane::JuceNorvaneLib::Widgets::TimeRuler)},
+    {"syncedtimeruler", typeid(Norvane::JuceNorvaneLib::Widgets::SyncedTimeRuler)},
     {"webbrowser", typeid(Norvane::JuceNorvaneLib::Widgets::WebBrowser)},
     {"softvumeter", typeid(Norvane::JuceNorvaneLib::Widgets::SoftVuMeter)},
     {"imagevumeter", typeid(Norvane::JuceNorvaneLib::Widgets::ImageVuMeter)},
@@ -230,6 +234,8 @@ const std::map<std::string, std::string> kAttributes = {
     {"circularstatusbar", " radius=\"4\" thickness=\"1\""},
     {"dialog", " window-title=\"W\""},
     {"okcanceldialog", " window-title=\"W\""},
+    {"timeruler", " max_time=\"10\" ruler_height=\"10\""},
+    {"syncedtimeruler", " ruler_height=\"10\" length=\"64\" resolution=\"16\""},
 };
 const std::map<std::string, std::string> kContent = {
     {"shadower", "<smartcomponent title=\"inner\"/>"},

@@ -9,6 +9,8 @@
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/SyncedTimeRuler.h"
+#include "Widgets/Visualizers/TimeRuler.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
@@ -99,8 +101,16 @@ constexpr const char* kSecondRow = R"(
       graduation-color="60ffffff" horizontal-grid="32" line-thickness="0.015"/>
   <sampleviewer title="t_sampleviewer" memory-index="1" listen-slot="0" x="10" y="130" w="380" h="65"
       bg-color="ff101418" curve-color="ff80e0ff"/>
-  <discretesampleviewer title="t_discretesampleviewer" memory-index="2" listen-slot="all" x="410" y="105" w="380"
-      h="90" bg-color="ff101418" curve-color="ffffc060" rounded-corners-size="2"/>
+  <smartcomponent title="steps_window" x="410" y="131" w="380" h="24">
+    <syncedtimeruler title="t_syncedtimeruler" x="0" y="0" w="380" h="24" ruler_height="14" length="64" resolution="16"
+        default_zoom="2" bg-color="ff202830" fg-color="ffc0c8d0" marker-text-color="ffa0ffc0" text-fontsize="9"/>
+  </smartcomponent>
+  <discretesampleviewer title="t_discretesampleviewer" memory-index="2" listen-slot="all" x="410" y="157" w="380"
+      h="38" bg-color="ff101418" curve-color="ffffc060" rounded-corners-size="2"/>
+  <smartcomponent title="time_window" x="410" y="105" w="380" h="24">
+    <timeruler title="t_timeruler" x="0" y="0" w="380" h="24" max_time="10" ruler_height="24" bg-color="ff202830"
+        fg-color="ffc0c8d0" marker-text-color="ffffe0a0" marker-line-color="ffc0c8d0" text-fontsize="10"/>
+  </smartcomponent>
   <zoomruler title="t_zoomruler" x="10" y="105" w="380" h="24" bg-color="ff202830" fg-color="ffc0c8d0"
       text-color="ffc0c8d0" text-fontsize="10" max-value="2"/>
   <circular-bands-view title="t_circular-bands-view" x="300" y="5" w="90" h="90" nb-bands="4" curve-color="ff60ff60">
@@ -112,6 +122,8 @@ const std::map<std::string, std::type_index> kFamilyClasses = {
     {"sampleviewer", typeid(SampleViewer)},
     {"circular-bands-view", typeid(CircularBandsViewer)},
     {"zoomruler", typeid(ZoomRuler)},
+    {"timeruler", typeid(TimeRuler)},
+    {"syncedtimeruler", typeid(SyncedTimeRuler)},
     {"discretesampleviewer", typeid(DiscreteSampleViewer)},
     {"spectrum", typeid(Spectrum)},
     {"oscilloscope", typeid(Oscilloscope)},
@@ -142,6 +154,8 @@ protected:
             SetFloats(kTrace, wobble);
         }
         Find<FeedbackTracer>("hidden_tracer")->ShowFeedback(false);
+        // The time ruler zoomed 4 times, scrolled to its second quarter (2.5 to 5).
+        Find<TimeRuler>("t_timeruler")->SetZoomWindow(0.25, 0.25);
         return UiTest::RenderSnapshot(*mRoot, {0, 0, 800, kSecondRowHeight});
     }
 

@@ -48,15 +48,16 @@ protected:
         mRoot->DeleteAllChildren();
     }
 
-    // The components, with shared components (the sample memories) before them when given.
-    bool Build(const std::string& components, const std::string& shared = "")
+    // The components, with shared components (the sample memories) before them when given, and
+    // the actions (connections) after them.
+    bool Build(const std::string& components, const std::string& shared = "", const std::string& actions = "")
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<StreamStoreBuilder>(mStore, mRoot.get());
         mStoreBuilder->mStreams = mHandles;
         const std::string extra = shared.empty() ? "" : "<sharedcomponents>" + shared + "</sharedcomponents>";
-        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, "", extra)), "", "",
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions, extra)), "", "",
                                       false, nullptr);
     }
     std::string LastError() const { return mStoreBuilder->GetLastError(); }
