@@ -21,6 +21,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -1412,10 +1413,12 @@ void ProcessDataManager::ResizeFeedbackStreams(std::uint32_t slot, std::size_t c
         mFeedbackStreams[slot].resize(count);
 }
 
-void ProcessDataManager::CreateFeedbackStream(std::uint32_t slot, std::size_t index, std::size_t capacity)
+std::unique_ptr<FeedbackStream> ProcessDataManager::CreateFeedbackStream(std::uint32_t slot, std::size_t index,
+                                                                         std::size_t capacity)
 {
-    if (slot < kQueueSlots && index < mFeedbackStreams[slot].size())
-        mFeedbackStreams[slot][index] = std::make_unique<FeedbackStream>(capacity);
+    if (slot >= kQueueSlots || index >= mFeedbackStreams[slot].size())
+        return nullptr;
+    return std::exchange(mFeedbackStreams[slot][index], std::make_unique<FeedbackStream>(capacity));
 }
 
 FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::size_t index)

@@ -12,6 +12,7 @@ constexpr std::uint32_t kIndexMask = 0xFFFFu;
 
 StreamRegistry::Handle StreamRegistry::Add(FeedbackStream& stream)
 {
+    const std::lock_guard lock(mMutex);
     std::size_t index = 0;
     while (index < mEntries.size() && mEntries[index].mStream != nullptr)
         ++index;
@@ -29,6 +30,7 @@ StreamRegistry::Handle StreamRegistry::Add(FeedbackStream& stream)
 
 void StreamRegistry::Remove(Handle handle)
 {
+    const std::lock_guard lock(mMutex);
     const std::uint32_t place = handle & kIndexMask;
     if (place == 0 || place > mEntries.size())
         return;
@@ -39,6 +41,7 @@ void StreamRegistry::Remove(Handle handle)
 
 FeedbackStream* StreamRegistry::Find(Handle handle) const
 {
+    const std::lock_guard lock(mMutex);
     const std::uint32_t place = handle & kIndexMask;
     if (place == 0 || place > mEntries.size())
         return nullptr;

@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/FeedbackStream.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -10,7 +11,9 @@ namespace Norvane::WrapperLib {
 // The streams a running instance offers its displays, named by handles. A parameter value that
 // names a stream carries a handle, never an address: a handle kept anywhere after its stream went
 // (a state, a copy, a console command) finds nothing instead of reading freed memory.
-// Message thread only; the streams themselves pass audio lock-free to their reader.
+// Thread: any thread (the host's set-up call replaces streams while the displays look theirs up on
+// the message thread); never the audio thread. The streams themselves pass audio lock-free to
+// their reader.
 class StreamRegistry
 {
 public:
@@ -29,6 +32,7 @@ private:
         FeedbackStream* mStream = nullptr;
         std::uint16_t mGeneration = 0;
     };
+    mutable std::mutex mMutex;
     std::vector<Entry> mEntries;
 };
 

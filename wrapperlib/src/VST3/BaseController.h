@@ -896,6 +896,10 @@ public:
     // Set-up thread, no audio running: every engine stream made anew for the rate (200 ms deep)
     // and bound again. False, logged, for a description whose stream parameters clash.
     bool RebindEngineStreams(float rate);
+    // Streams replaced by the set-up call: their displays may be reading them on the message thread
+    // until they look their stream up again, so they are freed there, after the messages already
+    // posted (the new handles among them); at once when this is the message thread or there is none.
+    void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams);
     // The stream a stream parameter's value names; null when it names none.
     FeedbackStream* FindBoundStream(const ParamValue& value) const;
 

@@ -13,8 +13,12 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstring>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -116,7 +120,9 @@ bool BaseController::RebindEngineStreams(float rate)
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             for (std::size_t index = 0; index < mProcessDataManager->GetFeedbackStreamCount(slot); ++index)
             {
-                mProcessDataManager->CreateFeedbackStream(slot, index, capacity);
+                std::vector<std::unique_ptr<FeedbackStream>> replaced;
+                replaced.push_back(mProcessDataManager->CreateFeedbackStream(slot, index, capacity));
+                RetireStreams(std::move(replaced));
                 // The displays place frequencies and periods by the stream's own rate.
                 if (FeedbackStream* stream = mProcessDataManager->GetFeedbackStream(slot, index))
                     stream->SetSampleRate(rate);
@@ -133,6 +139,15 @@ bool BaseController::RebindEngineStreams(float rate)
                                             e.what());
         return false;
     }
+}
+
+void BaseController::RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams)
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (IsMessageThread() || manager == nullptr)
+        return;
+    auto held = std::make_shared<std::vector<std::unique_ptr<FeedbackStream>>>(std::move(streams));
+    juce::MessageManager::callAsync([held] { held->clear(); });
 }
 
 FeedbackStream* BaseController::FindBoundStream(const ParamValue& value) const

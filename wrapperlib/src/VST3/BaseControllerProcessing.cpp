@@ -22,6 +22,7 @@
 #include <cmath>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -352,13 +353,17 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         copy.assign(frames, 0.0f);
     for (std::vector<float>& channel : mMonoOutputPair)
         channel.assign(frames, 0.0f);
-    // Handles of the previous taps find nothing from now on.
+    // Handles of the previous taps find nothing from now on; the taps themselves go once the
+    // displays can no longer be reading them.
+    std::vector<std::unique_ptr<FeedbackStream>> replaced;
     for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
     {
         mStreamRegistry.Remove(mOutputTapHandles[c]);
-        mOutputTaps[c] = std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate);
+        replaced.push_back(std::exchange(
+            mOutputTaps[c], std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate)));
         mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
     }
+    RetireStreams(std::move(replaced));
     if (mProcessDataManager && !RebindEngineStreams(rate))
         result = kResultFalse;
     mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));

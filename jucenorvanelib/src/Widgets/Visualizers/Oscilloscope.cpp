@@ -157,6 +157,11 @@ void Oscilloscope::Tick(bool showing)
         mTrace.Restart();
         mPeriodPending = false;
     }
+    // Looked up at every tick, never kept: the host's set-up call replaces the streams, and the one
+    // kept from the last change could be gone before the new handle reaches this view.
+    if (!mParamIds.empty())
+        mStream = FindFeedbackStream(GetGenerator(),
+                                     GetParameterController(static_cast<int>(mParamIds[0]))->GetDataValue());
     if (mStream != nullptr)
         Read();
     if (mTrace.Analyse(getWidth(), showing, mRefreshForced))

@@ -209,6 +209,11 @@ void Spectrum::LayoutChildren()
 
 bool Spectrum::Pull()
 {
+    // Looked up at every pull, never kept: the host's set-up call replaces the streams, and those
+    // kept from the last change could be gone before the new handles reach this view.
+    for (std::size_t i = 0; i < mStreams.size(); ++i)
+        mStreams[i] = FindFeedbackStream(
+            GetGenerator(), GetParameterController(static_cast<int>(mStreamParamIds[i]))->GetDataValue());
     if (std::find(mStreams.begin(), mStreams.end(), nullptr) != mStreams.end())
         return false;
     return mAnalysis.Analyse(mStreams.data(), mStreams.size());

@@ -106,6 +106,11 @@ void StreamFeedbackTracer::UpdateAfterChildrenLoading()
 void StreamFeedbackTracer::timerCallback()
 {
     stopTimer();
+    // Looked up at every pull, never kept: the host's set-up call replaces the streams, and those
+    // kept from the last change could be gone before the new handles reach this view.
+    for (std::size_t i = 0; i < mStreams.size() && i < mParamIds.size(); ++i)
+        mStreams[i] =
+            FindFeedbackStream(GetGenerator(), GetParameterController(static_cast<int>(mParamIds[i]))->GetDataValue());
     const bool bound = std::find(mStreams.begin(), mStreams.end(), nullptr) == mStreams.end();
     if (bound && isShowing())
     {
