@@ -291,8 +291,11 @@ void Keyboard::Stack()
 void Keyboard::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    for (auto& [note, info] : mKeys)
+    for (auto& entry : mKeys)
     {
+        // Named, not a structured binding: the lambda below uses it, which not every compiler takes.
+        const auto note = entry.first;
+        auto& info = entry.second;
         if (info.mKey == nullptr || info.mKey->getWidth() <= 0)
             continue;
         info.mPressedX = info.mReleasedX = info.mKey->getX();
