@@ -102,6 +102,17 @@ TEST_F(BrowserPlaylistsOnInstrumentTest, TheHardwareListsThePlaylistsAndStepsThr
         playlists->LeavePlaylistMode();
         EXPECT_FALSE(hardware.IsPlaylistMode());
     });
+
+    // The controller's playlist page chooses by position in the list it shows.
+    OnMessageThread([&] {
+        EXPECT_FALSE(hardware.OpenPlaylist(1)) << "only one playlist";
+        EXPECT_FALSE(hardware.OpenPlaylist(-1));
+        EXPECT_FALSE(hardware.IsPlaylistMode());
+        EXPECT_TRUE(hardware.OpenPlaylist(0));
+        EXPECT_TRUE(hardware.IsPlaylistMode());
+        EXPECT_EQ(playlists->GetCurrentSongName(), "Intro");
+        EXPECT_TRUE(playlists->HasSelectedPresetEntry());
+    });
 }
 
 } // namespace

@@ -991,8 +991,8 @@ TEST_F(OutputHWOnInstrumentTest, UpdateShownPresetTakesThePresetAndItsNameForThe
     EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.GetPlaylistNames(); }).empty());
 }
 
-// Filter kinds the browser opens become the remembered kind; others are refused and logged; the
-// playlist choice only says that it is not done.
+// Filter kinds the browser opens become the remembered kind; others are refused and logged, as is
+// the choice of a playlist that does not exist.
 TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
 {
     TestSupport::LogRecorder recorder;
@@ -1022,8 +1022,9 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
     });
     EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetRememberedFilters().CurrentValue(); }), "Ambient");
 
+    // No user playlists here: the choice of the third one opens nothing and says so.
     OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(2); });
-    EXPECT_TRUE(recorder.WaitForLine("[SetActivePlaylist] TODO: setting active playlist not implemented"));
+    EXPECT_TRUE(recorder.WaitForLine("No playlist to open at 2"));
     Terminate();
 }
 

@@ -34,6 +34,9 @@ public:
     virtual void ResetBrowsingSelection() = 0;
     // The user's playlists, in the browser's order.
     virtual std::vector<std::string> GetPlaylistNames() const = 0;
+    // Opens the playlist at `index` of GetPlaylistNames as the live playlist (the browser enters
+    // playlist mode at its first preset entry); false, changing nothing, for an index it does not list.
+    virtual bool OpenPlaylist(int index) = 0;
 
     // The filter lists the controller's filter page shows, each in the browser's order.
     enum class FilterList

@@ -1433,9 +1433,10 @@ std::vector<std::string> OutputHWManager::GetPlaylistNames() const
     return RequireBrowser().GetPlaylistNames();
 }
 
-void OutputHWManager::SetActivePlaylist(int /*index*/)
+void OutputHWManager::SetActivePlaylist(int index)
 {
-    NORVANE_LOG("controllers", CLog::Warning, "TODO: setting active playlist not implemented");
+    if (!RequireBrowser().OpenPlaylist(index))
+        NORVANE_LOG("controllers", CLog::Warning, "No playlist to open at ", index);
 }
 
 void OutputHWManager::SetFilterCategory(int category)

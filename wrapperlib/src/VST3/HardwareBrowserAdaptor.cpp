@@ -145,6 +145,21 @@ std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
     return playlists != nullptr ? playlists->GetPlaylistNames() : std::vector<std::string>();
 }
 
+bool HardwareBrowserAdaptor::OpenPlaylist(int index)
+{
+    JuceNorvaneLib::IBrowsePlaylists* playlists = RequireBrowser(mPresets).GetBrowsePlaylists();
+    if (playlists == nullptr || index < 0)
+        return false;
+    const std::vector<std::string> names = playlists->GetPlaylistNames();
+    if (static_cast<std::size_t>(index) >= names.size())
+        return false;
+    playlists->OpenPlaylist(names[static_cast<std::size_t>(index)]);
+    if (!playlists->IsPlaylistMode())
+        return false;
+    playlists->SelectFirstPresetEntry();
+    return true;
+}
+
 
 std::vector<std::string> HardwareBrowserAdaptor::GetFilterNames(FilterList list) const
 {

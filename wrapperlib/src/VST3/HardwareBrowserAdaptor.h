@@ -29,6 +29,7 @@ public:
     HardwareFilterInfo GetFilterEntryAt(int index) override;
     void ResetBrowsingSelection() override;
     std::vector<std::string> GetPlaylistNames() const override;
+    bool OpenPlaylist(int index) override;
     std::vector<std::string> GetFilterNames(FilterList list) const override;
     std::vector<std::string> GetSubtypesOf(const std::string& type) const override;
     HardwareFilterInfo OpenFilterCategory(int category) override;
