@@ -258,6 +258,43 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
     DropHostWindow(window);
 }
 
+// A host that hides its editor window instead of closing the view leaves the view attached and
+// says nothing: the hidden editor lets go of its OpenGL context (a repaint then composites nothing
+// into a window nobody sees) and takes one again when the host shows the window.
+TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowDrawsNothingUntilShownAgain)
+{
+    const ScopedEnv opengl("NORVANE_RENDERER", "opengl");
+    if (!Norvane::WrapperLib::IsOpenGLOffered())
+        GTEST_SKIP() << "the display offers no OpenGL";
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
+    ASSERT_NE(juced, nullptr);
+    const auto layer = [&]() -> ViewOpenGLRenderLayer* {
+        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+    };
+    ASSERT_TRUE(WaitFor([&] { return layer() != nullptr && layer()->GetLayer().GetFramesRendered() > 0; }));
+
+    OnMessageThread([&] { window.mWindow->setVisible(false); });
+    EXPECT_TRUE(WaitFor([&] { return !juced->IsEditorVisible(); })) << "the hidden window went unnoticed";
+    EXPECT_FALSE(OnMessageThread([&] { return layer()->GetLayer().HasContext(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
+
+    OnMessageThread([&] { window.mWindow->setVisible(true); });
+    EXPECT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && layer()->GetLayer().HasContext(); }))
+        << "the shown window got no context back";
+    const std::uint64_t drawn = OnMessageThread([&] { return layer()->GetLayer().GetFramesRendered(); });
+    OnMessageThread([&] { instrument.GetRootView()->repaint(); });
+    EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > drawn; })) << "no frame after showing";
+
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 // A reopened editor shows the frame it had when it closed without painting its interface again;
 // what changed while it was closed (a host's automation) is painted, and only that.
 TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatChanged)

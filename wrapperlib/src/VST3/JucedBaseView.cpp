@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
+#include "VST3/HostWindowViewable.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
 
@@ -323,17 +324,37 @@ void JucedBaseView::Poll()
         mLastPollThread = std::this_thread::get_id();
     }
     mPollCount.fetch_add(1);
-    // On X11 the window is visible while it is mapped inside a shown host window.
+    // On X11 the window is visible while it is mapped inside a shown host window. A host that hides
+    // its window keeps the view attached, so the host window's own state is asked too: a hidden
+    // editor renders no frames.
     juce::ComponentPeer* peer = getPeer();
-    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing();
+    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing() &&
+                         IsHostWindowViewable(mParent);
     if (visible != mVisible.load())
     {
         mVisible.store(visible);
+        ApplyHostVisibility(visible);
         mController.SetGuiVisible(visible);
     }
     const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
     if (key != mKeyWindow.load())
         mKeyWindow.store(key);
+}
+
+void JucedBaseView::ApplyHostVisibility(bool visible)
+{
+    // A hidden editor lets go of its OpenGL context: the toolkit would otherwise go on compositing
+    // every repaint (a scope fed by the running engine) into a window nobody sees. It comes back
+    // as at a reopening.
+    if (mRoot == nullptr)
+        return;
+    if (visible)
+    {
+        mRoot->InitRenderContext();
+        mRoot->repaint();
+    }
+    else
+        mRoot->ReleaseOpenGL();
 }
 
 std::thread::id JucedBaseView::GetLastPollThread() const

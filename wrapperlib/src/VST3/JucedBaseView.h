@@ -88,6 +88,7 @@ public:
 private:
     void timerCallback() override;
     void Poll();
+    void ApplyHostVisibility(bool visible);
     void AttachToParent(void* parent, Steinberg::FIDString type);
     void AskHostForRootSize();
     void RemoveFromParent();

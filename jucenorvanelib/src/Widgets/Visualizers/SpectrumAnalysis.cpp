@@ -203,16 +203,16 @@ bool SpectrumAnalysis::Analyse(FeedbackStream* const* streams, std::size_t count
             s.mFilled += taken;
             if (s.mFilled < n)
                 continue;
-            AnalyseFrame(s);
-            changed = true;
+            changed = AnalyseFrame(s) || changed;
             s.mFilled %= n;
         }
     }
     return changed;
 }
 
-void SpectrumAnalysis::AnalyseFrame(Stream& s)
+bool SpectrumAnalysis::AnalyseFrame(Stream& s)
 {
+    const bool hadSignal = s.mHasSignal;
     const std::size_t n = mFftLength;
     std::copy(s.mInput.begin() + static_cast<std::ptrdiff_t>(mHop), s.mInput.begin() + static_cast<std::ptrdiff_t>(n),
               s.mOverlap.begin());
@@ -238,6 +238,7 @@ void SpectrumAnalysis::AnalyseFrame(Stream& s)
     std::copy(s.mOverlap.begin(), s.mOverlap.end(), s.mInput.begin());
     std::fill(s.mInput.begin() + static_cast<std::ptrdiff_t>(n), s.mInput.end(), 0.0f);
     s.mFilled -= mHop;
+    return s.mDisplayed && (hadSignal || s.mHasSignal);
 }
 
 void SpectrumAnalysis::Transform(Stream& s)

@@ -53,8 +53,9 @@ public:
     // Plans everything for the rate; a rate that is not above 0 changes nothing.
     void SetSampleRate(float rate);
 
-    // Drains every stream (a null one is skipped) and analyses every complete frame; true when at
-    // least one frame was analysed.
+    // Drains every stream (a null one is skipped) and analyses every complete frame; true when a
+    // frame changed what is shown. Silence over levels already silent changes nothing, so a view
+    // fed by a running but quiet engine does not repaint.
     bool Analyse(FeedbackStream* const* streams, std::size_t count);
 
     // Shown streams are analysed; hiding one freezes its levels, showing it again restarts its
@@ -94,7 +95,7 @@ private:
     };
 
     void PlanBands();
-    void AnalyseFrame(Stream& stream);
+    bool AnalyseFrame(Stream& stream);
     void Transform(Stream& stream);
     void Decay(Stream& stream);
     void UpdateLevels(Stream& stream) const;

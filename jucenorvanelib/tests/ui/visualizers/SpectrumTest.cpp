@@ -237,6 +237,31 @@ TEST_F(SpectrumTest, SilenceAndSamplesThatAreNotNumbersDecayTheDisplayInsteadOfP
     EXPECT_TRUE(a.IsDisplayed(0));
 }
 
+// A host's engine runs while nothing plays: once the shown levels have decayed to silence, more
+// silence changes nothing, so the display asks for no repaint until a sound comes.
+TEST_F(SpectrumTest, SilenceFromARunningEngineStopsAskingForRepaintsOnceTheDisplayIsSilent)
+{
+    FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+    Spectrum* spectrum = BuildSpectrum();
+    BindStream(kOut, kOutHandle);
+    Play(*spectrum, stream, 1000.0, 0.5);
+    const std::vector<float> silence(4800, 0.0f);
+    const auto feedSilence = [&] {
+        stream.Write(silence.data(), silence.size());
+        return spectrum->Pull();
+    };
+    int pulls = 0;
+    int repaints = 0;
+    for (; spectrum->GetAnalysis().HasSignal(0) && pulls < 10000; ++pulls)
+        repaints += feedSilence() ? 1 : 0;
+    ASSERT_FALSE(spectrum->GetAnalysis().HasSignal(0)) << "the display never decayed to silence";
+    EXPECT_GT(repaints, 0) << "the sound's decay is shown";
+    for (int round = 0; round < 20; ++round)
+        EXPECT_FALSE(feedSilence());
+    Play(*spectrum, stream, 1000.0, 0.1);
+    EXPECT_TRUE(spectrum->GetAnalysis().HasSignal(0));
+}
+
 TEST_F(SpectrumTest, AValueTooShortForAHandleOrNamingNoStreamStopsThePull)
 {
     AddStream(kOutHandle, 48000.0f);
