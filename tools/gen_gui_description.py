@@ -453,6 +453,7 @@ def toolbar_lines(modules, stand_in, indent):
     # Under the tabs: the preset toolbar, then undo and redo; the output views take the toolbar's
     # whole height right of both rows.
     lines += preset_toolbar_lines(inner)
+    lines += ab_lines(inner)
     undo_x = 160 + PRESET_TOOLBAR_W + 12
     lines += undo_lines(undo_x, PRESET_TOOLBAR_Y, PRESET_TOOLBAR_H, inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
@@ -902,6 +903,36 @@ def undo_lines(x, y, h, indent):
             indent + "</undosystemdisplay>"]
 
 
+# The A/B comparison under the title: the switch shows which sound state is heard ("A" or "B")
+# and a click on it makes the other one heard; "Copy" copies the heard state onto the other. Each
+# is one step of the history (an undone switch turns the switch back).
+AB_Y = PRESET_TOOLBAR_Y
+AB_BUTTON_W = 60
+
+
+def ab_lines(indent):
+    bounds = [("y", AB_Y), ("w", AB_BUTTON_W), ("h", PRESET_TOOLBAR_H)]
+    return [indent + "<buttoncontrolled%s/>" % attributes([("title", "AB_Switch"), ("param", "ABView"), ("x", 14)] +
+                                                          bounds + [("predefined-style", "Switch"),
+                                                                    ("param-tooltip-name", "A/B Comparison")]),
+            indent + "<button%s/>" % attributes([("title", "AB_Copy"), ("x", 14 + AB_BUTTON_W + 8), ("text", "Copy")] +
+                                                bounds + [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)])]
+
+
+def ab_action_lines(indent):
+    """The comparison itself (every saved parameter up to the last host and internal ones) and the
+    buttons' connections to it."""
+    return [indent + "<abcomparison%s>" % attributes([("title", "ABComparison")]),
+            indent + "\t<multiple_params%s/>" % attributes([("title", "LastVSTParam"), ("param", "LastVSTParam")]),
+            indent + "\t<multiple_params%s/>" % attributes([("title", "LastInternalParam"), ("param", "LastInternalParam")]),
+            indent + "\t<multiple_params%s/>" % attributes([("title", "ABView"), ("param", "ABView")]),
+            indent + "</abcomparison>",
+            indent + "<connect%s/>" % attributes([("src", "AB_Switch"), ("signal", "MouseUpVoid"),
+                                                  ("slot", "SwitchStates"), ("dest", "ABComparison")]),
+            indent + "<connect%s/>" % attributes([("src", "AB_Copy"), ("signal", "MouseUpVoid"),
+                                                  ("slot", "DuplicateState"), ("dest", "ABComparison")])]
+
+
 def sequencer_row_param(row, step):
     return "SORTIE%d_PAS%d_SEQUENCEUR" % (row, step)
 
@@ -1091,6 +1122,7 @@ def main(argv):
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
     lines += sequencer_tool_connections("\t\t")
+    lines += ab_action_lines("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -483,6 +483,58 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     });
 }
 
+// The toolbar's A/B: a click on the switch makes the other sound state heard (the one the editor
+// came with) and back, the switch showing "A" or "B"; "Copy" puts the heard state on the other side
+// too. Each click is one step of the instrument's history, and undoing a switch turns it back.
+TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSoundStateEachAsOneStep)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    Editor editor;
+    OnMessageThread([&] {
+        ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+        instrument.GetUndo().SetEnabled(true);
+        Build(instrument, editor);
+        // The host moves the level after the editor came: the heard state is no longer the other.
+        ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
+    });
+    const auto click = [&](const std::string& title) {
+        OnMessageThread([&] {
+            SmartComponent* button = editor.builder->FindComponent(title);
+            ASSERT_NE(button, nullptr) << title;
+            const juce::MouseEvent event = button->MakeSyntheticMouseEvent();
+            button->mouseDown(event);
+            button->mouseUp(event);
+        });
+    };
+    const auto level = [&] { return OnMessageThread([&] { return static_cast<float>(instrument.getParamNormalized(volume)); }); };
+    // The switch shows the A/B view parameter's item: 0 "A", 1 "B".
+    const ParamId abView = *instrument.FindParamId(0, "ABView");
+    const auto shown = [&] {
+        return OnMessageThread([&] { return instrument.GetParamFloatValue(abView) < 0.5f ? std::string("A") : "B"; });
+    };
+    const auto steps = [&] { return OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }); };
+    EXPECT_EQ(shown(), "A");
+    const std::size_t before = steps();
+
+    click("AB_Switch");
+    EXPECT_FLOAT_EQ(level(), 0.25f) << "the state the editor came with is heard";
+    EXPECT_EQ(shown(), "B");
+    EXPECT_EQ(steps(), before + 1);
+    click("AB_Switch");
+    EXPECT_FLOAT_EQ(level(), 0.75f);
+    EXPECT_EQ(shown(), "A");
+
+    click("AB_Copy");
+    EXPECT_EQ(steps(), before + 3);
+    click("AB_Switch");
+    EXPECT_FLOAT_EQ(level(), 0.75f) << "both sides hold the copied state";
+    EXPECT_EQ(shown(), "B");
+    OnMessageThread([&] { instrument.GetUndo().Undo(); });
+    EXPECT_EQ(shown(), "A");
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // ---- the filter screens, the filter bank's bars and the sequencer's rows ----
 
 // The engine's filter module set up as the engine sets it for one voice, from the stored values of
