@@ -913,7 +913,10 @@ AB_BUTTON_W = 60
 def ab_lines(indent):
     bounds = [("y", AB_Y), ("w", AB_BUTTON_W), ("h", PRESET_TOOLBAR_H)]
     return [indent + "<buttoncontrolled%s/>" % attributes([("title", "AB_Switch"), ("param", "ABView"), ("x", 14)] +
-                                                          bounds + [("predefined-style", "Switch"),
+                                                          bounds + [("predefined-style", "Switch"), ("text", "A"),
+                                                                    ("text-active", "B"),
+                                                                    ("text-color-active", ACCENT),
+                                                                    ("bg-active-color", BUTTON_COLOUR),
                                                                     ("param-tooltip-name", "A/B Comparison")]),
             indent + "<button%s/>" % attributes([("title", "AB_Copy"), ("x", 14 + AB_BUTTON_W + 8), ("text", "Copy")] +
                                                 bounds + [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)])]
