@@ -449,7 +449,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
     {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
     {TagHash("samplelist"), nullptr}, // SampleList
-    {TagHash("sampleloader"), nullptr}, // SampleLoader
+    {TagHash("sampleloader"), Widgets::VisualizersCreators::SampleLoader}, // SampleLoader
     {TagHash("samplemarker"), Widgets::VisualizersCreators::SampleMarker}, // SampleMarker
     {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer

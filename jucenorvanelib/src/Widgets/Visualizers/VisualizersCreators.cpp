@@ -6,6 +6,7 @@
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleLoader.h"
 #include "Widgets/Visualizers/SampleMarker.h"
 #include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
@@ -111,6 +112,11 @@ std::unique_ptr<SmartComponent> VarloWaveDrawer(const ComponentRequest& r)
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         drawer->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return drawer;
+}
+
+std::unique_ptr<SmartComponent> SampleLoader(const ComponentRequest& r)
+{
+    return Widgets::SampleLoader::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetSamplesManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

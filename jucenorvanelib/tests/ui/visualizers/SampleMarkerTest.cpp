@@ -124,8 +124,10 @@ TEST_F(SampleMarkerTest, DragsKeepTheMarkersInOrderAndAreOneGestureAndOneUndoSte
         for (const auto& w : mStore.mWrites)
             written.insert(w.mParamId);
         for (const auto& [id, begin] : mStore.mGestures)
+        {
             if (begin)
                 EXPECT_TRUE(open.insert(id).second) << "one gesture for " << id;
+        }
         EXPECT_EQ(open, written);
         EXPECT_EQ(std::count_if(mStore.mGestures.begin(), mStore.mGestures.end(), [](auto& g) { return !g.second; }),
                   static_cast<long>(open.size()));
