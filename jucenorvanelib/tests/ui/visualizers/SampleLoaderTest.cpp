@@ -6,12 +6,14 @@
 #include "Widgets/Visualizers/SampleLoader.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "ui/TextBoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::uint32_t kShortName = 12;
 
 using VisualizersTest::FixtureSamplesManager;
 using VisualizersTest::ISamplesManager;
+using VisualizersTest::SampleError;
 
 class SampleLoaderTest : public VisualizersTest::VisualizerFixture
 {
@@ -232,6 +235,23 @@ TEST_F(SampleLoaderTest, CreationNeedsAManagerAndTheSampleParameter)
     ASSERT_NE(loader, nullptr);
     loader->LoadSample(mSine);
     EXPECT_EQ(mManager->StoredPath(kSample), mSine);
+}
+
+// A report from the preset loader's thread reaches the loader on the message thread, and not at
+// all once the loader is gone.
+TEST_F(SampleLoaderTest, ReportsFromAnotherThreadAreHandledOnTheMessageThread)
+{
+    SampleLoader* loader = Make("");
+    ASSERT_NE(loader, nullptr);
+    std::thread([loader] { loader->OnSampleLoaded(kSample, SampleError::Success, "/Kits/Snare.wav"); }).join();
+    EXPECT_EQ(ShortNameBytes(), std::string(8, '\0')) << "nothing happens on the other thread";
+    UiTest::DrainMessages();
+    EXPECT_EQ(ShortNameBytes(), std::string("Snare\0\0\0", 8));
+
+    std::thread([loader] { loader->OnSampleLoaded(kSample, SampleError::FileNotFound, "/Kits/Kick.wav"); }).join();
+    mRoot->DeleteAllChildren();
+    UiTest::DrainMessages();
+    EXPECT_EQ(ShortNameBytes(), std::string("Snare\0\0\0", 8));
 }
 
 } // namespace

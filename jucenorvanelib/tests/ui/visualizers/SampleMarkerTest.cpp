@@ -126,7 +126,9 @@ TEST_F(SampleMarkerTest, DragsKeepTheMarkersInOrderAndAreOneGestureAndOneUndoSte
         for (const auto& [id, begin] : mStore.mGestures)
         {
             if (begin)
+            {
                 EXPECT_TRUE(open.insert(id).second) << "one gesture for " << id;
+            }
         }
         EXPECT_EQ(open, written);
         EXPECT_EQ(std::count_if(mStore.mGestures.begin(), mStore.mGestures.end(), [](auto& g) { return !g.second; }),
@@ -188,6 +190,10 @@ TEST_F(SampleMarkerTest, HostValuesAreConstrainedAndWrittenBackUnlessLocked)
     UiTest::SlotOf<void()>(*m, "ActivateConstraints")();
     UiTest::SlotOf<void(int, float)>(*m, "MarkerChanged")(static_cast<int>(kEnd), 2.0f);
     EXPECT_NEAR(Stored().e, 1.0f, 1e-6f);
+    // Not a number: the marker stays where it was, and so does its parameter.
+    UiTest::SlotOf<void(int, float)>(*m, "MarkerChanged")(static_cast<int>(kEnd), std::nanf(""));
+    EXPECT_NEAR(Stored().e, 1.0f, 1e-6f);
+    EXPECT_NEAR(m->GetPosition(SampleMarker::kSampleEnd), 1.0f, 1e-6f);
 }
 
 TEST_F(SampleMarkerTest, TheMinimumGapFollowsTheSampleLength)
