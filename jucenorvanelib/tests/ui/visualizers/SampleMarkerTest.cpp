@@ -1,6 +1,7 @@
 #include "VisualizersTestSupport.h"
 
 #include "Widgets/Visualizers/SampleMarker.h"
+#include "Widgets/Visualizers/ZoomRuler.h"
 #include "ui/CountingUndo.h"
 #include "ui/GeneralWidgetsTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
@@ -302,6 +303,37 @@ TEST_F(SampleMarkerTest, TheFrameDrawsWhatTheStateSays)
     EXPECT_EQ(frame[0].colour, juce::Colour(0x33D3D3D3));
     ASSERT_EQ(frame.size(), 2u + 4u + 1u + 1u) << "no loop markers, a bottom line and the tune line";
     EXPECT_EQ(frame[6].rect, juce::Rectangle<float>(50, 98, 100, 2));
+}
+
+// In a description: a zoom ruler's zoom moves the markers, and the markers' request zooms the
+// ruler onto the sample range.
+TEST_F(SampleMarkerTest, AZoomRulerWiredBothWaysZoomsTheMarkersAndOntoTheSample)
+{
+    mStore.mParams[kStart].mValue = 0.2f;
+    mStore.mParams[kEnd].mValue = 0.6f;
+    ASSERT_TRUE(Build(R"(<zoomruler title="z" x="0" y="0" w="200" h="20"/>
+        <samplemarker title="m" x="0" y="20" w="200" h="100"><multiple_params title="Sample Start" param="Start"/>
+        <multiple_params title="Sample End" param="End"/></samplemarker>)",
+                      "",
+                      R"(<connect src="z" signal="ZoomChanged" dest="m" slot="NewZoom"/>
+        <connect src="m" signal="OptimalZoom" dest="z" slot="NewZoom"/>)"))
+        << LastError();
+    auto* ruler = Find<Norvane::JuceNorvaneLib::Widgets::ZoomRuler>("z");
+    auto* m = Find<SampleMarker>("m");
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_NE(m, nullptr);
+    UiTest::SlotOf<void()>(*m, "SendOptimalZoom")();
+    EXPECT_NEAR(ruler->GetZoomStart(), 0.2, 1e-6);
+    EXPECT_NEAR(ruler->GetZoomEnd(), 0.6, 1e-6);
+    EXPECT_FLOAT_EQ(m->PositionToX(0.2f), 40.0f) << "the ruler follows without answering: the markers keep the whole view";
+    // A drag on the ruler pans it; the markers follow.
+    ruler->mouseDown(MouseAt(*ruler, {100, 10}, {100, 10}));
+    ruler->mouseDrag(MouseAt(*ruler, {150, 10}, {100, 10}));
+    ruler->mouseUp(MouseAt(*ruler, {150, 10}, {100, 10}));
+    const double start = ruler->GetZoomStart();
+    const double length = ruler->GetZoomEnd() - start;
+    EXPECT_LT(start, 0.2);
+    EXPECT_NEAR(m->PositionToX(0.2f), (0.2 - start) * 200.0 / length, 1e-3);
 }
 
 } // namespace
