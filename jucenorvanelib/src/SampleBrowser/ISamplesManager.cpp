@@ -5,11 +5,30 @@
 #include "stlutils/PlatformFolders.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib {
+
+std::string SampleErrorText(std::uint32_t code)
+{
+    static constexpr std::array<std::string_view, 11> kTexts = {
+        "Success",
+        "Internal error",
+        "Indexer not found",
+        "Path not found in indexer",
+        "Path doesn't exist on filesystem",
+        "Invalid folder path format",
+        "File not found on filesystem",
+        "Invalid filename format",
+        "Invalid node dependency",
+        "Empty sample",
+        "Path to sample file is too long",
+    };
+    return code < kTexts.size() ? std::string(kTexts[code]) : std::string();
+}
 
 namespace {
 

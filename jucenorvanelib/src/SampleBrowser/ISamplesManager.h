@@ -25,6 +25,10 @@ enum class SampleError : std::uint32_t
     PathTooLong = 10,
 };
 
+// The text of an outcome for log lines ("Success", "Path to sample file is too long"); empty for
+// an unknown code.
+std::string SampleErrorText(std::uint32_t code);
+
 // Keeps the sample parameters of one instrument slot in step with their path parameters and
 // resolves stored samples against the registered samples folders. Widgets follow it through
 // IListener; the plug-in's parameter action is the implementation.

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "VST3/BaseController.h"
+#include "actions/SamplesManager.h"
 #include "VST3/ParamNameToId.h"
 
 namespace Norvane::WrapperLib {
@@ -36,6 +37,11 @@ JuceNorvaneLib::FeedbackStream* JucedUIBuilder::FindFeedbackStream(const IParame
 JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 {
     return &mController.GetUndoSystemGetter();
+}
+
+JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()
+{
+    return mController.GetSlotState(mSlot).mActions.mSamplesManager.get();
 }
 
 void JucedUIBuilder::RetargetParameterController(IParameterController* controller, std::uint32_t paramId)

@@ -40,6 +40,8 @@ public:
         const JuceNorvaneLib::DeclarativeUI::IParameterController::DataView& value) override;
     // The controller's history, for the undo widgets of the description.
     JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
+    // The slot's samples manager, for the sample loaders; null for an instrument without samples.
+    JuceNorvaneLib::ISamplesManager* GetSamplesManager() override;
 
 private:
     BaseController& mController;

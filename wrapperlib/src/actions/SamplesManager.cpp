@@ -135,20 +135,7 @@ std::string SamplesManager::ResultText(SampleError code)
 
 std::string SamplesManager::ResultText(std::uint32_t code)
 {
-    static constexpr std::array<std::string_view, 11> kTexts = {
-        "Success",
-        "Internal error",
-        "Indexer not found",
-        "Path not found in indexer",
-        "Path doesn't exist on filesystem",
-        "Invalid folder path format",
-        "File not found on filesystem",
-        "Invalid filename format",
-        "Invalid node dependency",
-        "Empty sample",
-        "Path to sample file is too long",
-    };
-    return code < kTexts.size() ? std::string(kTexts[code]) : std::string();
+    return JuceNorvaneLib::SampleErrorText(code);
 }
 
 void SamplesManager::RegisterUserSamplesFolder()

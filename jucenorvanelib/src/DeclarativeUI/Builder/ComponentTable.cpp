@@ -449,8 +449,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
     {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
     {TagHash("samplelist"), nullptr}, // SampleList
-    {TagHash("sampleloader"), nullptr}, // SampleLoader
-    {TagHash("samplemarker"), nullptr}, // SampleMarker
+    {TagHash("sampleloader"), Widgets::VisualizersCreators::SampleLoader}, // SampleLoader
+    {TagHash("samplemarker"), Widgets::VisualizersCreators::SampleMarker}, // SampleMarker
     {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
@@ -504,7 +504,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
     {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},
     {TagHash("undosystemdisplaylist"), [](const ComponentRequest& r) -> std::unique_ptr<SmartComponent> { return Widgets::UndoSystemDisplayList::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter()); }},
-    {TagHash("varlo-wavedrawer"), nullptr}, // VarloWaveDrawer
+    {TagHash("varlo-wavedrawer"), Widgets::VisualizersCreators::VarloWaveDrawer}, // VarloWaveDrawer
     {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), nullptr}, // VelocityViewer

@@ -27,6 +27,7 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 class IMidiAssignmentManager;
 class IUndoSystemGetter;
+class ISamplesManager;
 class TabbedGroup;
 } // namespace Norvane::JuceNorvaneLib
 
@@ -81,6 +82,8 @@ public:
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }
     // The samples folder of the instrument's samples manager; empty where there is none.
     virtual std::string GetSamplesFolderPath() { return {}; }
+    // The instrument's samples manager, for the sample loaders; null where there is none.
+    virtual ISamplesManager* GetSamplesManager() { return nullptr; }
 
     // Builds the description at guiFile (or overrideFile when not empty); true when every phase
     // succeeded. On failure GetLastError() says why; what was built before the failure stays.

@@ -1,16 +1,20 @@
 #include "Widgets/Visualizers/VisualizersCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleLoader.h"
+#include "Widgets/Visualizers/SampleMarker.h"
 #include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/SyncedTimeRuler.h"
 #include "Widgets/Visualizers/TimeRuler.h"
+#include "Widgets/Visualizers/VarloWaveDrawer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
@@ -90,6 +94,29 @@ std::unique_ptr<SmartComponent> TimeRuler(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> SyncedTimeRuler(const ComponentRequest& r)
 {
     return Widgets::SyncedTimeRuler::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// A marker drag is one step of the editor's undo history.
+std::unique_ptr<SmartComponent> SampleMarker(const ComponentRequest& r)
+{
+    auto marker = Widgets::SampleMarker::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        marker->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return marker;
+}
+
+// A sweep over the row is one step of the editor's undo history.
+std::unique_ptr<SmartComponent> VarloWaveDrawer(const ComponentRequest& r)
+{
+    auto drawer = Widgets::VarloWaveDrawer::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        drawer->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return drawer;
+}
+
+std::unique_ptr<SmartComponent> SampleLoader(const ComponentRequest& r)
+{
+    return Widgets::SampleLoader::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetSamplesManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

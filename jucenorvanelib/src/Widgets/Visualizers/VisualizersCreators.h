@@ -26,5 +26,8 @@ std::unique_ptr<SmartComponent> CircularBandsViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ZoomRuler(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TimeRuler(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SyncedTimeRuler(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SampleMarker(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VarloWaveDrawer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> SampleLoader(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

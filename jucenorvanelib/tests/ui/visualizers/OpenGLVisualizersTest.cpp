@@ -2,6 +2,7 @@
 
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleMarker.h"
 #include "ui/OpenGLViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 
 using Norvane::JuceNorvaneLib::Widgets::FeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::Oscilloscope;
+using Norvane::JuceNorvaneLib::Widgets::SampleMarker;
 using VisualizersTest::FeedbackStream;
 
 constexpr std::uint32_t kOut = 1;
@@ -105,6 +107,34 @@ TEST_F(OpenGLVisualizersTest, TheFeedbackTraceIsLitAtItsValueFromWhereTheHistory
     EXPECT_LT(frame.getPixelAt(125, 80).getGreen(), 0x30) << "far below the trace";
     EXPECT_LT(frame.getPixelAt(40, 27).getGreen(), 0x30) << "left of where a half-full history starts";
     gl.view.removeChildComponent(tracer.get());
+}
+
+// The sample markers in the OpenGL pass: the sample start's line lit in its colour at a quarter of
+// the width, the sample between the markers untouched, the part before the start shaded in the
+// foreground colour.
+TEST_F(OpenGLVisualizersTest, TheSampleMarkersAreLitAtTheirPositionsAndShadeOutside)
+{
+    SKIP_WITHOUT_DISPLAY();
+    mStore.mParams[20] = UiTest::NamedParam("S", 0.25f, 0.0f);
+    mStore.mParams[21] = UiTest::NamedParam("E", 0.75f, 1.0f);
+    ASSERT_TRUE(Build(R"(<samplemarker title="m" x="0" y="0" w="200" h="100" sample-marker-color="ff00ff00"
+        fg-color="ff0000ff"><multiple_params title="Sample Start" param="S"/>
+        <multiple_params title="Sample End" param="E"/></samplemarker>)"))
+        << LastError();
+    std::unique_ptr<SampleMarker> marker(dynamic_cast<SampleMarker*>(mRoot->ReleaseChild("m")));
+    ASSERT_NE(marker, nullptr);
+
+    UiTest::GlWindow gl(200, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    marker->setBounds(0, 0, 200, 100);
+    gl.view.addAndMakeVisible(*marker);
+    marker->InitRenderContext();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    EXPECT_GT(frame.getPixelAt(50, 50).getGreen(), 0xC0) << "the sample start's line";
+    EXPECT_LT(frame.getPixelAt(100, 50).getGreen(), 0x30) << "between the markers";
+    EXPECT_LT(frame.getPixelAt(100, 50).getBlue(), 0x30) << "between the markers";
+    EXPECT_GT(frame.getPixelAt(20, 50).getBlue(), 0xC0) << "shaded before the start";
+    gl.view.removeChildComponent(marker.get());
 }
 
 } // namespace

@@ -1,16 +1,22 @@
+#include "SamplesManagerFixture.h"
 #include "VisualizersTestSupport.h"
 #include "WavFixture.h"
+#include "ui/ImageTestSupport.h"
+#include "ui/SmartComponentTestSupport.h"
 
 #include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
+#include "Widgets/Visualizers/SampleLoader.h"
+#include "Widgets/Visualizers/SampleMarker.h"
 #include "Widgets/Visualizers/SampleViewer.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "Widgets/Visualizers/SyncedTimeRuler.h"
 #include "Widgets/Visualizers/TimeRuler.h"
+#include "Widgets/Visualizers/VarloWaveDrawer.h"
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
@@ -36,6 +42,10 @@ constexpr std::uint32_t kThreshold = 5;
 constexpr std::uint32_t kShape = 6;
 constexpr std::uint32_t kPhase = 7;
 constexpr std::uint32_t kTrace = 8;
+// The sample markers' roles, the wave drawer's eight values, the loader's sample.
+constexpr std::uint32_t kMarkers = 30;
+constexpr std::uint32_t kWave = 40;
+constexpr std::uint32_t kSample = 50;
 constexpr std::uint64_t kOutHandle = 21;
 constexpr std::uint64_t kSideHandle = 22;
 
@@ -117,7 +127,37 @@ constexpr const char* kSecondRow = R"(
     <multiple_params title="Band0" param="Shape"/><multiple_params title="Band2" param="Phase"/></circular-bands-view>
 )";
 
+// The third row: the sample markers over a backing, with the loop on (hovered, filled) and off
+// (faint, with the play line); the wave drawer; the sample loader.
+constexpr int kThirdRowHeight = 120;
+std::string ThirdRow(const std::string& strip)
+{
+    std::string markerParams;
+    const char* roles[] = {"Sample Start", "Sample End", "Loop Start", "Loop End", "Loop Active", "Tune Position",
+                           "Feedback"};
+    for (int k = 0; k < 7; ++k)
+        markerParams += std::string(R"(<multiple_params title=")") + roles[k] + R"(" param="M)" + std::to_string(k) + R"("/>)";
+    std::string waveParams;
+    for (int k = 0; k < 8; ++k)
+        waveParams += R"(<multiple_params param="W)" + std::to_string(k) + R"("/>)";
+    return R"(<smartcomponent title="marker_backing" x="10" y="5" w="380" h="90" bg-color="ff101418"/>
+      <samplemarker title="t_samplemarker" x="10" y="5" w="380" h="90" fg-color="50000000" loop-fill-color="3040a0ff"
+          sample-marker-color="ffffd040" loop-marker-color="ff40c0ff" with-bottom-line="1" loop-markers-shape="full">)" +
+           markerParams + R"(</samplemarker>
+      <smartcomponent title="faint_backing" x="410" y="5" w="185" h="90" bg-color="ff101418"/>
+      <samplemarker title="faint_marker" x="410" y="5" w="185" h="90" sample-marker-color="ffff8080">)" +
+           markerParams + R"(</samplemarker>
+      <smartcomponent title="wave_backing" x="605" y="5" w="185" h="90" bg-color="ff101418"/>
+      <varlo-wavedrawer title="t_varlo-wavedrawer" x="605" y="5" w="185" h="90" nb-sliders="8" image=")" +
+           strip + R"(">)" + waveParams + R"(</varlo-wavedrawer>
+      <sampleloader title="t_sampleloader" param="Sample" show-message-popup="0" x="10" y="100" w="120" h="16"
+          bg-color="ff304050" text="Load sample" text-color="ffe0e8f0"/>)";
+}
+
 const std::map<std::string, std::type_index> kFamilyClasses = {
+    {"samplemarker", typeid(SampleMarker)},
+    {"varlo-wavedrawer", typeid(VarloWaveDrawer)},
+    {"sampleloader", typeid(SampleLoader)},
     {"feedbacktracer", typeid(FeedbackTracer)},
     {"sampleviewer", typeid(SampleViewer)},
     {"circular-bands-view", typeid(CircularBandsViewer)},
@@ -172,7 +212,37 @@ protected:
         mStore.mParams[kShape] = UiTest::NamedParam("Shape", 0.25f, 0.0f);
         mStore.mParams[kPhase] = UiTest::NamedParam("Phase", 0.0f, 0.0f);
         AddDataParam(kTrace, "Trace", 64 * sizeof(float));
+        const float marks[] = {0.1f, 0.9f, 0.35f, 0.7f, 1.0f, 0.5f, 0.6f};
+        for (std::uint32_t k = 0; k < 7; ++k)
+            mStore.mParams[kMarkers + k] = UiTest::NamedParam("M" + std::to_string(k), marks[k], marks[k]);
+        for (std::uint32_t k = 0; k < 8; ++k)
+            mStore.mParams[kWave + k] = UiTest::NamedParam(
+                "W" + std::to_string(k), 0.5f + 0.45f * static_cast<float>(std::sin(0.8 * k)), 0.5f);
+        AddDataParam(kSample, "Sample", 0);
+        mSamplesManager = &mSamples;
+        // Eight caps shading from orange to blue.
+        std::vector<std::string> caps;
+        for (int k = 0; k < 8; ++k)
+            caps.push_back(ImageTest::Png(20, 8, juce::Colour(0xffff9040).interpolatedWith(juce::Colour(0xff4080ff), k / 7.0f)));
+        mStrip = mFolder.Write("caps.nstr", ImageTest::Strip(caps));
     }
+
+    // The third row built: the first marker hovered on its loop end, the second with its loop off.
+    juce::Image ThirdRowImage()
+    {
+        if (!Build(ThirdRow(mStrip)))
+            return {};
+        UiTest::SlotOf<void()>(*Find("t_samplemarker"), "LoopEndHover")();
+        // The second marker alone hears the loop turned off.
+        auto* faint = Find<SampleMarker>("faint_marker");
+        mStore.mParams[kMarkers + 4].mValue = 0.0f;
+        faint->OnParamValueChanged(kMarkers + 4);
+        mStore.mParams[kMarkers + 4].mValue = 1.0f;
+        return UiTest::RenderSnapshot(*mRoot, {0, 0, 800, kThirdRowHeight});
+    }
+
+    VisualizersTest::FixtureSamplesManager mSamples{mStore, {kSample}};
+    std::string mStrip;
 };
 
 TEST_F(VisualizersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
@@ -181,7 +251,9 @@ TEST_F(VisualizersFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAgain)
     {
         SCOPED_TRACE(round);
         std::size_t found = 0;
-        for (const auto& [rows, shared] : {std::pair{kSecondRow, kSecondRowShared}, std::pair{kFamily, ""}})
+        const std::string third = ThirdRow(mStrip);
+        for (const auto& [rows, shared] : {std::pair{std::string(kSecondRow), kSecondRowShared}, std::pair{third, ""},
+                                           std::pair{std::string(kFamily), ""}})
         {
             ASSERT_TRUE(Build(rows, shared)) << LastError();
             for (const auto& [tag, type] : kFamilyClasses)
@@ -330,11 +402,24 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
 
     // The file: the family, and beneath it the second row.
     const juce::Image secondRow = SecondRow();
-    juce::Image whole(juce::Image::ARGB, gallery.getWidth(), gallery.getHeight() + kSecondRowHeight, true);
+    const juce::Image thirdRow = ThirdRowImage();
+    ASSERT_TRUE(thirdRow.isValid()) << LastError();
+    // The markers and caps where their geometry puts them: the hovered loop end of the first
+    // marker (at 0.7 of 380 px) lit, the caps in their rows.
+    auto* marker = Find<SampleMarker>("t_samplemarker");
+    const int loopEndX = 10 + static_cast<int>(marker->PositionToX(0.7f));
+    EXPECT_GT(thirdRow.getPixelAt(loopEndX, 5 + 45).getBlue(), 0xC0);
+    auto* drawer = Find<VarloWaveDrawer>("t_varlo-wavedrawer");
+    const juce::Rectangle<int> cap = drawer->GetCap(2)->getBoundsInParent();
+    const juce::Colour capColour = thirdRow.getPixelAt(605 + cap.getCentreX() * 185 / drawer->getWidth(), 5 + cap.getCentreY());
+    EXPECT_GT(capColour.getRed() + capColour.getBlue(), 0x100) << "a cap, not the backing";
+    juce::Image whole(juce::Image::ARGB, gallery.getWidth(), gallery.getHeight() + kSecondRowHeight + kThirdRowHeight,
+                      true);
     {
         juce::Graphics g(whole);
         g.drawImageAt(gallery, 0, 0);
         g.drawImageAt(secondRow, 0, gallery.getHeight());
+        g.drawImageAt(thirdRow, 0, gallery.getHeight() + kSecondRowHeight);
     }
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()

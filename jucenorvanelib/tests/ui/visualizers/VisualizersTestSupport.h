@@ -4,6 +4,7 @@
 // instrument's own, resolves stream parameters to live feedback streams by handle; signals
 // written into those streams as the audio thread writes them.
 
+#include "SampleBrowser/ISamplesManager.h"
 #include "Streams/FeedbackStream.h"
 #include "Widgets/Visualizers/StreamSource.h"
 
@@ -35,8 +36,11 @@ public:
         const auto found = mStreams.find(handle);
         return found == mStreams.end() ? nullptr : found->second;
     }
+    Norvane::JuceNorvaneLib::ISamplesManager* GetSamplesManager() override { return mSamplesManager; }
 
     std::map<std::uint64_t, FeedbackStream*> mStreams;
+    // The instrument's samples manager the sample loaders use (null: none).
+    Norvane::JuceNorvaneLib::ISamplesManager* mSamplesManager = nullptr;
 };
 
 class VisualizerFixture : public UIBuilderTest::BuilderFixture
@@ -56,6 +60,7 @@ protected:
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<StreamStoreBuilder>(mStore, mRoot.get());
         mStoreBuilder->mStreams = mHandles;
+        mStoreBuilder->mSamplesManager = mSamplesManager;
         const std::string extra = shared.empty() ? "" : "<sharedcomponents>" + shared + "</sharedcomponents>";
         return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions, extra)), "", "",
                                       false, nullptr);
@@ -111,6 +116,7 @@ protected:
     std::unique_ptr<StreamStoreBuilder> mStoreBuilder;
     std::vector<std::unique_ptr<FeedbackStream>> mFeeds;
     std::map<std::uint64_t, FeedbackStream*> mHandles;
+    Norvane::JuceNorvaneLib::ISamplesManager* mSamplesManager = nullptr;
 };
 
 // count samples of offset + amplitude × sin(2π f t + phase) from sample start on, as a block.
