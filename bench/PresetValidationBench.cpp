@@ -31,7 +31,9 @@ std::vector<PresetData> Pack()
         id.mSubtype = i % 13 == 0 ? "Nope" : "Solo Lead";
         id.mSoundDesigner = "Ann Example";
         id.mCharacteristics["Styles"] = {"Bright", i % 3 == 0 ? "Brigt" : "Warm"};
-        id.mComment = "A bright lead with a slow filter sweep and some wierd motion.";
+        // A hundred comments, each with a word of its own the dictionary lacks.
+        id.mComment = "A bright lead with a slow filter sweep and some wierd motion, take " + std::to_string(i % 100) +
+                      " Zorbal" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i % 100 / 26) + ".";
         id.mInstrumentVersion = "3.1.2";
         for (int p = 0; p < 900; ++p)
             preset.mParamValues["PARAM_" + std::to_string(p)] = static_cast<float>(p) / 899.f;

@@ -2,6 +2,7 @@
 
 #include "Preset/FixUpSupport.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetSlots.h"
 
 #include <algorithm>
 
@@ -20,10 +21,8 @@ bool AllZero(PresetData& preset, std::initializer_list<const char*> names)
 // to hold one maps nothing.
 bool IsMapped(const std::string& value)
 {
-    if (value.size() < 4)
-        return false;
-    const auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(value[i])); };
-    return static_cast<std::int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24)) != -1;
+    const auto index = ReadMappedIndex(value);
+    return index && *index != -1;
 }
 
 void ReportSwitchOff(FixUpResults& guidelines, const PresetData& preset, const char* name)

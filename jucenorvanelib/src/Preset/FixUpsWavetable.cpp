@@ -6,6 +6,7 @@
 
 #include <array>
 #include <regex>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib {
 namespace {
@@ -80,21 +81,32 @@ void CountSourceSelector(const PresetData& preset, float value, ChromatiaCounts&
         ++counts.macros[static_cast<std::size_t>(index - sources.macro1)];
 }
 
+bool StartsWith(const std::string& name, std::string_view prefix)
+{
+    return name.compare(0, prefix.size(), prefix) == 0;
+}
+
 ChromatiaCounts CountChromatia(const PresetData& preset)
 {
     const ChromatiaPatterns& patterns = Patterns();
     ChromatiaCounts counts;
     for (const auto& [name, value] : preset.mDataParamValues)
         counts.highlighted += std::regex_match(name, patterns.highlight) ? 1 : 0;
+    // Every expression is anchored at a fixed word: names without it (most of a preset's) are not
+    // handed to the expressions at all.
     for (const auto& [name, value] : preset.mParamValues)
     {
-        if (std::regex_match(name, patterns.modWheel))
+        const bool modulation = StartsWith(name, "Modulations_");
+        const bool combination = StartsWith(name, "Combinate");
+        if (modulation && std::regex_match(name, patterns.modWheel))
             ++counts.modWheel;
-        if (std::regex_match(name, patterns.sideChain) || std::regex_match(name, patterns.combinationSource) ||
-            std::regex_match(name, patterns.combinationModulator) || name == "VCA_Source")
+        if ((modulation && std::regex_match(name, patterns.sideChain)) ||
+            (combination && (std::regex_match(name, patterns.combinationSource) ||
+                             std::regex_match(name, patterns.combinationModulator))) ||
+            name == "VCA_Source")
             CountSourceSelector(preset, value, counts);
         std::smatch macro;
-        if (std::regex_search(name, macro, patterns.macroAmount))
+        if (modulation && std::regex_search(name, macro, patterns.macroAmount))
             ++counts.macros[static_cast<std::size_t>(macro[1].str()[0] - '1')];
         if (name == "FX1_ModuleType" && value > 0.0f)
             counts.effect1 = true;

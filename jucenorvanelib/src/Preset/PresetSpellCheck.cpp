@@ -51,14 +51,30 @@ PresetSpeller::PresetSpeller(const std::string& affixPath, const std::string& di
 
 PresetSpeller::~PresetSpeller() = default;
 
+const PresetSpeller::Answer& PresetSpeller::Ask(const std::string& word) const
+{
+    const auto known = mAnswers.find(word);
+    if (known != mAnswers.end())
+        return known->second;
+    Answer answer;
+    answer.correct = mHunspell->spell(word);
+    if (!answer.correct)
+        answer.suggestions = mHunspell->suggest(word);
+    return mAnswers.emplace(word, std::move(answer)).first->second;
+}
+
 bool PresetSpeller::Spell(const std::string& word) const
 {
-    return !mHunspell || mHunspell->spell(word);
+    return !mHunspell || Ask(word).correct;
 }
 
 std::vector<std::string> PresetSpeller::Suggest(const std::string& word) const
 {
-    return mHunspell ? mHunspell->suggest(word) : std::vector<std::string>{};
+    if (!mHunspell)
+        return {};
+    const Answer& answer = Ask(word);
+    // Hunspell offers suggestions for correct words too; only rejected words are asked for them here.
+    return answer.correct ? mHunspell->suggest(word) : answer.suggestions;
 }
 
 std::vector<std::string> SplitCommentWords(const std::string& comment)

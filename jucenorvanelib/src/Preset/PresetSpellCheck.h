@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Hunspell;
@@ -14,7 +15,9 @@ struct PresetCheckResultContainer;
 
 // A Hunspell dictionary: the language's affix and word files plus, optionally, a word list of the
 // product's own vocabulary (instrument, bank and sound names a general dictionary lacks).
-// Thread: one thread at a time (Hunspell keeps state between calls).
+// Answers are remembered per word: a pack's comments repeat their vocabulary, and Hunspell's
+// suggestions cost tens of milliseconds a word.
+// Thread: one thread at a time (Hunspell keeps state between calls, and so does the memory).
 class PresetSpeller
 {
 public:
@@ -30,7 +33,15 @@ public:
     std::vector<std::string> Suggest(const std::string& word) const;
 
 private:
+    struct Answer
+    {
+        bool correct = true;
+        std::vector<std::string> suggestions;
+    };
+    const Answer& Ask(const std::string& word) const;
+
     std::unique_ptr<Hunspell> mHunspell;
+    mutable std::unordered_map<std::string, Answer> mAnswers;
 };
 
 // The words of comment as the spell check sees them: one trailing punctuation byte dropped,

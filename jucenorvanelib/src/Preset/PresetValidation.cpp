@@ -5,6 +5,7 @@
 #include "Preset/PresetCheckResults.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetNamingRules.h"
+#include "Preset/PresetSlots.h"
 
 #include <algorithm>
 #include <array>
@@ -234,11 +235,8 @@ std::string MacroName(const std::string& prefix, int macro, const char* field, i
 // damaged, never read past its end.
 bool IsCorruptedMacroValue(const std::string& value)
 {
-    if (value.size() < 4)
-        return true;
-    const auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(value[i])); };
-    const std::uint32_t word = b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
-    return static_cast<std::int32_t>(word) != -1;
+    const auto index = ReadMappedIndex(value);
+    return !index || *index != -1;
 }
 
 void CheckHostParts(const Validation& v)
