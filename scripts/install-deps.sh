@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git clang libclang-rt-dev
   juce-modules-source fst-dev
-  libboost-all-dev libpoco-dev libssl-dev zlib1g-dev libsqlite3-dev libsndfile1-dev libhunspell-dev
+  libboost-all-dev libpoco-dev libssl-dev zlib1g-dev libsqlite3-dev libsndfile1-dev libhunspell-dev hunspell-en-us
   nlohmann-json3-dev librapidxml-dev libmsgpack-cxx-dev libutfcpp-dev libmsgsl-dev libfftw3-dev robin-map-dev
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libgl-dev libgl1-mesa-dri libasound2-dev

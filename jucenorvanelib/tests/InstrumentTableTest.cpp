@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
 
 using namespace Norvane::JuceNorvaneLib;
 
@@ -64,4 +66,63 @@ TEST(InstrumentTable, RowsKeepTheirIdsNamesAndCategories)
     EXPECT_EQ(FindInstrumentInfo(26)->category, InstrumentCategory::Samplers);
     EXPECT_EQ(FindInstrumentInfo(38)->category, InstrumentCategory::Organs);
     EXPECT_EQ(FindInstrumentInfo(2)->category, InstrumentCategory::AnalogSynthesizers);
+}
+
+TEST(InstrumentTable, LookupsByDisplayShortAndFullName)
+{
+    EXPECT_EQ(GetInstrumentIdFromName("Tarsel3"), 2);
+    EXPECT_EQ(GetInstrumentIdFromName("Tarsel"), 0);
+    EXPECT_EQ(GetInstrumentIdFromName("tarsel3"), 0) << "case-sensitive";
+    EXPECT_EQ(GetInstrumentIdFromName(""), 0);
+    EXPECT_EQ(GetInstrumentIdFromDisplayName("Tarsel"), 2);
+    EXPECT_EQ(GetInstrumentIdFromDisplayName("Timbrehall"), 1) << "the oldest version wins";
+    EXPECT_EQ(GetInstrumentIdFromDisplayName(""), 0);
+    EXPECT_EQ(GetInstrumentDisplayName(200), "");
+    EXPECT_EQ(GetInstrumentDisplayName(2), "Tarsel");
+    EXPECT_EQ(GetInstrumentNameFromShortName("Multi"), GetInstrumentDisplayName(60));
+    EXPECT_EQ(GetInstrumentNameFromShortName("Sampler"), GetInstrumentDisplayName(69));
+    EXPECT_EQ(GetInstrumentNameFromShortName("No Such"), "No Such");
+    EXPECT_EQ(GetInstrumentShortNames().size(), 10u);
+    for (const auto& [id, name] : GetInstrumentShortNames())
+        EXPECT_LE(name.size(), 14u) << id;
+    EXPECT_EQ(GetLegacyInstrumentNames().at("Timbrehall 4"), GetInstrumentName(60, true));
+}
+
+TEST(InstrumentTable, SuccessorsAndEffects)
+{
+    const auto& successors = GetInstrumentSuccessors();
+    EXPECT_EQ(successors.size(), 11u);
+    EXPECT_EQ(successors.at(16), 28) << "one step, not the end of the chain";
+    EXPECT_EQ(successors.at(28), 73);
+    EXPECT_EQ(successors.at(1), 60);
+    EXPECT_EQ(successors.count(2), 0u);
+    const std::vector<std::string> effects = GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.front(), "20");
+    EXPECT_TRUE(std::is_sorted(effects.begin(), effects.end(),
+                               [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); }));
+    for (const std::string& id : effects)
+        EXPECT_TRUE(IsEffectInstrument(std::stoi(id))) << id;
+}
+
+TEST(InstrumentTable, VariationEntriesOfAnInstrumentList)
+{
+    EXPECT_EQ(CountInstrumentVariations({}), 1) << "id 0 always counts";
+    EXPECT_EQ(CountInstrumentVariations({"22", "22"}), 2);
+    EXPECT_EQ(CountInstrumentVariations({"2", " 20", "60"}), 4) << "leading blanks are accepted";
+    EXPECT_THROW(CountInstrumentVariations({"two"}), std::invalid_argument);
+    EXPECT_THROW(CountInstrumentVariations({"99999999999"}), std::out_of_range);
+
+    const std::vector<std::string> ids = {"60", "2", "20"};
+    const VariationEntry tarsel = GetInstrumentVariationEntry(ids, 2, 0);
+    EXPECT_EQ(tarsel.position, 1);
+    EXPECT_EQ(tarsel.label, "Tarsel");
+    const VariationEntry effect = GetInstrumentVariationEntry(ids, 20, 1);
+    EXPECT_EQ(effect.position, 2) << "not listed separately: the variation adds nothing";
+    EXPECT_EQ(effect.label, GetInstrumentDisplayName(20));
+    EXPECT_EQ(GetInstrumentVariationEntry(ids, 60, -1).position, 3);
+    const VariationEntry missing = GetInstrumentVariationEntry(ids, 26, 0);
+    EXPECT_EQ(missing.position, 0);
+    EXPECT_EQ(missing.label, "");
+    EXPECT_EQ(GetInstrumentVariationEntry(ids, 0, 0).position, 0) << "id 0 is always in the list";
 }

@@ -1,3 +1,4 @@
+#include "Preset/PresetCheckResults.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetTaxonomy.h"
 
@@ -420,21 +421,21 @@ TEST(PresetArchive, FavouriteAndFileListArchives)
 TEST(PresetArchive, ArchiveVersionProbe)
 {
     TestSupport::TempFolder folder;
-    ValidationReport report;
+    SoundDesignManager::PresetCheckResultContainer report;
     EXPECT_EQ(ReadPresetArchiveVersion(report, folder.Write("ok", kWarmPadArchive)), 7);
-    EXPECT_TRUE(report.Issues().empty());
+    EXPECT_TRUE(report.Empty());
 
     const std::string shortFile = folder.Write("short", "22 serialization::a");
     EXPECT_THROW(ReadPresetArchiveVersion(report, shortFile), std::out_of_range);
-    EXPECT_EQ(report.Issues().at(38), std::vector<std::string>{shortFile + " : 22 serialization::a"});
+    EXPECT_EQ(report.Details(38), std::vector<std::string>{shortFile + " : 22 serialization::a"});
 
-    ValidationReport missing;
+    SoundDesignManager::PresetCheckResultContainer missing;
     const std::string none = (folder.Path() / "none").string();
     EXPECT_THROW(ReadPresetArchiveVersion(missing, none), std::out_of_range);
-    EXPECT_EQ(missing.Issues().at(34), std::vector<std::string>{none});
-    EXPECT_EQ(missing.Issues().at(38), std::vector<std::string>{none + " : "});
+    EXPECT_EQ(missing.Details(34), std::vector<std::string>{none});
+    EXPECT_EQ(missing.Details(38), std::vector<std::string>{none + " : "});
 
-    ValidationReport exact;
+    SoundDesignManager::PresetCheckResultContainer exact;
     EXPECT_THROW(ReadPresetArchiveVersion(exact, folder.Write("exact", "22 serialization::archive 10 0 \n")),
                  std::invalid_argument);
 }

@@ -1,3 +1,4 @@
+#include "Preset/PresetCheckResults.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -312,25 +313,25 @@ TEST(PresetFileChecks, NameRules)
     PresetData preset;
     preset.mId.mInstrument = 2;
     preset.mId.mName = std::string(33, 'a');
-    ValidationReport report;
+    SoundDesignManager::PresetCheckResultContainer report;
     CheckPresetNameRules(preset, report, "ok", true);
-    EXPECT_EQ(report.Issues().at(32), std::vector<std::string>{preset.mId.mName +
+    EXPECT_EQ(report.Details(32), std::vector<std::string>{preset.mId.mName +
                                                                " (32 characters max for instrument Tarsel3)"});
     preset.mId.mInstrument = 66;
-    ValidationReport shorter;
+    SoundDesignManager::PresetCheckResultContainer shorter;
     CheckPresetNameRules(preset, shorter, "ok", true);
-    EXPECT_NE(shorter.Issues().at(32).at(0).find(" (13 characters max"), std::string::npos);
+    EXPECT_NE(shorter.Details(32).at(0).find(" (13 characters max"), std::string::npos);
 
     preset.mId.mName = "Pad #1";
-    ValidationReport characters;
+    SoundDesignManager::PresetCheckResultContainer characters;
     CheckPresetNameRules(preset, characters, "Pad #1", false);
-    EXPECT_EQ(characters.Issues().at(30), (std::vector<std::string>{"Pad #1 - [PDATA]", "Pad #1 - [DISK]"}));
-    EXPECT_EQ(characters.Issues().count(32), 0u);
+    EXPECT_EQ(characters.Details(30), (std::vector<std::string>{"Pad #1 - [PDATA]", "Pad #1 - [DISK]"}));
+    EXPECT_EQ(characters.results.count(32), 0u);
 
     preset.mId.mName = " Pad";
-    ValidationReport validity;
+    SoundDesignManager::PresetCheckResultContainer validity;
     CheckPresetNameRules(preset, validity, "Pad", false);
-    EXPECT_EQ(validity.Issues().at(31), std::vector<std::string>{"This  name cannot start or end with a space."});
+    EXPECT_EQ(validity.Details(31), std::vector<std::string>{"This  name cannot start or end with a space."});
 }
 
 namespace {

@@ -50,6 +50,22 @@ bool HasVersionlessName(std::int64_t id);
 std::int32_t GetInstrumentIdFromName(const std::string& name);
 bool IsEffectInstrument(std::int64_t id);
 
+// Display name alone (no suffix, no version); empty for ids without a row.
+std::string GetInstrumentDisplayName(std::int64_t id);
+// The lowest id with that display name (the oldest version of a product); 0 when none.
+std::int32_t GetInstrumentIdFromDisplayName(const std::string& name);
+// The display name of the instrument whose short name is text; text itself otherwise.
+std::string GetInstrumentNameFromShortName(const std::string& text);
+// Ids of the effect rows as decimal texts, ascending (the browser builds a query clause from them).
+std::vector<std::string> GetEffectInstrumentIds();
+
+// Older major version -> the version that replaces it (one step: pairs chain).
+const std::map<std::uint32_t, std::int32_t>& GetInstrumentSuccessors();
+// Names shown where the display name is too long.
+const std::map<std::uint32_t, std::string>& GetInstrumentShortNames();
+// Former full name -> current full name of the same product.
+const std::map<std::string, std::string>& GetLegacyInstrumentNames();
+
 struct PartNaming
 {
     std::string prefix;
@@ -70,5 +86,19 @@ struct VariationSet
 const std::map<std::uint32_t, VariationSet>& GetInstrumentVariations();
 // Null when the instrument has no variations (negative ids included).
 const VariationSet* FindInstrumentVariations(std::int64_t id);
+
+// Entries a list of instruments (decimal ids, as the browser keeps them) shows: one per instrument,
+// one per variation for an instrument listed separately; id 0 always counts. A text that is not a
+// number throws std::invalid_argument, one out of range std::out_of_range.
+std::int32_t CountInstrumentVariations(const std::vector<std::string>& ids);
+struct VariationEntry
+{
+    std::int32_t position = 0;
+    std::string label;
+};
+// Where (instrument, variation) stands among those entries, and its label; {0, ""} when the
+// instrument is not in the list. Throws as CountInstrumentVariations.
+VariationEntry GetInstrumentVariationEntry(const std::vector<std::string>& ids, std::uint32_t instrumentId,
+                                           std::int32_t variation);
 
 } // namespace Norvane::JuceNorvaneLib

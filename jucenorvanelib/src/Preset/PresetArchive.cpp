@@ -1,5 +1,7 @@
 #include "Preset/PresetArchive.h"
 
+#include "Preset/PresetCheckResults.h"
+
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
@@ -734,18 +736,18 @@ bool ReadFilesToImport(std::istream& in, std::vector<FileToImport>& files)
     }
 }
 
-int ReadPresetArchiveVersion(ValidationReport& report, const std::string& path)
+int ReadPresetArchiveVersion(SoundDesignManager::PresetCheckResultContainer& report, const std::string& path)
 {
     constexpr std::string_view kExpected = "22 serialization::archive 10 0 ";
     std::string line;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        report.AddIssue(34, path);
+        report.AddBareResult(34, path);
     else
         for (int c = file.get(); c != EOF && c != '\n' && line.size() < 32; c = file.get())
             line.push_back(static_cast<char>(c));
     if (line.size() < kExpected.size() || std::string_view(line).substr(0, kExpected.size()) != kExpected)
-        report.AddIssue(38, path + " : " + line);
+        report.AddBareResult(38, path + " : " + line);
     // Short lines fail here as out of range, a missing digit as an invalid argument.
     return std::stoi(line.substr(kExpected.size(), 1));
 }

@@ -9,7 +9,9 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-class ValidationReport;
+namespace SoundDesignManager {
+struct PresetCheckResultContainer;
+}
 
 // The one storage format of presets: a text archive with the header "22 serialization::archive 10",
 // one space between tokens, numbers in the classic "C" form whatever the global locale, texts as
@@ -59,7 +61,7 @@ bool ReadFilesToImport(std::istream& in, std::vector<FileToImport>& files);
 
 // The PresetData class version of a file, from its first line (versions 0 to 9). Reports code 34
 // (cannot open) and 38 (not an archive) and then throws std::out_of_range or std::invalid_argument.
-int ReadPresetArchiveVersion(ValidationReport& report, const std::string& path);
+int ReadPresetArchiveVersion(SoundDesignManager::PresetCheckResultContainer& report, const std::string& path);
 
 // "a"b&c" written as "\"a&\"b&&c\"": a path inside a log line.
 std::string QuotedPath(const std::string& path);

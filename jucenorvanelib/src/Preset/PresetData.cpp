@@ -199,8 +199,9 @@ std::string PresetData::GetInstrumentVersionOnSlot(std::uint32_t slot) const
 
 std::string GetPresetFilePath(const PresetDataId& id, const std::string& root, bool factory)
 {
-    // Joined as text: a component that looks absolute must not replace the root.
-    return root + "/" + (factory ? "Factory" : "User") + "/" + id.mBank + "/" + id.mName;
+    // Joined as text: a component that looks absolute must not replace the root. An empty root adds
+    // no component (the check reports name files relative to the instrument that way).
+    return (root.empty() ? std::string() : root + "/") + (factory ? "Factory" : "User") + "/" + id.mBank + "/" + id.mName;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -6,7 +6,9 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-class ValidationReport;
+namespace SoundDesignManager {
+struct PresetCheckResultContainer;
+}
 
 // Name of the temporary preset folder under the presets folder.
 inline constexpr const char* kTemporaryPresetFolderName = "tmp";

@@ -2,6 +2,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetArchive.h"
+#include "Preset/PresetCheckResults.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
 
@@ -127,7 +128,7 @@ bool PresetData::CheckVariationIndexFromParam(const PresetData& preset, int part
     }
 }
 
-bool CheckPresetNameRules(const PresetData& preset, ValidationReport& report, const std::string& fileName,
+bool CheckPresetNameRules(const PresetData& preset, SoundDesignManager::PresetCheckResultContainer& report, const std::string& fileName,
                           bool checkLength)
 {
     const PresetDataId& id = preset.mId;
@@ -135,18 +136,19 @@ bool CheckPresetNameRules(const PresetData& preset, ValidationReport& report, co
     {
         const std::size_t limit = id.mInstrument == 66 ? 13 : 32;
         if (id.mName.size() > limit)
-            report.AddIssue(32, id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
-                                    GetInstrumentName(id.mInstrument, true) + ")");
+            report.AddResult(32, id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
+                                    GetInstrumentName(id.mInstrument, true) + ")",
+                             preset);
     }
     if (const int code = CheckNameValidity(id.mName))
-        report.AddIssue(31, GetNameValidityMessage("", code));
+        report.AddResult(31, GetNameValidityMessage("", code), preset);
     const auto outsideAllowed = [](const std::string& text) {
         return text.find_first_not_of(AllowedNameCharacters) != std::string::npos;
     };
     if (outsideAllowed(id.mName))
-        report.AddIssue(30, id.mName + " - [PDATA]");
+        report.AddResult(30, id.mName + " - [PDATA]", preset);
     if (outsideAllowed(fileName))
-        report.AddIssue(30, fileName + " - [DISK]");
+        report.AddResult(30, fileName + " - [DISK]", preset);
     return true;
 }
 

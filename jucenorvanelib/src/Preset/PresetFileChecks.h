@@ -6,7 +6,9 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-class ValidationReport;
+namespace SoundDesignManager {
+struct PresetCheckResultContainer;
+}
 
 // The favourite flag of a factory preset R/L3/L2/B/F lives in R/FactoryEdit/L3/L2/B'/F.info
 // (B' is "Factory" for the bank folder "Vintage Factory").
@@ -22,7 +24,7 @@ std::string GetDefaultPresetPath(const std::string& suffix);
 bool IsVariationIndexValid(std::int32_t instrument, std::int32_t variationIndex);
 
 // Adds issues 32 (too long), 31 (name validity) and 30 (characters outside the allowed set).
-bool CheckPresetNameRules(const PresetData& preset, ValidationReport& report, const std::string& fileName,
+bool CheckPresetNameRules(const PresetData& preset, SoundDesignManager::PresetCheckResultContainer& report, const std::string& fileName,
                           bool checkLength);
 
 } // namespace Norvane::JuceNorvaneLib

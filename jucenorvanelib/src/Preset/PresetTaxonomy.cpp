@@ -1,5 +1,7 @@
 #include "Preset/PresetTaxonomy.h"
 
+#include "Preset/InstrumentTable.h"
+
 #include <algorithm>
 #include <cctype>
 #include <locale>
@@ -193,6 +195,75 @@ std::string GetNameValidityMessage(const std::string& kind, int code)
     default:
         return "This " + kind + " name is not allowed.";
     }
+}
+
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib {
+
+std::optional<std::string> FindTypeOfSubtype(const SubtypesByType& table, const std::string& subtype)
+{
+    for (const auto& [type, subtypes] : table)
+        if (std::find(subtypes.begin(), subtypes.end(), subtype) != subtypes.end())
+            return type;
+    return std::nullopt;
+}
+
+const std::vector<std::string>& GetInstrumentTypeDisplayOrder()
+{
+    static const std::vector<std::string> order = {"Bass",   "Keys",     "Lead",          "Pad",   "Piano",
+                                                   "Electric Piano", "Organ", "Strings", "Brass & Winds", "Drums",
+                                                   "Sequence", "Vocal",  "Sound Effects", "Custom", "Template"};
+    return order;
+}
+
+std::vector<std::string> OrderTypesForDisplay(const std::set<std::string>& present)
+{
+    std::vector<std::string> ordered;
+    for (const std::string& type : GetInstrumentTypeDisplayOrder())
+        if (present.count(type) != 0)
+            ordered.push_back(type);
+    return ordered;
+}
+
+const std::vector<std::string>& GetFactoryBanks(std::int64_t instrumentId)
+{
+    static const std::vector<std::string> defaults = {FactoryBankName, VintageFactoryBankName};
+    static const std::vector<std::string> effects = {FactoryBankName, "Mono", "Stereo", "MonoToStereo"};
+    static const std::vector<std::string> chromatia = {FactoryBankName,  VintageFactoryBankName, "Chromatia 2.0",
+                                                       "Chromatia 3.0",  "Chromatia 3.5",        "Chromatia 4.0",
+                                                       "Chromatia 5.0",  "Chromatia 6.0"};
+    static const std::vector<std::string> sparrowbox = {FactoryBankName, "Sparrowbox 2.0", "Sparrowbox 3.0",
+                                                        "Sparrowbox 4.0"};
+    static const std::vector<std::string> ironvoice = {FactoryBankName, "Factory 2.0", "Factory 3.0",
+                                                       "Ironvoice 12 Factory"};
+    static const std::vector<std::string> vesperin = {FactoryBankName, "Vesperin 2.0"};
+    // The host's list is not sorted: it grew with the products whose banks it took in.
+    static const std::vector<std::string> timbrehall = {
+        FactoryBankName,  VintageFactoryBankName, "Chromatia 2.0",  "Chromatia 3.0",  "Chromatia 3.5", "Chromatia 4.0",
+        "Sparrowbox 2.0", "Sparrowbox 3.0",       "Chromatia 5.0",  "Chromatia 6.0",  "Vesperin 2.0"};
+    switch (instrumentId)
+    {
+    case 22:
+        return chromatia;
+    case 77:
+    case 78:
+        return vesperin;
+    case 48:
+        return ironvoice;
+    case 66:
+        return sparrowbox;
+    case TimbrehallId:
+        return timbrehall;
+    default:
+        return IsEffectInstrument(instrumentId) ? effects : defaults;
+    }
+}
+
+bool IsFactoryBank(std::int64_t instrumentId, const std::string& bank)
+{
+    const std::vector<std::string>& banks = GetFactoryBanks(instrumentId);
+    return std::find(banks.begin(), banks.end(), bank) != banks.end();
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,19 @@ using CharacteristicGroups = std::map<std::string, std::vector<std::string>>;
 const SubtypesByType& GetSubtypesByTypeTable(bool effect);
 const CharacteristicGroups& GetCharacteristicGroups(bool effect);
 
+// The first type, in key order, whose list holds subtype (so effect "Doubler" is a "Delay").
+std::optional<std::string> FindTypeOfSubtype(const SubtypesByType& table, const std::string& subtype);
+// The instrument types in the order they are shown.
+const std::vector<std::string>& GetInstrumentTypeDisplayOrder();
+// The types of present that the display order knows, in that order; other names are dropped.
+std::vector<std::string> OrderTypesForDisplay(const std::set<std::string>& present);
+
+inline constexpr const char* FactoryBankName = "Factory";
+inline constexpr const char* VintageFactoryBankName = "Vintage Factory";
+// The banks that hold an instrument's factory content (exact, case-sensitive names).
+const std::vector<std::string>& GetFactoryBanks(std::int64_t instrumentId);
+bool IsFactoryBank(std::int64_t instrumentId, const std::string& bank);
+
 // Appends name to the category's list, creating the category; duplicates are kept.
 void AddCharacteristic(const std::string& name, const std::string& category,
                        std::map<std::string, std::vector<std::string>>& characteristics);
@@ -23,15 +39,5 @@ int CheckNameValidity(const std::string& name);
 // The user-facing text of a CheckNameValidity code for a kind of name ("bank", "preset", or empty).
 std::string GetNameValidityMessage(const std::string& kind, int code);
 
-// Issues of a preset check, grouped by code.
-class ValidationReport
-{
-public:
-    void AddIssue(int code, const std::string& text) { mIssues[code].push_back(text); }
-    const std::map<int, std::vector<std::string>>& Issues() const { return mIssues; }
-
-private:
-    std::map<int, std::vector<std::string>> mIssues;
-};
 
 } // namespace Norvane::JuceNorvaneLib

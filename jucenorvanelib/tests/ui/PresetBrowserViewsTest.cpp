@@ -521,6 +521,40 @@ TEST_F(PresetSaveDialog, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The name field keeps typed names inside the allowed characters; a name reaching the check any
+// other way is refused under the validation's caption.
+TEST_F(PresetSaveDialog, ANameOutsideTheNamingRulesIsRefusedUnderTheValidationCaption)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    Norvane::JuceNorvaneLib::PresetDataId id = dialog.BuildPresetFromFields().mId;
+    id.mName = "Pad #1";
+    EXPECT_TRUE(dialog.StopOnInvalidName(id));
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Invalid char in preset name");
+    Message().setVisible(false);
+    id.mName = "Pad (1)";
+    EXPECT_FALSE(dialog.StopOnInvalidName(id));
+    EXPECT_FALSE(Message().isVisible());
+}
+
+TEST_F(PresetSaveDialog, ReplacingAFactoryPresetOfTheSameNameAsksFirst)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    Fill("Deep Bass", "Basses", "my version");
+    EXPECT_FALSE(dialog.TrySave());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kFactoryOverwriteMessage);
+    EXPECT_FALSE(std::filesystem::exists(UserFile("Basses", "Deep Bass")));
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Basses", "Deep Bass"), saved, 0));
+    EXPECT_EQ(saved.mComment, "my version");
+    EXPECT_FALSE(saved.mIsFactory);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
 {
     EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));

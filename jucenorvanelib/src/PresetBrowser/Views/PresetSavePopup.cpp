@@ -2,11 +2,14 @@
 
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetCheckResults.h"
+#include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/TextBox.h"
 
 #include <CException.h>
+#include <SharedConstants.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,7 +54,7 @@ bool HasCaseTwin(const fs::path& folder, const std::string& name)
 } // namespace
 
 PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+    : SmartComponent(name), ISmartComponentListener(name), PresetSaveAsHelper(presetManager)
 {
 }
 
@@ -139,20 +142,12 @@ std::string PresetSavePopup::Trim(const std::string& text)
 PresetData PresetSavePopup::BuildPresetFromFields() const
 {
     PresetData preset = mPrepared;
-    const bool wasFactory = preset.mId.mIsFactory;
     preset.mId.mName = Trim(FieldText(kNameField));
     preset.mId.mBank = Trim(FieldText(kBankField));
     if (Field(kAuthorField) != nullptr)
         preset.mId.mSoundDesigner = Trim(FieldText(kAuthorField));
     if (Field(kCommentField) != nullptr)
         preset.mId.mComment = FieldText(kCommentField);
-    preset.mId.mIsFactory = false;
-    if (wasFactory)
-    {
-        preset.mId.mOriginalFactory = true;
-        preset.mId.mOriginalPackName = mPrepared.mId.mBank;
-        preset.mId.mOriginalPresetName = mPrepared.mId.mName;
-    }
     return preset;
 }
 
@@ -167,35 +162,88 @@ bool PresetSavePopup::TrySave()
 {
     if (mPresetManager == nullptr)
         return false;
-    const PresetData preset = BuildPresetFromFields();
-    const SaveCheckResult check = mPresetManager->CheckCanSave(preset.mId);
+    mPresetToSave = BuildPresetFromFields().mId;
+    const std::optional<PresetDataId> id = TryGetPresetToSave();
+    return id && Save(*id);
+}
+
+bool PresetSavePopup::StopOnInvalidName(const PresetDataId& presetId)
+{
+    const SaveCheckResult check = mPresetManager->CheckCanSave(presetId);
     if (!check.ok)
     {
         OpenMessagePopup(check.title, check.message, false);
-        return false;
+        return true;
     }
-    const std::string path = mPresetManager->GetPresetSavePath(preset.mId);
-    if (CollidesInLetterCase(path))
+    // The pack validation refuses these names in factory packs; a user's own file names follow the
+    // same rules so that a preset never needs renaming on its way into a pack. The text box already
+    // keeps typed names inside them; a name taken from the preset opened may not be.
+    if (presetId.mName.find_first_not_of(AllowedNameCharacters) != std::string::npos)
     {
-        OpenMessagePopup(kCaseTitle, kCaseMessage, false);
-        return false;
+        OpenMessagePopup(SoundDesignManager::GetPresetCheckMessage(30), kNameCharactersMessage, false);
+        return true;
     }
+    if (presetId.mName.size() > static_cast<std::size_t>(kNameLength))
+    {
+        OpenMessagePopup(SoundDesignManager::GetPresetCheckMessage(32),
+                         "A preset name holds at most " + std::to_string(kNameLength) + " characters.", false);
+        return true;
+    }
+    return false;
+}
+
+bool PresetSavePopup::StopOnProtectedPreset(const PresetDataId& presetId)
+{
+    if (!CollidesInLetterCase(mPresetManager->GetPresetSavePath(presetId)))
+        return false;
+    OpenMessagePopup(kCaseTitle, kCaseMessage, false);
+    return true;
+}
+
+bool PresetSavePopup::StopOnFactoryOverwrite(const PresetDataId& presetId)
+{
+    if (presetId.mIsFactory || mMessagePopup == nullptr)
+        return false;
+    PresetDataId factory = presetId;
+    factory.mIsFactory = true;
     std::error_code error;
-    if (fs::exists(path, error) && mMessagePopup != nullptr)
-    {
-        setVisible(false);
-        const Component::SafePointer<PresetSavePopup> safe(this);
-        Ask(*mMessagePopup, {Dialogs::MessageKind::Save, {}, kOverwriteMessage, "Ok",
-                             [safe, preset] {
-                                 if (PresetSavePopup* popup = safe.getComponent())
-                                     RunUserAction("PresetSavePopup overwrite", popup, [&] { popup->Save(preset); });
-                             },
-                             [safe] {
-                                 if (PresetSavePopup* popup = safe.getComponent())
-                                     popup->setVisible(true);
-                             }});
+    if (!fs::exists(mPresetManager->GetPresetSavePath(factory), error))
         return false;
-    }
+    AskThenContinue(kFactoryOverwriteMessage, [presetId](PresetSavePopup& popup) {
+        if (!popup.StopOnExistingPreset(presetId))
+            popup.Save(presetId);
+    });
+    return true;
+}
+
+bool PresetSavePopup::StopOnExistingPreset(const PresetDataId& presetId)
+{
+    std::error_code error;
+    if (mMessagePopup == nullptr || !fs::exists(mPresetManager->GetPresetSavePath(presetId), error))
+        return false;
+    AskThenContinue(kOverwriteMessage, [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
+    return true;
+}
+
+void PresetSavePopup::AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then)
+{
+    setVisible(false);
+    const Component::SafePointer<PresetSavePopup> safe(this);
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, {}, message, "Ok",
+                         [safe, then] {
+                             if (PresetSavePopup* popup = safe.getComponent())
+                                 RunUserAction("PresetSavePopup confirm", popup, [&] { then(*popup); });
+                         },
+                         [safe] {
+                             if (PresetSavePopup* popup = safe.getComponent())
+                                 popup->setVisible(true);
+                         }});
+}
+
+bool PresetSavePopup::Save(const PresetDataId& id)
+{
+    PresetData preset = BuildPresetFromFields();
+    preset.mId = id;
     return Save(preset);
 }
 

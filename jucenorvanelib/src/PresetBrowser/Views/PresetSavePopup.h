@@ -4,7 +4,9 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetSaveAsHelper.h"
 
+#include <functional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
@@ -20,14 +22,17 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Its children are named after it: "<title> Name", "<title> Bank", "<title> Ok", "<title> Cancel"
 // and "<title> Title" are required, "<title> Author" and "<title> Comment" optional (text boxes;
 // the title a label). Ok (or Return in a field) saves the prepared preset under the fields'
-// trimmed texts into that user bank, unless the preset manager refuses the identity, or a preset
-// of the bank already has the name in other letter case (the file would collide where letter case
-// does not count), or the preset exists, which asks first whether to overwrite it.
+// trimmed texts into that user bank (the factory bank in sound-design mode), unless the preset
+// manager refuses the identity or its name breaks the naming rules of the pack validation, or a
+// preset of the bank already has the name in other letter case (the file would collide where letter
+// case does not count). A factory preset of the same bank and name, and an existing preset, each ask
+// first whether to go on.
 //
 // Thread: the message thread only.
 class PresetSavePopup : public DeclarativeUI::SmartComponent,
                         public DeclarativeUI::ISmartComponentListener,
-                        public Dialogs::PopupsHelper
+                        public Dialogs::PopupsHelper,
+                        public PresetSaveAsHelper
 {
 public:
     static constexpr const char* kDefaultBank = "User";
@@ -36,6 +41,11 @@ public:
     static constexpr const char* kOverwriteMessage =
         "The preset you chose already exists. Are you sure you want to overwrite it ? This operation cannot be "
         "reverted.";
+    static constexpr const char* kFactoryOverwriteMessage =
+        "A factory preset of this bank has the same name. Your preset will be listed in its place. Are you sure "
+        "you want to save it ?";
+    static constexpr const char* kNameCharactersMessage =
+        "A preset name may only hold letters, digits, blanks and the characters . _ - ( ) { } [ ] & '";
     static constexpr int kNameLength = 32;
     static constexpr int kBankLength = 24;
     static constexpr int kAuthorLength = 21;
@@ -53,8 +63,13 @@ public:
     void Prepare(const PresetData& preset);
     // The Ok button: true when the preset was saved (a question or a refusal leaves it unsaved).
     bool TrySave();
-    // The preset the fields describe.
+    // The preset the fields describe, before the save's own rules (time, factory flags) apply.
     PresetData BuildPresetFromFields() const;
+
+    bool StopOnInvalidName(const PresetDataId& presetId) override;
+    bool StopOnProtectedPreset(const PresetDataId& presetId) override;
+    bool StopOnFactoryOverwrite(const PresetDataId& presetId) override;
+    bool StopOnExistingPreset(const PresetDataId& presetId) override;
     // A file of the target bank whose name differs from the preset's only in letter case (or a bank
     // folder whose name does): such a save would overwrite another preset where case is ignored.
     static bool CollidesInLetterCase(const std::string& targetPath);
@@ -63,11 +78,13 @@ public:
 
 private:
     bool Save(const PresetData& preset);
+    bool Save(const PresetDataId& id);
+    // Hides the dialog under a question; Ok runs then, Cancel shows the dialog again.
+    void AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then);
     void Hide();
     Widgets::TextBox* Field(const char* suffix) const;
     std::string FieldText(const char* suffix) const;
 
-    IPresetManager* mPresetManager;
     PresetData mPrepared;
     std::vector<DeclarativeUI::SmartComponent*> mListened;
 };

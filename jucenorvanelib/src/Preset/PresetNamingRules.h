@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class PresetData;
+namespace SoundDesignManager {
+struct PresetCheckResultContainer;
+}
+
+// The style rules of the texts users read in a pack: the comment, the pack name and the preset
+// name. Each files its findings (codes 0-6, 18-21, 29) with fileLabel or the text named.
+
+// Trims preset's comment in place, then: 20 (empty or one byte, nothing else), 19 (under 20 bytes),
+// 1 (no final ".", "?" or "!"), 0 (no leading capital).
+void CheckCommentRules(PresetData& preset, SoundDesignManager::PresetCheckResultContainer& guidelines,
+                       const std::string& fileLabel);
+// A word of a pack or preset name that should start with a capital letter; preset names also
+// accept "wX...", "d'..." and "dB..." words.
+bool BreaksTitleCase(const std::string& name, bool presetName);
+// Contains the maker's brand word in any letter case (the one sanctioned exception excepted).
+bool HasBrandWord(const std::string& presetName);
+// Codes 2, 3, 4 and 5 of the preset name.
+void CheckPresetNameStyle(const PresetData& preset, SoundDesignManager::PresetCheckResultContainer& failures,
+                          const std::string& fileLabel);
+
+inline constexpr std::size_t kMaxPackNameLength = 24;
+
+} // namespace Norvane::JuceNorvaneLib
