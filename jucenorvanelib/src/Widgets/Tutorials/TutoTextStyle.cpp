@@ -1,5 +1,6 @@
 #include "Widgets/Tutorials/TutoTextStyle.h"
 
+#include "CLog.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"
@@ -36,7 +37,16 @@ TutoTextStyles ReadTextStyles(const rapidxml::xml_node<>& node, DeclarativeUI::S
         const rapidxml::xml_node<>* style = shared.GetStyleOf(element);
         TutoTextStyle& s = styles[i];
         Require(element, style, "font", names[i]);
-        s.font = LookAndFeel::NFont::GetInstance().GetFont(XMLUtils::GetStringAttribute(shared, "font", element, style, ""));
+        const std::string fontName = XMLUtils::GetStringAttribute(shared, "font", element, style, "");
+        try
+        {
+            s.font = LookAndFeel::NFont::GetInstance().GetFont(fontName);
+        }
+        catch (const std::exception& e)
+        {
+            // A missing font costs the tour its typeface, never the editor.
+            CSingleton<CLog>::GetInstance().Log("gui", CLog::Warning, "Tutorials - " + names[i] + ": " + e.what());
+        }
         s.fontSize = static_cast<float>(
             XMLUtils::GetRequiredAttributeValue<int>("fontsize", element, style, shared.mVariables, kMax, names[i]));
         const std::string colour = XMLUtils::GetStringAttribute(shared, "text-color", element, style, "");
