@@ -1162,8 +1162,9 @@ def main(argv):
                                                      ("hide", 1)]))
     lines += save_popup_lines("\t\t")
     lines += text_input_popup_lines("\t\t")
-    lines += tour_lines("\t\t")
+    # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")
+    lines += tour_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
     for page in page_names():

@@ -162,3 +162,17 @@ TEST_F(TutorialRunTest, WritesTheGallery)
     }
     UiTest::WriteGalleryPage(page, "gallery-tutorials.png");
 }
+
+// A tour added after the editor was built sets a parameter no tour named before: the refresh binds
+// it, so the step sets it instead of failing on an unbound parameter.
+TEST_F(TutorialRunTest, ARefreshBindsTheParametersOfNewTours)
+{
+    AddParam(3, "Resonance", 0.0f);
+    WriteTour("0_Later.xml",
+              Tour(R"(<set><multiple_params param="Resonance" title="Set:0.25"/></set><screen cond="next"/>)"));
+    mAction->RefreshTutorials();
+    ASSERT_EQ(mAction->GetTutoIdFromName("0_Later"), 0);
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    EXPECT_FLOAT_EQ(mStore.mParams[3].mValue, 0.25f);
+    EXPECT_TRUE(mAction->CloseTuto());
+}
