@@ -176,3 +176,25 @@ TEST_F(TutorialRunTest, ARefreshBindsTheParametersOfNewTours)
     EXPECT_FLOAT_EQ(mStore.mParams[3].mValue, 0.25f);
     EXPECT_TRUE(mAction->CloseTuto());
 }
+
+// "Routing Help" offers the tour named after the host the host parameter names, else the one for
+// an unknown host; the list follows the parameter.
+TEST_F(TutorialRunTest, RoutingHelpFollowsTheHost)
+{
+    const std::string routing = R"(<category title="Routing Help"/><screen cond="next"/>)";
+    WriteTour("Reaper.xml", Tour(routing));
+    WriteTour("Unknown Host.xml", Tour(routing));
+    mAction->RefreshTutorials();
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (auto* item : mList->GetItems("Routing Help"))
+            shown.push_back(item->getName().toStdString());
+        return shown;
+    };
+    mStore.SetFromHost(1, 0.5f);
+    EXPECT_EQ(mAction->GetHostName(), "Reaper");
+    EXPECT_EQ(names(), std::vector<std::string>{"Reaper"});
+    mStore.SetFromHost(1, 0.0f);
+    EXPECT_EQ(mAction->GetHostName(), "Ardour");
+    EXPECT_EQ(names(), std::vector<std::string>{"Unknown Host"});
+}
