@@ -100,6 +100,13 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         EXPECT_NEAR(keysShown.getGreen(), keysBare.getGreen() * 155 / 255, 3);
         EXPECT_NEAR(keysShown.getRed(), keysBare.getRed() * 155 / 255, 3);
         const juce::Colour undimmed = keysBare;
+        // The editor as the tour shows it, beside the test program, to look at.
+        const juce::File shot = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                    .getSiblingFile("tour-first-patch.png");
+        shot.deleteFile();
+        juce::FileOutputStream out(shot);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(
+                                          editor.root->createComponentSnapshot(editor.root->getLocalBounds()), out));
 
         const int transactions = instrument.GetUndo().GetCurrentTransactionIndex();
         ASSERT_TRUE(editor.action->ShowStep(1));
