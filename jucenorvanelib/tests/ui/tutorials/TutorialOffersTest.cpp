@@ -8,6 +8,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetBrowserController.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/Tutorials/ITutorialSettings.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
@@ -42,6 +43,22 @@ public:
     }
     std::map<std::string, std::string> mSettings;
     bool mSaved = false;
+};
+
+// A browser that loads a file by making it the manager's current preset, or refuses every load.
+class LoadingBrowser final : public Norvane::JuceNorvaneLib::PresetBrowserController
+{
+public:
+    LoadingBrowser(Norvane::JuceNorvaneLib::IPresetManager& manager, bool loads) : mManager(manager), mLoads(loads) {}
+    void LoadPresetFromPath(int, int, const std::string& path, int, bool) override
+    {
+        mRequested.push_back(path);
+        if (mLoads)
+            mManager.mCurrentPath = path;
+    }
+    Norvane::JuceNorvaneLib::IPresetManager& mManager;
+    bool mLoads;
+    std::vector<std::string> mRequested;
 };
 
 std::string FirstStartPopup()
@@ -138,4 +155,26 @@ TEST_F(TutorialOffersTest, AnEditedPresetIsOnlyReplacedAfterOk)
 
     Action().ShouldOverrideCurrentPresetAndLoadTuto(std::string("Missing"));
     EXPECT_EQ(Popup("MessagePopup").GetMessageComponent()->GetText(), "Error while loading Tutorial: Missing");
+}
+
+// A step that names a preset loads it before it is shown; a preset that does not load fails the
+// step (it is then not shown).
+TEST_F(TutorialOffersTest, AStepLoadsItsPresetBeforeItIsShown)
+{
+    mPresets.mSettings["0StartTutoOnLaunch"] = "0";
+    const std::string preset = mFolder.Write("Tour.tpreset", "preset");
+    WriteTour("1_Tour.xml", Tour(R"(<screen cond="next" preset=")" + preset + R"("/>)"));
+    for (const bool loads : {true, false})
+    {
+        SCOPED_TRACE(loads);
+        mPresets.mCurrentPath.clear();
+        auto browser = std::make_unique<LoadingBrowser>(mPresets, loads);
+        LoadingBrowser& recorder = *browser;
+        mPresets.mPresetBrowserController = std::move(browser);
+        ASSERT_TRUE(BuildWith("0")) << LastError();
+        ASSERT_EQ(Action().GetTutorials().size(), 1u);
+        // This description has no overlay to show the step on: the step's action is run alone.
+        EXPECT_EQ(Action().ExecuteAction(&Action().GetTutorials()[0].steps[0].action), loads);
+        EXPECT_EQ(recorder.mRequested, std::vector<std::string>{preset});
+    }
 }
