@@ -14,6 +14,7 @@
 
 using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
 using TutorialsTest::Tour;
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 
 namespace {
 
@@ -93,12 +94,23 @@ TEST_F(TutorialRunTest, ATourDimsAllButItsZoneSetsItsParameterAndSteps)
     EXPECT_EQ(PixelAt(150, 200), outside);
 }
 
-TEST_F(TutorialRunTest, NextPastTheLastStepCloses)
+// The list's item and the text box's buttons, clicked: the item starts the tour (nothing was
+// edited, so without asking), Next past the last step closes it.
+TEST_F(TutorialRunTest, TheListsButtonsStartStepAndCloseTheTour)
 {
-    ASSERT_TRUE(mAction->LoadTuto(0));
-    mAction->ShowStep(1);
-    mAction->ShowStep(1);
+    const auto click = [&](DUI::SmartComponent* c) { mList->onSmartComponentClicked(c, ListsMetersTest::MouseOn(*c)); };
+    click(mList->GetItems("Main Panel").at(0));
+    ASSERT_EQ(mAction->GetCurrentTutoIndex(), 0);
+    click(mList->GetNextButton());
+    EXPECT_EQ(Counter(), "2/2");
+    click(mList->GetPrevButton());
+    EXPECT_EQ(Counter(), "1/2");
+    click(mList->GetNextButton());
+    click(mList->GetNextButton());
     EXPECT_FALSE(mFocus->isVisible());
+    EXPECT_EQ(mAction->GetCurrentTutoIndex(), -1);
+    click(mList->GetItems("Main Panel").at(0));
+    click(mList->GetCloseButton());
     EXPECT_EQ(mAction->GetCurrentTutoIndex(), -1);
 }
 
