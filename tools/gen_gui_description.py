@@ -655,9 +655,10 @@ def status_lines(indent):
     return [indent + "<smartcomponent%s>" % attributes([("title", "StatusBar"), ("x", 0), ("y", HEIGHT - STATUS_H),
                                                         ("w", WIDTH), ("h", STATUS_H), ("bg-color", TOOLBAR_COLOUR)]),
             indent + "\t<autoscroll-label%s/>" % attributes([("title", "Toolbar_bottom_Description"), ("x", 12),
-                                                               ("y", 2), ("w", WIDTH - 24), ("h", STATUS_H - 4),
+                                                               ("y", 2), ("w", WIDTH - 30 - TOURS_BUTTON_W), ("h", STATUS_H - 4),
                                                                ("text", ""), ("text-color", VALUE_COLOUR),
                                                                ("text-fontsize", 12), ("text-justify", "l")]),
+            ] + tour_button_lines(indent + "\t") + [
             indent + "</smartcomponent>"]
 
 
@@ -676,22 +677,22 @@ def styles():
                      ("bg-active-color", BUTTON_ON_COLOUR)])]
 
 
-def message_popup_lines(indent):
+def message_popup_lines(indent, title="MessagePopup"):
     """The shared message popup that the editor finds by its title and fills for every message: its
     title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown."""
     inner = indent + "\t"
     width, height = 420, 150
     label = [("text-color", TITLE_COLOUR)]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
-    return [indent + "<message-popup%s>" % attributes([("title", "MessagePopup"), ("x", 0), ("y", 0), ("w", width),
+    return [indent + "<message-popup%s>" % attributes([("title", title), ("x", 0), ("y", 0), ("w", width),
                                                        ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)]),
-            inner + "<label%s/>" % attributes([("title", "MessagePopup Title"), ("x", 16), ("y", 10),
+            inner + "<label%s/>" % attributes([("title", title + " Title"), ("x", 16), ("y", 10),
                                                ("w", width - 32), ("h", 22)] + label),
-            inner + "<label%s/>" % attributes([("title", "MessagePopup Message"), ("x", 16), ("y", 40),
+            inner + "<label%s/>" % attributes([("title", title + " Message"), ("x", 16), ("y", 40),
                                                ("w", width - 32), ("h", 60), ("text-multiline", 1)] + label),
-            inner + "<button%s/>" % attributes([("title", "MessagePopup Buttons 1"), ("x", width - 116),
+            inner + "<button%s/>" % attributes([("title", title + " Buttons 1"), ("x", width - 116),
                                                 ("y", height - 40), ("w", 100), ("h", 28)] + button),
-            inner + "<button%s/>" % attributes([("title", "MessagePopup Buttons 2"), ("x", width - 226),
+            inner + "<button%s/>" % attributes([("title", title + " Buttons 2"), ("x", width - 226),
                                                 ("y", height - 40), ("w", 100), ("h", 28)] + button),
             indent + "</message-popup>"]
 
@@ -1052,6 +1053,84 @@ def sequencer_tool_connections(indent):
             for tool, number in STEP_TOOLS for row in range(1, SEQUENCER_ROWS + 1)]
 
 
+# The guided tours: the "Tours" button of the status bar opens the list of tours ("Explore The
+# Instrument"); a running tour dims the editor but for its zones and shows its step in a panel on
+# the right. The tours themselves are the XML files of resources/gui_xml/tutorials.
+TOURS_BUTTON_W = 88
+TOURS_PANEL_W = 360
+TOUR_STEP_W = 420
+TOUR_STEP_H = 380
+TOUR_TEXT_STYLES = [("title", 20, TITLE_COLOUR, 10), ("header", 16, TITLE_COLOUR, 8), ("body", 14, VALUE_COLOUR, 8),
+                    ("header2", 15, TITLE_COLOUR, 6), ("body2", 13, VALUE_COLOUR, 6), ("header3", 14, TITLE_COLOUR, 6),
+                    ("body3", 12, VALUE_COLOUR, 6), ("tips", 12, ACCENT, 6), ("image", 12, VALUE_COLOUR, 8),
+                    ("maintitle", 18, ACCENT, 12), ("above-header", 11, LABEL_COLOUR, 4)]
+
+
+def tour_style_lines(indent, with_x):
+    return [indent + "<%s%s/>" % (name, attributes([("font", "Inter"), ("fontsize", size), ("text-color", colour),
+                                                   ("text-y", space)] + ([("text-x", 12)] if with_x else [])))
+            for name, size, colour, space in TOUR_TEXT_STYLES]
+
+
+def tour_lines(indent):
+    """The tours' list panel, step panel and overlay, and the first-start offer's popup."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
+    step_x = WIDTH - MARGIN - TOUR_STEP_W
+    step_y = HEIGHT - STATUS_H - MARGIN - TOUR_STEP_H
+    lines = [indent + "<tuto_focus_component%s/>" % attributes([("title", "Tutorial_Focus"), ("x", 0), ("y", 0),
+                                                                ("w", WIDTH), ("h", HEIGHT), ("hide", 1)]),
+             indent + "<smartcomponent%s>" % attributes([("title", "Tours Panel"), ("x", WIDTH - MARGIN - TOURS_PANEL_W),
+                                                         ("y", PAGE_Y), ("w", TOURS_PANEL_W), ("h", 420),
+                                                         ("bg-color", PANEL_COLOUR), ("hide", 1)]),
+             inner + "<tuto-list%s>" % attributes([("title", "Tuto_List"), ("x", 0), ("y", 12), ("w", TOURS_PANEL_W),
+                                                   ("h", 400)])]
+    lines += tour_style_lines(deeper, True)
+    lines += [inner + "</tuto-list>", indent + "</smartcomponent>",
+              indent + "<smartcomponent%s>" % attributes([("title", "Tutorial_Main"), ("x", step_x), ("y", step_y),
+                                                          ("w", TOUR_STEP_W), ("h", TOUR_STEP_H),
+                                                          ("bg-color", PANEL_COLOUR), ("hide", 1)])]
+    lines += label_lines("Tutorial_Title", "", 12, 8, TOUR_STEP_W - 24, 26, inner, ACCENT, 16, "l")
+    lines += [inner + "<zoomablecomponent%s>" % attributes([("title", "Tuto Text Viewport"),
+                                                            ("attached_comp", "Tutorial_TextDisplay"), ("x", 12),
+                                                            ("y", 40), ("w", TOUR_STEP_W - 24), ("h", TOUR_STEP_H - 90),
+                                                            ("zooming", 0), ("stretch-width", 1),
+                                                            ("show-scrollbar", "vertical"), ("scrollbar-width", 6)]),
+              deeper + "<tuto_text_display%s>" % attributes([("title", "Tutorial_TextDisplay"), ("x", 0), ("y", 0),
+                                                             ("w", TOUR_STEP_W - 36), ("h", 10)])]
+    lines += tour_style_lines(deeper + "\t", False)
+    lines += [deeper + "</tuto_text_display>", inner + "</zoomablecomponent>",
+              inner + "<smartcomponent%s>" % attributes([("title", "tuto_TextBox"), ("x", 12), ("y", TOUR_STEP_H - 42),
+                                                         ("w", TOUR_STEP_W - 24), ("h", 30)])]
+    lines += label_lines("tuto_TextBox_Steps", "", 0, 0, 60, 30, deeper, LABEL_COLOUR, 13, "l")
+    for title, x, text in [("tuto_TextBox_Close", TOUR_STEP_W - 24 - 270, "Close"),
+                           ("tuto_TextBox_Prev", TOUR_STEP_W - 24 - 180, "Prev"),
+                           ("tuto_TextBox_Next", TOUR_STEP_W - 24 - 86, "Next")]:
+        lines.append(deeper + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", 30),
+                                                          ("text", text), ("monostable", 1)] + button))
+    lines += [inner + "</smartcomponent>", indent + "</smartcomponent>"]
+    lines += message_popup_lines(indent, "First Start MessagePopup")
+    return lines
+
+
+def tour_button_lines(indent):
+    return [indent + "<button%s/>" % attributes([("title", "Tours_Button"), ("x", WIDTH - MARGIN - TOURS_BUTTON_W),
+                                                 ("y", 2), ("w", TOURS_BUTTON_W), ("h", STATUS_H - 4), ("text", "Tours"),
+                                                 ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                                                 ("text-fontsize", 12), ("monostable", 1)])]
+
+
+def tour_actions(indent):
+    """The tour action and its wiring: the Tours button opens and closes the list; a tour that
+    starts closes it."""
+    return [indent + "<tuto_action%s/>" % attributes([("title", "Tutorial"), ("launch-first-time", 0)]),
+            indent + "<connect%s/>" % attributes([("src", "Tours_Button"), ("signal", "MouseUpVoid"),
+                                                  ("slot", "OpenOrClose(1)"), ("dest", "Tours Panel")]),
+            indent + "<connect%s/>" % attributes([("src", "Tutorial"), ("signal", "TutoLaunched"),
+                                                  ("slot", "CloseOrOpen"), ("dest", "Tours Panel")])]
+
+
 def main(argv):
     stand_in = "--stand-in" in argv
     paths = [a for a in argv if not a.startswith("--")]
@@ -1117,7 +1196,9 @@ def main(argv):
                                                      ("hide", 1)]))
     lines += save_popup_lines("\t\t")
     lines += text_input_popup_lines("\t\t")
+    # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")
+    lines += tour_lines("\t\t")
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
     for page in page_names():
@@ -1126,6 +1207,7 @@ def main(argv):
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
     lines += sequencer_tool_connections("\t\t")
     lines += ab_action_lines("\t\t")
+    lines += tour_actions("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

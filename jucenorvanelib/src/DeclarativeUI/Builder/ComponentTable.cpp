@@ -41,6 +41,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/Tutorials/TutorialCreators.h"
 #include "Widgets/Screens/ScreensCreators.h"
 #include "Widgets/Sequencers/SequencersCreators.h"
 #include "Widgets/Visualizers/VisualizersCreators.h"
@@ -497,9 +498,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
     {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen
-    {TagHash("tuto-list"), nullptr}, // TutoListComponent
-    {TagHash("tuto_focus_component"), nullptr}, // TutoFocusComponent
-    {TagHash("tuto_text_display"), nullptr}, // TutoTextDisplay
+    {TagHash("tuto-list"), Widgets::TutorialCreators::List}, // TutoListComponent
+    {TagHash("tuto_focus_component"), Widgets::TutorialCreators::FocusComponent}, // TutoFocusComponent
+    {TagHash("tuto_text_display"), Widgets::TutorialCreators::TextDisplay}, // TutoTextDisplay
     {TagHash("tuto_title"), CreatePlain},
     {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
     {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},

@@ -57,6 +57,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/ParamChangedNotifier.h"
+#include "Widgets/Tutorials/TutorialAction.h"
 #include "XMLUtils.h"
 #include "stlutils/StringUtils.h"
 #include "xml_tools.h"
@@ -79,6 +80,12 @@ struct ActionRequest
 };
 
 using ActionCreator = std::unique_ptr<ISmartComponentListener> (*)(const ActionRequest&);
+
+std::unique_ptr<ISmartComponentListener> CreateTutorialAction(const ActionRequest& r)
+{
+    return Widgets::Tutorials::TutorialAction::Create(r.node, r.title, r.builder.GetPresetManager(),
+                                                       r.builder.GetContext());
+}
 
 std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const ActionRequest& r)
 {
@@ -429,7 +436,7 @@ constexpr auto kActionEntries = std::to_array<ActionEntry>({
     {TagHash("signal_dispatcher"), CreateSignalDispatcher},
     {TagHash("sliding_tabbed_group"), CreateSlidingTabbedGroup},
     {TagHash("tabbed_group"), CreateTabbedGroup}, // TabbedGroupControlledorTabbedGroup
-    {TagHash("tuto_action"), nullptr}, // TutorialAction
+    {TagHash("tuto_action"), CreateTutorialAction}, // TutorialAction
     {TagHash("unisonpolyconstrainer"), CreateUnisonPolyConstrainer},
     {TagHash("view_linked"), CreateViewLinked}, // ViewLinked
     {TagHash("view_linked_controlled"), CreateViewLinkedControlled}, // ViewLinkedControlled

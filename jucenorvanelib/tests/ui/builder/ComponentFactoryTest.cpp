@@ -72,6 +72,9 @@
 #include "Widgets/General/GraduationComponent.h"
 #include "Widgets/General/LiveClock.h"
 #include "Widgets/General/MatrixLine.h"
+#include "Widgets/Tutorials/TutoFocusComponent.h"
+#include "Widgets/Tutorials/TutoListComponent.h"
+#include "Widgets/Tutorials/TutoTextDisplay.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
@@ -152,6 +155,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"label", typeid(SmartComponent)},
     {"smartcomponent", typeid(SmartComponent)},
     {"tuto_title", typeid(SmartComponent)},
+    {"tuto-list", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoListComponent)},
+    {"tuto_focus_component", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoFocusComponent)},
+    {"tuto_text_display", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoTextDisplay)},
     {"smartcomponentover", typeid(SmartComponentOver)},
     {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},

@@ -1,0 +1,28 @@
+#include "Widgets/Tutorials/TutorialCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Tutorials/TutoFocusComponent.h"
+#include "Widgets/Tutorials/TutoListComponent.h"
+#include "Widgets/Tutorials/TutoTextDisplay.h"
+
+namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators {
+
+// Their style children are read by the widgets themselves; none of them is a component.
+std::unique_ptr<SmartComponent> FocusComponent(const ComponentRequest& r)
+{
+    return Tutorials::TutoFocusComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> List(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Tutorials::TutoListComponent::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> TextDisplay(const ComponentRequest& r)
+{
+    r.buildChildren = false;
+    return Tutorials::TutoTextDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators

@@ -1,0 +1,212 @@
+#include "ui/tutorials/TutorialsTestSupport.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Widgets/Button.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
+#include "Widgets/Tutorials/TutoFocusComponent.h"
+#include "Widgets/Tutorials/TutoListComponent.h"
+#include "Widgets/Tutorials/TutoTextDisplay.h"
+#include "Widgets/Tutorials/TutorialAction.h"
+#include "ui/GalleryPageSupport.h"
+#include "ui/ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
+using TutorialsTest::Tour;
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+constexpr const char* kFirstPatch = R"(
+    <set><multiple_params param="Cutoff" title="Set:0.75"/></set>
+    <screen cond="next" title="Your first patch" text="Turn the first knob.">
+      <zone id="1" x="20" y="20" w="60" h="60"/>
+      <tooltip id="1" text="The first knob\nturn it"/>
+    </screen>
+    <screen cond="next" title="Then this one" components="KnobB"/>)";
+
+class TutorialRunTest : public TutorialsTest::TourFixture
+{
+protected:
+    void SetUp() override
+    {
+        WriteTour("1_First Patch.xml", Tour(kFirstPatch));
+        WriteTour("2_Broken.xml", Tour(R"(<screen cond="next"><body style="body"/></screen>)"));
+        ASSERT_TRUE(BuildTourGui()) << LastError();
+        mAction = dynamic_cast<TutorialAction*>(mStoreBuilder->GetContext().mActions.at("Tutorial"));
+        ASSERT_NE(mAction, nullptr);
+        mFocus = Find<TutoFocusComponent>("Tutorial_Focus");
+        mList = Find<TutoListComponent>("Tuto_List");
+        ASSERT_NE(mFocus, nullptr);
+        ASSERT_NE(mList, nullptr);
+    }
+
+    juce::Colour PixelAt(int x, int y) const
+    {
+        return mRoot->createComponentSnapshot(mRoot->getLocalBounds()).getPixelAt(x, y);
+    }
+    std::string Counter() const { return mList->GetStepCounter()->GetText(); }
+
+    TutorialAction* mAction = nullptr;
+    TutoFocusComponent* mFocus = nullptr;
+    TutoListComponent* mList = nullptr;
+};
+
+} // namespace
+
+TEST_F(TutorialRunTest, TheListShowsTheGoodToursByDisplayName)
+{
+    ASSERT_EQ(mAction->GetTutorials().size(), 1u) << "the broken tour is left out";
+    const auto items = mList->GetItems("Main Panel");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetText(), "First Patch");
+    EXPECT_EQ(mAction->GetCatalogueTitle(), "Explore The Instrument");
+}
+
+TEST_F(TutorialRunTest, ATourDimsAllButItsZoneSetsItsParameterAndSteps)
+{
+    const juce::Colour inZone = PixelAt(70, 70);
+    const juce::Colour outside = PixelAt(150, 200);
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    EXPECT_TRUE(mFocus->isVisible());
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_FLOAT_EQ(mStore.mParams[2].mValue, 0.75f);
+    EXPECT_EQ(PixelAt(70, 70), inZone) << "the zone stays clear (below its badge)";
+    const juce::Colour dimmed = PixelAt(150, 200);
+    EXPECT_NEAR(dimmed.getRed(), outside.getRed() * 155 / 255, 3);
+    EXPECT_NEAR(dimmed.getBlue(), outside.getBlue() * 155 / 255, 3);
+    // The outline runs just outside the zone, in the focus colour.
+    EXPECT_EQ(PixelAt(20, 50).getRed(), 255);
+    EXPECT_EQ(PixelAt(20, 50).getBlue(), 0);
+
+    ASSERT_TRUE(mAction->ShowStep(1));
+    EXPECT_EQ(Counter(), "2/2");
+    EXPECT_EQ(mList->GetNextButton()->GetText(), "Close");
+    EXPECT_EQ(PixelAt(230, 50), Find("KnobB")->createComponentSnapshot(Find("KnobB")->getLocalBounds()).getPixelAt(30, 30))
+        << "the component the step names is clear";
+    ASSERT_TRUE(mAction->ShowStep(0));
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_FALSE(mList->GetPrevButton()->isVisible());
+    ASSERT_TRUE(mAction->CloseTuto());
+    EXPECT_FALSE(mFocus->isVisible());
+    EXPECT_EQ(mAction->GetCurrentTutoIndex(), -1);
+    EXPECT_EQ(PixelAt(150, 200), outside);
+}
+
+// The list's item and the text box's buttons, clicked: the item starts the tour (nothing was
+// edited, so without asking), Next past the last step closes it.
+TEST_F(TutorialRunTest, TheListsButtonsStartStepAndCloseTheTour)
+{
+    const auto click = [&](DUI::SmartComponent* c) { mList->onSmartComponentClicked(c, ListsMetersTest::MouseOn(*c)); };
+    click(mList->GetItems("Main Panel").at(0));
+    ASSERT_EQ(mAction->GetCurrentTutoIndex(), 0);
+    click(mList->GetNextButton());
+    EXPECT_EQ(Counter(), "2/2");
+    click(mList->GetPrevButton());
+    EXPECT_EQ(Counter(), "1/2");
+    click(mList->GetNextButton());
+    click(mList->GetNextButton());
+    EXPECT_FALSE(mFocus->isVisible());
+    EXPECT_EQ(mAction->GetCurrentTutoIndex(), -1);
+    click(mList->GetItems("Main Panel").at(0));
+    click(mList->GetCloseButton());
+    EXPECT_EQ(mAction->GetCurrentTutoIndex(), -1);
+}
+
+// The catalogue is rebuilt under a running tour: the tour is found again by its path, though a
+// new file now sorts before it.
+TEST_F(TutorialRunTest, ARefreshKeepsTheRunningTourByPath)
+{
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    const std::string path = mAction->GetCurrentTutoPath();
+    WriteTour("0_Before.xml", Tour(R"(<screen cond="next"/>)"));
+    mAction->RefreshTutorials();
+    ASSERT_EQ(mAction->GetTutorials().size(), 2u);
+    EXPECT_EQ(mAction->GetCurrentTutoIndex(), 1);
+    EXPECT_EQ(mAction->GetTutorials()[1].path, path);
+    EXPECT_TRUE(mAction->CloseTuto());
+}
+
+// A step that calls a slot of a component that does not exist fails with its log line; nothing
+// escapes to the caller (a click or a slot).
+TEST_F(TutorialRunTest, AFailingStepIsLoggedAndNothingEscapes)
+{
+    WriteTour("1_First Patch.xml",
+              Tour(R"(<set><signal dest="Nowhere" slot="SetText" value="x"/></set><screen cond="next"/>)"));
+    mAction->RefreshTutorials();
+    bool result = true;
+    EXPECT_NO_THROW(result = mAction->LoadTuto(0));
+    EXPECT_FALSE(result);
+    EXPECT_NO_THROW(mAction->ShouldOverrideCurrentPresetAndLoadTuto(std::string("No such tour")));
+}
+
+TEST_F(TutorialRunTest, TheTagsBuildTheirClasses)
+{
+    EXPECT_NE(Find<TutoTextDisplay>("Tutorial_TextDisplay"), nullptr);
+    EXPECT_NE(mFocus, nullptr);
+    EXPECT_NE(mList, nullptr);
+    EXPECT_EQ(static_cast<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent*>(mFocus->GetViewport()), Find("Main View"));
+}
+
+// Every widget of the family in its states: the list, a tour at its first step (zone, badge, the
+// hovered zone's tooltip), at its second step (a named component), and closed.
+TEST_F(TutorialRunTest, WritesTheGallery)
+{
+    std::vector<juce::Image> states;
+    mList->LayoutList();
+    states.push_back(mRoot->createComponentSnapshot(mRoot->getLocalBounds()));
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    mFocus->hitTest(50, 50);
+    EXPECT_TRUE(mFocus->IsShowingTooltips());
+    states.push_back(mRoot->createComponentSnapshot(mRoot->getLocalBounds()));
+    ASSERT_TRUE(mAction->ShowStep(1));
+    states.push_back(mRoot->createComponentSnapshot(mRoot->getLocalBounds()));
+    ASSERT_TRUE(mAction->CloseTuto());
+    states.push_back(mRoot->createComponentSnapshot(mRoot->getLocalBounds()));
+    const int w = mRoot->getWidth(), h = mRoot->getHeight();
+    juce::Image page(juce::Image::ARGB, w * 2, h * 2, true);
+    {
+        juce::Graphics g(page);
+        g.fillAll(juce::Colour(0xff181818));
+        for (std::size_t i = 0; i < states.size(); ++i)
+            g.drawImageAt(states[i], static_cast<int>(i % 2) * w, static_cast<int>(i / 2) * h);
+    }
+    UiTest::WriteGalleryPage(page, "gallery-tutorials.png");
+}
+
+// A tour added after the editor was built sets a parameter no tour named before: the refresh binds
+// it, so the step sets it instead of failing on an unbound parameter.
+TEST_F(TutorialRunTest, ARefreshBindsTheParametersOfNewTours)
+{
+    AddParam(3, "Resonance", 0.0f);
+    WriteTour("0_Later.xml",
+              Tour(R"(<set><multiple_params param="Resonance" title="Set:0.25"/></set><screen cond="next"/>)"));
+    mAction->RefreshTutorials();
+    ASSERT_EQ(mAction->GetTutoIdFromName("0_Later"), 0);
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    EXPECT_FLOAT_EQ(mStore.mParams[3].mValue, 0.25f);
+    EXPECT_TRUE(mAction->CloseTuto());
+}
+
+// "Routing Help" offers the tour named after the host the host parameter names, else the one for
+// an unknown host; the list follows the parameter.
+TEST_F(TutorialRunTest, RoutingHelpFollowsTheHost)
+{
+    const std::string routing = R"(<category title="Routing Help"/><screen cond="next"/>)";
+    WriteTour("Reaper.xml", Tour(routing));
+    WriteTour("Unknown Host.xml", Tour(routing));
+    mAction->RefreshTutorials();
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (auto* item : mList->GetItems("Routing Help"))
+            shown.push_back(item->getName().toStdString());
+        return shown;
+    };
+    mStore.SetFromHost(1, 0.5f);
+    EXPECT_EQ(mAction->GetHostName(), "Reaper");
+    EXPECT_EQ(names(), std::vector<std::string>{"Reaper"});
+    mStore.SetFromHost(1, 0.0f);
+    EXPECT_EQ(mAction->GetHostName(), "Ardour");
+    EXPECT_EQ(names(), std::vector<std::string>{"Unknown Host"});
+}
