@@ -134,7 +134,7 @@ std::unique_ptr<MCBFileBrowserTreeNode> BuildFileTree(const FileTreeOptions& opt
     std::vector<MCBFileBrowserTreeNode*> level;
     for (const std::string& entry : options.mRootFolders)
     {
-        const std::string full = options.mBasePath + "/" + entry;
+        const std::string full = (fs::path(options.mBasePath) / entry).lexically_normal().string();
         if (!fs::is_directory(full, error))
         {
             NORVANE_LOG("filesystem", CLog::Error, "Folder \"", full, "\" not found on disk. Cannot create data tree");
