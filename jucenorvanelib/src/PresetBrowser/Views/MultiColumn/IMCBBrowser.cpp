@@ -497,6 +497,10 @@ bool IMCBBrowser::DeleteItem(MCBTreeNode* node)
     node->Clear();
     MCBTreeNode* parent = node->GetParent();
     parent->RemoveChildAt(*node->GetIndexInParent());
+    // The folder lost an entry: its column lists it again.
+    for (auto& list : mLists)
+        if (list->GetShownParent() == parent)
+            list->SetShownParent(nullptr);
     mPreSelected = mCurrent;
     UpdateListsFromSelection();
     return true;

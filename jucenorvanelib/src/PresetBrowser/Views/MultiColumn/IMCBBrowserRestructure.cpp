@@ -77,14 +77,23 @@ std::vector<MCBTreeNode*> IMCBBrowser::RandomRoots()
     {
         const std::vector<std::size_t> place = mCurrent->GetIndexPath();
         const MCBTreeNode* top = place.empty() ? nullptr : mRoot->GetChild(place.front());
+        // Entries are named as the user sees them too: a file browser's first column holds full paths.
+        const auto named = [](const MCBTreeNode& node, const std::string& field) {
+            return node.GetName() == field || node.GetDisplayName() == field;
+        };
         if (top != nullptr)
             ForEachFileLine(ResourceFile(mOptions.mRandomRestrictionFile), [&](const std::string& line) {
                 const std::vector<std::string> fields = SplitFields(line);
-                if (std::find(fields.begin(), fields.end(), top->GetName()) == fields.end())
+                if (std::none_of(fields.begin(), fields.end(),
+                                 [&](const std::string& field) { return named(*top, field); }))
                     return;
                 for (const std::string& field : fields)
-                    if (MCBTreeNode* entry = mRoot->FindChild(field))
-                        roots.push_back(entry);
+                    for (std::size_t i = 0; i < mRoot->GetChildCount(); ++i)
+                        if (named(*mRoot->GetChild(i), field))
+                        {
+                            roots.push_back(mRoot->GetChild(i));
+                            break;
+                        }
             });
     }
     if (roots.empty())
