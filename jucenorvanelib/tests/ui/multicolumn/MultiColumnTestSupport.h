@@ -119,7 +119,10 @@ protected:
         if (!built)
             ADD_FAILURE() << mStoreBuilder->GetLastError();
         else
+        {
             Popup().setVisible(false);
+            FindBuilt("TextInputPopup")->setVisible(false);
+        }
         return built;
     }
     MC::MCBFileBrowser& BuildBrowser(const std::string& attributes)

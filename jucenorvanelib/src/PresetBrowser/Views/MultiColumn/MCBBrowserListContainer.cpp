@@ -279,7 +279,8 @@ void MCBBrowserListContainer::paint(juce::Graphics& g)
         return;
     g.setColour(mSeparatorColour);
     const int stride = GetRowStride();
-    for (int y = stride - mSeparatorHeight - mScrollTop; y < getHeight(); y += stride)
+    const int end = std::min(getHeight(), GetContentHeight() - mScrollTop);
+    for (int y = stride - mSeparatorHeight - mScrollTop; y < end; y += stride)
         if (y >= 0)
             g.fillRect(0, y, getWidth(), mSeparatorHeight);
 }

@@ -156,8 +156,9 @@ std::unique_ptr<MCBFileBrowserTreeNode> BuildFileTree(const FileTreeOptions& opt
         node->mIsUserFolder = true;
         level.push_back(&static_cast<MCBFileBrowserTreeNode&>(root->AddChild(std::move(node))));
     }
-    for (MCBFileBrowserTreeNode* node : level)
-        node->mIsFactory = node->GetPath(false).find("/Factory/") != std::string::npos;
+    // Files of the first column too: a file directly in the User folder is the user's own.
+    for (std::size_t i = 0; i < root->GetChildCount(); ++i)
+        root->GetChild(i)->mIsFactory = root->GetChild(i)->GetPath(false).find("/Factory/") != std::string::npos;
     while (!level.empty())
     {
         std::vector<MCBFileBrowserTreeNode*> next;
