@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
-#include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
@@ -40,7 +40,7 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<
     colour("border-color-pre-selected", look.mBorderPreSelected);
     colour("factory-color", look.mFactoryMark);
     look.mFontHeight = static_cast<float>(a.Number("font-size", 14.0));
-    look.mListNames = SplitListNames(a.Text("list-names"));
+    look.mListNames = SplitFields(a.Text("list-names"));
     if (look.mListNames.empty())
         NORVANE_LOG("GUI", CLog::Debug, "Mandatory attribute list-names not found or is empty for component : ", name);
     return std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look));

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 
 #include <CLog.h>
+#include <stlutils/StringUtils.h>
 
 #include <fstream>
 #include <unordered_map>
@@ -24,14 +25,7 @@ bool ForEachFileLine(const std::string& path, const std::function<void(const std
 std::vector<std::string> SplitFields(std::string_view line)
 {
     std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start <= line.size())
-    {
-        const std::size_t end = std::min(line.find(';', start), line.size());
-        if (end > start)
-            fields.emplace_back(line.substr(start, end - start));
-        start = end + 1;
-    }
+    stlutils::SplitString(line, fields, ";");
     return fields;
 }
 

@@ -6,7 +6,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/PresetContent.h"
-#include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
@@ -23,11 +23,6 @@ namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SamePath(const std::string& a, const std::string& b)
-{
-    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-}
 
 MCBTreeNode* FindFirst(MCBTreeNode& from, const std::function<bool(const MCBTreeNode&)>& predicate)
 {
@@ -79,13 +74,13 @@ std::unique_ptr<MCBFileBrowser> MCBFileBrowser::Create(const rapidxml::xml_node<
                          __LINE__);
     settings.mRootFolder = a.Text("root-folder");
     if (a.Has("extensions") && !a.Text("extensions").empty())
-        settings.mExtensions = SplitListNames(a.Text("extensions"));
+        settings.mExtensions = SplitFields(a.Text("extensions"));
     else if (a.Has("wildcards"))
     {
         NORVANE_LOG("gui", CLog::Warning, name,
                     " MCBFileBrowser uses legacy attribute \"wildcards\", should be ported to \"extensions\" and "
                     "format should be adapted.");
-        for (const std::string& piece : SplitListNames(a.Text("wildcards")))
+        for (const std::string& piece : SplitFields(a.Text("wildcards")))
             if (piece.starts_with("*"))
                 settings.mExtensions.push_back(piece.substr(1));
     }
@@ -93,7 +88,7 @@ std::unique_ptr<MCBFileBrowser> MCBFileBrowser::Create(const rapidxml::xml_node<
         throw CException("[MCBFileBrowser] cannot use both attributes 'wildcards' and 'extensions' together, prefer "
                          "using attribute extensions",
                          "MCBFileBrowser", __LINE__);
-    settings.mIgnoredFolders = SplitListNames(a.Text("ignore-folder"));
+    settings.mIgnoredFolders = SplitFields(a.Text("ignore-folder"));
     settings.mTopLevelFoldersOnly = !settings.mIgnoredFolders.empty() && settings.mIgnoredFolders.front() == "all";
     settings.mCreateUserDirectory = a.Bool("create-user-directory", false);
     return std::make_unique<MCBFileBrowser>(name, ReadParameters(node, name, shared), MCBBrowserOptions::Read(a),
@@ -207,7 +202,7 @@ MCBTreeNode* MCBFileBrowser::GetDefaultItem()
             text = mSettings.mBasePath + GetOptions().mDefaultItem;
         }
         if (MCBTreeNode* found =
-                FindFirst(*root, [&text](const MCBTreeNode& node) { return SamePath(node.GetPath(false), text); }))
+                FindFirst(*root, [&text](const MCBTreeNode& node) { return SameFilePath(node.GetPath(false), text); }))
             return found;
         return fallback();
     }
@@ -222,7 +217,7 @@ MCBTreeNode* MCBFileBrowser::GetDefaultItem()
     {
         const std::string text = mSettings.mBasePath + GetOptions().mDefaultItem;
         if (MCBTreeNode* found =
-                FindFirst(*root, [&text](const MCBTreeNode& node) { return SamePath(node.GetPath(false), text); }))
+                FindFirst(*root, [&text](const MCBTreeNode& node) { return SameFilePath(node.GetPath(false), text); }))
             return found;
     }
     return fallback();
@@ -234,7 +229,7 @@ void MCBFileBrowser::OnParamValueChanged(std::uint32_t paramId)
     {
         const std::string text = ParamText(kSelectedItem);
         // Our own write after a selection comes back here: nothing to show again.
-        if (GetCurrentNode() == nullptr || !SamePath(GetCurrentNode()->GetPath(false), text))
+        if (GetCurrentNode() == nullptr || !SameFilePath(GetCurrentNode()->GetPath(false), text))
         {
             MCBTreeNode* item = GetDefaultItem();
             if (item != nullptr)
@@ -256,7 +251,7 @@ MCBTreeNode* MCBFileBrowser::FindNodeByPath(const std::string& path) const
 {
     if (GetRoot() == nullptr)
         return nullptr;
-    return FindFirst(*GetRoot(), [&path](const MCBTreeNode& node) { return SamePath(node.GetPath(false), path); });
+    return FindFirst(*GetRoot(), [&path](const MCBTreeNode& node) { return SameFilePath(node.GetPath(false), path); });
 }
 
 IMCBBrowser::ItemInfo MCBFileBrowser::GetItemInfo(std::size_t column, std::int64_t row) const

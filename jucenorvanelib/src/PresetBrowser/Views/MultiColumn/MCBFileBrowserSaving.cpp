@@ -26,11 +26,6 @@ bool IsPlainName(const std::string& name)
     return name.front() != ' ' && name.front() != '.' && name.back() != ' ' && name.back() != '.';
 }
 
-bool SameFolder(const std::string& a, const fs::path& b)
-{
-    return fs::path(a).lexically_normal() == b.lexically_normal();
-}
-
 } // namespace
 
 void MCBFileBrowser::Save()
@@ -117,7 +112,7 @@ void MCBFileBrowser::AddUserPath(const std::string& path)
     {
         const fs::path canonical = fs::canonical(path);
         for (const std::string& folder : mUserFolders)
-            if (SameFolder(folder, canonical))
+            if (SameFilePath(folder, canonical))
                 return;
         if (const std::string reason = RefusedUserFolderReason(canonical); !reason.empty())
             throw std::runtime_error(reason + " cannot be a user folder");
@@ -147,7 +142,7 @@ void MCBFileBrowser::RemoveUserPath(const std::string& path, bool rebuild)
         std::error_code error;
         const fs::path canonical = fs::exists(path, error) ? fs::canonical(path) : fs::path(path);
         const auto it = std::find_if(mUserFolders.begin(), mUserFolders.end(),
-                                     [&canonical](const std::string& folder) { return SameFolder(folder, canonical); });
+                                     [&canonical](const std::string& folder) { return SameFilePath(folder, canonical); });
         if (it != mUserFolders.end())
             mUserFolders.erase(it);
         SaveUserFolders();
@@ -189,7 +184,7 @@ void MCBFileBrowser::DeleteItemWithConfirmation(MCBTreeNode* node)
         return; // the content of a user folder is the user's own library: never deleted here
     const std::string path = node->GetPath(false);
     if (std::none_of(mUserFolders.begin(), mUserFolders.end(),
-                     [&path](const std::string& folder) { return SameFolder(folder, path); }))
+                     [&path](const std::string& folder) { return SameFilePath(folder, path); }))
         return;
     juce::Component::SafePointer<MCBFileBrowser> self(this);
     ShowMessage(Dialogs::MessageKind::Delete, "Remove Folder",
@@ -206,7 +201,7 @@ bool MCBFileBrowser::DeleteItemData(MCBTreeNode& node)
     const std::string path = node.GetPath(false);
     if (node.GetDepth() == 0 && !node.IsLeaf() &&
         std::any_of(mUserFolders.begin(), mUserFolders.end(),
-                    [&path](const std::string& folder) { return SameFolder(folder, path); }))
+                    [&path](const std::string& folder) { return SameFilePath(folder, path); }))
     {
         RemoveUserPath(path, false);
         return true;

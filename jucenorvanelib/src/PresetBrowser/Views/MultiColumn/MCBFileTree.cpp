@@ -248,6 +248,11 @@ std::string RefusedUserFolderReason(const fs::path& canonical)
     return {};
 }
 
+bool SameFilePath(const fs::path& a, const fs::path& b)
+{
+    return a.lexically_normal() == b.lexically_normal();
+}
+
 bool IsInsideFolder(const fs::path& path, const fs::path& folder)
 {
     std::error_code error;

@@ -64,6 +64,9 @@ bool WriteUserFolderList(const std::filesystem::path& file, const std::vector<st
 // folder and mount points would make every rebuild scan a whole disk.
 std::string RefusedUserFolderReason(const std::filesystem::path& canonical);
 
+// Whether the two name one place, compared element by element after removing "." and "..".
+bool SameFilePath(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // Whether path lies inside folder, compared element by element on normalised absolute paths
 // ("/R/SamplesX" is not inside "/R/Samples").
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -21,9 +21,6 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
-// The names of a ";"-separated list, empty pieces dropped.
-std::vector<std::string> SplitListNames(const std::string& text);
-
 class MCBSeparator : public DeclarativeUI::SmartComponent
 {
 public:

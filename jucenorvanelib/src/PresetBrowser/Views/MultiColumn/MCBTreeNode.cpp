@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBTreeNode.h"
 
 #include <CLog.h>
+#include <stlutils/StringUtils.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,14 +13,7 @@ namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 std::vector<std::string_view> SplitNodePath(std::string_view path)
 {
     std::vector<std::string_view> names;
-    std::size_t start = 0;
-    while (start <= path.size())
-    {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    stlutils::SplitStringView(path, names, "/");
     return names;
 }
 
