@@ -3,8 +3,8 @@
 from the widget code), rounding every step to single precision as the widgets compute them.
 
 Writes easing_reference.txt beside this script: one line per curve, "<index> <values...>", the
-values at t = 0, 0.01, ..., 1 (t itself rounded to single precision). EasingTest compares
-ApplyEasing with it to 1e-6. Rerun after changing a curve here.
+values at t = 0, 0.01, ..., 1 (t itself rounded to single precision). EasingReferenceTest compares
+the shared ApplyEasing with it to 1e-6. Rerun after changing a curve here.
 """
 
 import math

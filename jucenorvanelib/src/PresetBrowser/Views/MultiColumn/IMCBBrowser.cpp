@@ -5,7 +5,6 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
-#include "PresetBrowser/Views/MultiColumn/Easing.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
@@ -13,6 +12,7 @@
 
 #include <CException.h>
 #include <CLog.h>
+#include <math/Easing.h>
 
 #include <algorithm>
 #include <chrono>
@@ -390,7 +390,7 @@ void IMCBBrowser::AnimationStep()
         return;
     const float t = static_cast<float>(static_cast<double>(now - mAnimationStart) * 1e-6 /
                                        static_cast<double>(mOptions.mAnimationMs));
-    const float e = ApplyEasing(mOptions.mEasing, t);
+    const float e = Easing::ApplyEasing(static_cast<Easing::EasingType>(mOptions.mEasing), t);
     mViewPosition = static_cast<int>(std::floor(e * static_cast<float>(mScrollTarget - mScrollStart) +
                                                 static_cast<float>(mScrollStart)));
     mStrip.setTopLeftPosition(-mViewPosition, 0);

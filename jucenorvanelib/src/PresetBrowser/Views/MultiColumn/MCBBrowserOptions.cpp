@@ -1,9 +1,9 @@
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserOptions.h"
 
-#include "PresetBrowser/Views/MultiColumn/Easing.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CException.h>
+#include <math/Easing.h>
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ MCBBrowserOptions MCBBrowserOptions::Read(const Widgets::NodeAttributes& a)
     o.mItemTemplate = a.Text("item-template");
     o.mSeparatorTemplate = a.Text("separator-template");
     o.mAnimationMs = static_cast<std::uint64_t>(std::max(0.0, a.Number("animation-duration-ms", 250.0)));
-    o.mEasing = GetEasingType(a.Text("easing", "InQuad"));
+    o.mEasing = static_cast<int>(Easing::GetEasingType(a.Text("easing", "InQuad")));
     o.mLeafIconText = a.Text("leaf-icon-text");
     o.mLeafIconTextActive = a.Text("leaf-icon-text-active");
     o.mNodeIconText = a.Text("node-icon-text");
