@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "ui/CountingUndo.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,24 @@ TEST_F(MultiColumnBrowserTest, KeysAndClicksWalkTheColumnsAndPublishTheChosenFil
     EXPECT_EQ(mRecorder.Last("ParentItemNameChanged"), std::string(browser.GetRoot()->GetDisplayName()));
     EXPECT_EQ(mRecorder.Last("FirstColumnItemNameChanged"), "u1");
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress('x')));
+}
+
+TEST_F(MultiColumnBrowserTest, AChoiceWritesItsParametersInGesturesAsOneUndoStep)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    UiTest::CountingUndo undo;
+    browser.SetUndoSystem([&undo] { return &undo; });
+    mStore.mGestures.clear();
+    mStore.mDataWrites.clear();
+    ClickRow(browser, 1, 1);
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{
+                                    {kItem, true}, {kItem, false}, {kItemName, true}, {kItemName, false}}));
+    EXPECT_EQ(mStore.mDataWrites.size(), 2u);
+    EXPECT_EQ(undo.mClosed, 1);
+    EXPECT_FALSE(undo.mOpen);
+    ClickRow(browser, 0, 1); // a folder: nothing written
+    EXPECT_EQ(undo.mClosed, 1);
+    EXPECT_EQ(mStore.mDataWrites.size(), 2u);
 }
 
 TEST_F(MultiColumnBrowserTest, APreSelectedFileIsChosenOnlyByReturnValidateOrADoubleClick)

@@ -32,6 +32,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class IUndoSystem;
+}
+
 namespace Norvane::JuceNorvaneLib::Dialogs {
 class MessagePopup;
 }
@@ -131,6 +135,8 @@ public:
     virtual void Hide();
     void SetListener(Listener* listener) { mListener = listener; }
     void SetRandomSource(std::function<unsigned()> random) { mRandom = std::move(random); }
+    // The undo history that takes the parameter writes of a choice as one step (null: none).
+    void SetUndoSystem(std::function<IUndoSystem*()> undo) { mUndo = std::move(undo); }
     virtual void ActOnCurrentNode() {}
 
     // ---- columns
@@ -214,6 +220,7 @@ private:
     Clock mClock;
     std::function<unsigned()> mRandom;
     Listener* mListener = nullptr;
+    std::function<IUndoSystem*()> mUndo;
     std::function<bool(const MCBTreeNode&)> mNodeFilter;
     std::unordered_map<std::string, boost::signals2::signal<void(const std::string&)>*> mSignals;
 };

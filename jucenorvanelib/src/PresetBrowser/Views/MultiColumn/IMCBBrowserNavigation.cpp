@@ -2,6 +2,8 @@
 // columns show them.
 
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "Preset/UndoTransactionScope.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 
 #include <algorithm>
@@ -110,6 +112,9 @@ void IMCBBrowser::WriteParameters(MCBTreeNode& node, bool preSelect)
         return;
     const Role item = preSelect ? kPreSelectedItem : kSelectedItem;
     const Role name = preSelect ? kPreSelectedItemName : kSelectedItemName;
+    // One choice, one step of the undo history, however many parameters it writes.
+    const UndoTransactionScope step(mUndo ? mUndo() : nullptr,
+                                    {.mName = "Choose " + std::string(node.GetDisplayName()), .mAllowMerge = false});
     WriteParamText(item, node.mIsDummy ? std::string() : node.GetPath(false));
     WriteParamText(name, node.mIsDummy ? std::string() : std::string(node.GetDisplayName()));
 }
@@ -123,8 +128,13 @@ std::string IMCBBrowser::ParamText(Role role)
 
 void IMCBBrowser::WriteParamText(Role role, const std::string& text)
 {
-    if (mIds[role] != kNoParam)
-        SetParamDataFromString(static_cast<int>(mIds[role]), text, true);
+    if (mIds[role] == kNoParam)
+        return;
+    // A gesture around the write, so the host records it as the user's edit.
+    DeclarativeUI::IParameterController* controller = GetParameterController(static_cast<int>(mIds[role]));
+    controller->BeginEdit();
+    SetParamDataFromString(static_cast<int>(mIds[role]), text, true);
+    controller->EndEdit();
 }
 
 void IMCBBrowser::UpdateListsFromSelection()

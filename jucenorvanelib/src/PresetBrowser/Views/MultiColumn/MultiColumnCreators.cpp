@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
@@ -10,15 +11,29 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn::Creators {
 
+namespace {
+
+std::function<IUndoSystem*()> UndoOf(const DeclarativeUI::ComponentRequest& request)
+{
+    IPresetManager* presets = request.builder.GetPresetManager();
+    return [presets]() -> IUndoSystem* { return presets != nullptr ? presets->GetUndoSystem() : nullptr; };
+}
+
+} // namespace
+
 std::unique_ptr<DeclarativeUI::SmartComponent> FileBrowser(const DeclarativeUI::ComponentRequest& request)
 {
-    return MCBFileBrowser::Create(request.node, request.name, request.builder.GetContext());
+    auto browser = MCBFileBrowser::Create(request.node, request.name, request.builder.GetContext());
+    browser->SetUndoSystem(UndoOf(request));
+    return browser;
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> ToolbarBrowser(const DeclarativeUI::ComponentRequest& request)
 {
-    return MCBToolbarBrowser::Create(request.node, request.name, request.builder.GetContext(),
-                                     request.builder.GetPresetManager());
+    auto browser = MCBToolbarBrowser::Create(request.node, request.name, request.builder.GetContext(),
+                                             request.builder.GetPresetManager());
+    browser->SetUndoSystem(UndoOf(request));
+    return browser;
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Dispatcher(const DeclarativeUI::ComponentRequest& request)
