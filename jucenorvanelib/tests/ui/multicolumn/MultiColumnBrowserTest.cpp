@@ -375,6 +375,34 @@ TEST_F(MultiColumnBrowserTest, AStoredItemSelectsItsFileAndAMissingOneFallsBackN
     EXPECT_EQ(mRecorder.Last("ItemPathChanged"), "");
 }
 
+TEST_F(MultiColumnBrowserTest, DescriptionFilesReshapeTheTreeAndTheDummyEntryWritesEmptyNames)
+{
+    mFolder.Write("Content/Factory/Bass/Sub - Deep.wav", "RIFF");
+    mFolder.Write("Content/Factory/Bass/sub - Warm.wav", "RIFF");
+    // Keys go away unless legacy content is on (the first column's entries are named by their
+    // full paths); ill-formed and empty lines are skipped.
+    mFolder.Write("reorder.txt", Content("Factory/Keys") + ";##ROOT;##LEGACY\nill-formed line\n\n");
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0" dummy-item="None" )"
+                                               R"(merge-similar-node-delimiter=" - " reorder-file="reorder.txt")");
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Pads", "None", "u1"}));
+    MC::MCBTreeNode* bass = browser.GetRoot()->GetChild(0);
+    ASSERT_NE(bass->FindChild("Sub"), nullptr);
+    EXPECT_EQ(bass->FindChild("Sub")->GetChildCount(), 2u);
+
+    ClickRow(browser, 0, 3);
+    EXPECT_EQ(Text(kItemName), "u1");
+    ClickRow(browser, 0, 2);
+    EXPECT_TRUE(browser.GetCurrentNode()->mIsDummy);
+    EXPECT_EQ(Text(kItem), "");
+    EXPECT_EQ(Text(kItemName), "");
+
+    // The legacy parameter brings the removed entries back.
+    mStore.mParams[kLegacy].mValue = 1.0f;
+    browser.OnParamValueChanged(kLegacy);
+    EXPECT_TRUE(browser.IsLegacyActivated());
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "None", "u1"}));
+}
+
 TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActiveOnesSignals)
 {
     ASSERT_TRUE(BuildComponents(

@@ -162,6 +162,8 @@ public:
     void EmitSignal(const std::string& name, const std::string& text);
     const MCBBrowserOptions& GetOptions() const { return mOptions; }
     bool IsLegacyActivated() const { return mLegacyActivated; }
+    // True while the browser writes its own parameters: the echo of such a write is not a new choice.
+    bool IsWritingParameters() const { return mWritingParameters; }
     bool GetKeyboardNavigation() const { return mKeyboardNavigation; }
     void SetKeyboardNavigation(bool on) { mKeyboardNavigation = on; }
 
@@ -200,6 +202,7 @@ private:
     std::vector<std::uint32_t> mIds;
     bool mLegacyActivated = false;
     bool mKeyboardNavigation = true;
+    bool mWritingParameters = false;
     juce::Component mStrip; // the columns side by side; its x is minus the view position
     std::unique_ptr<MCBBrowserListContainer> mListTemplate;
     std::unique_ptr<MCBBrowserItem> mItemTemplate;

@@ -112,6 +112,10 @@ void IMCBBrowser::WriteParameters(MCBTreeNode& node, bool preSelect)
         return;
     const Role item = preSelect ? kPreSelectedItem : kSelectedItem;
     const Role name = preSelect ? kPreSelectedItemName : kSelectedItemName;
+    // A host that echoes the write at once must not make the browser choose again (and write again).
+    if (mWritingParameters)
+        return;
+    const juce::ScopedValueSetter<bool> writing(mWritingParameters, true);
     // One choice, one step of the undo history, however many parameters it writes.
     const UndoTransactionScope step(mUndo ? mUndo() : nullptr,
                                     {.mName = "Choose " + std::string(node.GetDisplayName()), .mAllowMerge = false});

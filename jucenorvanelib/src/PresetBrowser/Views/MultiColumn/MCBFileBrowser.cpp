@@ -225,7 +225,7 @@ MCBTreeNode* MCBFileBrowser::GetDefaultItem()
 
 void MCBFileBrowser::OnParamValueChanged(std::uint32_t paramId)
 {
-    if (paramId != kNoParam && paramId == RoleId(kSelectedItem) && GetRoot() != nullptr)
+    if (paramId != kNoParam && paramId == RoleId(kSelectedItem) && GetRoot() != nullptr && !IsWritingParameters())
     {
         const std::string text = ParamText(kSelectedItem);
         // Our own write after a selection comes back here: nothing to show again.
