@@ -35,18 +35,18 @@ float Fifth(float x)
 }
 
 // The thresholds are compared in double precision: 4/11 and 8/11 rounded to float would move a
-// sample across a seam.
+// sample across a seam. The segments are evaluated nested, (a·x − b)·x + c, as the curves are
+// defined: the expanded form rounds differently by up to two millionths.
 float BounceOut(float x)
 {
     const double d = x;
-    const float x2 = x * x;
     if (d < 4.0 / 11.0)
-        return 7.5625f * x2;
+        return 7.5625f * (x * x);
     if (d < 8.0 / 11.0)
-        return 9.075f * x2 - 9.9f * x + 3.4f;
+        return (9.075f * x - 9.9f) * x + 3.4f;
     if (d < 0.9)
-        return 12.066482f * x2 - 19.635458f * x + 8.898061f;
-    return 10.8f * x2 - 20.52f * x + 10.72f;
+        return (12.066482f * x - 19.635458f) * x + 8.898061f;
+    return (10.8f * x - 20.52f) * x + 10.72f;
 }
 
 // One half of the in-and-out back curve, before scaling: f³ − f·sin(πf).

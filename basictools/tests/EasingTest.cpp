@@ -61,8 +61,8 @@ TEST(EasingTest, EveryCurveAtTheQuarters)
         {BackEaseIn, {0.0f, -0.0138377827f, 0.0416666642f, 0.333486646f, 1.0f}},
         {BackEaseOut, {0.0f, 0.666513324f, 0.958333313f, 1.01383781f, 1.0f}},
         {BackEaseInOut, {0.0f, -0.1875f, 0.49999994f, 1.1875f, 1.0f}},
-        {BounceEaseIn, {0.0f, 0.0411362648f, 0.281249762f, 0.52734375f, 1.0f}},
-        {BounceEaseOut, {0.0f, 0.47265625f, 0.718750238f, 0.958863735f, 1.0f}},
+        {BounceEaseIn, {0.0f, 0.0411367416f, 0.281249762f, 0.52734375f, 1.0f}},
+        {BounceEaseOut, {0.0f, 0.47265625f, 0.718750238f, 0.958863258f, 1.0f}},
         {BounceEaseInOut, {0.0f, 0.140624881f, 0.5f, 0.859375119f, 1.0f}},
     };
     ASSERT_EQ(cases.size(), 31u);

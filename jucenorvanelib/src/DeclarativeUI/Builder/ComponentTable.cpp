@@ -61,6 +61,7 @@
 #include "Widgets/WindowResizerButton.h"
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
+#include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
 
 #include <algorithm>
 #include <array>
@@ -390,12 +391,12 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("loopablemultisegment"), Widgets::EnvelopesCreators::LoopableMultiSegment}, // LoopableMultipointEnvelopEditor
     {TagHash("matrixhighlight"), Widgets::GeneralWidgets::CreateMatrixHighlight}, // MatrixHighlight
     {TagHash("matrixline"), Widgets::GeneralWidgets::CreateMatrixLine}, // MatrixLine
-    {TagHash("MCBBrowserlistcontainer"), nullptr}, // MCBBrowserListContainer
-    {TagHash("MCBBrowsertextitem"), nullptr}, // MCBBrowserItem
-    {TagHash("MCBDispatcher"), nullptr}, // MCBDispatcher
-    {TagHash("MCBFileBrowser"), nullptr}, // MCBFileBrowser
-    {TagHash("MCBItemseparator"), nullptr}, // MCBSeparator
-    {TagHash("MCBToolbarPresetBrowser"), nullptr}, // MCBToolbarBrowser
+    {TagHash("MCBBrowserlistcontainer"), Browser::MultiColumn::Creators::ListContainer}, // MCBBrowserListContainer
+    {TagHash("MCBBrowsertextitem"), Browser::MultiColumn::Creators::TextItem}, // MCBBrowserItem
+    {TagHash("MCBDispatcher"), Browser::MultiColumn::Creators::Dispatcher}, // MCBDispatcher
+    {TagHash("MCBFileBrowser"), Browser::MultiColumn::Creators::FileBrowser}, // MCBFileBrowser
+    {TagHash("MCBItemseparator"), Browser::MultiColumn::Creators::Separator}, // MCBSeparator
+    {TagHash("MCBToolbarPresetBrowser"), Browser::MultiColumn::Creators::ToolbarBrowser}, // MCBToolbarBrowser
     {TagHash("message-popup"), CreateMessagePopup},
     {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
     {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader

@@ -82,6 +82,11 @@
 
 #include <gtest/gtest.h>
 
+#include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
+#include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
+#include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
+
 #include <algorithm>
 #include <map>
 #include <typeindex>
@@ -142,6 +147,10 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"MCBBrowserlistcontainer", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserListContainer)},
+    {"MCBBrowsertextitem", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserItem)},
+    {"MCBDispatcher", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher)},
+    {"MCBItemseparator", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBSeparator)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
@@ -284,6 +293,8 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
     {"confirmationbutton", "Mandatory component MessagePopup not found."},
+    {"MCBFileBrowser", "Mandatory attribute root-folder not found for component : t"},
+    {"MCBToolbarPresetBrowser", "Mandatory component MessagePopup not found."},
     {"copyblockcomp", "Attribute (index) required not defined"},
     {"draggable_slot", "t: Attribute (slot-index) required not defined"},
     {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},

@@ -1,0 +1,172 @@
+#include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
+
+#include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
+#include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/NodeAttributes.h"
+
+#include <CLog.h>
+
+namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
+
+bool MCBItemLook::HasPreSelectedColours() const
+{
+    const juce::Colour unset(0x00FFFFFF);
+    return mTextPreSelected != unset || mBackgroundPreSelected != unset || mBorderPreSelected != unset;
+}
+
+MCBBrowserItem::MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look)
+    : SmartComponent(name), mEntryText(std::move(entryText)), mLook(std::move(look))
+{
+    setWantsKeyboardFocus(false);
+}
+
+std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                       DeclarativeUI::SShared& shared)
+{
+    const Widgets::NodeAttributes a(node, shared);
+    MCBItemLook look;
+    const auto colour = [&a](std::string_view attribute, juce::Colour& into) {
+        if (const auto read = a.Colour(attribute))
+            into = *read;
+    };
+    colour("text-color", look.mText);
+    colour("bg-color", look.mBackground);
+    colour("text-color-on", look.mTextOn);
+    colour("bg-color-on", look.mBackgroundOn);
+    colour("text-color-pre-selected", look.mTextPreSelected);
+    colour("bg-color-pre-selected", look.mBackgroundPreSelected);
+    colour("border-color-pre-selected", look.mBorderPreSelected);
+    colour("factory-color", look.mFactoryMark);
+    look.mFontHeight = static_cast<float>(a.Number("font-size", 14.0));
+    look.mListNames = SplitFields(a.Text("list-names"));
+    if (look.mListNames.empty())
+        NORVANE_LOG("GUI", CLog::Debug, "Mandatory attribute list-names not found or is empty for component : ", name);
+    return std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look));
+}
+
+std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryText) const
+{
+    auto clone = std::make_unique<MCBBrowserItem>(getName().toStdString(), entryText, mLook);
+    clone->mIsDeclaredTemplate = false;
+    clone->setSize(getWidth(), getHeight());
+    return clone;
+}
+
+void MCBBrowserItem::LayoutInGrid(juce::Rectangle<int> templateBounds, int row, int columns, juce::Point<int> gap)
+{
+    const int c = std::max(columns, 1);
+    const int col = row % c;
+    const int line = row / c;
+    const int x = templateBounds.getX() + (c < 2 ? 0 : col * (templateBounds.getWidth() + gap.x));
+    setBounds(x, line * (templateBounds.getHeight() + gap.y), templateBounds.getWidth(), templateBounds.getHeight());
+}
+
+void MCBBrowserItem::SetEntry(MCBBrowserListContainer* column, std::int64_t row, bool isLeaf, bool isRemovable,
+                              bool isFactory)
+{
+    mColumn = column;
+    mRowIndex = row;
+    mIsLeaf = isLeaf;
+    mIsRemovable = isRemovable;
+    mIsFactory = isFactory;
+    setName(getName() + "_" + juce::String(row));
+}
+
+void MCBBrowserItem::SetItemState(BrowserItemState state)
+{
+    // A template without pre-selected colours shows a pre-selected entry as a normal one.
+    if (state == BrowserItemState::PreSelected && !mLook.HasPreSelectedColours())
+        state = BrowserItemState::Normal;
+    if (state == mState)
+        return;
+    mState = state;
+    repaint();
+}
+
+void MCBBrowserItem::SetActiveBackground(juce::Colour colour)
+{
+    mLook.mBackgroundOn = colour;
+    repaint();
+}
+
+void MCBBrowserItem::SetIconTexts(std::string icon, std::string activeIcon)
+{
+    mIconText = std::move(icon);
+    mActiveIconText = std::move(activeIcon);
+}
+
+void MCBBrowserItem::paint(juce::Graphics& g)
+{
+    const bool selected = mState == BrowserItemState::Selected || mState == BrowserItemState::SelectedAndPreSelected;
+    const bool preSelected = mState == BrowserItemState::PreSelected;
+    juce::Colour background = selected ? mLook.mBackgroundOn : mLook.mBackground;
+    juce::Colour text = selected ? mLook.mTextOn : mLook.mText;
+    const juce::Colour unset(0x00FFFFFF);
+    if (preSelected)
+    {
+        if (mLook.mBackgroundPreSelected != unset)
+            background = mLook.mBackgroundPreSelected;
+        if (mLook.mTextPreSelected != unset)
+            text = mLook.mTextPreSelected;
+    }
+    g.fillAll(background);
+    if ((preSelected || mState == BrowserItemState::SelectedAndPreSelected) && mLook.mBorderPreSelected != unset)
+    {
+        g.setColour(mLook.mBorderPreSelected);
+        g.drawRect(getLocalBounds(), 1);
+    }
+    if (!mIsFactory && mLook.mFactoryMark != unset)
+    {
+        g.setColour(mLook.mFactoryMark);
+        g.fillRect(0, 0, 3, getHeight());
+    }
+    g.setColour(text);
+    g.setFont(juce::Font(mLook.mFontHeight));
+    auto area = getLocalBounds().reduced(6, 0);
+    if (!mIsLeaf)
+    {
+        // Folders show an arrow: their content opens in the next column.
+        juce::Path arrow;
+        const float cx = static_cast<float>(area.getRight() - 5);
+        const float cy = static_cast<float>(getHeight()) * 0.5f;
+        arrow.addTriangle(cx - 3.0f, cy - 4.0f, cx - 3.0f, cy + 4.0f, cx + 2.0f, cy);
+        g.fillPath(arrow);
+        area.removeFromRight(12);
+    }
+    const std::string& icon = selected && !mActiveIconText.empty() ? mActiveIconText : mIconText;
+    const std::string shown = icon.empty() ? mEntryText : icon + " " + mEntryText;
+    g.drawFittedText(juce::String::fromUTF8(shown.c_str()), area, juce::Justification::centredLeft, 1);
+}
+
+void MCBBrowserItem::mouseDown(const juce::MouseEvent& e)
+{
+    // The second press of a double click must not toggle the entry again.
+    mPressIgnored = e.getNumberOfClicks() > 1;
+}
+
+void MCBBrowserItem::mouseUp(const juce::MouseEvent& e)
+{
+    if (mPressIgnored || e.getNumberOfClicks() > 1 || mColumn == nullptr || mColumn->GetBrowser() == nullptr ||
+        e.mods.isPopupMenu())
+        return;
+    IMCBBrowser* browser = mColumn->GetBrowser();
+    Views::RunUserAction("MCBBrowserItem click", nullptr, [&] { browser->OnItemClicked(mColumn->GetListIndex(), mRowIndex); });
+}
+
+void MCBBrowserItem::mouseDoubleClick(const juce::MouseEvent& /*e*/)
+{
+    if (mColumn == nullptr || mColumn->GetBrowser() == nullptr)
+        return;
+    IMCBBrowser* browser = mColumn->GetBrowser();
+    Views::RunUserAction("MCBBrowserItem double click", nullptr, [browser] { browser->OnItemDoubleClicked(); });
+}
+
+void MCBBrowserItem::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (mColumn != nullptr)
+        mColumn->mouseWheelMove(e.getEventRelativeTo(mColumn), wheel);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn

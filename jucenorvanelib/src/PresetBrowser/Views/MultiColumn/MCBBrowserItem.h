@@ -1,0 +1,101 @@
+#pragma once
+
+// One entry (row) of a browser column. The description declares one item as the template
+// ("MCBBrowsertextitem"); the columns clone it for each entry they show and drive its display
+// state. A click selects the entry through the browser; a double click validates it.
+//
+// Thread: the message thread only.
+
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
+
+namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
+
+class MCBBrowserListContainer;
+
+enum class BrowserItemState : int
+{
+    Normal = 0,
+    PreSelected = 1,
+    Selected = 2,
+    SelectedAndPreSelected = 3,
+};
+
+struct MCBItemLook
+{
+    juce::Colour mText = juce::Colour(0xFFD0D0D0);
+    juce::Colour mBackground = juce::Colour(0xFF202020);
+    juce::Colour mTextOn = juce::Colours::white;
+    juce::Colour mBackgroundOn = juce::Colour(0xFF3A6EA5);
+    // Unset (transparent white): the pre-selected state then looks like the normal one.
+    juce::Colour mTextPreSelected = juce::Colour(0x00FFFFFF);
+    juce::Colour mBackgroundPreSelected = juce::Colour(0x00FFFFFF);
+    juce::Colour mBorderPreSelected = juce::Colour(0x00FFFFFF);
+    juce::Colour mFactoryMark = juce::Colour(0x00FFFFFF);
+    float mFontHeight = 14.0f;
+    std::vector<std::string> mListNames;
+
+    bool HasPreSelectedColours() const;
+};
+
+class MCBBrowserItem : public DeclarativeUI::SmartComponent
+{
+public:
+    static constexpr const char* kDeclaredTemplate = "Declared_Template";
+
+    MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look);
+    static std::unique_ptr<MCBBrowserItem> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+
+    // A row widget for the entry text, with this item's look and size.
+    std::unique_ptr<MCBBrowserItem> Clone(const std::string& entryText) const;
+    // Grid place of row `row` of a column with `columns` grid columns.
+    void LayoutInGrid(juce::Rectangle<int> templateBounds, int row, int columns, juce::Point<int> gap);
+
+    void SetItemState(BrowserItemState state);
+    BrowserItemState GetItemState() const { return mState; }
+    void SetItemText(std::string text) { mEntryText = std::move(text); repaint(); }
+    const std::string& GetItemText() const { return mEntryText; }
+    void SetEntry(MCBBrowserListContainer* column, std::int64_t row, bool isLeaf, bool isRemovable, bool isFactory);
+    std::int64_t GetRowIndex() const { return mRowIndex; }
+    bool IsLeaf() const { return mIsLeaf; }
+    bool IsRemovable() const { return mIsRemovable; }
+    bool IsDeclaredTemplate() const { return mIsDeclaredTemplate; }
+    const MCBItemLook& GetLook() const { return mLook; }
+    void SetActiveBackground(juce::Colour colour);
+    void SetIconTexts(std::string icon, std::string activeIcon);
+
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    bool keyPressed(const juce::KeyPress&) override { return false; }
+
+private:
+    std::string mEntryText;
+    MCBItemLook mLook;
+    MCBBrowserListContainer* mColumn = nullptr;
+    std::int64_t mRowIndex = -1;
+    BrowserItemState mState = BrowserItemState::Normal;
+    bool mIsLeaf = true;
+    bool mIsRemovable = false;
+    bool mIsFactory = true;
+    bool mIsDeclaredTemplate = true;
+    bool mPressIgnored = false;
+    std::string mIconText;
+    std::string mActiveIconText;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn

@@ -1,0 +1,442 @@
+// The multi-column browsers on a fixture GUI over a fixture folder tree, driven through simulated
+// keys and clicks: navigation, pre-selection, back and forward, random picks, the eased scrolling
+// on an injected clock, files appearing and vanishing while open, deletion, user folders, saving,
+// the dispatcher, and the family's tag table.
+
+#include "MultiColumnTestSupport.h"
+
+#include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
+#include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
+#include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "ui/CountingUndo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace MultiColumnTest {
+
+namespace fs = std::filesystem;
+
+class MultiColumnBrowserTest : public BrowserFixture
+{
+};
+
+TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
+{
+    ASSERT_TRUE(BuildComponents(
+        R"(<MCBBrowsertextitem title="LoneItem" list-names="A"/>)"
+        R"(<MCBBrowserlistcontainer title="LoneList" number-of-column="3"/>)"
+        R"(<MCBItemseparator title="LoneSeparator" list-names="A;;B" is-vertical="1"/>)"
+        R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200">)" +
+        FileBrowser(R"(item-template="Row" list-template="Column" separator-template="Line")",
+                    R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x"/>)"
+                    R"(<MCBBrowserlistcontainer title="Column" w="150" h="200"/>)"
+                    R"(<MCBItemseparator title="Line" h="1" list-names="x"/>)") +
+        R"(<MCBToolbarPresetBrowser title="Toolbar" x="0" y="0" w="480" h="200"/></MCBDispatcher>)"));
+    EXPECT_NE(dynamic_cast<MC::MCBBrowserItem*>(FindBuilt("LoneItem")), nullptr);
+    auto* list = dynamic_cast<MC::MCBBrowserListContainer*>(FindBuilt("LoneList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetGridColumns(), 3);
+    EXPECT_EQ(list->Clone("copy")->GetGridColumns(), 1);
+    auto* separator = dynamic_cast<MC::MCBSeparator*>(FindBuilt("LoneSeparator"));
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(separator->mListNames, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(separator->mIsVertical);
+    auto* dispatcher = dynamic_cast<MC::MCBDispatcher*>(FindBuilt("Dispatch"));
+    ASSERT_NE(dispatcher, nullptr);
+    EXPECT_EQ(dispatcher->GetBrowsers().size(), 2u);
+    auto* files = dynamic_cast<MC::MCBFileBrowser*>(FindBuilt("Files"));
+    ASSERT_NE(files, nullptr);
+    // The declared templates shape the columns: 150 wide, rows 20 high.
+    ASSERT_NE(files->GetList(0), nullptr);
+    EXPECT_EQ(files->GetList(0)->getWidth(), 150);
+    EXPECT_EQ(files->GetList(0)->GetItem(0)->getHeight(), 20);
+    // Without a preset manager the toolbar picker shows nothing rather than failing.
+    auto* toolbar = dynamic_cast<MC::MCBToolbarBrowser*>(FindBuilt("Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(MultiColumnBrowserTest, MissingTemplatesAndPopupsAreReportedByName)
+{
+    const std::string items = mFolder.Write(
+        "Test_gui.xml", Description(UiTest::kMessagePopupDescription + kTextInputPopup +
+                                    FileBrowser(R"(item-template="Nope")")));
+    mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+    EXPECT_FALSE(mStoreBuilder->BuildUI(items, "", "", false, nullptr));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("The declared item template Nope could not be found !"),
+              std::string::npos)
+        << mStoreBuilder->GetLastError();
+
+    const std::string noInput = mFolder.Write("Test_gui.xml", Description(UiTest::kMessagePopupDescription +
+                                                                         FileBrowser("")));
+    mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+    EXPECT_FALSE(mStoreBuilder->BuildUI(noInput, "", "", false, nullptr));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("TextInputPopup"), std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
+TEST_F(MultiColumnBrowserTest, KeysAndClicksWalkTheColumnsAndPublishTheChosenFile)
+{
+    MC::MCBFileBrowser& browser =
+        BuildBrowser(R"(pre-selection="0" close-on-click="0" close-on-return="0" animation-duration-ms="0")");
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
+
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::upKey))); // the first entry: no wrap
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b2");
+    EXPECT_EQ(Text(kItem), Content("Factory/Bass/b2.wav"));
+    EXPECT_EQ(Text(kItemName), "b2");
+    EXPECT_EQ(mRecorder.Last("ItemNameChanged"), "b2");
+    EXPECT_EQ(mRecorder.Last("ParentItemNameChanged"), "Bass");
+    EXPECT_EQ(mRecorder.Last("FirstColumnItemNameChanged"), "Bass");
+    EXPECT_EQ(mRecorder.Last("ItemPathChanged"), Content("Factory/Bass/b2.wav"));
+
+    // Down past a folder's last file goes on into the next folder.
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "k1");
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"k1"}));
+    EXPECT_EQ(browser.GetList(0)->GetSelectedIndex(), 1);
+
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey))); // a file has no content
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Keys");
+    EXPECT_EQ(browser.GetActiveColumn(), 0u);
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::leftKey))); // first column
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "k1");
+
+    ClickRow(browser, 0, 2);
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Pads");
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"Warm"}));
+    ClickRow(browser, 1, 0);
+    EXPECT_EQ(Rows(browser, 2), (std::vector<std::string>{"w1"}));
+    ClickRow(browser, 2, 0);
+    EXPECT_EQ(Text(kItem), Content("Factory/Pads/Warm/w1.wav"));
+    EXPECT_EQ(mRecorder.Last("ParentItemNameChanged"), "Warm");
+    EXPECT_EQ(mRecorder.Last("FirstColumnItemNameChanged"), "Pads");
+    CallSlot(browser, "Back");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Warm");
+
+    ClickRow(browser, 0, 3);
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "u1");
+    EXPECT_EQ(browser.GetNumColumns(), 1u);
+    EXPECT_EQ(mRecorder.Last("ParentItemNameChanged"), std::string(browser.GetRoot()->GetDisplayName()));
+    EXPECT_EQ(mRecorder.Last("FirstColumnItemNameChanged"), "u1");
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress('x')));
+}
+
+TEST_F(MultiColumnBrowserTest, AChoiceWritesItsParametersInGesturesAsOneUndoStep)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    UiTest::CountingUndo undo;
+    browser.SetUndoSystem([&undo] { return &undo; });
+    mStore.mGestures.clear();
+    mStore.mDataWrites.clear();
+    ClickRow(browser, 1, 1);
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{
+                                    {kItem, true}, {kItem, false}, {kItemName, true}, {kItemName, false}}));
+    EXPECT_EQ(mStore.mDataWrites.size(), 2u);
+    EXPECT_EQ(undo.mClosed, 1);
+    EXPECT_FALSE(undo.mOpen);
+    ClickRow(browser, 0, 1); // a folder: nothing written
+    EXPECT_EQ(undo.mClosed, 1);
+    EXPECT_EQ(mStore.mDataWrites.size(), 2u);
+}
+
+TEST_F(MultiColumnBrowserTest, APreSelectedFileIsChosenOnlyByReturnValidateOrADoubleClick)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(
+        R"(select-on-click="0" close-on-click="0" close-on-escape="0" animation-duration-ms="0")");
+    ClickRow(browser, 1, 1);
+    EXPECT_EQ(Shown(browser.GetPreSelectedNode()), "b2");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
+    EXPECT_EQ(browser.GetList(1)->GetPreSelectedIndex(), 1);
+    EXPECT_EQ(mRecorder.Last("ItemNameChanged"), "<none>");
+    EXPECT_EQ(Text(kItem), "");
+
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_EQ(mRecorder.mHidden, 0);
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b2");
+    EXPECT_EQ(mRecorder.Last("ItemNameChanged"), "b2");
+    EXPECT_EQ(mRecorder.mHidden, 1); // close-on-return
+
+    // Arrows move the pre-selection; "Validate" takes it.
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Shown(browser.GetPreSelectedNode()), "b1");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b2");
+    CallSlot(browser, "Validate");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
+}
+
+TEST_F(MultiColumnBrowserTest, RandomPicksDrawFromTheWholeTreeOrFromTheCurrentEntrysFamily)
+{
+    mFolder.Write("random.txt", "Bass;;Keys;\nPads;Strings\n");
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    unsigned draw = 4;
+    browser.SetRandomSource([&draw] { return draw; });
+    CallSlot(browser, "SelectRandom");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "u1"); // 4 % 5 leaves
+
+    MC::MCBFileBrowser& family = BuildBrowser(
+        R"(pre-selection="0" animation-duration-ms="0" random-restriction-file="random.txt")");
+    family.SetRandomSource([&draw] { return draw; });
+    // From b1, under Bass: Bass and Keys only (b1, b2, k1).
+    for (unsigned value : {0u, 1u, 2u, 3u, 5u})
+    {
+        ClickRow(family, 0, 0);
+        ClickRow(family, 1, 0);
+        draw = value;
+        CallSlot(family, "SelectRandom");
+        const std::string picked = Shown(family.GetCurrentNode());
+        EXPECT_TRUE(picked == "b1" || picked == "b2" || picked == "k1") << value << ": " << picked;
+        EXPECT_EQ(picked, (std::vector<std::string>{"b1", "b2", "k1"})[value % 3]);
+    }
+    // Under Pads only Pads' line applies ("Strings" names no entry).
+    ClickRow(family, 0, 2);
+    ClickRow(family, 1, 0);
+    ClickRow(family, 2, 0);
+    draw = 7;
+    CallSlot(family, "SelectRandom");
+    EXPECT_EQ(Shown(family.GetCurrentNode()), "w1");
+}
+
+TEST_F(MultiColumnBrowserTest, ColumnsScrollIntoViewEasedOnTheInjectedClockAndRetargetWithoutRestarting)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0")");
+    browser.setSize(200, 200);
+    constexpr std::int64_t kLater = std::numeric_limits<std::int64_t>::max() / 4;
+    std::int64_t now = kLater;
+    browser.SetClock([&now] { return now; });
+    browser.AnimationStep(); // ends what the build started
+    EXPECT_FALSE(browser.IsAnimating());
+    EXPECT_EQ(browser.GetViewPosition(), 0); // two columns of 160 fit the 480 it was built with
+
+    now = kLater + 1'000'000'000;
+    const std::int64_t start = now;
+    ClickRow(browser, 0, 2); // Pads: in a view of 200 the second column needs 120
+    ClickRow(browser, 1, 0); // Warm: a third column retargets to 280
+    EXPECT_TRUE(browser.IsAnimating());
+    EXPECT_EQ(browser.GetScrollTarget(), 280);
+    now = start + 125'000'000; // half the 250 ms: InQuad has gone a quarter of the way
+    browser.AnimationStep();
+    EXPECT_EQ(browser.GetViewPosition(), 280 / 4);
+    now = start + 251'000'000;
+    browser.AnimationStep();
+    EXPECT_FALSE(browser.IsAnimating());
+    EXPECT_EQ(browser.GetViewPosition(), 280);
+
+    MC::MCBFileBrowser& instant = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    instant.setSize(200, 200);
+    ClickRow(instant, 0, 2);
+    ClickRow(instant, 1, 0);
+    EXPECT_FALSE(instant.IsAnimating());
+    EXPECT_EQ(instant.GetViewPosition(), 280);
+}
+
+TEST_F(MultiColumnBrowserTest, FilesAppearingAndVanishingWhileOpenAreShownAtTheNextRefreshWithoutHarm)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    fs::remove(Content("Factory/Bass/b2.wav"));
+    mFolder.Write("Content/Factory/Bass/b3.wav", "RIFF");
+    fs::remove_all(Content("Factory/Keys"));
+    // The shown tree is older than the disk: moving and deleting on it must not fail.
+    EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b2");
+    EXPECT_FALSE(browser.DeleteItem(browser.GetCurrentNode()));
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"b1", "b2"}));
+
+    CallSlot(browser, "RefreshData");
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Pads", "u1"}));
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"b1", "b3"}));
+    fs::remove_all(Content("Factory"));
+    fs::remove_all(Content("User"));
+    CallSlot(browser, "RefreshData");
+    EXPECT_TRUE(Rows(browser, 0).empty());
+    EXPECT_EQ(browser.GetCurrentNode(), nullptr);
+    EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+}
+
+TEST_F(MultiColumnBrowserTest, DeletingAsksFirstAndRemovesOnlyTheFileOfTheBrowsersOwnFolders)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    ClickRow(browser, 1, 1);
+    browser.DeleteItemWithConfirmation(browser.GetCurrentNode());
+    ASSERT_TRUE(Popup().isVisible());
+    ClickPopupButton(1); // Cancel
+    EXPECT_TRUE(fs::exists(Content("Factory/Bass/b2.wav")));
+
+    browser.DeleteItemWithConfirmation(browser.GetCurrentNode());
+    ClickPopupButton(0); // Ok
+    EXPECT_FALSE(fs::exists(Content("Factory/Bass/b2.wav")));
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"b1"}));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
+
+    // A folder with content is never removed with it.
+    EXPECT_FALSE(browser.DeleteItem(browser.GetRoot()->GetChild(0)));
+    EXPECT_TRUE(fs::exists(Content("Factory/Bass/b1.wav")));
+}
+
+TEST_F(MultiColumnBrowserTest, UserFoldersAreListedStoredOutsideTheResourcesAndNeverDeletedFromDisk)
+{
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    const std::string mine = fs::path(mFolder.Write("Mine/loop.wav", "RIFF")).parent_path().string();
+    CallSlot(browser, "AddUserFolder", mine);
+    CallSlot(browser, "AddUserFolder", mine + "/../Mine");
+    EXPECT_EQ(browser.GetUserFolders(), (std::vector<std::string>{mine}));
+    const fs::path list = mFolder.Path() / "config/Norvane/UserFolders/folders.json";
+    EXPECT_EQ(browser.GetUserFoldersFile(), list);
+    EXPECT_EQ(MC::ReadUserFolderList(list), (std::vector<std::string>{mine}));
+    EXPECT_FALSE(fs::exists(mFolder.Path() / "folders.json"));
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Mine", "Pads", "u1"}));
+
+    // A user folder's content is the user's own library: no deletion, not even a question.
+    MC::MCBTreeNode* mineNode = browser.GetRoot()->GetChild(2);
+    browser.DeleteItemWithConfirmation(mineNode->GetChild(0));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_FALSE(browser.GetItemInfo(0, 0).mRemovable);
+
+    for (const std::string& refused : {std::string("/"), std::string("/no/such/folder")})
+    {
+        CallSlot(browser, "AddUserFolder", refused);
+        EXPECT_TRUE(Popup().isVisible()) << refused;
+        ClickPopupButton(0);
+        EXPECT_EQ(browser.GetUserFolders().size(), 1u) << refused;
+    }
+
+    browser.DeleteItemWithConfirmation(browser.GetRoot()->GetChild(2));
+    ASSERT_TRUE(Popup().isVisible());
+    ClickPopupButton(0);
+    EXPECT_TRUE(browser.GetUserFolders().empty());
+    EXPECT_TRUE(MC::ReadUserFolderList(list).empty());
+    EXPECT_TRUE(fs::exists(mine + "/loop.wav"));
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+}
+
+TEST_F(MultiColumnBrowserTest, SaveAsTakesOnlyPlainNamesAsksBeforeReplacingAndSelectsTheSavedFile)
+{
+    MC::MCBFileBrowser& browser =
+        BuildBrowser(R"(pre-selection="0" animation-duration-ms="0" create-user-directory="1")");
+    ASSERT_TRUE(fs::is_directory(browser.GetUserDirectory()));
+    std::vector<std::string> saved;
+    DUI::SignalInfo info;
+    ASSERT_TRUE(browser.GetSignal("SaveFile", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&saved](const std::string& path) {
+            saved.push_back(path);
+            std::ofstream(path) << "RIFF";
+        });
+    for (const char* refused : {"", " Pad", "Pad.", "../evil", "a/b"})
+        EXPECT_FALSE(browser.SaveAsNamed(refused)) << refused;
+    EXPECT_TRUE(saved.empty());
+
+    EXPECT_TRUE(browser.SaveAsNamed("Pad"));
+    const std::string target = (browser.GetUserDirectory() / "Pad.wav").string();
+    EXPECT_EQ(saved, (std::vector<std::string>{target}));
+    ASSERT_NE(browser.GetCurrentNode(), nullptr);
+    EXPECT_EQ(fs::path(browser.GetCurrentNode()->GetPath()).lexically_normal(), fs::path(target).lexically_normal());
+    EXPECT_EQ(mRecorder.Last("ItemNameChanged"), "Pad");
+
+    EXPECT_TRUE(browser.SaveAsNamed("Pad"));
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ(saved.size(), 1u);
+    ClickPopupButton(1);
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(browser.SaveAsNamed("Pad"));
+    ClickPopupButton(0);
+    EXPECT_EQ(saved.size(), 2u);
+
+    CallSlot(browser, "Save");
+    EXPECT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved.back(), browser.GetCurrentNode()->GetPath());
+}
+
+TEST_F(MultiColumnBrowserTest, AStoredItemSelectsItsFileAndAMissingOneFallsBackNamingTheStoredFile)
+{
+    mStore.mParams[kItem].mData.assign(512, 0);
+    const std::string stored = Content("Factory/Keys/k1.wav");
+    std::copy(stored.begin(), stored.end(), mStore.mParams[kItem].mData.begin());
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "k1");
+    EXPECT_EQ(browser.GetList(0)->GetSelectedIndex(), 1);
+
+    const std::string gone = Content("Factory/Keys/Gone.wav");
+    mStore.mParams[kItem].mData.assign(512, 0);
+    std::copy(gone.begin(), gone.end(), mStore.mParams[kItem].mData.begin());
+    browser.OnParamValueChanged(kItem);
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
+    EXPECT_EQ(mRecorder.Last("ItemNameChanged"), "Gone");
+    EXPECT_EQ(mRecorder.Last("ItemPathChanged"), "");
+}
+
+TEST_F(MultiColumnBrowserTest, DescriptionFilesReshapeTheTreeAndTheDummyEntryWritesEmptyNames)
+{
+    mFolder.Write("Content/Factory/Bass/Sub - Deep.wav", "RIFF");
+    mFolder.Write("Content/Factory/Bass/sub - Warm.wav", "RIFF");
+    // Keys go away unless legacy content is on (the first column's entries are named by their
+    // full paths); ill-formed and empty lines are skipped.
+    mFolder.Write("reorder.txt", Content("Factory/Keys") + ";##ROOT;##LEGACY\nill-formed line\n\n");
+    MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0" dummy-item="None" )"
+                                               R"(merge-similar-node-delimiter=" - " reorder-file="reorder.txt")");
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Pads", "None", "u1"}));
+    MC::MCBTreeNode* bass = browser.GetRoot()->GetChild(0);
+    ASSERT_NE(bass->FindChild("Sub"), nullptr);
+    EXPECT_EQ(bass->FindChild("Sub")->GetChildCount(), 2u);
+
+    ClickRow(browser, 0, 3);
+    EXPECT_EQ(Text(kItemName), "u1");
+    ClickRow(browser, 0, 2);
+    EXPECT_TRUE(browser.GetCurrentNode()->mIsDummy);
+    EXPECT_EQ(Text(kItem), "");
+    EXPECT_EQ(Text(kItemName), "");
+
+    // The legacy parameter brings the removed entries back.
+    mStore.mParams[kLegacy].mValue = 1.0f;
+    browser.OnParamValueChanged(kLegacy);
+    EXPECT_TRUE(browser.IsLegacyActivated());
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "None", "u1"}));
+}
+
+TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActiveOnesSignals)
+{
+    ASSERT_TRUE(BuildComponents(
+        R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser="Second">)" +
+        FileBrowser(R"(animation-duration-ms="0")", "") +
+        R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder="Content" extensions=".wav" )"
+        R"(pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)"));
+    auto& dispatcher = dynamic_cast<MC::MCBDispatcher&>(*FindBuilt("Dispatch"));
+    auto& first = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Files"));
+    auto& second = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Second"));
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &second);
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_FALSE(first.isVisible());
+
+    std::vector<std::string> names;
+    DUI::SignalInfo info;
+    ASSERT_TRUE(dispatcher.GetSignal("ItemNameChanged", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&names](const std::string& name) { names.push_back(name); });
+    first.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(dispatcher.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(names, (std::vector<std::string>{"b2"}));
+
+    DUI::SignalInfo slot;
+    ASSERT_TRUE(dispatcher.GetSlot("ChangeActiveBrowserIndex", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &first);
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(5);
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), nullptr);
+    EXPECT_FALSE(first.isVisible());
+    CallSlot(dispatcher, "Next"); // nothing to act on: only logged
+}
+
+} // namespace MultiColumnTest
