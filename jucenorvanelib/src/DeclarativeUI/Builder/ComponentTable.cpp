@@ -399,7 +399,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("message-popup"), CreateMessagePopup},
     {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
     {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
-    {TagHash("rido_file_browser"), nullptr}, // RidoFileBrowser
+    {TagHash("rido_file_browser"), Browser::Views::Pickers::Creators::RidoFileBrowser}, // RidoFileBrowser
     {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
     {TagHash("modulation-curve"), nullptr}, // ModulationCurve
     {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>

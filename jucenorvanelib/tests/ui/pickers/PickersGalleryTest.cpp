@@ -9,6 +9,7 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetPopupItem.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 #include "ui/GalleryPageSupport.h"
 #include "ui/ShippedFonts.h"
 
@@ -77,6 +78,12 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
         components += std::string("<presetloader title=\"") + loaderStates[column] + "\" x=\"" +
                       std::to_string(110 + 160 * column) + "\" y=\"320\"" + kLoaderLook + "/>";
     components += Strip("StripFirst", 370) + Strip("StripEnd", 410);
+    // The file combo over the panel's own preset folder: its placeholder, and a file chosen.
+    for (int column = 0; column < 2; ++column)
+        components += std::string("<rido_file_browser title=\"Files") + std::to_string(column) + "\" x=\"" +
+                      std::to_string(110 + 160 * column) + "\" y=\"450\"" + kComboLook +
+                      " empty-selection-text=\"(no file)\" extension=\".env\"><folder path=\"/\"/><open/>"
+                      "</rido_file_browser>";
     ASSERT_TRUE(BuildPanel(components, "ComboNone,ComboPreset,ComboDisabled,StripFirst,StripEnd"))
         << mPresetBuilder->GetLastError();
     mPresetBuilder->FindComponent("MessagePopup")->setVisible(false);
@@ -98,6 +105,8 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
     Get<Pickers::PresetLoaderComponent>("LoaderModified").RefreshModifiedMark();
     Get<Pickers::PresetLoaderComponent>("LoaderDisabled").DisplayPreset(chosen, false);
     Get<Pickers::PresetLoaderComponent>("LoaderDisabled").setEnabled(false);
+    Get<Pickers::RidoFileBrowser>("Files0").DisplayFileName({});
+    Get<Pickers::RidoFileBrowser>("Files1").SetCurrentFile((Base() / "User" / "Mine.env").string());
     auto& stripEnd = Get<Pickers::MsegPresetBrowser>("StripEnd");
     stripEnd.ScrollBy(+1);
     stripEnd.ScrollBy(+1);
@@ -123,8 +132,8 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
         rowsHolder.addAndMakeVisible(*items.back());
     }
 
-    const juce::Image widgets = UiTest::RenderSnapshot(*mRoot, {0, 230, 760, 220});
-    juce::Image page(juce::Image::ARGB, 760, 240, true, juce::SoftwareImageType());
+    const juce::Image widgets = UiTest::RenderSnapshot(*mRoot, {0, 230, 760, 250});
+    juce::Image page(juce::Image::ARGB, 760, 270, true, juce::SoftwareImageType());
     {
         juce::Graphics g(page);
         g.fillAll(juce::Colour(0xff14171a));
@@ -135,7 +144,8 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
         for (int column = 0; column < 4; ++column)
             g.drawText(columns[column], 110 + 160 * column, 0, 150, 20, juce::Justification::centred);
         const char* captions[][2] = {{"combo box", "10"}, {"menu rows", "40"}, {"loader", "90"},
-                                     {"strip start", "140"}, {"strip end", "180"}};
+                                     {"strip start", "140"}, {"strip end", "180"},
+                                     {"file combo", "220"}};
         for (const auto& caption : captions)
             g.drawText(caption[0], 4, 20 + std::stoi(caption[1]), 100, 24, juce::Justification::centredLeft);
     }
@@ -146,6 +156,7 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
     const juce::Colour current = Pickers::LocalPresetPopupItem::CurrentRowColour(look.mHoverColour);
     EXPECT_TRUE(UiTest::PixelIs(widgets, 110 + 320 + 2, 270 - 230 + 2, current, 2));
     EXPECT_EQ(chosenCombo.GetText(), "Shape 2");
+    EXPECT_EQ(Get<Pickers::RidoFileBrowser>("Files1").GetText(), "Mine");
     EXPECT_EQ(Get<SmartComponent>("StripEnd_Preset6").getBounds(), Get<SmartComponent>("StripEnd_Slot4").getBounds());
     EXPECT_FALSE(Get<SmartComponent>("StripEnd_Preset1").isVisible());
     const juce::Rectangle<int> slot = Get<SmartComponent>("StripFirst_Slot1").getBounds();

@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetComboboxBrowser.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,15 @@ TEST_F(PickersTagTableTest, EveryTagOfTheFamilyBuildsItsOwnClass)
          "<button title=\"Picker_ScrollRight\"/><label title=\"Picker_Slot1\"/><button title=\"Picker_Preset1\"/>"
          "</msegpresetbrowser>",
          [](DUI::SmartComponent* c) { return dynamic_cast<Pickers::MsegPresetBrowser*>(c) != nullptr; }},
+        {"rido_file_browser", "<rido_file_browser title=\"Picker\"><folder path=\"/\"/><open/></rido_file_browser>",
+         [](DUI::SmartComponent* c) { return dynamic_cast<Pickers::RidoFileBrowser*>(c) != nullptr; }},
     };
     for (const Case& c : cases)
     {
         const auto* entry = DUI::FindComponentEntry(DUI::TagHash(c.tag));
         ASSERT_NE(entry, nullptr) << c.tag;
         EXPECT_NE(entry->creator, nullptr) << c.tag;
-        const bool handler = std::string(c.tag) != "presetloader";
+        const bool handler = std::string(c.tag) != "presetloader" && std::string(c.tag) != "rido_file_browser";
         ASSERT_TRUE(BuildPanel(c.element, handler ? "Picker" : "")) << c.tag << ": " << mPresetBuilder->GetLastError();
         EXPECT_TRUE(c.isItsClass(mPresetBuilder->FindComponent("Picker"))) << c.tag;
     }

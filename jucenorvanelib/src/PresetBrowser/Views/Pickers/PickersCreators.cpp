@@ -5,6 +5,7 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetComboboxBrowser.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
 
@@ -26,6 +27,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> LocalPresetCombo(const Declarativ
 std::unique_ptr<DeclarativeUI::SmartComponent> LocalPresetComboControlled(const DeclarativeUI::ComponentRequest& request)
 {
     return LocalPresetComboboxBrowserControlled::Create(request.node, request.name, request.builder);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RidoFileBrowser(const DeclarativeUI::ComponentRequest& request)
+{
+    // Its sub-nodes configure it; none is a component.
+    request.buildChildren = false;
+    return Pickers::RidoFileBrowser::Create(request.node, request.name, request.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators
