@@ -4,6 +4,7 @@
 #include "CTiming.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
@@ -85,20 +86,7 @@ PresetPopupMenu::~PresetPopupMenu()
 
 int PresetPopupMenu::PartCount(std::int32_t instrument)
 {
-    switch (instrument)
-    {
-    case 1:
-    case 7:
-    case 50:
-    case TimbrehallId:
-        return 2;
-    case 13:
-        return 12;
-    case 26:
-        return 10;
-    default:
-        return 0;
-    }
+    return static_cast<int>(GetPartCount(instrument));
 }
 
 int PresetPopupMenu::DefaultPart(std::int32_t instrument)
