@@ -196,4 +196,30 @@ TEST_F(RidoFileBrowserTest, DescriptionErrorsAreRefusedWithTheirReason)
     EXPECT_FALSE(fs::exists("smp"));
 }
 
+TEST_F(RidoFileBrowserTest, TheBoundKindKeepsThePathInItsDataParameterAndFollowsIt)
+{
+    auto& path = mStore.mParams[30];
+    path.mName = "Curve path";
+    path.mDataSize = 200;
+    path.mData.assign(200, 0);
+    mStore.mParams[31] = UiTest::NamedParam("Level", 0.5f, 0.0f);
+    ASSERT_TRUE(BuildPanel("<rido_file_browser title=\"Files\" param=\"30\" extension=\".xml\">" + kFolders +
+                               "</rido_file_browser>",
+                           ""))
+        << mPresetBuilder->GetLastError();
+    auto& browser = dynamic_cast<RidoFileBrowser&>(*mPresetBuilder->FindComponent("Files"));
+    browser.SetFile("Lead.xml");
+    const std::string lead = mRes + "/mine/Lead.xml";
+    EXPECT_EQ(std::string(path.mData.begin(), std::find(path.mData.begin(), path.mData.end(), 0)), lead);
+    EXPECT_EQ(browser.GetCurrentFile(), lead);
+    EXPECT_EQ(browser.GetText(), "Lead");
+    // A path that the parameter cannot hold whole is refused, not stored cut.
+    const std::string longPath = mRes + "/mine/" + std::string(250, 'x') + ".xml";
+    browser.SelectFile(longPath);
+    EXPECT_EQ(browser.GetCurrentFile(), lead);
+    EXPECT_FALSE(BuildPanel("<rido_file_browser title=\"Files\" param=\"31\"/>", ""));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("file path param must be a data."), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
 } // namespace

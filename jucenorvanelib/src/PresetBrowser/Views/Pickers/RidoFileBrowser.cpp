@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/PresetTaxonomy.h"
@@ -175,9 +176,22 @@ std::unique_ptr<RidoFileBrowser> RidoFileBrowser::Create(const rapidxml::xml_nod
             throw CException("RidoFileBrowser : invalid sub-node " + tag, kSource, __LINE__);
         entries.push_back(entry);
     });
-    if (node.first_attribute("param") != nullptr || node.first_node("multiple_params") != nullptr)
-        throw CException("RidoFileBrowser : binding to file parameters is not available.", kSource, __LINE__);
-    auto browser = std::make_unique<RidoFileBrowser>(name, std::move(entries), extensions);
+    DeclarativeUI::ParamAttributesWithExpectedNames parameters{
+        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param"), {"file-path", "file-name"}};
+    DeclarativeUI::SParameterAttribute& read = parameters.mAttributes;
+    // A single "param" is the file path.
+    if (read.mParamIds.empty() && read.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
+    {
+        read.mParamIds = {read.mParamId};
+        read.mParamNames.clear();
+    }
+    const bool bound = !read.mParamIds.empty();
+    std::unique_ptr<RidoFileBrowser> browser;
+    if (bound)
+        browser = std::make_unique<RidoFileBrowserControlled>(name, std::move(entries), extensions,
+                                                              parameters.mAttributes.mGenerator, parameters);
+    else
+        browser = std::make_unique<RidoFileBrowser>(name, std::move(entries), extensions);
     browser->SetEmptySelectionText(XMLUtils::GetAttributeOrDefault("empty-selection-text", &node, style, ""));
     browser->SetUpDropDown(node, shared);
     return browser;
@@ -556,6 +570,59 @@ void RidoFileBrowser::ShowError(const std::string& message)
     mMessagePopup->SetMessage(message);
     mMessagePopup->SetButton(0, "Ok", [] { return true; }, true, true);
     mMessagePopup->Show();
+}
+
+RidoFileBrowserControlled::RidoFileBrowserControlled(const std::string& name, std::vector<Entry> entries,
+                                                     std::vector<std::string> extensions,
+                                                     DeclarativeUI::IParameterControllerGenerator* generator,
+                                                     const DeclarativeUI::ParamAttributesWithExpectedNames& parameters)
+    : RidoFileBrowser(name, std::move(entries), std::move(extensions)),
+      IViewControlledWithParamList(generator, parameters)
+{
+    if (Bound(kPathRole) && !GetParameterControllerAt(kPathRole)->IsDataParameter())
+        throw CException("RidoFileBrowser : file path param must be a data.", kSource, __LINE__);
+    if (Bound(kNameRole) && !GetParameterControllerAt(kNameRole)->IsDataParameter())
+        throw CException("RidoFileBrowser : file name param must be a data.", kSource, __LINE__);
+}
+
+RidoFileBrowserControlled::~RidoFileBrowserControlled() = default;
+
+std::string RidoFileBrowserControlled::ParamText(std::size_t role)
+{
+    const DeclarativeUI::IParameterController::DataView data = GetParameterControllerAt(role)->GetDataValue();
+    const char* bytes = static_cast<const char*>(data.mData);
+    if (bytes == nullptr)
+        return {};
+    return std::string(bytes, std::find(bytes, bytes + data.mSize, '\0'));
+}
+
+void RidoFileBrowserControlled::SelectFile(const std::string& path)
+{
+    if (!Bound(kPathRole))
+        return RidoFileBrowser::SelectFile(path);
+    const int id = static_cast<int>(GetParamIdFromIdx(static_cast<int>(kPathRole)));
+    if (path.size() >= GetParameterControllerAt(kPathRole)->GetDataSize())
+        return LogError("[RidoFileBrowser] the path does not fit its parameter: " + path);
+    // The file becomes current when the parameter reports its change.
+    SetParamDataFromString(id, path, true);
+}
+
+void RidoFileBrowserControlled::DisplayFileName(const std::string& name)
+{
+    if (!Bound(kNameRole))
+        return RidoFileBrowser::DisplayFileName(name);
+    SetParamDataFromString(static_cast<int>(GetParamIdFromIdx(static_cast<int>(kNameRole))), name, true);
+}
+
+void RidoFileBrowserControlled::OnParamValueChanged(std::uint32_t paramId)
+{
+    if (Bound(kPathRole) && paramId == GetParamIdFromIdx(static_cast<int>(kPathRole)))
+        SetCurrentFile(ParamText(kPathRole));
+    else if (Bound(kNameRole) && paramId == GetParamIdFromIdx(static_cast<int>(kNameRole)))
+    {
+        const std::string text = ParamText(kNameRole);
+        SetDisplayedText(text.empty() ? GetEmptySelectionText() : text);
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers

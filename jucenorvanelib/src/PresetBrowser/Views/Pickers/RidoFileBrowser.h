@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "Widgets/ComboboxView.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -70,8 +71,8 @@ public:
     static constexpr int kMaxNameLength = 32;
 
     // Throws CException for an invalid sub-node, a folder that is a file or is missing without
-    // "create-if-doesnt-exist", a Save-as entry without an extension, and a parameter binding (the
-    // bound kind is not built).
+    // "create-if-doesnt-exist" and a Save-as entry without an extension. With "param" (or titled
+    // "file-path"/"file-name" parameters) the bound kind is made.
     static std::unique_ptr<RidoFileBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                    DeclarativeUI::SShared& shared);
 
@@ -88,8 +89,8 @@ public:
 
     Menu BuildMenu();
     void SetCurrentFile(const std::string& path);
-    void SelectFile(const std::string& path);
-    void DisplayFileName(const std::string& name);
+    virtual void SelectFile(const std::string& path);
+    virtual void DisplayFileName(const std::string& name);
     // "prev", "next", or a plain file name (with its extension) looked up in the folders.
     void SetFile(const std::string& text);
     void RefreshKnownFiles();
@@ -108,6 +109,7 @@ public:
     const std::set<std::string>& GetKnownFiles() const { return mKnownFiles; }
     const std::vector<Entry>& GetEntries() const { return mEntries; }
     void SetEmptySelectionText(std::string text) { mEmptySelectionText = std::move(text); }
+    const std::string& GetEmptySelectionText() const { return mEmptySelectionText; }
 
 private:
     void FillFilenames(const Entry& folder, Menu* menu);
@@ -127,6 +129,31 @@ private:
     boost::signals2::signal<void(const std::string&)>* mFileNameWithExtensionChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mFilePathChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSaveFile = nullptr;
+};
+
+// The file combo bound to data parameters: "file-path" holds the current file's full path (a preset
+// or the host's state brings it back) and "file-name" the shown name; the browser follows them.
+// A path longer than the parameter holds is refused rather than stored cut, which would name
+// another file.
+class RidoFileBrowserControlled : public RidoFileBrowser, public DeclarativeUI::IViewControlledWithParamList
+{
+public:
+    static constexpr std::size_t kPathRole = 0;
+    static constexpr std::size_t kNameRole = 1;
+
+    // Throws CException when a bound parameter is not a data parameter.
+    RidoFileBrowserControlled(const std::string& name, std::vector<Entry> entries, std::vector<std::string> extensions,
+                              DeclarativeUI::IParameterControllerGenerator* generator,
+                              const DeclarativeUI::ParamAttributesWithExpectedNames& parameters);
+    ~RidoFileBrowserControlled() override;
+
+    void SelectFile(const std::string& path) override;
+    void DisplayFileName(const std::string& name) override;
+    void OnParamValueChanged(std::uint32_t paramId) override;
+
+private:
+    bool Bound(std::size_t role) const { return GetParamIdFromIdx(static_cast<int>(role)) != kNoParam; }
+    std::string ParamText(std::size_t role);
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers
