@@ -89,6 +89,11 @@ TEST_F(PresetPopupMenuTest, BanksComeFactoryFirstThenUserEachWithAllPresetsAndTy
     EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
                              [](const std::string& l) { return l.rfind("pads/", 0) == 0 && l.find("Lead") != l.npos; }));
     ExpectIdsNameTheirEntries(lines);
+    // "All Packs/All Presets" holds what the browser's own query of every preset finds.
+    const auto allPresets = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("All Packs/All Presets/", 0) == 0 && l.find(" #") != l.npos;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(allPresets), mTree.mBrowser->GetPresets(2, 2).size());
 }
 
 TEST_F(PresetPopupMenuTest, TheChosenItemBecomesTheSelectionAndAnIdPastTheListChangesNothing)
