@@ -49,11 +49,14 @@ bool IsPlainFileName(const std::string& name)
            && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-// Undo grouping of one load: the transaction closes on every way out, a throw included.
+// Undo grouping of one load: the transaction closes on every way out, a throw included. A load
+// made inside a caller's open transaction (a widget that names its own step) joins it: opening a
+// second one would split the caller's step in two.
 class UndoTransaction
 {
 public:
-    UndoTransaction(IUndoSystem* undo, const std::string& name, bool reverse) : mUndo(undo)
+    UndoTransaction(IUndoSystem* undo, const std::string& name, bool reverse)
+        : mUndo(undo != nullptr && !undo->IsInTransaction() ? undo : nullptr)
     {
         if (mUndo != nullptr)
             mUndo->BeginTransaction(name, reverse);
@@ -152,7 +155,12 @@ LocalPresetManager::LocalPresetManager(IPresetManager& presetManager, Setup setu
     RefreshPresetLists();
 }
 
-LocalPresetManager::~LocalPresetManager() = default;
+LocalPresetManager::~LocalPresetManager()
+{
+    // The widgets may outlive this action: they must not reach it any more.
+    for (GuiHandler* handler : mHandlers)
+        handler->mManager = nullptr;
+}
 
 std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(const rapidxml::xml_node<>& node,
                                                                const std::string& name,
@@ -274,6 +282,13 @@ void LocalPresetManager::AddHandler(GuiHandler& handler)
 {
     handler.mManager = this;
     mHandlers.push_back(&handler);
+}
+
+void LocalPresetManager::RemoveHandler(GuiHandler& handler)
+{
+    mHandlers.erase(std::remove(mHandlers.begin(), mHandlers.end(), &handler), mHandlers.end());
+    if (handler.mManager == this)
+        handler.mManager = nullptr;
 }
 
 void LocalPresetManager::RefreshPresetLists()

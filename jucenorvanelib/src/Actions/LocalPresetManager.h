@@ -135,6 +135,8 @@ public:
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void AddHandler(GuiHandler& handler);
+    // A handler going away before the manager leaves its list (its link is cleared).
+    void RemoveHandler(GuiHandler& handler);
 
     const std::vector<std::string>& GetFactoryList() const { return mFactoryList; }
     const std::vector<std::string>& GetUserList() const { return mUserList; }

@@ -28,6 +28,7 @@ constexpr std::chrono::milliseconds kBusyNap{2};
 
 thread_local DatabaseWaitLimit* tWaitLimit = nullptr;
 thread_local std::uint64_t tBusyResults = 0;
+thread_local std::uint64_t tStatements = 0;
 
 std::mutex gOverrideMutex;
 std::optional<std::string> gLibraryOverride;
@@ -186,6 +187,11 @@ std::uint64_t Database::BusyResultsOnThisThread()
     return tBusyResults;
 }
 
+std::uint64_t Database::StatementsOnThisThread()
+{
+    return tStatements;
+}
+
 void Database::SetLibraryPathOverride(std::optional<std::string> path)
 {
     std::lock_guard lock(gOverrideMutex);
@@ -299,6 +305,7 @@ int Database::execute(const std::string& sql, RowCallback callback, void* argume
     if (!mLoaded)
         return kDatabaseNotLoaded;
     Log().Log(kCategory, CLog::Notice, "[execute] ", sql);
+    ++tStatements;
     int result = 0;
     char* error = nullptr;
     int attempt = 0;
@@ -348,6 +355,7 @@ int Database::query(const std::string& sql, const std::vector<std::string>& text
     if (!mLoaded)
         return kDatabaseNotLoaded;
     Log().Log(kCategory, CLog::Notice, "[query] ", sql);
+    ++tStatements;
     sqlite3* connection = CurrentConnection();
     std::string message;
     bool delivered = false;

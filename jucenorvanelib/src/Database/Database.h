@@ -130,6 +130,9 @@ public:
     // How many statements of the calling thread the engine has refused as busy or locked so far:
     // a long task compares it before and after to learn whether some of its writes were lost.
     static std::uint64_t BusyResultsOnThisThread();
+    // How many statement texts the calling thread has handed to execute and query so far: callers
+    // that must stay within a bounded number of queries (a menu built on a click) are measured by it.
+    static std::uint64_t StatementsOnThisThread();
 
     // The engine library looked for in the shared folder first; tests point it elsewhere.
     static void SetLibraryPathOverride(std::optional<std::string> path);

@@ -7,6 +7,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/TagHash.h"
+#include "PresetBrowser/Views/Pickers/PickersCreators.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
@@ -385,8 +386,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
-    {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
-    {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
+    {TagHash("localpresetcombobrowser"), Browser::Views::Pickers::Creators::LocalPresetCombo}, // LocalPresetComboboxBrowser
+    {TagHash("localpresetcombobrowser_controlled"), Browser::Views::Pickers::Creators::LocalPresetComboControlled}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
     {TagHash("loopablemultisegment"), Widgets::EnvelopesCreators::LoopableMultiSegment}, // LoopableMultipointEnvelopEditor
     {TagHash("matrixhighlight"), Widgets::GeneralWidgets::CreateMatrixHighlight}, // MatrixHighlight
@@ -400,7 +401,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("message-popup"), CreateMessagePopup},
     {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
     {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
-    {TagHash("rido_file_browser"), nullptr}, // RidoFileBrowser
+    {TagHash("rido_file_browser"), Browser::Views::Pickers::Creators::RidoFileBrowser}, // RidoFileBrowser
     {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
     {TagHash("modulation-curve"), nullptr}, // ModulationCurve
     {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>
@@ -408,7 +409,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
     {TagHash("modulation_drag_source_display"), nullptr}, // ModulationDragSourceDisplay
     {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
-    {TagHash("msegpresetbrowser"), nullptr}, // MsegPresetBrowser
+    {TagHash("msegpresetbrowser"), Browser::Views::Pickers::Creators::MsegPresetBrowser}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
@@ -435,7 +436,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
     {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
-    {TagHash("presetloader"), nullptr}, // PresetLoaderComponent
+    {TagHash("presetloader"), Browser::Views::Pickers::Creators::PresetLoader}, // PresetLoaderComponent
     {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},

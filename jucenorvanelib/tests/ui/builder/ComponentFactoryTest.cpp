@@ -1,6 +1,8 @@
 #include "UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 #include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
@@ -151,6 +153,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"MCBBrowsertextitem", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserItem)},
     {"MCBDispatcher", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher)},
     {"MCBItemseparator", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBSeparator)},
+    {"presetloader", typeid(Norvane::JuceNorvaneLib::Browser::Views::Pickers::PresetLoaderComponent)},
+    {"rido_file_browser", typeid(Norvane::JuceNorvaneLib::Browser::Views::Pickers::RidoFileBrowser)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
@@ -272,6 +276,9 @@ std::string ElementOf(const std::string& tag)
 // Tags whose widget exists but cannot be built without a parameter of the right kind, a preset
 // manager or a popup title (this builder and element have none), with the start of the refusal.
 const std::map<std::string, std::string> kNeedParameter = {
+    {"localpresetcombobrowser", "Local Preset Combo Browser : no manager linked."},
+    {"localpresetcombobrowser_controlled", "An IViewControlled does not have its IParameterController"},
+    {"msegpresetbrowser", "Mseg Preset Browser : No left scroll button defined"},
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
     {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},

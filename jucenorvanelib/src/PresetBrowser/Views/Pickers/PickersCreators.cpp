@@ -1,0 +1,39 @@
+#include "PresetBrowser/Views/Pickers/PickersCreators.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "PresetBrowser/Views/Pickers/LocalPresetComboboxBrowser.h"
+#include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
+#include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
+
+namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetLoader(const DeclarativeUI::ComponentRequest& request)
+{
+    return PresetLoaderComponent::Create(request.node, request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> MsegPresetBrowser(const DeclarativeUI::ComponentRequest& request)
+{
+    return Pickers::MsegPresetBrowser::Create(request.node, request.name, request.builder);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LocalPresetCombo(const DeclarativeUI::ComponentRequest& request)
+{
+    return LocalPresetComboboxBrowser::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LocalPresetComboControlled(const DeclarativeUI::ComponentRequest& request)
+{
+    return LocalPresetComboboxBrowserControlled::Create(request.node, request.name, request.builder);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> RidoFileBrowser(const DeclarativeUI::ComponentRequest& request)
+{
+    // Its sub-nodes configure it; none is a component.
+    request.buildChildren = false;
+    return Pickers::RidoFileBrowser::Create(request.node, request.name, request.builder.GetContext());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators
