@@ -12,6 +12,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,12 @@ public:
     std::optional<juce::Point<float>> MarkerPosition() const;
     // The path of the curve as drawn, from point 0.
     juce::Path CurvePath() const;
+    // The curve as the OpenGL pass strokes it: the path's vertices, y upwards, shifted right by
+    // half the line width.
+    std::vector<juce::Point<float>> LineStripVertices() const;
+    // With a scanning feedback (the render thread, message manager locked): background, grid and
+    // the curve through the function tracer program, the play position passed to it.
+    void RenderOpenGLWithinParentContext() override;
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void UpdateAfterChildrenLoading() override;
@@ -209,6 +216,9 @@ private:
     std::unique_ptr<juce::MouseEvent> mLastDrag;
     std::vector<int> mGestureRoles;
     std::optional<UndoTransactionScope> mGestureStep;
+    // The shader's animation clock, started at the first frame.
+    double mShaderTime = 0.0;
+    std::optional<std::chrono::steady_clock::time_point> mLastFrame;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -1,5 +1,7 @@
 #include "Widgets/Envelopes/ADSREnvelope.h"
 
+#include "DeclarativeUI/NorvaneContext.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 #include "LookAndFeel/NLookAndFeel.h"
 
 #include <algorithm>
@@ -33,6 +35,27 @@ float AdsrColumnWeight(int i, int n)
     if (n == 12)
         return i % 3 == 0 ? 1.0f : 0.35f;
     return i % 8 == 0 ? 1.0f : 0.35f;
+}
+
+void AdsrGlColour(juce::Colour c)
+{
+    juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha());
+}
+
+void AdsrUniform(GLuint program, const char* name, float value)
+{
+    juce::gl::glUniform1f(juce::gl::glGetUniformLocation(program, name), value);
+}
+
+void AdsrUniform(GLuint program, const char* name, int value)
+{
+    juce::gl::glUniform1i(juce::gl::glGetUniformLocation(program, name), value);
+}
+
+void AdsrUniform(GLuint program, const char* name, juce::Colour c)
+{
+    juce::gl::glUniform4f(juce::gl::glGetUniformLocation(program, name), c.getFloatRed(), c.getFloatGreen(),
+                          c.getFloatBlue(), c.getFloatAlpha());
 }
 
 } // namespace
@@ -210,6 +233,104 @@ void ADSREnvelope::PaintBackground(juce::Graphics& g)
         g.fillAll(background);
     PaintGrid(g);
     PaintCurve(g, CurvePath());
+}
+
+std::vector<juce::Point<float>> ADSREnvelope::LineStripVertices() const
+{
+    const float h = static_cast<float>(getHeight());
+    const float half = 0.5f * mLook.mLineThickness;
+    std::vector<juce::Point<float>> vertices;
+    juce::Path::Iterator it(CurvePath());
+    while (it.next())
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            vertices.emplace_back(it.x1 + half, h - it.y1);
+    return vertices;
+}
+
+void ADSREnvelope::RenderOpenGLWithinParentContext()
+{
+    using namespace juce::gl;
+    DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
+    if (mLook.mFeedbackType == 3 || context == nullptr || w <= 2.0f || h <= 2.0f)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -10.0, 10.0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const juce::Colour background = GetCurrentDrawable().GetBackground().GetColour();
+    if (!background.isTransparent())
+    {
+        AdsrGlColour(background);
+        glRectf(0.0f, 0.0f, w, h);
+    }
+    if (mLook.mGridColour.getAlpha() != 0)
+    {
+        const int n = mLook.mHorizontalGrid, m = mLook.mVerticalGrid;
+        for (int i = 0; i <= n; ++i)
+        {
+            AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, AdsrColumnWeight(i, n)));
+            const float x = static_cast<float>(i) * w / static_cast<float>(n);
+            glRectf(x, 0.0f, x + 2.0f, h);
+        }
+        AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, 0.35f));
+        for (int k = 1; k < m; ++k)
+        {
+            const float y = static_cast<float>(k) * h / static_cast<float>(m);
+            glRectf(0.0f, y, w, y + 2.0f);
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    // The clock starts at the first frame, not at the steady clock's epoch: a whole uptime in a
+    // float would move the scanner in coarse steps.
+    const auto now = std::chrono::steady_clock::now();
+    if (mLastFrame)
+        mShaderTime += std::chrono::duration<double>(now - *mLastFrame).count();
+    mLastFrame = now;
+    const std::vector<juce::Point<float>> vertices = LineStripVertices();
+    context->UseShader("common/FunctionTracer");
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program != 0 && vertices.size() >= 2)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -w, w);
+        const float line = mLook.mLineThickness, glow = mLook.mDrawGlow ? 6.0f : 0.0f;
+        const float feedbackWidth = 0.25f * w;
+        const float markerX = MarkerPosition() ? MarkerPosition()->x : 0.0f;
+        const juce::Colour colour = CurveColour();
+        const auto hook = [&](GLuint p) {
+            AdsrUniform(p, "time", static_cast<float>(mShaderTime));
+            AdsrUniform(p, "looped", 0);
+            AdsrUniform(p, "thickness", line);
+            AdsrUniform(p, "glow_size", glow);
+            AdsrUniform(p, "fill_under_curve", 1);
+            AdsrUniform(p, "alpha_fill", 1);
+            AdsrUniform(p, "bipolar", 0);
+            AdsrUniform(p, "color", colour);
+            AdsrUniform(p, "colour", colour);
+            AdsrUniform(p, "curve_feedback", 1);
+            AdsrUniform(p, "fill_feedback", 1);
+            AdsrUniform(p, "feedback_width", feedbackWidth);
+            AdsrUniform(p, "feedback_x0", markerX);
+            AdsrUniform(p, "feedback_x1", markerX);
+            AdsrUniform(p, "feedback_color", juce::Colours::white);
+            AdsrUniform(p, "feedback_type", mLook.mFeedbackType);
+            AdsrUniform(p, "stereo", 0);
+            AdsrUniform(p, "margin_bottom", 1.0f);
+        };
+        Graphics::OpenGLGraphicalUtility::DrawLineStrip(vertices, static_cast<int>(vertices.size()),
+                                                        static_cast<int>(std::ceil(std::max(line, glow))),
+                                                        {0.0f, 0.0f, w, h}, hook, static_cast<GLuint>(program));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+    }
+    context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -5,6 +5,8 @@
 
 #include "Widgets/Envelopes/ADSREnvelope.h"
 
+#include "Resources.h"
+#include "ui/OpenGLViewTestSupport.h"
 #include "ui/UiTestHarness.h"
 #include "ui/cableskeyboards/CablesTestSupport.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
@@ -424,6 +426,44 @@ TEST_F(ADSREnvelopeTest, TheSnapshotShowsCurveGridFillAndFeedback)
     EXPECT_NEAR(marker->x, (Centre(3).x + Centre(4).x) / 2.0f, 0.5f);
     EXPECT_EQ(image.getPixelAt(static_cast<int>(marker->x), static_cast<int>(marker->y) + 4),
               juce::Colour(0xff4fc3f7));
+}
+
+// With a scanning feedback the curve is drawn by the OpenGL pass: its strip holds the drawn
+// path's vertices, y upwards and shifted by half the line width, and under a display the pixel on
+// the attack's middle vertex is lit in the curve colour while one far above the curve stays dark.
+TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
+{
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"},
+                          R"(feedback-type="vertical-bar" fg-color="ff00ff00" line-thickness="4")"))
+        << LastError();
+    const std::vector<juce::Point<float>> strip = Adsr().LineStripVertices();
+    juce::Path::Iterator it(Adsr().CurvePath());
+    std::vector<juce::Point<float>> drawn;
+    while (it.next())
+        drawn.emplace_back(it.x1, it.y1);
+    ASSERT_EQ(strip.size(), drawn.size());
+    for (std::size_t k = 0; k < strip.size(); ++k)
+        ASSERT_EQ(strip[k], juce::Point<float>(drawn[k].x + 2.0f, kH - drawn[k].y)) << k;
+
+    SKIP_WITHOUT_DISPLAY();
+    CSingleton<Norvane::Resources>::GetInstance().AddNewResourcesPath(TARSEL_RESOURCES_FOLDER);
+    std::unique_ptr<ADSREnvelope> adsr(dynamic_cast<ADSREnvelope*>(mRoot->ReleaseChild("Adsr")));
+    ASSERT_NE(adsr, nullptr);
+    UiTest::GlWindow gl(kW, kH);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    adsr->setBounds(0, 0, kW, kH);
+    gl.view.addAndMakeVisible(*adsr);
+    adsr->InitRenderContext();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    // The attack runs straight from point 1 to point 2; its middle in window pixels.
+    const juce::Point<int> a = adsr->PointCentre(1), b = adsr->PointCentre(2);
+    const juce::Point<int> mid((a.x + b.x) / 2 + 2, (a.y + b.y) / 2);
+    int lit = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        lit = std::max(lit, static_cast<int>(frame.getPixelAt(mid.x + dx, mid.y).getGreen()));
+    EXPECT_GT(lit, 0xC0) << "on the attack at " << mid.x << "," << mid.y;
+    EXPECT_LT(frame.getPixelAt(kW - 5, 5).getGreen(), 0x30) << "above the release";
+    gl.view.removeChildComponent(adsr.get());
 }
 
 } // namespace ADSREnvelopeTest
