@@ -5,6 +5,7 @@
 #include "Preset/UndoTransactionScope.h"
 #include "Widgets/DraggablePoint.h"
 #include "Widgets/Envelopes/BendableSegment.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 #include "Widgets/IMouseBoundsScrollComp.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -12,7 +13,6 @@
 #include <boost/signals2/signal.hpp>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,9 +216,7 @@ private:
     std::unique_ptr<juce::MouseEvent> mLastDrag;
     std::vector<int> mGestureRoles;
     std::optional<UndoTransactionScope> mGestureStep;
-    // The shader's animation clock, started at the first frame.
-    double mShaderTime = 0.0;
-    std::optional<std::chrono::steady_clock::time_point> mLastFrame;
+    TracerDrawing::ShaderClock mShaderClock;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

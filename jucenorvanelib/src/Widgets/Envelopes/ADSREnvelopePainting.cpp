@@ -3,6 +3,7 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,39 +24,9 @@ juce::uint8 AdsrAlphaByte(float x)
     return x <= 0.0f ? 0 : (x >= 1.0f ? 255 : static_cast<juce::uint8>(std::nearbyint(x * 255.0f)));
 }
 
-// The share of the grid colour of column line i among n.
-float AdsrColumnWeight(int i, int n)
-{
-    if (n <= 11)
-        return 1.0f;
-    if (n == 32)
-        return i % 8 == 4 ? 0.675f : (i % 4 != 0 ? 0.35f : 1.0f);
-    if (n == 16)
-        return i % 4 == 0 ? 1.0f : 0.35f;
-    if (n == 12)
-        return i % 3 == 0 ? 1.0f : 0.35f;
-    return i % 8 == 0 ? 1.0f : 0.35f;
-}
-
 void AdsrGlColour(juce::Colour c)
 {
     juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha());
-}
-
-void AdsrUniform(GLuint program, const char* name, float value)
-{
-    juce::gl::glUniform1f(juce::gl::glGetUniformLocation(program, name), value);
-}
-
-void AdsrUniform(GLuint program, const char* name, int value)
-{
-    juce::gl::glUniform1i(juce::gl::glGetUniformLocation(program, name), value);
-}
-
-void AdsrUniform(GLuint program, const char* name, juce::Colour c)
-{
-    juce::gl::glUniform4f(juce::gl::glGetUniformLocation(program, name), c.getFloatRed(), c.getFloatGreen(),
-                          c.getFloatBlue(), c.getFloatAlpha());
 }
 
 } // namespace
@@ -172,7 +143,7 @@ void ADSREnvelope::PaintGrid(juce::Graphics& g) const
     const int n = mLook.mHorizontalGrid, m = mLook.mVerticalGrid;
     for (int i = 0; i <= n; ++i)
     {
-        g.setColour(AdsrScaledAlpha(mLook.mGridColour, AdsrColumnWeight(i, n)));
+        g.setColour(AdsrScaledAlpha(mLook.mGridColour, TracerDrawing::ColumnWeight(i, n)));
         g.drawRect(i * (w - 2) / n + 1, 1, 2, h - 2, 1);
     }
     g.setColour(AdsrScaledAlpha(mLook.mGridColour, 0.35f));
@@ -240,7 +211,9 @@ std::vector<juce::Point<float>> ADSREnvelope::LineStripVertices() const
     const float h = static_cast<float>(getHeight());
     const float half = 0.5f * mLook.mLineThickness;
     std::vector<juce::Point<float>> vertices;
-    juce::Path::Iterator it(CurvePath());
+    // The iterator reads the path in place: it must outlive the loop.
+    const juce::Path path = CurvePath();
+    juce::Path::Iterator it(path);
     while (it.next())
         if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
             vertices.emplace_back(it.x1 + half, h - it.y1);
@@ -271,7 +244,7 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
         const int n = mLook.mHorizontalGrid, m = mLook.mVerticalGrid;
         for (int i = 0; i <= n; ++i)
         {
-            AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, AdsrColumnWeight(i, n)));
+            AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, TracerDrawing::ColumnWeight(i, n)));
             const float x = static_cast<float>(i) * w / static_cast<float>(n);
             glRectf(x, 0.0f, x + 2.0f, h);
         }
@@ -284,12 +257,7 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
     }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    // The clock starts at the first frame, not at the steady clock's epoch: a whole uptime in a
-    // float would move the scanner in coarse steps.
-    const auto now = std::chrono::steady_clock::now();
-    if (mLastFrame)
-        mShaderTime += std::chrono::duration<double>(now - *mLastFrame).count();
-    mLastFrame = now;
+    const double time = mShaderClock.Tick();
     const std::vector<juce::Point<float>> vertices = LineStripVertices();
     context->UseShader("common/FunctionTracer");
     GLint program = 0;
@@ -305,24 +273,24 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
         const float markerX = MarkerPosition() ? MarkerPosition()->x : 0.0f;
         const juce::Colour colour = CurveColour();
         const auto hook = [&](GLuint p) {
-            AdsrUniform(p, "time", static_cast<float>(mShaderTime));
-            AdsrUniform(p, "looped", 0);
-            AdsrUniform(p, "thickness", line);
-            AdsrUniform(p, "glow_size", glow);
-            AdsrUniform(p, "fill_under_curve", 1);
-            AdsrUniform(p, "alpha_fill", 1);
-            AdsrUniform(p, "bipolar", 0);
-            AdsrUniform(p, "color", colour);
-            AdsrUniform(p, "colour", colour);
-            AdsrUniform(p, "curve_feedback", 1);
-            AdsrUniform(p, "fill_feedback", 1);
-            AdsrUniform(p, "feedback_width", feedbackWidth);
-            AdsrUniform(p, "feedback_x0", markerX);
-            AdsrUniform(p, "feedback_x1", markerX);
-            AdsrUniform(p, "feedback_color", juce::Colours::white);
-            AdsrUniform(p, "feedback_type", mLook.mFeedbackType);
-            AdsrUniform(p, "stereo", 0);
-            AdsrUniform(p, "margin_bottom", 1.0f);
+            TracerDrawing::Uniform(p, "time", static_cast<float>(time));
+            TracerDrawing::Uniform(p, "looped", 0);
+            TracerDrawing::Uniform(p, "thickness", line);
+            TracerDrawing::Uniform(p, "glow_size", glow);
+            TracerDrawing::Uniform(p, "fill_under_curve", 1);
+            TracerDrawing::Uniform(p, "alpha_fill", 1);
+            TracerDrawing::Uniform(p, "bipolar", 0);
+            TracerDrawing::Uniform(p, "color", colour);
+            TracerDrawing::Uniform(p, "colour", colour);
+            TracerDrawing::Uniform(p, "curve_feedback", 1);
+            TracerDrawing::Uniform(p, "fill_feedback", 1);
+            TracerDrawing::Uniform(p, "feedback_width", feedbackWidth);
+            TracerDrawing::Uniform(p, "feedback_x0", markerX);
+            TracerDrawing::Uniform(p, "feedback_x1", markerX);
+            TracerDrawing::Uniform(p, "feedback_color", juce::Colours::white);
+            TracerDrawing::Uniform(p, "feedback_type", mLook.mFeedbackType);
+            TracerDrawing::Uniform(p, "stereo", 0);
+            TracerDrawing::Uniform(p, "margin_bottom", 1.0f);
         };
         Graphics::OpenGLGraphicalUtility::DrawLineStrip(vertices, static_cast<int>(vertices.size()),
                                                         static_cast<int>(std::ceil(std::max(line, glow))),

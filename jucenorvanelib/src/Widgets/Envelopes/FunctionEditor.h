@@ -5,12 +5,12 @@
 #include "Preset/UndoTransactionScope.h"
 #include "Widgets/Envelopes/FunctionPoints.h"
 #include "Widgets/Envelopes/LooperPin.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <boost/signals2/signal.hpp>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,7 +197,7 @@ public:
     // draws the curve instead.
     void RenderOpenGLWithinParentContext() override;
     // Seconds of animation the shader has been given; its clock starts at the first frame.
-    double GetShaderTime() const { return mShaderTime; }
+    double GetShaderTime() const { return mShaderClock.Seconds(); }
 
 protected:
     // The role of the parameter whose gesture every point edit is (the subclass' storage); -1 none.
@@ -278,8 +278,7 @@ private:
     int mFeedbackSegment[2] = {0, 0};
     std::vector<juce::Point<float>> mCurve;
     int mTessellations = 0;
-    double mShaderTime = 0.0;
-    std::optional<std::chrono::steady_clock::time_point> mLastFrame;
+    TracerDrawing::ShaderClock mShaderClock;
     std::vector<int> mGestureRoles;
     std::optional<UndoTransactionScope> mGestureStep;
     boost::signals2::signal<void()>* mFunctionReset = nullptr;

@@ -5,6 +5,7 @@
 
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,35 +16,11 @@ namespace {
 
 constexpr std::string_view kFunctionTracerShader = "common/FunctionTracer";
 
-void FunctionUniform(GLuint program, const char* name, float value)
-{
-    juce::gl::glUniform1f(juce::gl::glGetUniformLocation(program, name), value);
-}
-
-void FunctionUniform(GLuint program, const char* name, int value)
-{
-    juce::gl::glUniform1i(juce::gl::glGetUniformLocation(program, name), value);
-}
-
-void FunctionUniform(GLuint program, const char* name, juce::Colour c)
-{
-    juce::gl::glUniform4f(juce::gl::glGetUniformLocation(program, name), c.getFloatRed(), c.getFloatGreen(),
-                          c.getFloatBlue(), c.getFloatAlpha());
-}
-
 } // namespace
 
 float FunctionEditor::GridLineAlpha(int i, int n)
 {
-    if (n < 12)
-        return 1.0f;
-    if (n == 12)
-        return i % 3 == 0 ? 1.0f : 0.35f;
-    if (n == 16)
-        return i % 4 == 0 ? 1.0f : 0.35f;
-    if (n == 32)
-        return i % 8 == 4 ? 0.675f : i % 4 != 0 ? 0.35f : 1.0f;
-    return i % 8 == 0 ? 1.0f : 0.35f;
+    return TracerDrawing::ColumnWeight(i, n);
 }
 
 void FunctionEditor::PaintGrid(juce::Graphics& g) const
@@ -177,12 +154,7 @@ void FunctionEditor::RenderOpenGLWithinParentContext()
     if (context == nullptr)
         return;
     const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
-    // The clock starts at the first frame: the steady clock's whole reading would turn the
-    // scanner's animation into coarse float steps.
-    const auto now = std::chrono::steady_clock::now();
-    if (mLastFrame)
-        mShaderTime += std::chrono::duration<double>(now - *mLastFrame).count();
-    mLastFrame = now;
+    const double time = mShaderClock.Tick();
     const std::vector<juce::Point<float>>& vertices = Tessellate();
     if (vertices.size() >= 2)
     {
@@ -209,24 +181,24 @@ void FunctionEditor::RenderOpenGLWithinParentContext()
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             const auto hook = [&](GLuint p) {
-                FunctionUniform(p, "time", static_cast<float>(mShaderTime));
-                FunctionUniform(p, "looped", mEdgeContinuity ? 1 : 0);
-                FunctionUniform(p, "thickness", std::max(1.0f, scale * 2.4f));
-                FunctionUniform(p, "glow_size", scale * 6.0f);
-                FunctionUniform(p, "fill_under_curve", 1);
-                FunctionUniform(p, "alpha_fill", 1);
-                FunctionUniform(p, "bipolar", mBipolar ? 1 : 0);
-                FunctionUniform(p, "color", mCurveColour);
-                FunctionUniform(p, "colour", mCurveColour);
-                FunctionUniform(p, "curve_feedback", mFeedbackSegment[0] != 0 ? 1 : 0);
-                FunctionUniform(p, "fill_feedback", mFeedbackSegment[0] != 0 ? 1 : 0);
-                FunctionUniform(p, "feedback_width", feedbackWidth);
-                FunctionUniform(p, "feedback_x0", feedbackX(0));
-                FunctionUniform(p, "feedback_x1", mStereoFeedback ? feedbackX(1) : 0.0f);
-                FunctionUniform(p, "feedback_color", mFeedbackColour);
-                FunctionUniform(p, "feedback_type", mFeedbackType == 3 ? 0 : mFeedbackType);
-                FunctionUniform(p, "stereo", mStereoFeedback ? 1 : 0);
-                FunctionUniform(p, "margin_bottom", static_cast<float>(mPointSize) * 0.43f * scale);
+                TracerDrawing::Uniform(p, "time", static_cast<float>(time));
+                TracerDrawing::Uniform(p, "looped", mEdgeContinuity ? 1 : 0);
+                TracerDrawing::Uniform(p, "thickness", std::max(1.0f, scale * 2.4f));
+                TracerDrawing::Uniform(p, "glow_size", scale * 6.0f);
+                TracerDrawing::Uniform(p, "fill_under_curve", 1);
+                TracerDrawing::Uniform(p, "alpha_fill", 1);
+                TracerDrawing::Uniform(p, "bipolar", mBipolar ? 1 : 0);
+                TracerDrawing::Uniform(p, "color", mCurveColour);
+                TracerDrawing::Uniform(p, "colour", mCurveColour);
+                TracerDrawing::Uniform(p, "curve_feedback", mFeedbackSegment[0] != 0 ? 1 : 0);
+                TracerDrawing::Uniform(p, "fill_feedback", mFeedbackSegment[0] != 0 ? 1 : 0);
+                TracerDrawing::Uniform(p, "feedback_width", feedbackWidth);
+                TracerDrawing::Uniform(p, "feedback_x0", feedbackX(0));
+                TracerDrawing::Uniform(p, "feedback_x1", mStereoFeedback ? feedbackX(1) : 0.0f);
+                TracerDrawing::Uniform(p, "feedback_color", mFeedbackColour);
+                TracerDrawing::Uniform(p, "feedback_type", mFeedbackType == 3 ? 0 : mFeedbackType);
+                TracerDrawing::Uniform(p, "stereo", mStereoFeedback ? 1 : 0);
+                TracerDrawing::Uniform(p, "margin_bottom", static_cast<float>(mPointSize) * 0.43f * scale);
             };
             Graphics::OpenGLGraphicalUtility::DrawLineStrip(points, static_cast<int>(points.size()),
                                                             static_cast<int>(std::ceil(scale * 6.0f)),

@@ -19,6 +19,7 @@
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
+#include "Widgets/Envelopes/ParamDataFunctionEditor.h"
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
@@ -139,6 +140,7 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"paramdata-functioneditor", typeid(Norvane::JuceNorvaneLib::Widgets::ParamDataFunctionEditor)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},

@@ -437,7 +437,8 @@ TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
                           R"(feedback-type="vertical-bar" fg-color="ff00ff00" line-thickness="4")"))
         << LastError();
     const std::vector<juce::Point<float>> strip = Adsr().LineStripVertices();
-    juce::Path::Iterator it(Adsr().CurvePath());
+    const juce::Path path = Adsr().CurvePath();
+    juce::Path::Iterator it(path);
     std::vector<juce::Point<float>> drawn;
     while (it.next())
         drawn.emplace_back(it.x1, it.y1);

@@ -33,31 +33,7 @@ using Norvane::JuceNorvaneLib::Widgets::ParamDataFunctionEditor;
 constexpr std::uint32_t kData = 100, kSustain = 101, kLoop = 102, kSnap = 103, kDrawMode = 104, kGrid = 105,
                         kPhase = 106, kSegment = 107;
 
-class UndoHistory final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string& name, bool) override
-    {
-        mLines.push_back("begin " + name);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mLines.push_back("end");
-        mOpen = false;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-    std::vector<std::string> mLines;
-    bool mOpen = false;
-};
-
-class PresetsWithHistory final : public Norvane::JuceNorvaneLib::IPresetManager
-{
-public:
-    PresetsWithHistory() : IPresetManager(nullptr) {}
-    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory; }
-    UndoHistory mHistory;
-};
+using EnvelopesTest::PresetsWithHistory;
 
 std::vector<std::uint8_t> Block(const std::vector<FunctionDataBlock::Record>& records, std::uint32_t count = ~0u,
                                 std::uint32_t size = FunctionDataBlock::kSize)
