@@ -1,6 +1,7 @@
 #include "Widgets/Envelopes/FunctionEditor.h"
 
 #include "CException.h"
+#include "DeclarativeUI/Builder/WidgetAttributeNames.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
@@ -24,19 +25,9 @@ bool FunctionListHas(const std::vector<int>& list, int value)
 
 const std::vector<std::string>& FunctionEditor::RoleNames()
 {
-    static const std::vector<std::string> names = {"horizontal-grid",
-                                                   "vertical-grid",
-                                                   "snap-to-grid",
-                                                   "sustain-point",
-                                                   "loopstart-point",
-                                                   "tension-mode",
-                                                   "feedback-phase",
-                                                   "feedback-next-segment-index",
-                                                   "feedback-phase-additional",
-                                                   "feedback-next-segment-index-additional",
-                                                   "bipolar",
-                                                   "draw-mode",
-                                                   "current-preset-path"};
+    // The builder's table of the editor's parameter titles, in role order.
+    const auto& titles = DeclarativeUI::WidgetAttributeNames::kFunctionEditorAttributes;
+    static const std::vector<std::string> names(titles.begin(), titles.end());
     return names;
 }
 
