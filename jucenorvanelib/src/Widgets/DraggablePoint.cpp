@@ -343,6 +343,7 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
             g.setColour(fill);
             g.fillRect(juce::Rectangle<float>(k + t / 2.0f, k + t / 2.0f, d - t, d - t));
         }
+        PaintLabel(g, outline, d);
         return;
     }
     if (image.isValid() && mStyle.mShowImage)
@@ -364,6 +365,26 @@ void DraggablePoint::PaintBackground(juce::Graphics& g)
         g.setColour(ring.withAlpha(static_cast<juce::uint8>(ringAlpha)));
         g.drawEllipse(o, o, r, r, t * 2.0f / 3.0f);
     }
+    PaintLabel(g, outline, d);
+}
+
+void DraggablePoint::SetLabel(const std::string& text, bool shown)
+{
+    GetCurrentDrawable().SetText(text);
+    mLabelShown = shown;
+    repaint();
+}
+
+void DraggablePoint::PaintLabel(juce::Graphics& g, juce::Colour colour, float d)
+{
+    if (!mLabelShown)
+        return;
+    const std::string text = GetCurrentDrawable().GetText();
+    if (text.empty())
+        return;
+    g.setColour(colour);
+    g.setFont(juce::Font(std::clamp(0.8f * d, 0.1f, 10000.0f)));
+    g.drawFittedText(juce::String(text), getLocalBounds(), juce::Justification::centred, 1, 0.0f);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -115,6 +115,12 @@ public:
     bool IsHighlighted() const { return mHighlighted; }
 
     int GetIndex() const { return mIndex; }
+    // A label drawn over the point in its colour (a step number, a marker name); off until an
+    // owner shows one.
+    void SetLabel(const std::string& text, bool shown);
+    bool IsLabelShown() const { return mLabelShown; }
+    // Editors that keep their points sorted renumber them after an insertion or removal.
+    void SetIndex(int index) { mIndex = index; }
     // The position as fractions of the owner's size; owners keep it up to date.
     juce::Point<float> GetRelativePosition() const { return mRelativePosition; }
     void SetRelativePosition(juce::Point<float> position) { mRelativePosition = position; }
@@ -148,6 +154,7 @@ private:
     juce::Point<int> LimitToOwner(juce::Point<int> p) const;
     void PaintShadow(juce::Graphics& g, float d) const;
     void PaintCircle(juce::Graphics& g, juce::Colour outline, juce::Colour fill, float d, float t) const;
+    void PaintLabel(juce::Graphics& g, juce::Colour colour, float d);
 
     Owner* mOwner;
     int mIndex;
@@ -159,6 +166,7 @@ private:
     bool mGrowing = false;
     bool mShrinking = false;
     bool mHighlighted = false;
+    bool mLabelShown = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

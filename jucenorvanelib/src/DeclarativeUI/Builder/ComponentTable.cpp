@@ -424,7 +424,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("oscilloscope"), Widgets::VisualizersCreators::Oscilloscope}, // Oscilloscope
     {TagHash("param-eq"), Widgets::ScreensCreators::ParamEQ}, // ParamEQ
     {TagHash("param-label"), Widgets::GeneralWidgets::CreateParamLabel}, // ParamLabel
-    {TagHash("paramdata-functioneditor"), nullptr}, // ParamDataFunctionEditor
+    {TagHash("paramdata-functioneditor"), Widgets::EnvelopesCreators::ParamDataFunctionEditor}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
     {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams

@@ -1,4 +1,5 @@
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
+#include "Widgets/CablesKeyboards/SoftKeyboardWithImages.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -88,13 +89,18 @@ std::unique_ptr<SoftKeyboard> SoftKeyboard::Create(const rapidxml::xml_node<>& n
     settings.mStartNoteOffset = XMLUtils::GetAttributeValue<int>("start-note-offset", &node, style, vars, 0, kMaxKeys);
     if (const rapidxml::xml_attribute<>* stretch = XMLUtils::FindAttributeOrStyle("stretch", &node, style))
         settings.mStretch = ParseXmlBool(stretch->value(), "stretch", name);
-    if (node.first_attribute("white-pressed") != nullptr)
-        throw CException(name + ": keys drawn from images are not supported, give the two template buttons",
-                         kSource, __LINE__);
     std::vector<std::uint32_t> ids;
     if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
         for (int i = 0; i < handled; ++i)
             ids.push_back(parameters.mParamId + static_cast<std::uint32_t>(i));
+    if (node.first_attribute("white-pressed") != nullptr)
+    {
+        Log().Log("gui", CLog::Warning,
+                  "Using old XML description for <soft-keyboard/>, you might consider moving to the new description "
+                  "with templates.");
+        return std::make_unique<SoftKeyboardWithImages>(name, parameters.mGenerator, ids, settings,
+                                                        SoftKeyboardWithImages::ReadImages(node, name, shared));
+    }
     auto keyboard = std::make_unique<SoftKeyboard>(name, parameters.mGenerator, ids, settings);
     keyboard->SetTemplateLooks(TemplateLook(node, name + kWhiteSuffix, shared),
                                TemplateLook(node, name + kBlackSuffix, shared));

@@ -103,6 +103,13 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
             point->repaint();
         }
     });
+    CreateSlot<void(const std::string&)>("SetSegmentPointColor", [this](const std::string& text) {
+        mLook.mSegmentColour = AdsrHexColour(text);
+        for (auto& segment : mSegments)
+            if (segment != nullptr)
+                segment->SetColour(mLook.mSegmentColour);
+        repaint();
+    });
     mHasDelay = IsBound(kDelay);
     mHasStartLevel = mHasDelay && IsBound(kAmplitudeStart);
     mPositions.fill(kAdsrUnplaced);
@@ -117,6 +124,8 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
 ADSREnvelope::~ADSREnvelope()
 {
     EndGestures();
+    for (auto& segment : mSegments)
+        segment.reset();
 }
 
 std::unique_ptr<ADSREnvelope> ADSREnvelope::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -138,6 +147,8 @@ std::unique_ptr<ADSREnvelope> ADSREnvelope::Create(const rapidxml::xml_node<>& n
     look.mPrettyAlpha = a.Bool("pretty-alpha", false);
     look.mBipolar = a.Bool("bipolar", false);
     look.mLineThickness = static_cast<float>(a.Number("line-thickness", 4.0));
+    look.mAllowCurveEdition = a.Bool("allow-curve-edition", false);
+    look.mSegmentColour = a.Colour("seg-pt-color").value_or(look.mSegmentColour);
     look.mPrettyAlphaAmount = static_cast<float>(a.Number("pretty-alpha-amount", 0.3));
     look.mDefaultColour = a.Colour("default-color").value_or(look.mDefaultColour);
     look.mHighlightColour = a.Colour("hl-color").value_or(look.mHighlightColour);
@@ -323,6 +334,7 @@ void ADSREnvelope::LayoutChildren()
                     first.getWidth(), first.getHeight());
     if (h > 0.0f)
         first.SetRelativePosition({0.0f, static_cast<float>(cy) / h});
+    PlaceSegments();
     repaint();
 }
 
@@ -331,6 +343,7 @@ void ADSREnvelope::OnParamValueChanged(std::uint32_t paramId)
     for (int r = 0; r < kRoles; ++r)
         if (mIds[static_cast<std::size_t>(r)] == paramId && UpdateRolePosition(r))
             PlaceRolePosition(r, false);
+    PlaceSegments();
     repaint();
 }
 
@@ -340,6 +353,7 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
         point->ApplyOwnerStyle(mPointStyle);
     if (mLook.mSustainStyle == SustainStyle::Image)
         mPoints[3]->SetShowImage(true);
+    CreateSegments();
     SetOpenGLRendered(mLook.mFeedbackType != 3);
     mLoadHeight = std::max(1, getHeight());
     SetStatus(3);
@@ -360,6 +374,12 @@ void ADSREnvelope::SetStatus(int status)
         point->setVisible(status == 3);
         point->setEnabled(status == 3);
     }
+    for (auto& segment : mSegments)
+        if (segment != nullptr)
+        {
+            segment->setVisible(status == 3);
+            segment->setEnabled(status == 3);
+        }
     if (!mHasStartLevel)
         mPoints[0]->setVisible(false);
     if (!mHasDelay)
@@ -389,14 +409,20 @@ bool ADSREnvelope::hitTest(int x, int y)
     if (mStatus != 3)
         return false;
     return std::any_of(mPoints.begin(), mPoints.end(),
-                       [&](const auto& point) { return point->getBounds().contains(x, y); });
+                       [&](const auto& point) { return point->getBounds().contains(x, y); })
+           || std::any_of(mSegments.begin(), mSegments.end(), [&](const auto& segment) {
+                  return segment != nullptr && segment->getBounds().contains(x, y);
+              });
 }
 
 void ADSREnvelope::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
     if (!isVisible())
+    {
         EndGestures();
+        ReleaseSegmentPointers();
+    }
 }
 
 DraggablePoint* ADSREnvelope::GetPoint(int index)
@@ -507,6 +533,144 @@ void ADSREnvelope::OnPointReleased(DraggablePoint&, int index, juce::Point<int>,
     EndGestures();
     if (index > 0)
         NotifyListeners([&](DeclarativeUI::ISmartComponentListener& l) { l.onSmartComponentMouseUp(this, e); });
+}
+
+// ---------------------------------------------------------------- bend handles
+
+void ADSREnvelope::CreateSegments()
+{
+    if (!mLook.mAllowCurveEdition)
+        return;
+    if (mLook.mSegmentColour.getARGB() == DraggablePointStyle::kUnset)
+        mLook.mSegmentColour = mPointStyle.mColour;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!IsBound(kAttackCurve + i) || mSegments[static_cast<std::size_t>(i)] != nullptr)
+            continue;
+        auto segment = std::make_unique<BendableSegment>(getName().toStdString() + " Segments " + std::to_string(i),
+                                                         *this, i);
+        segment->setSize(50, 50);
+        segment->SetColour(mLook.mSegmentColour);
+        segment->SetArrowsOnlyOnHover(true);
+        addAndMakeVisible(*segment);
+        mSegments[static_cast<std::size_t>(i)] = std::move(segment);
+    }
+}
+
+BendableSegment* ADSREnvelope::GetSegment(int i) const
+{
+    return i >= 0 && i < 3 ? mSegments[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+void ADSREnvelope::PlaceSegments()
+{
+    for (int i = 0; i < 3; ++i)
+        UpdateSegmentPosition(i);
+}
+
+void ADSREnvelope::ReleaseSegmentPointers()
+{
+    // A handle gives the pointer back when it is hidden itself; its editor hiding does not tell it.
+    for (auto& segment : mSegments)
+        if (segment != nullptr && segment->IsPointerFreed())
+        {
+            const bool shown = segment->isVisible();
+            segment->setVisible(false);
+            segment->setVisible(shown && isVisible());
+        }
+}
+
+int ADSREnvelope::GetSegmentLevelY(int index)
+{
+    return PointCentre(std::clamp(index + 1, 0, kPoints - 1)).y;
+}
+
+float ADSREnvelope::GetMaxTension()
+{
+    for (const int role : {kAttackCurve, kDecayCurve, kReleaseCurve})
+        if (IsBound(role))
+        {
+            const auto& mapping = GetParameterControllerAt(static_cast<std::size_t>(role))->GetValueMapping();
+            const float top = std::max(mapping.NormalizedToPlain(0.0f), mapping.NormalizedToPlain(1.0f));
+            return std::isfinite(top) && top > 0.0f ? top : 1.0f;
+        }
+    return 1.0f;
+}
+
+void ADSREnvelope::SetSegmentBend(int index, float)
+{
+    BendableSegment* segment = GetSegment(index);
+    if (segment == nullptr)
+        return;
+    const int role = kAttackCurve + index;
+    const auto& mapping = GetParameterControllerAt(static_cast<std::size_t>(role))->GetValueMapping();
+    const float lo = mapping.NormalizedToPlain(0.0f), hi = mapping.NormalizedToPlain(1.0f);
+    const float bend = std::clamp(segment->GetBend(), std::min(lo, hi), std::max(lo, hi));
+    // The handle moves when the value comes back through the parameter.
+    Set(role, mapping.PlainToNormalized(bend), true);
+}
+
+void ADSREnvelope::UpdateSegmentPosition(int index)
+{
+    BendableSegment* segment = GetSegment(index);
+    if (segment == nullptr)
+        return;
+    const float m = GetMaxTension();
+    const float c = std::clamp(mPositions[static_cast<std::size_t>(kAttackCurve + index)], -m, m);
+    segment->SetBend(c);
+    const juce::Point<int> a = PointCentre(index + 1), b = PointCentre(index + 2);
+    const int xm = a.x + (b.x - a.x) / 2;
+    float y = 0.0f;
+    const float y0 = static_cast<float>(a.y), y1 = static_cast<float>(b.y);
+    if (b.x == a.x)
+        y = (y0 + y1) / 2.0f;
+    else if (c == 0.0f)
+        y = y0 + (y1 - y0) * static_cast<float>(xm - a.x) / static_cast<float>(b.x - a.x);
+    else if (c >= 1000.0f)
+        y = y0;
+    else if (c <= -1000.0f)
+        y = y1;
+    else
+    {
+        const float t = static_cast<float>(xm - a.x) / static_cast<float>(b.x - a.x);
+        // Negative arguments only: a positive bend is computed from the mirrored end.
+        const float f = c < 0.0f ? std::expm1(c * t) / std::expm1(c)
+                                 : 1.0f - std::expm1(-c * (1.0f - t)) / std::expm1(-c);
+        y = std::clamp(y0 + (y1 - y0) * f, std::min(y0, y1), std::max(y0, y1));
+    }
+    segment->setCentrePosition(xm, static_cast<int>(y));
+    segment->repaint();
+}
+
+void ADSREnvelope::BeginSegmentGesture(int i)
+{
+    EndGestures();
+    mGestureStep.emplace(mPresets != nullptr ? mPresets->GetUndoSystem() : nullptr, UndoTransactionScope::Options{});
+    const int role = kAttackCurve + i;
+    if (IsBound(role))
+    {
+        GetParameterControllerAt(static_cast<std::size_t>(role))->BeginEdit();
+        mGestureRoles.push_back(role);
+    }
+}
+
+void ADSREnvelope::OnSegmentPressed(BendableSegment&, int index, juce::Point<int>, const juce::MouseEvent&)
+{
+    if (GetSegment(index) != nullptr)
+        BeginSegmentGesture(index);
+}
+
+void ADSREnvelope::OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int>, const juce::MouseEvent& e)
+{
+    if (GetSegment(index) == nullptr)
+        return;
+    segment.ComputeDraggedBend(e.mods.isCtrlDown() || e.mods.isRightButtonDown(), BendableSegment::DragOffset(e));
+    SetSegmentBend(index, segment.GetBend());
+}
+
+void ADSREnvelope::OnSegmentReleased(BendableSegment&, int, juce::Point<int>, const juce::MouseEvent&)
+{
+    EndGestures();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -4,6 +4,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/UndoTransactionScope.h"
 #include "Widgets/DraggablePoint.h"
+#include "Widgets/Envelopes/BendableSegment.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 #include "Widgets/IMouseBoundsScrollComp.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -41,6 +43,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 class ADSREnvelope : public DeclarativeUI::SmartComponent,
                      public DeclarativeUI::IViewControlledWithParamList,
                      public DraggablePoint::Owner,
+                     public BendableSegment::Owner,
                      public IMouseBoundsScrollComp
 {
 public:
@@ -99,6 +102,10 @@ public:
         // 0 smooth scanner, 1 hard scanner, 2 vertical bar, 3 none (software painting).
         int mFeedbackType = 3;
         int mIndex = -1;
+        // Bend handles on the attack, decay and release curves whose curve role is bound.
+        bool mAllowCurveEdition = false;
+        // Unset (transparent white): the point colour.
+        juce::Colour mSegmentColour{0x00FFFFFF};
     };
 
     // Throws CException for a missing required role, both feedback roles bound, or a phase
@@ -132,6 +139,12 @@ public:
     std::optional<juce::Point<float>> MarkerPosition() const;
     // The path of the curve as drawn, from point 0.
     juce::Path CurvePath() const;
+    // The curve as the OpenGL pass strokes it: the path's vertices, y upwards, shifted right by
+    // half the line width.
+    std::vector<juce::Point<float>> LineStripVertices() const;
+    // With a scanning feedback (the render thread, message manager locked): background, grid and
+    // the curve through the function tracer program, the play position passed to it.
+    void RenderOpenGLWithinParentContext() override;
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void UpdateAfterChildrenLoading() override;
@@ -144,6 +157,21 @@ public:
     void OnPointDragged(DraggablePoint& point, int index, juce::Point<int> centre, const juce::MouseEvent& e) override;
     void OnPointReleased(DraggablePoint& point, int index, juce::Point<int> centre, const juce::MouseEvent& e) override;
     float GetLastPointPosition() const override;
+
+    // The bend handle of segment i (0 attack, 1 decay, 2 release); null without one.
+    BendableSegment* GetSegment(int i) const;
+    int GetSegmentLevelY(int index) override;
+    // Writes the handle's bend into its curve parameter (the value argument is the handle's own).
+    void SetSegmentBend(int index, float bend) override;
+    // Puts the handle on the middle of its drawn curve.
+    void UpdateSegmentPosition(int index) override;
+    float GetMaxTension() override;
+    void OnSegmentDragged(BendableSegment& segment, int index, juce::Point<int> position,
+                          const juce::MouseEvent& e) override;
+    void OnSegmentPressed(BendableSegment& segment, int index, juce::Point<int> position,
+                          const juce::MouseEvent& e) override;
+    void OnSegmentReleased(BendableSegment& segment, int index, juce::Point<int> position,
+                           const juce::MouseEvent& e) override;
 
     int GetDraggedPointPosition() const override { return mDragReferenceX; }
     int GetDraggedPointIndex() const override { return mDraggedIndex; }
@@ -159,6 +187,11 @@ private:
     void PlaceY(int point, float level);
     void Set(int role, float value, bool notify);
     void BeginGestures(int index);
+    void BeginSegmentGesture(int i);
+    void CreateSegments();
+    void PlaceSegments();
+    // A handle that freed the pointer gives it back (hidden, disabled, status changed).
+    void ReleaseSegmentPointers();
     void EndGestures();
     void EmitLastPointPosition();
     juce::Colour CurveColour() const;
@@ -173,6 +206,7 @@ private:
     float mPressReferenceX = 0.0f;
     std::array<float, kRoles> mPositions{};
     std::array<std::unique_ptr<DraggablePoint>, kPoints> mPoints;
+    std::array<std::unique_ptr<BendableSegment>, 3> mSegments;
     bool mHasDelay = false;
     bool mHasStartLevel = false;
     float mSustainWidth = 0.0f;
@@ -182,6 +216,7 @@ private:
     std::unique_ptr<juce::MouseEvent> mLastDrag;
     std::vector<int> mGestureRoles;
     std::optional<UndoTransactionScope> mGestureStep;
+    TracerDrawing::ShaderClock mShaderClock;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

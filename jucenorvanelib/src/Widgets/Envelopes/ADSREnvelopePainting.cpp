@@ -1,6 +1,9 @@
 #include "Widgets/Envelopes/ADSREnvelope.h"
 
+#include "DeclarativeUI/NorvaneContext.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "Widgets/Envelopes/TracerDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +24,9 @@ juce::uint8 AdsrAlphaByte(float x)
     return x <= 0.0f ? 0 : (x >= 1.0f ? 255 : static_cast<juce::uint8>(std::nearbyint(x * 255.0f)));
 }
 
-// The share of the grid colour of column line i among n.
-float AdsrColumnWeight(int i, int n)
+void AdsrGlColour(juce::Colour c)
 {
-    if (n <= 11)
-        return 1.0f;
-    if (n == 32)
-        return i % 8 == 4 ? 0.675f : (i % 4 != 0 ? 0.35f : 1.0f);
-    if (n == 16)
-        return i % 4 == 0 ? 1.0f : 0.35f;
-    if (n == 12)
-        return i % 3 == 0 ? 1.0f : 0.35f;
-    return i % 8 == 0 ? 1.0f : 0.35f;
+    juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha());
 }
 
 } // namespace
@@ -149,7 +143,7 @@ void ADSREnvelope::PaintGrid(juce::Graphics& g) const
     const int n = mLook.mHorizontalGrid, m = mLook.mVerticalGrid;
     for (int i = 0; i <= n; ++i)
     {
-        g.setColour(AdsrScaledAlpha(mLook.mGridColour, AdsrColumnWeight(i, n)));
+        g.setColour(AdsrScaledAlpha(mLook.mGridColour, TracerDrawing::ColumnWeight(i, n)));
         g.drawRect(i * (w - 2) / n + 1, 1, 2, h - 2, 1);
     }
     g.setColour(AdsrScaledAlpha(mLook.mGridColour, 0.35f));
@@ -210,6 +204,101 @@ void ADSREnvelope::PaintBackground(juce::Graphics& g)
         g.fillAll(background);
     PaintGrid(g);
     PaintCurve(g, CurvePath());
+}
+
+std::vector<juce::Point<float>> ADSREnvelope::LineStripVertices() const
+{
+    const float h = static_cast<float>(getHeight());
+    const float half = 0.5f * mLook.mLineThickness;
+    std::vector<juce::Point<float>> vertices;
+    // The iterator reads the path in place: it must outlive the loop.
+    const juce::Path path = CurvePath();
+    juce::Path::Iterator it(path);
+    while (it.next())
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            vertices.emplace_back(it.x1 + half, h - it.y1);
+    return vertices;
+}
+
+void ADSREnvelope::RenderOpenGLWithinParentContext()
+{
+    using namespace juce::gl;
+    DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
+    if (mLook.mFeedbackType == 3 || context == nullptr || w <= 2.0f || h <= 2.0f)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -10.0, 10.0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const juce::Colour background = GetCurrentDrawable().GetBackground().GetColour();
+    if (!background.isTransparent())
+    {
+        AdsrGlColour(background);
+        glRectf(0.0f, 0.0f, w, h);
+    }
+    if (mLook.mGridColour.getAlpha() != 0)
+    {
+        const int n = mLook.mHorizontalGrid, m = mLook.mVerticalGrid;
+        for (int i = 0; i <= n; ++i)
+        {
+            AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, TracerDrawing::ColumnWeight(i, n)));
+            const float x = static_cast<float>(i) * w / static_cast<float>(n);
+            glRectf(x, 0.0f, x + 2.0f, h);
+        }
+        AdsrGlColour(AdsrScaledAlpha(mLook.mGridColour, 0.35f));
+        for (int k = 1; k < m; ++k)
+        {
+            const float y = static_cast<float>(k) * h / static_cast<float>(m);
+            glRectf(0.0f, y, w, y + 2.0f);
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    const double time = mShaderClock.Tick();
+    const std::vector<juce::Point<float>> vertices = LineStripVertices();
+    context->UseShader("common/FunctionTracer");
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program != 0 && vertices.size() >= 2)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -w, w);
+        const float line = mLook.mLineThickness, glow = mLook.mDrawGlow ? 6.0f : 0.0f;
+        const float feedbackWidth = 0.25f * w;
+        const float markerX = MarkerPosition() ? MarkerPosition()->x : 0.0f;
+        const juce::Colour colour = CurveColour();
+        const auto hook = [&](GLuint p) {
+            TracerDrawing::Uniform(p, "time", static_cast<float>(time));
+            TracerDrawing::Uniform(p, "looped", 0);
+            TracerDrawing::Uniform(p, "thickness", line);
+            TracerDrawing::Uniform(p, "glow_size", glow);
+            TracerDrawing::Uniform(p, "fill_under_curve", 1);
+            TracerDrawing::Uniform(p, "alpha_fill", 1);
+            TracerDrawing::Uniform(p, "bipolar", 0);
+            TracerDrawing::Uniform(p, "color", colour);
+            TracerDrawing::Uniform(p, "colour", colour);
+            TracerDrawing::Uniform(p, "curve_feedback", 1);
+            TracerDrawing::Uniform(p, "fill_feedback", 1);
+            TracerDrawing::Uniform(p, "feedback_width", feedbackWidth);
+            TracerDrawing::Uniform(p, "feedback_x0", markerX);
+            TracerDrawing::Uniform(p, "feedback_x1", markerX);
+            TracerDrawing::Uniform(p, "feedback_color", juce::Colours::white);
+            TracerDrawing::Uniform(p, "feedback_type", mLook.mFeedbackType);
+            TracerDrawing::Uniform(p, "stereo", 0);
+            TracerDrawing::Uniform(p, "margin_bottom", 1.0f);
+        };
+        Graphics::OpenGLGraphicalUtility::DrawLineStrip(vertices, static_cast<int>(vertices.size()),
+                                                        static_cast<int>(std::ceil(std::max(line, glow))),
+                                                        {0.0f, 0.0f, w, h}, hook, static_cast<GLuint>(program));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+    }
+    context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -506,6 +506,16 @@ void BasicMultiPointEnvelopEditor::MovePoint(int x, int y, int i, bool commit, b
     }
 }
 
+void BasicMultiPointEnvelopEditor::HoldLastLevelAtZero()
+{
+    const int last = GetActiveCount() - 1;
+    if (!mHasLevel || !mLastLevelAtZero || last < 0)
+        return;
+    Level(last) = 0.0f;
+    WriteAt(LevelPosition(last), 0.0f);
+    PlacePoint(last);
+}
+
 void BasicMultiPointEnvelopEditor::SetBipolar(bool bipolar)
 {
     IMultiPointEnvelopeEditor::SetBipolar(bipolar);

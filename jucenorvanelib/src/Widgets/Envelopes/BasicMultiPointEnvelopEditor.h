@@ -101,6 +101,9 @@ public:
 
 protected:
     const std::vector<std::uint32_t>& GetParamIds() const { return mIds; }
+    // With "zero-last-y" on an editor whose points carry levels, the last point's level is put back
+    // to 0, written and re-placed (after an insertion made a new last point).
+    void HoldLastLevelAtZero();
 
 private:
     enum Role

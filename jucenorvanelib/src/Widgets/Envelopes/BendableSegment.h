@@ -61,6 +61,7 @@ public:
     float GetBend() const { return mBend; }
     void SetBend(float bend) { mBend = bend; }
     int GetIndex() const { return mIndex; }
+    void SetIndex(int index) { mIndex = index; }
     void SetColour(juce::Colour colour) { mColour = colour; }
     juce::Colour GetColour() const { return mColour; }
     void SetArrowsOnlyOnHover(bool on) { mArrowsOnlyOnHover = on; }

@@ -7,6 +7,7 @@
 #include "Widgets/Envelopes/EnvelopeMixer.h"
 #include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
+#include "Widgets/Envelopes/ParamDataFunctionEditor.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
@@ -47,6 +48,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingLoopableMultiSegment(
 {
     return Widgets::MsegRegenDrawingFeature<Widgets::LoopableMultipointEnvelopEditor>::Create(
         r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ParamDataFunctionEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::ParamDataFunctionEditor::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -14,5 +14,6 @@ std::unique_ptr<DeclarativeUI::SmartComponent> MultiSegment(const DeclarativeUI:
 std::unique_ptr<DeclarativeUI::SmartComponent> LoopableMultiSegment(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingMultiSegment(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingLoopableMultiSegment(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> ParamDataFunctionEditor(const DeclarativeUI::ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

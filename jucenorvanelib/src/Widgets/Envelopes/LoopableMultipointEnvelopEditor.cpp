@@ -224,6 +224,9 @@ void LoopableMultipointEnvelopEditor::SetLoopShown(bool shown)
 int LoopableMultipointEnvelopEditor::AddPoint(int x, int y, bool commit, float curveBefore, float curveAfter)
 {
     const int r = BasicMultiPointEnvelopEditor::AddPoint(x, y, commit, curveBefore, curveAfter);
+    // A point added past the end becomes the last one, which a fixed end keeps at level 0.
+    if (commit && isVisible())
+        HoldLastLevelAtZero();
     if (r < 0 || !commit)
         return r;
     if (mSustainPoint >= r)

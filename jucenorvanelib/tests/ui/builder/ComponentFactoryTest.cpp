@@ -21,6 +21,7 @@
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
+#include "Widgets/Envelopes/ParamDataFunctionEditor.h"
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
@@ -155,6 +156,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"MCBItemseparator", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBSeparator)},
     {"presetloader", typeid(Norvane::JuceNorvaneLib::Browser::Views::Pickers::PresetLoaderComponent)},
     {"rido_file_browser", typeid(Norvane::JuceNorvaneLib::Browser::Views::Pickers::RidoFileBrowser)},
+    {"paramdata-functioneditor", typeid(Norvane::JuceNorvaneLib::Widgets::ParamDataFunctionEditor)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},

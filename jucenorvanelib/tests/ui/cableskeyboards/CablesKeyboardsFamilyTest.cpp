@@ -12,6 +12,7 @@
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
+#include "Widgets/CablesKeyboards/SoftKeyboardWithImages.h"
 #include "Widgets/CablesKeyboards/Stomps.h"
 #include "Widgets/CablesKeyboards/StackableCableIO.h"
 #include "ui/UiTestHarness.h"
@@ -112,6 +113,16 @@ const std::string kChain =
 // The image keyboard in the free corner right of the pedal chain.
 const std::string kPiano = CablesTest::ImageKeyboard("", "keys", 740, 200);
 
+// The soft keyboard of the older description, its keys drawn from four pictures, in the free corner
+// above the image keyboard.
+std::string ImageKeys(const std::string& folder)
+{
+    return R"(<soft-keyboard title="KeysImg" x="725" y="110" w="70" h="80" param="Note 1" nb-keys="12" )"
+           R"(first-midi-note="60" white-margin="1" white-pressed=")"
+           + folder + R"(/kb/wd.png" white-released=")" + folder + R"(/kb/wu.png" black-pressed=")" + folder
+           + R"(/kb/bd.png" black-released=")" + folder + R"(/kb/bu.png"/>)";
+}
+
 class CablesKeyboardsFamilyTest : public KeyboardFixture
 {
 protected:
@@ -138,6 +149,10 @@ protected:
         for (const char* image : {"in1", "out1", "out2", "out3", "link1", "link2"})
             mFolder.Write(std::string("cables/") + image + ".png", ImageTest::Png(30, 8, juce::Colour(0xffe0584f)));
         WriteKeyImages();
+        mFolder.Write("kb/wu.png", ImageTest::Png(20, 100, juce::Colour(0xfff5f5f5)));
+        mFolder.Write("kb/wd.png", ImageTest::Png(20, 100, juce::Colour(0xff81c784)));
+        mFolder.Write("kb/bu.png", ImageTest::Png(12, 60, juce::Colour(0xff303030)));
+        mFolder.Write("kb/bd.png", ImageTest::Png(12, 60, juce::Colour(0xffff7043)));
         mStore.mParams[kRange1] = UiTest::NamedParam("Range Start", 0.25f, 0.0f);
         mStore.mParams[kRange1 + 1] = UiTest::NamedParam("Range Stop", 0.75f, 0.0f);
     }
@@ -151,20 +166,22 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano)) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + ImageKeys(mFolder.Path().string()))) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
             ASSERT_NE(component, nullptr) << tag;
             EXPECT_EQ(std::type_index(typeid(*component)), built.second) << tag;
         }
+        EXPECT_NE(Find<Norvane::JuceNorvaneLib::Widgets::SoftKeyboardWithImages>("KeysImg"), nullptr)
+            << "soft-keyboard with pictures";
         EXPECT_EQ(Manager().GetInput(2), Find("Patch In 3"));
     }
 }
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano)) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + ImageKeys(mFolder.Path().string()))) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;

@@ -4,6 +4,8 @@
 // cut short (keyboard hidden or gone, notes shifted).
 
 #include "KeyboardTestSupport.h"
+#include "Widgets/CablesKeyboards/SoftKeyboardWithImages.h"
+#include "ui/ImageTestSupport.h"
 
 #include "ui/UiTestHarness.h"
 
@@ -175,6 +177,44 @@ TEST_F(SoftKeyboardTest, ADescriptionWithoutItsTemplatesOrKeyCountIsRefused)
     EXPECT_NE(LastError().find("Keys White Key Template"), std::string::npos) << LastError();
     EXPECT_FALSE(BuildPatch(R"(<soft-keyboard title="Keys" x="0" y="0" w="700" h="80" param="Note 1" first-midi-note="60"/>)"));
     EXPECT_NE(LastError().find("nb-keys"), std::string::npos) << LastError();
+}
+
+// The older description draws the keys from four pictures: 14 whites share 700 px (50 each, less
+// a margin of 2), a black picture of 12 x 60 beside a white one of 20 x 100 gives black keys of
+// 28 x 48 on an 80 px keyboard; a key shows its released picture, and its pressed one while its
+// note sounds. A picture that cannot be read is refused when the keyboard is built.
+TEST_F(SoftKeyboardTest, TheOlderDescriptionDrawsTheKeysFromFourPictures)
+{
+    const std::string whiteUp = mFolder.Write("kb/wu.png", ImageTest::Png(20, 100, juce::Colour(0xffe8e8e8)));
+    const std::string whiteDown = mFolder.Write("kb/wd.png", ImageTest::Png(20, 100, juce::Colour(0xff4fc3f7)));
+    const std::string blackUp = mFolder.Write("kb/bu.png", ImageTest::Png(12, 60, juce::Colour(0xff202020)));
+    const std::string blackDown = mFolder.Write("kb/bd.png", ImageTest::Png(12, 60, juce::Colour(0xffff7043)));
+    const auto element = [&](const std::string& whiteReleased) {
+        return R"(<soft-keyboard title="Keys" x="0" y="320" w="700" h="80" param="Note 1" nb-keys="24" )"
+               R"(first-midi-note="60" white-margin="2" white-pressed=")"
+               + whiteDown + R"(" white-released=")" + whiteReleased + R"(" black-pressed=")" + blackDown
+               + R"(" black-released=")" + blackUp + R"("/>)";
+    };
+    ASSERT_TRUE(BuildPatch(element(whiteUp))) << LastError();
+    ASSERT_NE(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::SoftKeyboardWithImages*>(&Keys()), nullptr);
+    ASSERT_EQ(Keys().GetKeyCount(), 24);
+    EXPECT_EQ(Key(0).getWidth(), 48);
+    EXPECT_EQ(Key(1).getWidth(), 28);
+    EXPECT_EQ(Key(1).getHeight(), 48);
+    mStore.SetFromHost(kNote1 + 4, 0.5f);
+    mStore.SetFromHost(kNote1 + 1, 0.5f);
+    const juce::Image shot = UiTest::RenderSnapshot(Keys());
+    const auto at = [&](int k, int y) { return Key(k).getBounds().getCentre().withY(y); };
+    EXPECT_TRUE(UiTest::PixelIs(shot, at(4, 70).x, 70, juce::Colour(0xff4fc3f7))) << "E held: its pressed picture";
+    EXPECT_TRUE(UiTest::PixelIs(shot, at(5, 70).x, 70, juce::Colour(0xffe8e8e8))) << "F released";
+    EXPECT_TRUE(UiTest::PixelIs(shot, at(1, 20).x, 20, juce::Colour(0xffff7043))) << "C# held";
+    EXPECT_TRUE(UiTest::PixelIs(shot, at(3, 20).x, 20, juce::Colour(0xff202020))) << "D# released";
+    Press(2, 70);
+    Release(2);
+    EXPECT_EQ(WritesOf(2), (std::vector<float>{V(111), 0.0f})) << "plays like the template form: 70 of 80 px";
+
+    EXPECT_FALSE(BuildPatch(element(mFolder.Write("kb/broken.png", "not a picture"))));
+    EXPECT_NE(LastError().find("the released key pictures cannot be read"), std::string::npos) << LastError();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "Widgets/Envelopes/ADSREnvelope.h"
 
+#include "Resources.h"
+#include "ui/OpenGLViewTestSupport.h"
 #include "ui/UiTestHarness.h"
 #include "ui/cableskeyboards/CablesTestSupport.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
@@ -53,6 +55,10 @@ protected:
         AddParam(10, "P_feedback_phase_position", 0.5f);
         AddParam(11, "P_edited_point", 0.0f, {"0", "1", "2", "3", "4"});
         AddParam(12, "P_feedback_value", 0.5f);
+        // A curve in -5..5 units, straight (0) at the middle of its range.
+        AddParam(13, "P_att_curve", 0.5f);
+        mStore.mParams[13].mMin = -5.0f;
+        mStore.mParams[13].mMax = 5.0f;
     }
     static std::string Params(const std::vector<std::string>& roles)
     {
@@ -267,6 +273,56 @@ TEST_F(ADSREnvelopeTest, ADragIsOneGesturePerParameterAndOneUndoStep)
     EXPECT_FALSE(mPresets.mUndo.mOpen);
 }
 
+// With curve editing, each bound curve gets a bend handle on the middle of its segment. Dragging
+// the attack's handle 50 px up bends a rising segment by e^-1 - 1 (in the curve's units), writes it
+// as one gesture and one undo step, and the handle follows the bent curve; hiding the editor
+// mid-drag gives the pointer back and closes the gesture.
+TEST_F(ADSREnvelopeTest, BendHandlesBendTheirCurveAsOneGesture)
+{
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release", "att_curve", "dec_curve"},
+                          R"(allow-curve-edition="1" seg-pt-color="ffff7043")"))
+        << LastError();
+    ASSERT_NE(Adsr().GetSegment(0), nullptr);
+    ASSERT_NE(Adsr().GetSegment(1), nullptr);
+    EXPECT_EQ(Adsr().GetSegment(2), nullptr) << "no release curve bound";
+    EXPECT_FLOAT_EQ(Adsr().GetMaxTension(), 5.0f);
+    auto& segment = *Adsr().GetSegment(0);
+    const auto middle = [&] {
+        const juce::Point<int> a = Centre(1), b = Centre(2);
+        return a.x + (b.x - a.x) / 2;
+    };
+    EXPECT_EQ(segment.getBounds().getCentre(), juce::Point<int>(middle(), (Centre(1).y + Centre(2).y) / 2))
+        << "a straight segment's middle";
+    EXPECT_TRUE(Adsr().hitTest(segment.getBounds().getCentreX(), segment.getBounds().getCentreY()));
+
+    mStore.mGestures.clear();
+    const juce::Point<float> c(25.0f, 25.0f);
+    segment.mouseDown(EnvelopesTest::DragEvent(segment, c, c));
+    segment.mouseDrag(EnvelopesTest::DragEvent(segment, c, c + juce::Point<float>(0.0f, -50.0f)));
+    segment.mouseUp(EnvelopesTest::DragEvent(segment, c, c + juce::Point<float>(0.0f, -50.0f), {}));
+    const float bend = std::exp(-1.0f) - 1.0f;
+    EXPECT_NEAR(Value(13), (bend + 5.0f) / 10.0f, 1e-4f);
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{13, true}, {13, false}}));
+    EXPECT_EQ(mPresets.mUndo.mBegun, 1);
+    EXPECT_EQ(mPresets.mUndo.mEnded, 1);
+    // The handle sits on the exponential at the segment's middle column.
+    const float x0 = static_cast<float>(Centre(1).x), y0 = static_cast<float>(Centre(1).y);
+    const float x1 = static_cast<float>(Centre(2).x), y1 = static_cast<float>(Centre(2).y);
+    const float t = (static_cast<float>(middle()) - x0) / (x1 - x0);
+    const float expected = y0 + (y1 - y0) * std::expm1(bend * t) / std::expm1(bend);
+    EXPECT_NEAR(static_cast<float>(segment.getBounds().getCentreY()), expected, 1.0f);
+
+    segment.mouseDown(EnvelopesTest::DragEvent(segment, c, c));
+    EXPECT_TRUE(segment.IsPointerFreed());
+    Adsr().setVisible(false);
+    EXPECT_FALSE(segment.IsPointerFreed()) << "hidden mid-drag: the pointer is given back";
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    EXPECT_FALSE(mPresets.mUndo.mOpen);
+    Adsr().setVisible(true);
+    Adsr().SetStatus(1);
+    EXPECT_FALSE(segment.isVisible()) << "only the edited envelope shows its handles";
+}
+
 TEST_F(ADSREnvelopeTest, PressingAPointSelectsItAsTheEditedPoint)
 {
     ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release", "delay", "edited_point"})) << LastError();
@@ -370,6 +426,45 @@ TEST_F(ADSREnvelopeTest, TheSnapshotShowsCurveGridFillAndFeedback)
     EXPECT_NEAR(marker->x, (Centre(3).x + Centre(4).x) / 2.0f, 0.5f);
     EXPECT_EQ(image.getPixelAt(static_cast<int>(marker->x), static_cast<int>(marker->y) + 4),
               juce::Colour(0xff4fc3f7));
+}
+
+// With a scanning feedback the curve is drawn by the OpenGL pass: its strip holds the drawn
+// path's vertices, y upwards and shifted by half the line width, and under a display the pixel on
+// the attack's middle vertex is lit in the curve colour while one far above the curve stays dark.
+TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
+{
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"},
+                          R"(feedback-type="vertical-bar" fg-color="ff00ff00" line-thickness="4")"))
+        << LastError();
+    const std::vector<juce::Point<float>> strip = Adsr().LineStripVertices();
+    const juce::Path path = Adsr().CurvePath();
+    juce::Path::Iterator it(path);
+    std::vector<juce::Point<float>> drawn;
+    while (it.next())
+        drawn.emplace_back(it.x1, it.y1);
+    ASSERT_EQ(strip.size(), drawn.size());
+    for (std::size_t k = 0; k < strip.size(); ++k)
+        ASSERT_EQ(strip[k], juce::Point<float>(drawn[k].x + 2.0f, kH - drawn[k].y)) << k;
+
+    SKIP_WITHOUT_DISPLAY();
+    CSingleton<Norvane::Resources>::GetInstance().AddNewResourcesPath(TARSEL_RESOURCES_FOLDER);
+    std::unique_ptr<ADSREnvelope> adsr(dynamic_cast<ADSREnvelope*>(mRoot->ReleaseChild("Adsr")));
+    ASSERT_NE(adsr, nullptr);
+    UiTest::GlWindow gl(kW, kH);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    adsr->setBounds(0, 0, kW, kH);
+    gl.view.addAndMakeVisible(*adsr);
+    adsr->InitRenderContext();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    // The attack runs straight from point 1 to point 2; its middle in window pixels.
+    const juce::Point<int> a = adsr->PointCentre(1), b = adsr->PointCentre(2);
+    const juce::Point<int> mid((a.x + b.x) / 2 + 2, (a.y + b.y) / 2);
+    int lit = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        lit = std::max(lit, static_cast<int>(frame.getPixelAt(mid.x + dx, mid.y).getGreen()));
+    EXPECT_GT(lit, 0xC0) << "on the attack at " << mid.x << "," << mid.y;
+    EXPECT_LT(frame.getPixelAt(kW - 5, 5).getGreen(), 0x30) << "above the release";
+    gl.view.removeChildComponent(adsr.get());
 }
 
 } // namespace ADSREnvelopeTest

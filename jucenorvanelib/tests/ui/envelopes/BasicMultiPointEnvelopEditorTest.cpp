@@ -33,35 +33,9 @@ std::vector<std::string> Items(int n)
     return items;
 }
 
+using EnvelopesTest::PresetsWithHistory;
+
 // Four points: T0, L0 ... T3, L3 on ids 1..8, curves C0..C2 on 9..11, then the roles on 12...
-// The undo history's transactions as "begin <name>" and "end" lines.
-class UndoHistory final : public TestSupport::UndoSystemStub
-{
-public:
-    void BeginTransaction(const std::string& name, bool) override
-    {
-        mLines.push_back("begin " + name);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mLines.push_back("end");
-        mOpen = false;
-    }
-    bool IsInTransaction() const override { return mOpen; }
-
-    std::vector<std::string> mLines;
-    bool mOpen = false;
-};
-
-class PresetsWithHistory final : public Norvane::JuceNorvaneLib::IPresetManager
-{
-public:
-    PresetsWithHistory() : IPresetManager(nullptr) {}
-    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory; }
-    UndoHistory mHistory;
-};
-
 class BasicMultiPointEnvelopEditorTest : public ListsMetersTest::StoreBuildFixture
 {
 protected:

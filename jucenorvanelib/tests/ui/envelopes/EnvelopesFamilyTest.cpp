@@ -9,6 +9,7 @@
 #include "Widgets/Envelopes/EnvelopeMixer.h"
 #include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
+#include "Widgets/Envelopes/ParamDataFunctionEditor.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
 #include "Widgets/Envelopes/RandomnessMarker.h"
 
@@ -50,6 +51,17 @@ std::string AdsrParams()
     std::string text;
     for (const std::string& role : kAdsrRoles)
         text += R"(<multiple_params title=")" + role + R"(" param="A_)" + role + R"("/>)";
+    return text;
+}
+
+// A function editor's shape, its loop markers and its play position, each titled on "F_<role>".
+const std::vector<std::string> kFunctionRoles = {"function-data", "sustain-point", "loopstart-point",
+                                                 "feedback-phase", "feedback-next-segment-index"};
+std::string FunctionParams()
+{
+    std::string text;
+    for (const std::string& role : kFunctionRoles)
+        text += R"(<multiple_params title=")" + role + R"(" param="F_)" + role + R"("/>)";
     return text;
 }
 
@@ -97,6 +109,21 @@ protected:
         mStore.mParams[78].mMax = 5.0f;
         mStore.mParams[79].mMin = -5.0f;
         mStore.mParams[79].mMax = 5.0f;
+        std::vector<std::string> steps;
+        for (int i = 0; i < 32; ++i)
+            steps.push_back(std::to_string(i));
+        AddParam(91, "F_function-data", 0.0f);
+        mStore.mParams[91].mDataSize = FunctionDataBlock::kSize;
+        const std::vector<float> shape = {0.0f, 0.2f, 0.8f, 0.25f, 0.9f, 0.3f, 0.55f, 0.3f, 0.5f, 0.8f, 0.1f, 0.5f};
+        FunctionDataBlock block;
+        block.mCount = 4;
+        for (std::size_t i = 0; i < 4; ++i)
+            block.mRecords[i] = {shape[3 * i], shape[3 * i + 1], shape[3 * i + 2]};
+        mStore.mParams[91].mData = block.ToBytes(FunctionDataBlock::kSize);
+        AddParam(92, "F_sustain-point", 2.0f / 32.0f, steps);
+        AddParam(93, "F_loopstart-point", 1.0f / 32.0f, steps);
+        AddParam(94, "F_feedback-phase", 0.4f);
+        AddParam(95, "F_feedback-next-segment-index", 2.5f / 32.0f, steps);
         AddParam(61, "M_Loop Start", 0.0f, {"0", "1", "2"});
         AddParam(62, "M_Sustain Point", 0.5f, {"0", "1", "2"});
         AddParam(63, "M_Display Sust Point", 1.0f);
@@ -118,6 +145,7 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
         {"loopablemultisegment", typeid(LoopableMultipointEnvelopEditor)},
         {"regen-drawing_multisegment", typeid(MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>)},
         {"regen-drawing_loopablemultisegment", typeid(MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>)},
+        {"paramdata-functioneditor", typeid(ParamDataFunctionEditor)},
     };
     const std::map<std::string, std::pair<std::string, std::vector<std::string>>> content = {
         {"adsrenvelope", {"", {}}},
@@ -127,12 +155,15 @@ TEST_F(EnvelopesFamilyTest, EveryTagBuildsItsOwnClass)
         {"loopablemultisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
         {"regen-drawing_multisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
         {"regen-drawing_loopablemultisegment", {R"( segment-color="ff4fc3f7" max-points="3")", kMsegParams}},
+        {"paramdata-functioneditor", {"", {}}},
     };
     std::string description;
     for (const auto& [tag, type] : classes)
         description += "<" + tag + R"( title="t_)" + tag + R"(" x="0" y="0" w="200" h="200")"
                        + content.at(tag).first + ">"
-                       + (tag == "adsrenvelope" ? AdsrParams() : Params(content.at(tag).second)) + "</" + tag + ">";
+                       + (tag == "adsrenvelope"               ? AdsrParams()
+                          : tag == "paramdata-functioneditor" ? FunctionParams()
+                                                              : Params(content.at(tag).second)) + "</" + tag + ">";
     ASSERT_TRUE(Build(description)) << LastError();
     for (const auto& [tag, type] : classes)
     {
@@ -186,7 +217,20 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
                       + AdsrParams()
                       + R"(</adsrenvelope><adsrenvelope title="AdsrDim" x="700" y="330" w="90" h="130" )"
                         R"(fg-color="ffba68c8" point-size="12" pretty-alpha="1" pretty-alpha-amount="0.6" index="3">)"
-                      + AdsrParams() + R"(</adsrenvelope></smartcomponent>)"))
+                      + AdsrParams()
+                      + R"(</adsrenvelope>)"
+                        // Under the handle strip's empty corner: a periodic function with bent segments,
+                        // its play dot and a selected point; then the loopable envelope with its pins,
+                        // the loop band and marker colours.
+                        R"(<paramdata-functioneditor title="Fn" x="10" y="392" w="200" h="66" point-size="10" )"
+                        R"(segment-handle-size="8" curve-color="ff4fc3f7" grid-color="40ffffff" feedback-type="point" )"
+                        R"(feedback-point-size="10" selected-fill-point-color="ffff7043">)"
+                      + FunctionParams()
+                      + R"(</paramdata-functioneditor><paramdata-functioneditor title="FnLoop" x="220" y="392" )"
+                        R"(w="200" h="66" point-size="10" segment-handle-size="8" curve-color="ffffb74d" )"
+                        R"(edge-continuity="0" grid-color="40ffffff" loop-color="33ff7043" pin-color="ffff7043" )"
+                        R"(pin-size="0.15">)"
+                      + FunctionParams() + R"(</paramdata-functioneditor></smartcomponent>)"))
         << LastError();
     auto& held = *Find<EnvelopeEditor>("EnvHeld");
     const juce::Point<float> p2 = held.ToPixel(held.GetPoint(2)).toFloat();
@@ -205,6 +249,12 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     regen.mouseDrag(EnvelopesTest::DragEvent(regen, {120, 50}, {220, 50}, right));
     Find<ADSREnvelope>("AdsrHl")->SetStatus(2);
     Find<ADSREnvelope>("AdsrDim")->SetStatus(1);
+    auto& function = *Find<ParamDataFunctionEditor>("Fn");
+    auto& selected = *function.Points()[1].mPoint;
+    selected.mouseDown(ListsMetersTest::MouseOn(selected, 7.0f, 7.0f,
+                                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier
+                                                                   | juce::ModifierKeys::altModifier)));
+    Find<ParamDataFunctionEditor>("FnLoop")->SetFunctionMode(FunctionEditor::kLoopableEnvelope);
     // The second envelope only shown (status 1), behind the edited one.
     Find<BasicMultiPointEnvelopEditor>("MsegShown")->SetStatus(1);
 
@@ -312,6 +362,12 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     const juce::Point<float> mid = onAttack[onAttack.size() / 2];
     EXPECT_EQ(gallery.getPixelAt(700 + static_cast<int>(mid.x), 10 + static_cast<int>(mid.y)),
               juce::Colour(0xff4fc3f7));
+    // The periodic function's curve passes through its tessellated vertices in the curve colour.
+    const auto& vertices = function.Tessellate();
+    const juce::Point<float> onCurve = vertices[vertices.size() / 3];
+    EXPECT_EQ(gallery.getPixelAt(10 + static_cast<int>(onCurve.x), 392 + static_cast<int>(onCurve.y)),
+              juce::Colour(0xff4fc3f7));
+    selected.mouseUp(ListsMetersTest::MouseOn(selected, 7.0f, 7.0f, {}));
     strip.reset();
 }
 

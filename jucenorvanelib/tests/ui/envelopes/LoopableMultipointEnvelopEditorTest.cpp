@@ -166,3 +166,35 @@ TEST_F(LoopableMultipointEnvelopEditorTest, WithTheLoopHiddenTheSustainPointIsCh
 }
 
 } // namespace LoopableTest
+
+namespace LoopableTest {
+
+// With a fixed end ("zero-last-y"), a point added past the last one becomes the new end and is put
+// down at level 0 at once, written to its level; without it the new end keeps the level clicked.
+TEST_F(LoopableMultipointEnvelopEditorTest, APointAddedPastTheEndIsHeldAtZeroByAFixedEnd)
+{
+    const struct
+    {
+        const char* attributes;
+        bool heldAtZero;
+    } cases[] = {{R"(zero-last-y="1")", true}, {"", false}};
+    for (const auto& c : cases)
+    {
+        mStore.mParams[15].mValue = 0.75f;
+        mStore.mParams[10].mValue = 0.5f;
+        ASSERT_TRUE(BuildEditor(c.attributes)) << LastError();
+        ASSERT_EQ(Editor().GetActiveCount(), 4);
+        Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), 380.0f, 40.0f, juce::ModifierKeys::leftButtonModifier));
+        Editor().mouseUp(ListsMetersTest::MouseOn(Editor(), 380.0f, 40.0f, {}));
+        ASSERT_EQ(Editor().GetActiveCount(), 5) << c.attributes;
+        if (c.heldAtZero)
+        {
+            EXPECT_EQ(Editor().GetStoredLevel(4), 0.0f);
+            EXPECT_EQ(Value(10), 0.0f) << "written to the new end's level";
+        }
+        else
+            EXPECT_GT(Editor().GetStoredLevel(4), 0.5f);
+    }
+}
+
+} // namespace LoopableTest

@@ -277,6 +277,37 @@ TEST_F(PointHandlesTest, APointPaintsItsFillRingAndImageAsItsStyleSays)
     mOwner.setEnabled(true);
 }
 
+// A label is drawn over the point in its colour only while an owner shows it: inside the ring,
+// where the unfilled disc is faint, the glyph's pixels are solid.
+TEST_F(PointHandlesTest, APointShowsItsLabelOnlyWhenAsked)
+{
+    mOwner.mPointStyle = DraggablePointStyle{};
+    mOwner.mPointStyle.mColour = juce::Colours::red;
+    const auto solidInside = [](DraggablePoint& point) {
+        const juce::Image shot = UiTest::RenderSnapshot(point);
+        const juce::Point<float> centre(static_cast<float>(point.getWidth()) / 2.0f,
+                                        static_cast<float>(point.getHeight()) / 2.0f);
+        int count = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (centre.getDistanceFrom({x + 0.5f, y + 0.5f}) < 3.5f && shot.getPixelAt(x, y).getAlpha() > 0xC0)
+                    ++count;
+        return count;
+    };
+    auto point = MakePoint();
+    EXPECT_EQ(solidInside(*point), 0) << "no label at first";
+    point->SetLabel("8", false);
+    EXPECT_EQ(solidInside(*point), 0) << "a label that is not shown";
+    point->SetLabel("8", true);
+    EXPECT_GT(solidInside(*point), 3);
+    EXPECT_TRUE(point->IsLabelShown());
+    mOwner.mPointStyle.mShape = DraggablePointStyle::Shape::Square;
+    mOwner.mPointStyle.mFilled = false;
+    auto square = MakePoint();
+    square->SetLabel("8", true);
+    EXPECT_GT(solidInside(*square), 3) << "every shape draws its label";
+}
+
 // Each pixel of vertical drag since the last step moves log(1 + |bend|) by 1/50 (1/500 fine):
 // 50 px from a straight segment give e - 1 or 1/e - 1, whichever way it runs on screen.
 TEST_F(PointHandlesTest, DraggingABendHandleFollowsTheTensionRule)
