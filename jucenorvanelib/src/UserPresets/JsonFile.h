@@ -97,7 +97,11 @@ protected:
         }
         try
         {
-            const std::string text = JsonData::ToJson(mData).dump(4);
+            // Compact, members in byte order. A name that is not valid UTF-8 (a preset file named in
+            // Latin-1) is written with replacement characters: refusing it would leave the whole
+            // file unwritable for ever.
+            const std::string text =
+                JsonData::ToJson(mData).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             return WriteUserFile(mPath, text);
         }
         catch (const nlohmann::json::exception&)

@@ -35,6 +35,18 @@ void RegisterCopy(Browser::PresetBrowserController& browser, const std::string& 
 }
 } // namespace
 
+PlaylistController::PlaylistController(Browser::PresetBrowserController& browser)
+    : mBrowser(browser), mAlive(std::make_shared<PlaylistController*>(this))
+{
+}
+
+PlaylistController::~PlaylistController()
+{
+    mAlive.reset();
+    if (mImportWorker.joinable())
+        mImportWorker.join();
+}
+
 void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::vector<PlaylistSong>>& playlists)
 {
     for (const auto& [name, songs] : playlists)
