@@ -107,12 +107,14 @@ TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWi
     EXPECT_EQ(Shell("wc -l < " + Quoted(red)), "0") << "written compact";
     EXPECT_EQ(Jq("keys_unsorted", red), R"(["color","display_name","idx","name","presets","show_in_menu","version"])");
 
-    // A selection with one tagged preset gets the tag on all; once all hold it, the same key removes it.
-    ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
-    EXPECT_EQ(TagCount("Red"), "2");
+    // A selection where any preset holds the tag loses it on all; then the same key tags all.
     ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
     EXPECT_EQ(Jq(".presets|length", red), "0");
     EXPECT_EQ(TagCount("Red"), "0");
+    ASSERT_TRUE(tags.ToggleTagNumber(0, {lead, pad}, error));
+    EXPECT_EQ(TagCount("Red"), "2");
+    EXPECT_FALSE(tags.ToggleTagNumber(7, {lead}, error)) << "seven tags";
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
 
     ASSERT_TRUE(tags.AddPresetsToTag({pad}, "Green", error));
     ASSERT_TRUE(tags.RenameTag("Green", "  Keepers ", error));

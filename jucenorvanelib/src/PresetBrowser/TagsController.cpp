@@ -97,11 +97,11 @@ bool TagsController::TogglePresetsInTag(const std::vector<std::string>& presetPa
                                         std::string& error)
 {
     return EditTag(tagName, error, [&](TagFile& file) {
-        const bool allTagged = std::all_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
+        const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
             return file.HoldsPreset(path);
         });
         for (const std::string& path : presetPaths)
-            allTagged ? file.RemovePreset(path) : file.AddPreset(path);
+            anyTagged ? file.RemovePreset(path) : file.AddPreset(path);
         return !presetPaths.empty();
     });
 }
@@ -136,6 +136,15 @@ bool TagsController::SetTagShown(const std::string& tagName, bool shown, std::st
         file.mData.show_in_menu = shown;
         return file.DiffersFromFile();
     });
+}
+
+bool TagsController::ToggleTagNumber(std::size_t number, const std::vector<std::string>& presetPaths,
+                                     std::string& error)
+{
+    const std::vector<TagRecord> tags = mBrowser.GetModel().GetTags(false);
+    if (number >= tags.size())
+        return false;
+    return TogglePresetsInTag(presetPaths, tags[number].mName, error);
 }
 
 bool TagsController::IsPresetInTag(const std::string& presetPath, const std::string& tagName)

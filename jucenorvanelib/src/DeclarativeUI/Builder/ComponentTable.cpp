@@ -426,8 +426,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
     {TagHash("pianoruler"), nullptr}, // PianoRuler
-    {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
-    {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
+    {TagHash("playlistcomponent"), Browser::Views::Creators::PlaylistEditor}, // PlaylistComponent
+    {TagHash("playlistsmenu"), Browser::Views::Creators::PlaylistsPanel}, // PlaylistsMenu
     {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
     {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
@@ -488,7 +488,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stomps"), Widgets::CablesKeyboardsCreators::Stomps}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), Widgets::VisualizersCreators::SyncedTimeRuler}, // SyncedTimeRulerControlled
-    {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
+    {TagHash("tagslistcomponent"), Browser::Views::Creators::TagsList}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},
