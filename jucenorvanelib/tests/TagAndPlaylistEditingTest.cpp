@@ -356,6 +356,34 @@ TEST_F(TagAndPlaylistEditing, OneImportAtATimeAndTheSecondIsToldWhy)
     EXPECT_FALSE(playlists.Import(mRoot + "/missing.nplst", nullptr, error));
 }
 
+TEST_F(TagAndPlaylistEditing, TheUserEditsTagsAndPlaylistsWhileAnImportRuns)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    Browser::TagsController tags(Browser());
+    PlaylistController playlists(Browser());
+    std::string name = "Big";
+    std::string error;
+    std::vector<std::string> many(40, lead);
+    ASSERT_TRUE(playlists.CreatePlaylist(name, many, false, error));
+    const std::string archive = mFolder.MakeFolder("out") + "/Big.nplst";
+    ASSERT_TRUE(playlists.Export("Big", archive, error));
+
+    std::optional<PlaylistController::ImportResult> result;
+    ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error));
+    // The message thread goes on with the user's edits meanwhile: the worker never waits for it.
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(tags.TogglePresetsInTag({lead}, "Yellow", error)) << error;
+        std::string other = "Side";
+        EXPECT_TRUE(playlists.CreatePlaylist(other, {lead}, true, error)) << error;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(result->mName, "Big (1)");
+    EXPECT_EQ(PlaylistRows("Big (1)"), "40");
+    EXPECT_EQ(playlists.GetPlaylistNames().size(), 7u);
+}
+
 namespace {
 // An archive with the given (name, bytes) entries, deflated.
 std::string MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)

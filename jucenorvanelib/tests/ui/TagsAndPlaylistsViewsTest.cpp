@@ -8,6 +8,8 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -61,6 +63,8 @@ const std::string kPage =
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
     R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
     R"(</presetbrowser>)";
+
+const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -131,7 +135,7 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::TagsListComponent*>(Found("Tags List")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistsMenu*>(Found("Playlists")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
-    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent"})
+    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -260,10 +264,49 @@ TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBloc
     EXPECT_EQ(playlists.GetSelected(), "Playlist 1 (1)");
 }
 
+TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEditorFollows)
+{
+    BuildPage(kStage);
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    EXPECT_EQ(stage.GetPlaylistText(), "");
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(stage.GetPlaylistText(), "Playlist 1");
+    EXPECT_EQ(stage.GetSongText(), "Song 1");
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u) << "choosing a playlist loads its first preset";
+
+    stage.Press(Views::PlaylistLivePanel::kNextPreset);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 1);
+    EXPECT_TRUE(stage.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+    stage.Press(Views::PlaylistLivePanel::kNextPreset);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 2) << "the last preset stays";
+    stage.Press(Views::PlaylistLivePanel::kPreviousSong);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
+    EXPECT_EQ(mBrowser->mLoads.size(), 4u);
+    EXPECT_EQ(stage.GetZoneAt({599, 189}), Views::PlaylistLivePanel::kNextSong);
+    EXPECT_EQ(stage.GetZoneAt({10, 10}), Views::PlaylistLivePanel::kChooser);
+
+    // The editor shows the live entry, and a click there moves the stage along.
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    editor.SetPlaylist("Playlist 1");
+    EXPECT_EQ(editor.GetSelectedRow(), 1);
+    editor.SelectRow(4);
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+}
+
 TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
 {
-    mRoot->setSize(600, 400);
-    BuildPage();
+    mRoot->setSize(600, 600);
+    BuildPage(kStage);
     List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     List().RefreshRows();
     List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0));
@@ -274,11 +317,11 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     playlists.DropPresets(0, {PathOfRow(0)});
     playlists.DropPresets(1, {PathOfRow(0)});
     Get<Views::PlaylistComponent>("Playlist Editor").SelectRow(1);
-    const juce::Image shown = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 400});
+    const juce::Image shown = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
     tags.SetEditMode(true);
     const juce::Image editing = UiTest::RenderSnapshot(tags);
 
-    juce::Image gallery(juce::Image::ARGB, 800, 400, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 600, true);
     {
         juce::Graphics g(gallery);
         g.drawImageAt(shown, 0, 0);

@@ -382,7 +382,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
-    {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
+    {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), nullptr}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), nullptr}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView

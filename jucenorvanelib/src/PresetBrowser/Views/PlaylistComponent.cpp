@@ -64,6 +64,11 @@ void PlaylistComponent::Refresh()
     }
     if (mSelected >= static_cast<int>(mRows.size()))
         mSelected = -1;
+    // The live entry shows selected (a restored project's, or one the stage panel chose).
+    if (browser != nullptr && browser->GetLivePlaylist().GetPlaylist() == mPlaylist)
+        for (std::size_t i = 0; i < mRows.size(); ++i)
+            if (!mRows[i].mUuid.empty() && mRows[i].mUuid == browser->GetLivePlaylist().GetEntryUuid())
+                mSelected = static_cast<int>(i);
     repaint();
 }
 
@@ -83,8 +88,12 @@ void PlaylistComponent::SelectRow(int row)
     if (entry.mIndex < 0)
         return;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-        if (!browser->LoadPresetFromPath(true, row, entry.mPath, 0))
-            throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
+    {
+        LivePlaylist& live = browser->GetLivePlaylist();
+        if (live.GetPlaylist() != mPlaylist)
+            live.SetPlaylist(mPlaylist);
+        live.SelectEntry(entry.mUuid, true);
+    }
 }
 
 void PlaylistComponent::MoveRow(int row, int target)

@@ -76,6 +76,8 @@ PlaylistComponent* PlaylistsMenu::FindEditor() const
 void PlaylistsMenu::SelectPlaylist(const std::string& name)
 {
     mSelected = name;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetLivePlaylist().SetPlaylist(name);
     if (PlaylistComponent* editor = FindEditor())
         editor->SetPlaylist(name);
     repaint();

@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
@@ -74,6 +75,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistsPanel(const DeclarativeU
 std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeUI::ComponentRequest& request)
 {
     return PlaylistComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                     request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistLivePanel::Create(request.node, request.name, request.builder.GetContext(),
                                      request.builder.GetPresetManager());
 }
 
