@@ -14,7 +14,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInstrument = "Tarsel3";
+constexpr const char* kInstrument = kPlaylistInstrument;
 }
 
 bool LivePlaylist::Exists(const std::string& name) const

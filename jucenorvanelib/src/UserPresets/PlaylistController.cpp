@@ -16,8 +16,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace fs = std::filesystem;
 
 namespace {
-// The folder name of this instrument's own presets.
-constexpr const char* kOwnInstrument = "Tarsel3";
+constexpr const char* kOwnInstrument = kPlaylistInstrument;
 
 // Registers a copy as a hidden preset row, so that the playlist's mirror finds its key: the scan
 // that would index it comes later in the same fill.

@@ -18,7 +18,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInstrument = "Tarsel3";
+constexpr const char* kInstrument = kPlaylistInstrument;
 
 std::string InstrumentKey()
 {
@@ -117,6 +117,38 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
         if (!any)
             error = "The presets could not be added to the playlist.";
         return any;
+    });
+}
+
+bool PlaylistController::DuplicatePlaylist(const std::string& source, std::string& name, std::string& error)
+{
+    const std::vector<std::string> names = GetPlaylistNames();
+    if (std::find(names.begin(), names.end(), source) == names.end())
+    {
+        error = "This playlist you try to duplicate does not exist";
+        return false;
+    }
+    JsonData::Playlist original;
+    try
+    {
+        original = PlaylistFile(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false).mData;
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+    if (!CreatePlaylist(name, {}, true, error))
+        return false;
+    const std::string root = mBrowser.GetModel().GetPresetsFolder();
+    return EditPlaylist(name, error, [&](PlaylistFile& copy) {
+        for (const JsonData::Song& song : original.songs)
+        {
+            copy.AddSong(song.name, -1);
+            for (const JsonData::PlaylistPreset& preset : song.presets)
+                copy.AddPreset(root + preset.path, song.name);
+        }
+        return true;
     });
 }
 

@@ -17,7 +17,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInstrument = "Tarsel3";
+constexpr const char* kInstrument = kPlaylistInstrument;
 
 // One import in the whole process: two would race for the same free playlist name.
 std::atomic<bool> gImportRunning{false};

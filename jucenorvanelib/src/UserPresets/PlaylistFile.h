@@ -80,6 +80,9 @@ private:
     bool mKeepIndices;
 };
 
+// The instrument folder of this product's playlists.
+inline constexpr const char* kPlaylistInstrument = "Tarsel3";
+
 // Four groups of four random lower-case hexadecimal digits joined by "-".
 std::string MakePlaylistUuid();
 // True for a uuid of that form.

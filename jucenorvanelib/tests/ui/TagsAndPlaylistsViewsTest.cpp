@@ -242,6 +242,9 @@ TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorSho
     EXPECT_EQ(editor.GetPlaylist(), "Gig");
     playlists.OnMenuChoice(Views::PlaylistsMenu::kDuplicateId, "Gig");
     EXPECT_EQ(playlists.GetNames(), (Strings{"Gig", "Gig (1)"}));
+    EXPECT_EQ(playlists.GetSelected(), "Gig (1)");
+    ASSERT_EQ(editor.GetRows().size(), 3u) << "the copy keeps the song and both presets";
+    EXPECT_EQ(editor.GetRows()[0].mName, "Song 1");
     playlists.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
     EXPECT_EQ(playlists.GetNames(), Strings{"Gig (1)"});
     EXPECT_EQ(ShownNames().size(), 3u) << "the user's presets stay";

@@ -15,7 +15,7 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
-constexpr const char* kInstrument = "Tarsel3";
+constexpr const char* kInstrument = kPlaylistInstrument;
 }
 
 PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight)

@@ -210,16 +210,14 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
                    [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Rename(playlist, name); });
         break;
     case kDuplicateId:
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        if (mController != nullptr)
         {
-            std::vector<std::string> presets;
-            PlaylistComponent copy("copy", mPresetManager, 10);
-            copy.SetPlaylist(playlist);
-            for (const PlaylistComponent::Row& row : copy.GetRows())
-                if (row.mIndex >= 0)
-                    presets.push_back(row.mPath);
-            (void)browser;
-            CreatePlaylist(playlist, presets);
+            std::string name = playlist;
+            std::string error;
+            if (!mController->DuplicatePlaylist(playlist, name, error))
+                throw std::runtime_error(error);
+            Refresh();
+            SelectPlaylist(name);
         }
         break;
     case kDeleteId:
