@@ -21,7 +21,6 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight)
     : SmartComponent(name), mPresetManager(presetManager), mRowHeight(std::max(rowHeight, 8))
 {
-    setWantsKeyboardFocus(true);
 }
 
 std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -142,6 +141,10 @@ void PlaylistComponent::DropPresets(const std::vector<std::string>& paths)
 void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 {
     mPressedRow = GetRowAt(e.getPosition().getY());
+    // The arrows and Delete work once the user clicked here; the editor's opening never gives the
+    // editor's focus to a list on a hidden page.
+    setWantsKeyboardFocus(true);
+    grabKeyboardFocus();
 }
 
 void PlaylistComponent::mouseUp(const juce::MouseEvent& e)

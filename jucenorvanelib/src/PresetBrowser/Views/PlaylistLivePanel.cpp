@@ -17,7 +17,6 @@ const char* const kButtonTexts[] = {"", "<< Song", "< Preset", "Preset >", "Song
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), mPresetManager(presetManager)
 {
-    setWantsKeyboardFocus(true);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
@@ -136,6 +135,13 @@ void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
         browser->GetLivePlaylist().SelectEntryAt(0, true);
     }
     Refresh();
+}
+
+void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
+{
+    // The arrows step once the user clicked the panel.
+    setWantsKeyboardFocus(true);
+    grabKeyboardFocus();
 }
 
 void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)

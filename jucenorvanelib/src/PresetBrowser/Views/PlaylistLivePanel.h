@@ -56,6 +56,7 @@ public:
     void Press(Zone zone);
     void ChoosePlaylist(const std::string& name);
 
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
