@@ -12,7 +12,7 @@ packages=(
   libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  zip unzip sox
+  zip unzip sox jq sqlite3
   fonts-inter fonts-font-awesome python3-fonttools
 )
 

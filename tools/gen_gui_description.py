@@ -556,6 +556,36 @@ def details_panel_lines(indent, height):
     return lines
 
 
+# The browser's side panel under the details: the colour tags, then the playlists beside the
+# playlist editor.
+SIDE_PANEL_Y = LIST_Y + 220
+TAG_ROW_H = 22
+
+
+def tags_playlists_panel_lines(indent, height):
+    """The tags list (Liked Sounds and the seven colour tags), the playlists and the playlist editor
+    in the browser's right-hand column."""
+    x = WIDTH - 12 - DETAILS_W
+    half = (DETAILS_W - 6) // 2
+    tags_h = 8 * TAG_ROW_H
+    playlists_y = SIDE_PANEL_Y + 24 + tags_h + 8
+    rows_h = height - 12 - playlists_y - 24
+    look = [("row-height", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
+            ("bg-hover-color", BUTTON_COLOUR), ("bg-color", PANEL_COLOUR)]
+    lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, DETAILS_W, 20, indent, LABEL_COLOUR, 12, "l")
+    lines.append(indent + "<tagslistcomponent%s/>" % attributes([("title", "Tags List"), ("x", x),
+                                                                ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
+                                                                ("h", tags_h)] + look))
+    lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
+    lines.append(indent + "<playlistsmenu%s/>" % attributes([("title", "Playlists"), ("x", x), ("y", playlists_y + 24),
+                                                            ("w", half), ("h", rows_h),
+                                                            ("editor", "Playlist Editor")] + look))
+    lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
+                                                                ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
+                                                               + look))
+    return lines
+
+
 def browser_page_lines(indent):
     """The preset browser page: the search bar and the count over the result list (name, type and
     designer columns)."""
@@ -584,7 +614,7 @@ def browser_page_lines(indent):
                 [("title", "Active Filters"), ("x", 860), ("y", 12), ("w", WIDTH - 872), ("h", 24),
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
-    ] + details_panel_lines(deeper, height) + [
+    ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
                                                            ("x", 12), ("y", LIST_Y), ("w", WIDTH - 36 - DETAILS_W),
                                                            ("h", height - LIST_Y - 12), ("zooming", 0),

@@ -5,6 +5,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "UserPresets/LivePlaylist.h"
+#include "UserPresets/PlaylistController.h"
 #include "Params/ParameterDescriptor.h"
 
 #include "LogTestSupport.h"
@@ -186,6 +188,65 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     // The entries go to the browser, never into the preset.
     EXPECT_FALSE(onMessageThread(
         [&fresh] { return fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked); }));
+}
+
+TEST_F(ControllerStateTest, TheLivePlaylistAndItsEntryComeBackWithTheProject)
+{
+    BaseController& played = MakeInstance();
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(played.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(browser, nullptr);
+    browser->WaitForPopulationTask();
+    std::vector<std::string> paths;
+    for (const char* name : {"Opener", "Closer"})
+    {
+        PresetData preset = StateOf(played);
+        preset.mDataParamValues.clear();
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mBank = "Mine";
+        preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        preset.mId.mType = "Bass";
+        paths.push_back(browser->GetUserFolder() + "/Mine/" + name);
+        std::filesystem::create_directories(browser->GetUserFolder() + "/Mine");
+        ASSERT_TRUE(PresetData::WritePresetFile(paths.back(), preset));
+        ASSERT_TRUE(browser->AddOrUpdatePreset(preset.mId, paths.back(), 0, false));
+    }
+    std::string playlist = "Stage Set";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error))
+        << error;
+    Norvane::JuceNorvaneLib::LivePlaylist& live = browser->GetLivePlaylist();
+    live.SetPlaylist(playlist);
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    const std::string uuid = live.GetEntryUuid();
+
+    const PresetData saved = StateOf(played);
+    EXPECT_EQ(saved.mDataParamValues.at(kStatePlaylist), "Stage Set");
+    EXPECT_EQ(saved.mDataParamValues.at(kStatePlaylistEntry), uuid);
+
+    BaseController& fresh = MakeInstance();
+    auto* restored = dynamic_cast<StatePresetBrowserController*>(fresh.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(restored, nullptr);
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(played.getState(&stream), Steinberg::kResultOk);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_EQ(restored->GetCurrentPlaylistName(), "Stage Set");
+    EXPECT_EQ(restored->GetCurrentPlaylistEntryId(), uuid);
+    EXPECT_EQ(restored->GetLivePlaylist().GetEntryIndex(), 1);
+    EXPECT_TRUE(restored->WasRestoredFromState());
+
+    // An entry removed since the project was saved: the playlist's first preset becomes current.
+    EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*browser).RemovePreset("Stage Set", uuid, error)) << error;
+    BaseController& later = MakeInstance();
+    auto* again = dynamic_cast<StatePresetBrowserController*>(later.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(again, nullptr);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(later.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_EQ(again->GetCurrentPlaylistName(), "Stage Set");
+    EXPECT_EQ(again->GetLivePlaylist().GetEntryIndex(), 0);
 }
 
 TEST_F(ControllerStateTest, UnusablePresetsFolderLeavesTheInstrumentWorkingWithoutBrowser)

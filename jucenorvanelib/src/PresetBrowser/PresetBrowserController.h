@@ -16,6 +16,7 @@
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetBrowser/ResultNameSets.h"
 #include "PresetBrowser/TagsController.h"
+#include "UserPresets/LivePlaylist.h"
 
 #include <juce_events/juce_events.h>
 
@@ -300,6 +301,9 @@ public:
     PacksController& GetSoundBanksFilter() { return mSoundBanksFilter; }
     // The tag of result mode 2 and the user tags' list.
     TagsController& GetTagsController() { return mTagsController; }
+    // The playlist played live and its current entry (the editor, the stage panel, the saved state).
+    LivePlaylist& GetLivePlaylist() { return mLivePlaylist; }
+    const LivePlaylist& GetLivePlaylist() const { return mLivePlaylist; }
 
     // ---- the hardware browse tree (a controller's encoder walks categories, then presets)
     void BuildBrowseTree();
@@ -473,6 +477,7 @@ private:
     FilterDesignersController mDesignersFilter;
     PacksController mSoundBanksFilter;
     TagsController mTagsController{*this};
+    LivePlaylist mLivePlaylist{*this};
     BrowseNode mBrowseRoot;
     BrowseNode* mBrowseCursor = nullptr;
     bool mHardwareBrowsing = false;

@@ -72,6 +72,86 @@ void TagsController::RemovePresetFromTag(const std::string& path, const std::str
     }
 }
 
+template <class Edit>
+bool TagsController::EditTag(const std::string& tagName, std::string& error, Edit edit)
+{
+    bool written = false;
+    {
+        TagFile file(tagName, mBrowser);
+        if (!edit(file))
+            return true;
+        written = file.Save(false);
+    }
+    // The database mirrors the file as it now is, written or not: a fresh read registers the tag's
+    // row and its presets from it.
+    TagFile mirror(tagName, mBrowser);
+    mirror.UpdateDatabase();
+    Reload();
+    if (!written)
+        error = "The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() +
+                ". It was left as it was.";
+    return written;
+}
+
+bool TagsController::TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                                        std::string& error)
+{
+    return EditTag(tagName, error, [&](TagFile& file) {
+        const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
+            return file.HoldsPreset(path);
+        });
+        for (const std::string& path : presetPaths)
+            anyTagged ? file.RemovePreset(path) : file.AddPreset(path);
+        return !presetPaths.empty();
+    });
+}
+
+bool TagsController::AddPresetsToTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                                     std::string& error)
+{
+    return EditTag(tagName, error, [&](TagFile& file) {
+        for (const std::string& path : presetPaths)
+            file.AddPreset(path);
+        return file.DiffersFromFile();
+    });
+}
+
+bool TagsController::RenameTag(const std::string& tagName, const std::string& displayName, std::string& error)
+{
+    const std::string trimmed = juce::String(displayName).trim().toStdString();
+    if (trimmed.empty())
+    {
+        error = "A tag needs a name.";
+        return false;
+    }
+    return EditTag(tagName, error, [&](TagFile& file) {
+        file.mData.display_name = trimmed;
+        return file.DiffersFromFile();
+    });
+}
+
+bool TagsController::SetTagShown(const std::string& tagName, bool shown, std::string& error)
+{
+    return EditTag(tagName, error, [&](TagFile& file) {
+        file.mData.show_in_menu = shown;
+        return file.DiffersFromFile();
+    });
+}
+
+bool TagsController::ToggleTagNumber(std::size_t number, const std::vector<std::string>& presetPaths,
+                                     std::string& error)
+{
+    const std::vector<TagRecord> tags = mBrowser.GetModel().GetTags(false);
+    if (number >= tags.size())
+        return false;
+    return TogglePresetsInTag(presetPaths, tags[number].mName, error);
+}
+
+bool TagsController::IsPresetInTag(const std::string& presetPath, const std::string& tagName)
+{
+    return TagFile(tagName, mBrowser).HoldsPreset(presetPath);
+}
+
 void TagsController::ChooseTag(const std::string& name)
 {
     mCurrentTag = name;

@@ -45,10 +45,30 @@ public:
     // keeps its entries).
     void RemovePresetFromTag(const std::string& path, const std::string& tagName);
 
+    // The user's edits of a tag. Each writes the tag's file first and then mirrors the file into the
+    // database, so that the two agree even when the write failed; false with a text for the user
+    // when the file could not be written (it then holds what it held before).
+    //
+    // Tags every preset of presetPaths, or untags them all when any of them holds the tag.
+    bool TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                            std::string& error);
+    // Tags every preset of presetPaths (a drop on the tag); those already tagged stay as they are.
+    bool AddPresetsToTag(const std::vector<std::string>& presetPaths, const std::string& tagName, std::string& error);
+    bool RenameTag(const std::string& tagName, const std::string& displayName, std::string& error);
+    bool SetTagShown(const std::string& tagName, bool shown, std::string& error);
+    // The same for the tag at position number of every tag in its order (Ctrl+1..9); false
+    // without a text for a number past the tags.
+    bool ToggleTagNumber(std::size_t number, const std::vector<std::string>& presetPaths, std::string& error);
+    // Whether the tag's file lists the preset.
+    bool IsPresetInTag(const std::string& presetPath, const std::string& tagName);
+
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
     void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }
 
 private:
+    template <class Edit>
+    bool EditTag(const std::string& tagName, std::string& error, Edit edit);
+
     PresetBrowserController& mBrowser;
     std::vector<TagRecord> mTags;
     bool mShowAll = false;

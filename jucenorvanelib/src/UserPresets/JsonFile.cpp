@@ -4,10 +4,27 @@
 #include "xml_tools.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace Norvane::JuceNorvaneLib {
 
 namespace fs = std::filesystem;
+
+std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path)
+{
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
+    std::recursive_mutex* lock = nullptr;
+    {
+        const std::lock_guard<std::mutex> held(guard);
+        auto& slot = locks[path];
+        if (!slot)
+            slot = std::make_unique<std::recursive_mutex>();
+        lock = slot.get();
+    }
+    return std::unique_lock<std::recursive_mutex>(*lock);
+}
 
 bool KeepUnreadableFileAside(const std::string& path)
 {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -29,19 +30,26 @@ bool KeepUnreadableFileAside(const std::string& path);
 // a write. False, logged, leaves the file as it was.
 bool WriteUserFile(const std::string& path, const std::string& text);
 
+// The lock of the user file at path, shared by every thread of the process: the population task and
+// the message thread both read, change and write the tag and playlist files, and an edit made
+// between another's read and write would be lost. Held from the read to the write; the same thread
+// may take it again.
+std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path);
+
 // The base of the tag and playlist files: one small JSON document under the presets folder,
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,
 // changes its data, mirrors it and writes it.
 //
-// Thread: one object belongs to one thread (the message thread or the population task).
+// Thread: one object belongs to one thread (the message thread or the population task); while it
+// lives it holds its file's lock (LockUserFile), so keep it short-lived.
 template <class Record>
 class JsonFile
 {
 public:
     JsonFile(Browser::PresetBrowserController* controller, PresetBrowserModel* model) : mController(controller), mModel(model) {}
     virtual ~JsonFile() = default;
-    JsonFile(const JsonFile&) = default;
-    JsonFile& operator=(const JsonFile&) = default;
+    JsonFile(const JsonFile&) = delete;
+    JsonFile& operator=(const JsonFile&) = delete;
 
     // Mirrors the data into the database when asked, then writes the file; true when the file now
     // holds the data (false, logged, leaves the file as it was).
@@ -65,6 +73,7 @@ protected:
     template <class Reader>
     void ParseJsonFile(Reader read)
     {
+        mFileLock = LockUserFile(mPath);
         std::error_code error;
         if (!std::filesystem::exists(mPath, error))
             return;
@@ -97,7 +106,11 @@ protected:
         }
         try
         {
-            const std::string text = JsonData::ToJson(mData).dump(4);
+            // Compact, members in byte order. A name that is not valid UTF-8 (a preset file named in
+            // Latin-1) is written with replacement characters: refusing it would leave the whole
+            // file unwritable for ever.
+            const std::string text =
+                JsonData::ToJson(mData).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             return WriteUserFile(mPath, text);
         }
         catch (const nlohmann::json::exception&)
@@ -117,6 +130,7 @@ protected:
     std::string mStem;
     std::string mPath;
     nlohmann::json mDocument;
+    std::unique_lock<std::recursive_mutex> mFileLock;
     // The file at mPath failed to read or held fields that had to be repaired: the user's bytes
     // are kept under another name before the first write.
     bool mKeepAsideBeforeWrite = false;

@@ -16,8 +16,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace fs = std::filesystem;
 
 namespace {
-// The folder name of this instrument's own presets.
-constexpr const char* kOwnInstrument = "Tarsel3";
+constexpr const char* kOwnInstrument = kPlaylistInstrument;
 
 // Registers a copy as a hidden preset row, so that the playlist's mirror finds its key: the scan
 // that would index it comes later in the same fill.
@@ -34,6 +33,18 @@ void RegisterCopy(Browser::PresetBrowserController& browser, const std::string& 
         model.GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
 }
 } // namespace
+
+PlaylistController::PlaylistController(Browser::PresetBrowserController& browser)
+    : mBrowser(browser), mAlive(std::make_shared<PlaylistController*>(this))
+{
+}
+
+PlaylistController::~PlaylistController()
+{
+    mAlive.reset();
+    if (mImportWorker.joinable())
+        mImportWorker.join();
+}
 
 void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::vector<PlaylistSong>>& playlists)
 {

@@ -2,8 +2,12 @@
 
 #include "UserPresets/PlaylistSong.h"
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -12,15 +16,52 @@ namespace Browser {
 class PresetBrowserController;
 }
 
-// The playlists of the preset browser, as far as the database population needs them: turning
-// imported legacy playlists into playlist files, and dropping playlists whose folder is gone.
+// The playlists of the preset browser: the population's part (turning imported legacy playlists
+// into playlist files, dropping playlists whose folder is gone) and the user's edits, export and
+// import. Each edit writes the playlist's folder and file first; the database then mirrors the file
+// as it is, so the two agree even when a write failed. Failures answer false with a text for the
+// user.
 //
-// Thread: the thread that fills the database (the population task, or the caller of a
-// synchronous fill).
+// Thread: the population's calls on the thread that fills the database; everything else on the
+// message thread. An import unpacks on a worker of its own that never waits for the message
+// thread; its completion comes back on the message thread, and the destructor joins the worker.
 class PlaylistController
 {
 public:
-    explicit PlaylistController(Browser::PresetBrowserController& browser) : mBrowser(browser) {}
+    struct ImportResult
+    {
+        bool mOk = false;
+        std::string mName;
+        std::string mError;
+    };
+    using ImportDone = std::function<void(const ImportResult&)>;
+
+    explicit PlaylistController(Browser::PresetBrowserController& browser);
+    ~PlaylistController();
+    PlaylistController(const PlaylistController&) = delete;
+    PlaylistController& operator=(const PlaylistController&) = delete;
+
+    // This instrument's playlists in their order.
+    std::vector<std::string> GetPlaylistNames();
+    // A new playlist holding copies of the presets in one song; with makeUnique a taken name
+    // becomes "name (n)" (handed back in name).
+    bool CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths, bool makeUnique,
+                        std::string& error);
+    bool AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths, std::string& error);
+    // A copy with its songs and copies of its presets (new uuids) under a free name (handed back).
+    bool DuplicatePlaylist(const std::string& source, std::string& name, std::string& error);
+    bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    bool DeletePlaylist(const std::string& name);
+    bool MovePreset(const std::string& playlist, const std::string& song, std::size_t from, std::size_t to,
+                    std::string& error);
+    bool RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error);
+    // Writes the playlist's folder as an exchange archive (deflated at the maximum level).
+    bool Export(const std::string& name, const std::string& archivePath, std::string& error);
+    // Starts importing an archive; false with a text while another import runs (one at a time in
+    // the whole process) or when the file cannot be read. done runs on the message thread unless
+    // the controller was destroyed first.
+    bool Import(const std::string& archivePath, ImportDone done, std::string& error);
+    bool IsImporting() const { return mImporting.load(); }
 
     // One playlist file per entry, in key order; each song's presets (copies already in place)
     // are registered as hidden presets and become the entries of the song of that name.
@@ -28,7 +69,15 @@ public:
     void RemoveMissingPlaylists();
 
 private:
+    // Writes the edited file, then mirrors it as it now is into the database.
+    template <class Edit>
+    bool EditPlaylist(const std::string& name, std::string& error, Edit edit);
+    void FinishImport(const ImportResult& worker, const ImportDone& done);
+
     Browser::PresetBrowserController& mBrowser;
+    std::thread mImportWorker;
+    std::atomic<bool> mImporting{false};
+    std::shared_ptr<PlaylistController*> mAlive;
 };
 
 } // namespace Norvane::JuceNorvaneLib

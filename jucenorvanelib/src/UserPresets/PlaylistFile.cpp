@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib {
@@ -32,6 +33,31 @@ std::string InstrumentKeyText(const std::string& instrument)
     return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(instrument)));
 }
 } // namespace
+
+std::string MakePlaylistUuid()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string uuid = "%%%%-%%%%-%%%%-%%%%";
+    for (char& c : uuid)
+        if (c == '%')
+            c = "0123456789abcdef"[digit(generator)];
+    return uuid;
+}
+
+bool IsPlaylistUuid(const std::string& text)
+{
+    if (text.size() != 19)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool dash = i % 5 == 4;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
 
 bool IsPlainFileName(const std::string& name)
 {
@@ -79,8 +105,218 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
                                       NowSecondsText() + ")");
         mPlaylistKey = mModel->QuerySingle(lookUp);
     }
+    DropEntriesOutsideFolder();
     for (const JsonData::Song& song : mData.songs)
         RegisterSongRow(song);
+}
+
+bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
+{
+    const fs::path folder = fs::path(GetPlaylistFolder()).lexically_normal();
+    const fs::path candidate = fs::path(path).lexically_normal();
+    auto f = folder.begin();
+    auto c = candidate.begin();
+    for (; f != folder.end() && !f->empty(); ++f, ++c)
+        if (c == candidate.end() || *f != *c)
+            return false;
+    // Strictly below: the folder itself is not one of its entries.
+    return c != candidate.end() && !c->empty();
+}
+
+void PlaylistFile::DropEntriesOutsideFolder()
+{
+    for (JsonData::Song& song : mData.songs)
+        std::erase_if(song.presets, [&](const JsonData::PlaylistPreset& entry) {
+            const bool outside = !IsPlainFileName(song.name) || !IsInsidePlaylistFolder(mPresetsFolder + entry.path);
+            if (outside)
+                Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": the entry ", entry.path,
+                          " points out of its folder and was left out");
+            return outside;
+        });
+}
+
+void PlaylistFile::RegisterCopy(const std::string& path)
+{
+    PresetData data;
+    if (!PresetData::ReadPresetFile(path, data, 0) || !mController->AddOrUpdatePreset(data.mId, path, 0, false))
+        return;
+    const std::string key = mModel->GetPresetKey(path);
+    if (!key.empty())
+        mModel->GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
+}
+
+void PlaylistFile::RegisterCopies()
+{
+    ScopedTransaction transaction(mModel->GetDatabase());
+    for (const JsonData::Song& song : mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            RegisterCopy(mPresetsFolder + entry.path);
+    if (transaction.Began())
+        transaction.Commit();
+}
+
+bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& songName)
+{
+    if (mData.songs.empty() && songName.empty())
+        AddSong("Song 1", -1);
+    JsonData::Song* found = songName.empty() ? &mData.songs.back() : FindSong(songName);
+    JsonData::Song& song = found != nullptr ? *found : AddSong(songName, -1);
+    const std::string fileName = fs::path(sourcePath).filename().string();
+    if (!IsPlainFileName(fileName))
+        return false;
+    const std::string uuid = MakePlaylistUuid();
+    const fs::path uuidFolder = fs::path(GetPlaylistFolder()) / song.name / uuid;
+    const std::string destination = (uuidFolder / fileName).string();
+    std::error_code error;
+    fs::create_directories(uuidFolder, error);
+    PresetData data;
+    if (error || !ConvertPresetToPlaylistPreset(data, sourcePath, destination))
+    {
+        fs::remove_all(uuidFolder, error);
+        Log().Log("playlists", CLog::Error, "Couldn't add ", sourcePath, " to playlist ", mStem);
+        return false;
+    }
+    RegisterCopy(destination);
+    const std::string shown = data.mId.mName.empty() ? fileName : data.mId.mName;
+    song.presets.push_back({shown, uuid, mModel->GetRelativePresetPath(destination, true),
+                            static_cast<std::int32_t>(song.presets.size())});
+    return true;
+}
+
+bool PlaylistFile::MovePreset(const std::string& songName, std::size_t from, std::size_t to)
+{
+    JsonData::Song* song = FindSong(songName);
+    if (song == nullptr || from >= song->presets.size() || to >= song->presets.size())
+        return false;
+    auto& presets = song->presets;
+    const auto first = presets.begin();
+    if (from < to)
+        std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                    first + static_cast<std::ptrdiff_t>(to) + 1);
+    else
+        std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                    first + static_cast<std::ptrdiff_t>(from) + 1);
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        presets[i].idx = static_cast<std::int32_t>(i);
+    return true;
+}
+
+bool PlaylistFile::RemovePreset(const std::string& uuid)
+{
+    for (JsonData::Song& song : mData.songs)
+    {
+        const auto it = std::find_if(song.presets.begin(), song.presets.end(),
+                                     [&](const JsonData::PlaylistPreset& p) { return p.uuid == uuid; });
+        if (it == song.presets.end())
+            continue;
+        const std::string copy = mPresetsFolder + it->path;
+        if (IsInsidePlaylistFolder(copy))
+        {
+            mController->DeletePreset(copy);
+            std::error_code error;
+            const fs::path uuidFolder = fs::path(copy).parent_path();
+            if (IsPlaylistUuid(uuidFolder.filename().string()) && IsInsidePlaylistFolder(uuidFolder.string()))
+                fs::remove_all(uuidFolder, error);
+        }
+        song.presets.erase(it);
+        for (std::size_t i = 0; i < song.presets.size(); ++i)
+            song.presets[i].idx = static_cast<std::int32_t>(i);
+        return true;
+    }
+    return false;
+}
+
+bool PlaylistFile::Rename(const std::string& newName, std::string& error)
+{
+    if (!IsPlainFileName(newName))
+    {
+        error = "This playlist name cannot be used.";
+        return false;
+    }
+    if (newName == mStem)
+        return true;
+    const fs::path oldFolder = GetPlaylistFolder();
+    const fs::path newFolder = oldFolder.parent_path() / newName;
+    std::error_code fsError;
+    if (fs::exists(fs::symlink_status(newFolder, fsError)))
+    {
+        error = "This playlist already exists";
+        return false;
+    }
+    fs::rename(oldFolder, newFolder, fsError);
+    if (fsError)
+    {
+        error = "The playlist could not be renamed: " + fsError.message();
+        Log().Log("playlists", CLog::Error, "Couldn't rename ", oldFolder.string(), " to ", newFolder.string(), ": ",
+                  fsError.message());
+        return false;
+    }
+    // Entries follow the folder: their relative paths start with the old folder's.
+    const std::string oldPrefix = mModel->GetRelativePresetPath(oldFolder.string(), true) + "/";
+    const std::string newPrefix = mModel->GetRelativePresetPath(newFolder.string(), true) + "/";
+    const JsonData::Playlist before = mData;
+    const std::string oldStem = mStem;
+    const std::string oldPath = mPath;
+    for (JsonData::Song& song : mData.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets)
+            if (entry.path.rfind(oldPrefix, 0) == 0)
+                entry.path = newPrefix + entry.path.substr(oldPrefix.size());
+    mData.name = newName;
+    mStem = newName;
+    mPath = (newFolder / (newName + ".json")).string();
+    mKeepAsideBeforeWrite = false;
+    if (!SerializeJsonFile())
+    {
+        fs::rename(newFolder, oldFolder, fsError);
+        mData = before;
+        mStem = oldStem;
+        mPath = oldPath;
+        error = "The playlist could not be renamed: its file could not be written.";
+        return false;
+    }
+    fs::remove(newFolder / (oldStem + ".json"), fsError);
+    Database& database = mModel->GetDatabase();
+    ScopedTransaction transaction(database);
+    database.execute("UPDATE Playlists_V2 SET name = " + Quote(newName) + ", last_change = " + NowSecondsText() +
+                     " WHERE key_id = " + SqlKey(mPlaylistKey));
+    for (const JsonData::Song& song : mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+        {
+            const std::string oldCopy = mPresetsFolder + oldPrefix + entry.path.substr(newPrefix.size());
+            const std::string key = mModel->GetPresetKey(oldCopy);
+            if (!key.empty())
+                database.execute("UPDATE Preset_Id SET file_path = " + Quote(mPresetsFolder + entry.path) +
+                                 " WHERE key_id = " + SqlKey(key));
+        }
+    if (transaction.Began())
+        transaction.Commit();
+    return true;
+}
+
+bool PlaylistFile::Delete()
+{
+    const fs::path folder = GetPlaylistFolder();
+    const fs::path playlists = fs::path(mPresetsFolder) / mData.instrument / "Playlists";
+    // Only ever a direct child of the instrument's playlists folder goes.
+    if (folder.parent_path().lexically_normal() != playlists.lexically_normal() || !IsPlainFileName(mStem))
+        return false;
+    Database& database = mModel->GetDatabase();
+    {
+        ScopedTransaction transaction(database);
+        for (const JsonData::Song& song : mData.songs)
+            for (const JsonData::PlaylistPreset& entry : song.presets)
+                if (const std::string key = mModel->GetPresetKey(mPresetsFolder + entry.path); !key.empty())
+                    mModel->DeletePresetRows(key, false);
+        const std::string key = SqlKey(mPlaylistKey);
+        database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + key);
+        database.execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + key);
+        database.execute("DELETE FROM Playlists_V2 WHERE key_id = " + key);
+        if (transaction.Began())
+            transaction.Commit();
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+    return !error;
 }
 
 std::string PlaylistFile::GetPlaylistFolder() const

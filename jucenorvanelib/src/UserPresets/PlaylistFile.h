@@ -37,13 +37,38 @@ public:
     // destination (the same path converts in place).
     bool ConvertPresetToPlaylistPreset(PresetData& data, const std::string& source, const std::string& destination);
 
+    // Copies the preset at sourcePath into the playlist as the last entry of the song (the last
+    // song when songName is empty; a playlist without songs gets "Song 1"), under a fresh uuid,
+    // and registers the copy as a hidden preset. False, logged, when the copy could not be made.
+    bool AddPreset(const std::string& sourcePath, const std::string& songName = {});
+    // Registers every entry's copy as a hidden preset (an imported playlist's copies).
+    void RegisterCopies();
+    // Moves the entry at from to the position to within its song; the positions follow.
+    bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);
+    // Removes the entry and its copy (only ever a file inside this playlist's folder).
+    bool RemovePreset(const std::string& uuid);
+
+    // Renames the playlist: the folder moves first (never onto anything already there), then the
+    // file is written under its new name and only then is the old one removed; on any failure
+    // everything is put back and the error says why. The database row follows.
+    bool Rename(const std::string& newName, std::string& error);
+    // Removes the playlist's folder, its rows and its copies' rows.
+    bool Delete();
+
     bool UpdateDatabase() override;
     bool Save(bool updateDatabase) override;
 
     const std::string& GetPlaylistKey() const { return mPlaylistKey; }
     std::string GetPlaylistFolder() const;
+    // Whether path lies inside this playlist's folder, compared component by component once "."
+    // and ".." are resolved: the only places the playlist ever deletes.
+    bool IsInsidePlaylistFolder(const std::string& path) const;
 
 private:
+    // Entries read from a file that point out of the playlist's folder (a crafted or damaged file)
+    // are dropped, logged: removing them later would delete a preset the playlist does not own.
+    void DropEntriesOutsideFolder();
+    void RegisterCopy(const std::string& path);
     void RegisterSongRow(const JsonData::Song& song);
     // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
     // entries' preset keys per song, "" for a copy that has no row yet.
@@ -54,6 +79,14 @@ private:
     bool mLocal;
     bool mKeepIndices;
 };
+
+// The instrument folder of this product's playlists.
+inline constexpr const char* kPlaylistInstrument = "Tarsel3";
+
+// Four groups of four random lower-case hexadecimal digits joined by "-".
+std::string MakePlaylistUuid();
+// True for a uuid of that form.
+bool IsPlaylistUuid(const std::string& text);
 
 // True for a name that stays one component inside its folder (not empty, no separator, not "." or "..").
 bool IsPlainFileName(const std::string& name);

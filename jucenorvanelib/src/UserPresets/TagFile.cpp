@@ -109,10 +109,9 @@ void TagFile::RegisterTagRow()
 
 void TagFile::AddPreset(const std::string& presetPath)
 {
-    const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
-    if (std::any_of(mData.presets.begin(), mData.presets.end(),
-                    [&](const JsonData::TagPreset& p) { return p.path == relative; }))
+    if (HoldsPreset(presetPath))
         return;
+    const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
     const bool wasEmpty = mData.presets.empty();
     mData.presets.push_back({fs::path(relative).filename().string(), relative, NowSeconds()});
     // A tag shows in the menu as soon as it holds a preset.
@@ -127,6 +126,13 @@ void TagFile::RemovePreset(const std::string& presetPath)
 {
     const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
     std::erase_if(mData.presets, [&](const JsonData::TagPreset& p) { return p.path == relative; });
+}
+
+bool TagFile::HoldsPreset(const std::string& presetPath) const
+{
+    const std::string relative = mModel->GetRelativePresetPath(presetPath, true);
+    return std::any_of(mData.presets.begin(), mData.presets.end(),
+                       [&](const JsonData::TagPreset& p) { return p.path == relative; });
 }
 
 std::vector<std::string> TagFile::CheckPresets()

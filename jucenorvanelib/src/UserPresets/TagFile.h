@@ -26,6 +26,7 @@ public:
     // Full preset paths; entries keep the path relative to the presets folder.
     void AddPreset(const std::string& presetPath);
     void RemovePreset(const std::string& presetPath);
+    bool HoldsPreset(const std::string& presetPath) const;
 
     bool UpdateDatabase() override;
     bool Save(bool updateDatabase) override;

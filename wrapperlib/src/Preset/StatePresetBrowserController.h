@@ -13,7 +13,8 @@ namespace Norvane::WrapperLib {
 class PresetManager;
 
 // The plug-in's preset browser: the widget library's browser controller, loading through the
-// plug-in's preset manager and answering the plug-in state's questions. No live playlists yet.
+// plug-in's preset manager and answering the plug-in state's questions; the saved state keeps the
+// live playlist and its current entry (by uuid), and a restore selects them without loading.
 class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrowserController, public IStateBrowser
 {
 public:
@@ -39,13 +40,14 @@ public:
     void SetRestoredFromState(bool restored) override { mRestoredFromState = restored; }
     bool ToggleLikeCurrentPreset() override;
     bool IsReadyForLikeToggle() const override { return true; }
-    bool HasLivePlaylistController() const override { return false; }
-    bool PlaylistExists(const std::string&) const override { return false; }
-    void SelectPlaylist(const std::string&) override {}
-    bool SelectPlaylistEntry(const std::string&) override { return false; }
-    void SelectPlaylistEntry(int, int, bool) override {}
-    std::string GetCurrentPlaylistName() const override { return {}; }
-    std::string GetCurrentPlaylistEntryId() const override { return {}; }
+    bool HasLivePlaylistController() const override { return true; }
+    bool PlaylistExists(const std::string& name) const override { return GetLivePlaylist().Exists(name); }
+    void SelectPlaylist(const std::string& name) override { GetLivePlaylist().SetPlaylist(name); }
+    bool SelectPlaylistEntry(const std::string& entryId) override { return GetLivePlaylist().SelectEntry(entryId, false); }
+    // The entry at that position of the live playlist (the playlist argument is the live one).
+    void SelectPlaylistEntry(int, int entry, bool) override { GetLivePlaylist().SelectEntryAt(entry, false); }
+    std::string GetCurrentPlaylistName() const override { return GetLivePlaylist().GetPlaylist(); }
+    std::string GetCurrentPlaylistEntryId() const override { return GetLivePlaylist().GetEntryUuid(); }
 
     bool WasRestoredFromState() const { return mRestoredFromState; }
 

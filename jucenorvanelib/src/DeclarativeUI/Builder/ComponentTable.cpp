@@ -385,7 +385,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
-    {TagHash("liveplaylistpanel"), nullptr}, // PlaylistLivePanel
+    {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), Browser::Views::Pickers::Creators::LocalPresetCombo}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), Browser::Views::Pickers::Creators::LocalPresetComboControlled}, // LocalPresetComboboxBrowserControlled
     {TagHash("logger_output"), Widgets::ListsMetersCreators::LoggerOutput}, // LoggerOutputView
@@ -429,8 +429,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
     {TagHash("pianoruler"), nullptr}, // PianoRuler
-    {TagHash("playlistcomponent"), nullptr}, // PlaylistComponent
-    {TagHash("playlistsmenu"), nullptr}, // PlaylistsMenu
+    {TagHash("playlistcomponent"), Browser::Views::Creators::PlaylistEditor}, // PlaylistComponent
+    {TagHash("playlistsmenu"), Browser::Views::Creators::PlaylistsPanel}, // PlaylistsMenu
     {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
     {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
@@ -491,7 +491,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("stomps"), Widgets::CablesKeyboardsCreators::Stomps}, // Stomps
     {TagHash("streamfeedbacktracer"), Widgets::VisualizersCreators::StreamFeedbackTracer}, // StreamFeedbackTracer
     {TagHash("syncedtimeruler"), Widgets::VisualizersCreators::SyncedTimeRuler}, // SyncedTimeRulerControlled
-    {TagHash("tagslistcomponent"), nullptr}, // TagsListComponent
+    {TagHash("tagslistcomponent"), Browser::Views::Creators::TagsList}, // TagsListComponent
     {TagHash("text-input-popup"), CreateTextInputPopup},
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},

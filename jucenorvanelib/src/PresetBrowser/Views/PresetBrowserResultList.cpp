@@ -6,7 +6,9 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,6 +37,8 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
     mExtraRows = 0;
     mMultiSelection = false;
     mDeleteKeyEnabled = false;
+    // Rows drag onto a tag or a playlist.
+    mDragEnabled = true;
     mScrollOverflowingText = true;
 }
 
@@ -131,7 +135,53 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
             RunUserAction("PresetBrowserResultList like key", this, [&] { ToggleLiked(GetSelection().front()); });
         return true;
     }
+    // Ctrl+1..9 (main keys or number pad) toggles the tag of that number on the selection.
+    const int code = key.getKeyCode();
+    const int digit = code >= '1' && code <= '9'                                       ? code - '0'
+                      : code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9 ? code - juce::KeyPress::numberPad0
+                                                                                         : 0;
+    if (digit != 0 && key.getModifiers().isCommandDown() && !key.getModifiers().isAltDown() && !GetSelection().empty())
+    {
+        RunUserAction("PresetBrowserResultList tag key", this,
+                      [&] { ToggleTag(static_cast<std::size_t>(digit - 1)); });
+        return true;
+    }
     return ResultList::keyPressed(key);
+}
+
+void PresetBrowserResultList::ToggleTag(std::size_t number)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    std::string error;
+    if (!browser->GetTagsController().ToggleTagNumber(number, SelectedPaths(), error) && !error.empty())
+        throw std::runtime_error(error);
+    browser->RefreshResults();
+}
+
+void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    std::string error;
+    std::string name = playlist.empty() ? std::string("Playlist 1") : playlist;
+    PlaylistController playlists(*browser);
+    const bool ok = playlist.empty() ? playlists.CreatePlaylist(name, SelectedPaths(), true, error)
+                                     : playlists.AddPresets(name, SelectedPaths(), error);
+    if (!ok)
+        throw std::runtime_error(error);
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
+
+void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
+                                            juce::Point<int> offset)
+{
+    if (container == nullptr)
+        return;
+    container->startDragging(MakePresetsDragDescription(SelectedPaths()), this, juce::ScaledImage(image), false,
+                             &offset);
 }
 
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
@@ -246,14 +296,46 @@ void PresetBrowserResultList::ShowContextMenu()
         return;
     juce::PopupMenu menu;
     menu.addItem(kDeleteId, "Delete Preset", CanDeleteSelection());
+    // The tags, each ticked when a selected preset holds it; a choice toggles it on the selection.
+    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+    const std::vector<std::string> paths = SelectedPaths();
+    juce::PopupMenu tagsMenu;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+    {
+        const bool held = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            return browser->GetTagsController().IsPresetInTag(path, tags[i].mName);
+        });
+        tagsMenu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, !paths.empty(), held);
+    }
+    menu.addSubMenu("Tags", tagsMenu, !paths.empty());
+    juce::PopupMenu playlistsMenu;
+    playlistsMenu.addItem(kNewPlaylistId, "New Playlist", !paths.empty());
+    std::vector<std::string> playlistNames = PlaylistController(*browser).GetPlaylistNames();
+    for (std::size_t i = 0; i < playlistNames.size(); ++i)
+        playlistsMenu.addItem(kFirstPlaylistId + static_cast<int>(i), playlistNames[i], !paths.empty());
+    menu.addSubMenu("Add To Playlist", playlistsMenu, !paths.empty());
     if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
         menu.addSubMenu("Copy To Bank",
                         Dialogs::MakeCopyToBankMenu(*browser, SelectedPaths(), *mMessagePopup, *mTextInputPopup));
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                       [safe = juce::Component::SafePointer<PresetBrowserResultList>(this)](int id) {
-                           if (auto* list = safe.getComponent(); list != nullptr && id == kDeleteId)
-                               RunUserAction("PresetBrowserResultList menu", list, [&] { list->AskToDeleteSelection(); });
+                       [safe = juce::Component::SafePointer<PresetBrowserResultList>(this),
+                        playlistNames = std::move(playlistNames)](int id) {
+                           if (auto* list = safe.getComponent())
+                               RunUserAction("PresetBrowserResultList menu", list,
+                                             [&] { list->OnMenuChoice(id, playlistNames); });
                        });
+}
+
+void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string>& playlistNames)
+{
+    if (id == kDeleteId)
+        AskToDeleteSelection();
+    else if (id >= kFirstTagId && id < kNewPlaylistId)
+        ToggleTag(static_cast<std::size_t>(id - kFirstTagId));
+    else if (id == kNewPlaylistId)
+        AddSelectionToPlaylist({});
+    else if (id >= kFirstPlaylistId && id - kFirstPlaylistId < static_cast<int>(playlistNames.size()))
+        AddSelectionToPlaylist(playlistNames[static_cast<std::size_t>(id - kFirstPlaylistId)]);
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

@@ -28,7 +28,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
-// sound-design mode) and Copy To Bank.
+// sound-design mode), Copy To Bank, Tags and Add To Playlist. Ctrl+1..9 toggles the tag of that
+// number on the selection; rows drag onto the tags and playlists of the side panel.
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
@@ -60,8 +61,21 @@ public:
     juce::Rectangle<int> HeartArea(int row) const;
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
-    // The context menu's Delete Preset entry, and whether it is offered for the selection.
+    // The context menu's Delete Preset entry, and whether it is offered for the selection; then the
+    // tags (toggled on the selection) and the playlists the selection is copied into.
     static constexpr int kDeleteId = 1;
+    static constexpr int kFirstTagId = 2;
+    static constexpr int kNewPlaylistId = 100;
+    static constexpr int kFirstPlaylistId = 101;
+    void OnMenuChoice(int id, const std::vector<std::string>& playlistNames);
+    // Toggles the tag at that position of every tag on the selection; throws the reason when the
+    // tag's file could not be written.
+    void ToggleTag(std::size_t number);
+    // Copies the selection into the playlist, or into a new one for an empty name; throws the reason.
+    void AddSelectionToPlaylist(const std::string& playlist);
+    // The selected rows' files go with the drag (see PresetsDrag.h).
+    void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
+                       juce::Point<int> offset) override;
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;

@@ -10,6 +10,10 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
 
@@ -54,6 +58,30 @@ std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::C
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)
 {
     return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> TagsList(const DeclarativeUI::ComponentRequest& request)
+{
+    return TagsListComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                     request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistsPanel(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistsMenu::Create(request.node, request.name, request.builder.GetContext(),
+                                 request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                     request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistLivePanel::Create(request.node, request.name, request.builder.GetContext(),
+                                     request.builder.GetPresetManager());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

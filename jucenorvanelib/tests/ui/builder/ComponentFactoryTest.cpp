@@ -80,8 +80,12 @@
 #include "Widgets/Tutorials/TutoTextDisplay.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
+    {"tagslistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::TagsListComponent)},
+    {"playlistsmenu", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu)},
+    {"playlistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistComponent)},
+    {"liveplaylistpanel", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistLivePanel)},
     {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
     {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
     {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},

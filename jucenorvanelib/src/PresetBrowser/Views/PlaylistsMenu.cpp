@@ -1,0 +1,322 @@
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <XMLUtils.h>
+
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+constexpr int kNameLength = 64;
+}
+
+PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
+                             int rowHeight)
+    : SmartComponent(name), mPresetManager(presetManager), mEditorName(std::move(editorName)),
+      mRowHeight(std::max(rowHeight, 8))
+{
+}
+
+PlaylistsMenu::~PlaylistsMenu() = default;
+
+std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                     DeclarativeUI::SShared& shared, IPresetManager* presetManager)
+{
+    const auto* style = shared.GetStyleOf(&node);
+    const float rowHeight =
+        XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);
+    return std::make_unique<PlaylistsMenu>(name, presetManager,
+                                           XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"),
+                                           static_cast<int>(rowHeight));
+}
+
+void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    Refresh();
+}
+
+void PlaylistsMenu::Refresh()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser != nullptr && mController == nullptr)
+        mController = std::make_unique<PlaylistController>(*browser);
+    mNames = mController ? mController->GetPlaylistNames() : std::vector<std::string>{};
+    if (std::find(mNames.begin(), mNames.end(), mSelected) == mNames.end())
+        mSelected.clear();
+    repaint();
+}
+
+int PlaylistsMenu::GetRowAt(int y) const
+{
+    const int row = y < 0 ? -1 : y / mRowHeight;
+    return row <= static_cast<int>(mNames.size()) ? row : -1;
+}
+
+PlaylistComponent* PlaylistsMenu::FindEditor() const
+{
+    const juce::Component* top = this;
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<const DeclarativeUI::SmartComponent*>(c) != nullptr)
+            top = c;
+    const auto* root = dynamic_cast<const DeclarativeUI::SmartComponent*>(top);
+    return root == nullptr ? nullptr : dynamic_cast<PlaylistComponent*>(root->FindChild(mEditorName, true, 1));
+}
+
+void PlaylistsMenu::SelectPlaylist(const std::string& name)
+{
+    mSelected = name;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetLivePlaylist().SetPlaylist(name);
+    if (PlaylistComponent* editor = FindEditor())
+        editor->SetPlaylist(name);
+    repaint();
+}
+
+void PlaylistsMenu::ClickRow(int row)
+{
+    if (row < 0)
+        return;
+    if (row < static_cast<int>(mNames.size()))
+        SelectPlaylist(mNames[static_cast<std::size_t>(row)]);
+    else
+        AskForName("New Playlist", "Playlist 1",
+                   [](PlaylistsMenu& menu, const std::string& name) { menu.CreatePlaylist(name, {}); });
+}
+
+void PlaylistsMenu::AskForName(const std::string& title, const std::string& proposal,
+                               std::function<void(PlaylistsMenu&, const std::string&)> onName)
+{
+    if (mTextInputPopup == nullptr)
+    {
+        onName(*this, proposal);
+        return;
+    }
+    const juce::Component::SafePointer<PlaylistsMenu> safe(this);
+    mTextInputPopup->Open(
+        [safe, onName](const std::string& text) {
+            PlaylistsMenu* menu = safe.getComponent();
+            return menu != nullptr && RunUserAction("PlaylistsMenu name", menu, [&] { onName(*menu, text); });
+        },
+        proposal, title, {}, kNameLength);
+    mTextInputPopup->Show();
+}
+
+void PlaylistsMenu::CreatePlaylist(const std::string& name, const std::vector<std::string>& presets)
+{
+    if (mController == nullptr)
+        return;
+    std::string chosen = name;
+    std::string error;
+    if (!mController->CreatePlaylist(chosen, presets, true, error))
+        throw std::runtime_error(error);
+    Refresh();
+    SelectPlaylist(chosen);
+}
+
+void PlaylistsMenu::Rename(const std::string& oldName, const std::string& newName)
+{
+    std::string error;
+    if (mController == nullptr)
+        return;
+    const bool renamed = mController->RenamePlaylist(oldName, newName, error);
+    Refresh();
+    if (!renamed)
+        throw std::runtime_error(error);
+    if (mSelected.empty() || mSelected == oldName)
+        SelectPlaylist(newName);
+}
+
+void PlaylistsMenu::Delete(const std::string& name)
+{
+    if (mController == nullptr || !mController->DeletePlaylist(name))
+        throw std::runtime_error("The playlist \"" + name + "\" could not be deleted.");
+    if (mSelected == name)
+        SelectPlaylist({});
+    Refresh();
+}
+
+void PlaylistsMenu::Export(const std::string& name, const std::string& archivePath)
+{
+    std::string error;
+    if (mController != nullptr && !mController->Export(name, archivePath, error))
+        throw std::runtime_error(error);
+}
+
+void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bool)> done)
+{
+    if (mController == nullptr)
+        return;
+    const juce::Component::SafePointer<PlaylistsMenu> safe(this);
+    std::string error;
+    const bool started = mController->Import(
+        archivePath,
+        [safe, done](const PlaylistController::ImportResult& result) {
+            if (PlaylistsMenu* menu = safe.getComponent())
+                RunUserAction("PlaylistsMenu import", menu, [&] {
+                    menu->Refresh();
+                    if (done)
+                        done(result.mOk);
+                    if (!result.mOk)
+                        throw std::runtime_error(result.mError);
+                    menu->SelectPlaylist(result.mName);
+                });
+        },
+        error);
+    if (!started)
+        throw std::runtime_error(error);
+}
+
+void PlaylistsMenu::Choose(bool save, const std::string& playlist)
+{
+    const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+                                 .getChildFile(juce::String(playlist.empty() ? "Playlist" : playlist) + kExtension);
+    mChooser = std::make_unique<juce::FileChooser>(save ? "Export Playlist" : "Import Playlist", start,
+                                                   juce::String("*") + kExtension);
+    const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                            : juce::FileBrowserComponent::openMode) |
+                      juce::FileBrowserComponent::canSelectFiles;
+    const juce::Component::SafePointer<PlaylistsMenu> safe(this);
+    mChooser->launchAsync(flags, [safe, save, playlist](const juce::FileChooser& chooser) {
+        PlaylistsMenu* menu = safe.getComponent();
+        const juce::File chosen = chooser.getResult();
+        if (menu == nullptr || chosen == juce::File())
+            return;
+        RunUserAction("PlaylistsMenu file", menu, [&] {
+            if (save)
+                menu->Export(playlist, chosen.withFileExtension(kExtension).getFullPathName().toStdString());
+            else
+                menu->Import(chosen.getFullPathName().toStdString());
+        });
+    });
+}
+
+void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
+{
+    switch (id)
+    {
+    case kRenameId:
+        AskForName("Rename Playlist", playlist,
+                   [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Rename(playlist, name); });
+        break;
+    case kDuplicateId:
+        if (mController != nullptr)
+        {
+            std::string name = playlist;
+            std::string error;
+            if (!mController->DuplicatePlaylist(playlist, name, error))
+                throw std::runtime_error(error);
+            Refresh();
+            SelectPlaylist(name);
+        }
+        break;
+    case kDeleteId:
+        if (mMessagePopup == nullptr)
+            Delete(playlist);
+        else
+        {
+            const juce::Component::SafePointer<PlaylistsMenu> safe(this);
+            Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete",
+                                 "Are you sure you want to delete the playlist \"" + playlist + "\"?", "Ok",
+                                 [safe, playlist] {
+                                     if (PlaylistsMenu* menu = safe.getComponent())
+                                         RunUserAction("PlaylistsMenu delete", menu, [&] { menu->Delete(playlist); });
+                                 },
+                                 {}});
+        }
+        break;
+    case kExportId:
+        Choose(true, playlist);
+        break;
+    case kImportId:
+        Choose(false, {});
+        break;
+    default:
+        break;
+    }
+}
+
+void PlaylistsMenu::DropPresets(int row, const std::vector<std::string>& paths)
+{
+    if (mController == nullptr || row < 0 || paths.empty())
+        return;
+    if (row >= static_cast<int>(mNames.size()))
+    {
+        CreatePlaylist("Playlist 1", paths);
+        return;
+    }
+    std::string error;
+    const std::string& name = mNames[static_cast<std::size_t>(row)];
+    if (!mController->AddPresets(name, paths, error))
+        throw std::runtime_error(error);
+    if (name == mSelected)
+        SelectPlaylist(name);
+}
+
+void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
+{
+    const int row = GetRowAt(e.getPosition().getY());
+    if (!e.mods.isPopupMenu())
+    {
+        if (e.mouseWasClicked())
+            RunUserAction("PlaylistsMenu click", this, [&] { ClickRow(row); });
+        return;
+    }
+    const bool isPlaylist = row >= 0 && row < static_cast<int>(mNames.size());
+    const std::string playlist = isPlaylist ? mNames[static_cast<std::size_t>(row)] : std::string();
+    juce::PopupMenu menu;
+    menu.addItem(kRenameId, "Rename...", isPlaylist);
+    menu.addItem(kDuplicateId, "Duplicate", isPlaylist);
+    menu.addItem(kDeleteId, "Delete", isPlaylist);
+    menu.addItem(kExportId, "Export...", isPlaylist);
+    menu.addItem(kImportId, "Import...", mController != nullptr && !mController->IsImporting());
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                       [safe = juce::Component::SafePointer<PlaylistsMenu>(this), playlist](int id) {
+                           if (PlaylistsMenu* list = safe.getComponent(); list != nullptr && id != 0)
+                               RunUserAction("PlaylistsMenu menu", list, [&] { list->OnMenuChoice(id, playlist); });
+                       });
+}
+
+bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
+{
+    return !ReadPresetsDragDescription(details.description).empty();
+}
+
+void PlaylistsMenu::itemDropped(const SourceDetails& details)
+{
+    const int row = GetRowAt(details.localPosition.getY());
+    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+    RunUserAction("PlaylistsMenu drop", this, [&] { DropPresets(row, paths); });
+}
+
+void PlaylistsMenu::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    const int h = mRowHeight;
+    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
+    for (std::size_t i = 0; i <= mNames.size(); ++i)
+    {
+        const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
+        const bool last = i == mNames.size();
+        if (!last && mNames[i] == mSelected)
+        {
+            g.setColour(juce::Colour(0xFF2F8FC0));
+            g.fillRect(area);
+        }
+        g.setColour(last ? juce::Colour(0xFF8FA4B0) : juce::Colour(0xFFCFD8DC));
+        g.drawText(juce::String(last ? std::string(kNewRow) : mNames[i]), area.withTrimmedLeft(h / 2),
+                   juce::Justification::centredLeft, true);
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

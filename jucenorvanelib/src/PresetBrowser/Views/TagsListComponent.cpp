@@ -1,0 +1,284 @@
+#include "PresetBrowser/Views/TagsListComponent.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <XMLUtils.h>
+
+#include <cfloat>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+constexpr int kLikedMode = 1;
+constexpr int kTagMode = 2;
+constexpr int kTagNameLength = 32;
+
+juce::Colour ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
+                        juce::Colour fallback)
+{
+    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
+    return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
+}
+} // namespace
+
+TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look)
+    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
+{
+}
+
+std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                             DeclarativeUI::SShared& shared,
+                                                             IPresetManager* presetManager)
+{
+    Look look;
+    look.mText = ReadColour(shared, node, "text-color", look.mText);
+    look.mActive = ReadColour(shared, node, "bg-active-color", look.mActive);
+    look.mHover = ReadColour(shared, node, "bg-hover-color", look.mHover);
+    look.mRowHeight = static_cast<int>(XMLUtils::GetAttributeValue<float>(
+        "row-height", &node, shared.GetStyleOf(&node), shared.GetNumericConstants(), 22.0f, 200.0f));
+    look.mRowHeight = std::max(look.mRowHeight, 8);
+    return std::make_unique<TagsListComponent>(name, presetManager, look);
+}
+
+void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    Refresh();
+}
+
+void TagsListComponent::Refresh()
+{
+    mTags.clear();
+    mShown.clear();
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        const std::vector<TagRecord> shown = browser->GetModel().GetTags(true);
+        for (const TagRecord& tag : browser->GetModel().GetTags(false))
+        {
+            const bool inMenu = std::any_of(shown.begin(), shown.end(),
+                                            [&](const TagRecord& s) { return s.mName == tag.mName; });
+            if (!inMenu && !mEditMode)
+                continue;
+            mTags.push_back(tag);
+            mShown.push_back(inMenu);
+        }
+    }
+    repaint();
+}
+
+int TagsListComponent::GetRowAt(int y) const
+{
+    const int row = y < 0 ? -1 : y / mLook.mRowHeight;
+    return row < GetNbRows() ? row : -1;
+}
+
+const TagRecord* TagsListComponent::GetTagOfRow(int row) const
+{
+    return row >= 1 && row <= static_cast<int>(mTags.size()) ? &mTags[static_cast<std::size_t>(row - 1)] : nullptr;
+}
+
+bool TagsListComponent::IsShownInMenu(int row) const
+{
+    return row >= 1 && row <= static_cast<int>(mShown.size()) && mShown[static_cast<std::size_t>(row - 1)];
+}
+
+int TagsListComponent::GetActiveRow() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return -1;
+    if (browser->GetResultMode() == kLikedMode)
+        return 0;
+    if (browser->GetResultMode() != kTagMode)
+        return -1;
+    const std::string& current = const_cast<PresetBrowserController*>(browser)->GetTagsController().GetCurrentTag();
+    for (std::size_t i = 0; i < mTags.size(); ++i)
+        if (mTags[i].mName == current)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+void TagsListComponent::ClickRow(int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= GetNbRows())
+        return;
+    if (row == GetActiveRow())
+        browser->SetResultMode(0, true);
+    else if (const TagRecord* tag = GetTagOfRow(row))
+    {
+        browser->GetTagsController().SetCurrentTag(tag->mName);
+        browser->SetResultMode(kTagMode, true);
+    }
+    else
+        browser->SetResultMode(kLikedMode, true);
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    repaint();
+}
+
+void TagsListComponent::SetEditMode(bool editing)
+{
+    mEditMode = editing;
+    Refresh();
+}
+
+void TagsListComponent::OnMenuChoice(int id, int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const TagRecord* tag = GetTagOfRow(row);
+    if (id == kEditModeId)
+        SetEditMode(!mEditMode);
+    if (browser == nullptr || tag == nullptr)
+        return;
+    if (id == kRenameId)
+        AskToRename(row);
+    else if (id == kShowHideId)
+    {
+        std::string error;
+        if (!browser->GetTagsController().SetTagShown(tag->mName, !IsShownInMenu(row), error))
+            throw std::runtime_error(error);
+        Refresh();
+    }
+}
+
+void TagsListComponent::AskToRename(int row)
+{
+    const TagRecord* tag = GetTagOfRow(row);
+    if (tag == nullptr || mTextInputPopup == nullptr)
+        return;
+    const juce::Component::SafePointer<TagsListComponent> safe(this);
+    const std::string name = tag->mName;
+    mTextInputPopup->Open(
+        [safe, name](const std::string& text) {
+            bool done = false;
+            if (TagsListComponent* list = safe.getComponent())
+                done = RunUserAction("TagsListComponent rename", list, [&] { list->Rename(name, text); });
+            return done;
+        },
+        tag->mDisplayName, "Rename Tag", {}, kTagNameLength);
+    mTextInputPopup->Show();
+}
+
+void TagsListComponent::Rename(const std::string& tagName, const std::string& displayName)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    std::string error;
+    const bool renamed = browser->GetTagsController().RenameTag(tagName, displayName, error);
+    Refresh();
+    if (!renamed)
+        throw std::runtime_error(error);
+}
+
+void TagsListComponent::DropPresets(int row, const std::vector<std::string>& paths)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const TagRecord* tag = GetTagOfRow(row);
+    if (browser == nullptr || paths.empty())
+        return;
+    std::string error;
+    bool ok = true;
+    if (tag != nullptr)
+        ok = browser->GetTagsController().AddPresetsToTag(paths, tag->mName, error);
+    else if (row == 0)
+        for (const std::string& path : paths)
+            if (const std::string key = browser->GetModel().GetPresetKey(path); !key.empty())
+                ok = browser->SetFavorite(key, true, true, -1, true) && ok;
+    if (!ok)
+        throw std::runtime_error(error.empty() ? "The presets could not be liked: a file cannot be written." : error);
+    browser->RefreshResults();
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
+
+void TagsListComponent::mouseUp(const juce::MouseEvent& e)
+{
+    const int row = GetRowAt(e.getPosition().getY());
+    if (!e.mods.isPopupMenu())
+    {
+        if (e.mouseWasClicked())
+            RunUserAction("TagsListComponent click", this, [&] { ClickRow(row); });
+        return;
+    }
+    juce::PopupMenu menu;
+    const bool isTag = GetTagOfRow(row) != nullptr;
+    menu.addItem(kRenameId, "Rename...", isTag);
+    menu.addItem(kShowHideId, IsShownInMenu(row) ? "Hide" : "Show", isTag);
+    menu.addItem(kEditModeId, "Edit Tags", true, mEditMode);
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                       [safe = juce::Component::SafePointer<TagsListComponent>(this), row](int id) {
+                           if (TagsListComponent* list = safe.getComponent(); list != nullptr && id != 0)
+                               RunUserAction("TagsListComponent menu", list, [&] { list->OnMenuChoice(id, row); });
+                       });
+}
+
+void TagsListComponent::mouseMove(const juce::MouseEvent& e)
+{
+    if (const int row = GetRowAt(e.getPosition().getY()); row != mHovered)
+    {
+        mHovered = row;
+        repaint();
+    }
+}
+
+void TagsListComponent::mouseExit(const juce::MouseEvent&)
+{
+    mHovered = -1;
+    repaint();
+}
+
+bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
+{
+    return !ReadPresetsDragDescription(details.description).empty();
+}
+
+void TagsListComponent::itemDropped(const SourceDetails& details)
+{
+    const int row = GetRowAt(details.localPosition.getY());
+    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+    RunUserAction("TagsListComponent drop", this, [&] { DropPresets(row, paths); });
+}
+
+void TagsListComponent::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    const int active = GetActiveRow();
+    const int h = mLook.mRowHeight;
+    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
+    for (int row = 0; row < GetNbRows(); ++row)
+    {
+        const juce::Rectangle<int> area(0, row * h, getWidth(), h);
+        if (row == active || row == mHovered)
+        {
+            g.setColour(row == active ? mLook.mActive : mLook.mHover);
+            g.fillRect(area);
+        }
+        const TagRecord* tag = GetTagOfRow(row);
+        const float dot = static_cast<float>(h) * 0.45f;
+        const juce::Rectangle<float> mark(static_cast<float>(h) * 0.3f, static_cast<float>(row * h) + (static_cast<float>(h) - dot) / 2,
+                                          dot, dot);
+        const bool dimmed = tag != nullptr && !IsShownInMenu(row);
+        if (tag != nullptr)
+        {
+            g.setColour(juce::Colour::fromString("FF" + juce::String(tag->mColour)).withMultipliedAlpha(dimmed ? 0.4f : 1.0f));
+            g.fillEllipse(mark);
+        }
+        else
+        {
+            g.setColour(juce::Colour(0xFFE0454F));
+            g.drawEllipse(mark, 1.5f);
+        }
+        g.setColour(mLook.mText.withMultipliedAlpha(dimmed ? 0.4f : 1.0f));
+        g.drawText(juce::String(tag != nullptr ? tag->mDisplayName : std::string(kLikedRow)),
+                   area.withTrimmedLeft(h + h / 2), juce::Justification::centredLeft, true);
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

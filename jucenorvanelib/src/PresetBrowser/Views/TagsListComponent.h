@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+namespace DeclarativeUI {
+class SShared;
+}
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The tags of the browser's side panel ("tagslistcomponent", named "Tags List" in the page):
+// "Liked Sounds" first, then the colour tags shown in menus (every tag in edit mode, the hidden
+// ones dimmed). A click shows the liked presets or the tag's presets in the result list, a second
+// click on the active row shows all presets again. A context click opens Rename..., Show/Hide and
+// Edit Tags; presets dropped on a tag get it. Every edit goes through the tags controller, which
+// writes the tag's file and mirrors it; a failure shows in the "Error" popup.
+//
+// Thread: the message thread only.
+class TagsListComponent : public DeclarativeUI::SmartComponent,
+                          public Dialogs::PopupsHelper,
+                          public juce::DragAndDropTarget
+{
+public:
+    struct Look
+    {
+        juce::Colour mText{0xFFCFD8DC};
+        juce::Colour mActive{0xFF2F8FC0};
+        juce::Colour mHover{0x302F8FC0};
+        int mRowHeight = 22;
+    };
+    static constexpr const char* kLikedRow = "Liked Sounds";
+    static constexpr int kRenameId = 1;
+    static constexpr int kShowHideId = 2;
+    static constexpr int kEditModeId = 3;
+
+    TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
+    static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                     DeclarativeUI::SShared& shared, IPresetManager* presetManager);
+
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    // Reads the tags again (after an edit or a database fill).
+    void Refresh();
+    // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows.
+    int GetRowAt(int y) const;
+    int GetNbRows() const { return static_cast<int>(mTags.size()) + 1; }
+    // The tag of a row (rows from 1); null for "Liked Sounds" or outside.
+    const TagRecord* GetTagOfRow(int row) const;
+    bool IsShownInMenu(int row) const;
+    int GetActiveRow() const;
+
+    void ClickRow(int row);
+    void OnMenuChoice(int id, int row);
+    // Opens the rename question for the tag of the row.
+    void AskToRename(int row);
+    void Rename(const std::string& tagName, const std::string& displayName);
+    void SetEditMode(bool editing);
+    bool IsEditMode() const { return mEditMode; }
+    void DropPresets(int row, const std::vector<std::string>& paths);
+
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
+    void PaintBackground(juce::Graphics& g) override;
+
+private:
+    IPresetManager* mPresetManager;
+    Look mLook;
+    std::vector<TagRecord> mTags;
+    std::vector<bool> mShown;
+    bool mEditMode = false;
+    int mHovered = -1;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

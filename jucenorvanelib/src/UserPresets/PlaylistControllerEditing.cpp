@@ -1,0 +1,270 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <juce_core/juce_core.h>
+
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kInstrument = kPlaylistInstrument;
+
+std::string InstrumentKey()
+{
+    return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kInstrument)));
+}
+
+bool NameIsUsable(const std::string& name, std::string& error)
+{
+    if (const int code = CheckNameValidity(name); code != 0)
+    {
+        error = GetNameValidityMessage("playlist", code);
+        return false;
+    }
+    if (!IsPlainFileName(name))
+    {
+        error = "This playlist name cannot hold \"/\".";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<std::string> PlaylistController::GetPlaylistNames()
+{
+    std::vector<std::string> names;
+    mBrowser.GetModel().GetDatabase().query(
+        "SELECT name FROM Playlists_V2 WHERE instrument_key = " + InstrumentKey() + " ORDER BY idx, name",
+        [&names](const StatementRow& row) { names.emplace_back(row.Text(0)); });
+    return names;
+}
+
+template <class Edit>
+bool PlaylistController::EditPlaylist(const std::string& name, std::string& error, Edit edit)
+{
+    bool written = false;
+    error.clear();
+    try
+    {
+        {
+            PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+            if (!edit(file))
+                return false;
+            written = file.Save(false);
+        }
+        // The rows follow the file as it now is, written or not.
+        PlaylistFile mirror(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        mirror.UpdateDatabase();
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", name, ": ", e.what());
+        written = false;
+    }
+    if (!written && error.empty())
+        error = "The playlist \"" + name + "\" could not be saved. It was left as it was.";
+    return written;
+}
+
+bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths,
+                                        bool makeUnique, std::string& error)
+{
+    if (!NameIsUsable(name, error))
+        return false;
+    const std::vector<std::string> names = GetPlaylistNames();
+    const auto taken = [&](const std::string& candidate) {
+        std::error_code fsError;
+        return std::find(names.begin(), names.end(), candidate) != names.end() ||
+               fs::exists(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / "Playlists" / candidate,
+                          fsError);
+    };
+    if (taken(name))
+    {
+        if (!makeUnique)
+        {
+            error = "This playlist already exists.";
+            return false;
+        }
+        const std::string base = name;
+        for (int k = 1; taken(name); ++k)
+            name = base + " (" + std::to_string(k) + ")";
+    }
+    return EditPlaylist(name, error, [&](PlaylistFile& file) {
+        for (const std::string& path : presetPaths)
+            file.AddPreset(path);
+        return true;
+    });
+}
+
+bool PlaylistController::AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths,
+                                    std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        bool any = false;
+        for (const std::string& path : presetPaths)
+            any = file.AddPreset(path) || any;
+        if (!any)
+            error = "The presets could not be added to the playlist.";
+        return any;
+    });
+}
+
+bool PlaylistController::DuplicatePlaylist(const std::string& source, std::string& name, std::string& error)
+{
+    const std::vector<std::string> names = GetPlaylistNames();
+    if (std::find(names.begin(), names.end(), source) == names.end())
+    {
+        error = "This playlist you try to duplicate does not exist";
+        return false;
+    }
+    JsonData::Playlist original;
+    try
+    {
+        original = PlaylistFile(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false).mData;
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+    if (!CreatePlaylist(name, {}, true, error))
+        return false;
+    const std::string root = mBrowser.GetModel().GetPresetsFolder();
+    return EditPlaylist(name, error, [&](PlaylistFile& copy) {
+        for (const JsonData::Song& song : original.songs)
+        {
+            copy.AddSong(song.name, -1);
+            for (const JsonData::PlaylistPreset& preset : song.presets)
+                copy.AddPreset(root + preset.path, song.name);
+        }
+        return true;
+    });
+}
+
+bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
+{
+    if (oldName == newName)
+        return true;
+    const std::vector<std::string> names = GetPlaylistNames();
+    if (std::find(names.begin(), names.end(), oldName) == names.end())
+    {
+        error = "This playlist does not exist";
+        return false;
+    }
+    if (std::find(names.begin(), names.end(), newName) != names.end())
+    {
+        error = "This playlist already exists";
+        return false;
+    }
+    if (!NameIsUsable(newName, error))
+        return false;
+    try
+    {
+        PlaylistFile file(oldName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        return file.Rename(newName, error);
+    }
+    catch (const std::exception& e)
+    {
+        error = std::string("The playlist could not be renamed: ") + e.what();
+        return false;
+    }
+}
+
+bool PlaylistController::DeletePlaylist(const std::string& name)
+{
+    std::vector<std::string> names = GetPlaylistNames();
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end())
+        return false;
+    try
+    {
+        PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        if (!file.Delete())
+            return false;
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
+        return false;
+    }
+    // The playlists after it move up one place, in their files and their rows.
+    names.erase(at);
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        std::string ignored;
+        EditPlaylist(names[i], ignored, [&](PlaylistFile& file) {
+            if (file.mData.idx == static_cast<std::int32_t>(i))
+                return false;
+            file.mData.idx = static_cast<std::int32_t>(i);
+            mBrowser.GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(i) +
+                                                      " WHERE key_id = " + SqlKey(file.GetPlaylistKey()));
+            return true;
+        });
+    }
+    return true;
+}
+
+bool PlaylistController::MovePreset(const std::string& playlist, const std::string& song, std::size_t from,
+                                    std::size_t to, std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!file.MovePreset(song, from, to))
+            error = "This preset cannot be moved there.";
+        return error.empty();
+    });
+}
+
+bool PlaylistController::RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!file.RemovePreset(uuid))
+            error = "This preset does not exist.";
+        return error.empty();
+    });
+}
+
+bool PlaylistController::Export(const std::string& name, const std::string& archivePath, std::string& error)
+{
+    if (!IsPlainFileName(name))
+        return false;
+    const juce::File folder(
+        (fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / "Playlists" / name).string());
+    if (!folder.isDirectory())
+    {
+        error = "This playlist does not exist";
+        return false;
+    }
+    juce::ZipFile::Builder builder;
+    for (const juce::File& file : folder.findChildFiles(juce::File::findFiles, true))
+        if (!file.isSymbolicLink())
+            builder.addFile(file, file.getSize() == 0 ? 0 : 9,
+                            juce::String(name) + "/" + file.getRelativePathFrom(folder).replaceCharacter('\\', '/'));
+    // The archive is written beside its place and renamed over it: an export that fails leaves
+    // an earlier archive of that name as it was.
+    const juce::File target(archivePath);
+    const juce::TemporaryFile temporary(target);
+    bool ok = false;
+    if (auto out = temporary.getFile().createOutputStream())
+        ok = builder.writeToStream(*out, nullptr) && out->getStatus().wasOk();
+    ok = ok && temporary.overwriteTargetFileWithTemporary();
+    if (!ok)
+    {
+        error = "An error occurred while exporting the playlist.";
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "[PlaylistFile::Export] Couldn't zip : ",
+                                            archivePath);
+    }
+    return ok;
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,272 @@
+#include "UserPresets/PlaylistImport.h"
+
+#include "Preset/InstrumentTable.h"
+#include "UserPresets/JsonData.h"
+#include "UserPresets/JsonFile.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::PlaylistImport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+Outcome Refuse(const std::string& error)
+{
+    Log().Log("playlists", CLog::Error, "[PlaylistImport] ", error);
+    return {false, error, {}};
+}
+
+// The components of an entry name, or nothing when the name is absolute, climbs out or holds a
+// component no file can have.
+std::vector<std::string> SafeComponents(const std::string& name, bool& safe)
+{
+    std::vector<std::string> parts;
+    safe = !name.empty() && name.front() != '/' && name.front() != '\\' && name.find('\0') == std::string::npos &&
+           !(name.size() > 1 && name[1] == ':');
+    std::string part;
+    for (std::size_t i = 0; safe && i <= name.size(); ++i)
+    {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\')
+        {
+            part += name[i];
+            continue;
+        }
+        if (part == "..")
+            safe = false;
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        part.clear();
+    }
+    if (parts.empty())
+        safe = false;
+    return parts;
+}
+
+bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget)
+{
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    char buffer[65536];
+    for (;;)
+    {
+        const int read = in.read(buffer, sizeof buffer);
+        if (read <= 0)
+            break;
+        if (static_cast<std::uint64_t>(read) > budget)
+            return false;
+        budget -= static_cast<std::uint64_t>(read);
+        out.write(buffer, read);
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool IsWithin(const fs::path& folder, const fs::path& candidate)
+{
+    const fs::path f = folder.lexically_normal();
+    const fs::path c = candidate.lexically_normal();
+    const auto [fEnd, cAt] = std::mismatch(f.begin(), f.end(), c.begin(), c.end());
+    return (fEnd == f.end() || fEnd->empty()) && cAt != c.end();
+}
+
+// Puts every entry of the unpacked playlist right: plain song names, copies that lie at
+// song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when the name
+// changed, paths below the playlist's final place. Entries that fail are left out, logged.
+void RebuildEntries(JsonData::Playlist& playlist, const fs::path& unpacked, const std::string& finalRelative,
+                    bool renewUuids)
+{
+    std::vector<JsonData::Song> songs;
+    for (JsonData::Song& song : playlist.songs)
+    {
+        if (!IsPlainFileName(song.name))
+        {
+            Log().Log("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
+            continue;
+        }
+        std::vector<JsonData::PlaylistPreset> kept;
+        for (JsonData::PlaylistPreset& entry : song.presets)
+        {
+            bool safe = false;
+            const std::vector<std::string> parts = SafeComponents(entry.path.substr(entry.path.empty() ? 0 : 1), safe);
+            const fs::path copy = unpacked / song.name / entry.uuid / (parts.empty() ? std::string() : parts.back());
+            std::error_code error;
+            if (!safe || entry.path.find("/../") != std::string::npos || parts.size() < 3 ||
+                parts[parts.size() - 2] != entry.uuid || parts[parts.size() - 3] != song.name ||
+                !IsPlaylistUuid(entry.uuid) || !IsWithin(unpacked, copy) || !fs::is_regular_file(fs::symlink_status(copy, error)))
+            {
+                Log().Log("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path);
+                continue;
+            }
+            if (renewUuids)
+            {
+                const std::string uuid = MakePlaylistUuid();
+                if (!RenameNoReplace((unpacked / song.name / entry.uuid).string(), (unpacked / song.name / uuid).string()))
+                    continue;
+                entry.uuid = uuid;
+            }
+            entry.path = finalRelative + "/" + song.name + "/" + entry.uuid + "/" + parts.back();
+            entry.idx = static_cast<std::int32_t>(kept.size());
+            kept.push_back(std::move(entry));
+        }
+        song.presets = std::move(kept);
+        song.idx = static_cast<std::int32_t>(songs.size());
+        songs.push_back(std::move(song));
+    }
+    playlist.songs = std::move(songs);
+}
+
+} // namespace
+
+bool RenameNoReplace(const std::string& source, const std::string& destination)
+{
+    return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits)
+{
+    if (archive == nullptr)
+        return Refuse("The playlist file could not be opened.");
+    juce::ZipFile zip(archive, false);
+    const int count = zip.getNumEntries();
+    if (count <= 0)
+        return Refuse("The file is not a playlist archive.");
+    if (static_cast<std::size_t>(count) > limits.mMaxEntries)
+        return Refuse("The playlist archive holds too many files.");
+
+    // Every name and size is checked before the first byte is written.
+    struct Planned
+    {
+        int index;
+        std::vector<std::string> parts;
+        bool folder;
+    };
+    std::vector<Planned> planned;
+    std::uint64_t declared = 0;
+    std::string first;
+    for (int i = 0; i < count; ++i)
+    {
+        const juce::ZipFile::ZipEntry* entry = zip.getEntry(i);
+        if (entry == nullptr)
+            return Refuse("The playlist archive is damaged.");
+        const std::string name = entry->filename.toStdString();
+        bool safe = false;
+        std::vector<std::string> parts = SafeComponents(name, safe);
+        if (!safe || entry->isSymbolicLink)
+            return Refuse("The playlist archive holds a file that points outside its folder: " + name);
+        declared += static_cast<std::uint64_t>(std::max<juce::int64>(entry->uncompressedSize, 0));
+        if (declared > limits.mMaxBytes)
+            return Refuse("The playlist archive is too large.");
+        if (first.empty() || parts.front() < first)
+            first = parts.front();
+        const bool folder = name.back() == '/' || name.back() == '\\';
+        planned.push_back({i, std::move(parts), folder});
+    }
+
+    const fs::path scratch = scratchFolder;
+    std::error_code error;
+    fs::create_directories(scratch, error);
+    std::uint64_t budget = limits.mMaxBytes;
+    for (const Planned& item : planned)
+    {
+        fs::path target = scratch;
+        for (const std::string& part : item.parts)
+            target /= part;
+        const fs::path parent = item.folder ? target : target.parent_path();
+        fs::create_directories(parent, error);
+        // A file already standing where a folder is needed, or the reverse: the archive is bad.
+        if (error || !fs::is_directory(fs::symlink_status(parent, error)))
+            return Refuse("The playlist archive could not be unpacked.");
+        if (item.folder)
+            continue;
+        std::unique_ptr<juce::InputStream> in(zip.createStreamForEntry(item.index));
+        if (in == nullptr || fs::exists(fs::symlink_status(target, error)) || !CopyCapped(*in, target, budget))
+            return Refuse(budget == 0 ? "The playlist archive is too large." : "The playlist archive could not be unpacked.");
+    }
+    return {true, {}, first};
+}
+
+std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name)
+{
+    std::vector<fs::path> folders;
+    for (std::int64_t id = 1; id <= 104; ++id)
+        if (const std::string instrument = GetInstrumentName(id, true); !instrument.empty())
+            folders.push_back(fs::path(presetsFolder) / instrument / "Playlists");
+    const auto taken = [&](const std::string& candidate) {
+        std::error_code error;
+        return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+            return fs::exists(fs::symlink_status(folder / candidate, error));
+        });
+    };
+    if (!taken(name))
+        return name;
+    for (int counter = 1;; ++counter)
+        if (const std::string candidate = name + " (" + std::to_string(counter) + ")"; !taken(candidate))
+            return candidate;
+}
+
+Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
+                        const std::string& archiveFolder, const std::string& presetsFolder,
+                        const std::string& instrument)
+{
+    std::error_code error;
+    std::string name = archiveStem;
+    if (!IsPlainFileName(name) || !fs::is_directory(fs::symlink_status(fs::path(scratchFolder) / name, error)))
+        name = archiveFolder;
+    const fs::path unpacked = fs::path(scratchFolder) / name;
+    if (!IsPlainFileName(name) || !fs::is_directory(fs::symlink_status(unpacked, error)))
+        return Refuse("The file holds no playlist.");
+    const fs::path json = unpacked / (name + ".json");
+    if (!fs::is_regular_file(fs::symlink_status(json, error)))
+        return Refuse("The playlist archive holds no playlist file.");
+
+    JsonData::Playlist playlist;
+    try
+    {
+        std::ifstream in(json, std::ios::binary);
+        playlist = JsonData::ReadPlaylist(nlohmann::json::parse(in, nullptr, true, false));
+    }
+    catch (const std::exception& e)
+    {
+        return Refuse(std::string("The playlist file could not be read: ") + e.what());
+    }
+    if (playlist.instrument != instrument)
+        return Refuse("The playlist belongs to another instrument (" + playlist.instrument + ").");
+
+    const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
+    const fs::path playlists = fs::path(presetsFolder) / instrument / "Playlists";
+    playlist.name = finalName;
+    playlist.version = 2;
+    RebuildEntries(playlist, unpacked, "/" + instrument + "/Playlists/" + finalName, finalName != name);
+    fs::remove(json, error);
+    const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!WriteUserFile((unpacked / (finalName + ".json")).string(), text))
+        return Refuse("The playlist could not be written.");
+    fs::create_directories(playlists, error);
+    if (!RenameNoReplace(unpacked.string(), (playlists / finalName).string()))
+        return Refuse("The playlist could not be put in place: " + std::string(std::strerror(errno)));
+    return {true, {}, finalName};
+}
+
+} // namespace Norvane::JuceNorvaneLib::PlaylistImport

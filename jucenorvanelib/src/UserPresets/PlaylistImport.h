@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace juce {
+class InputStream;
+}
+
+// The file side of a playlist exchange archive (".nplst", a ZIP of the playlist's folder): the
+// archive comes from elsewhere, so nothing in it is trusted. Names that are absolute or climb out
+// (".."), links, too many entries or too many unpacked bytes refuse the whole archive before
+// anything lands outside the scratch folder; entries of the playlist file that point anywhere but
+// their own copy are left out.
+//
+// Thread: any; the functions share no state. The import worker calls them.
+namespace Norvane::JuceNorvaneLib::PlaylistImport {
+
+struct Limits
+{
+    std::size_t mMaxEntries = 10000;
+    std::uint64_t mMaxBytes = 2ull << 30;
+};
+
+struct Outcome
+{
+    bool mOk = false;
+    // For the user when mOk is false.
+    std::string mError;
+    // Unpack: the archive's top folder; Prepare: the playlist's name once in place.
+    std::string mName;
+};
+
+// Unpacks the archive into scratchFolder (made when missing). mName is the first component of the
+// entry names in byte order, which is the playlist's name at export time.
+Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits = {});
+
+// Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
+// checks that it belongs to instrument, gives it a name that no instrument's playlists use (new
+// uuids for its entries when the name changed), rewrites its file and moves its folder into
+// presetsFolder / instrument / "Playlists" (never over anything there).
+Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
+                        const std::string& archiveFolder, const std::string& presetsFolder,
+                        const std::string& instrument);
+
+// name, or name + " (n)" with the smallest n that no instrument's playlists folder holds.
+std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name);
+
+// Renames a file or folder only when nothing is at destination (a folder renamed onto an empty
+// folder would otherwise succeed); false with errno set on failure.
+bool RenameNoReplace(const std::string& source, const std::string& destination);
+
+} // namespace Norvane::JuceNorvaneLib::PlaylistImport

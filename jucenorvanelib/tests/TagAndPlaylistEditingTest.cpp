@@ -1,0 +1,454 @@
+// The user's edits of tags and playlists, checked from outside the program as well: the files with
+// jq, the database with sqlite3, the archives with unzip.
+#include "PresetManagerTestSupport.h"
+#include "TagAndPlaylistFixture.h"
+#include "PresetBrowser/TagsController.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistImport.h"
+#include "UserPresets/TagFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <csignal>
+#include <cstdio>
+#include <regex>
+#include <sys/resource.h>
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+// The output of a shell command, trailing newline removed.
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+bool HaveTools()
+{
+    return Shell("for t in jq sqlite3 unzip zip zipinfo; do command -v $t; done | wc -l") == "5";
+}
+
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+std::vector<std::string> FilesNamed(const fs::path& folder, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(part) != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+class TagAndPlaylistEditing : public TagAndPlaylistFiles
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveTools())
+            GTEST_SKIP() << "jq, sqlite3, unzip and zip check the files from outside (scripts/install-deps.sh)";
+    }
+
+    std::string Sql(const std::string& query)
+    {
+        return Shell("sqlite3 " + Quoted(mRoot + "/db.db3") + " \"" + query + "\"");
+    }
+    std::string Jq(const std::string& filter, const std::string& path)
+    {
+        return Shell("jq -c '" + filter + "' " + Quoted(path));
+    }
+    std::string TagCount(const std::string& tag)
+    {
+        return Sql("SELECT count(*) FROM Preset_Tags_V2 pt JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = '" +
+                   tag + "'");
+    }
+    std::string PlaylistRows(const std::string& playlist)
+    {
+        return Sql("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                   "WHERE p.name = '" + playlist + "'");
+    }
+    std::string PlaylistJson(const std::string& playlist)
+    {
+        return mOwn + "/Playlists/" + playlist + "/" + playlist + ".json";
+    }
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        return ::TestSupport::PumpMessagesUntil(done, 120000);
+    }
+};
+
+} // namespace
+
+TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWithARebuiltDatabase)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    Browser::TagsController tags(Browser());
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    std::string error;
+
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead}, "Red", error)) << error;
+    EXPECT_EQ(Jq("[.presets[].path]", red), R"(["/Tarsel3/User/Mine/Lead"])");
+    EXPECT_EQ(Jq(".presets|length", red), TagCount("Red"));
+    EXPECT_EQ(Shell("wc -l < " + Quoted(red)), "0") << "written compact";
+    EXPECT_EQ(Jq("keys_unsorted", red), R"(["color","display_name","idx","name","presets","show_in_menu","version"])");
+
+    // A selection where any preset holds the tag loses it on all; then the same key tags all.
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
+    EXPECT_EQ(Jq(".presets|length", red), "0");
+    EXPECT_EQ(TagCount("Red"), "0");
+    ASSERT_TRUE(tags.ToggleTagNumber(0, {lead, pad}, error));
+    EXPECT_EQ(TagCount("Red"), "2");
+    EXPECT_FALSE(tags.ToggleTagNumber(7, {lead}, error)) << "seven tags";
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
+
+    ASSERT_TRUE(tags.AddPresetsToTag({pad}, "Green", error));
+    ASSERT_TRUE(tags.RenameTag("Green", "  Keepers ", error));
+    ASSERT_TRUE(tags.SetTagShown("Orange", false, error));
+    const std::string green = mRoot + "/Shared/Tags/Green.json";
+    EXPECT_EQ(Jq(".display_name", green), "\"Keepers\"");
+    EXPECT_EQ(Sql("SELECT display_name FROM Tags_V2 WHERE name = 'Green'"), "Keepers");
+    EXPECT_EQ(Sql("SELECT show_in_menu FROM Tags_V2 WHERE name = 'Orange'"), "0");
+    EXPECT_EQ(Jq(".show_in_menu", mRoot + "/Shared/Tags/Orange.json"), "false");
+    EXPECT_FALSE(tags.RenameTag("Green", "   ", error));
+    EXPECT_FALSE(error.empty());
+
+    mBrowser.reset();
+    fs::remove(mRoot + "/db.db3");
+    Browser();
+    EXPECT_EQ(TagCount("Green"), "1") << "the tag comes back from its file";
+    EXPECT_EQ(Sql("SELECT display_name FROM Tags_V2 WHERE name = 'Green'"), "Keepers");
+}
+
+TEST_F(TagAndPlaylistEditing, AFailedTagWriteKeepsTheFileByteForByteLeavesNoTemporaryFileAndSaysSo)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    Browser::TagsController tags(Browser());
+    std::string error;
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead}, "Red", error));
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    const std::string before = ReadBytes(red);
+
+    // A full disk, for real: the file-size limit makes the write fail after the temporary file was
+    // made. Only the tag file's own write runs under it.
+    {
+        TagFile file("Red", Browser());
+        for (int i = 0; i < 200; ++i)
+            file.AddPreset(mRoot + "/Tarsel3/User/Mine/Preset with a long name " + std::to_string(i));
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = before.size() + 100;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = file.Save(false);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(ReadBytes(red), before);
+    EXPECT_TRUE(FilesNamed(mRoot + "/Shared/Tags", ".tmp").empty());
+
+    // The user hears of it, and the database still mirrors the file that is there.
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    fs::rename(mRoot + "/Shared/Tags", mRoot + "/Shared/Tags.real");
+    std::ofstream(mRoot + "/Shared/Tags") << "not a folder";
+    error.clear();
+    EXPECT_FALSE(tags.TogglePresetsInTag({pad}, "Red", error));
+    EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags.real/Red.json"), before);
+}
+
+TEST_F(TagAndPlaylistEditing, APresetNameThatIsNotUtf8NeverMakesATagFileUnwritable)
+{
+    const std::string latin1 = WritePreset("Tarsel3/User/Mine/Caf\xe9 Pad", "Cafe Pad");
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    Browser::TagsController tags(Browser());
+    std::string error;
+    EXPECT_TRUE(tags.TogglePresetsInTag({latin1}, "Blue", error)) << error;
+    EXPECT_TRUE(tags.TogglePresetsInTag({lead}, "Blue", error)) << error;
+    EXPECT_EQ(Jq(".presets|length", mRoot + "/Shared/Tags/Blue.json"), "2") << "jq still parses the file";
+}
+
+TEST_F(TagAndPlaylistEditing, APlaylistFromTwoRowsAgreesInItsFileItsCopiesAndItsRowsAndFollowsAReorder)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    PlaylistController playlists(Browser());
+    std::string name = "Gig";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {lead, pad}, false, error)) << error;
+
+    const std::string json = PlaylistJson("Gig");
+    EXPECT_EQ(Jq(".version", json), "2");
+    EXPECT_EQ(Jq("[.songs[].presets[].name]", json), R"(["Lead","Pad"])");
+    EXPECT_EQ(PlaylistRows("Gig"), "2");
+    const std::regex uuid("^[0-9a-f]{4}(-[0-9a-f]{4}){3}$");
+    const std::string uuids = Jq("[.songs[].presets[].uuid]|join(\" \")", json);
+    for (const std::string& path : {Jq(".songs[0].presets[0].path", json), Jq(".songs[0].presets[1].path", json)})
+    {
+        const fs::path copy = mRoot + path.substr(1, path.size() - 2);
+        EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+        EXPECT_TRUE(std::regex_match(copy.parent_path().filename().string(), uuid)) << copy;
+        EXPECT_EQ(copy.parent_path().parent_path().filename(), "Song 1");
+    }
+    EXPECT_EQ(Shell("find " + Quoted(mOwn + "/Playlists/Gig") + " -type f | wc -l"), "3");
+    EXPECT_EQ(Sql("SELECT group_concat(hide_in_browser) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gig/%'"),
+              "1,1");
+    EXPECT_TRUE(fs::exists(lead)) << "the user's presets are copied, never moved";
+
+    ASSERT_TRUE(playlists.MovePreset("Gig", "Song 1", 1, 0, error)) << error;
+    EXPECT_EQ(Jq("[.songs[].presets[].name]", json), R"(["Pad","Lead"])");
+    EXPECT_EQ(Jq("[.songs[].presets[].idx]", json), "[0,1]");
+    EXPECT_EQ(Sql("SELECT group_concat(pi.name) FROM (SELECT pi.name FROM Playlist_Presets pp JOIN Preset_Id pi ON "
+                  "pi.key_id = pp.preset_key ORDER BY pp.idx) pi"),
+              "Pad,Lead");
+    EXPECT_FALSE(playlists.MovePreset("Gig", "Song 1", 0, 5, error));
+
+    std::string again = "Gig";
+    EXPECT_FALSE(playlists.CreatePlaylist(again, {lead}, false, error));
+    ASSERT_TRUE(playlists.CreatePlaylist(again, {lead}, true, error));
+    EXPECT_EQ(again, "Gig (1)");
+    EXPECT_EQ(playlists.GetPlaylistNames(), (std::vector<std::string>{"Gig", "Gig (1)"}));
+    EXPECT_EQ(Jq(".idx", PlaylistJson("Gig (1)")), "1");
+
+    const std::string removed = Jq(".songs[0].presets[0].uuid", json);
+    ASSERT_TRUE(playlists.RemovePreset("Gig", removed.substr(1, removed.size() - 2), error)) << error;
+    EXPECT_EQ(PlaylistRows("Gig"), "1");
+    EXPECT_TRUE(fs::exists(pad));
+    (void)uuids;
+
+    ASSERT_TRUE(playlists.DeletePlaylist("Gig"));
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig"));
+    EXPECT_EQ(Sql("SELECT count(*) FROM Playlists_V2 WHERE name = 'Gig'"), "0");
+    EXPECT_EQ(Jq(".idx", PlaylistJson("Gig (1)")), "0") << "the playlists after it move up";
+    EXPECT_EQ(Sql("SELECT idx FROM Playlists_V2 WHERE name = 'Gig (1)'"), "0");
+    EXPECT_TRUE(fs::exists(lead) && fs::exists(pad));
+}
+
+TEST_F(TagAndPlaylistEditing, ARenameMovesTheFolderFirstAndAFailedOneKeepsTheJson)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    PlaylistController playlists(Browser());
+    std::string error;
+    for (std::string name : {"Set", "set"})
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error)) << "names differ by case: " << error;
+
+    // Something already stands at the new name: nothing moves, the JSON stays.
+    fs::create_directories(mOwn + "/Playlists/Taken");
+    const std::string before = ReadBytes(PlaylistJson("Set"));
+    EXPECT_FALSE(playlists.RenamePlaylist("Set", "Taken", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes(PlaylistJson("Set")), before);
+    EXPECT_FALSE(playlists.RenamePlaylist("Set", "set", error)) << "taken by the other playlist";
+    EXPECT_FALSE(playlists.RenamePlaylist("Set", "../Out", error));
+
+    error.clear();
+    ASSERT_TRUE(playlists.RenamePlaylist("Set", "Encore", error)) << error;
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Set"));
+    EXPECT_EQ(Jq(".name", PlaylistJson("Encore")), "\"Encore\"");
+    const std::string path = Jq(".songs[0].presets[0].path", PlaylistJson("Encore"));
+    EXPECT_EQ(path.rfind("\"/Tarsel3/Playlists/Encore/Song 1/", 0), 0u) << path;
+    EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE file_path = '" + mRoot + path.substr(1, path.size() - 2) + "'"),
+              "1");
+    EXPECT_EQ(PlaylistRows("Encore"), "1");
+
+    // The next start finds the playlist where it now is.
+    RestartBrowser();
+    EXPECT_EQ(PlaylistRows("Encore"), "1");
+    EXPECT_EQ(Sql("SELECT count(*) FROM Playlists_V2 WHERE name = 'Set'"), "0");
+}
+
+TEST_F(TagAndPlaylistEditing, AnEntryThatClimbsOutOfItsPlaylistIsLeftOutAndRemovingItNeverDeletesAUserPreset)
+{
+    const std::string user = WritePreset("Tarsel3/User/Bank/Lead", "Lead");
+    const std::string own = WritePreset("Tarsel3/Playlists/Evil/Song/aaaa-bbbb-cccc-dddd/Own", "Own");
+    fs::create_directories(mOwn + "/Playlists/Evil");
+    std::ofstream(PlaylistJson("Evil")) << R"({"version":2,"name":"Evil","instrument":"Tarsel3","idx":0,"songs":[
+        {"name":"Song","idx":0,"presets":[
+          {"name":"Lead","uuid":"1111-2222-3333-4444","path":"/Tarsel3/Playlists/Evil/../../User/Bank/Lead","idx":0},
+          {"name":"Own","uuid":"aaaa-bbbb-cccc-dddd","path":"/Tarsel3/Playlists/Evil/Song/aaaa-bbbb-cccc-dddd/Own","idx":1}]}]})";
+    RestartBrowser();
+    PlaylistController playlists(Browser());
+    std::string error;
+    EXPECT_FALSE(playlists.RemovePreset("Evil", "1111-2222-3333-4444", error));
+    {
+        PlaylistFile evil("Evil", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        ASSERT_EQ(evil.mData.songs.at(0).presets.size(), 1u);
+        EXPECT_EQ(evil.mData.songs[0].presets[0].name, "Own");
+    }
+    ASSERT_TRUE(playlists.DeletePlaylist("Evil"));
+    EXPECT_TRUE(fs::exists(user));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE name = 'Lead'"), "1");
+}
+
+TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAFreeNameWithNewUuids)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    PlaylistController playlists(Browser());
+    std::string name = "Tour";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error));
+    const std::string archive = mFolder.MakeFolder("out") + "/Renamed.nplst";
+    ASSERT_TRUE(playlists.Export("Tour", archive, error)) << error;
+
+    EXPECT_NE(Shell("unzip -t " + Quoted(archive)).find("No errors detected"), std::string::npos);
+    const std::string listing = Shell("unzip -Z1 " + Quoted(archive));
+    EXPECT_NE(listing.find("Tour/Tour.json"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Tour/Song 1/"), std::string::npos) << listing;
+    EXPECT_NE(Shell("zipinfo -v " + Quoted(archive)).find("deflated"), std::string::npos);
+
+    // The archive was renamed after export: its top folder names the playlist, which exists here.
+    std::optional<PlaylistController::ImportResult> result;
+    ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(result->mName, "Tour (1)");
+    const std::string imported = PlaylistJson("Tour (1)");
+    EXPECT_EQ(Jq(".name", imported), "\"Tour (1)\"");
+    EXPECT_NE(Jq(".songs[0].presets[0].uuid", imported), Jq(".songs[0].presets[0].uuid", PlaylistJson("Tour")));
+    const std::string path = Jq(".songs[0].presets[0].path", imported);
+    EXPECT_TRUE(fs::is_regular_file(mRoot + path.substr(1, path.size() - 2))) << path;
+    EXPECT_EQ(PlaylistRows("Tour (1)"), "1");
+    EXPECT_TRUE(FilesNamed(mRoot + "/tmp", "playlist-import").empty()) << "the scratch folder goes";
+
+    // An archive made by hand with the usual tool imports too.
+    const std::string handMade = mFolder.MakeFolder("hand") + "/Tour.nplst";
+    Shell("cd " + Quoted(mOwn + "/Playlists") + " && zip -q -r -9 " + Quoted(handMade) + " Tour");
+    result.reset();
+    ASSERT_TRUE(playlists.Import(handMade, [&](const auto& r) { result = r; }, error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(result->mName, "Tour (2)");
+    EXPECT_EQ(PlaylistRows("Tour (2)"), "1");
+}
+
+TEST_F(TagAndPlaylistEditing, OneImportAtATimeAndTheSecondIsToldWhy)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    PlaylistController playlists(Browser());
+    std::string name = "Solo";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error));
+    const std::string archive = mFolder.MakeFolder("out") + "/Solo.nplst";
+    ASSERT_TRUE(playlists.Export("Solo", archive, error));
+    int done = 0;
+    ASSERT_TRUE(playlists.Import(archive, [&](const auto&) { ++done; }, error));
+    EXPECT_FALSE(playlists.Import(archive, [&](const auto&) { ++done; }, error));
+    EXPECT_NE(error.find("being imported"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
+    EXPECT_FALSE(playlists.IsImporting());
+    EXPECT_FALSE(playlists.Import(mRoot + "/missing.nplst", nullptr, error));
+}
+
+TEST_F(TagAndPlaylistEditing, TheUserEditsTagsAndPlaylistsWhileAnImportRuns)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    Browser::TagsController tags(Browser());
+    PlaylistController playlists(Browser());
+    std::string name = "Big";
+    std::string error;
+    std::vector<std::string> many(40, lead);
+    ASSERT_TRUE(playlists.CreatePlaylist(name, many, false, error));
+    const std::string archive = mFolder.MakeFolder("out") + "/Big.nplst";
+    ASSERT_TRUE(playlists.Export("Big", archive, error));
+
+    std::optional<PlaylistController::ImportResult> result;
+    ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error));
+    // The message thread goes on with the user's edits meanwhile: the worker never waits for it.
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(tags.TogglePresetsInTag({lead}, "Yellow", error)) << error;
+        std::string other = "Side";
+        EXPECT_TRUE(playlists.CreatePlaylist(other, {lead}, true, error)) << error;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(result->mName, "Big (1)");
+    EXPECT_EQ(PlaylistRows("Big (1)"), "40");
+    EXPECT_EQ(playlists.GetPlaylistNames().size(), 7u);
+}
+
+namespace {
+// An archive with the given (name, bytes) entries, deflated.
+std::string MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& entry : entries)
+        builder.addEntry(new juce::MemoryInputStream(entry.second.data(), entry.second.size(), true), 9,
+                         juce::String(entry.first), juce::Time::getCurrentTime());
+    juce::File(path).deleteFile();
+    auto out = juce::File(path).createOutputStream();
+    builder.writeToStream(*out, nullptr);
+    return path;
+}
+
+const std::string kPlaylist =
+    R"({"version":2,"name":"P","instrument":"Tarsel3","idx":0,"songs":[{"name":"S","idx":0,"presets":[)"
+    R"({"name":"N","uuid":"aaaa-bbbb-cccc-dddd","path":"/Tarsel3/Playlists/P/S/aaaa-bbbb-cccc-dddd/N","idx":0},)"
+    R"({"name":"Out","uuid":"1111-2222-3333-4444","path":"/../../outside","idx":1}]}]})";
+} // namespace
+
+TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLeavesNothingBehind)
+{
+    const std::string folder = mFolder.MakeFolder("archives");
+    const std::string scratch = mFolder.MakeFolder("scratch") + "/work";
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        PlaylistImport::Limits limits;
+    } cases[] = {
+        {"parent folder", {{"P/P.json", kPlaylist}, {"../evil", "x"}}, {}},
+        {"nested parent", {{"P/P.json", kPlaylist}, {"P/S/../../../evil", "x"}}, {}},
+        {"absolute", {{"P/P.json", kPlaylist}, {"/tmp/evil", "x"}}, {}},
+        {"too many entries", {{"P/P.json", kPlaylist}, {"P/a", "a"}, {"P/b", "b"}}, {2, 1u << 20}},
+        {"too many bytes", {{"P/P.json", kPlaylist}, {"P/big", std::string(5000, 'z')}}, {10, 4096}},
+        {"not an archive", {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = folder + "/case.nplst";
+        if (c.entries.empty())
+            std::ofstream(path) << "PK not really";
+        else
+            MakeArchive(path, c.entries);
+        juce::FileInputStream in{juce::File(path)};
+        const PlaylistImport::Outcome outcome = PlaylistImport::UnpackArchive(&in, scratch, c.limits);
+        EXPECT_FALSE(outcome.mOk) << c.what;
+        EXPECT_FALSE(outcome.mError.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(mFolder.MakeFolder("scratch") + "/evil")) << c.what;
+        EXPECT_FALSE(fs::exists("/tmp/evil")) << c.what;
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+
+    // A playlist file whose entry climbs out: the entry is left out, the rest imports.
+    const std::string good =
+        MakeArchive(folder + "/P.nplst", {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", ReadBytes(
+                                                                        WritePreset("Tarsel3/User/Mine/N", "N"))}});
+    PlaylistController playlists(Browser());
+    std::optional<PlaylistController::ImportResult> result;
+    std::string error;
+    ASSERT_TRUE(playlists.Import(good, [&](const auto& r) { result = r; }, error));
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(Jq("[.songs[].presets[].name]", PlaylistJson("P")), R"(["N"])");
+    EXPECT_FALSE(fs::exists(fs::path(mRoot).parent_path() / "outside"));
+    EXPECT_EQ(PlaylistRows("P"), "1");
+}

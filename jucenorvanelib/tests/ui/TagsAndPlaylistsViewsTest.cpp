@@ -1,0 +1,350 @@
+// The tags and playlists of the browser's side panel, built from descriptions over a real preset
+// database: the tag list, the result list's tag keys and menu, the playlists menu and editor.
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "UserPresets/PlaylistFile.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "FixturePresetTree.h"
+#include "PresetManagerTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace UIBuilderTest;
+using Norvane::JuceNorvaneLib::IPresetManager;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class Presets final : public IPresetManager
+{
+public:
+    Presets() : IPresetManager(nullptr) {}
+};
+
+class LoadingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    Strings mLoads;
+
+protected:
+    void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+};
+
+const std::string kList =
+    R"(<presetbrowserresultlist title="PRL Body" x="10" y="10" w="380" h="120" title-color="FFFFFFFF")"
+    R"( header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12" fontsize="11")"
+    R"( scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
+    R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080"/>)";
+
+const std::string kPage =
+    R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)" + kList +
+    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20" text-color="FFCFD8DC"/>)"
+    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
+    R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
+    R"(</presetbrowser>)";
+
+const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
+
+const std::string kMessagePopup =
+    R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
+    R"(<label title="MessagePopup Title" x="10" y="10" w="280" h="20"/>)"
+    R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+    R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
+    R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+class TagsAndPlaylistsViews : public BuilderFixture
+{
+protected:
+    TagsAndPlaylistsViews()
+    {
+        for (const char* name : {"Deep Bass", "Warm Pad", "Glass Pad"})
+            TestSupport::WriteFixturePreset(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+                                            {.kind = "User", .bank = "Mine", .name = name, .type = "Pad"});
+        auto browser = std::make_unique<LoadingBrowser>(
+            mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    ~TagsAndPlaylistsViews() override
+    {
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+
+    void BuildPage(const std::string& more = "")
+    {
+        ASSERT_TRUE(BuildWithPresets(mPresetBuilder, mPresets, mStore, kPage + more)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    }
+    SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }
+    template <class View>
+    View& Get(const std::string& name) const
+    {
+        return dynamic_cast<View&>(*Found(name));
+    }
+    Views::PresetBrowserResultList& List() const { return Get<Views::PresetBrowserResultList>("PRL Body"); }
+    Strings ShownNames() const
+    {
+        Strings names;
+        for (int row = 0; row < List().GetNbRows(); ++row)
+            names.push_back(List().GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        return names;
+    }
+    nlohmann::json TagJson(const std::string& tag) const
+    {
+        std::ifstream in(mPresetsRoot + "/Shared/Tags/" + tag + ".json");
+        return nlohmann::json::parse(in);
+    }
+    std::string PathOfRow(int row) const { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath; }
+
+    TestSupport::TempFolder mPresetFolder;
+    std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
+    Presets mPresets;
+    LoadingBrowser* mBrowser = nullptr;
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+};
+
+} // namespace
+
+TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
+{
+    BuildPage();
+    EXPECT_NE(dynamic_cast<Views::TagsListComponent*>(Found("Tags List")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::PlaylistsMenu*>(Found("Playlists")), nullptr);
+    EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
+    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel"})
+    {
+        const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
+            Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
+        ASSERT_NE(entry, nullptr) << tag;
+        EXPECT_NE(entry->creator, nullptr) << tag;
+    }
+}
+
+TEST_F(TagsAndPlaylistsViews, CtrlAndADigitTagsTheSelectedRowAndTheTagListShowsItsPresets)
+{
+    BuildPage();
+    List().NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    const std::string tagged = PathOfRow(1);
+    const std::string name = ShownNames()[1];
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ(TagJson("Red")["presets"].size(), 1u);
+    EXPECT_EQ(mPresetsRoot + TagJson("Red")["presets"][0]["path"].get<std::string>(), tagged);
+    EXPECT_FALSE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::altModifier, 0))) << "Alt is not a tag key";
+
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    ASSERT_EQ(tags.GetNbRows(), 4) << "Liked Sounds and the three tags shown by default";
+    tags.ClickRow(1);
+    EXPECT_EQ(ShownNames(), Strings{name}) << "the red tag's presets";
+    tags.ClickRow(1);
+    EXPECT_EQ(ShownNames().size(), 3u) << "a second click shows every preset";
+
+    // The number pad works the same, and the same key on a tagged row takes the tag away.
+    List().NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress(juce::KeyPress::numberPad1, juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE(TagJson("Red")["presets"].empty());
+}
+
+TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
+{
+    BuildPage(kMessagePopup);
+    auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Found("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    fs::rename(mPresetsRoot + "/Shared/Tags", mPresetsRoot + "/Shared/Tags.kept");
+    std::ofstream(mPresetsRoot + "/Shared/Tags") << "not a folder";
+    EXPECT_NO_THROW(List().keyPressed(juce::KeyPress('2', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
+    EXPECT_NE(popup->GetMessageComponent()->GetText().find("could not be saved"), std::string::npos);
+}
+
+TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppedPresets)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.SetEditMode(true);
+    ASSERT_EQ(tags.GetNbRows(), 8);
+    EXPECT_FALSE(tags.IsShownInMenu(4)) << "Green is hidden by default";
+    tags.OnMenuChoice(Views::TagsListComponent::kShowHideId, 4);
+    EXPECT_TRUE(tags.IsShownInMenu(4));
+    EXPECT_TRUE(TagJson("Green")["show_in_menu"].get<bool>());
+    tags.Rename("Green", "Keepers");
+    EXPECT_EQ(tags.GetTagOfRow(4)->mDisplayName, "Keepers");
+    EXPECT_EQ(TagJson("Green")["display_name"], "Keepers");
+    tags.SetEditMode(false);
+    EXPECT_EQ(tags.GetNbRows(), 5);
+
+    const std::string dragged = PathOfRow(2);
+    Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({dragged}), nullptr,
+                                                 {10, 4 * 20 + 5});
+    ASSERT_TRUE(tags.isInterestedInDragSource(drop));
+    tags.itemDropped(drop);
+    ASSERT_EQ(TagJson("Green")["presets"].size(), 1u);
+    EXPECT_FALSE(tags.isInterestedInDragSource({juce::var("text"), nullptr, {0, 0}}));
+}
+
+TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorShowsReordersLoadsAndDeletes)
+{
+    BuildPage();
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    const Strings names = ShownNames();
+    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(playlists.GetNames(), Strings{"Playlist 1"});
+    EXPECT_EQ(playlists.GetSelected(), "Playlist 1");
+    ASSERT_EQ(editor.GetRows().size(), 3u) << "the song and its two presets";
+    EXPECT_EQ(editor.GetRows()[1].mName, names[0]);
+
+    editor.MoveRow(2, 1);
+    EXPECT_EQ(editor.GetRows()[1].mName, names[1]);
+    editor.SelectRow(2);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(fs::path(mBrowser->mLoads[0]).filename(), fs::path(PathOfRow(0)).filename());
+    EXPECT_NE(mBrowser->mLoads[0], PathOfRow(0)) << "the playlist's own copy loads";
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(editor.GetSelectedRow(), 1);
+
+    editor.DropPresets({PathOfRow(2)});
+    EXPECT_EQ(editor.GetRows().size(), 4u);
+    editor.RemoveRow(3);
+    EXPECT_EQ(editor.GetRows().size(), 3u);
+
+    playlists.Rename("Playlist 1", "Gig");
+    EXPECT_EQ(playlists.GetNames(), Strings{"Gig"});
+    EXPECT_EQ(editor.GetPlaylist(), "Gig");
+    playlists.OnMenuChoice(Views::PlaylistsMenu::kDuplicateId, "Gig");
+    EXPECT_EQ(playlists.GetNames(), (Strings{"Gig", "Gig (1)"}));
+    EXPECT_EQ(playlists.GetSelected(), "Gig (1)");
+    ASSERT_EQ(editor.GetRows().size(), 3u) << "the copy keeps the song and both presets";
+    EXPECT_EQ(editor.GetRows()[0].mName, "Song 1");
+    playlists.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
+    EXPECT_EQ(playlists.GetNames(), Strings{"Gig (1)"});
+    EXPECT_EQ(ShownNames().size(), 3u) << "the user's presets stay";
+}
+
+TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBlockingIt)
+{
+    BuildPage();
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0)});
+    const std::string archive = mPresetFolder.MakeFolder("out") + "/Set.nplst";
+    playlists.Export("Playlist 1", archive);
+    ASSERT_TRUE(fs::exists(archive));
+    int done = 0;
+    playlists.Import(archive, [&](bool ok) { done += ok ? 1 : 100; });
+    EXPECT_EQ(done, 0) << "the import runs on its worker";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return done != 0; }, 120000));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(playlists.GetNames(), (Strings{"Playlist 1", "Playlist 1 (1)"}));
+    EXPECT_EQ(playlists.GetSelected(), "Playlist 1 (1)");
+}
+
+TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEditorFollows)
+{
+    BuildPage(kStage);
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    EXPECT_EQ(stage.GetPlaylistText(), "");
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(stage.GetPlaylistText(), "Playlist 1");
+    EXPECT_EQ(stage.GetSongText(), "Song 1");
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u) << "choosing a playlist loads its first preset";
+
+    stage.Press(Views::PlaylistLivePanel::kNextPreset);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 1);
+    EXPECT_TRUE(stage.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+    stage.Press(Views::PlaylistLivePanel::kNextPreset);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 2) << "the last preset stays";
+    stage.Press(Views::PlaylistLivePanel::kPreviousSong);
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
+    EXPECT_EQ(mBrowser->mLoads.size(), 4u);
+    EXPECT_EQ(stage.GetZoneAt({599, 189}), Views::PlaylistLivePanel::kNextSong);
+    EXPECT_EQ(stage.GetZoneAt({10, 10}), Views::PlaylistLivePanel::kChooser);
+
+    // The editor shows the live entry, and a click there moves the stage along.
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    editor.SetPlaylist("Playlist 1");
+    EXPECT_EQ(editor.GetSelectedRow(), 1);
+    editor.SelectRow(4);
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+}
+
+TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
+{
+    mRoot->setSize(600, 600);
+    BuildPage(kStage);
+    List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0));
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    tags.ClickRow(1);
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0)});
+    playlists.DropPresets(1, {PathOfRow(0)});
+    Get<Views::PlaylistComponent>("Playlist Editor").SelectRow(1);
+    const juce::Image shown = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
+    tags.SetEditMode(true);
+    const juce::Image editing = UiTest::RenderSnapshot(tags);
+
+    juce::Image gallery(juce::Image::ARGB, 800, 600, true);
+    {
+        juce::Graphics g(gallery);
+        g.drawImageAt(shown, 0, 0);
+        g.drawImageAt(editing, 605, 10);
+    }
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-tags-playlists.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
+    }
+    // The red tag's dot in its colour, the active tag's row and the editor's selected row.
+    const int redY = 10 + 20 + 10;
+    bool red = false;
+    for (int x = 400; x < 420 && !red; ++x)
+        red = shown.getPixelAt(x, redY).getARGB() == 0xFFE41D1Du;
+    EXPECT_TRUE(red);
+    EXPECT_EQ(shown.getPixelAt(550, redY).getARGB(), 0xFF2F8FC0u);
+    EXPECT_EQ(shown.getPixelAt(560, 200 + 20 + 10).getARGB(), 0xFF2F8FC0u);
+}
