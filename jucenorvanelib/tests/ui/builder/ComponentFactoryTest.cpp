@@ -379,6 +379,8 @@ constexpr AwaitedTag kAwaitedBuilderTags[] = {
     {"freepianoroll", "sequencer and piano-roll widgets"},
     {"freepianoroll-rangedisplay", "sequencer and piano-roll widgets"},
     {"freevelocityroll", "sequencer and piano-roll widgets"},
+    {"smartfilledbankimage", "the browser's sound-bank page and bank filter"},
+    {"smartfilledbanklist", "the browser's sound-bank page and bank filter"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
