@@ -76,6 +76,13 @@ MidiAssignementCC::MidiAssignementCC(const CellTarget& target) : mTarget(target)
     setJustificationType(juce::Justification::centred);
 }
 
+void MidiAssignementCC::resized()
+{
+    // The same size as the channel beside it.
+    setFont(juce::Font(static_cast<float>(getHeight()) * 0.6f));
+    juce::Label::resized();
+}
+
 void MidiAssignementCC::textWasEdited()
 {
     DeclarativeUI::GuiBorder::Run("MidiAssignementCC::textWasEdited", [&] { ApplyText(getText()); });

@@ -47,6 +47,7 @@ class MidiAssignementCC : public juce::Label
 public:
     explicit MidiAssignementCC(const CellTarget& target);
     void textWasEdited() override;
+    void resized() override;
     // Moves the assignment to the controller written in text (clamped; text without a number
     // restores the current one).
     void ApplyText(const juce::String& text);

@@ -149,7 +149,7 @@ void MidiAssignmentResultList::AddCells(MidiAssignmentRow& row)
 
 void MidiAssignmentResultList::RefillRows()
 {
-    mRefillPending = false;
+    mRefillPending.store(false);
     const MidiAssignmentConfig& config = mManager.GetCurrentMidiConfig(mLook.controllerEditMode);
     std::vector<MidiAssignmentRow> rows;
     std::set<std::int32_t> shown;
@@ -179,7 +179,7 @@ void MidiAssignmentResultList::ScheduleRefill()
 
 void MidiAssignmentResultList::FlushPendingRefill()
 {
-    if (mRefillPending)
+    if (mRefillPending.load())
         RefillRows();
 }
 
@@ -385,6 +385,11 @@ void MidiAssignmentResultList::OnMidiAssignmentRangeChanged(std::int32_t control
 {
     if (fallback != mLook.controllerEditMode)
         return;
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        ScheduleRefill();
+        return;
+    }
     if (const int row = FindRow(controller, channel); row >= 0)
     {
         mRows[static_cast<std::size_t>(row)].min = min;

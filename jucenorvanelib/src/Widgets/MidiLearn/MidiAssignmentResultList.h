@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ public:
 // manager's notifications. Rebuilds are coalesced on a 50 ms timer, so that a cell widget whose
 // edit caused the notification is never destroyed inside its own handler.
 //
-// Thread: the message thread only.
+// Thread: the message thread, but for the manager's notifications, which may come from any thread
+// and only mark the rows for the next rebuild.
 class MidiAssignmentResultList : public ResultList,
                                  public SRows<MidiAssignmentRow>,
                                  public MidiConfigManager::IListener
@@ -75,7 +77,7 @@ public:
     // Rebuilds every row (and its cell widgets) from the manager's configuration now.
     void RefillRows();
     // A rebuild is waiting for the timer.
-    bool IsRefillPending() const { return mRefillPending; }
+    bool IsRefillPending() const { return mRefillPending.load(); }
     // Runs a waiting rebuild at once (the timer's work).
     void FlushPendingRefill();
     const std::vector<MidiAssignmentRow>& GetAssignmentRows() const { return mRows; }
@@ -114,7 +116,9 @@ private:
 
     IMidiAssignmentManager& mManager;
     MidiAssignmentListLook mLook;
-    bool mRefillPending = false;
+    // Set by notifications from any thread (the controller learns on the thread that delivers the
+    // controller value); the rebuild itself runs on the message thread.
+    std::atomic<bool> mRefillPending = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn

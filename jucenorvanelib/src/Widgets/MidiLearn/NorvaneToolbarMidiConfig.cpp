@@ -97,6 +97,17 @@ juce::TextEditor* NorvaneToolbarMidiConfig::GetNameEditor() const
 
 void NorvaneToolbarMidiConfig::UpdateConfigNameDisplay()
 {
+    // The controller learns on the thread that delivers the controller value: the display is
+    // updated on the message thread.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::Component::SafePointer<NorvaneToolbarMidiConfig> self(this);
+        juce::MessageManager::callAsync([self] {
+            if (self != nullptr)
+                DeclarativeUI::GuiBorder::Run("NorvaneToolbarMidiConfig::name", [&] { self->UpdateConfigNameDisplay(); });
+        });
+        return;
+    }
     if (mConfigNameDisplay == nullptr)
         return;
     std::string text = mManager.GetCurrentMidiConfigName();

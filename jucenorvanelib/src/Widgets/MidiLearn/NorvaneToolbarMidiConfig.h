@@ -33,7 +33,8 @@ namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 // typed in the save popup "MidiSavePopup". Menus, questions and file choosers answer later: no
 // modal loop runs.
 //
-// Thread: the message thread only.
+// Thread: the message thread; the manager's notifications may come from any thread and are
+// carried over to it.
 class NorvaneToolbarMidiConfig : public DeclarativeUI::SmartComponent,
                                  public DeclarativeUI::ISmartComponentListener,
                                  public MidiConfigManager::IListener,

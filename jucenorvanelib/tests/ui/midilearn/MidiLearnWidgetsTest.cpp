@@ -37,10 +37,12 @@ const std::string kStyles =
 // The toolbar, the list and its header, and the two popups the toolbar asks for.
 const std::string kMidiPage =
     R"(<toolbar_midiconfig title="MidiToolbar" x="0" y="0" w="300" h="24">)"
-    R"(<button title="Toolbar_MidiConfig_MidiMenu" x="0" y="0" w="60" h="24" text="MIDI"/>)"
+    R"(<button title="Toolbar_MidiConfig_MidiMenu" x="0" y="0" w="60" h="24" text="MIDI" bg-color="FF3A4048")"
+    R"( text-color="FFFFFFFF"/>)"
     R"(<label title="Toolbar_MidiConfig_ConfigName" x="70" y="0" w="200" h="24" text-color="FFFFFFFF"/>)"
     R"(</toolbar_midiconfig>)"
-    R"(<midiassignmentresultlistheader title="MidiHeader" predefined-style="midi-look" x="0" y="30" w="400" h="20"/>)"
+    R"(<midiassignmentresultlistheader title="MidiHeader" predefined-style="midi-look" text-color="FFFFFFFF" x="0")"
+    R"( y="30" w="400" h="20"/>)"
     R"(<midiassignmentresultlist title="MidiList" predefined-style="midi-look" x="0" y="50" w="400" h="200"/>)"
     R"(<smartcomponent title="MidiSavePopup" x="0" y="260" w="300" h="80">)"
     R"(<textbox title="Save MidiConfig Name Editor" x="10" y="10" w="200" h="24"/>)"
