@@ -6,7 +6,7 @@
 #include "SmartComponentTree.h"
 #include "Widgets/MidiLearn/MidiAssignmentResultList.h"
 
-#include "Midi/IMidiAssignmentManager.h"
+#include "Preset/BasicMidiAssignmentManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +17,10 @@ namespace {
 using namespace Norvane::JuceNorvaneLib;
 namespace ML = Norvane::JuceNorvaneLib::Widgets::MidiLearn;
 
-class ListBenchManager final : public IMidiAssignmentManager
+// The library's own manager, with parameter names as an instrument gives them.
+class ListBenchManager final : public BasicMidiAssignmentManager
 {
 public:
-    bool IsAftertouchController(std::int32_t controller) const override { return controller == 128; }
-    bool IsPitchBendController(std::int32_t controller) const override { return controller == 129; }
-    bool IsProgramChangeController(std::int32_t, std::int32_t) const override { return false; }
-    bool IsMidiLearnActive() const override { return false; }
-    void SetMidiLearnActive(bool) override {}
-    std::int32_t GetLearnTargetParamId() const override { return -1; }
-    void SetLearnTargetParamId(std::int32_t, bool) override {}
-    std::int32_t GetMidiLearnParamId() const override { return -1; }
-    std::int32_t GetMidiAssignmentChangedParamId() const override { return -1; }
     std::string GetParamName(std::int32_t paramId) const override { return "Parameter " + std::to_string(paramId); }
 };
 
