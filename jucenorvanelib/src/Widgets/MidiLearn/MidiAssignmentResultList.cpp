@@ -19,14 +19,14 @@ namespace {
 
 constexpr int kJustifyCentred = 36;
 
-struct ColumnSpec
+struct ColumnEntry
 {
     const char* title;
     float width;
     int headerJustification;
     int listJustification;
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnEntry kColumns[] = {
     {"Ch", 0.10f, kJustifyCentred, kJustifyCentred},
     {"CC", 0.15f, kJustifyCentred, kJustifyCentred},
     {"Control", 0.35f, SResultListColumn::kCentredLeft, SResultListColumn::kCentredLeft},
@@ -42,13 +42,13 @@ using RowKey = std::pair<std::int32_t, std::int32_t>; // controller, channel
 std::vector<SResultListColumn> MidiAssignmentColumns(bool forHeader)
 {
     std::vector<SResultListColumn> columns;
-    for (const ColumnSpec& spec : kColumns)
+    for (const ColumnEntry& entry : kColumns)
     {
         SResultListColumn column;
-        column.title = spec.title;
-        column.widthRatio = spec.width;
+        column.title = entry.title;
+        column.widthRatio = entry.width;
         column.marginRatio = 0.0f;
-        column.justification = forHeader ? spec.headerJustification : spec.listJustification;
+        column.justification = forHeader ? entry.headerJustification : entry.listJustification;
         columns.push_back(column);
     }
     return columns;
