@@ -456,8 +456,10 @@ def toolbar_lines(modules, stand_in, indent):
     lines += ab_lines(inner)
     undo_x = 160 + PRESET_TOOLBAR_W + 12
     lines += undo_lines(undo_x, PRESET_TOOLBAR_Y, PRESET_TOOLBAR_H, inner)
+    learn_x = undo_x + UNDO_W + 6
+    lines += midi_learn_button_lines(learn_x, PRESET_TOOLBAR_Y, PRESET_TOOLBAR_H, inner)
     controls = [c for name in TOOLBAR_MODULES for c in modules.get(name, [])]
-    lines += output_view_lines(max(x, undo_x + UNDO_W), WIDTH - MARGIN - len(controls) * KNOB_W, inner)
+    lines += output_view_lines(max(x, learn_x + MIDI_LEARN_W), WIDTH - MARGIN - len(controls) * KNOB_W, inner)
     x = WIDTH - MARGIN - len(controls) * KNOB_W
     for control in controls:
         lines += control_lines(control, x, 4, KNOB_W, stand_in, inner)
@@ -727,8 +729,101 @@ def message_popup_lines(indent, title="MessagePopup"):
             indent + "</message-popup>"]
 
 
+# MIDI learn: the learn switch in the toolbar (every page's controls can be learned while it is on),
+# and the MIDI page with the configuration menu, the configuration's name and the assignment list.
+MIDI_PAGE = "MIDI"
+MIDI_LEARN_W = 64
+MIDI_ROW_H = 22
+
+
+def midi_learn_button_lines(x, y, h, indent):
+    """The learn switch: bound to the host's "MIDI Assign" parameter; while it is on, the controls
+    show whether they are learned, and the next control touched takes the next moved controller."""
+    return [indent + "<buttoncontrolled%s/>" % attributes([("title", "MidiLearnSwitch"), ("param", "MIDI Assign"),
+                                                           ("x", x), ("y", y), ("w", MIDI_LEARN_W), ("h", h),
+                                                           ("predefined-style", "Switch"), ("text", "Learn"),
+                                                           ("text-active", "Learning"),
+                                                           ("param-tooltip-name", "MIDI Learn")])]
+
+
+def midi_page_lines(indent):
+    """The MIDI page: the configuration menu and name, then the assignment list (channel, controller,
+    control, range) under its header, scrolled when long."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    height = KEYBOARD_Y - MARGIN - PAGE_Y
+    list_w = 900
+    list_top = 92
+    look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT), ("font", "Inter"),
+            ("fontsize-title", 13), ("fontsize", 13), ("scrollbar-width", 6), ("row-height", MIDI_ROW_H),
+            ("padding-x", 0.005), ("bg-hover-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
+            ("text-color", VALUE_COLOUR), ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
+            ("text-color-grey", LABEL_COLOUR)]
+    cells = [("slider-margin", 4), ("slider-empty-color", BUTTON_COLOUR), ("slider-fill-color", BUTTON_ON_COLOUR),
+             ("slider-border-color", PANEL_COLOUR), ("slider-text-color", TITLE_COLOUR),
+             ("slider-background-transparency", 0.5), ("slider-border-thickness", 1)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + MIDI_PAGE), ("x", 0), ("y", PAGE_Y),
+                                                        ("w", WIDTH), ("h", height)]),
+            inner + "<toolbar_midiconfig%s>" % attributes([("title", "MidiConfigToolbar"), ("x", 12), ("y", 12),
+                                                           ("w", list_w), ("h", 30), ("extension", "midiconfig")]),
+            deeper + "<button%s/>" % attributes([("title", "Toolbar_MidiConfig_MidiMenu"), ("x", 0), ("y", 0),
+                                                 ("w", 150), ("h", 30), ("text", "MIDI Configs"),
+                                                 ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                                                 ("monostable", 1)]),
+            deeper + "<label%s/>" % attributes([("title", "Toolbar_MidiConfig_ConfigName"), ("x", 162), ("y", 0),
+                                                ("w", list_w - 162), ("h", 30), ("text", ""),
+                                                ("text-color", TITLE_COLOUR), ("text-fontsize", 14),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            inner + "</toolbar_midiconfig>",
+            inner + "<label%s/>" % attributes([("title", "MidiLearnHint"), ("x", 12), ("y", 48), ("w", list_w),
+                                               ("h", 16), ("text", "Turn Learn on, touch a control, then move a "
+                                                                   "controller of your MIDI keyboard."),
+                                               ("text-color", LABEL_COLOUR), ("text-fontsize", 12),
+                                               ("text-justify", "l"), ("intercept-mouse", 0)]),
+            inner + "<midiassignmentresultlistheader%s/>" % attributes(
+                [("title", "MidiAssignmentHeader"), ("x", 12), ("y", list_top - 24), ("w", list_w), ("h", 24)] + look),
+            inner + "<zoomablecomponent%s>" % attributes([("title", "MidiAssignmentScroll"),
+                                                          ("attached_comp", "MidiAssignmentList"), ("x", 12),
+                                                          ("y", list_top), ("w", list_w), ("h", height - list_top - 12),
+                                                          ("zooming", 0), ("stretch-width", 1),
+                                                          ("show-scrollbar", "vertical"), ("scrollbar-width", 8),
+                                                          ("bg-color", PANEL_COLOUR)]),
+            deeper + "<midiassignmentresultlist%s/>" % attributes(
+                [("title", "MidiAssignmentList"), ("x", 0), ("y", 0), ("w", list_w), ("h", height - list_top - 12),
+                 ("bg-color", PANEL_COLOUR)] + look + cells),
+            inner + "</zoomablecomponent>",
+            indent + "</smartcomponent>"]
+
+
+def midi_save_popup_lines(indent):
+    """The name of a MIDI configuration being saved (hidden until Save Current Config As...)."""
+    inner = indent + "\t"
+    width, height = 420, 140
+    button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
+    return [indent + "<smartcomponent%s>" % attributes([("title", "MidiSavePopup"), ("x", (WIDTH - width) // 2),
+                                                        ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
+                                                        ("bg-color", PANEL_COLOUR), ("hide", 1)])
+            ] + label_lines("MidiConfig_Save Title", "Save MIDI Config As", 16, 10, width - 32, 22, inner, TITLE_COLOUR,
+                    16, "l") + [
+            inner + "<textbox%s/>" % attributes([("title", "Save MidiConfig Name Editor"), ("x", 16), ("y", 40),
+                                                 ("w", width - 32), ("h", 26), ("editable", 1),
+                                                 ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
+                                                 ("text-fontsize", 13), ("text-justify", "l")]),
+            inner + "<label%s/>" % attributes([("title", "Save MidiConfig Name Label"), ("x", 16), ("y", 70),
+                                               ("w", width - 32), ("h", 18), ("text", ""),
+                                               ("text-color", LABEL_COLOUR), ("text-fontsize", 12),
+                                               ("text-justify", "l")]),
+            inner + "<button%s/>" % attributes([("title", "MidiConfig Save Buttons Cancel"), ("x", width - 226),
+                                                ("y", height - 40), ("w", 100), ("h", 28), ("text", "Cancel")]
+                                               + button),
+            inner + "<button%s/>" % attributes([("title", "MidiConfig Save Buttons Ok"), ("x", width - 116),
+                                                ("y", height - 40), ("w", 100), ("h", 28), ("text", "Save")]
+                                               + button),
+            indent + "</smartcomponent>"]
+
+
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE]
+    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE, MIDI_PAGE]
 
 
 def patch_family(source):
@@ -1219,12 +1314,14 @@ def main(argv):
     lines += patch_page_lines(source, "\t\t")
     lines += envelopes_page_lines(source, "\t\t")
     lines += browser_page_lines("\t\t")
+    lines += midi_page_lines("\t\t")
     lines += keyboard_lines(source, "\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
                                                      ("y", HEIGHT // 2 - 120), ("w", 400), ("h", 240),
                                                      ("hide", 1)]))
     lines += save_popup_lines("\t\t")
+    lines += midi_save_popup_lines("\t\t")
     lines += text_input_popup_lines("\t\t")
     # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")

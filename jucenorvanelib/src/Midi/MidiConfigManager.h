@@ -187,6 +187,11 @@ public:
     {
         return mDefaultConfigByController.at(model);
     }
+    // The user configuration a controller model starts with (empty: its factory layout).
+    void SetDefaultConfigForController(std::size_t model, const std::string& name)
+    {
+        mDefaultConfigByController.at(model) = name;
+    }
     const std::vector<MidiAssignmentConfig>& GetMidiConfigs() const { return mConfigs; }
     const std::vector<MidiAssignmentConfig>& GetFallbackMidiConfigs() const { return mFallbackConfigs; }
 

@@ -22,6 +22,7 @@
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/General/GeneralWidgetCreators.h"
+#include "Widgets/MidiLearn/MidiLearnCreators.h"
 #include "Widgets/ComboboxCustom.h"
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
@@ -399,8 +400,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("MCBItemseparator"), Browser::MultiColumn::Creators::Separator}, // MCBSeparator
     {TagHash("MCBToolbarPresetBrowser"), Browser::MultiColumn::Creators::ToolbarBrowser}, // MCBToolbarBrowser
     {TagHash("message-popup"), CreateMessagePopup},
-    {TagHash("midiassignmentresultlist"), nullptr}, // MidiAssignmentResultList
-    {TagHash("midiassignmentresultlistheader"), nullptr}, // MidiAssignmentResultListHeader
+    {TagHash("midiassignmentresultlist"), Widgets::MidiLearn::CreateAssignmentList}, // MidiAssignmentResultList
+    {TagHash("midiassignmentresultlistheader"), Widgets::MidiLearn::CreateAssignmentListHeader}, // MidiAssignmentResultListHeader
     {TagHash("rido_file_browser"), Browser::Views::Pickers::Creators::RidoFileBrowser}, // RidoFileBrowser
     {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
     {TagHash("modulation-curve"), nullptr}, // ModulationCurve
@@ -496,7 +497,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("text-layout"), CreateTextLayout},
     {TagHash("textbox"), CreateTextBox},
     {TagHash("timeruler"), Widgets::VisualizersCreators::TimeRuler}, // TimeRuler
-    {TagHash("toolbar_midiconfig"), nullptr}, // NorvaneToolbarMidiConfig
+    {TagHash("toolbar_midiconfig"), Widgets::MidiLearn::CreateToolbarMidiConfig}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
     {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
     {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen

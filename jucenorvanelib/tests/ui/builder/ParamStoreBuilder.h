@@ -19,8 +19,9 @@ class ParamStoreBuilder : public DUI::UIBuilder
 {
 public:
     ParamStoreBuilder(ParamStore& store, DUI::SmartComponent* root,
-                      Norvane::JuceNorvaneLib::IPresetManager* presets = nullptr)
-        : UIBuilder(presets, nullptr, root, DUI::SShared::Host::Editor), mStore(store)
+                      Norvane::JuceNorvaneLib::IPresetManager* presets = nullptr,
+                      Norvane::JuceNorvaneLib::IMidiAssignmentManager* midi = nullptr)
+        : UIBuilder(presets, midi, root, DUI::SShared::Host::Editor), mStore(store)
     {
     }
     std::unique_ptr<DUI::IParameterController> CreateParameterController(std::uint32_t id, DUI::SmartComponent* owner,

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Midi/MidiConfigManager.h"
+#include "Widgets/MidiLearn/MidiConfigFileChooser.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IMidiAssignmentManager;
+}
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+}
+namespace Norvane::JuceNorvaneLib::Dialogs {
+class MessagePopup;
+}
+
+namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
+
+// The toolbar's MIDI configuration menu ("toolbar_midiconfig"): the current configuration's name
+// ("*" while modified) in its child "Toolbar_MidiConfig_ConfigName", and the menu behind its
+// button "Toolbar_MidiConfig_MidiMenu": save as, save, delete, import, export, the hardware
+// controller templates, and the factory and user configurations. Every switch away from a modified
+// configuration asks first (the unsaved-changes warning in the shared "MessagePopup"); the name is
+// typed in the save popup "MidiSavePopup". Menus, questions and file choosers answer later: no
+// modal loop runs.
+//
+// Thread: the message thread; the manager's notifications may come from any thread and are
+// carried over to it.
+class NorvaneToolbarMidiConfig : public DeclarativeUI::SmartComponent,
+                                 public DeclarativeUI::ISmartComponentListener,
+                                 public MidiConfigManager::IListener,
+                                 public juce::TextEditor::Listener
+{
+public:
+    // Menu items.
+    enum MenuItem : int
+    {
+        kSaveAs = 1,
+        kSave,
+        kDelete,
+        kImport,
+        kExport,
+        kSetDefault,
+        kResetDefault,
+        kFirstTemplate = 100,
+        kFirstFactory = 1000,
+        kFirstUser = 2000,
+    };
+    static constexpr const char* kNotSavedMessage =
+        "Unsaved changes on the current MIDI config will be lost. Would you like to save your current MIDI config?";
+    static constexpr const char* kNameInUseMessage = "This config name is already in use. Overwrite ?";
+    static constexpr const char* kEnterNameHint = "Please enter a name for this config";
+
+    NorvaneToolbarMidiConfig(const std::string& name, IMidiAssignmentManager& manager);
+    ~NorvaneToolbarMidiConfig() override;
+
+    // Throws CException without a MIDI-learn manager.
+    static std::unique_ptr<NorvaneToolbarMidiConfig> Create(const rapidxml::xml_node<>& element,
+                                                            const std::string& name, DeclarativeUI::SShared& shared,
+                                                            IMidiAssignmentManager* manager);
+
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+
+    // The menu as it stands: item ids with their texts and whether they are enabled.
+    struct Entry
+    {
+        int id = 0;
+        std::string text;
+        bool enabled = true;
+        bool ticked = false;
+        bool header = false;
+    };
+    std::vector<Entry> BuildMenuEntries() const;
+    void ShowMenu();
+    // The menu's answer.
+    void ChooseMenuItem(int id);
+
+    void UpdateConfigNameDisplay();
+    void SelectMidiConfig(const MidiConfigKey& key);
+    // Runs action now, or after the unsaved-changes warning when the working copy is modified.
+    void GuardUnsavedChanges(std::function<void()> action);
+
+    // ---- dialogs ----
+    void OpenSavePopup();
+    void SaveCurrentConfig_Ok();
+    void SaveCurrentConfigAs(const std::string& name);
+    void AskDeleteCurrentConfig();
+    bool DeleteCurrentConfig();
+    void ImportConfig();
+    void ExportCurrentConfig();
+    void ImportFrom(const std::string& path);
+    // Writes beside the target and renames over it, so that a failed write keeps the old file.
+    bool ExportTo(const std::string& path);
+
+    void SetFileChooser(std::unique_ptr<IMidiConfigFileChooser> chooser) { mChooser = std::move(chooser); }
+    void SetFileExtension(std::string extension) { mFileExtension = std::move(extension); }
+    juce::Component* GetSavePopup() const { return mSavePopup; }
+    Dialogs::MessagePopup* GetMessagePopup() const { return mMessagePopup; }
+    juce::TextEditor* GetNameEditor() const;
+
+    // The name cut to what a configuration holds (127 bytes) at a character boundary.
+    static std::string CutConfigName(const std::string& name);
+
+    // ---- listeners ----
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    void OnMidiConfigChanged() override { UpdateConfigNameDisplay(); }
+    void OnMidiAssignmentChanged(std::int32_t, std::int32_t, std::int32_t, bool, float, float) override
+    {
+        UpdateConfigNameDisplay();
+    }
+    void OnMidiAssignmentRangeChanged(std::int32_t, std::int32_t, bool, float, float) override
+    {
+        UpdateConfigNameDisplay();
+    }
+    void OnMidiAssignmentRelativeChanged(std::int32_t, bool) override { UpdateConfigNameDisplay(); }
+
+private:
+    void HideSavePopup();
+    std::string FilePattern() const;
+    std::vector<std::string> TemplateNames() const;
+    std::size_t ControllerModel() const;
+    std::string DefaultName() const;
+    void SetDefaultName(const std::string& name);
+    std::vector<std::string> ListedNames(bool factory) const;
+
+    IMidiAssignmentManager& mManager;
+    DeclarativeUI::SmartComponent* mMenuButton = nullptr;
+    DeclarativeUI::SmartComponent* mConfigNameDisplay = nullptr;
+    DeclarativeUI::SmartComponent* mSavePopup = nullptr;
+    DeclarativeUI::SmartComponent* mSaveNameEditor = nullptr;
+    DeclarativeUI::SmartComponent* mSaveOkButton = nullptr;
+    DeclarativeUI::SmartComponent* mSaveCancelButton = nullptr;
+    DeclarativeUI::SmartComponent* mSaveHintLabel = nullptr;
+    Dialogs::MessagePopup* mMessagePopup = nullptr;
+    std::string mSaveHintDefaultText;
+    std::unique_ptr<IMidiConfigFileChooser> mChooser;
+    std::string mFileExtension = "midiconfig";
+    juce::File mExportFolder;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn
