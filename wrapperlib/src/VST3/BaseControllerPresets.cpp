@@ -3,7 +3,9 @@
 #include "VST3/BaseController.h"
 #include "VST3/PresetUndoableChange.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "Params/InstrumentParamDescArray.h"
@@ -188,8 +190,17 @@ std::optional<std::string> BaseController::GetSlotSetting(std::uint32_t slot, co
 {
     if (slot >= kSlotCount)
         return std::nullopt;
+    const Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
     std::string value;
-    if (!mLiveSet.mSlots[slot].mPreferences.GetValue(key, value))
+    if (preferences.GetValue(key, value))
+        return value;
+    // A setting this instance never held may have been saved by another instance since this one
+    // read the file (the tours' offers, made once for all instances): the file is asked afresh.
+    std::error_code error;
+    if (preferences.GetPath().empty() || !std::filesystem::is_regular_file(preferences.GetPath(), error))
+        return std::nullopt;
+    Preferences saved = preferences;
+    if (!saved.Load() || !saved.GetValue(key, value))
         return std::nullopt;
     return value;
 }
