@@ -3,15 +3,14 @@
 #include "VST3/BaseController.h"
 #include "VST3/PresetUndoableChange.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "Params/InstrumentParamDescArray.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptor.h"
+#include "Params/SharedPreferenceStrings.h"
 #include "Preset/PresetManager.h"
 #include "VST3/VstParam.h"
 
@@ -195,12 +194,8 @@ std::optional<std::string> BaseController::GetSlotSetting(std::uint32_t slot, co
     if (preferences.GetValue(key, value))
         return value;
     // A setting this instance never held may have been saved by another instance since this one
-    // read the file (the tours' offers, made once for all instances): the file is asked afresh.
-    std::error_code error;
-    if (preferences.GetPath().empty() || !std::filesystem::is_regular_file(preferences.GetPath(), error))
-        return std::nullopt;
-    Preferences saved = preferences;
-    if (!saved.Load() || !saved.GetValue(key, value))
+    // read the file: the file is asked afresh.
+    if (!ReadSavedString(preferences, key, value))
         return std::nullopt;
     return value;
 }
@@ -212,7 +207,10 @@ void BaseController::SetSlotSetting(std::uint32_t slot, const std::string& key, 
     Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
     preferences.mGuiStrings[key] = value;
     if (save)
+    {
+        AdoptSavedStrings(preferences);
         preferences.Save();
+    }
 }
 
 } // namespace Norvane::WrapperLib
