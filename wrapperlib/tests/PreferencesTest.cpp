@@ -1,4 +1,5 @@
 #include "Params/Preferences.h"
+#include "Params/SharedPreferenceStrings.h"
 
 #include "XmlTestSupport.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -314,4 +316,30 @@ TEST(PreferencesEntries, SettersUpdateTheFirstEntryOrAppend)
     EXPECT_EQ(value, -1.0f);
     EXPECT_TRUE(prefs.GetGuiValue("Zoom", value));
     EXPECT_EQ(value, 1.5f);
+}
+
+// Two instances' copies of one file: the one read earlier sees what the other saved since, and its
+// own save keeps it; a text setting it holds itself stays its own.
+TEST_F(PreferencesFile, AnEarlierCopyKeepsTheTextSettingsAnotherSaved)
+{
+    Preferences earlier = prefs;
+    std::string value = "untouched";
+    EXPECT_FALSE(ReadSavedString(earlier, "Offer", value)) << "no file yet";
+    AdoptSavedStrings(earlier);
+    EXPECT_TRUE(earlier.mGuiStrings.empty());
+
+    prefs.mGuiStrings = {{"Offer", "0"}, {"Skin", "dark"}};
+    ASSERT_TRUE(prefs.Save());
+    earlier.mGuiStrings = {{"Skin", "light"}};
+    EXPECT_TRUE(ReadSavedString(earlier, "Offer", value));
+    EXPECT_EQ(value, "0");
+    AdoptSavedStrings(earlier);
+    ASSERT_TRUE(earlier.Save());
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.mGuiStrings, (std::map<std::string, std::string>{{"Offer", "0"}, {"Skin", "light"}}));
+
+    std::ofstream(path, std::ios::trunc) << "<rootnode";
+    earlier.mGuiStrings = {{"Skin", "light"}};
+    AdoptSavedStrings(earlier);
+    EXPECT_EQ(earlier.mGuiStrings.size(), 1u) << "a broken file adds nothing";
 }

@@ -1,10 +1,14 @@
 // Tarsel3's own tours on its real editor, built by the plug-in's builder over a running instrument:
 // the list offers them, a tour dims the editor but for its zones, switches pages, plugs its cable
-// (the host reads it, one gesture and one undo step) and steps with Next, Prev and Close.
+// (the host reads it, one gesture and one undo step) and steps with Next, Prev and Close. The
+// welcome and news offers are made once for all instances: the instrument keeps their state in its
+// preferences file.
 
 #include "RunningInstrumentSupport.h"
 
 #include "DeclarativeUI/ViewComp.h"
+#include "Dialogs/MessagePopup.h"
+#include "Params/Preferences.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Button.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
@@ -14,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -35,9 +41,9 @@ protected:
         T::TutoListComponent* list = nullptr;
     };
 
-    static void Build(BaseController& instrument, Editor& editor)
+    static void Build(BaseController& instrument, Editor& editor, const std::string& description = "Tarsel3_gui.xml")
     {
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / description).string();
         editor.root = std::make_unique<ViewComp>("View");
         editor.root->setSize(1580, 1024);
         editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
@@ -59,7 +65,120 @@ protected:
         editor.builder.reset();
         editor.root.reset();
     }
+
+    // The title of the welcome or news offer the editor shows; empty when it shows none.
+    static std::string Offer(Editor& editor)
+    {
+        auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(
+            editor.builder->FindComponent("First Start MessagePopup"));
+        EXPECT_NE(popup, nullptr);
+        if (popup == nullptr || !popup->isVisible())
+            return {};
+        return popup->GetTitleComponent()->GetText();
+    }
+    // The offer the next editor opening of the instance makes, that editor closed again.
+    static std::string OfferOnOpening(BaseController& instrument, const std::string& description)
+    {
+        return OnMessageThread([&] {
+            Editor editor;
+            Build(instrument, editor, description);
+            std::string offer = Offer(editor);
+            Destroy(editor);
+            return offer;
+        });
+    }
+
+    static std::string PreferencesFile()
+    {
+        return CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder() + "/plugin.pref.xml";
+    }
+    static std::string Stored(const std::string& key)
+    {
+        Norvane::WrapperLib::Preferences preferences;
+        preferences.SetFolder(CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder());
+        std::string value;
+        if (!preferences.Load() || !preferences.GetValue(key, value))
+            return "(none)";
+        return value;
+    }
+    // A file of the bundle's resources for one test.
+    class ResourceFile
+    {
+    public:
+        ResourceFile(const std::string& relative, const std::string& text)
+            : mPath(std::filesystem::path(sBundle->ResourcesFolder()) / relative)
+        {
+            std::ofstream(mPath, std::ios::trunc) << text;
+        }
+        ~ResourceFile() { std::filesystem::remove(mPath); }
+        ResourceFile(const ResourceFile&) = delete;
+        ResourceFile& operator=(const ResourceFile&) = delete;
+
+    private:
+        std::filesystem::path mPath;
+    };
+    // Tarsel3's description with the welcome offer for a first start turned on.
+    static std::string WelcomingDescription()
+    {
+        std::ifstream in(std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml");
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string off = R"(launch-first-time="0")";
+        const auto at = text.find(off);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, off.size(), R"(launch-first-time="1")");
+        return text;
+    }
 };
+
+// A first start with the welcome turned on: the first editor opening offers it, and no later one,
+// of that instance, of one made before and of one made after.
+TEST_F(TutorialsOnInstrumentTest, TheWelcomeIsOfferedOnceForAllInstances)
+{
+    std::filesystem::remove(PreferencesFile());
+    const ResourceFile welcoming("Tarsel3_welcoming_gui.xml", WelcomingDescription());
+    BaseController& first = MakeInstance();
+    BaseController& before = MakeInstance();
+    EXPECT_EQ(OfferOnOpening(first, "Tarsel3_welcoming_gui.xml"), "Welcome");
+    EXPECT_EQ(Stored("StartTutoOnLaunch"), "0");
+    EXPECT_EQ(Stored("StartNewsTuto"), "3");
+    EXPECT_EQ(OfferOnOpening(first, "Tarsel3_welcoming_gui.xml"), "");
+    EXPECT_EQ(OfferOnOpening(before, "Tarsel3_welcoming_gui.xml"), "") << "made before the offer, it reads the file";
+    // Its own preferences, read before the offer, saved as every close saves them: the offer's
+    // state stays in the file.
+    EXPECT_TRUE(OnMessageThread([&] { return before.SaveSlotPreferenceParams(0); }));
+    EXPECT_EQ(Stored("StartTutoOnLaunch"), "0");
+    EXPECT_EQ(Stored("StartNewsTuto"), "3");
+    BaseController& after = MakeInstance();
+    EXPECT_EQ(OfferOnOpening(after, "Tarsel3_welcoming_gui.xml"), "");
+}
+
+// Tarsel3 as shipped offers no welcome; a tour marked as news is offered once after an update, in
+// every instance together.
+TEST_F(TutorialsOnInstrumentTest, TheNewsTourIsOfferedOnceForAllInstances)
+{
+    std::filesystem::remove(PreferencesFile());
+    BaseController& first = MakeInstance();
+    EXPECT_EQ(OfferOnOpening(first, "Tarsel3_gui.xml"), "") << "no welcome and no news tour";
+    BaseController& before = MakeInstance();
+    {
+        const ResourceFile news("gui_xml/tutorials/3_News.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode>
+	<category title="New"/>
+	<screen cond="next" title="What is new" is-news-tuto="1">
+		<body style="body" text="New in this version."/>
+	</screen>
+</rootnode>
+)");
+        EXPECT_EQ(OfferOnOpening(first, "Tarsel3_gui.xml"), "Thank You For Updating!");
+        EXPECT_EQ(Stored("StartNewsTuto"), "3");
+        EXPECT_EQ(OfferOnOpening(first, "Tarsel3_gui.xml"), "");
+        EXPECT_EQ(OfferOnOpening(before, "Tarsel3_gui.xml"), "");
+        BaseController& after = MakeInstance();
+        EXPECT_EQ(OfferOnOpening(after, "Tarsel3_gui.xml"), "");
+    }
+    EXPECT_EQ(Stored("StartTutoOnLaunch"), "0") << "the welcome stays off";
+}
 
 TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
 {

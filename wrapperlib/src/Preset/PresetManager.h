@@ -3,6 +3,7 @@
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/ITutorialSettings.h"
 #include "Preset/PresetSignature.h"
 
 #include <atomic>
@@ -31,8 +32,9 @@ struct PresetFileLoadRequest
 // The plug-in's preset manager: applies presets to the running instrument in two steps (the
 // values into the slot's parameters, on the loader thread for asynchronous loads; then, on the
 // message thread, the prepared set goes live, the preset becomes current and listeners are told),
-// and answers the widget library's questions with the controller's state.
-class PresetManager : public JuceNorvaneLib::IPresetManager
+// and answers the widget library's questions with the controller's state. The tours keep their
+// offers' state in slot 0's settings through it.
+class PresetManager : public JuceNorvaneLib::IPresetManager, public JuceNorvaneLib::ITutorialSettings
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -135,9 +137,9 @@ public:
     void PrepareLoadUndo(unsigned slot);
     void BeginPresetLoadUndo(int part) { PrepareLoadUndo(static_cast<unsigned>(part)); }
 
-    // ---- per-slot settings ----
-    bool GetSlotSetting(const std::string& key, std::string& value, int slot) const;
-    void SetSlotSetting(const std::string& key, const std::string& value, bool save, int slot);
+    // ---- per-slot settings (the slot's preferences file) ----
+    bool GetSlotSetting(const std::string& key, std::string& value, int slot) const override;
+    void SetSlotSetting(const std::string& key, const std::string& value, bool save, int slot) override;
     bool GetSetting(const std::string& key, std::string& value, int slot) const
     {
         return GetSlotSetting(key, value, slot);

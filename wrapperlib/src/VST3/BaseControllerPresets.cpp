@@ -10,6 +10,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptor.h"
+#include "Params/SharedPreferenceStrings.h"
 #include "Preset/PresetManager.h"
 #include "VST3/VstParam.h"
 
@@ -188,8 +189,13 @@ std::optional<std::string> BaseController::GetSlotSetting(std::uint32_t slot, co
 {
     if (slot >= kSlotCount)
         return std::nullopt;
+    const Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
     std::string value;
-    if (!mLiveSet.mSlots[slot].mPreferences.GetValue(key, value))
+    if (preferences.GetValue(key, value))
+        return value;
+    // A setting this instance never held may have been saved by another instance since this one
+    // read the file: the file is asked afresh.
+    if (!ReadSavedString(preferences, key, value))
         return std::nullopt;
     return value;
 }
@@ -201,7 +207,10 @@ void BaseController::SetSlotSetting(std::uint32_t slot, const std::string& key, 
     Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
     preferences.mGuiStrings[key] = value;
     if (save)
+    {
+        AdoptSavedStrings(preferences);
         preferences.Save();
+    }
 }
 
 } // namespace Norvane::WrapperLib

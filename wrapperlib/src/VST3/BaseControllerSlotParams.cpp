@@ -6,6 +6,7 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "Params/SharedPreferenceStrings.h"
 #include "Preset/PresetManager.h"
 
 #include "CLog.h"
@@ -286,6 +287,8 @@ bool BaseController::SaveSlotPreferenceParams(std::uint32_t slot, std::optional<
     else
         for (const auto& [index, descriptor] : descriptors->GetPrefFileParams())
             store(index + slot * kParamIdsPerSlot, *descriptor, descriptor->HasFlag(ParamFlags::OptimizeSave));
+    // The text settings other instances saved since this one read the file are kept.
+    AdoptSavedStrings(state.mPreferences);
     return state.mPreferences.Save();
 }
 

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SignatureTraits.h"
 #include "Preset/IPresetManager.h"
-#include "Widgets/Tutorials/ITutorialSettings.h"
+#include "Preset/ITutorialSettings.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/UndoTransactionScope.h"
 #include "Dialogs/MessagePopup.h"

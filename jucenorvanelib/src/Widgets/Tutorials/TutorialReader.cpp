@@ -159,7 +159,7 @@ private:
                 screen.condition = Condition::Next;
             else if (!text.empty())
             {
-                Fail("Tutorials - The specified condition is unknown" + text + " " + name);
+                Fail("Tutorials - The condition given is unknown: " + text + " " + name);
                 return false;
             }
         }
@@ -180,7 +180,7 @@ private:
         ReadZones(node, screen);
         ReadTooltips(node, screen);
         if (screen.condition != Condition::Next)
-            Fail("Tutorials - No condition has been specified to go to the next step : " + screen.title + " " + name);
+            Fail("Tutorials - No condition has been given to go to the next step : " + screen.title + " " + name);
         step.screen = std::move(screen);
         return true;
     }

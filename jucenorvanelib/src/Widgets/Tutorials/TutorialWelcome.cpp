@@ -5,7 +5,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
-#include "Widgets/Tutorials/ITutorialSettings.h"
+#include "Preset/ITutorialSettings.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
 #include "Widgets/ButtonBase.h"
-#include "Widgets/Tutorials/ITutorialSettings.h"
+#include "Preset/ITutorialSettings.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutorialAction.h"
 
@@ -24,7 +24,7 @@ using TutorialsTest::Tour;
 
 namespace {
 
-class SettingsPresets final : public Norvane::JuceNorvaneLib::IPresetManager, public ITutorialSettings
+class SettingsPresets final : public Norvane::JuceNorvaneLib::IPresetManager, public Norvane::JuceNorvaneLib::ITutorialSettings
 {
 public:
     SettingsPresets() : IPresetManager(nullptr) {}

@@ -1,10 +1,14 @@
 #include "ui/tutorials/TutorialsTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Tutorials/FocusGeometry.h"
 #include "Widgets/Tutorials/TutorialReader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
 using TutorialsTest::Tour;
@@ -42,13 +46,16 @@ TEST_F(TutorialReaderTest, AFileWithAnErrorIsLeftOutAndTheOthersStillList)
     {
         const char* what;
         std::string body;
+        // The line the reader logs, where it is its own.
+        std::string logged = {};
     };
     const std::vector<Case> broken = {
         {"body without text", R"(<screen cond="next"><body style="body"/></screen>)"},
         {"non-boolean news flag", R"(<screen cond="next" is-news-tuto="maybe"/>)"},
         {"bad offset", R"(<screen cond="next"><zone x="1" y="1" w="2" h="2" parent="A" offset-y="z"/></screen>)"},
-        {"unknown condition", R"(<screen cond="later"/>)"},
-        {"no condition", R"(<screen title="x"/>)"},
+        {"unknown condition", R"(<screen cond="later"/>)", "Tutorials - The condition given is unknown: later 2_Broken"},
+        {"no condition", R"(<screen title="x"/>)",
+         "Tutorials - No condition has been given to go to the next step : x 2_Broken"},
         {"set before set", R"(<set/><set/><screen cond="next"/>)"},
         {"zone without h", R"(<screen cond="next"><zone x="1" y="1" w="2"/></screen>)"},
         {"unknown style", R"(<screen cond="next"><body style="huge" text="a"/></screen>)"},
@@ -61,7 +68,15 @@ TEST_F(TutorialReaderTest, AFileWithAnErrorIsLeftOutAndTheOthersStillList)
         WriteTour("1_First.xml", Tour(kGoodScreen));
         WriteTour("2_Broken.xml", c.body.rfind("<rootnode", 0) == 0 ? c.body : Tour(c.body));
         WriteTour("sub/3_Last.xml", Tour(kGoodScreen));
+        TestSupport::LogRecorder log;
+        const TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
         const CatalogueReading reading = Read();
+        if (!c.logged.empty())
+        {
+            EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                                    [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }))
+                << c.what;
+        }
         ASSERT_EQ(reading.tutorials.size(), 2u) << c.what;
         EXPECT_EQ(reading.tutorials[0].name, "1_First") << c.what;
         EXPECT_EQ(reading.tutorials[1].name, "3_Last") << c.what;

@@ -94,6 +94,31 @@ TEST_F(TutorialRunTest, ATourDimsAllButItsZoneSetsItsParameterAndSteps)
     EXPECT_EQ(PixelAt(150, 200), outside);
 }
 
+// A step's tooltip shows while the pointer is over its zone, below the zone when there is no room
+// above, in the focus colour, and goes when the pointer leaves.
+TEST_F(TutorialRunTest, AStepsTooltipShowsOverItsZone)
+{
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    // The band below the zone (under its outline), where a tooltip without a place of its own goes.
+    const auto focusPixelsBelowTheZone = [this] {
+        const juce::Image shot = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+        int count = 0;
+        for (int y = 86; y < 140; ++y)
+            for (int x = 24; x < 76; ++x)
+                if (const juce::Colour c = shot.getPixelAt(x, y); c.getRed() == 255 && c.getBlue() == 0)
+                    ++count;
+        return count;
+    };
+    EXPECT_FALSE(mFocus->IsShowingTooltips());
+    EXPECT_EQ(focusPixelsBelowTheZone(), 0);
+    mFocus->hitTest(50, 50);
+    EXPECT_TRUE(mFocus->IsShowingTooltips());
+    EXPECT_GT(focusPixelsBelowTheZone(), 400) << "the tooltip's box is drawn";
+    mFocus->hitTest(150, 200);
+    EXPECT_FALSE(mFocus->IsShowingTooltips());
+    EXPECT_EQ(focusPixelsBelowTheZone(), 0);
+}
+
 // The list's item and the text box's buttons, clicked: the item starts the tour (nothing was
 // edited, so without asking), Next past the last step closes it.
 TEST_F(TutorialRunTest, TheListsButtonsStartStepAndCloseTheTour)
