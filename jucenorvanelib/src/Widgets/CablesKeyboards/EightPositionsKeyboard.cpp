@@ -1,5 +1,7 @@
 #include "Widgets/CablesKeyboards/EightPositionsKeyboard.h"
 
+#include "Widgets/CablesKeyboards/KeyboardSupport.h"
+
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -28,17 +30,11 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-// Leading decimal digits as an int, 0 without any (the plain reading of the numeric attributes).
-int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
-{
-    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
-    return found == nullptr ? 0 : static_cast<int>(std::strtol(found->value(), nullptr, 10));
-}
+using KeyboardSupport::PlainInt;
 
 int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
 {
-    XMLUtils::CheckRequiredAttribute(node.first_attribute(attribute), kSource, __LINE__, attribute, name);
-    return PlainInt(node, attribute);
+    return KeyboardSupport::RequiredPlainInt(node, attribute, name, kSource);
 }
 
 // A whole decimal number, or CException naming the file or folder it came from.
@@ -54,14 +50,7 @@ int ParseNumber(const juce::String& text, const juce::File& file)
     return static_cast<int>(value);
 }
 
-std::vector<juce::File> SortedChildren(const juce::File& folder, int what)
-{
-    juce::Array<juce::File> found = folder.findChildFiles(what, false);
-    std::vector<juce::File> sorted(found.begin(), found.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
-    return sorted;
-}
+using KeyboardSupport::SortedChildren;
 
 void ToFront(juce::Component* c)
 {
@@ -403,12 +392,7 @@ bool EightPositionsKeyboard::Write(int note, float value)
     EightPositionsKeyboardKey* key = GetUpperKey(note);
     if (key == nullptr)
         return false;
-    DeclarativeUI::IParameterController& controller = *key->GetParameterControllerAt(0);
-    Log().Log("gui_event", CLog::Notice, "EightPositionsKeyboard key clicked, param:", controller.GetName(),
-              " velocity:", value);
-    controller.BeginEdit();
-    key->SetParamValueById(static_cast<int>(key->GetParamIdFromIdx(0)), true, value);
-    controller.EndEdit();
+    KeyboardSupport::WriteNote(*key, "EightPositionsKeyboard", value);
     return true;
 }
 

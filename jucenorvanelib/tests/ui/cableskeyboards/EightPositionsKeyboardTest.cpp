@@ -21,11 +21,6 @@ using namespace CablesTest;
 using Norvane::JuceNorvaneLib::Widgets::EightPositionsKeyboard;
 using Norvane::JuceNorvaneLib::Widgets::EightPositionsKeyboardKey;
 
-float EightV(int velocity)
-{
-    return static_cast<float>(velocity) * (1.0f / 127.0f);
-}
-
 class EightPositionsKeyboardTest : public KeyboardFixture
 {
 protected:
@@ -39,23 +34,6 @@ protected:
         key.mouseDrag(MouseOn(key, inPictures - key.getPosition()));
     }
     static void Release(juce::Component& key) { key.mouseUp(MouseOn(key, {5, 5}, {})); }
-    std::vector<std::pair<int, float>> NoteWrites() const
-    {
-        std::vector<std::pair<int, float>> writes;
-        for (const UiTest::Write& w : mStore.mWrites)
-            if (w.mParamId >= kNote1 && w.mParamId < kNote1 + 5)
-                writes.emplace_back(60 + static_cast<int>(w.mParamId - kNote1), w.mValue);
-        return writes;
-    }
-    void ExpectOneGesturePerWrite() const
-    {
-        ASSERT_EQ(mStore.mGestures.size(), 2 * mStore.mWrites.size());
-        for (std::size_t i = 0; i < mStore.mWrites.size(); ++i)
-        {
-            EXPECT_EQ(mStore.mGestures[2 * i], std::make_pair(mStore.mWrites[i].mParamId, true)) << i;
-            EXPECT_EQ(mStore.mGestures[2 * i + 1], std::make_pair(mStore.mWrites[i].mParamId, false)) << i;
-        }
-    }
     void Hold(int note, bool down) { mStore.SetFromHost(kNote1 + static_cast<std::uint32_t>(note - 60), down ? 0.5f : 0.0f); }
 };
 
@@ -157,7 +135,7 @@ TEST_F(EightPositionsKeyboardTest, APressPlaysAtTheVelocityOfItsHeightAsOneGestu
         Press(key, c.at);
         EXPECT_TRUE(Key(c.note).GetToggleState()) << "the key follows its parameter";
         Release(key);
-        EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{{c.note, EightV(c.velocity)}, {c.note, 0.0f}}));
+        EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{{c.note, V(c.velocity)}, {c.note, 0.0f}}));
         ExpectOneGesturePerWrite();
         EXPECT_EQ(Eight().GetPressCount(), 0u);
     }
@@ -175,7 +153,7 @@ TEST_F(EightPositionsKeyboardTest, ADragGlidesFromNoteToNoteOnceThePointerPasses
     Drag(c, {300, 45}); // off the keyboard: D sounds on
     Release(c);
     EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{
-                                {60, EightV(95)}, {60, 0.0f}, {61, EightV(63)}, {61, 0.0f}, {62, EightV(95)}, {62, 0.0f}}));
+                                {60, V(95)}, {60, 0.0f}, {61, V(63)}, {61, 0.0f}, {62, V(95)}, {62, 0.0f}}));
     ExpectOneGesturePerWrite();
     EXPECT_EQ(Eight().GetPressCount(), 0u);
 
@@ -186,7 +164,7 @@ TEST_F(EightPositionsKeyboardTest, ADragGlidesFromNoteToNoteOnceThePointerPasses
     EXPECT_EQ(Eight().GetPressCount(), 2u);
     Release(Key(60));
     Release(Key(64));
-    EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{{60, EightV(105)}, {64, EightV(105)}, {60, 0.0f}, {64, 0.0f}}));
+    EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{{60, V(105)}, {64, V(105)}, {60, 0.0f}, {64, 0.0f}}));
 }
 
 TEST_F(EightPositionsKeyboardTest, ANoteHeldWhenThePressIsCutShortIsReleased)

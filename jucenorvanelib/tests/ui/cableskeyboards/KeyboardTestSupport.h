@@ -10,6 +10,8 @@
 
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace CablesTest {
@@ -17,6 +19,12 @@ namespace CablesTest {
 using Norvane::JuceNorvaneLib::Widgets::SoftKeyboard;
 
 inline constexpr std::uint32_t kNote1 = 100;
+
+// The value a press of the velocity writes into its note parameter.
+inline float V(int velocity)
+{
+    return static_cast<float>(velocity) * (1.0f / 127.0f);
+}
 inline constexpr int kNotes = 25;
 
 inline std::string Keyboard(const std::string& extra = "", int y = 320)
@@ -153,6 +161,25 @@ protected:
     {
         for (const auto& [name, content] : EightPositionImages(dir))
             mFolder.Write(name, content);
+    }
+    // Every write of the note parameters of the five keys from C 60, as (note, value), in order.
+    std::vector<std::pair<int, float>> NoteWrites() const
+    {
+        std::vector<std::pair<int, float>> writes;
+        for (const UiTest::Write& w : mStore.mWrites)
+            if (w.mParamId >= kNote1 && w.mParamId < kNote1 + 5)
+                writes.emplace_back(60 + static_cast<int>(w.mParamId - kNote1), w.mValue);
+        return writes;
+    }
+    // Every write framed by its own begin and end of gesture on its own parameter.
+    void ExpectOneGesturePerWrite() const
+    {
+        ASSERT_EQ(mStore.mGestures.size(), 2 * mStore.mWrites.size());
+        for (std::size_t i = 0; i < mStore.mWrites.size(); ++i)
+        {
+            EXPECT_EQ(mStore.mGestures[2 * i], std::make_pair(mStore.mWrites[i].mParamId, true)) << i;
+            EXPECT_EQ(mStore.mGestures[2 * i + 1], std::make_pair(mStore.mWrites[i].mParamId, false)) << i;
+        }
     }
     // The writes of one note parameter, in order.
     std::vector<float> WritesOf(int note) const
