@@ -52,12 +52,6 @@ int ParseNumber(const juce::String& text, const juce::File& file)
 
 using KeyboardSupport::SortedChildren;
 
-void ToFront(juce::Component* c)
-{
-    if (c != nullptr)
-        c->toFront(false);
-}
-
 } // namespace
 
 EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name,
@@ -267,22 +261,9 @@ void EightPositionsKeyboard::MakeKeys()
 
 void EightPositionsKeyboard::Stack()
 {
-    // Keys nearer the middle overlap keys nearer the ends.
-    const int f = mKeys.begin()->first;
-    const int n = static_cast<int>(mKeys.size());
-    for (int i = 0; i < n / 2; ++i)
-    {
-        ToFront(GetUpperKey(f + i + 1));
-        ToFront(GetUpperKey(f + n - i - 2));
-        ToFront(GetLowerKey(f + i));
-        ToFront(GetLowerKey(f + n - i - 1));
-        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
-            ToFront(GetUpperKey(f + i + 1));
-        if (!IsBlackNote(f + n - i - 1) && !IsBlackNote(f + n - i - 2))
-            ToFront(GetUpperKey(f + n - i - 2));
-    }
-    if (!IsBlackNote(f + n / 2))
-        ToFront(GetLowerKey(f + n / 2));
+    KeyboardSupport::StackFromTheEnds(
+        mKeys.begin()->first, static_cast<int>(mKeys.size()), [this](int note) { return GetUpperKey(note); },
+        [this](int note) { return GetLowerKey(note); });
 }
 
 void EightPositionsKeyboard::LayoutNote(int note)

@@ -257,27 +257,10 @@ void Keyboard::PlaceKey(KeyboardKey& key, bool front)
 
 void Keyboard::Stack()
 {
-    // Keys nearer the middle overlap keys nearer the ends: each split key's top part reaches over
-    // its neighbours' bottom parts.
-    const int f = mKeys.begin()->first;
-    const int n = static_cast<int>(mKeys.size());
-    const auto front = [](juce::Component* c) {
-        if (c != nullptr)
-            c->toFront(false);
-    };
-    for (int i = 0; i < n / 2; ++i)
-    {
-        front(GetKey(f + i + 1));
-        front(GetKey(f + n - i - 2));
-        front(GetBottomKey(f + i));
-        front(GetBottomKey(f + n - i - 1));
-        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
-            front(GetKey(f + i + 1));
-        if (!IsBlackNote(f + n - i - 1) && !IsBlackNote(f + n - i - 2))
-            front(GetKey(f + n - i - 2));
-    }
-    if (!IsBlackNote(f + n / 2))
-        front(GetBottomKey(f + n / 2));
+    // Each split key's top part reaches over its neighbours' bottom parts.
+    KeyboardSupport::StackFromTheEnds(
+        mKeys.begin()->first, static_cast<int>(mKeys.size()), [this](int note) { return GetKey(note); },
+        [this](int note) { return GetBottomKey(note); });
 }
 
 void Keyboard::LayoutChildren()

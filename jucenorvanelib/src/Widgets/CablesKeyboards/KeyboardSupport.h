@@ -5,6 +5,7 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/IKeyboard.h"
 #include "XMLUtils.h"
 
 #include <CLog.h>
@@ -13,6 +14,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,6 +54,31 @@ inline void WriteNote(ButtonControlled& key, const char* who, float value)
     controller.BeginEdit();
     key.SetParamValueById(static_cast<int>(key.GetParamIdFromIdx(0)), true, value);
     controller.EndEdit();
+}
+
+// Brings the n keys from note first to the front so that keys nearer the middle overlap keys
+// nearer the ends: upper(note) reaches over its neighbours' lower(note) parts (either may be null).
+inline void StackFromTheEnds(int first, int n, const std::function<juce::Component*(int)>& upper,
+                             const std::function<juce::Component*(int)>& lower)
+{
+    const auto front = [](juce::Component* c) {
+        if (c != nullptr)
+            c->toFront(false);
+    };
+    const auto black = [](int note) { return IKeyboard::IsBlackNote(note); };
+    for (int i = 0; i < n / 2; ++i)
+    {
+        front(upper(first + i + 1));
+        front(upper(first + n - i - 2));
+        front(lower(first + i));
+        front(lower(first + n - i - 1));
+        if (!black(first + i) && !black(first + i + 1))
+            front(upper(first + i + 1));
+        if (!black(first + n - i - 1) && !black(first + n - i - 2))
+            front(upper(first + n - i - 2));
+    }
+    if (!black(first + n / 2))
+        front(lower(first + n / 2));
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::KeyboardSupport
