@@ -339,7 +339,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("editablebutton"), nullptr}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), Widgets::CablesKeyboardsCreators::EffectPedals}, // EffectPedals
-    {TagHash("eight-positions-keyboard"), nullptr}, // EightPositionsKeyboard
+    {TagHash("eight-positions-keyboard"), Widgets::CablesKeyboardsCreators::EightPositionsKeyboard}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
     {TagHash("envelopemixer"), Widgets::EnvelopesCreators::EnvelopeMixer}, // EnvelopeMixer

@@ -5,6 +5,7 @@
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/EightPositionsKeyboard.h"
 #include "Widgets/CablesKeyboards/Keyboard.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
@@ -44,6 +45,12 @@ std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> Keyboard(const ComponentRequest& r)
 {
     return Widgets::Keyboard::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// Its keys are made at the end of the build, once the whole interface stands.
+std::unique_ptr<SmartComponent> EightPositionsKeyboard(const ComponentRequest& r)
+{
+    return Widgets::EightPositionsKeyboard::Create(r.node, r.name, r.builder.GetContext());
 }
 
 std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r)

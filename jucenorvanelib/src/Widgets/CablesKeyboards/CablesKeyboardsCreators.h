@@ -17,6 +17,7 @@ std::unique_ptr<SmartComponent> StackableCableInput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StackableCableOutput(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> CableManager(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Keyboard(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EightPositionsKeyboard(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r);

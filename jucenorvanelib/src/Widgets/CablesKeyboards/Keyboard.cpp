@@ -1,5 +1,7 @@
 #include "Widgets/CablesKeyboards/Keyboard.h"
 
+#include "Widgets/CablesKeyboards/KeyboardSupport.h"
+
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -28,17 +30,11 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-// Leading decimal digits as an int, 0 without any (the plain reading of the numeric attributes).
-int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
-{
-    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
-    return found == nullptr ? 0 : static_cast<int>(std::strtol(found->value(), nullptr, 10));
-}
+using KeyboardSupport::PlainInt;
 
 int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
 {
-    XMLUtils::CheckRequiredAttribute(node.first_attribute(attribute), kSource, __LINE__, attribute, name);
-    return PlainInt(node, attribute);
+    return KeyboardSupport::RequiredPlainInt(node, attribute, name, kSource);
 }
 
 int ParseNumber(const std::string& text, const juce::File& file)
@@ -136,11 +132,7 @@ std::unique_ptr<Keyboard> Keyboard::Create(const rapidxml::xml_node<>& node, con
 void Keyboard::Scan(const juce::File& folder, const std::string& imageBase)
 {
     mKeys.clear();
-    juce::Array<juce::File> files = folder.findChildFiles(juce::File::findFiles, false);
-    std::vector<juce::File> sorted(files.begin(), files.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
-    for (const juce::File& file : sorted)
+    for (const juce::File& file : KeyboardSupport::SortedChildren(folder, juce::File::findFiles))
         AddImage(file, imageBase + "/" + file.getFileName().toStdString());
     const int found = static_cast<int>(mKeys.size());
     if (found != mSettings.mNbKeys)
@@ -265,27 +257,10 @@ void Keyboard::PlaceKey(KeyboardKey& key, bool front)
 
 void Keyboard::Stack()
 {
-    // Keys nearer the middle overlap keys nearer the ends: each split key's top part reaches over
-    // its neighbours' bottom parts.
-    const int f = mKeys.begin()->first;
-    const int n = static_cast<int>(mKeys.size());
-    const auto front = [](juce::Component* c) {
-        if (c != nullptr)
-            c->toFront(false);
-    };
-    for (int i = 0; i < n / 2; ++i)
-    {
-        front(GetKey(f + i + 1));
-        front(GetKey(f + n - i - 2));
-        front(GetBottomKey(f + i));
-        front(GetBottomKey(f + n - i - 1));
-        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
-            front(GetKey(f + i + 1));
-        if (!IsBlackNote(f + n - i - 1) && !IsBlackNote(f + n - i - 2))
-            front(GetKey(f + n - i - 2));
-    }
-    if (!IsBlackNote(f + n / 2))
-        front(GetBottomKey(f + n / 2));
+    // Each split key's top part reaches over its neighbours' bottom parts.
+    KeyboardSupport::StackFromTheEnds(
+        mKeys.begin()->first, static_cast<int>(mKeys.size()), [this](int note) { return GetKey(note); },
+        [this](int note) { return GetBottomKey(note); });
 }
 
 void Keyboard::LayoutChildren()
@@ -370,11 +345,7 @@ bool Keyboard::Write(int note, float value)
     KeyboardKey* key = GetKey(note);
     if (key == nullptr)
         return false;
-    DeclarativeUI::IParameterController& controller = *key->GetParameterControllerAt(0);
-    Log().Log("gui_event", CLog::Notice, "Keyboard key clicked, param:", controller.GetName(), " velocity:", value);
-    controller.BeginEdit();
-    key->SetParamValueById(static_cast<int>(key->GetParamIdFromIdx(0)), true, value);
-    controller.EndEdit();
+    KeyboardSupport::WriteNote(*key, "Keyboard", value);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Widgets/CablesKeyboards/SoftKeyboardWithImages.h"
 
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "XMLUtils.h"
 

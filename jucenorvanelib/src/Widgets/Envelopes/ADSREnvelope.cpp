@@ -167,6 +167,9 @@ std::unique_ptr<ADSREnvelope> ADSREnvelope::Create(const rapidxml::xml_node<>& n
     look.mVerticalGrid = grid("vertical-grid");
     look.mFeedbackPointSize = static_cast<float>(a.Number("feedback-point-size", widgetsScale * 25.6));
     look.mPointSize = static_cast<float>(a.Number("point-size", widgetsScale * 64.0));
+    look.mFeedbackColour = a.Colour("feedback-color").value_or(look.mFeedbackColour);
+    // Kept within a float: an endless width would reach the shader as no number.
+    look.mFeedbackWidth = static_cast<float>(std::clamp(a.Number("feedback-width", -1.0), -1.0, 3.4028235e38));
     static const std::map<std::string, int> kFeedbackTypes = {
         {"smooth-scanner", 0}, {"hard-scanner", 1}, {"vertical-bar", 2}, {"", 3}};
     const std::string feedback = a.Text("feedback-type", "");

@@ -98,6 +98,9 @@ public:
         int mHorizontalGrid = 1;
         int mVerticalGrid = 1;
         float mFeedbackPointSize = 25.6f;
+        // The scanner's band: its colour and width (negative: a quarter of the widget's width).
+        juce::Colour mFeedbackColour{0xFFFFFFFF};
+        float mFeedbackWidth = -1.0f;
         float mPointSize = 64.0f;
         // 0 smooth scanner, 1 hard scanner, 2 vertical bar, 3 none (software painting).
         int mFeedbackType = 3;
@@ -142,6 +145,8 @@ public:
     // The curve as the OpenGL pass strokes it: the path's vertices, y upwards, shifted right by
     // half the line width.
     std::vector<juce::Point<float>> LineStripVertices() const;
+    // The width (widget units) of the scanner's band the OpenGL pass draws.
+    float FeedbackBandWidth() const;
     // With a scanning feedback (the render thread, message manager locked): background, grid and
     // the curve through the function tracer program, the play position passed to it.
     void RenderOpenGLWithinParentContext() override;

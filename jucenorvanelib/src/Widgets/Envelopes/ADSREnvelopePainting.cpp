@@ -206,6 +206,12 @@ void ADSREnvelope::PaintBackground(juce::Graphics& g)
     PaintCurve(g, CurvePath());
 }
 
+float ADSREnvelope::FeedbackBandWidth() const
+{
+    // The pass draws in widget units, like the line thickness.
+    return mLook.mFeedbackWidth < 0.0f ? 0.25f * static_cast<float>(getWidth()) : mLook.mFeedbackWidth;
+}
+
 std::vector<juce::Point<float>> ADSREnvelope::LineStripVertices() const
 {
     const float h = static_cast<float>(getHeight());
@@ -269,7 +275,7 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
         glLoadIdentity();
         glOrtho(0.0, w, 0.0, h, -w, w);
         const float line = mLook.mLineThickness, glow = mLook.mDrawGlow ? 6.0f : 0.0f;
-        const float feedbackWidth = 0.25f * w;
+        const float feedbackWidth = FeedbackBandWidth();
         const float markerX = MarkerPosition() ? MarkerPosition()->x : 0.0f;
         const juce::Colour colour = CurveColour();
         const auto hook = [&](GLuint p) {
@@ -287,7 +293,7 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
             TracerDrawing::Uniform(p, "feedback_width", feedbackWidth);
             TracerDrawing::Uniform(p, "feedback_x0", markerX);
             TracerDrawing::Uniform(p, "feedback_x1", markerX);
-            TracerDrawing::Uniform(p, "feedback_color", juce::Colours::white);
+            TracerDrawing::Uniform(p, "feedback_color", mLook.mFeedbackColour);
             TracerDrawing::Uniform(p, "feedback_type", mLook.mFeedbackType);
             TracerDrawing::Uniform(p, "stereo", 0);
             TracerDrawing::Uniform(p, "margin_bottom", 1.0f);

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/WidgetAttributeNames.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
+#include "Widgets/General/CopyBlockComponent.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <algorithm>
@@ -211,6 +212,9 @@ void FunctionEditor::Layout()
 
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
+    for (juce::Component* child : getChildren())
+        if (auto* copy = dynamic_cast<CopyBlockComponent*>(child); copy != nullptr && mCopyBlock == nullptr)
+            mCopyBlock = copy;
     Layout();
     mPins.mStart->toBack();
     mPins.mEnd->toBack();

@@ -27,6 +27,8 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
+class CopyBlockComponent;
+
 // What a function editor's element sets; the loop pins' look comes with the base.
 struct FunctionEditorAttributes : LooperPinAttributes
 {
@@ -147,7 +149,11 @@ public:
 
     // ---- menus: the items offered and what choosing one does ----
     using MenuItems = std::vector<std::pair<int, std::string>>;
+    static constexpr int kFirstCopyMenuId = 6;
     MenuItems EditorMenuItems() const;
+    // The editor menu as shown: its items and, with nothing selected and a copy component among
+    // the editor's children, a "Copy to" submenu of the copy component's entries from id 6.
+    juce::PopupMenu EditorMenu() const;
     MenuItems PointMenuItems(int i) const;
     void ApplyEditorMenuItem(int id);
     void ApplyPointMenuItem(int i, int id);
@@ -250,6 +256,8 @@ private:
     juce::Colour MarkerColour(int i) const;
 
     IPresetManager* mPresets;
+    // The first copy component among the children, found once they exist.
+    juce::Component::SafePointer<CopyBlockComponent> mCopyBlock;
     FunctionPoints mPoints;
     SmartComponent mContainer;
     LooperPins mPins;

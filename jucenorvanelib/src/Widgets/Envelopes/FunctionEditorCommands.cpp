@@ -4,6 +4,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "Widgets/General/CopyBlockComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +292,13 @@ FunctionEditor::MenuItems FunctionEditor::PointMenuItems(int i) const
 
 void FunctionEditor::ApplyEditorMenuItem(int id)
 {
+    // The copy component's entries: the copy is its own undo step, not an edit of this shape.
+    if (id >= kFirstCopyMenuId)
+    {
+        if (mCopyBlock != nullptr)
+            mCopyBlock->HandleChoice(id, kFirstCopyMenuId);
+        return;
+    }
     ScopedEdit step(*this, "Menu");
     switch (id)
     {
@@ -334,11 +342,23 @@ juce::PopupMenu FunctionMenuOf(const FunctionEditor::MenuItems& items)
 
 } // namespace
 
+juce::PopupMenu FunctionEditor::EditorMenu() const
+{
+    juce::PopupMenu menu = FunctionMenuOf(EditorMenuItems());
+    if (mSelectedPoints.empty() && mCopyBlock != nullptr)
+    {
+        juce::PopupMenu copies;
+        mCopyBlock->FillMenu(copies, kFirstCopyMenuId);
+        menu.addSubMenu("Copy to", copies);
+    }
+    return menu;
+}
+
 void FunctionEditor::OpenEditorMenu()
 {
     mMenuOpen = true;
     juce::Component::SafePointer<FunctionEditor> self(this);
-    FunctionMenuOf(EditorMenuItems()).showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self](int id) {
+    EditorMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self](int id) {
         if (self == nullptr)
             return;
         self->mMenuOpen = false;

@@ -349,6 +349,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"cablemanager", "t: Attribute (nb-inputs) required not defined"},
     {"soft-keyboard", "t: Attribute (nb-keys) required not defined"},
     {"keyboard", "t: Attribute (img-path) required not defined"},
+    {"eight-positions-keyboard", "t: Attribute (img-path) required not defined"},
     {"keyboardselector", "t: Attribute (nb-keys) required not defined"},
     {"modulemanager", "Module Manager - This component must contain at least two modules"},
     {"rangeselector", "Attribute (param-id-start) required not defined"},

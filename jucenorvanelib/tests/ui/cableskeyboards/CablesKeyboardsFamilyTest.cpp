@@ -1,13 +1,15 @@
 // Every tag of the cables-and-keyboards family builds its own class, and the gallery shows the
 // jacks and cables in their states: plugged cables hanging in their colours over their jacks, a cable being dragged
 // with the candidate jacks ringed, and the stackable jacks' rings; under them the keyboard with a
-// note played from elsewhere and one held by the pointer, and the image keyboard likewise.
+// note played from elsewhere and one held by the pointer, the image keyboard and the
+// eight-positions keyboard likewise.
 
 #include "KeyboardTestSupport.h"
 
 #include "ui/ImageTestSupport.h"
 
 #include "Widgets/CablesKeyboards/EffectPedals.h"
+#include "Widgets/CablesKeyboards/EightPositionsKeyboard.h"
 #include "Widgets/CablesKeyboards/Keyboard.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
@@ -27,6 +29,7 @@ namespace {
 
 using namespace CablesTest;
 using Norvane::JuceNorvaneLib::Widgets::EffectPedals;
+using Norvane::JuceNorvaneLib::Widgets::EightPositionsKeyboard;
 using PianoKeyboard = Norvane::JuceNorvaneLib::Widgets::Keyboard;
 using Norvane::JuceNorvaneLib::Widgets::KeyboardSelector;
 using Norvane::JuceNorvaneLib::Widgets::ModuleManager;
@@ -54,6 +57,7 @@ const std::map<std::string, std::pair<std::string, std::type_index>> kFamily = {
     {"stackable_cableoutput", {"t_stackable_cableoutput", typeid(StackableCableOutput)}},
     {"soft-keyboard", {"Keys", typeid(SoftKeyboard)}},
     {"keyboard", {"Piano", typeid(PianoKeyboard)}},
+    {"eight-positions-keyboard", {"Eight", typeid(EightPositionsKeyboard)}},
     {"modulemanager", {"Row", typeid(ModuleManager)}},
     {"keyboardselector", {"Zone", typeid(KeyboardSelector)}},
     {"rangeselector", {"Range", typeid(RangeSelector)}},
@@ -113,6 +117,9 @@ const std::string kChain =
 // The image keyboard in the free corner right of the pedal chain.
 const std::string kPiano = CablesTest::ImageKeyboard("", "keys", 740, 200);
 
+// The eight-positions keyboard at its pictures' size, in the corner right of the range.
+const std::string kEight = CablesTest::EightKeysXml("", "eight", 720, 495, 60);
+
 // The soft keyboard of the older description, its keys drawn from four pictures, in the free corner
 // above the image keyboard.
 std::string ImageKeys(const std::string& folder)
@@ -149,6 +156,7 @@ protected:
         for (const char* image : {"in1", "out1", "out2", "out3", "link1", "link2"})
             mFolder.Write(std::string("cables/") + image + ".png", ImageTest::Png(30, 8, juce::Colour(0xffe0584f)));
         WriteKeyImages();
+        WriteEightPositionImages();
         mFolder.Write("kb/wu.png", ImageTest::Png(20, 100, juce::Colour(0xfff5f5f5)));
         mFolder.Write("kb/wd.png", ImageTest::Png(20, 100, juce::Colour(0xff81c784)));
         mFolder.Write("kb/bu.png", ImageTest::Png(12, 60, juce::Colour(0xff303030)));
@@ -166,7 +174,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + ImageKeys(mFolder.Path().string()))) << LastError();
+        ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + kEight + ImageKeys(mFolder.Path().string()))) << LastError();
         for (const auto& [tag, built] : kFamily)
         {
             DUI::SmartComponent* component = Find(built.first);
@@ -181,7 +189,7 @@ TEST_F(CablesKeyboardsFamilyTest, EveryTagOfTheFamilyBuildsItsOwnClassAgainAndAg
 
 TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
 {
-    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + ImageKeys(mFolder.Path().string()))) << LastError();
+    ASSERT_TRUE(BuildPatch(Patch() + kStackables + Keyboard() + kRow + kZone + kRange + kPedals + kChain + kPiano + kEight + ImageKeys(mFolder.Path().string()))) << LastError();
     mStore.SetFromHost(kInA, Encoded(1));
     mStore.SetFromHost(kInB, Encoded(3));
     std::int64_t now = 1000;
@@ -250,6 +258,13 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
     EXPECT_TRUE(UiTest::PixelIs(gallery, 740 + 40, 200 + 20, juce::Colour(kBlackDown))) << "D# from the host";
     EXPECT_TRUE(UiTest::PixelIs(gallery, 740 + 30, 200 + 70, juce::Colour(kKeyUp))) << "D up";
     piano.GetKey(60)->mouseUp(MouseOn(*piano.GetKey(60), {5, 60}, {}));
+    // The eight-positions keyboard shows the same notes: C, D# and E down, D in the position of
+    // C down below it, E (with no picture of D# below it) in its own pressed one.
+    const auto eight = [&](int x, int y) { return gallery.getPixelAt(720 + x, 495 + y); };
+    EXPECT_EQ(eight(5, 50), juce::Colour(kPositionColours[1])) << "C";
+    EXPECT_EQ(eight(30, 10), juce::Colour(kPositionColours[4])) << "D";
+    EXPECT_EQ(eight(40, 10), juce::Colour(kBlackPositionColours[1])) << "D#";
+    EXPECT_EQ(eight(50, 50), juce::Colour(kPositionColours[1])) << "E";
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 20, 360, juce::Colour(0xff7bc96f))) << "module A in the first position";
     EXPECT_TRUE(UiTest::PixelIs(gallery, 710 + 60, 360, juce::Colour(0xff9575cd))) << "module B in the second";
     // The zone's keys in their colours: E (64) held from the keyboard above, G (67) in the zone,

@@ -19,11 +19,6 @@ using namespace CablesTest;
 using PianoKeyboard = Norvane::JuceNorvaneLib::Widgets::Keyboard;
 using Norvane::JuceNorvaneLib::Widgets::KeyboardKey;
 
-float V(int velocity)
-{
-    return static_cast<float>(velocity) * (1.0f / 127.0f);
-}
-
 class ImageKeyboardTest : public KeyboardFixture
 {
 protected:
@@ -36,25 +31,6 @@ protected:
         key.mouseDrag(MouseOn(key, inKeyboard - key.getPosition()));
     }
     void Release(juce::Component& key) const { key.mouseUp(MouseOn(key, {5, 5}, {})); }
-    // Every write of the five note parameters, as (note, value), in order.
-    std::vector<std::pair<int, float>> NoteWrites() const
-    {
-        std::vector<std::pair<int, float>> writes;
-        for (const UiTest::Write& w : mStore.mWrites)
-            if (w.mParamId >= kNote1 && w.mParamId < kNote1 + 5)
-                writes.emplace_back(60 + static_cast<int>(w.mParamId - kNote1), w.mValue);
-        return writes;
-    }
-    // Every write framed by its own begin and end of gesture on its own parameter.
-    void ExpectOneGesturePerWrite() const
-    {
-        ASSERT_EQ(mStore.mGestures.size(), 2 * mStore.mWrites.size());
-        for (std::size_t i = 0; i < mStore.mWrites.size(); ++i)
-        {
-            EXPECT_EQ(mStore.mGestures[2 * i], std::make_pair(mStore.mWrites[i].mParamId, true)) << i;
-            EXPECT_EQ(mStore.mGestures[2 * i + 1], std::make_pair(mStore.mWrites[i].mParamId, false)) << i;
-        }
-    }
 };
 
 TEST_F(ImageKeyboardTest, TheKeysComeFromThePicturesAndShowTheirParameters)

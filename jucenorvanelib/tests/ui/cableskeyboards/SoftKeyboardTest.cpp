@@ -20,11 +20,6 @@ namespace {
 using namespace CablesTest;
 
 // A velocity as the keyboard writes it.
-float V(int velocity)
-{
-    return static_cast<float>(velocity) * (1.0f / 127.0f);
-}
-
 class SoftKeyboardTest : public KeyboardFixture
 {
 protected:

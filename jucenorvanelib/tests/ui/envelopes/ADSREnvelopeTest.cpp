@@ -431,6 +431,7 @@ TEST_F(ADSREnvelopeTest, TheSnapshotShowsCurveGridFillAndFeedback)
 // With a scanning feedback the curve is drawn by the OpenGL pass: its strip holds the drawn
 // path's vertices, y upwards and shifted by half the line width, and under a display the pixel on
 // the attack's middle vertex is lit in the curve colour while one far above the curve stays dark.
+// The scanner's band takes the colour and width the description gives.
 TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
 {
     ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"},
@@ -445,6 +446,17 @@ TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
     ASSERT_EQ(strip.size(), drawn.size());
     for (std::size_t k = 0; k < strip.size(); ++k)
         ASSERT_EQ(strip[k], juce::Point<float>(drawn[k].x + 2.0f, kH - drawn[k].y)) << k;
+    // The scanner's band: a quarter of the width in white unless the description says otherwise.
+    EXPECT_EQ(Adsr().FeedbackBandWidth(), kW / 4.0f);
+    EXPECT_EQ(Adsr().GetLook().mFeedbackColour, juce::Colours::white);
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"},
+                          R"(feedback-type="smooth-scanner" feedback-color="80e0584f" feedback-width="12")"))
+        << LastError();
+    EXPECT_EQ(Adsr().FeedbackBandWidth(), 12.0f);
+    EXPECT_EQ(Adsr().GetLook().mFeedbackColour, juce::Colour(0x80e0584f));
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"},
+                          R"(feedback-type="vertical-bar" fg-color="ff00ff00" line-thickness="4")"))
+        << LastError();
 
     SKIP_WITHOUT_DISPLAY();
     CSingleton<Norvane::Resources>::GetInstance().AddNewResourcesPath(TARSEL_RESOURCES_FOLDER);

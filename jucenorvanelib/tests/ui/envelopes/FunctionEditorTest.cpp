@@ -3,12 +3,14 @@
 // points, the whole-shape commands, draw mode, the loop pins, and one gesture and undo step per edit.
 
 #include "Widgets/Envelopes/ParamDataFunctionEditor.h"
+#include "Widgets/General/CopyBlockComponent.h"
 
 #include "CException.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
 #include "ui/OpenGLViewTestSupport.h"
 #include "UndoSystemStub.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
@@ -85,11 +87,11 @@ protected:
             text += std::string(R"(<multiple_params title=")") + role + R"(" param=")" + param + R"("/>)";
         return text;
     }
-    bool BuildEditor(const std::string& extra = "")
+    bool BuildEditor(const std::string& extra = "", const std::string& children = "")
     {
         const std::string description = R"(<paramdata-functioneditor title="Fn" x="0" y="0" w="420" h="220" )"
                                         R"(point-size="20" segment-handle-size="12" )"
-                                        + extra + ">" + Params() + "</paramdata-functioneditor>";
+                                        + extra + ">" + Params() + children + "</paramdata-functioneditor>";
         if (mPresets == nullptr)
             return Build(description);
         mStoreBuilder.reset();
@@ -323,6 +325,41 @@ TEST_F(FunctionEditorTest, AStoredMarkerPastThePointsIsHeldOnTheLast)
     EXPECT_EQ(Editor().GetFunctionMode(), FunctionEditor::kFunction);
     CallSlot("SetFunctionMode", [](const boost::any& slot) { boost::any_cast<std::function<void(int)>>(slot)(1); });
     EXPECT_EQ(Editor().GetFunctionMode(), FunctionEditor::kFunction) << "the slot logs and keeps the mode";
+}
+
+// A copy component among the editor's children adds its entries to the editor menu as "Copy to",
+// from id 6; choosing one copies the block, and without the component the menu has no such entry.
+TEST_F(FunctionEditorTest, TheEditorMenuOffersTheCopiesOfACopyComponentChild)
+{
+    const auto entries = [](const juce::PopupMenu& menu) {
+        std::vector<std::string> texts;
+        for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+            if (it.getItem().subMenu == nullptr)
+                texts.push_back(std::to_string(it.getItem().itemID) + " " + it.getItem().text.toStdString());
+            else
+                texts.push_back("> " + it.getItem().text.toStdString());
+        return texts;
+    };
+    ASSERT_TRUE(BuildEditor()) << LastError();
+    const std::vector<std::string> plain = {"1 Reset", "2 Duplicate", "3 Horizontal Flip", "4 Vertical Flip"};
+    EXPECT_EQ(entries(Editor().EditorMenu()), plain);
+
+    ASSERT_TRUE(BuildEditor("", R"(<copyblockcomp title="FnCopy" x="0" y="0" w="10" h="10" index="1" nb-blocks="3" block-name="Shape"/>)"))
+        << LastError();
+    std::vector<std::string> withCopies = plain;
+    withCopies.insert(withCopies.end(), {"> Copy to", "7 Copy to Shape 2", "8 Copy to Shape 3"});
+    EXPECT_EQ(entries(Editor().EditorMenu()), withCopies);
+    auto* copy = Find<Norvane::JuceNorvaneLib::Widgets::CopyBlockComponent>("FnCopy");
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::pair<int, int>> copies;
+    UiTest::SignalOf<void(int, int)>(*copy, "PerformCopyPaste").connect([&](int from, int to) {
+        copies.emplace_back(from, to);
+    });
+    const auto before = Values();
+    Editor().ApplyEditorMenuItem(8);
+    Editor().ApplyEditorMenuItem(99); // no such block: nothing
+    EXPECT_EQ(copies, (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ(Values(), before) << "copying leaves this shape alone";
 }
 
 // Duplicate halves the shape and repeats it only when the copy fits the limit; two horizontal

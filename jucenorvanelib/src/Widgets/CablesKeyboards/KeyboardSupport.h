@@ -1,0 +1,84 @@
+#pragma once
+
+// What the picture keyboards share: the plain reading of their numeric attributes, the sorted
+// listing of their picture folders and the one-gesture write of a key's note.
+
+#include "DeclarativeUI/IParameterController.h"
+#include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/IKeyboard.h"
+#include "XMLUtils.h"
+
+#include <CLog.h>
+#include <CSingleton.h>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Widgets::KeyboardSupport {
+
+// Leading decimal digits as an int, 0 without any.
+inline int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
+{
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    return found == nullptr ? 0 : static_cast<int>(std::strtol(found->value(), nullptr, 10));
+}
+
+inline int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name,
+                            const char* source)
+{
+    XMLUtils::CheckRequiredAttribute(node.first_attribute(attribute), source, __LINE__, attribute, name);
+    return PlainInt(node, attribute);
+}
+
+// Sorted by name, so the first bad name reported is always the same one whatever the file system's order.
+inline std::vector<juce::File> SortedChildren(const juce::File& folder, int what)
+{
+    juce::Array<juce::File> found = folder.findChildFiles(what, false);
+    std::vector<juce::File> sorted(found.begin(), found.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    return sorted;
+}
+
+// value to the key's note parameter as one host gesture, logged under who.
+inline void WriteNote(ButtonControlled& key, const char* who, float value)
+{
+    DeclarativeUI::IParameterController& controller = *key.GetParameterControllerAt(0);
+    CSingleton<CLog>::GetInstance().Log("gui_event", CLog::Notice, who, " key clicked, param:", controller.GetName(),
+                                        " velocity:", value);
+    controller.BeginEdit();
+    key.SetParamValueById(static_cast<int>(key.GetParamIdFromIdx(0)), true, value);
+    controller.EndEdit();
+}
+
+// Brings the n keys from note first to the front so that keys nearer the middle overlap keys
+// nearer the ends: upper(note) reaches over its neighbours' lower(note) parts (either may be null).
+inline void StackFromTheEnds(int first, int n, const std::function<juce::Component*(int)>& upper,
+                             const std::function<juce::Component*(int)>& lower)
+{
+    const auto front = [](juce::Component* c) {
+        if (c != nullptr)
+            c->toFront(false);
+    };
+    const auto black = [](int note) { return IKeyboard::IsBlackNote(note); };
+    for (int i = 0; i < n / 2; ++i)
+    {
+        front(upper(first + i + 1));
+        front(upper(first + n - i - 2));
+        front(lower(first + i));
+        front(lower(first + n - i - 1));
+        if (!black(first + i) && !black(first + i + 1))
+            front(upper(first + i + 1));
+        if (!black(first + n - i - 1) && !black(first + n - i - 2))
+            front(upper(first + n - i - 2));
+    }
+    if (!black(first + n / 2))
+        front(lower(first + n / 2));
+}
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::KeyboardSupport
