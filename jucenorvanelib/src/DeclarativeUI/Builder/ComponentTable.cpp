@@ -61,6 +61,7 @@
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 #include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
+#include "SampleBrowser/Views/SampleBrowserCreators.h"
 
 #include <algorithm>
 #include <array>
@@ -411,7 +412,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
-    {TagHash("newsamplebanklist"), nullptr}, // NewSampleBankList
+    {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
     {TagHash("newsamplelist"), nullptr}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor

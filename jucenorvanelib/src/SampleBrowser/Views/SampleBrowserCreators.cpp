@@ -1,0 +1,16 @@
+#include "SampleBrowser/Views/SampleBrowserCreators.h"
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/PresetContent.h"
+#include "SampleBrowser/Views/NewSampleBankList.h"
+
+namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators {
+
+std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::ComponentRequest& request)
+{
+    auto list = NewSampleBankList::Create(request.node, request.name, request.builder.GetContext());
+    list->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
+    return list;
+}
+
+} // namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators
