@@ -414,7 +414,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
-    {TagHash("newsamplelist"), nullptr}, // NewSampleList
+    {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},

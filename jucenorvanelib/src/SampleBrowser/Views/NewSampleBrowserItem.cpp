@@ -78,6 +78,14 @@ void NewSampleBrowserItem::ApplyStyle(const ItemStyle& style)
     repaint();
 }
 
+void NewSampleBrowserItem::SetDamaged(const std::string& reason)
+{
+    mDamaged = true;
+    mDamageReason = reason;
+    mText += " (damaged)";
+    repaint();
+}
+
 void NewSampleBrowserItem::paint(juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
@@ -107,7 +115,7 @@ void NewSampleBrowserItem::paint(juce::Graphics& g)
     auto textArea = getLocalBounds().withTrimmedLeft(iconOffset + 4);
     if (mHasRemoveButton)
         textArea.removeFromRight(h);
-    g.setColour(mTextColour);
+    g.setColour(mDamaged ? mTextColour.withMultipliedAlpha(0.5f) : mTextColour);
     g.setFont(juce::Font(mFontHeight));
     g.drawFittedText(juce::String::fromUTF8(mText.c_str()), textArea, juce::Justification::centredLeft, 1, 1.0f);
     if (IsRemoveButtonShown())
@@ -133,7 +141,8 @@ void NewSampleBrowserItem::mouseExit(const juce::MouseEvent&)
 
 void NewSampleBrowserItem::mouseUp(const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() || !getLocalBounds().contains(e.getPosition()))
+    // The second release of a double click is the double click's, not a second choice.
+    if (e.mods.isPopupMenu() || e.getNumberOfClicks() > 1 || !getLocalBounds().contains(e.getPosition()))
         return;
     const bool onRemove = mHasRemoveButton && GetRemoveButtonBounds().contains(e.getPosition());
     Browser::Views::RunUserAction("NewSampleBrowserItem click", nullptr, [&] {
@@ -145,6 +154,14 @@ void NewSampleBrowserItem::mouseUp(const juce::MouseEvent& e)
         else if (mClickListener != nullptr)
             mClickListener->OnItemClicked(this);
     });
+}
+
+void NewSampleBrowserItem::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    if (mClickListener == nullptr || e.mods.isPopupMenu())
+        return;
+    Browser::Views::RunUserAction("NewSampleBrowserItem double click", nullptr,
+                                  [&] { mClickListener->OnItemDoubleClicked(this); });
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

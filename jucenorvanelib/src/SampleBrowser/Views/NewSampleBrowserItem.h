@@ -70,6 +70,7 @@ public:
     {
     public:
         virtual void OnItemClicked(NewSampleBrowserItem* item) = 0;
+        virtual void OnItemDoubleClicked(NewSampleBrowserItem*) {}
 
     protected:
         ~ClickListener() = default;
@@ -97,11 +98,18 @@ public:
     juce::Colour GetTextColour() const { return mTextColour; }
     juce::Colour GetBackgroundColour() const { return mBackground; }
     juce::Colour GetHoverColour() const { return mHover; }
+    // A file that cannot be read as audio: shown dimmed and marked.
+    void SetDamaged(const std::string& reason);
+    bool IsDamaged() const { return mDamaged; }
+    const std::string& GetDamageReason() const { return mDamageReason; }
+    void SetBorderColour(juce::Colour colour) { mBorder = colour; repaint(); }
+    juce::Colour GetBorderColour() const { return mBorder; }
 
     void paint(juce::Graphics& g) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
 
 private:
     ItemKind mKind;
@@ -109,6 +117,8 @@ private:
     std::string mLogoText;
     bool mHasRemoveButton = false;
     bool mHovered = false;
+    bool mDamaged = false;
+    std::string mDamageReason;
     juce::Colour mTextColour = juce::Colours::white;
     juce::Colour mBackground = juce::Colour(0x00FFFFFF);
     juce::Colour mBorder = juce::Colour(0x00FFFFFF);

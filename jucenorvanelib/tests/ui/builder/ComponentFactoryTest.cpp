@@ -290,6 +290,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"MCBFileBrowser", "Mandatory attribute root-folder not found for component : t"},
     {"MCBToolbarPresetBrowser", "Mandatory component MessagePopup not found."},
     {"newsamplebanklist", "Mandatory component MessagePopup not found."},
+    {"newsamplelist", "Mandatory component MessagePopup not found."},
     {"copyblockcomp", "Attribute (index) required not defined"},
     {"draggable_slot", "t: Attribute (slot-index) required not defined"},
     {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},

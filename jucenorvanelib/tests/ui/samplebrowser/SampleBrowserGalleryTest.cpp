@@ -37,6 +37,7 @@ TEST_F(SampleBrowserGalleryTest, EveryTagOfTheFamilyBuildsItsClass)
 {
     const std::vector<std::pair<std::string, std::type_index>> tags{
         {"newsamplebanklist", typeid(SB::NewSampleBankList)},
+        {"newsamplelist", typeid(SB::NewSampleList)},
     };
     for (const auto& [tag, type] : tags)
     {
@@ -60,7 +61,15 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
                   "<rootnode><folderpath path=\"" + std::filesystem::path(pads).parent_path().string() +
                       "\"/><folderpath path=\"" + std::filesystem::path(loops).parent_path().string() +
                       "\"/></rootnode>");
-    ASSERT_TRUE(BuildComponents(Scrolled("Banks", 120, "") + Scrolled("Folders", 340, "")));
+    MakeSample("Samples/User/Mine/bass.wav", "55");
+    MakeSample("Samples/User/Mine/pluck.wav", "660");
+    mFolder.Write("Samples/User/Mine/torn.wav", "RIFF\x20\x00\x00\x00WAVEfmt cut short");
+    ASSERT_TRUE(BuildComponents(
+        Scrolled("Banks", 120, "") + Scrolled("Folders", 340, "") +
+        R"(<zoomablecomponent title="SamplesScroller" attached_comp="Samples" x="560" y="20" w="200" h="150">)"
+        R"(<newsamplelist title="Samples" x="0" y="0" w="200" h="150" item-height="24" item-padding-x="0" )"
+        R"(use-cue-item="1" bg-color="FF262A30" text-color="FFD0D4D8" bg-color-selected="FF3A6EA5" )"
+        R"(text-color-selected="FFFFFFFF" border-color-selected="FFE0C060" border-thickness="1"/></zoomablecomponent>)"));
     auto& banks = dynamic_cast<SB::NewSampleBankList&>(*mBuilder->FindComponent("Banks"));
     auto& folders = dynamic_cast<SB::NewSampleBankList&>(*mBuilder->FindComponent("Folders"));
     banks.Configure({&mOwner, "Default", "", true});
@@ -70,11 +79,17 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
     ASSERT_EQ(Rows(banks), (std::vector<std::string>{"Bass", "Drums", "Default", "Mine"}));
     ASSERT_EQ(Rows(folders), (std::vector<std::string>{"Pads", "Loops"}));
     banks.SelectItemByName("Drums", false);
+    auto& samples = dynamic_cast<SB::NewSampleList&>(*mBuilder->FindComponent("Samples"));
+    samples.SetNoneItemText("No sample");
+    samples.SetRootFolder(Root() + "/User/Mine", true, false, true);
+    ASSERT_EQ(Rows(samples), (std::vector<std::string>{"No sample", "bass", "lead", "pluck", "torn (damaged)"}));
+    samples.SelectItemByName(samples.GetItem(2)->getName().toStdString(), false);
+    samples.SelectItemByName(samples.GetItem(3)->getName().toStdString(), true);
     SB::NewSampleBrowserItem& mine = *banks.GetItem(3);
     mine.mouseEnter(ButtonTest::MouseAt(mine, {2.0f, 2.0f}));
 
-    const juce::Image page = UiTest::GalleryPage(*mRoot, {120, 16, 220, 160}, {"banks", "added folders"},
-                                                 {"selected: Drums, hovered: Mine"});
+    const juce::Image page = UiTest::GalleryPage(*mRoot, {120, 16, 220, 160}, {"banks", "added folders", "samples"},
+                                                 {"chosen, hovered, cued, damaged"});
     UiTest::WriteGalleryPage(page, "gallery-samples.png");
 
     const auto at = [this](const juce::Component& row, int x, int y) { return mRoot->getLocalPoint(&row, juce::Point<int>(x, y)); };
@@ -86,6 +101,10 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
     EXPECT_TRUE(UiTest::PixelIs(page, selected.x, selected.y, kSelected));
     EXPECT_TRUE(UiTest::PixelIs(page, hovered.x, hovered.y, kHover));
     EXPECT_TRUE(UiTest::PixelIs(page, folder.x, folder.y, kRow));
+    const auto chosen = at(*samples.GetItem(2), 4, 4);
+    const auto cued = at(*samples.GetItem(3), 0, 12);
+    EXPECT_TRUE(UiTest::PixelIs(page, chosen.x, chosen.y, kSelected));
+    EXPECT_TRUE(UiTest::PixelIs(page, cued.x, cued.y, juce::Colour(0xFFE0C060), 40));
     // The remove button's cross is drawn in the text colour over the hovered row's right end.
     const auto cross = at(mine, mine.GetRemoveButtonBounds().getCentreX(), mine.getHeight() / 2);
     EXPECT_FALSE(UiTest::PixelIs(page, cross.x, cross.y, kHover));

@@ -6,6 +6,7 @@
 
 #include "Dialogs/MessagePopup.h"
 #include "SampleBrowser/Views/NewSampleBankList.h"
+#include "SampleBrowser/Views/NewSampleList.h"
 #include "ui/ButtonTestSupport.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
@@ -31,6 +32,25 @@ struct OwnerRecorder : SB::NewSampleBankList::Owner
     std::vector<std::pair<std::string, bool>> mSelected;
     std::vector<std::string> mRemoved;
     int mFocusMoves = 0;
+};
+
+struct SampleOwnerRecorder : SB::NewSampleList::Owner
+{
+    void FocusBankList() override { mEvents.push_back("focus banks"); }
+    void OnSampleSelected(const std::string& path, bool noSample, std::uint64_t) override
+    {
+        mEvents.push_back("selected " + std::filesystem::path(path).filename().string() + (noSample ? " (none)" : ""));
+    }
+    void OnSampleCued(const std::string& path, std::uint64_t) override
+    {
+        mEvents.push_back("cued " + std::filesystem::path(path).filename().string());
+    }
+    void OnSampleRemoved(const std::string& path) override { mEvents.push_back("removed " + path); }
+    void OnCloseRequested(const std::string& row) override
+    {
+        mEvents.push_back("close " + std::filesystem::path(row).filename().string());
+    }
+    std::vector<std::string> mEvents;
 };
 
 class SampleListFixture : public UIBuilderTest::BuilderFixture
@@ -75,6 +95,19 @@ protected:
         list->SetRootFolder(Root(), true, false, false);
         return *list;
     }
+    SB::NewSampleList& BuildSamples(const std::string& attributes, const std::string& folder, bool addNone = false)
+    {
+        EXPECT_TRUE(BuildComponents(R"(<zoomablecomponent title="Scroller" attached_comp="Samples" x="0" y="220" )"
+                                    R"(w="300" h="150"><newsamplelist title="Samples" x="0" y="0" w="300" h="150" )" +
+                                    attributes + "/></zoomablecomponent>"));
+        auto* list = dynamic_cast<SB::NewSampleList*>(mBuilder->FindComponent("Samples"));
+        if (list == nullptr)
+            throw std::runtime_error("no sample list built");
+        list->SetOwner(&mSampleOwner);
+        list->SetNoneItemText("No sample");
+        list->SetRootFolder((mFolder.Path() / folder).string(), true, false, addNone);
+        return *list;
+    }
     static std::vector<std::string> Rows(const SB::NewSampleBrowserList& list)
     {
         std::vector<std::string> rows;
@@ -98,6 +131,7 @@ protected:
     }
 
     OwnerRecorder mOwner;
+    SampleOwnerRecorder mSampleOwner;
 };
 
 } // namespace SampleBrowserTest
