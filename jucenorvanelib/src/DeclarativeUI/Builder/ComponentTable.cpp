@@ -449,7 +449,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), nullptr}, // SampleBankList
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
-    {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
+    {TagHash("samplefolderexplorer"), SampleBrowser::Creators::FolderExplorer}, // SampleFolderExplorer
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), nullptr}, // SampleLoader
     {TagHash("samplemarker"), nullptr}, // SampleMarker

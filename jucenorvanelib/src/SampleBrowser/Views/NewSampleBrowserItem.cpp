@@ -45,7 +45,17 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const ItemKi
       mHasRemoveButton(!kind.mExplorer && (!kind.mFactory || soundDesignMode))
 {
     setWantsKeyboardFocus(false);
+    if (kind.mExplorer && kind.mFolder && style.displayIcon)
+        mFolderSign = kExplorerFolderGlyph;
     ApplyStyle(style);
+}
+
+void NewSampleBrowserItem::SetOpen(bool open)
+{
+    mOpen = open;
+    if (!mFolderSign.empty())
+        mFolderSign = open ? kExplorerOpenGlyph : kExplorerFolderGlyph;
+    repaint();
 }
 
 juce::Rectangle<int> NewSampleBrowserItem::GetRemoveButtonBounds() const

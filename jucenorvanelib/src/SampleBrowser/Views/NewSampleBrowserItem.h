@@ -55,6 +55,7 @@ public:
     static constexpr const char* kFactoryBankGlyph = "\xEE\xA4\x80";
     static constexpr const char* kUserBankGlyph = "\xEE\xAA\x82";
     static constexpr const char* kExplorerFolderGlyph = "\xEE\xA9\x88";
+    static constexpr const char* kExplorerOpenGlyph = "\xEE\xA9\x86";
 
     // Receives a press on a row's remove button.
     class Container
@@ -98,6 +99,10 @@ public:
     juce::Colour GetTextColour() const { return mTextColour; }
     juce::Colour GetBackgroundColour() const { return mBackground; }
     juce::Colour GetHoverColour() const { return mHover; }
+    // The folder explorer's open mark of a folder row; its sign follows it.
+    void SetOpen(bool open);
+    bool IsOpen() const { return mOpen; }
+    const std::string& GetFolderSign() const { return mFolderSign; }
     // A file that cannot be read as audio: shown dimmed and marked.
     void SetDamaged(const std::string& reason);
     bool IsDamaged() const { return mDamaged; }
@@ -118,6 +123,8 @@ private:
     bool mHasRemoveButton = false;
     bool mHovered = false;
     bool mDamaged = false;
+    bool mOpen = false;
+    std::string mFolderSign;
     std::string mDamageReason;
     juce::Colour mTextColour = juce::Colours::white;
     juce::Colour mBackground = juce::Colour(0x00FFFFFF);

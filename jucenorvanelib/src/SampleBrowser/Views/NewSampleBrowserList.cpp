@@ -11,6 +11,7 @@
 
 #include <CException.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -77,6 +78,19 @@ void NewSampleBrowserList::DeleteItems()
         removeChildComponent(item.get());
     }
     mItems.clear();
+}
+
+void NewSampleBrowserList::RemoveItems(std::size_t first, std::size_t last)
+{
+    last = std::min(last, mItems.size());
+    if (first >= last)
+        return;
+    for (std::size_t i = first; i < last; ++i)
+    {
+        OnItemDeleted(mItems[i].get());
+        removeChildComponent(mItems[i].get());
+    }
+    mItems.erase(mItems.begin() + static_cast<std::ptrdiff_t>(first), mItems.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bool factory, bool addNone)

@@ -78,6 +78,8 @@ protected:
     // Adds a row at position (the end by default), shown, listened to and styled.
     NewSampleBrowserItem& AddItem(const std::string& name, const ItemKind& kind, bool removable,
                                   std::size_t position = static_cast<std::size_t>(-1));
+    // Removes the rows from first up to (not including) last.
+    void RemoveItems(std::size_t first, std::size_t last);
     // Takes the keyboard focus after the user chose a row, remembering the old focus setting.
     void TakeFocusForSelection();
     void ScrollToItem(const NewSampleBrowserItem& item);

@@ -63,20 +63,40 @@ std::vector<std::string> NewSampleList::ExtensionsOf(const std::string& wildcard
     return extensions;
 }
 
-std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+NewSampleList::Options NewSampleList::OptionsOf(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
-    const Widgets::NodeAttributes own(node, shared, true);
     const Widgets::NodeAttributes styled(node, shared);
     Options options;
     options.mUseCueItem = styled.Bool("use-cue-item", false);
     options.mHighlightLastLine = styled.Bool("highlight-last-line", true);
     options.mCloseOnItemDoubleClick = styled.Bool("close-on-item-double-click", false);
-    auto list = std::make_unique<NewSampleList>(name, ExtensionsOf(own.Text("wildcard", "*.wav")), options);
-    list->ReadListAttributes(node, shared);
-    if (list->mStyle.itemHeight == 0.0f)
-        list->mStyle.itemHeight = 30.0f;
-    list->mSampleType = own.Text("sample-type", "sample");
+    return options;
+}
+
+std::vector<std::string> NewSampleList::WildcardExtensions(const rapidxml::xml_node<>& node,
+                                                           DeclarativeUI::SShared& shared)
+{
+    return ExtensionsOf(Widgets::NodeAttributes(node, shared, true).Text("wildcard", "*.wav"));
+}
+
+void NewSampleList::ReadStyleAndType(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    ReadListAttributes(node, shared);
+    if (mStyle.itemHeight == 0.0f)
+        mStyle.itemHeight = 30.0f;
+    mSampleType = Widgets::NodeAttributes(node, shared, true).Text("sample-type", "sample");
+}
+
+bool NewSampleList::HasAcceptedExtension(const std::string& path) const
+{
+    return std::find(mExtensions.begin(), mExtensions.end(), LowerExtension(path)) != mExtensions.end();
+}
+
+std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                     DeclarativeUI::SShared& shared)
+{
+    auto list = std::make_unique<NewSampleList>(name, WildcardExtensions(node, shared), OptionsOf(node, shared));
+    list->ReadStyleAndType(node, shared);
     return list;
 }
 
@@ -89,8 +109,7 @@ void NewSampleList::RefreshItems(bool factory, bool addNone)
         std::error_code kindError;
         if (!fs::is_regular_file(it->path(), kindError)) // follows links
             continue;
-        const std::string extension = LowerExtension(it->path());
-        if (std::find(mExtensions.begin(), mExtensions.end(), extension) != mExtensions.end())
+        if (HasAcceptedExtension(it->path().string()))
             paths.push_back(it->path().string());
     }
     std::sort(paths.begin(), paths.end());

@@ -60,6 +60,12 @@ public:
     juce::Colour GetLastLineColour() const;
 
 protected:
+    // What the creators of the sample list and the folder explorer read alike.
+    static Options OptionsOf(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    static std::vector<std::string> WildcardExtensions(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    void ReadStyleAndType(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    bool HasAcceptedExtension(const std::string& path) const;
+
     int LayoutItems() override;
     void RefreshItems(bool factory, bool addNone) override;
     void RemoveItem(const std::string& name) override;

@@ -291,6 +291,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"MCBToolbarPresetBrowser", "Mandatory component MessagePopup not found."},
     {"newsamplebanklist", "Mandatory component MessagePopup not found."},
     {"newsamplelist", "Mandatory component MessagePopup not found."},
+    {"samplefolderexplorer", "Mandatory component MessagePopup not found."},
     {"copyblockcomp", "Attribute (index) required not defined"},
     {"draggable_slot", "t: Attribute (slot-index) required not defined"},
     {"draggable_slot_container", "DraggableSlotContainer: missing mandatory parameter (processing order)."},

@@ -38,6 +38,7 @@ TEST_F(SampleBrowserGalleryTest, EveryTagOfTheFamilyBuildsItsClass)
     const std::vector<std::pair<std::string, std::type_index>> tags{
         {"newsamplebanklist", typeid(SB::NewSampleBankList)},
         {"newsamplelist", typeid(SB::NewSampleList)},
+        {"samplefolderexplorer", typeid(SB::SampleFolderExplorer)},
     };
     for (const auto& [tag, type] : tags)
     {

@@ -7,6 +7,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "SampleBrowser/Views/NewSampleBankList.h"
 #include "SampleBrowser/Views/NewSampleList.h"
+#include "SampleBrowser/Views/SampleFolderExplorer.h"
 #include "ui/ButtonTestSupport.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
@@ -95,10 +96,11 @@ protected:
         list->SetRootFolder(Root(), true, false, false);
         return *list;
     }
-    SB::NewSampleList& BuildSamples(const std::string& attributes, const std::string& folder, bool addNone = false)
+    SB::NewSampleList& BuildSamples(const std::string& attributes, const std::string& folder, bool addNone = false,
+                                    const std::string& tag = "newsamplelist")
     {
         EXPECT_TRUE(BuildComponents(R"(<zoomablecomponent title="Scroller" attached_comp="Samples" x="0" y="220" )"
-                                    R"(w="300" h="150"><newsamplelist title="Samples" x="0" y="0" w="300" h="150" )" +
+                                    R"(w="300" h="150"><)" + tag + R"( title="Samples" x="0" y="0" w="300" h="150" )" +
                                     attributes + "/></zoomablecomponent>"));
         auto* list = dynamic_cast<SB::NewSampleList*>(mBuilder->FindComponent("Samples"));
         if (list == nullptr)
