@@ -2,6 +2,7 @@
 
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
+#include "SampleBrowser/Views/FolderEntries.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -62,20 +64,15 @@ std::unique_ptr<NewSampleBankList> NewSampleBankList::Create(const rapidxml::xml
 
 std::vector<std::string> NewSampleBankList::BankFolders(const std::string& folder) const
 {
+    FolderEntries entries = ListFolder(folder);
+    if (!entries.mError.empty())
+        throw std::runtime_error(entries.mError);
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code kindError;
-        if (!fs::is_directory(it->path(), kindError)) // follows links
-            continue;
-        std::string name = it->path().filename().string();
-        if (std::find(mIgnoredBanks.begin(), mIgnoredBanks.end(), name) == mIgnoredBanks.end())
+    for (const std::string& path : entries.mFolders)
+        if (std::string name = fs::path(path).filename().string();
+            std::find(mIgnoredBanks.begin(), mIgnoredBanks.end(), name) == mIgnoredBanks.end())
             names.push_back(std::move(name));
-    }
-    if (error)
-        throw fs::filesystem_error("cannot list", folder, error);
-    std::sort(names.begin(), names.end());
+    // The names sort as the paths did: they share the folder in front.
     return names;
 }
 
@@ -99,7 +96,7 @@ void NewSampleBankList::ListBanks()
             for (const std::string& bank : BankFolders(factoryRoot))
                 AddItem(bank, kFactoryBank, false);
         }
-        catch (const fs::filesystem_error&)
+        catch (const std::runtime_error&)
         {
             // An unreadable factory folder contributes no banks.
         }
@@ -120,6 +117,10 @@ void NewSampleBankList::ListBanks()
     catch (const fs::filesystem_error& failure)
     {
         ReportUserBankError(failure.code().message() + " (" + failure.path1().string() + ")");
+    }
+    catch (const std::runtime_error& failure)
+    {
+        ReportUserBankError(failure.what());
     }
 }
 

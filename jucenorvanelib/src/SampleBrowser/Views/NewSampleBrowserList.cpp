@@ -40,18 +40,14 @@ NewSampleBrowserList::~NewSampleBrowserList()
 void NewSampleBrowserList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     const Widgets::NodeAttributes a(node, shared);
-    const auto colour = [&a](std::string_view attribute, juce::Colour& into) {
-        if (const auto read = a.Colour(attribute))
-            into = *read;
-    };
     // The rows' normal look is the list's own text and background.
-    colour("text-color", mStyle.textColour);
-    colour("bg-color", mStyle.bgColour);
-    colour("hover-color", mStyle.hoverColour);
-    colour("border-color", mStyle.borderColour);
-    colour("text-color-selected", mStyle.selectedTextColour);
-    colour("border-color-selected", mStyle.selectedBorderColour);
-    colour("bg-color-selected", mStyle.selectedBgColour);
+    a.ReadColour("text-color", mStyle.textColour);
+    a.ReadColour("bg-color", mStyle.bgColour);
+    a.ReadColour("hover-color", mStyle.hoverColour);
+    a.ReadColour("border-color", mStyle.borderColour);
+    a.ReadColour("text-color-selected", mStyle.selectedTextColour);
+    a.ReadColour("border-color-selected", mStyle.selectedBorderColour);
+    a.ReadColour("bg-color-selected", mStyle.selectedBgColour);
     mStyle.borderThickness = static_cast<float>(a.Number("border-thickness", mStyle.borderThickness));
     if (mStyle.borderThickness > 0.0f && mStyle.borderThickness <= 0.1f)
         mStyle.borderThickness = 0.1f;

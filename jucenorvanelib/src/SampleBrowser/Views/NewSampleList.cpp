@@ -1,6 +1,7 @@
 #include "SampleBrowser/Views/NewSampleList.h"
 
 #include "AudioFile/SoundFile.h"
+#include "SampleBrowser/Views/FolderEntries.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CLog.h>
@@ -103,16 +104,9 @@ std::unique_ptr<NewSampleList> NewSampleList::Create(const rapidxml::xml_node<>&
 void NewSampleList::RefreshItems(bool factory, bool addNone)
 {
     std::vector<std::string> paths;
-    std::error_code error;
-    for (fs::directory_iterator it(mRootFolder, error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code kindError;
-        if (!fs::is_regular_file(it->path(), kindError)) // follows links
-            continue;
-        if (HasAcceptedExtension(it->path().string()))
-            paths.push_back(it->path().string());
-    }
-    std::sort(paths.begin(), paths.end());
+    for (std::string& path : ListFolder(mRootFolder).mFiles)
+        if (HasAcceptedExtension(path))
+            paths.push_back(std::move(path));
     if (addNone)
         AddItem(mNoneItemText, ItemKind{true, false, true, false, false}, false);
     for (const std::string& path : paths)

@@ -1,5 +1,6 @@
 #include "SampleBrowser/Views/SampleFolderExplorer.h"
 
+#include "SampleBrowser/Views/FolderEntries.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
@@ -31,19 +32,12 @@ std::unique_ptr<SampleFolderExplorer> SampleFolderExplorer::Create(const rapidxm
 std::size_t SampleFolderExplorer::AddFolderRows(const std::string& folder, std::size_t index, std::uint64_t depth,
                                                 bool factory)
 {
-    std::vector<std::string> folders;
+    FolderEntries entries = ListFolder(folder);
+    std::vector<std::string>& folders = entries.mFolders;
     std::vector<std::string> files;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    {
-        std::error_code kindError;
-        if (fs::is_directory(it->path(), kindError))
-            folders.push_back(it->path().string());
-        else if (HasAcceptedExtension(it->path().string()))
-            files.push_back(it->path().string());
-    }
-    std::sort(folders.begin(), folders.end());
-    std::sort(files.begin(), files.end());
+    for (std::string& path : entries.mFiles)
+        if (HasAcceptedExtension(path))
+            files.push_back(std::move(path));
     std::size_t at = index;
     for (const auto* group : {&folders, &files})
         for (const std::string& path : *group)
