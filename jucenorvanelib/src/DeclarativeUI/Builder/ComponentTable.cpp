@@ -64,6 +64,7 @@
 #include "Widgets/WindowResizerButtonControlled.h"
 #include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 #include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
+#include "SampleBrowser/Views/SampleBrowserCreators.h"
 
 #include <algorithm>
 #include <array>
@@ -414,9 +415,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
-    {TagHash("newsamplebanklist"), nullptr}, // NewSampleBankList
+    {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
-    {TagHash("newsamplelist"), nullptr}, // NewSampleList
+    {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
@@ -451,7 +452,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), nullptr}, // SampleBankList
     {TagHash("samplebrowser"), nullptr}, // SampleBrowser
-    {TagHash("samplefolderexplorer"), nullptr}, // SampleFolderExplorer
+    {TagHash("samplefolderexplorer"), SampleBrowser::Creators::FolderExplorer}, // SampleFolderExplorer
     {TagHash("samplelist"), nullptr}, // SampleList
     {TagHash("sampleloader"), Widgets::VisualizersCreators::SampleLoader}, // SampleLoader
     {TagHash("samplemarker"), Widgets::VisualizersCreators::SampleMarker}, // SampleMarker

@@ -50,4 +50,10 @@ std::optional<juce::Colour> NodeAttributes::Colour(std::string_view name) const
     return LookAndFeel::NColour::ParseColour(mShared, std::string(ValueOf(attribute)));
 }
 
+void NodeAttributes::ReadColour(std::string_view name, juce::Colour& into) const
+{
+    if (const auto read = Colour(name))
+        into = *read;
+}
+
 } // namespace Norvane::JuceNorvaneLib::Widgets

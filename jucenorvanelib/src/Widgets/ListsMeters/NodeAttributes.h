@@ -29,6 +29,8 @@ public:
     bool Bool(std::string_view name, bool fallback) const;
     std::string Text(std::string_view name, std::string_view fallback = {}) const;
     std::optional<juce::Colour> Colour(std::string_view name) const;
+    // Colour into `into` when the attribute is there; `into` is kept otherwise.
+    void ReadColour(std::string_view name, juce::Colour& into) const;
 
     const rapidxml::xml_node<>& Node() const { return mNode; }
     const rapidxml::xml_node<>* Style() const { return mStyle; }

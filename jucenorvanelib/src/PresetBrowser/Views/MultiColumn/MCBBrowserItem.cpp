@@ -27,18 +27,14 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<
 {
     const Widgets::NodeAttributes a(node, shared);
     MCBItemLook look;
-    const auto colour = [&a](std::string_view attribute, juce::Colour& into) {
-        if (const auto read = a.Colour(attribute))
-            into = *read;
-    };
-    colour("text-color", look.mText);
-    colour("bg-color", look.mBackground);
-    colour("text-color-on", look.mTextOn);
-    colour("bg-color-on", look.mBackgroundOn);
-    colour("text-color-pre-selected", look.mTextPreSelected);
-    colour("bg-color-pre-selected", look.mBackgroundPreSelected);
-    colour("border-color-pre-selected", look.mBorderPreSelected);
-    colour("factory-color", look.mFactoryMark);
+    a.ReadColour("text-color", look.mText);
+    a.ReadColour("bg-color", look.mBackground);
+    a.ReadColour("text-color-on", look.mTextOn);
+    a.ReadColour("bg-color-on", look.mBackgroundOn);
+    a.ReadColour("text-color-pre-selected", look.mTextPreSelected);
+    a.ReadColour("bg-color-pre-selected", look.mBackgroundPreSelected);
+    a.ReadColour("border-color-pre-selected", look.mBorderPreSelected);
+    a.ReadColour("factory-color", look.mFactoryMark);
     look.mFontHeight = static_cast<float>(a.Number("font-size", 14.0));
     look.mListNames = SplitFields(a.Text("list-names"));
     if (look.mListNames.empty())

@@ -1,0 +1,177 @@
+#include "SampleBrowser/Views/NewSampleBrowserItem.h"
+
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib::SampleBrowser {
+
+namespace {
+
+const juce::Colour kUnset(0x00FFFFFF);
+
+std::string DisplayText(const std::string& name, bool showExtension)
+{
+    const std::filesystem::path path(name);
+    std::string shown = path.filename().string();
+    if (shown.empty())
+        shown = name;
+    if (!showExtension)
+        if (const auto dot = shown.rfind('.'); dot != std::string::npos && dot > 0)
+            shown.erase(dot);
+    return shown;
+}
+
+std::string LogoText(const ItemKind& kind, const ItemStyle& style)
+{
+    if (!style.displayIcon)
+        return {};
+    if (!kind.mFolder)
+        return style.sampleIcon;
+    if (kind.mExplorer)
+        return style.folderIcon;
+    if (kind.mShownAsBank)
+        return kind.mFactory ? NewSampleBrowserItem::kFactoryBankGlyph : NewSampleBrowserItem::kUserBankGlyph;
+    return style.folderIcon;
+}
+
+} // namespace
+
+NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, const ItemKind& kind, const ItemStyle& style,
+                                           bool soundDesignMode)
+    : SmartComponent(name), mKind(kind), mText(DisplayText(name, style.showExtension)),
+      mLogoText(LogoText(kind, style)),
+      // Factory content stays unless its designers work on it; explorer rows are never removed.
+      mHasRemoveButton(!kind.mExplorer && (!kind.mFactory || soundDesignMode))
+{
+    setWantsKeyboardFocus(false);
+    if (kind.mExplorer && kind.mFolder && style.displayIcon)
+        mFolderSign = kExplorerFolderGlyph;
+    ApplyStyle(style);
+}
+
+void NewSampleBrowserItem::SetOpen(bool open)
+{
+    mOpen = open;
+    if (!mFolderSign.empty())
+        mFolderSign = open ? kExplorerOpenGlyph : kExplorerFolderGlyph;
+    repaint();
+}
+
+juce::Rectangle<int> NewSampleBrowserItem::GetRemoveButtonBounds() const
+{
+    if (!mHasRemoveButton)
+        return {};
+    return {getWidth() - getHeight(), 0, getHeight(), getHeight()};
+}
+
+void NewSampleBrowserItem::SetLook(juce::Colour text, juce::Colour background, juce::Colour border, juce::Colour hover)
+{
+    mTextColour = text;
+    mBackground = background;
+    mBorder = border;
+    // Transparent white means no hover look: the row then needs no repaint on mouse moves.
+    mHover = hover;
+    SetRepaintsOnMouseActivity(hover != kUnset);
+    repaint();
+}
+
+void NewSampleBrowserItem::ApplyStyle(const ItemStyle& style)
+{
+    mBackground = style.bgColour;
+    mTextColour = style.textColour;
+    mHover = style.hoverColour;
+    SetRepaintsOnMouseActivity(mHover != kUnset);
+    mFontHeight = style.fontSize * style.scale;
+    mBorderThickness = style.borderThickness;
+    mCornerSize = style.cornerSize;
+    repaint();
+}
+
+void NewSampleBrowserItem::SetDamaged(const std::string& reason)
+{
+    mDamaged = true;
+    mDamageReason = reason;
+    mText += " (damaged)";
+    repaint();
+}
+
+void NewSampleBrowserItem::paint(juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    juce::Colour fill = mBackground;
+    if (mHovered && mHover != kUnset)
+        fill = mHover;
+    g.setColour(fill);
+    g.fillRoundedRectangle(bounds, mCornerSize);
+    if (mBorderThickness > 0.0f && mBorder != kUnset)
+    {
+        g.setColour(mBorder);
+        g.drawRoundedRectangle(bounds.reduced(mBorderThickness * 0.5f), mCornerSize, mBorderThickness);
+    }
+    const int h = getHeight();
+    int iconOffset = 0;
+    if (!mLogoText.empty())
+    {
+        // The icon font may be missing: the glyph's place still shows as a small mark.
+        iconOffset = static_cast<int>(h * (mKind.mFolder ? 0.9f : 0.4f));
+        g.setColour(mTextColour.withMultipliedAlpha(0.7f));
+        const float side = h * 0.3f;
+        if (mKind.mFolder)
+            g.fillRect(juce::Rectangle<float>(h * 0.25f, (h - side) * 0.5f, side * 1.3f, side));
+        else
+            g.fillEllipse(juce::Rectangle<float>(h * 0.12f, (h - side * 0.6f) * 0.5f, side * 0.6f, side * 0.6f));
+    }
+    auto textArea = getLocalBounds().withTrimmedLeft(iconOffset + 4);
+    if (mHasRemoveButton)
+        textArea.removeFromRight(h);
+    g.setColour(mDamaged ? mTextColour.withMultipliedAlpha(0.5f) : mTextColour);
+    g.setFont(juce::Font(mFontHeight));
+    g.drawFittedText(juce::String::fromUTF8(mText.c_str()), textArea, juce::Justification::centredLeft, 1, 1.0f);
+    if (IsRemoveButtonShown())
+    {
+        const auto cross = GetRemoveButtonBounds().toFloat().reduced(h * 0.3f);
+        g.setColour(mTextColour);
+        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+    }
+}
+
+void NewSampleBrowserItem::mouseEnter(const juce::MouseEvent&)
+{
+    mHovered = true;
+    repaint();
+}
+
+void NewSampleBrowserItem::mouseExit(const juce::MouseEvent&)
+{
+    mHovered = false;
+    repaint();
+}
+
+void NewSampleBrowserItem::mouseUp(const juce::MouseEvent& e)
+{
+    // The second release of a double click is the double click's, not a second choice.
+    if (e.mods.isPopupMenu() || e.getNumberOfClicks() > 1 || !getLocalBounds().contains(e.getPosition()))
+        return;
+    const bool onRemove = mHasRemoveButton && GetRemoveButtonBounds().contains(e.getPosition());
+    Browser::Views::RunUserAction("NewSampleBrowserItem click", nullptr, [&] {
+        if (onRemove)
+        {
+            if (mContainer != nullptr)
+                mContainer->onItemRemoved(this);
+        }
+        else if (mClickListener != nullptr)
+            mClickListener->OnItemClicked(this);
+    });
+}
+
+void NewSampleBrowserItem::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    if (mClickListener == nullptr || e.mods.isPopupMenu())
+        return;
+    Browser::Views::RunUserAction("NewSampleBrowserItem double click", nullptr,
+                                  [&] { mClickListener->OnItemDoubleClicked(this); });
+}
+
+} // namespace Norvane::JuceNorvaneLib::SampleBrowser

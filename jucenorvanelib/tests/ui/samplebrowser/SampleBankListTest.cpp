@@ -1,0 +1,252 @@
+// The sample browser's bank list over a real samples root: factory banks, then user banks with the
+// default bank first, the added-folder list file, its layout, keys, clicks and the removal question.
+
+#include "SampleBrowserTestSupport.h"
+
+#include <LogTestSupport.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace SampleBrowserTest {
+
+namespace {
+
+std::string ConfirmationOf(const std::string& bank, const std::string& type)
+{
+    return "Are you sure you want to delete bank " + bank + "? All presets using " + type +
+           "s coming from this bank will be affected.\nIf any " + type +
+           "s of this bank were used in the current preset, they will be removed from their slots.";
+}
+
+} // namespace
+
+class SampleBankListTest : public SampleListFixture
+{
+protected:
+    SampleBankListTest()
+    {
+        MakeSample("Samples/Factory/Drums/kick.wav", "60");
+        MakeSample("Samples/Factory/Bass/sub.wav", "40");
+        MakeSample("Samples/User/Mine/lead.wav", "880");
+        mFolder.Write("Samples/Factory/readme.txt", "not a bank");
+    }
+};
+
+TEST_F(SampleBankListTest, FactoryBanksComeFirstThenTheDefaultUserBankThenTheOtherUserBanks)
+{
+    struct Case
+    {
+        std::string defaultBank;
+        std::string ignored;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases{
+        {"Mine", "", {"Bass", "Drums", "Mine"}},
+        // The default bank is made when missing and leads the user banks.
+        {"Default", "", {"Bass", "Drums", "Default", "Mine"}},
+        // Ignored names hide factory and user banks alike, compared exactly.
+        {"Default", R"(ignore-banks="Drums,mine")", {"Bass", "Default", "Mine"}},
+        {"Default", R"(ignore-banks="Drums,,Mine")", {"Bass", "Default"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.defaultBank + " " + c.ignored);
+        SB::NewSampleBankList::Setup setup;
+        setup.mDefaultUserBank = c.defaultBank;
+        const auto& list = BuildBanks(c.ignored, setup);
+        EXPECT_EQ(Rows(list), c.rows);
+        EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "Samples/User" / c.defaultBank));
+        EXPECT_TRUE(list.GetUserBankError().empty());
+    }
+    // Factory rows can be removed only by the sound designers; user rows can.
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Default";
+    const auto& list = BuildBanks("", setup);
+    EXPECT_FALSE(list.GetItem(0)->HasRemoveButton());
+    EXPECT_EQ(list.GetItem(0)->GetLogoText(), SB::NewSampleBrowserItem::kFactoryBankGlyph);
+    EXPECT_TRUE(list.GetItem(2)->HasRemoveButton());
+    EXPECT_TRUE(list.GetItem(2)->IsDefault());
+    EXPECT_EQ(list.GetItem(3)->GetLogoText(), SB::NewSampleBrowserItem::kUserBankGlyph);
+}
+
+TEST_F(SampleBankListTest, ABankSubfolderIsLookedForUnderFactoryAndUser)
+{
+    MakeSample("Samples/Factory/Kits/Acoustic/snare.wav", "200");
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Default";
+    setup.mBankSubfolder = "Kits";
+    const auto& list = BuildBanks("", setup);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"Acoustic", "Default"}));
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "Samples/User/Kits/Default"));
+}
+
+TEST_F(SampleBankListTest, AUserRootThatCannotBeMadeIsReportedAndTheFactoryBanksStay)
+{
+    // "User" is a plain file here: nothing can be created below it. Without a message the user
+    // would see no user bank and no reason.
+    std::filesystem::remove_all(mFolder.Path() / "Samples/User");
+    mFolder.Write("Samples/User", "in the way");
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"sample", CLog::Debug}}, &log);
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Default";
+    const auto& list = BuildBanks("", setup);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums"}));
+    EXPECT_FALSE(list.GetUserBankError().empty());
+    EXPECT_TRUE(log.WaitForLine("Failed to create sample default user bank directory: "));
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_NE(PopupMessage().find("Your sample banks cannot be listed: "), std::string::npos) << PopupMessage();
+}
+
+TEST_F(SampleBankListTest, TheFolderListShowsTheAddedFoldersAndSurvivesAMissingOrDamagedFile)
+{
+    SB::NewSampleBankList::Setup setup;
+    setup.mListsBanks = false;
+    {
+        TestSupport::LogRecorder log;
+        TestSupport::ScopedLogging logging({{"internal", CLog::Debug}}, &log);
+        const auto& empty = BuildBanks("", setup);
+        EXPECT_EQ(empty.GetNumItems(), 0u);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    const std::string kick = MakeSample("Elsewhere/My Kicks/kick.wav");
+    const std::string folder = std::filesystem::path(kick).parent_path().string();
+    mFolder.Write("Samples/folder_explorer_path.xml",
+                  "<rootnode><folderpath path=\"" + folder + "\"/><folderpath/>"
+                  "<folderpath path=\"/no/such/folder\"/></rootnode>");
+    auto& list = BuildBanks("", setup);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"My Kicks", "folder"}));
+    EXPECT_EQ(list.GetItem(0)->getName().toStdString(), folder);
+    EXPECT_EQ(list.GetItem(0)->GetLogoText(), list.GetStyle().folderIcon);
+    EXPECT_TRUE(list.GetItem(0)->HasRemoveButton());
+
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"internal", CLog::Debug}}, &log);
+    mFolder.Write("Samples/folder_explorer_path.xml", "<rootnode><folderpath path=\"/a\"");
+    list.SetRootFolder(Root(), true, false, false);
+    EXPECT_EQ(list.GetNumItems(), 0u);
+    EXPECT_TRUE(log.WaitForLine("Cannot parse " + Root() + "/folder_explorer_path.xml file. File is corupted."));
+}
+
+TEST_F(SampleBankListTest, RowsAreSizedFromTheListWidthUnlessTheStyleSaysOtherwise)
+{
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    const auto& list = BuildBanks(R"(item-height="0")", setup);
+    ASSERT_EQ(list.GetNumItems(), 3u);
+    // 0.17 x 200 high, 6.8 -> 6 apart, 200 - 16.8 -> 184 wide; one empty row below the last.
+    EXPECT_EQ(list.GetItem(1)->getBounds(), juce::Rectangle<int>(0, 40, 184, 34));
+    EXPECT_EQ(list.getHeight(), 40 * 4);
+
+    const auto& styled = BuildBanks(R"(item-height="20" item-padding-x="10" item-padding-y="2")", setup);
+    EXPECT_EQ(styled.GetItem(2)->getBounds(), juce::Rectangle<int>(0, 44, 190, 20));
+    EXPECT_EQ(styled.getHeight(), 22 * 4);
+}
+
+TEST_F(SampleBankListTest, ArrowKeysAndClicksChooseBanksAndReportWhereToLook)
+{
+    std::filesystem::create_directories(mFolder.Path() / "Samples/Factory/Mine");
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    auto& list = BuildBanks("", setup);
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums", "Mine", "Mine"}));
+    const auto press = [&list](int key) { return list.keyPressed(juce::KeyPress(key)); };
+
+    EXPECT_TRUE(press(juce::KeyPress::downKey)); // nothing selected: the first
+    EXPECT_EQ(list.GetSelectedIndex(false), 0u);
+    EXPECT_TRUE(press(juce::KeyPress::upKey)); // the first stays
+    EXPECT_EQ(list.GetSelectedIndex(false), 0u);
+    EXPECT_TRUE(press(juce::KeyPress::downKey));
+    EXPECT_TRUE(press(juce::KeyPress::downKey));
+    EXPECT_TRUE(press(juce::KeyPress::downKey));
+    EXPECT_TRUE(press(juce::KeyPress::downKey)); // from the last back to the first
+    EXPECT_EQ(list.GetSelectedIndex(false), 0u);
+    EXPECT_TRUE(press(juce::KeyPress::rightKey));
+    EXPECT_EQ(mOwner.mFocusMoves, 1);
+    EXPECT_FALSE(press(juce::KeyPress::leftKey));
+    // A factory bank named like the default user bank is the user's.
+    EXPECT_EQ(mOwner.mSelected, (std::vector<std::pair<std::string, bool>>{{"Bass", true},
+                                                                            {"Drums", true},
+                                                                            {"Mine", false},
+                                                                            {"Mine", false},
+                                                                            {"Bass", true}}));
+    EXPECT_EQ(list.GetCurrentItem(), list.GetItem(0));
+
+    // A click chooses another bank; the selected one is left alone.
+    list.SelectItemByName("Drums", false);
+    mOwner.mSelected.clear();
+    ButtonTest::Click(*list.GetItem(1));
+    EXPECT_TRUE(mOwner.mSelected.empty());
+    ButtonTest::Click(*list.GetItem(0));
+    EXPECT_EQ(mOwner.mSelected, (std::vector<std::pair<std::string, bool>>{{"Bass", true}}));
+}
+
+TEST_F(SampleBankListTest, TheSelectedLookFollowsTheNameAndAnUnknownNameClearsIt)
+{
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    auto& list = BuildBanks(R"(text-color="FFC0C0C0" text-color-selected="FFFFFF00" bg-color-selected="FF304080")",
+                            setup);
+    list.SelectItemByName("Drums", false);
+    EXPECT_EQ(list.GetSelectedIndex(false), 1u);
+    EXPECT_EQ(list.GetItem(1)->GetTextColour(), juce::Colour(0xFFFFFF00));
+    EXPECT_EQ(list.GetItem(1)->GetBackgroundColour(), juce::Colour(0xFF304080));
+    EXPECT_EQ(list.GetItem(0)->GetTextColour(), juce::Colour(0xFFC0C0C0));
+    // Unset hover colour: the rows do not repaint on mouse moves.
+    EXPECT_FALSE(list.GetItem(0)->IsRepaintingOnMouseActivity());
+
+    list.SelectItemByName("drums", false);
+    EXPECT_EQ(list.GetSelectedIndex(false), SB::NewSampleBrowserList::kNoSelection);
+    EXPECT_EQ(list.GetItem(1)->GetTextColour(), juce::Colour(0xFFC0C0C0));
+    list.SelectItemByName("Mine", false);
+    list.SelectItemByName("", false);
+    EXPECT_EQ(list.GetSelectedName(), "");
+    EXPECT_EQ(list.GetItem(2)->GetTextColour(), juce::Colour(0xFFC0C0C0));
+}
+
+TEST_F(SampleBankListTest, RemovingABankAsksFirstAndOnlyOkReportsTheNameAskedAbout)
+{
+    MakeSample("Samples/User/Other/pad.wav", "330");
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    auto& list = BuildBanks(R"(sample-type="loop")", setup);
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums", "Mine", "Other"}));
+    SB::NewSampleBrowserItem& other = *list.GetItem(3);
+    other.mouseEnter(ButtonTest::MouseAt(other, {2.0f, 2.0f}));
+    ASSERT_TRUE(other.IsRemoveButtonShown());
+    EXPECT_EQ(other.GetRemoveButtonBounds(), juce::Rectangle<int>(other.getWidth() - other.getHeight(), 0,
+                                                                  other.getHeight(), other.getHeight()));
+
+    const auto removeButton = other.GetRemoveButtonBounds().getCentre().toFloat();
+    ButtonTest::Click(other, removeButton);
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(PopupMessage(), ConfirmationOf("Other", "loop"));
+    EXPECT_TRUE(mOwner.mSelected.empty()); // the press chose nothing
+    ClickPopupButton(1);
+    EXPECT_TRUE(mOwner.mRemoved.empty());
+
+    ButtonTest::Click(other, removeButton);
+    // The rows are rebuilt before the answer: the name asked about is what is reported.
+    list.SetRootFolder(Root(), true, false, false);
+    ClickPopupButton(0);
+    EXPECT_EQ(mOwner.mRemoved, (std::vector<std::string>{"Other"}));
+
+    // A factory row has no button: a press there chooses the row.
+    ButtonTest::Click(*list.GetItem(0), list.GetItem(0)->getLocalBounds().getCentre().toFloat().withX(
+                                            static_cast<float>(list.GetItem(0)->getWidth() - 3)));
+    EXPECT_EQ(mOwner.mSelected, (std::vector<std::pair<std::string, bool>>{{"Bass", true}}));
+}
+
+TEST_F(SampleBankListTest, AListOutsideAScrollingParentStopsTheBuildWithTheReason)
+{
+    const bool built = Build(Description(UiTest::kMessagePopupDescription +
+                                         R"(<newsamplebanklist title="Loose" x="0" y="0" w="200" h="100"/>)"));
+    EXPECT_FALSE(built);
+    EXPECT_NE(mBuilder->GetLastError().find("Parent of SampleBrowserList \"Loose\" should be a zoomablecomponent"),
+              std::string::npos)
+        << mBuilder->GetLastError();
+    EXPECT_FALSE(Build(Description(BankList(""))));
+    EXPECT_NE(mBuilder->GetLastError().find("MessagePopup"), std::string::npos) << mBuilder->GetLastError();
+}
+
+} // namespace SampleBrowserTest
