@@ -384,6 +384,7 @@ TEST(OutputMidiManager, AuthoredFileSelectsGenericWithoutDevicesAndOpensAPresent
         ASSERT_TRUE(f.mManager->LoadMIDIControllersFile(path, options, {}));
         EXPECT_EQ(f.mManager->GetCurrentControllerName(), "Generic MIDI Controller");
         EXPECT_FALSE(f.mManager->HasOpenPort());
+        ASSERT_FALSE(f.mHost.mControllers.empty()) << "no controller was announced to the host";
         EXPECT_EQ(f.mHost.mControllers.back(), "Generic MIDI Controller");
 
         f.mDevices = {"Other Keys", "Tonedeck Quenby mk3 DAW Port"};
