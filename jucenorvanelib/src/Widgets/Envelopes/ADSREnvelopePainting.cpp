@@ -276,7 +276,10 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
         glOrtho(0.0, w, 0.0, h, -w, w);
         const float line = mLook.mLineThickness, glow = mLook.mDrawGlow ? 6.0f : 0.0f;
         const float feedbackWidth = FeedbackBandWidth();
-        const float markerX = MarkerPosition() ? MarkerPosition()->x : 0.0f;
+        // No play position, no band: the shader would otherwise place one at the left edge.
+        const std::optional<juce::Point<float>> marker = MarkerPosition();
+        const int scanning = marker.has_value() ? 1 : 0;
+        const float markerX = marker ? marker->x : 0.0f;
         const juce::Colour colour = CurveColour();
         const auto hook = [&](GLuint p) {
             TracerDrawing::Uniform(p, "time", static_cast<float>(time));
@@ -288,8 +291,8 @@ void ADSREnvelope::RenderOpenGLWithinParentContext()
             TracerDrawing::Uniform(p, "bipolar", 0);
             TracerDrawing::Uniform(p, "color", colour);
             TracerDrawing::Uniform(p, "colour", colour);
-            TracerDrawing::Uniform(p, "curve_feedback", 1);
-            TracerDrawing::Uniform(p, "fill_feedback", 1);
+            TracerDrawing::Uniform(p, "curve_feedback", scanning);
+            TracerDrawing::Uniform(p, "fill_feedback", scanning);
             TracerDrawing::Uniform(p, "feedback_width", feedbackWidth);
             TracerDrawing::Uniform(p, "feedback_x0", markerX);
             TracerDrawing::Uniform(p, "feedback_x1", markerX);

@@ -52,7 +52,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> RegenDrawingLoopableMultiSegment(
 
 std::unique_ptr<DeclarativeUI::SmartComponent> ParamDataFunctionEditor(const DeclarativeUI::ComponentRequest& r)
 {
-    return Widgets::ParamDataFunctionEditor::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+    return Widgets::ParamDataFunctionEditor::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager(),
+                                                    r.builder.GetSamplesFolderPath());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

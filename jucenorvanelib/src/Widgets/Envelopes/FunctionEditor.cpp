@@ -55,6 +55,8 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<>& node, Declarativ
     mFeedbackColour = a.Colour("feedback-color").value_or(mFeedbackColour);
     mFeedbackWidth = static_cast<float>(a.Number("feedback-width", -1.0));
     mMidiCurve = a.Bool("midi-curve", false);
+    mIsSamplePath = a.Bool("is-sample-path", false);
+    mPresetFolder = a.Text("preset-folder", "");
     static const std::map<std::string, int> kTypes = {
         {"", 0}, {"smooth-scanner", 0}, {"hard-scanner", 1}, {"vertical-bar", 2}, {"point", 3}};
     const std::string type = a.Text("feedback-type", "");

@@ -21,6 +21,10 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
 
+namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
+class RidoFileBrowser;
+}
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 }
@@ -53,9 +57,18 @@ struct FunctionEditorAttributes : LooperPinAttributes
     // 0 smooth scanner, 1 hard scanner, 2 vertical bar, 3 point.
     int mFeedbackType = 0;
     int mFeedbackPointSize = 35;
+    // The shapes' root: the samples folder instead of the presets folder.
+    bool mIsSamplePath = false;
+    std::string mPresetFolder;
+    // Resolved at construction; empty when the builder offers no such folder.
+    std::string mPresetRootFolder;
+    // The preset-folder below the root.
+    std::string mShapePresetFolder;
 
     // Throws CException for an unknown feedback type and what the readers throw.
     void Read(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    // The root from the builder's folders (either may be empty: none), and the shape folder in it.
+    void ResolvePresetFolders(const std::string& presetsFolder, const std::string& samplesFolder);
 };
 
 // The editor of a function drawn as break points joined by bendable segments: a periodic shape
@@ -150,13 +163,23 @@ public:
     // ---- menus: the items offered and what choosing one does ----
     using MenuItems = std::vector<std::pair<int, std::string>>;
     static constexpr int kFirstCopyMenuId = 6;
+    // Far above any copy entry, so that the two never meet.
+    static constexpr int kSaveAsMenuId = 1 << 20;
+    static constexpr const char* kShapeExtension = ".xml";
     MenuItems EditorMenuItems() const;
-    // The editor menu as shown: its items and, with nothing selected and a copy component among
-    // the editor's children, a "Copy to" submenu of the copy component's entries from id 6.
+    // The editor menu as shown: its items and, with nothing selected, the "Save as..." of a file
+    // browser among the editor's children (else its siblings) that can save, and with a copy
+    // component among the children a "Copy to" submenu of its entries from id 6.
     juce::PopupMenu EditorMenu() const;
+    // The file browser whose save the menu offers: the first child, else the first sibling; or null.
+    Browser::Views::Pickers::RidoFileBrowser* FindFileBrowser() const;
     MenuItems PointMenuItems(int i) const;
     void ApplyEditorMenuItem(int id);
     void ApplyPointMenuItem(int i, int id);
+
+    // Writes the preset root joined with a path below it into the current-preset-path parameter;
+    // a path that is absolute or climbs out of the root is refused with a log line.
+    void SetCurrentPresetRelativeToRoot(const std::string& relative);
 
     // ---- drawing ----
     // The curve as drawn, in component pixels (y down): one vertex per pixel column of a bent

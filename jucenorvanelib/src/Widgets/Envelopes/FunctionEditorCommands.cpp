@@ -4,11 +4,13 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 #include "Widgets/General/CopyBlockComponent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -23,7 +25,54 @@ juce::Colour FunctionSlotColour(const std::string& text)
     return end == text.c_str() ? juce::Colour(0x00FFFFFFu) : juce::Colour(static_cast<juce::uint32>(value));
 }
 
+void FunctionEditorLog(int level, const std::string& text)
+{
+    CSingleton<CLog>::GetInstance().Log("gui", level, "[FunctionEditor] ", text);
+}
+
+// A path that stays below the folder it is joined to: relative, and never climbing above it.
+bool StaysBelowRoot(const std::string& relative)
+{
+    const std::filesystem::path path(relative);
+    if (relative.find('\0') != std::string::npos || path.has_root_path())
+        return false;
+    const std::filesystem::path normal = path.lexically_normal();
+    return normal.empty() || *normal.begin() != "..";
+}
+
 } // namespace
+
+void FunctionEditorAttributes::ResolvePresetFolders(const std::string& presetsFolder, const std::string& samplesFolder)
+{
+    mPresetRootFolder = mIsSamplePath ? samplesFolder : presetsFolder;
+    if (mPresetRootFolder.empty())
+    {
+        FunctionEditorLog(CLog::Warning, std::string("no ") + (mIsSamplePath ? "samples" : "presets")
+                                             + " folder: the current shape path is never reported");
+        mShapePresetFolder.clear();
+        return;
+    }
+    mShapePresetFolder = (std::filesystem::path(mPresetRootFolder) / mPresetFolder).string();
+}
+
+void FunctionEditor::SetCurrentPresetRelativeToRoot(const std::string& relative)
+{
+    if (mPresetRootFolder.empty())
+        return FunctionEditorLog(CLog::Warning, "no preset root folder: " + relative + " is not reported");
+    // The text comes from other widgets and actions: it names a place inside the root or nothing.
+    if (!StaysBelowRoot(relative))
+        return FunctionEditorLog(CLog::Error, "refused the preset path " + relative + ": it leaves " + mPresetRootFolder);
+    if (!IsBound(kCurrentPresetPath))
+        return;
+    DeclarativeUI::IParameterController* controller = GetParameterControllerAt(kCurrentPresetPath);
+    if (!controller->IsDataParameter())
+        return FunctionEditorLog(CLog::Error, "current-preset-path is no data parameter");
+    const std::string joined = (std::filesystem::path(mPresetRootFolder) / relative).string();
+    if (joined.size() > controller->GetDataSize())
+        FunctionEditorLog(CLog::Warning, "the preset path " + joined + " is cut to its parameter's "
+                                             + std::to_string(controller->GetDataSize()) + " bytes");
+    SetParamDataFromString(static_cast<int>(mIds[kCurrentPresetPath]), joined, true);
+}
 
 void FunctionEditor::RegisterSlots()
 {
@@ -50,6 +99,9 @@ void FunctionEditor::RegisterSlots()
     });
     CreateSlot<void()>("MirrorVertical", edit("Vertical Flip", [this] { FlipVertically(); }));
     CreateSlot<void()>("MirrorHorizontal", edit("Horizontal Flip", [this] { FlipHorizontally(); }));
+    CreateSlot<void(const std::string&)>("SetCurrentPresetRelativeToPresetRootFolder", [this](const std::string& text) {
+        DeclarativeUI::GuiBorder::Run("FunctionEditor preset path", [&] { SetCurrentPresetRelativeToRoot(text); });
+    });
     CreateSlot<void(const std::string&)>("SetCurveColor", [this](const std::string& text) {
         mCurveColour = FunctionSlotColour(text);
         for (auto& p : mPoints)
@@ -292,6 +344,13 @@ FunctionEditor::MenuItems FunctionEditor::PointMenuItems(int i) const
 
 void FunctionEditor::ApplyEditorMenuItem(int id)
 {
+    // The browser asks for the name and saves into its own folders; the shape itself is not edited.
+    if (id == kSaveAsMenuId)
+    {
+        if (auto* browser = FindFileBrowser(); browser != nullptr && browser->CanSaveAs())
+            browser->OnSaveAs(kShapeExtension);
+        return;
+    }
     // The copy component's entries: the copy is its own undo step, not an edit of this shape.
     if (id >= kFirstCopyMenuId)
     {
@@ -342,9 +401,25 @@ juce::PopupMenu FunctionMenuOf(const FunctionEditor::MenuItems& items)
 
 } // namespace
 
+Browser::Views::Pickers::RidoFileBrowser* FunctionEditor::FindFileBrowser() const
+{
+    using Browser::Views::Pickers::RidoFileBrowser;
+    const auto firstIn = [](const juce::Component& parent) -> RidoFileBrowser* {
+        for (juce::Component* child : parent.getChildren())
+            if (auto* browser = dynamic_cast<RidoFileBrowser*>(child))
+                return browser;
+        return nullptr;
+    };
+    if (auto* child = firstIn(*this))
+        return child;
+    return getParentComponent() != nullptr ? firstIn(*getParentComponent()) : nullptr;
+}
+
 juce::PopupMenu FunctionEditor::EditorMenu() const
 {
     juce::PopupMenu menu = FunctionMenuOf(EditorMenuItems());
+    if (const auto* browser = FindFileBrowser(); mSelectedPoints.empty() && browser != nullptr && browser->CanSaveAs())
+        menu.addItem(kSaveAsMenuId, "Save as...");
     if (mSelectedPoints.empty() && mCopyBlock != nullptr)
     {
         juce::PopupMenu copies;

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Preset/IPresetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +73,12 @@ ParamDataFunctionEditor::ParamDataFunctionEditor(const std::string& name, const 
 std::unique_ptr<ParamDataFunctionEditor> ParamDataFunctionEditor::Create(const rapidxml::xml_node<>& node,
                                                                          const std::string& name,
                                                                          DeclarativeUI::SShared& shared,
-                                                                         IPresetManager* presets)
+                                                                         IPresetManager* presets,
+                                                                         const std::string& samplesFolder)
 {
     FunctionEditorAttributes attributes;
     attributes.Read(node, shared);
+    attributes.ResolvePresetFolders(presets != nullptr ? presets->GetPresetsFolder() : std::string(), samplesFolder);
     DeclarativeUI::ParamAttributesWithExpectedNames parameters;
     parameters.mAttributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
     parameters.mExpectedNames = RoleNames();

@@ -45,8 +45,10 @@ public:
                             DeclarativeUI::IParameterControllerGenerator* generator,
                             const DeclarativeUI::ParamAttributesWithExpectedNames& parameters, IPresetManager* presets);
 
+    // samplesFolder: the builder's samples folder, the shapes' root with is-sample-path; empty for none.
     static std::unique_ptr<ParamDataFunctionEditor> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                           DeclarativeUI::SShared& shared, IPresetManager* presets);
+                                                           DeclarativeUI::SShared& shared, IPresetManager* presets,
+                                                           const std::string& samplesFolder);
 
     const FunctionDataBlock& GetBlock() const { return mBlock; }
     void CommitPoints() override;

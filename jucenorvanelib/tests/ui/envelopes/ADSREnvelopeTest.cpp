@@ -477,6 +477,31 @@ TEST_F(ADSREnvelopeTest, AScanningFeedbackDrawsTheCurveWithTheOpenGLLineStrip)
     EXPECT_GT(lit, 0xC0) << "on the attack at " << mid.x << "," << mid.y;
     EXPECT_LT(frame.getPixelAt(kW - 5, 5).getGreen(), 0x30) << "above the release";
     gl.view.removeChildComponent(adsr.get());
+    adsr.reset();
+
+    // Scanning the release: the hard scanner's band fills below the curve in its colour over its
+    // width behind the play position, and nothing ahead of it.
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release", "feedback_current_phase",
+                           "feedback_phase_position"},
+                          R"(feedback-type="hard-scanner" feedback-color="ffff0000" feedback-width="30" )"
+                          R"(draw-glow="0" line-thickness="4")"))
+        << LastError();
+    mStore.SetFromHost(9, 4.5f / 6.0f);
+    const auto marker = Adsr().MarkerPosition();
+    ASSERT_TRUE(marker.has_value());
+    adsr.reset(dynamic_cast<ADSREnvelope*>(mRoot->ReleaseChild("Adsr")));
+    ASSERT_NE(adsr, nullptr);
+    adsr->setBounds(0, 0, kW, kH);
+    gl.view.addAndMakeVisible(*adsr);
+    adsr->InitRenderContext();
+    const juce::Image scanned = gl.view.ReadNextFrame();
+    const int x0 = static_cast<int>(marker->x), bottom = kH - 3;
+    const juce::Colour inBand = scanned.getPixelAt(x0 - 15, bottom), ahead = scanned.getPixelAt(x0 + 15, bottom);
+    EXPECT_GT(inBand.getRed(), 0xC0) << "behind the play position at " << x0 - 15;
+    EXPECT_LT(inBand.getGreen(), 0x60);
+    EXPECT_LT(ahead.getRed(), 0x60) << "ahead of the play position at " << x0 + 15;
+    EXPECT_LT(scanned.getPixelAt(x0 - 45, bottom).getRed(), 0x60) << "past the band's width";
+    gl.view.removeChildComponent(adsr.get());
 }
 
 } // namespace ADSREnvelopeTest

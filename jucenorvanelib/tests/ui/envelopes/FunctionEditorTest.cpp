@@ -14,6 +14,12 @@
 #include "ui/UiTestHarness.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
+#include "ui/pickers/PanelPresetPickersTestSupport.h"
+#include "Dialogs/TextInputPopup.h"
+#include "LogTestSupport.h"
+#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
+#include "TempFolder.h"
+#include "Widgets/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -87,16 +95,16 @@ protected:
             text += std::string(R"(<multiple_params title=")") + role + R"(" param=")" + param + R"("/>)";
         return text;
     }
+    // The editor after mSiblings; the builder offers mPresets and mSamplesFolder.
     bool BuildEditor(const std::string& extra = "", const std::string& children = "")
     {
-        const std::string description = R"(<paramdata-functioneditor title="Fn" x="0" y="0" w="420" h="220" )"
+        const std::string description = mSiblings + R"(<paramdata-functioneditor title="Fn" x="0" y="0" w="420" h="220" )"
                                         R"(point-size="20" segment-handle-size="12" )"
                                         + extra + ">" + Params() + children + "</paramdata-functioneditor>";
-        if (mPresets == nullptr)
-            return Build(description);
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), mPresets);
+        mStoreBuilder->mSamplesFolder = mSamplesFolder;
         return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(description)), "", "", false, nullptr);
     }
     void SetBlock(const std::vector<FunctionDataBlock::Record>& records)
@@ -124,6 +132,8 @@ protected:
         call(slot.mValue);
     }
     Norvane::JuceNorvaneLib::IPresetManager* mPresets = nullptr;
+    std::string mSiblings;
+    std::string mSamplesFolder;
 };
 
 // An empty value is replaced at once by the default shape, which reaches the host: one point in
@@ -360,6 +370,126 @@ TEST_F(FunctionEditorTest, TheEditorMenuOffersTheCopiesOfACopyComponentChild)
     Editor().ApplyEditorMenuItem(99); // no such block: nothing
     EXPECT_EQ(copies, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_EQ(Values(), before) << "copying leaves this shape alone";
+}
+
+// A file browser child (else a sibling) that can save offers its "Save as..." in the editor menu; the
+// name is asked by the browser's popup and the file lands in its writable folder, a name that climbs
+// out is refused. No browser, or one without a popup to ask the name, offers nothing.
+TEST_F(FunctionEditorTest, TheEditorMenuOffersTheSaveOfAFileBrowser)
+{
+    namespace fs = std::filesystem;
+    using Norvane::JuceNorvaneLib::Browser::Views::Pickers::RidoFileBrowser;
+    TestSupport::TempFolder temp;
+    const std::string resources = temp.MakeFolder("res");
+    struct ResourcesAt
+    {
+        explicit ResourcesAt(const std::string& folder) { Norvane::Resources::GetInstance().SetResourcesFolder(folder); }
+        ~ResourcesAt() { Norvane::Resources::GetInstance().SetResourcesFolder(mPrevious); }
+        std::string mPrevious = Norvane::Resources::GetInstance().GetResourcesFolder();
+    } resourcesAt(resources);
+    const std::string browser = R"(<rido_file_browser title="Shapes" x="0" y="0" w="100" h="20" extension=".xml">)"
+                                R"(<folder path="shapes" create-if-doesnt-exist="1"/></rido_file_browser>)";
+    const auto offersSave = [this] {
+        for (juce::PopupMenu::MenuItemIterator it(Editor().EditorMenu(), true); it.next();)
+            if (it.getItem().itemID == FunctionEditor::kSaveAsMenuId)
+                return it.getItem().text == "Save as...";
+        return false;
+    };
+    const struct
+    {
+        std::string siblings, children;
+        bool offered;
+    } cases[] = {
+        {PickersTest::kTextInputPopup, browser, true},
+        {PickersTest::kTextInputPopup + browser, "", true},
+        {PickersTest::kTextInputPopup, "", false},
+        {"", browser, false},
+    };
+    for (const auto& c : cases)
+    {
+        mSiblings = c.siblings;
+        ASSERT_TRUE(BuildEditor("", c.children)) << LastError();
+        EXPECT_EQ(offersSave(), c.offered) << c.siblings << c.children;
+    }
+    mSiblings = PickersTest::kTextInputPopup;
+    ASSERT_TRUE(BuildEditor("", browser)) << LastError();
+    std::vector<std::string> saved;
+    UiTest::SignalOf<void(const std::string&)>(*Find<RidoFileBrowser>("Shapes"), "SaveFile")
+        .connect([&](const std::string& path) {
+            saved.push_back(path);
+            std::ofstream(path) << "shape";
+        });
+    const auto before = Values();
+    Editor().ApplyEditorMenuItem(FunctionEditor::kSaveAsMenuId);
+    auto& popup = *Find<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup>("TextInputPopup");
+    EXPECT_TRUE(popup.isVisible());
+    for (const char* name : {"../escape", "Bright"})
+    {
+        popup.GetTextEntry()->SetTextBoxText(name);
+        popup.onSmartComponentReturnKey(popup.GetTextEntry());
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{resources + "/shapes/Bright.xml"}));
+    EXPECT_EQ(Find<RidoFileBrowser>("Shapes")->GetCurrentFile(), resources + "/shapes/Bright.xml");
+    EXPECT_FALSE(fs::exists(resources + "/escape.xml"));
+    EXPECT_EQ(Values(), before) << "saving leaves the shape alone";
+}
+
+// The shape path slot writes the root joined with the path into the current-preset-path data
+// parameter, zero-padded and cut at its size; a path that leaves the root, or no root, writes nothing.
+TEST_F(FunctionEditorTest, TheCurrentPresetPathIsWrittenBelowThePresetRoot)
+{
+    static constexpr std::uint32_t kPresetPath = 108, kPathSize = 200;
+    AddParam(kPresetPath, "FnPresetPath", 0.0f);
+    mStore.mParams[kPresetPath].mDataSize = kPathSize;
+    mStore.mParams[kPresetPath].mData.assign(kPathSize, 0);
+    const std::string binding = R"(<multiple_params title="current-preset-path" param="FnPresetPath"/>)";
+    TestSupport::FreshLogger logger;
+    TestSupport::SwitchLoggingOn({{"gui", CLog::Debug}});
+    TestSupport::LogRecorder log;
+    logger.Log().SetOutput(&log);
+    const auto stored = [this] {
+        const auto& data = mStore.mParams.at(kPresetPath).mData;
+        EXPECT_EQ(data.size(), kPathSize);
+        return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
+    };
+    const auto set = [this](const std::string& path) {
+        CallSlot("SetCurrentPresetRelativeToPresetRootFolder", [&](const boost::any& slot) {
+            boost::any_cast<std::function<void(const std::string&)>>(slot)(path);
+        });
+    };
+    PresetsWithHistory presets;
+    mPresets = &presets;
+    mSamplesFolder = "/samples/root";
+    ASSERT_TRUE(BuildEditor(R"(preset-folder="Shapes")", binding)) << LastError();
+    const std::string root = presets.GetPresetsFolder();
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(Editor().mShapePresetFolder, root + "/Shapes");
+    set("Shapes/Round.xml");
+    EXPECT_EQ(stored(), root + "/Shapes/Round.xml");
+    for (const char* outside : {"../Round.xml", "/etc/passwd", "Shapes/../../Round.xml"})
+    {
+        set(outside);
+        EXPECT_EQ(stored(), root + "/Shapes/Round.xml") << outside;
+    }
+    EXPECT_TRUE(log.WaitForLine("refused the preset path Shapes/../../Round.xml"));
+    const std::string longName(kPathSize, 'x');
+    set(longName);
+    const auto& data = mStore.mParams.at(kPresetPath).mData;
+    EXPECT_EQ(std::string(data.begin(), data.end()), (root + "/" + longName).substr(0, kPathSize)) << "cut at the size";
+
+    // The samples folder as the root; without one the slot writes nothing.
+    ASSERT_TRUE(BuildEditor(R"(is-sample-path="1" preset-folder="Curves")", binding)) << LastError();
+    EXPECT_EQ(Editor().mShapePresetFolder, "/samples/root/Curves");
+    set("Curves/Saw.xml");
+    EXPECT_EQ(stored(), "/samples/root/Curves/Saw.xml");
+    mSamplesFolder.clear();
+    ASSERT_TRUE(BuildEditor(R"(is-sample-path="1")", binding)) << LastError();
+    set("Curves/Other.xml");
+    EXPECT_EQ(stored(), "/samples/root/Curves/Saw.xml");
+    EXPECT_TRUE(log.WaitForLine("no preset root folder"));
+    logger.Log().SetOutput(nullptr);
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
 }
 
 // Duplicate halves the shape and repeats it only when the copy fits the limit; two horizontal

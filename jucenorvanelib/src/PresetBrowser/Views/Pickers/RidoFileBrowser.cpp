@@ -247,9 +247,10 @@ void RidoFileBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
     auto has = [&](EntryKind kind) {
         return std::any_of(mEntries.begin(), mEntries.end(), [kind](const Entry& e) { return e.mKind == kind; });
     };
+    // Found even without a Save-as entry of its own: a neighbour's menu may offer this browser's save.
+    mTextInputPopup = dynamic_cast<Dialogs::TextInputPopup*>(FindShared(shared, "TextInputPopup"));
     if (has(EntryKind::SaveAs))
     {
-        mTextInputPopup = dynamic_cast<Dialogs::TextInputPopup*>(FindShared(shared, "TextInputPopup"));
         if (mTextInputPopup == nullptr)
             throw CException("Mandatory component TextInputPopup not found", kSource, __LINE__);
         if (SaveAsFolder().empty())
@@ -483,6 +484,11 @@ void RidoFileBrowser::OnSaveAs(const std::string& extension)
     mTextInputPopup->Show();
 }
 
+bool RidoFileBrowser::CanSaveAs() const
+{
+    return mTextInputPopup != nullptr && !SaveAsFolder().empty();
+}
+
 bool RidoFileBrowser::SaveAsNamed(const std::string& name, const std::string& extension)
 {
     if (name.empty() || !IsPlainName(name) || CheckNameValidity(name) != 0)
@@ -492,6 +498,10 @@ bool RidoFileBrowser::SaveAsNamed(const std::string& name, const std::string& ex
         return false;
     const std::string path = Join(folder, name + extension);
     std::error_code error;
+    // A save offered elsewhere (a neighbour's menu) may come before this menu ever made the folder;
+    // a missing folder got past the description only with create-if-doesnt-exist.
+    if (!fs::exists(folder, error))
+        fs::create_directories(folder, error);
     if (!fs::exists(path, error))
     {
         EmitSaveAndSelect(path);

@@ -97,6 +97,8 @@ public:
 
     void OnSave();
     void OnSaveAs(const std::string& extension);
+    // A Save as can ask for a name and has a writable folder to put the file in.
+    bool CanSaveAs() const;
     // The Save-as popup's check of a typed name; true closes the popup.
     bool SaveAsNamed(const std::string& name, const std::string& extension);
     void OnDelete();
