@@ -221,8 +221,11 @@ void EightPositionsKeyboard::MakeKeys()
     mTotalWidth = 0;
     const int n = static_cast<int>(mKeys.size());
     int k = 0;
-    for (auto& [note, info] : mKeys)
+    for (auto& entry : mKeys)
     {
+        // Named, not bound: clang's lambdas cannot capture a structured binding.
+        const int note = entry.first;
+        auto& info = entry.second;
         const std::uint32_t id = mSettings.mFirstParam + static_cast<std::uint32_t>(k);
         const std::string name = GetTitle() + "_" + std::to_string(note) + "_";
         std::vector<std::string> upper, lower;
