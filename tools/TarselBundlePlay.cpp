@@ -5,7 +5,11 @@
 // and loudness, not sample for sample: DemoSong.h says why.
 //
 //   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>]
-//                      [--console [--console-name <name>]]
+//                      [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]
+//
+// --set gives a parameter its host value (0 to 1) after the demo patch; with --bare the demo patch
+// is left out, so the instrument plays its description's values and the --set ones only, as it
+// does after loading a preset that holds just those (how the factory sounds are auditioned).
 //
 // With --console the player stands in for the maker's standalone application: it asks the
 // instrument for its remote console and plays in real time for --seconds (or until interrupted),
@@ -50,6 +54,8 @@ struct Options
     double seconds = 6.0;
     int block = 333;
     bool console = false;
+    bool bare = false;
+    std::vector<std::pair<std::string, float>> settings;
     // Empty: the instrument's own console name.
     std::string consoleName;
 };
@@ -126,6 +132,20 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             options.block = std::atoi(argv[++i]);
         else if (arg == "--console")
             options.console = true;
+        else if (arg == "--bare")
+            options.bare = true;
+        else if (arg == "--set" && hasValue)
+        {
+            const std::string pair = argv[++i];
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return std::nullopt;
+            char* end = nullptr;
+            const float value = std::strtof(pair.c_str() + equals + 1, &end);
+            if (end == pair.c_str() + equals + 1 || *end != '\0' || !(value >= 0.0f && value <= 1.0f))
+                return std::nullopt;
+            options.settings.emplace_back(pair.substr(0, equals), value);
+        }
         else if (arg == "--console-name" && hasValue)
             options.consoleName = argv[++i];
         else
@@ -256,15 +276,20 @@ int Play(const Options& options)
 
     const int frames = options.block;
     instance->prepareToPlay(kSampleRate, frames);
-    for (const Norvane::Tools::DemoParameter& setting : Norvane::Tools::kDemoPatch)
+    std::vector<std::pair<std::string, float>> settings;
+    if (!options.bare)
+        for (const Norvane::Tools::DemoParameter& setting : Norvane::Tools::kDemoPatch)
+            settings.emplace_back(setting.name, setting.value);
+    settings.insert(settings.end(), options.settings.begin(), options.settings.end());
+    for (const auto& setting : settings)
     {
-        juce::AudioProcessorParameter* parameter = FindParameter(*instance, setting.name);
+        juce::AudioProcessorParameter* parameter = FindParameter(*instance, setting.first);
         if (!parameter)
         {
-            std::cerr << "the instrument has no parameter " << setting.name << "\n";
+            std::cerr << "the instrument has no parameter " << setting.first << "\n";
             return 1;
         }
-        parameter->setValue(setting.value);
+        parameter->setValue(setting.second);
     }
 
     std::unique_ptr<ConsoleSession> console;
@@ -351,7 +376,7 @@ int main(int argc, char** argv)
     if (!options)
     {
         std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] "
-                     "[--block <frames, 1-4096>] [--console [--console-name <name>]]\n";
+                     "[--block <frames, 1-4096>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]\n";
         return 2;
     }
     // An interrupted play still writes what it played.

@@ -234,6 +234,9 @@ TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile
     const auto out = folder.Path() / "x.wav";
     EXPECT_EQ(RunTool("--bogus"), 2 << 8);
     EXPECT_EQ(RunTool("--block 0 --out " + Quoted(out)), 2 << 8);
+    for (const char* setting : {"VOLUME_VCA1", "=0.5", "VOLUME_VCA1=", "VOLUME_VCA1=1.5", "VOLUME_VCA1=0.5x"})
+        EXPECT_EQ(RunTool("--set " + std::string(setting) + " --out " + Quoted(out)), 2 << 8) << setting;
+    EXPECT_NE(RunTool("--set NO_SUCH_PARAMETER=0.5 --out " + Quoted(out)), 0);
     EXPECT_NE(RunTool("--bundle " + Quoted(folder.Path() / "None.vst3") + " --out " + Quoted(out)), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -320,4 +323,38 @@ TEST(TarselConsole, NeverTalksToAConsoleServedByAnotherUser)
     EXPECT_EQ(reply.text, "no instrument answers at " + path + " (code 2): refused: " + path + " is served by uid " +
                               std::to_string(Norvane::IPC::Testing::kStrangerUid) + ", not by uid 0\n");
     EXPECT_EQ(stranger.BytesReceived(), 0);
+}
+
+// --set gives a value over the demo patch; --bare leaves the patch out, so only what is set plays.
+TEST(TarselBundlePlay, SetValuesPlayOverTheDemoPatchOrAloneWithBare)
+{
+    struct Case
+    {
+        const char* what;
+        std::string options;
+        bool heard;
+    };
+    // Oscillator 1's ramp straight into amp 1, its envelope on the keyboard gate.
+    const std::string patch = "--set INPUT_VCA1=" + std::to_string(1.0 / 159.0) + " --set IN_TRIGG_ADSR_VCA1=" +
+                              std::to_string(78.0 / 159.0) + " --set POLYPHONIE=1 --set VOLUME_VCA1=0.6";
+    const Case cases[] = {
+        {"the demo patch with amp 1 unplugged", "--set INPUT_VCA1=0", false},
+        {"nothing patched in the description's values", "--bare", false},
+        {"a patch of its own", "--bare " + patch, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const auto out = folder.Path() / "set.wav";
+        ASSERT_EQ(RunTool("--bundle \"" + std::string(TARSEL_BUNDLE) + "\" --out " + Quoted(out) + " --seconds 1 " +
+                          c.options),
+                  0);
+        Wav wav;
+        ASSERT_TRUE(ReadWav(out.string(), wav));
+        if (c.heard)
+            EXPECT_GT(wav.Peak(4000, 48000), 0.05f);
+        else
+            EXPECT_LT(wav.Peak(0, 48000), 1e-3f);
+    }
 }
