@@ -2,6 +2,7 @@
 // the preset sources of the build) are made with it, in the instrument's own file format.
 //
 // Usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]
+//            [--subtype=SUBTYPE] [--comment=TEXT]
 // VALUE is the host's value of the parameter, from 0 to 1.
 
 #include "Preset/InstrumentTable.h"
@@ -15,8 +16,23 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]\n");
+    std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...] "
+                         "[--subtype=SUBTYPE] [--comment=TEXT]\n");
     return 2;
+}
+
+// The descriptive options, given as "--name=text"; false when the argument is none of them.
+bool ReadOption(const std::string& argument, Norvane::JuceNorvaneLib::PresetData& preset)
+{
+    const std::pair<const char*, std::string*> options[] = {{"--subtype=", &preset.mId.mSubtype},
+                                                            {"--comment=", &preset.mId.mComment}};
+    for (const auto& [prefix, field] : options)
+        if (argument.rfind(prefix, 0) == 0)
+        {
+            *field = argument.substr(std::string(prefix).size());
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -41,6 +57,8 @@ int main(int argc, char** argv)
     for (; next < argc; ++next)
     {
         const std::string pair = argv[next];
+        if (ReadOption(pair, preset))
+            continue;
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0)
             return Usage();
