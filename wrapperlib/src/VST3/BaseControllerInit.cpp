@@ -10,6 +10,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
+#include "Preset/FactoryBankInstaller.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
@@ -142,6 +143,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         // Made (and filled from where earlier versions kept it) before anything is read from it.
         CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
 
+        // The first instance on a machine (or for a user) brings the shipped sounds in before the
+        // browser fills its database from the folders.
+        InstallShippedFactoryBank();
         mPresetManager = std::make_unique<PresetManager>(this);
         mPresetManager->mListeners.insert(this);
         mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);

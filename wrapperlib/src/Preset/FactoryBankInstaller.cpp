@@ -1,0 +1,105 @@
+#include "Preset/FactoryBankInstaller.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
+#include "Resources.h"
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Norvane::WrapperLib {
+namespace {
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// Only plain folders and files are taken from the bundle; a link could point anywhere.
+int CopyTree(const fs::path& from, const fs::path& to, std::error_code& error)
+{
+    int files = 0;
+    fs::create_directories(to, error);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error))
+    {
+        const fs::file_status status = it->symlink_status(error);
+        if (error)
+            break;
+        const fs::path target = to / fs::relative(it->path(), from, error);
+        if (error)
+            break;
+        if (fs::is_directory(status))
+            fs::create_directories(target, error);
+        else if (fs::is_regular_file(status) && fs::copy_file(it->path(), target, error))
+            ++files;
+    }
+    return files;
+}
+
+} // namespace
+
+FactoryBankInstall InstallFactoryBank(const fs::path& shipped, const fs::path& factoryFolder)
+{
+    FactoryBankInstall result;
+    std::error_code error;
+    if (Exists(factoryFolder))
+    {
+        result.mOutcome = FactoryBankInstall::Outcome::AlreadyThere;
+        return result;
+    }
+    if (!fs::is_directory(shipped, error))
+    {
+        result.mOutcome = FactoryBankInstall::Outcome::NothingShipped;
+        return result;
+    }
+    fs::create_directories(factoryFolder.parent_path(), error);
+    const fs::path scratch = factoryFolder.parent_path() /
+                             ("." + factoryFolder.filename().string() + "-install-" + std::to_string(::getpid()));
+    fs::remove_all(scratch, error);
+    error.clear();
+    result.mPresetCount = CopyTree(shipped, scratch, error);
+    // rename() refuses to replace a folder that is not empty: an instance that got there first wins.
+    if (!error)
+        fs::rename(scratch, factoryFolder, error);
+    if (error)
+    {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+        result.mOutcome = Exists(factoryFolder) ? FactoryBankInstall::Outcome::AlreadyThere
+                                                : FactoryBankInstall::Outcome::Failed;
+        result.mError = error.message();
+        result.mPresetCount = 0;
+        return result;
+    }
+    result.mOutcome = FactoryBankInstall::Outcome::Installed;
+    return result;
+}
+
+void InstallShippedFactoryBank()
+{
+    const fs::path shipped = fs::path(CSingleton<Resources>::GetInstance().GetResourcesFolder()) / "FactoryPresets";
+    const fs::path factory = fs::path(JuceNorvaneLib::GetPresetsRootFolder()) /
+                             JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) / "Factory";
+    const FactoryBankInstall install = InstallFactoryBank(shipped, factory);
+    CLog& log = CSingleton<CLog>::GetInstance();
+    switch (install.mOutcome)
+    {
+    case FactoryBankInstall::Outcome::Installed:
+        log.Log("database", CLog::Notice, "Factory presets installed: ", install.mPresetCount, " into ",
+                factory.string());
+        break;
+    case FactoryBankInstall::Outcome::Failed:
+        log.Log("database", CLog::Error, "Factory presets could not be installed into ", factory.string(), ": ",
+                install.mError);
+        break;
+    case FactoryBankInstall::Outcome::AlreadyThere:
+    case FactoryBankInstall::Outcome::NothingShipped:
+        break;
+    }
+}
+
+} // namespace Norvane::WrapperLib
