@@ -4,6 +4,8 @@
 
 #include "TarselProcessor.h"
 
+#include <limits>
+
 #include "EffectSettings.h"
 #include "ParameterConversions.h"
 #include "ParameterIds.h"
@@ -12,6 +14,7 @@
 #include "dsp/DspCommon.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Norvane::Processor {
 
@@ -177,6 +180,13 @@ void TarselProcessor::Send(EngineCommand command)
     mEngine.Dispatch(mCommand, static_cast<std::uint64_t>(command));
 }
 
+std::array<float, TarselProcessor::kParameterCount> TarselProcessor::NoDriverValues()
+{
+    std::array<float, kParameterCount> values{};
+    values.fill(std::numeric_limits<float>::quiet_NaN());
+    return values;
+}
+
 bool TarselProcessor::SetParameter(std::int32_t index, float value)
 {
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(kParameterCount))
@@ -203,6 +213,14 @@ void TarselProcessor::ApplyParameter(std::int32_t index, float value, float raw)
     }
     if (const std::int32_t target = DriverTargetOfParameter(index); target >= 0)
     {
+        // While a preset's values arrive (the new engine of a load is given them all), a driver's
+        // value is only taken note of: the preset holds each oscillator's own value, and the
+        // drivers come after the oscillators. Unchanged, it writes nothing either.
+        float& last = mDriverValues[static_cast<std::size_t>(index)];
+        const bool unchanged = last == raw;
+        last = raw;
+        if (unchanged || mRenderDisabled != 0)
+            return;
         // Through the interface, so that each oscillator parameter runs its own rule and handler.
         const std::int32_t stride = OscillatorStride(target);
         for (int k = 0; k < 3; ++k)

@@ -110,6 +110,11 @@ private:
     float mSampleRate = kDefaultSampleRate;
     bool mReady = false;
     std::uint8_t mRenderDisabled = 0;
+    // The value each oscillator driver last had (NaN: none yet). A driver moves its three
+    // oscillators when its value changes; the same value arriving again with a whole state (a
+    // preset, a restored project) must leave the oscillators' own values alone.
+    std::array<float, kParameterCount> mDriverValues = NoDriverValues();
+    static std::array<float, kParameterCount> NoDriverValues();
     // The voice mode last sent to the engine; -1 after a reset, so that the next one is sent.
     std::int64_t mAppliedVoiceMode = -1;
     std::array<float, kStateFieldCount> mStateBlock{};

@@ -273,6 +273,30 @@ TEST_F(ParameterApplicationTest, DriversSetTheirThreeOscillators)
     EXPECT_EQ(Read(Param::INPUT_FM2_OSC_DRV2), Read(Param::IN_FM2_OSC4));
 }
 
+// A whole state arrives in parameter order, the drivers after the oscillators they drive: a
+// driver that did not change, or that arrives with a preset's values, must not overwrite the
+// oscillators' own values (a preset's pulse widths came out as the drivers' zero).
+TEST_F(ParameterApplicationTest, AStateArrivingAgainKeepsTheOscillatorsOwnValuesOverTheDrivers)
+{
+    Set(Param::WIDTH_OSC_DRV1, 0.0f);
+    for (const std::int32_t p : {Param::WIDTH_OSC1, Param::WIDTH_OSC2})
+        Set(p, 0.5f);
+    Set(Param::WIDTH_OSC_DRV1, 0.0f);
+    EXPECT_EQ(Field(Param::WIDTH_OSC1), 0.5f) << "an unchanged driver wrote its oscillators";
+    EXPECT_EQ(Field(Param::WIDTH_OSC2), 0.5f);
+
+    Set(Param::PresetLoading, 1.0f);
+    Set(Param::WIDTH_OSC1, 0.25f);
+    Set(Param::WIDTH_OSC_DRV1, 0.75f);
+    Set(Param::PresetLoading, 0.0f);
+    EXPECT_EQ(Field(Param::WIDTH_OSC1), 0.25f) << "a driver arriving with a preset wrote its oscillators";
+
+    // Moved afterwards, it drives them again.
+    Set(Param::WIDTH_OSC_DRV1, 0.6f);
+    for (const std::int32_t p : {Param::WIDTH_OSC1, Param::WIDTH_OSC2, Param::WIDTH_OSC3})
+        EXPECT_EQ(Field(p), 0.6f);
+}
+
 TEST_F(ParameterApplicationTest, CableValuesThatNameNoSourceAreNoCable)
 {
     const auto input = static_cast<std::size_t>(PatchInputOfParameter(Param::INPUT_VCA1));
