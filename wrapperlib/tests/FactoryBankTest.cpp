@@ -1,4 +1,5 @@
-// The factory bank the bundle ships, and how it gets into the presets folder.
+// The factory bank the bundle ships: how it gets into the presets folder, and that each of its
+// sounds, loaded into the running instrument, plays a sound of its own.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -38,6 +39,16 @@ std::map<std::string, std::string> Files(const fs::path& folder)
         if (entry.is_regular_file())
             files[fs::relative(entry.path(), folder).string()] = Contents(entry.path());
     return files;
+}
+
+std::vector<fs::path> ShippedPresets()
+{
+    std::vector<fs::path> presets;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TARSEL_FACTORY_PRESETS_FOLDER))
+        if (entry.is_regular_file())
+            presets.push_back(entry.path());
+    std::sort(presets.begin(), presets.end());
+    return presets;
 }
 
 // No scratch folder of an install is ever left beside the target.
@@ -121,9 +132,127 @@ TEST(FactoryBankInstall, TakesNoLinkOutOfTheShippedFolderAndReportsAMissingOne)
     EXPECT_FALSE(fs::exists(temp.Path() / "Other"));
 }
 
+// What a sound is heard as, window by window: its loudness in dB and its brightness (how much of
+// its energy is in its changes from sample to sample), over a chord and a phrase.
+struct Hearing
+{
+    std::vector<double> levels;
+    std::vector<double> brightness;
+    float peak = 0.0f;
+
+    double Distance(const Hearing& other) const
+    {
+        double sum = 0.0;
+        for (std::size_t w = 0; w < levels.size(); ++w)
+            sum += std::abs(levels[w] - other.levels[w]) + 20.0 * std::abs(brightness[w] - other.brightness[w]);
+        return sum / static_cast<double>(levels.size());
+    }
+};
+
 class FactoryBankOnInstrumentTest : public RunningInstrumentTest
 {
+protected:
+    static constexpr int kBlocks = 700; // 3.7 s
+    static constexpr int kWindow = 19;  // blocks, about 100 ms
+
+    struct Note
+    {
+        int block;
+        int pitch;
+        bool on;
+    };
+
+    Hearing Play(BaseController& instrument)
+    {
+        // A chord held for 1.5 s, then a phrase of short notes over it, then silence for the tails.
+        std::vector<Note> notes;
+        for (int pitch : {48, 55, 60, 64})
+        {
+            notes.push_back({2, pitch, true});
+            notes.push_back({280, pitch, false});
+        }
+        const int phrase[] = {72, 67, 64, 60, 67, 71};
+        for (int i = 0; i < 6; ++i)
+        {
+            notes.push_back({300 + 45 * i, phrase[i], true});
+            notes.push_back({300 + 45 * i + 35, phrase[i], false});
+        }
+        EditingHost& host = HostOf(instrument);
+        TestSupport::HostBlock block(kBlock);
+        Hearing hearing;
+        double energy = 0.0;
+        double change = 0.0;
+        float previous = 0.0f;
+        for (int index = 0; index < kBlocks; ++index)
+        {
+            block.ClearEvents();
+            host.MoveEditsInto(block.mChanges);
+            for (const Note& note : notes)
+                if (note.block == index)
+                {
+                    if (note.on)
+                        block.mInputEvents.NoteOn(0, note.pitch, 0.8f);
+                    else
+                        block.mInputEvents.NoteOff(0, note.pitch);
+                }
+            for (auto& channel : block.mOutputStorage)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            for (int n = 0; n < kBlock; ++n)
+            {
+                const float mono = 0.5f * (block.mOutputStorage[0][n] + block.mOutputStorage[1][n]);
+                hearing.peak = std::max({hearing.peak, std::abs(block.mOutputStorage[0][n]),
+                                         std::abs(block.mOutputStorage[1][n])});
+                energy += double(mono) * mono;
+                change += double(mono - previous) * (mono - previous);
+                previous = mono;
+            }
+            if ((index + 1) % kWindow == 0)
+            {
+                const double count = double(kWindow) * kBlock;
+                hearing.levels.push_back(10.0 * std::log10(energy / count + 1e-12));
+                hearing.brightness.push_back(std::log10((change + 1e-12) / (energy + 1e-12) + 1e-6));
+                energy = change = 0.0;
+            }
+        }
+        return hearing;
+    }
+
+    void Load(BaseController& instrument, const fs::path& file)
+    {
+        PresetManager& manager = ManagerOf(instrument);
+        PresetLoadRequest request;
+        request.mPath = file.string();
+        request.mInstrumentId = JNL::ThisInstrumentId;
+        request.mAsync = 0;
+        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); })) << file;
+        Flush();
+        ASSERT_EQ(OnMessageThread([&manager] { return manager.mCurrentPreset.mId.mName; }), file.filename().string());
+    }
 };
+
+TEST_F(FactoryBankOnInstrumentTest, EverySoundIsHeardUnclippedAndNoTwoSoundAlike)
+{
+    // One instance stepping through the bank, as a musician does in the browser.
+    BaseController& instrument = MakeInstance();
+    std::vector<std::pair<std::string, Hearing>> heard;
+    for (const fs::path& file : ShippedPresets())
+    {
+        SCOPED_TRACE(file.filename().string());
+        Load(instrument, file);
+        Play(instrument); // lets the previous sound's tails and effects die away
+        Hearing hearing = Play(instrument);
+        const double loudest = *std::max_element(hearing.levels.begin(), hearing.levels.end());
+        EXPECT_GT(loudest, -40.0) << "too quiet to be heard";
+        EXPECT_LT(hearing.peak, 1.0f) << "clips";
+        heard.emplace_back(file.filename().string(), std::move(hearing));
+    }
+    ASSERT_GE(heard.size(), 24u);
+    for (std::size_t a = 0; a < heard.size(); ++a)
+        for (std::size_t b = a + 1; b < heard.size(); ++b)
+            EXPECT_GT(heard[a].second.Distance(heard[b].second), 1.5)
+                << heard[a].first << " and " << heard[b].first << " sound alike";
+}
 
 TEST_F(FactoryBankOnInstrumentTest, TheFirstInstanceInstallsTheBankAndLaterOnesLeaveItAlone)
 {
