@@ -256,15 +256,17 @@ std::unique_ptr<ISlider> CreateTypedSliderOfHalf(std::string_view type, const Sl
     return out;
 }
 
-// Instantiates the compositions of View with one half of the feature sets (0 the first, 1 the
-// second) in the including translation unit.
+// Instantiates the compositions of View with one group of the feature sets (0 the first, 1 the
+// second, 2 the modulation display's) in the including translation unit.
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, Half)                                                 \
     template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, Half>(std::string_view, const SliderBuildRequest&)
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 0)
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 1)
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_MODULATION(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 2)
 // Every composition of View in one translation unit.
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(View)                                                             \
     TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View);                                                          \
-    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View)
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View);                                                         \
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_MODULATION(View)
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
