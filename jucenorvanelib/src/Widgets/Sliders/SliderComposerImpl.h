@@ -6,6 +6,7 @@
 
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/Sliders/FeatureSets.h"
 #include "Widgets/Sliders/SliderComposer.h"
@@ -13,8 +14,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+// One hook (the view's or a mixin's) inside a composed operation. A hook that throws is logged in
+// "gui" and gives no answer, so that the hooks after it and the slider's own work around the
+// chain (the end of a gesture on release, the rest of a paint) still run.
+template <class Work>
+void RunFeatureHook(const char* hook, Work&& work)
+{
+    DeclarativeUI::GuiBorder::Run(hook, std::forward<Work>(work));
+}
 
 template <class View, class Tag, class... Mixins>
 SliderComposer<View, Tag, Mixins...>::SliderComposer(const std::string& name, const ISliderAttribute& attributes,
@@ -50,7 +61,8 @@ bool SliderComposer<View, Tag, Mixins...>::hitTest(int x, int y)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.HitTest(x, y); })
-                hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit;
+                RunFeatureHook("HitTest",
+                                           [&] { hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit; });
         }(),
         ...);
     return hit;
@@ -64,7 +76,7 @@ void SliderComposer<View, Tag, Mixins...>::PaintBackground(juce::Graphics& g)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.Paint(g); })
-                static_cast<Mixins&>(*this).Paint(g);
+                RunFeatureHook("Paint", [&] { static_cast<Mixins&>(*this).Paint(g); });
         }(),
         ...);
 }
@@ -104,11 +116,12 @@ const DeclarativeUI::AttributesMap& SliderComposer<View, Tag, Mixins...>::GetAtt
 template <class View, class Tag, class... Mixins>
 void SliderComposer<View, Tag, Mixins...>::OnParamValueChanged(std::uint32_t paramId)
 {
-    View::OnParamValueChanged(paramId);
+    RunFeatureHook("OnParamValueChanged", [&] { View::OnParamValueChanged(paramId); });
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnParamValueChanged(paramId); })
-                static_cast<Mixins&>(*this).OnParamValueChanged(paramId);
+                RunFeatureHook("OnParamValueChanged",
+                                           [&] { static_cast<Mixins&>(*this).OnParamValueChanged(paramId); });
         }(),
         ...);
 }
@@ -120,7 +133,8 @@ void SliderComposer<View, Tag, Mixins...>::SetGhostValue(std::uint32_t paramId, 
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnGhostValueChanged(); })
-                static_cast<Mixins&>(*this).OnGhostValueChanged();
+                RunFeatureHook("OnGhostValueChanged",
+                                           [&] { static_cast<Mixins&>(*this).OnGhostValueChanged(); });
         }(),
         ...);
 }
@@ -132,7 +146,8 @@ void SliderComposer<View, Tag, Mixins...>::AddTooltipEntries(std::vector<Declara
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.AddTooltipEntries(entries); })
-                static_cast<Mixins&>(*this).AddTooltipEntries(entries);
+                RunFeatureHook("AddTooltipEntries",
+                                           [&] { static_cast<Mixins&>(*this).AddTooltipEntries(entries); });
         }(),
         ...);
     const int hovered = this->GetHoverParamId();
@@ -154,13 +169,17 @@ bool SliderComposer<View, Tag, Mixins...>::HandleMouseEvent(int kind, const juce
             [&] {
                 if constexpr (requires(Mixins& m) { m.HandleMouseEvent(kind, e, paramId); })
                     if (!consumed)
-                        consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
+                        RunFeatureHook("HandleMouseEvent", [&] {
+                            consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
+                        });
             }(),
             ...);
         if (consumed)
             return true;
     }
-    return View::HandleMouseEvent(kind, e, paramId);
+    bool taken = false;
+    RunFeatureHook("HandleMouseEvent", [&] { taken = View::HandleMouseEvent(kind, e, paramId); });
+    return taken;
 }
 
 template <class View, class Tag, class... Mixins>
@@ -172,7 +191,9 @@ bool SliderComposer<View, Tag, Mixins...>::GetWheelValue(const juce::MouseEvent&
         [&] {
             if constexpr (requires(Mixins& m) { m.GetWheelValue(e, wheel, paramId); })
                 if (!handled)
-                    handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
+                    RunFeatureHook("GetWheelValue", [&] {
+                        handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
+                    });
         }(),
         ...);
     return handled;
@@ -186,7 +207,9 @@ float SliderComposer<View, Tag, Mixins...>::GetDragSensitivity(const juce::Mouse
         [&] {
             if constexpr (requires(Mixins& m) { m.GetDragSensitivity(e, paramId); })
                 if (answer == ISlider::kNoSensitivity)
-                    answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
+                    RunFeatureHook("GetDragSensitivity", [&] {
+                        answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
+                    });
         }(),
         ...);
     return answer;
@@ -200,7 +223,9 @@ DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int param
         [&] {
             if constexpr (requires(Mixins& m) { m.ComputeDraggedValue(paramId, base, delta); })
                 if (answer.mValue == ISlider::kNotHandled)
-                    answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
+                    RunFeatureHook("ComputeDraggedValue", [&] {
+                        answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
+                    });
         }(),
         ...);
     return answer.mValue == ISlider::kNotHandled ? DraggedValue{base + delta, false} : answer;
