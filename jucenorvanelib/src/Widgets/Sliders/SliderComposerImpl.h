@@ -14,9 +14,20 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+// A seam for tests of the hook order: a view type of a test that specialises SliderHookTrace with
+// kOn = true and a static Record(const std::type_info& mixin, const char* hook) hears of every
+// mixin hook a composed operation calls, in call order. Off for every view of the library, where
+// nothing of it is compiled.
+template <class View>
+struct SliderHookTrace
+{
+    static constexpr bool kOn = false;
+};
 
 // One hook (the view's or a mixin's) inside a composed operation. A hook that throws is logged in
 // "gui" and gives no answer, so that the hooks after it and the slider's own work around the
@@ -25,6 +36,15 @@ template <class Work>
 void RunFeatureHook(const char* hook, Work&& work)
 {
     DeclarativeUI::GuiBorder::Run(hook, std::forward<Work>(work));
+}
+
+// A mixin's hook: traced where the seam is on, then run as above.
+template <class View, class Mixin, class Work>
+void RunMixinHook(const char* hook, Work&& work)
+{
+    if constexpr (SliderHookTrace<View>::kOn)
+        SliderHookTrace<View>::Record(typeid(Mixin), hook);
+    RunFeatureHook(hook, std::forward<Work>(work));
 }
 
 template <class View, class Tag, class... Mixins>
@@ -61,7 +81,7 @@ bool SliderComposer<View, Tag, Mixins...>::hitTest(int x, int y)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.HitTest(x, y); })
-                RunFeatureHook("HitTest",
+                RunMixinHook<View, Mixins>("HitTest",
                                            [&] { hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit; });
         }(),
         ...);
@@ -76,7 +96,7 @@ void SliderComposer<View, Tag, Mixins...>::PaintBackground(juce::Graphics& g)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.Paint(g); })
-                RunFeatureHook("Paint", [&] { static_cast<Mixins&>(*this).Paint(g); });
+                RunMixinHook<View, Mixins>("Paint", [&] { static_cast<Mixins&>(*this).Paint(g); });
         }(),
         ...);
 }
@@ -120,7 +140,7 @@ void SliderComposer<View, Tag, Mixins...>::OnParamValueChanged(std::uint32_t par
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnParamValueChanged(paramId); })
-                RunFeatureHook("OnParamValueChanged",
+                RunMixinHook<View, Mixins>("OnParamValueChanged",
                                            [&] { static_cast<Mixins&>(*this).OnParamValueChanged(paramId); });
         }(),
         ...);
@@ -133,7 +153,7 @@ void SliderComposer<View, Tag, Mixins...>::SetGhostValue(std::uint32_t paramId, 
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnGhostValueChanged(); })
-                RunFeatureHook("OnGhostValueChanged",
+                RunMixinHook<View, Mixins>("OnGhostValueChanged",
                                            [&] { static_cast<Mixins&>(*this).OnGhostValueChanged(); });
         }(),
         ...);
@@ -146,7 +166,7 @@ void SliderComposer<View, Tag, Mixins...>::AddTooltipEntries(std::vector<Declara
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.AddTooltipEntries(entries); })
-                RunFeatureHook("AddTooltipEntries",
+                RunMixinHook<View, Mixins>("AddTooltipEntries",
                                            [&] { static_cast<Mixins&>(*this).AddTooltipEntries(entries); });
         }(),
         ...);
@@ -169,7 +189,7 @@ bool SliderComposer<View, Tag, Mixins...>::HandleMouseEvent(int kind, const juce
             [&] {
                 if constexpr (requires(Mixins& m) { m.HandleMouseEvent(kind, e, paramId); })
                     if (!consumed)
-                        RunFeatureHook("HandleMouseEvent", [&] {
+                        RunMixinHook<View, Mixins>("HandleMouseEvent", [&] {
                             consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
                         });
             }(),
@@ -191,7 +211,7 @@ bool SliderComposer<View, Tag, Mixins...>::GetWheelValue(const juce::MouseEvent&
         [&] {
             if constexpr (requires(Mixins& m) { m.GetWheelValue(e, wheel, paramId); })
                 if (!handled)
-                    RunFeatureHook("GetWheelValue", [&] {
+                    RunMixinHook<View, Mixins>("GetWheelValue", [&] {
                         handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
                     });
         }(),
@@ -207,7 +227,7 @@ float SliderComposer<View, Tag, Mixins...>::GetDragSensitivity(const juce::Mouse
         [&] {
             if constexpr (requires(Mixins& m) { m.GetDragSensitivity(e, paramId); })
                 if (answer == ISlider::kNoSensitivity)
-                    RunFeatureHook("GetDragSensitivity", [&] {
+                    RunMixinHook<View, Mixins>("GetDragSensitivity", [&] {
                         answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
                     });
         }(),
@@ -223,7 +243,7 @@ DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int param
         [&] {
             if constexpr (requires(Mixins& m) { m.ComputeDraggedValue(paramId, base, delta); })
                 if (answer.mValue == ISlider::kNotHandled)
-                    RunFeatureHook("ComputeDraggedValue", [&] {
+                    RunMixinHook<View, Mixins>("ComputeDraggedValue", [&] {
                         answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
                     });
         }(),
