@@ -209,6 +209,17 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     EXPECT_NE(Slider("softbar-discretized")->GetAttributesMap().Find("steps"), nullptr);
     EXPECT_EQ(Slider("softbar-")->GetAttributesMap().Find("steps"), nullptr);
     EXPECT_NE(Slider("textslider-doubleandmod")->GetAttributesMap().Find("mod-dead-zone"), nullptr);
+    // What the modulation display adds to a schema: the feedback display's entries and its own.
+    const auto added = [&](const std::string& type) {
+        std::size_t n = 0;
+        Slider("slider-" + type)->GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++n; });
+        std::size_t plain = 0;
+        Slider("slider-")->GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++plain; });
+        return n - plain;
+    };
+    EXPECT_EQ(added("feedback"), 12u);
+    EXPECT_EQ(added("modulation"), 24u);
+    EXPECT_EQ(added("doublemodfader"), 24u + added("fader") + added("double"));
     EXPECT_EQ(Slider("textslider-feedback")->GetAttributesMap().Find("mod-dead-zone"), nullptr);
 }
 

@@ -88,14 +88,15 @@ void WithModulationDisplay::AddAttributesToMap(DeclarativeUI::AttributesMap& map
     const auto cself = [](const ISlider& s) -> const WithModulationDisplay& {
         return dynamic_cast<const WithModulationDisplay&>(s);
     };
-    const auto colour = [&](const char* word, juce::Colour WithModulationDisplay::*member, juce::uint32 fallback) {
+    // A look entry: written through the schema, it repaints.
+    const auto look = [&]<class T>(const char* word, T WithModulationDisplay::*member, T fallback) {
         map.Def<ISlider>(
             word, [cself, member](const ISlider& s) { return cself(s).*member; },
-            [self, member](ISlider& s, juce::Colour c) {
-                self(s).*member = c;
+            [self, member](ISlider& s, T v) {
+                self(s).*member = v;
                 s.repaint();
             },
-            juce::Colour(fallback));
+            fallback);
     };
     const auto modifiers = [&](const char* word, int WithModulationDisplay::*member, int fallback) {
         map.Def<ISlider>(
@@ -105,36 +106,19 @@ void WithModulationDisplay::AddAttributesToMap(DeclarativeUI::AttributesMap& map
             return DeclarativeUI::AttributeValue(static_cast<int>(ParseMouseModifiers(text)));
         });
     };
-    const auto flag = [&](const char* word, bool WithModulationDisplay::*member) {
-        map.Def<ISlider>(
-            word, [cself, member](const ISlider& s) { return cself(s).*member; },
-            [self, member](ISlider& s, bool on) {
-                self(s).*member = on;
-                s.repaint();
-            },
-            false);
-    };
-    const auto number = [&](const char* word, float WithModulationDisplay::*member, float fallback) {
-        map.Def<ISlider>(
-            word, [cself, member](const ISlider& s) { return cself(s).*member; },
-            [self, member](ISlider& s, float v) {
-                self(s).*member = v;
-                s.repaint();
-            },
-            fallback);
-    };
-    colour("mod-color", &WithModulationDisplay::mModColour, 0xffe88723);
-    colour("mod-inactive-color", &WithModulationDisplay::mInactiveColour, 0xffa0a0a0);
-    colour("mod-no-amount-color", &WithModulationDisplay::mNoAmountColour, 0xffa0a0a0);
-    colour("mod-hover-color", &WithModulationDisplay::mHoverColour, 0x00ffffff);
-    modifiers("mod-amount-click", &WithModulationDisplay::mAmountClick, 0);
-    modifiers("mod-base-click", &WithModulationDisplay::mBaseClick, juce::ModifierKeys::shiftModifier);
-    flag("mod-reverse", &WithModulationDisplay::mModReverse);
-    number("mod-range-multiplier", &WithModulationDisplay::mRangeMultiplier, 1.0f);
-    number("mod-dead-zone", &WithModulationDisplay::mDeadZone, 0.075f);
-    flag("show-empty-amount", &WithModulationDisplay::mShowEmptyAmount);
-    flag("use-dest-index-as-feedback-offset", &WithModulationDisplay::mUseDestIndexAsFeedbackOffset);
-    flag("mod-assign-always-on", &WithModulationDisplay::mAssignAlwaysOn);
+    using M = WithModulationDisplay;
+    look("mod-color", &M::mModColour, juce::Colour(0xffe88723));
+    look("mod-inactive-color", &M::mInactiveColour, juce::Colour(0xffa0a0a0));
+    look("mod-no-amount-color", &M::mNoAmountColour, juce::Colour(0xffa0a0a0));
+    look("mod-hover-color", &M::mHoverColour, juce::Colour(0x00ffffff));
+    modifiers("mod-amount-click", &M::mAmountClick, 0);
+    modifiers("mod-base-click", &M::mBaseClick, static_cast<int>(juce::ModifierKeys::shiftModifier));
+    look("mod-reverse", &M::mModReverse, false);
+    look("mod-range-multiplier", &M::mRangeMultiplier, 1.0f);
+    look("mod-dead-zone", &M::mDeadZone, 0.075f);
+    look("show-empty-amount", &M::mShowEmptyAmount, false);
+    look("use-dest-index-as-feedback-offset", &M::mUseDestIndexAsFeedbackOffset, false);
+    look("mod-assign-always-on", &M::mAssignAlwaysOn, false);
 }
 
 // ---------------------------------------------------------------- state
