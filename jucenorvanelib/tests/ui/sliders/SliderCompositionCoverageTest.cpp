@@ -338,6 +338,46 @@ TEST_F(SliderCompositionCoverageTest, TheGhostShowsOnlyWhereTheViewDrawsIt)
     }
 }
 
+// While assigning, the amount 0.8 over the value 0.3 is a span on the views that draw value
+// spans (the bar, the knobs, the text box) and on no other; an engaged switch shows its picture
+// over every view.
+TEST_F(SliderCompositionCoverageTest, TheAmountSpanAndTheSwitchPictureShowWhereTheViewsDrawThem)
+{
+    const std::string picture = mFolder.Write("switch-on.png", ImageTest::Png(40, 40, juce::Colour(0xff8a3030)));
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+    {
+        const std::string look = R"(mod-assign-always-on="1" bg-color="#ff202020" fg-color="#ff40a0ff")";
+        all += Element(view.element, "modfader", std::string(view.element) + "-span", look);
+        all += Element(view.element, "switch", std::string(view.element) + "-switch",
+                       "switch-img=\"" + picture + "\"");
+    }
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderAmount, 0.3f);
+    const std::set<std::string> spans{"softbar", "softknob", "softimageknob", "slidingknob", "textslider"};
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(std::string(view.element) + "-span");
+        mStore.SetFromHost(25, 0.5f);
+        const juce::Image none = UiTest::RenderSnapshot(slider);
+        mStore.SetFromHost(25, 0.8f);
+        const juce::Image span = UiTest::RenderSnapshot(slider);
+        int changed = 0;
+        for (int y = 0; y < span.getHeight(); ++y)
+            for (int x = 0; x < span.getWidth(); ++x)
+                changed += none.getPixelAt(x, y) != span.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(changed > 0, spans.count(view.element) == 1) << changed << " pixels changed";
+    }
+    mStore.SetFromHost(22, 1.0f);
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(std::string(view.element) + "-switch");
+        EXPECT_EQ(UiTest::RenderSnapshot(slider).getPixelAt(20, 20), juce::Colour(0xff8a3030));
+    }
+}
+
 // A slider without a parameter builds, paints and takes a ghost, showing no value.
 TEST_F(SliderCompositionCoverageTest, AnUnboundSliderOfEveryViewBuildsAndPaints)
 {
