@@ -81,7 +81,7 @@ std::string WriteSliderDescription(std::size_t& count)
                       // The bounds, flags and terms the linked-parameter sets need.
                       R"(<multiple_params param="Bound" title="constrain-upper"/><multiple_params param="Flag" title="mouse-down-param"/>)"
                       R"(<multiple_params param="Flag" title="Switch"/><multiple_params param="Base" title="sum-base"/>)"
-                      R"(<multiple_params param="Offset" title="sum-offset"/></)"
+                      R"(<multiple_params param="Offset" title="sum-offset"/><multiple_params param="Level" title="mod-amount"/></)"
                     + v + ">";
             ++count;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/ISlider.h"
@@ -66,7 +67,8 @@ class SliderTimer : public juce::Timer
 public:
     explicit SliderTimer(std::function<void()> tick) : mTick(std::move(tick)) {}
     ~SliderTimer() override { stopTimer(); }
-    void timerCallback() override { mTick(); }
+    // A tick that throws is logged and the timer goes on: the toolkit's loop never sees it.
+    void timerCallback() override { DeclarativeUI::GuiBorder::Run("SliderTimer", mTick); }
 
 private:
     std::function<void()> mTick;

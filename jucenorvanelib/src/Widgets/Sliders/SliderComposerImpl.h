@@ -6,6 +6,7 @@
 
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/Sliders/FeatureSets.h"
 #include "Widgets/Sliders/SliderComposer.h"
@@ -13,8 +14,38 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+// A seam for tests of the hook order: a view type of a test that specialises SliderHookTrace with
+// kOn = true and a static Record(const std::type_info& mixin, const char* hook) hears of every
+// mixin hook a composed operation calls, in call order. Off for every view of the library, where
+// nothing of it is compiled.
+template <class View>
+struct SliderHookTrace
+{
+    static constexpr bool kOn = false;
+};
+
+// One hook (the view's or a mixin's) inside a composed operation. A hook that throws is logged in
+// "gui" and gives no answer, so that the hooks after it and the slider's own work around the
+// chain (the end of a gesture on release, the rest of a paint) still run.
+template <class Work>
+void RunFeatureHook(const char* hook, Work&& work)
+{
+    DeclarativeUI::GuiBorder::Run(hook, std::forward<Work>(work));
+}
+
+// A mixin's hook: traced where the seam is on, then run as above.
+template <class View, class Mixin, class Work>
+void RunMixinHook(const char* hook, Work&& work)
+{
+    if constexpr (SliderHookTrace<View>::kOn)
+        SliderHookTrace<View>::Record(typeid(Mixin), hook);
+    RunFeatureHook(hook, std::forward<Work>(work));
+}
 
 template <class View, class Tag, class... Mixins>
 SliderComposer<View, Tag, Mixins...>::SliderComposer(const std::string& name, const ISliderAttribute& attributes,
@@ -50,7 +81,8 @@ bool SliderComposer<View, Tag, Mixins...>::hitTest(int x, int y)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.HitTest(x, y); })
-                hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit;
+                RunMixinHook<View, Mixins>("HitTest",
+                                           [&] { hit = static_cast<Mixins&>(*this).HitTest(x, y) && hit; });
         }(),
         ...);
     return hit;
@@ -64,7 +96,7 @@ void SliderComposer<View, Tag, Mixins...>::PaintBackground(juce::Graphics& g)
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.Paint(g); })
-                static_cast<Mixins&>(*this).Paint(g);
+                RunMixinHook<View, Mixins>("Paint", [&] { static_cast<Mixins&>(*this).Paint(g); });
         }(),
         ...);
 }
@@ -104,11 +136,12 @@ const DeclarativeUI::AttributesMap& SliderComposer<View, Tag, Mixins...>::GetAtt
 template <class View, class Tag, class... Mixins>
 void SliderComposer<View, Tag, Mixins...>::OnParamValueChanged(std::uint32_t paramId)
 {
-    View::OnParamValueChanged(paramId);
+    RunFeatureHook("OnParamValueChanged", [&] { View::OnParamValueChanged(paramId); });
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnParamValueChanged(paramId); })
-                static_cast<Mixins&>(*this).OnParamValueChanged(paramId);
+                RunMixinHook<View, Mixins>("OnParamValueChanged",
+                                           [&] { static_cast<Mixins&>(*this).OnParamValueChanged(paramId); });
         }(),
         ...);
 }
@@ -120,7 +153,8 @@ void SliderComposer<View, Tag, Mixins...>::SetGhostValue(std::uint32_t paramId, 
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.OnGhostValueChanged(); })
-                static_cast<Mixins&>(*this).OnGhostValueChanged();
+                RunMixinHook<View, Mixins>("OnGhostValueChanged",
+                                           [&] { static_cast<Mixins&>(*this).OnGhostValueChanged(); });
         }(),
         ...);
 }
@@ -132,7 +166,8 @@ void SliderComposer<View, Tag, Mixins...>::AddTooltipEntries(std::vector<Declara
     (
         [&] {
             if constexpr (requires(Mixins& m) { m.AddTooltipEntries(entries); })
-                static_cast<Mixins&>(*this).AddTooltipEntries(entries);
+                RunMixinHook<View, Mixins>("AddTooltipEntries",
+                                           [&] { static_cast<Mixins&>(*this).AddTooltipEntries(entries); });
         }(),
         ...);
     const int hovered = this->GetHoverParamId();
@@ -154,13 +189,17 @@ bool SliderComposer<View, Tag, Mixins...>::HandleMouseEvent(int kind, const juce
             [&] {
                 if constexpr (requires(Mixins& m) { m.HandleMouseEvent(kind, e, paramId); })
                     if (!consumed)
-                        consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
+                        RunMixinHook<View, Mixins>("HandleMouseEvent", [&] {
+                            consumed = static_cast<Mixins&>(*this).HandleMouseEvent(kind, e, paramId);
+                        });
             }(),
             ...);
         if (consumed)
             return true;
     }
-    return View::HandleMouseEvent(kind, e, paramId);
+    bool taken = false;
+    RunFeatureHook("HandleMouseEvent", [&] { taken = View::HandleMouseEvent(kind, e, paramId); });
+    return taken;
 }
 
 template <class View, class Tag, class... Mixins>
@@ -172,7 +211,9 @@ bool SliderComposer<View, Tag, Mixins...>::GetWheelValue(const juce::MouseEvent&
         [&] {
             if constexpr (requires(Mixins& m) { m.GetWheelValue(e, wheel, paramId); })
                 if (!handled)
-                    handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
+                    RunMixinHook<View, Mixins>("GetWheelValue", [&] {
+                        handled = static_cast<Mixins&>(*this).GetWheelValue(e, wheel, paramId);
+                    });
         }(),
         ...);
     return handled;
@@ -186,7 +227,9 @@ float SliderComposer<View, Tag, Mixins...>::GetDragSensitivity(const juce::Mouse
         [&] {
             if constexpr (requires(Mixins& m) { m.GetDragSensitivity(e, paramId); })
                 if (answer == ISlider::kNoSensitivity)
-                    answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
+                    RunMixinHook<View, Mixins>("GetDragSensitivity", [&] {
+                        answer = static_cast<Mixins&>(*this).GetDragSensitivity(e, paramId);
+                    });
         }(),
         ...);
     return answer;
@@ -200,7 +243,9 @@ DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int param
         [&] {
             if constexpr (requires(Mixins& m) { m.ComputeDraggedValue(paramId, base, delta); })
                 if (answer.mValue == ISlider::kNotHandled)
-                    answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
+                    RunMixinHook<View, Mixins>("ComputeDraggedValue", [&] {
+                        answer = static_cast<Mixins&>(*this).ComputeDraggedValue(paramId, base, delta);
+                    });
         }(),
         ...);
     return answer.mValue == ISlider::kNotHandled ? DraggedValue{base + delta, false} : answer;
@@ -256,15 +301,17 @@ std::unique_ptr<ISlider> CreateTypedSliderOfHalf(std::string_view type, const Sl
     return out;
 }
 
-// Instantiates the compositions of View with one half of the feature sets (0 the first, 1 the
-// second) in the including translation unit.
+// Instantiates the compositions of View with one group of the feature sets (0 the first, 1 the
+// second, 2 the modulation display's) in the including translation unit.
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, Half)                                                 \
     template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, Half>(std::string_view, const SliderBuildRequest&)
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 0)
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 1)
+#define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_MODULATION(View) TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_HALF(View, 2)
 // Every composition of View in one translation unit.
 #define TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS(View)                                                             \
     TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_FIRST(View);                                                          \
-    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View)
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_SECOND(View);                                                         \
+    TARSEL_INSTANTIATE_SLIDER_COMPOSITIONS_MODULATION(View)
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

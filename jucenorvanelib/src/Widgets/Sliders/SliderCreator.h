@@ -32,19 +32,22 @@ struct SliderBuildRequest
 };
 
 // The composition of View and the feature set whose word is type (exact comparison) among one half
-// of the feature sets (0 the first, 1 the second); null when no set of that half has the word.
-// Each half of a view's compositions is instantiated in a translation unit of its own.
+// of the feature sets (0 the first, 1 the second, 2 those with the modulation display); null when
+// no set of that group has the word. Each group of a view's compositions is instantiated in a
+// translation unit of its own.
 template <class View, int Half>
 std::unique_ptr<ISlider> CreateTypedSliderOfHalf(std::string_view type, const SliderBuildRequest& request);
 
-// The composition of View and the feature set whose word is type, from either half; null when no
-// set has that word.
+// The composition of View and the feature set whose word is type, from any group; null when no set
+// has that word.
 template <class View>
 std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const SliderBuildRequest& request)
 {
     if (std::unique_ptr<ISlider> slider = CreateTypedSliderOfHalf<View, 0>(type, request))
         return slider;
-    return CreateTypedSliderOfHalf<View, 1>(type, request);
+    if (std::unique_ptr<ISlider> slider = CreateTypedSliderOfHalf<View, 1>(type, request))
+        return slider;
+    return CreateTypedSliderOfHalf<View, 2>(type, request);
 }
 
 // Whether name is a slider view element this library builds other than "slider" and "softbar"

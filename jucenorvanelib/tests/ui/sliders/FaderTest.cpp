@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,40 @@ TEST_F(FaderTest, TheAutoFoldHandleEasesBetweenItsPaddings)
     jump.GetFoldTimer().timerCallback();
     EXPECT_EQ(jump.GetPadding(), juce::Point<int>(4, 0));
     EXPECT_FALSE(jump.GetFoldTimer().isTimerRunning());
+}
+
+} // namespace
+
+namespace {
+
+// A stepped fader its layout collapsed to no height, on every view a fader is drawn over: its half-pixel rule
+// would divide by the height, so it gives no sensitivity of its own and a drag writes only values
+// inside the range, never one made of an infinite step.
+TEST_F(FaderTest, ACollapsedSteppedFaderWritesNoValueMadeOfADivisionByItsHeight)
+{
+    for (const char* view : {"slider", "softbar", "softknob", "slidingknob", "textslider", "curveslopeslider"})
+    {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(BuildWithStore(std::string("<") + view
+                                   + R"( title="flat" type="fader" param="Steps" fader-size="10" fader-color="#ffff0000" )"
+                                     R"(jump-to-mouse="0" x="0" y="0" w="20" h="100"/>)"))
+            << mStoreBuilder->GetLastError();
+        S::ISlider& flat = *Slider("flat");
+        // Collapsed by its layout after the build.
+        flat.setSize(20, 0);
+        ASSERT_EQ(flat.getHeight(), 0);
+        EXPECT_EQ(Fader("flat").GetDragSensitivity(SliderMouse(flat, {10.0f, 0.0f}, kSliderLeft), kSliderSteps),
+                  S::ISlider::kNoSensitivity);
+        mStore.mWrites.clear();
+        Value(kSliderSteps) = 0.0f;
+        SliderDrag(flat, {0.0f, 30.0f});
+        for (const auto& write : mStore.mWrites)
+        {
+            EXPECT_TRUE(std::isfinite(write.mValue)) << write.mValue;
+            EXPECT_GE(write.mValue, 0.0f);
+            EXPECT_LE(write.mValue, 1.0f);
+        }
+    }
 }
 
 } // namespace

@@ -63,7 +63,41 @@ const std::map<std::string, MixinProbe> kMixins{
     {"WithGhost", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithGhost*>(s); }},
     {"WithHighlightedRegion", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithHighlightedRegion*>(s); }},
     {"WithAutoFade", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithAutoFade*>(s); }},
+    {"WithParamConstrainer", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithParamConstrainer*>(s); }},
+    {"WithNotifyOnMouseUp", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithNotifyOnMouseUp*>(s); }},
+    {"WithMouseDownParam", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithMouseDownParam*>(s); }},
+    {"WithParamSum", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithParamSum*>(s); }},
+    {"WithSwitch", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithSwitch*>(s); }},
+    {"WithFader", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithFader*>(s); }},
+    {"WithAutoFoldFader", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithAutoFoldFader*>(s); }},
+    {"WithFaderRandom", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithFaderRandom*>(s); }},
+    {"WithFaderRandomAndTooltip",
+     [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithFaderRandomAndTooltip*>(s); }},
+    {"WithFeedback", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithFeedback*>(s); }},
+    {"WithModulationDisplay", [](S::ISlider* s) -> const void* { return dynamic_cast<S::WithModulationDisplay*>(s); }},
 };
+
+// The mixins that are another mixin too (their base), found by the base's probe as well.
+const std::map<std::string, std::vector<std::string>> kMixinBases{
+    {"WithAutoFoldFader", {"WithFader"}},
+    {"WithFaderRandom", {"WithFader"}},
+    {"WithFaderRandomAndTooltip", {"WithFaderRandom", "WithFader"}},
+    {"WithModulationDisplay", {"WithFeedback"}},
+};
+
+bool HoldsMixin(const std::vector<std::string>& mixins, const std::string& mixin)
+{
+    for (const std::string& held : mixins)
+    {
+        if (held == mixin)
+            return true;
+        const auto bases = kMixinBases.find(held);
+        if (bases != kMixinBases.end()
+            && std::find(bases->second.begin(), bases->second.end(), mixin) != bases->second.end())
+            return true;
+    }
+    return false;
+}
 
 // The feature sets by type word, their mixins in template order: written from the sets' table,
 // not from the code's type list.
@@ -82,6 +116,39 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kSetRows{
     {"ghost", {"WithGhost"}},
     {"highlight", {"WithHighlightedRegion"}},
     {"autofade", {"WithAutoFade"}},
+    {"constrained", {"WithParamConstrainer"}},
+    {"mouseupnotifier", {"WithNotifyOnMouseUp"}},
+    {"mousedownparam", {"WithMouseDownParam"}},
+    {"parametersum", {"WithParamSum"}},
+    {"switch", {"WithSwitch"}},
+    {"magneticswitch", {"WithMagnetism", "WithSwitch"}},
+    {"fader", {"WithFader"}},
+    {"ghostfader", {"WithGhost", "WithFader", "WithDiscretization"}},
+    {"magneticfader", {"WithMagnetism", "WithFader"}},
+    {"customresetfader", {"WithCustomResetValue", "WithFader"}},
+    {"constrainedfader", {"WithParamConstrainer", "WithFader"}},
+    {"magneticconstrainedfader", {"WithMagnetism", "WithParamConstrainer", "WithFader"}},
+    {"magneticfaderswitch", {"WithMagnetism", "WithFader", "WithSwitch"}},
+    {"autofold", {"WithAutoFoldFader"}},
+    {"feedback", {"WithFeedback"}},
+    {"faderfeedback", {"WithFeedback", "WithFader"}},
+    {"magneticfeedback", {"WithMagnetism", "WithFeedback"}},
+    {"magnetichiddenandvaryingfeedback", {"WithMagnetism", "WithHideOnDefaultValue", "WithVaryingColor", "WithFeedback"}},
+    {"randomfader", {"WithFaderRandom"}},
+    {"magneticrandomfader", {"WithMagnetism", "WithFaderRandom"}},
+    {"radomfaderandtooltip", {"WithFaderRandomAndTooltip"}},
+    {"modulation", {"WithModulationDisplay"}},
+    {"magneticmodulation", {"WithMagnetism", "WithModulationDisplay"}},
+    {"magneticmodfader", {"WithMagnetism", "WithModulationDisplay", "WithFader"}},
+    {"doubleandmod", {"WithModulationDisplay", "WithSecondaryParam"}},
+    {"modfader", {"WithModulationDisplay", "WithFader"}},
+    {"doublemodfader", {"WithModulationDisplay", "WithFader", "WithSecondaryParam"}},
+    {"modulationhighlight", {"WithModulationDisplay", "WithHighlightedRegion"}},
+    {"modulationhighlightdiscretized", {"WithModulationDisplay", "WithHighlightedRegion", "WithDiscretization"}},
+    {"magneticmodulationhighlightdiscretized",
+     {"WithModulationDisplay", "WithHighlightedRegion", "WithDiscretization", "WithMagnetism"}},
+    {"magneticmodulationhighlight", {"WithMagnetism", "WithModulationDisplay", "WithHighlightedRegion"}},
+    {"modulationdiscretized", {"WithModulationDisplay", "WithDiscretization"}},
 };
 
 std::string Demangled(const std::type_info& type)
@@ -104,6 +171,12 @@ protected:
         mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
         mStore.mParams[20].mDataSize = 8;
         mStore.mParams[20].mData.assign(8, 0);
+        // The bounds, flags and sum terms of the linked-parameter sets.
+        mStore.mParams[21] = UiTest::NamedParam("Bound", 1.0f, 1.0f);
+        mStore.mParams[22] = UiTest::NamedParam("Flag", 0.0f, 0.0f);
+        mStore.mParams[23] = UiTest::NamedParam("Base", 0.0f, 0.0f);
+        mStore.mParams[24] = UiTest::NamedParam("Offset", 0.5f, 0.5f);
+        mStore.mParams[25] = UiTest::NamedParam("ModAmount", 0.5f, 0.5f);
     }
     std::string ViewAttributes(const std::string& view) const
     {
@@ -115,10 +188,15 @@ protected:
                         const std::string& extra = "", bool withChildren = true) const
     {
         return "<" + view + ViewAttributes(view) + " title=\"" + title + "\" type=\"" + type
-               + R"(" param="Amount" x="0" y="0" w="40" h="40" )" + extra + ">"
+               + R"(" param="Amount" fader-size="8" x="0" y="0" w="40" h="40" )" + extra + ">"
                + (withChildren ? R"(<zone val-from="0" val-to="1" size="1"/><multiple_params param="Amount" title="main"/>)"
                                  R"(<multiple_params param="Level" title="secondary"/>)"
                                  R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                                 R"(<multiple_params param="Bound" title="constrain-upper"/>)"
+                                 R"(<multiple_params param="Flag" title="mouse-down-param"/>)"
+                                 R"(<multiple_params param="Flag" title="Switch"/><multiple_params param="Base" title="sum-base"/>)"
+                                 R"(<multiple_params param="Offset" title="sum-offset"/>)"
+                                 R"(<multiple_params param="ModAmount" title="mod-amount"/>)"
                                : "")
                + "</" + view + ">";
     }
@@ -168,8 +246,7 @@ TEST_F(SliderCompositionCoverageTest, EveryViewAndSetIsItsOwnClassWithExactlyIts
             const void* previous = nullptr;
             for (const auto& [mixin, probe] : kMixins)
             {
-                const bool held = std::find(mixins.begin(), mixins.end(), mixin) != mixins.end();
-                EXPECT_EQ(probe(slider) != nullptr, held) << mixin;
+                EXPECT_EQ(probe(slider) != nullptr, HoldsMixin(mixins, mixin)) << mixin;
             }
             // Mixins follow one another in the object in template order.
             for (const std::string& mixin : mixins)
@@ -200,7 +277,10 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
     };
     std::vector<Case> cases;
     for (const ViewRow& view : kViewRows)
+    {
         cases.push_back({view.element, "double", "", false, "WithSecondaryParam requires a multiple-param"});
+        cases.push_back({view.element, "modfader", "", false, "WithModulationDisplay requires a multiple-param"});
+    }
     cases.push_back({"softknob", "", R"(bipolar="1" reverse-ring-drawing="1")", true, "can't be used at the same time"});
     cases.push_back({"softimageknob", "ghost", R"(span-hover-image="missing.png")", true, "Can't find span-hover-image"});
     cases.push_back({"slidingknob", "magnetic", R"(thumb-position="Centered")", true, "thumb-position unknown: 'Centered'."});
@@ -255,6 +335,46 @@ TEST_F(SliderCompositionCoverageTest, TheGhostShowsOnlyWhereTheViewDrawsIt)
             for (int x = 0; x < after.getWidth(); ++x)
                 changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
         EXPECT_EQ(changed > 0, drawn.count(view.element) == 1) << changed << " pixels changed";
+    }
+}
+
+// While assigning, the amount 0.8 over the value 0.3 is a span on the views that draw value
+// spans (the bar, the knobs, the text box) and on no other; an engaged switch shows its picture
+// over every view.
+TEST_F(SliderCompositionCoverageTest, TheAmountSpanAndTheSwitchPictureShowWhereTheViewsDrawThem)
+{
+    const std::string picture = mFolder.Write("switch-on.png", ImageTest::Png(40, 40, juce::Colour(0xff8a3030)));
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+    {
+        const std::string look = R"(mod-assign-always-on="1" bg-color="#ff202020" fg-color="#ff40a0ff")";
+        all += Element(view.element, "modfader", std::string(view.element) + "-span", look);
+        all += Element(view.element, "switch", std::string(view.element) + "-switch",
+                       "switch-img=\"" + picture + "\"");
+    }
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderAmount, 0.3f);
+    const std::set<std::string> spans{"softbar", "softknob", "softimageknob", "slidingknob", "textslider"};
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(std::string(view.element) + "-span");
+        mStore.SetFromHost(25, 0.5f);
+        const juce::Image none = UiTest::RenderSnapshot(slider);
+        mStore.SetFromHost(25, 0.8f);
+        const juce::Image span = UiTest::RenderSnapshot(slider);
+        int changed = 0;
+        for (int y = 0; y < span.getHeight(); ++y)
+            for (int x = 0; x < span.getWidth(); ++x)
+                changed += none.getPixelAt(x, y) != span.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(changed > 0, spans.count(view.element) == 1) << changed << " pixels changed";
+    }
+    mStore.SetFromHost(22, 1.0f);
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(std::string(view.element) + "-switch");
+        EXPECT_EQ(UiTest::RenderSnapshot(slider).getPixelAt(20, 20), juce::Colour(0xff8a3030));
     }
 }
 
@@ -365,6 +485,12 @@ TEST_F(SliderCompositionCoverageTest, RequiredTitlesAreAskedExactlyByTheSetsThat
         {"WithSecondaryParam", "WithSecondaryParam requires a multiple-param with title \"secondary\""},
         {"WithHighlightedRegion", "WithHighlightedRegion: Can't find highlighted-region parameter"},
         {"WithMagnetism", "WithMagnetism: need at least one <zone>"},
+        {"WithParamConstrainer", "WithParamConstrainer requires at least a multiple-param with title \"constrain-upper\""},
+        {"WithNotifyOnMouseUp", "WithNotifyOnMouseUp requires a multiple-param with title \"secondary\""},
+        {"WithMouseDownParam", "WithMouseDownParam requires a multiple-param with title \"mouse-down-param\""},
+        {"WithSwitch", "Can't find switch parameter for component s"},
+        {"WithParamSum", "WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\""},
+        {"WithModulationDisplay", "(s) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
     };
     for (const ViewRow& view : kViewRows)
         for (const auto& [type, mixins] : kSetRows)

@@ -136,6 +136,13 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     mStore.mParams[22] = UiTest::NamedParam("Engine", 0.6f, 0.0f);
     looks.push_back({"engine feedback", R"(softbar type="feedback" param="Level" feedback-display-span="1" feedback-color="#c0ffe040" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
                      20, 50, R"(<multiple_params param="Engine" title="feedback"/>)"});
+    // Modulation destinations while a source is being assigned: the amount as a span from the value.
+    mStore.mParams[23] = UiTest::NamedParam("ModAmount", 0.8f, 0.5f);
+    looks.push_back({"mod amount", R"(softknob type="modulation" mod-assign-always-on="1" param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     60, 60, R"(<multiple_params param="ModAmount" title="mod-amount"/>)"});
+    looks.push_back({"mod fader", R"(softbar type="modfader" mod-assign-always-on="1" horizontal="1" param="Amount" fader-size="6" fader-color="#ffd0d8e0" )"
+                                  R"(mod-color="#ff6fe3a0" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
+                     80, 16, R"(<multiple_params param="ModAmount" title="mod-amount"/>)"});
     AddImageLooks(looks);
     std::string description;
     const int tileW = 100;
@@ -184,6 +191,9 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     EXPECT_NE(ringAt("bipolar 0.3 disabled", 0.4f), juce::Colour(0xffffa040));
     EXPECT_NE(ringAt("bipolar 0.3 MIDI learn", 0.4f), juce::Colour(0xffffa040));
     EXPECT_EQ(plain.GetViewMode(), 1);
+    // The assigning knob shows its amount (0.8: +0.6) from its value 0.25 in the modulation colour.
+    EXPECT_EQ(ringAt("mod amount plain", 0.6f), juce::Colour(0xffe88723));
+    EXPECT_EQ(ringAt("mod amount plain", 0.95f), juce::Colour(0xff2a2f36));
 }
 
 } // namespace

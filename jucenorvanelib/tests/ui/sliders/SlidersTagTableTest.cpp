@@ -164,7 +164,11 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
                                          "customresetfader", "constrainedfader", "magneticconstrainedfader",
                                          "magneticfaderswitch", "autofold", "feedback", "faderfeedback",
                                          "magneticfeedback", "magnetichiddenandvaryingfeedback", "randomfader",
-                                         "magneticrandomfader", "radomfaderandtooltip"};
+                                         "magneticrandomfader", "radomfaderandtooltip", "modulation",
+                                         "magneticmodulation", "magneticmodfader", "doubleandmod", "modfader",
+                                         "doublemodfader", "modulationhighlight", "modulationhighlightdiscretized",
+                                         "magneticmodulationhighlightdiscretized", "magneticmodulationhighlight",
+                                         "modulationdiscretized"};
     // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
     mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     mStore.mParams[20].mDataSize = 8;
@@ -183,8 +187,8 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
                    + R"(<multiple_params param="Region" title="highlighted-region"/>)"
                    + R"(<multiple_params param="Bound" title="constrain-upper"/><multiple_params param="Flag" title="mouse-down-param"/>)"
                    + R"(<multiple_params param="Flag" title="Switch"/><multiple_params param="Offset" title="feedback"/>)"
-                   + R"(<multiple_params param="Base" title="sum-base"/><multiple_params param="Offset" title="sum-offset"/></)"
-                   + view + ">";
+                   + R"(<multiple_params param="Base" title="sum-base"/><multiple_params param="Offset" title="sum-offset"/>)"
+                   + R"(<multiple_params param="Level" title="mod-amount"/></)" + view + ">";
     ASSERT_TRUE(BuildWithStore(all)) << mStoreBuilder->GetLastError();
     std::set<std::type_index> classes;
     for (const std::string& view : views)
@@ -204,6 +208,19 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
     // The features' own schema entries come with their compositions only.
     EXPECT_NE(Slider("softbar-discretized")->GetAttributesMap().Find("steps"), nullptr);
     EXPECT_EQ(Slider("softbar-")->GetAttributesMap().Find("steps"), nullptr);
+    EXPECT_NE(Slider("textslider-doubleandmod")->GetAttributesMap().Find("mod-dead-zone"), nullptr);
+    // What the modulation display adds to a schema: the feedback display's entries and its own.
+    const auto added = [&](const std::string& type) {
+        std::size_t n = 0;
+        Slider("slider-" + type)->GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++n; });
+        std::size_t plain = 0;
+        Slider("slider-")->GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++plain; });
+        return n - plain;
+    };
+    EXPECT_EQ(added("feedback"), 12u);
+    EXPECT_EQ(added("modulation"), 24u);
+    EXPECT_EQ(added("doublemodfader"), 24u + added("fader") + added("double"));
+    EXPECT_EQ(Slider("textslider-feedback")->GetAttributesMap().Find("mod-dead-zone"), nullptr);
 }
 
 } // namespace

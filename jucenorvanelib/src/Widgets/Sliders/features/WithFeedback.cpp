@@ -148,6 +148,23 @@ int WithFeedback::AssignedParamId() const
     return ParamIdAt(GetSlider(), mAssignedIndex);
 }
 
+bool WithFeedback::HasAssignedParam() const
+{
+    return mAssignedIndex != -1 && GetSlider().ControllerOf(AssignedParamId()) != nullptr;
+}
+
+void WithFeedback::SetDestinationIndex(std::size_t index, bool moveSlice)
+{
+    mDestinationIndex = index;
+    if (!moveSlice)
+        return;
+    mEffectiveDataOffset = index * mDataSize + mDataOffset;
+    mHistory.clear();
+    mStats.mMin = mStats.mMax = mStats.mMean = -1.0f;
+    if (mActive)
+        GetSlider().repaint();
+}
+
 void WithFeedback::SetActive(bool active)
 {
     if (active == mActive)

@@ -48,6 +48,17 @@ public:
 protected:
     ~WithFeedback() = default;
 
+    // What a display derived from this one (the modulation display) reads and steers.
+    bool HidesMainParam() const { return mHideMainParam; }
+    bool PaintsOverModulation() const { return mOverModulation; }
+    bool HidesSliderIfNotAssigned() const { return mHideSliderIfNotAssigned; }
+    int GetAssignedIndex() const { return mAssignedIndex; }
+    bool HasAssignedParam() const;
+    // The destination's position among its manager's destinations: the byte of the assigned
+    // parameter's block read for it; with moveSlice also the slice of the feedback block shown
+    // (position x data size + data offset), which empties the history.
+    void SetDestinationIndex(std::size_t index, bool moveSlice);
+
 private:
     int FeedbackParamId() const;
     int AssignedParamId() const;

@@ -1,0 +1,164 @@
+// The order in which the compositions of the modulation display's feature sets ask their mixins,
+// heard through the composer's trace seam on a view of this test: each operation asks the mixins
+// in the set's order, and the answer comes from the mixin the order puts first.
+
+#include "Widgets/Sliders/SliderComposerImpl.h"
+
+#include "SlidersBuildFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace {
+
+using namespace SlidersTest;
+
+// The plain slider view under another name, so that its compositions are this test's own.
+class TraceView : public S::ISlider
+{
+public:
+    using ISlider::ISlider;
+};
+
+struct HookCall
+{
+    std::type_index mixin;
+    std::string hook;
+};
+
+std::vector<HookCall>& Trace()
+{
+    static std::vector<HookCall> calls;
+    return calls;
+}
+
+} // namespace
+
+namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
+
+template <>
+struct SliderHookTrace<TraceView>
+{
+    static constexpr bool kOn = true;
+    static void Record(const std::type_info& mixin, const char* hook) { Trace().push_back({mixin, hook}); }
+};
+
+} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
+
+namespace {
+
+const std::map<std::type_index, std::string> kNames{
+    {typeid(S::WithModulationDisplay), "WithModulationDisplay"}, {typeid(S::WithMagnetism), "WithMagnetism"},
+    {typeid(S::WithFader), "WithFader"},           {typeid(S::WithSecondaryParam), "WithSecondaryParam"},
+    {typeid(S::WithHighlightedRegion), "WithHighlightedRegion"}, {typeid(S::WithDiscretization), "WithDiscretization"},
+};
+
+template <class Tag, class... Mixins>
+std::vector<std::string> MixinNames(S::FeatureSet<Tag, Mixins...>)
+{
+    return {kNames.at(typeid(Mixins))...};
+}
+
+class HookOrderTest : public BuildFixture
+{
+protected:
+    HookOrderTest()
+    {
+        mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+        mStore.mParams[20].mDataSize = 8;
+        mStore.mParams[20].mData.assign(8, 0);
+        mStore.mParams[25] = UiTest::NamedParam("ModAmount", 0.7f, 0.5f);
+        EXPECT_TRUE(BuildWithStore(""));
+    }
+    // The composition of TraceView with the set, built from an element as the creator builds it.
+    template <class Tag, class... Mixins>
+    std::unique_ptr<S::ISlider> Build(S::FeatureSet<Tag, Mixins...>)
+    {
+        mText = R"(<slider title="t" param="Amount" fader-size="8" mod-assign-always-on="1" w="40" h="40">)"
+                R"(<zone val-from="0.4" val-to="0.6" size="1"/><multiple_params param="Level" title="secondary"/>)"
+                R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                R"(<multiple_params param="ModAmount" title="mod-amount"/></slider>)";
+        mText.push_back('\0');
+        mDocument.clear();
+        mDocument.parse<0>(mText.data());
+        const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+        auto slider = S::BuildSliderComposition<S::SliderComposer<TraceView, Tag, Mixins...>>(request);
+        slider->setBounds(0, 0, 40, 40);
+        return slider;
+    }
+    // The mixins one composed operation asked, in order.
+    template <class Operation>
+    static std::vector<std::string> Asked(Operation&& operation)
+    {
+        Trace().clear();
+        operation();
+        std::vector<std::string> names;
+        for (const HookCall& call : Trace())
+            names.push_back(kNames.at(call.mixin));
+        return names;
+    }
+
+    std::string mText;
+    rapidxml::xml_document<> mDocument;
+};
+
+// Every operation of every set asks its mixins in the set's order (the ones without the hook
+// are not asked); the first to answer wins.
+TEST_F(HookOrderTest, EachOperationAsksTheMixinsInTheSetsOrder)
+{
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> asked;
+    std::apply(
+        [&](auto... sets) {
+            (
+                [&](auto set) {
+                    std::unique_ptr<S::ISlider> slider = Build(set);
+                    const juce::MouseEvent press = SliderMouse(*slider, {20.0f, 20.0f}, kSliderLeft);
+                    const int amount = static_cast<int>(slider->GetParamIdFromIdx(3));
+                    auto& ops = asked[std::string(slider->GetFeatureTypeName())];
+                    ops["press"] = Asked([&] {
+                        int id = slider->GetMainParamId();
+                        slider->HandleMouseEvent(S::kMousePress, press, id);
+                    });
+                    ops["amount sensitivity"] = Asked([&] { slider->GetDragSensitivity(press, amount); });
+                    ops["value drag"] = Asked([&] { slider->ComputeDraggedValue(slider->GetMainParamId(), 0.45f, 0.01f); });
+                    ops["amount drag"] = Asked([&] { slider->ComputeDraggedValue(amount, 0.6f, 0.01f); });
+                    ops["paint"] = Asked([&] { UiTest::RenderSnapshot(*slider); });
+                    ops["notify"] = Asked([&] { slider->OnParamValueChanged(static_cast<std::uint32_t>(amount)); });
+                    ops["tooltip"] = Asked([&] {
+                        std::vector<DUI::TooltipEntry> entries;
+                        slider->AddTooltipEntries(entries);
+                    });
+                    const std::vector<std::string> order = MixinNames(set);
+                    for (const auto& [op, names] : ops)
+                    {
+                        SCOPED_TRACE(std::string(slider->GetFeatureTypeName()) + " " + op);
+                        std::size_t at = 0;
+                        for (const std::string& name : names)
+                        {
+                            const auto found = std::find(order.begin() + static_cast<std::ptrdiff_t>(at), order.end(), name);
+                            ASSERT_NE(found, order.end()) << name << " asked out of order";
+                            at = static_cast<std::size_t>(found - order.begin()) + 1;
+                        }
+                    }
+                }(sets),
+                ...);
+        },
+        S::FeatureSetsThird{});
+    ASSERT_EQ(asked.size(), 11u);
+    // The modulation display is asked before the secondary parameter, and neither takes the press.
+    EXPECT_EQ(asked["doubleandmod"]["press"], (std::vector<std::string>{"WithModulationDisplay", "WithSecondaryParam"}));
+    // An amount drag is the modulation display's: with the fader after it, the fader is not asked.
+    EXPECT_EQ(asked["magneticmodfader"]["amount sensitivity"].back(), "WithModulationDisplay");
+    EXPECT_EQ(asked["modfader"]["amount sensitivity"], (std::vector<std::string>{"WithModulationDisplay"}));
+    // Magnetism is asked first where the set names it first, last where it names it last.
+    EXPECT_EQ(asked["magneticmodulationhighlight"]["value drag"].front(), "WithMagnetism");
+    EXPECT_EQ(asked["magneticmodulationhighlightdiscretized"]["value drag"].front(), "WithModulationDisplay");
+    EXPECT_EQ(asked["modulationhighlightdiscretized"]["amount drag"], (std::vector<std::string>{"WithModulationDisplay"}));
+}
+
+} // namespace
