@@ -111,6 +111,13 @@ KNOB_LOOK = [("fine-tune", 1), ("bg-color", "FF3A4048"), ("fg-color", ACCENT), (
 # Children of a style, by its title: the centred knobs' magnet at their neutral value.
 STYLE_CHILDREN = {"CentredKnob": ['<magnet-values norm-values="0.5"/>']}
 
+# Knobs that show on their ring what the engine reports back (its read-out LEDs): the LFO's
+# output on its rate, the filter's input level on its input gain, the follower's gate on its
+# threshold. Every other plain knob shows a ghost where a MIDI controller in pick-up mode sits.
+KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
+                     [("GAIN_FILTRE%d" % n, "LED_FILTER_CUTOFF%d" % n) for n in (1, 2, 3)] +
+                     [("SUIVEUR%d_SEUIL" % n, "LED_ENV_FOLLOW%d" % n) for n in (1, 2, 3, 4)])
+
 # The pages, each a list of sections (panel width in cells, modules in order). Modules are the
 # processor description's "group_name" values; every module with a control must be on one page.
 PAGES = [
@@ -414,11 +421,18 @@ def control_lines(control, x, y, w, stand_in, indent):
                                                                [("text-color", ACCENT), ("text-fontsize", 11),
                                                                 ("text-justify", "c")])]
     style = {"knob": "CentredKnob" if centred else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    feedback = KNOB_FEEDBACK.get(name) if kind == "knob" and not centred else None
+    if feedback:
+        style = "FeedbackKnob"
     # The knob's look, feature set and magnet come with its style.
     tag = "softknob" if kind == "knob" else kind
     # The value line names the control as the host names its parameter.
-    return lines + [indent + "<%s%s/>" % (tag, attributes(common + bounds + [("predefined-style", style),
-                                                                              ("param-tooltip-name", display)]))]
+    element = attributes(common + bounds + [("predefined-style", style), ("param-tooltip-name", display)])
+    if feedback:
+        return lines + [indent + "<%s%s>" % (tag, element),
+                        indent + "\t<multiple_params%s/>" % attributes([("param", feedback), ("title", "feedback")]),
+                        indent + "</%s>" % tag]
+    return lines + [indent + "<%s%s/>" % (tag, element)]
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):
@@ -699,8 +713,9 @@ READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT
 
 
 def styles():
-    return [("Knob", KNOB_LOOK),
+    return [("Knob", KNOB_LOOK + [("type", "ghost")]),
             ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
+            ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),

@@ -183,7 +183,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
             std::string_view type;
             bool centred;
         };
-        for (const Case& c : {Case{"FREQ_FILTRE1", "", false}, Case{"RES_FILTRE1", "", false},
+        // Plain knobs show a MIDI controller's pick-up ghost, the read-out ones what the engine reports.
+        for (const Case& c : {Case{"FREQ_FILTRE1", "ghost", false}, Case{"RES_FILTRE1", "ghost", false},
+                              Case{"GAIN_FILTRE1", "feedback", false}, Case{"RATE_LFO1", "feedback", false},
                               Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"ACCORD_OSC1", "magnetic", true},
                               Case{"TUNE_OSC1", "magnetic", true}})
         {
@@ -230,6 +232,35 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
         undo.Undo();
         EXPECT_NEAR(instrument.getParamNormalized(amount), 0.4, 1e-6);
     });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// The LFO's rate knob draws the LFO's output the engine reports (its read-out LED) on its ring.
+TEST_F(GuiDescriptionOnInstrumentTest, TheLfoRateKnobDrawsTheLfoOutputTheEngineReports)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    const ParamId led = *instrument.FindParamId(0, "LED_LFO1");
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    const auto snapshot = [&](float reported) {
+        OnMessageThread([&] { instrument.SetParamValue(kOriginEngine, led, ParamValue(reported)); });
+        Flush();
+        return OnMessageThread([&] {
+            auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent("Ctl_RATE_LFO1"));
+            EXPECT_NE(knob, nullptr);
+            return knob ? knob->createComponentSnapshot(knob->getLocalBounds()) : juce::Image();
+        });
+    };
+    const juce::Image low = snapshot(0.1f);
+    const juce::Image high = snapshot(0.9f);
+    ASSERT_TRUE(low.isValid() && high.isValid());
+    int differing = 0;
+    for (int y = 0; y < low.getHeight(); ++y)
+        for (int x = 0; x < low.getWidth(); ++x)
+            differing += low.getPixelAt(x, y) != high.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 10) << "the reported value moved nothing on the knob";
+    EXPECT_EQ(snapshot(0.1f).getPixelAt(0, 0), low.getPixelAt(0, 0));
     OnMessageThread([&] { Destroy(editor); });
 }
 
