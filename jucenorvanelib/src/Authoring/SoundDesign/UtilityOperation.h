@@ -49,6 +49,12 @@ struct UtilityControl
 // where an escaping exception ends the host's process.
 UtilityStatus RunGuarded(const std::function<UtilityStatus()>& body);
 
+// Runs work on the message thread, as the preset manager's database and archive calls need, and
+// waits for it: at once on the message thread itself or where there is no message loop, else
+// handed over. A stop asked before the message thread took it up gives it up: false, work not run.
+// What work throws is thrown here.
+bool RunWithMessageThread(const UtilityControl& control, const std::function<void()>& work);
+
 // The folder exports are written into: the stored one, else the user's desktop folder.
 std::string ResolveExportFolder(const std::string& stored);
 
