@@ -1,6 +1,8 @@
 // The sound-design tools' speed goals: the dump and comparison of two presets of 874 parameters,
-// from reading their files to the written CSV file.
+// from reading their files to the written CSV file, and the typeahead field's filtering of a
+// thousand parameter names at each keystroke.
 #include "Authoring/SoundDesign/ExportPresetDump.h"
+#include "Authoring/SoundDesign/TypeaheadSuggestions.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 
@@ -68,5 +70,16 @@ void BM_SoundDesignDiffTwoPresets(benchmark::State& state)
     RunDump(state, true);
 }
 BENCHMARK(BM_SoundDesignDiffTwoPresets)->Unit(benchmark::kMillisecond);
+
+void BM_SoundDesignTypeaheadFilter(benchmark::State& state)
+{
+    std::vector<std::string> names;
+    static const char* parts[] = {"Osc", "Filter", "Env", "LFO", "Seq", "Delay", "Chorus", "Mixer"};
+    for (int i = 0; i < 1000; ++i)
+        names.push_back(std::string(parts[i % 8]) + " " + std::to_string(i / 8) + (i % 3 ? " Frequency" : " Amount"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FilterSuggestions(names, "FREQ"));
+}
+BENCHMARK(BM_SoundDesignTypeaheadFilter)->Unit(benchmark::kMicrosecond);
 
 } // namespace

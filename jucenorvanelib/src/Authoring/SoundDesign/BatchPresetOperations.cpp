@@ -3,13 +3,13 @@
 #include "CLog.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "stlutils/StringUtils.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 
@@ -79,21 +79,13 @@ UtilityStatus RewriteEachPreset(const std::vector<ListedPreset>& presets,
     return {UtilityLevel::Ok, done};
 }
 
-bool IsFloatText(const std::string& text)
-{
-    std::istringstream stream(text);
-    stream >> std::noskipws;
-    float value = 0.0f;
-    stream >> value;
-    return !text.empty() && !stream.fail() && stream.eof();
-}
 
 // Changes one preset for SetParameter; a refusal is given as its status line.
 std::optional<UtilityStatus> ChangeParameter(PresetData& preset, const ParameterChange& change)
 {
     const UtilityStatus cannot{UtilityLevel::Error,
                                "Can't set the value : " + change.mValue + " to parameter: " + change.mName};
-    if (!IsFloatText(change.mValue))
+    if (!stlutils::IsFloatNumber(change.mValue))
     {
         const auto data = preset.mDataParamValues.find(change.mName);
         if (data == preset.mDataParamValues.end())
