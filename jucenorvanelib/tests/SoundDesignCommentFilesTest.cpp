@@ -5,6 +5,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetCheckResults.h"
 #include "TempFolder.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@ using namespace Norvane::JuceNorvaneLib;
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class SoundDesignCommentFiles : public ::testing::Test
 {
@@ -70,9 +63,9 @@ TEST_F(SoundDesignCommentFiles, ExportedCommentsAndArtistsImportBack)
     EXPECT_EQ(ExportArtists(input, {}).mLevel, UtilityLevel::Ok);
 
     const std::string key = GetInstrumentName(ThisInstrumentId, true) + "/Factory/Pack A/";
-    const std::string comments = ReadText(mFolder.Slash() + "Full Result List_COMMENTS.csv");
+    const std::string comments = XmlTestSupport::ReadFile(mFolder.Slash() + "Full Result List_COMMENTS.csv");
     EXPECT_EQ(comments, key + "Dark Pad;Dark. warm\n" + key + "Air;Soft, airy\n");
-    EXPECT_EQ(ReadText(mFolder.Slash() + "Full Result List_ARTISTS.csv"), "Dark Pad;Ann\nAir;Bob\n");
+    EXPECT_EQ(XmlTestSupport::ReadFile(mFolder.Slash() + "Full Result List_ARTISTS.csv"), "Dark Pad;Ann\nAir;Bob\n");
 
     const UtilityStatus imported = ImportComments({CommentsFile(comments), Root()}, {});
     EXPECT_EQ(imported.mText, "Successfully import comments into presets");
@@ -147,7 +140,7 @@ TEST_F(SoundDesignCommentFiles, SpellIssuesOfTheLastValidation)
     const UtilityStatus status = ExportSpellIssues(SpellIssueMessages(warnings), mFolder.Slash());
 
     EXPECT_EQ(status.mText, "Successfully exported spell issues to text");
-    EXPECT_EQ(ReadText(mFolder.Slash() + "preset_spell_issues.txt"), "Air: wierd -> (weird, wired)\nAir: Zorbal\n");
+    EXPECT_EQ(XmlTestSupport::ReadFile(mFolder.Slash() + "preset_spell_issues.txt"), "Air: wierd -> (weird, wired)\nAir: Zorbal\n");
     // Before any validation: an empty file and a hint, never a failure.
     EXPECT_EQ(ExportSpellIssues(SpellIssueMessages({}), mFolder.Slash()).mLevel, UtilityLevel::Info);
     EXPECT_EQ(ExportSpellIssues({}, mFolder.Slash() + "no/such").mLevel, UtilityLevel::Error);

@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "SampleBrowser/ISamplesManager.h"
 #include "TempFolder.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,9 @@ using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string Golden(const std::string& name)
 {
-    return ReadText(std::string(JUCENORVANELIB_TEST_DATA) + "/sounddesign/" + name);
+    return XmlTestSupport::ReadFile(std::string(JUCENORVANELIB_TEST_DATA) + "/sounddesign/" + name);
 }
 
 // Fields of each line as a CSV reader splits them (no quoting in these files).
@@ -99,7 +92,7 @@ TEST_F(SoundDesignExport, PresetListHasNineHeaderFieldsAndEightPerPreset)
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok);
     EXPECT_EQ(status.mText, "Successfully exported to CSV");
-    const std::string text = ReadText(PresetListCsvPath(mFolder.Slash(), "Pack A"));
+    const std::string text = XmlTestSupport::ReadFile(PresetListCsvPath(mFolder.Slash(), "Pack A"));
     EXPECT_EQ(text, Golden("preset-list.csv"));
     EXPECT_EQ(FieldCounts(text, ';'), (std::vector<std::size_t>{9, 8, 8, 8}));
 }
@@ -121,7 +114,7 @@ TEST_F(SoundDesignExport, PresetListStopKeepsTheLinesWrittenAndOverwritesAnOlder
     EXPECT_EQ(status.mLevel, UtilityLevel::Working);
     EXPECT_EQ(status.mText, "Export cancelled");
     EXPECT_FLOAT_EQ(progress, 1.0f);
-    EXPECT_EQ(ReadText(path), "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;\n"
+    EXPECT_EQ(XmlTestSupport::ReadFile(path), "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;\n"
                               "One;Designer;Pack A;" +
                                   GetInstrumentDisplayName(ThisInstrumentId) + ";Bass;Synth Bass;Artist;\n");
 }
@@ -152,7 +145,7 @@ TEST_F(SoundDesignExport, DumpOfOnePresetListsEveryField)
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
     EXPECT_EQ(status.mText, "Export done");
-    EXPECT_EQ(ReadText(input.mOutputPath), Golden("dump-one.csv"));
+    EXPECT_EQ(XmlTestSupport::ReadFile(input.mOutputPath), Golden("dump-one.csv"));
 }
 
 TEST_F(SoundDesignExport, DiffOfTwoPresetsKeepsOnlyTheDifferingParameter)
@@ -168,7 +161,7 @@ TEST_F(SoundDesignExport, DiffOfTwoPresetsKeepsOnlyTheDifferingParameter)
     const UtilityStatus status = ExportParametersCsv(input, mDescriber);
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
-    const std::string text = ReadText(input.mOutputPath);
+    const std::string text = XmlTestSupport::ReadFile(input.mOutputPath);
     EXPECT_EQ(text, Golden("diff-two.csv"));
     const std::string modified = text.substr(text.find("Modified Parameters\n"));
     EXPECT_EQ(modified.substr(0, modified.find("\n\n")), "Modified Parameters\nResonance,\"0.125000\",\"0.750000\"");
@@ -183,7 +176,7 @@ TEST_F(SoundDesignExport, DiffOfThreePresetsKeepsPartialRowsUnderPlainSections)
 
     ASSERT_EQ(ExportParametersCsv(input, mDescriber).mLevel, UtilityLevel::Ok);
 
-    const std::string text = ReadText(input.mOutputPath);
+    const std::string text = XmlTestSupport::ReadFile(input.mOutputPath);
     EXPECT_EQ(text, "Preset,\"A\",\"B\",\"C\"\n\nInfo\n\nMetadata\n\nParameters\n"
                     "Drive,\"0.100000\",\"0.100000\"\n\nData Parameters\n");
 }
@@ -203,7 +196,7 @@ TEST_F(SoundDesignExport, MixedSingleAndMultiPartSelectionGetsHostAndPartBlocks)
     const UtilityStatus status = ExportParametersCsv(input, mDescriber);
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
-    EXPECT_EQ(ReadText(input.mOutputPath), Golden("dump-mixed.csv"));
+    EXPECT_EQ(XmlTestSupport::ReadFile(input.mOutputPath), Golden("dump-mixed.csv"));
 }
 
 TEST_F(SoundDesignExport, DumpRefusesSelectionsItCannotCompleteAndWritesNothing)
@@ -350,7 +343,7 @@ TEST_F(SoundDesignExport, FilterMatchesStoredValuesAndWritesTheirFiles)
     }
 
     FilterPresetsByParameterValue({presets, "Cutoff", ParameterComparison::LessOrEqual, 0.5f, 0, mFolder.Slash()}, {});
-    EXPECT_EQ(ReadText(Out("Cutoff.csv")), "Preset,Value\n" + half.mPath + ",0.5\n" + quarter.mPath + ",0.25\n");
+    EXPECT_EQ(XmlTestSupport::ReadFile(Out("Cutoff.csv")), "Preset,Value\n" + half.mPath + ",0.5\n" + quarter.mPath + ",0.25\n");
 }
 
 TEST_F(SoundDesignExport, FilterLooksUpPartsAndRefusesNamesThatAreNotFileNames)
@@ -361,7 +354,7 @@ TEST_F(SoundDesignExport, FilterLooksUpPartsAndRefusesNamesThatAreNotFileNames)
     const ParameterFilterResult part =
         FilterPresetsByParameterValue({presets, "Cutoff", ParameterComparison::Greater, 1.0f, 2, mFolder.Slash()}, {});
     EXPECT_EQ(part.mMatches.size(), 1u);
-    EXPECT_EQ(ReadText(Out("_Slot2_Cutoff.csv")), "Preset,Value\n" + presets[0].mPath + ",1.23457e+06\n");
+    EXPECT_EQ(XmlTestSupport::ReadFile(Out("_Slot2_Cutoff.csv")), "Preset,Value\n" + presets[0].mPath + ",1.23457e+06\n");
 
     for (const std::string& name : std::vector<std::string>{"../Cutoff", "a/b", "..", std::string("Cut\0off", 7)})
     {

@@ -88,14 +88,6 @@ void WriteDump(std::ostream& out, const DumpTables& tables, bool exactlyTwo)
     }
 }
 
-std::string JoinPaths(const std::vector<std::string>& paths)
-{
-    std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        text += (i ? ", " : "") + paths[i];
-    return text;
-}
-
 } // namespace
 
 UtilityStatus ExportParametersCsv(const PresetDumpInput& input, IParameterDescriber& describer)
@@ -106,7 +98,7 @@ UtilityStatus ExportParametersCsv(const PresetDumpInput& input, IParameterDescri
         return {UtilityLevel::Error, "Need to select at least 1 preset in the result list."};
     DumpTables tables = ReadPresets(input.mPresetPaths, describer);
     if (!tables.mFailedPaths.empty())
-        return {UtilityLevel::Error, "Failed to read " + JoinPaths(tables.mFailedPaths)};
+        return {UtilityLevel::Error, "Failed to read " + JoinTexts(tables.mFailedPaths, ", ")};
     const std::size_t count = tables.mReadNames.size();
     const bool exactlyTwo = input.mDiff && count == 2;
     if (input.mDiff)

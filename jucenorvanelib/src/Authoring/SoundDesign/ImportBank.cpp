@@ -61,14 +61,6 @@ std::optional<std::string> CheckHostPresetSamples(PresetData& preset, const Samp
     return std::nullopt;
 }
 
-std::string JoinNames(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i ? ", " : "") + names[i];
-    return text;
-}
-
 } // namespace
 
 std::string SkipSampleCheck(PresetData& /*preset*/, bool& changed)
@@ -146,7 +138,7 @@ UtilityStatus ImportAsFactoryBank(IPresetManager& manager, const BankImportInput
         control.SetProgress(progress);
     }
     if (!unwritten.empty())
-        return {UtilityLevel::Error, "Could not write the presets " + JoinNames(unwritten)};
+        return {UtilityLevel::Error, "Could not write the presets " + JoinTexts(unwritten, ", ")};
     if (samplesMissing)
         return {UtilityLevel::Working, "Samples not found in imported presets, please check the logs"};
     return {UtilityLevel::Ok, "Successfully imported as Factory"};

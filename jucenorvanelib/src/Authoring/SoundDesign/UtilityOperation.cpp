@@ -100,6 +100,18 @@ std::string ResolveExportFolder(const std::string& stored)
     return desktop;
 }
 
+std::string JoinTexts(const std::vector<std::string>& texts, std::string_view separator)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        if (i)
+            joined += separator;
+        joined += texts[i];
+    }
+    return joined;
+}
+
 bool IsPlainFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")

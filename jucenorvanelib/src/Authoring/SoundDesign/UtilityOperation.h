@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 
@@ -57,6 +58,9 @@ bool RunWithMessageThread(const UtilityControl& control, const std::function<voi
 
 // The folder exports are written into: the stored one, else the user's desktop folder.
 std::string ResolveExportFolder(const std::string& stored);
+
+// The texts joined with separator ("a, b, c" for the names in a status line).
+std::string JoinTexts(const std::vector<std::string>& texts, std::string_view separator);
 
 // True when name can be used as one file name inside a chosen folder: not empty, no path
 // separator, no NUL, not "." or "..". Names typed by the user or read from files (pack names,
