@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
 using namespace Norvane::JuceNorvaneLib;
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 
@@ -136,4 +140,49 @@ TEST_F(SoundDesignImport, FactoryImportReportsWritesThatFailedAndStopsWhenAsked)
         EXPECT_EQ(ImportAsFactoryBank(*mManager, {input.mArchivePath, bank, Factory()}, SkipSampleCheck, {}).mLevel,
                   UtilityLevel::Error)
             << bank;
+}
+
+TEST_F(SoundDesignImport, WorkHandedToTheMessageThreadRunsThereOrIsGivenUpOnStop)
+{
+    std::atomic<bool> ranOnMessageThread = false;
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        RunWithMessageThread({}, [&] {
+            ranOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        });
+        finished = true;
+    });
+    EXPECT_TRUE(TestSupport::PumpMessagesUntil([&] { return finished.load(); }, 20000));
+    worker.join();
+    EXPECT_TRUE(ranOnMessageThread);
+
+    // The message thread is busy (it pumps nothing here): a stop gives the work up.
+    bool ran = false;
+    bool done = true;
+    UtilityControl stop;
+    stop.mStopRequested = [] { return true; };
+    std::thread stopped([&] { done = RunWithMessageThread(stop, [&] { ran = true; }); });
+    stopped.join();
+    EXPECT_FALSE(done);
+    while (juce::dispatchNextMessageOnSystemQueue(true))
+    {
+    }
+    EXPECT_FALSE(ran);
+
+    // What the work throws reaches the caller.
+    std::atomic<bool> threw = false;
+    std::thread failing([&] {
+        try
+        {
+            RunWithMessageThread({}, [] { throw std::runtime_error("database locked"); });
+        }
+        catch (const std::runtime_error&)
+        {
+            threw = true;
+        }
+        finished = false;
+    });
+    EXPECT_TRUE(TestSupport::PumpMessagesUntil([&] { return !finished.load(); }, 20000));
+    failing.join();
+    EXPECT_TRUE(threw);
 }
