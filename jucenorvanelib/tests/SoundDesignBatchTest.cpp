@@ -2,6 +2,7 @@
 // preset manager: names, macros, instrument and parameter values changed on many presets at once.
 
 #include "Authoring/SoundDesign/BatchPresetOperations.h"
+#include "Authoring/SoundDesign/TypeaheadSuggestions.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetManagerTestSupport.h"
 
@@ -186,4 +187,14 @@ TEST_F(SoundDesignBatch, VariationsAndDesigners)
     EXPECT_EQ(names(FilterByDesigner(mList, "Bob")), (std::vector<std::string>{"Two"}));
     EXPECT_EQ(names(FilterByDesigner(mList, "ALL")), (std::vector<std::string>{"One", "Two", "Three"}));
     EXPECT_EQ(names(FilterByDesigner(mList, "all")), (std::vector<std::string>{}));
+}
+
+TEST_F(SoundDesignBatch, TheParameterFieldOffersTheLoadedInstrumentsNames)
+{
+    const std::vector<std::string> names = LoadedParameterNames(*mManager, 0);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Cutoff"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Wave"), names.end());
+    // Without the parameter bridge (no instrument attached) there is nothing to offer.
+    mManager->mPresetParamWrapper.reset();
+    EXPECT_TRUE(LoadedParameterNames(*mManager, 0).empty());
 }
