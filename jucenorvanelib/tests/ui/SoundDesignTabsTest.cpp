@@ -1,0 +1,235 @@
+// The sound-design window's export and utilities tabs: their layout, the tasks their buttons start
+// with the inputs taken at the click, the same-instrument check, and the family's gallery page
+// (export tab, utilities tab, typeahead popup).
+
+#include "Authoring/SoundDesign/Views/TabExport.h"
+#include "Authoring/SoundDesign/Views/TabUtils.h"
+#include "Preset/InstrumentTable.h"
+#include "TempFolder.h"
+#include "ui/GalleryPageSupport.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Norvane::JuceNorvaneLib;
+using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
+
+namespace {
+
+struct Runner
+{
+    std::vector<UtilityTask> tasks;
+    StartUtilityTask Start()
+    {
+        return [this](UtilityTask task) {
+            tasks.push_back(std::move(task));
+            return true;
+        };
+    }
+    UtilityStatus RunLast() const { return tasks.back()(UtilityControl{}); }
+};
+
+ListedPreset WritePreset(const TestSupport::TempFolder& folder, const std::string& name, std::int32_t instrument,
+                         const std::string& designer = "Ann")
+{
+    PresetData preset;
+    preset.mId.mName = name;
+    preset.mId.mBank = "Pack";
+    preset.mId.mInstrument = instrument;
+    preset.mId.mSoundDesigner = designer;
+    const std::string path = folder.Slash() + name;
+    EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
+    return {preset.mId, path};
+}
+
+class SoundDesignTabs : public UiTest::UiFixture
+{
+protected:
+    ExportTabContext ExportContext()
+    {
+        ExportTabContext context;
+        context.mPresetList = [this] { return PresetListExportInput{mPresets, "Pack", mFolder.Slash()}; };
+        context.mStoredExportFolder = [this] { return mStoredFolder; };
+        context.mSetExportFolder = [this](const std::string& folder) { mStoredFolder = folder; };
+        context.mAskForFile = [this](const FileQuestion& question, std::function<void(std::string)> answer) {
+            mQuestions.push_back(question);
+            answer(mAnswer);
+        };
+        context.mAskForChoice = [this](const std::vector<std::string>& choices, juce::Component&,
+                                       std::function<void(std::string)> answer) {
+            mChoices = choices;
+            answer(mChoice);
+        };
+        return context;
+    }
+    UtilsTabContext UtilsContext()
+    {
+        UtilsTabContext context;
+        context.mPresetsToProcess = [this] { return mPresets; };
+        context.mAllPresets = [this] { return mPresets; };
+        context.mSetStatus = [this](UtilityLevel level, const std::string& text) { mStatus = {level, text}; };
+        context.mParameterNames = [](int) { return std::vector<std::string>{"Cutoff", "Cutoff Env", "Drive"}; };
+        context.mIsForeground = [] { return true; };
+        return context;
+    }
+
+    TestSupport::TempFolder mFolder;
+    std::vector<ListedPreset> mPresets;
+    std::string mStoredFolder;
+    std::vector<FileQuestion> mQuestions;
+    std::string mAnswer;
+    std::vector<std::string> mChoices;
+    std::string mChoice;
+    UtilityStatus mStatus;
+    Runner mRunner;
+};
+
+} // namespace
+
+TEST_F(SoundDesignTabs, ExportTabLaysOutItsGrid)
+{
+    TabExport tab(ExportContext(), mRunner.Start());
+    tab.setBounds(0, 0, 600, 400);
+    EXPECT_EQ(tab.GetButton("Import Comments").getBounds(), juce::Rectangle<int>(300, 75, 100, 25));
+    EXPECT_EQ(tab.GetButton("Export to .CSV").getBounds(), juce::Rectangle<int>(200, 25, 100, 25));
+    EXPECT_EQ(tab.GetButton("Import As Default").getBounds(), juce::Rectangle<int>(0, 75, 100, 25));
+    EXPECT_EQ(tab.GetButton("Export diff between\npresets to .CSV").getBounds(), juce::Rectangle<int>(100, 125, 100, 25));
+    EXPECT_EQ(tab.GetButton("Select Folder").getBounds(), juce::Rectangle<int>(300, 0, 300, 12));
+    EXPECT_EQ(tab.GetSelectionLabel().getY(), 107);
+    EXPECT_EQ(tab.GetExportFolderLabel().getText(), "Export Folder: " + juce::String(ResolveExportFolder("")));
+}
+
+TEST_F(SoundDesignTabs, ExportButtonsStartTheirTasksWithWhatWasChosen)
+{
+    mPresets = {WritePreset(mFolder, "Lead", ThisInstrumentId)};
+    TabExport tab(ExportContext(), mRunner.Start());
+
+    tab.buttonClicked(&tab.GetButton("Export to .CSV"));
+    ASSERT_EQ(mRunner.tasks.size(), 1u);
+    EXPECT_EQ(mRunner.RunLast().mText, "Successfully exported to CSV");
+    EXPECT_TRUE(std::filesystem::exists(mFolder.Path() / "Pack.csv"));
+
+    // A dismissed bank menu asks for no file; a dismissed dialog starts nothing.
+    tab.buttonClicked(&tab.GetButton("Import As Factory"));
+    EXPECT_FALSE(mChoices.empty());
+    EXPECT_TRUE(mQuestions.empty());
+    tab.buttonClicked(&tab.GetButton("Import Comments"));
+    EXPECT_EQ(mRunner.tasks.size(), 1u);
+
+    mAnswer = mFolder.Slash() + "chosen";
+    tab.buttonClicked(&tab.GetButton("Select Folder"));
+    EXPECT_TRUE(mQuestions.back().mFolder);
+    EXPECT_EQ(tab.GetExportFolderLabel().getText(), "Export path: " + juce::String(mAnswer));
+    EXPECT_EQ(mStoredFolder, mAnswer);
+
+    tab.buttonClicked(&tab.GetButton("Export diff between\npresets to .CSV"));
+    EXPECT_TRUE(mQuestions.back().mSave);
+    EXPECT_EQ(mQuestions.back().mInitial.getFileName(), "presets_diff.csv");
+    EXPECT_EQ(mQuestions.back().mInitial.getParentDirectory().getFullPathName(), juce::String(mAnswer));
+    ASSERT_EQ(mRunner.tasks.size(), 2u);
+    EXPECT_EQ(mRunner.RunLast().mText, "Need to select at least 2 presets in the result list.");
+}
+
+TEST_F(SoundDesignTabs, UtilitiesTabLaysOutItsRows)
+{
+    TabUtils tab(UtilsContext(), mRunner.Start());
+    tab.setBounds(0, 0, 1000, 640);
+    EXPECT_EQ(tab.GetAffixEditor().getBounds(), juce::Rectangle<int>(200, 0, 300, 20));
+    EXPECT_EQ(tab.GetButton("OK").getBounds(), juce::Rectangle<int>(900, 0, 100, 20));
+    EXPECT_EQ(tab.GetButton("Reformat All").getBounds(), juce::Rectangle<int>(550, 200, 150, 20));
+    EXPECT_EQ(tab.GetParameterEditor().getBounds(), juce::Rectangle<int>(100, 264, 200, 20));
+    EXPECT_EQ(tab.GetButton("Reset RL").getBounds(), juce::Rectangle<int>(800, 264, 100, 20));
+    EXPECT_EQ(tab.GetDesignerCombo().getBounds(), juce::Rectangle<int>(200, 384, 200, 20));
+    // Entry 0 of the table has no name: nothing is selected and the box shows its hint.
+    EXPECT_EQ(tab.GetInstrumentCombo().getSelectedId(), 0);
+    EXPECT_EQ(tab.GetInstrumentCombo().getTextWhenNothingSelected(), "Instrument");
+    EXPECT_EQ(tab.GetInstrumentCombo().getItemId(0), 2);
+}
+
+TEST_F(SoundDesignTabs, SameInstrumentCheck)
+{
+    const struct
+    {
+        std::vector<std::int32_t> instruments;
+        bool same;
+        bool multi;
+    } cases[] = {
+        {{}, true, false}, {{0, 7, 7}, true, false}, {{7, 0}, false, false}, {{60, 60}, true, true}, {{7, 7}, true, false},
+    };
+    TabUtils tab(UtilsContext(), mRunner.Start());
+    for (const auto& c : cases)
+    {
+        mPresets.clear();
+        for (std::size_t i = 0; i < c.instruments.size(); ++i)
+            mPresets.push_back(c.instruments[i] == 0
+                                   ? ListedPreset{{}, mFolder.Slash() + "unreadable"}
+                                   : WritePreset(mFolder, "P" + std::to_string(i), c.instruments[i]));
+        tab.CheckInstrument();
+        EXPECT_EQ(tab.IsSameInstrument(), c.same);
+        EXPECT_EQ(tab.IsMultiInstrument(), c.multi);
+        EXPECT_EQ(mStatus.mLevel, c.same ? UtilityLevel::Ok : UtilityLevel::Error);
+    }
+}
+
+TEST_F(SoundDesignTabs, GetAndSetFollowTheOperator)
+{
+    TabUtils tab(UtilsContext(), mRunner.Start());
+    for (const std::string& bad : std::vector<std::string>{".", "1.2.3", ""})
+    {
+        tab.GetValueEditor().setText(bad);
+        tab.buttonClicked(&tab.GetGetSetButton());
+        EXPECT_EQ(mStatus.mText, "Wrong value") << bad;
+    }
+    EXPECT_TRUE(mRunner.tasks.empty());
+    for (const std::string& good : std::vector<std::string>{"007", ".5"})
+    {
+        tab.GetValueEditor().setText(good);
+        tab.buttonClicked(&tab.GetGetSetButton());
+    }
+    EXPECT_EQ(mRunner.tasks.size(), 2u);
+
+    tab.GetOperatorCombo().setSelectedId(8, juce::sendNotificationSync);
+    EXPECT_EQ(tab.GetGetSetButton().getButtonText(), "SET");
+    tab.GetValueEditor().setText("");
+    tab.buttonClicked(&tab.GetGetSetButton());
+    EXPECT_EQ(mRunner.tasks.size(), 3u);
+    tab.GetOperatorCombo().setSelectedId(3, juce::sendNotificationSync);
+    EXPECT_EQ(tab.GetGetSetButton().getButtonText(), "GET");
+
+    // The designer list: each name once, below ALL, in byte order.
+    mPresets = {WritePreset(mFolder, "A", 2, "bob"), WritePreset(mFolder, "B", 2, "Zed"), WritePreset(mFolder, "C", 2, "Zed")};
+    TabUtils listed(UtilsContext(), mRunner.Start());
+    juce::ComboBox& designers = listed.GetDesignerCombo();
+    ASSERT_EQ(designers.getNumItems(), 3);
+    EXPECT_EQ(designers.getItemText(0), "ALL");
+    EXPECT_EQ(designers.getItemText(1), "Zed");
+    EXPECT_EQ(designers.getItemText(2), "bob");
+}
+
+TEST_F(SoundDesignTabs, GalleryOfTheExportAndUtilitiesTabsAndTheTypeaheadPopup)
+{
+    juce::Component root;
+    root.setBounds(0, 0, 1420, 1180);
+    TabExport exportTab(ExportContext(), mRunner.Start());
+    exportTab.setBounds(120, 20, 720, 480);
+    root.addAndMakeVisible(exportTab);
+    TabUtils utilsTab(UtilsContext(), mRunner.Start());
+    utilsTab.setBounds(120, 520, 1000, 640);
+    root.addAndMakeVisible(utilsTab);
+    TypeaheadPopupMenu popup;
+    popup.SetItems({"Cutoff", "Cutoff Env Amount", "Filter Drive", "Osc 1 Frequency", "Osc 2 Frequency"});
+    popup.GetListBox().selectRow(1);
+    popup.setBounds(900, 40, 400, 5 * 22);
+    root.addAndMakeVisible(popup);
+
+    const juce::Image page = UiTest::GalleryPage(root, {120, 20, 650, 580}, {"Export tab", "Typeahead popup"},
+                                                 {"Export", "Utilities"});
+    // The tabs' grounds and the popup's rows: black, the chosen one white.
+    EXPECT_TRUE(UiTest::PixelIs(page, 125, 20 + 400, juce::Colour(0xFF27272D), 2));
+    EXPECT_TRUE(UiTest::PixelIs(page, 125 + 60, 20 + 90 + 5, juce::Colour(0xFF47464D), 2)) << "Import As Default";
+    EXPECT_TRUE(UiTest::PixelIs(page, 1290, 40 + 11, juce::Colours::black, 2));
+    EXPECT_TRUE(UiTest::PixelIs(page, 1290, 40 + 33, juce::Colours::white, 2));
+    UiTest::WriteGalleryPage(page, "gallery-sdutils.png");
+}
