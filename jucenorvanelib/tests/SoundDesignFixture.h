@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -29,6 +31,28 @@ using namespace Norvane::JuceNorvaneLib;
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
 namespace fs = std::filesystem;
+
+// A gate a test opens for a task waiting on the worker.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    bool WaitOpen()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [this] { return open; });
+    }
+};
 
 inline constexpr const char* kPack = "Warm Pack";
 

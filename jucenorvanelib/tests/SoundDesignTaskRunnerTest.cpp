@@ -1,11 +1,11 @@
 #include "SoundDesign/SoundDesignTaskRunner.h"
 
 #include "PresetManagerTestSupport.h"
+#include "SoundDesignFixture.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <condition_variable>
 #include <future>
 #include <stdexcept>
 
@@ -14,28 +14,7 @@ namespace {
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 using StartResult = SoundDesignTaskRunner::StartResult;
 constexpr int kGenerousMs = 60000;
-
-// A gate the test opens for a task waiting on the worker.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-
-    void Open()
-    {
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            open = true;
-        }
-        changed.notify_all();
-    }
-    bool WaitOpen()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::milliseconds(kGenerousMs), [this] { return open; });
-    }
-};
+using SoundDesignTests::Gate;
 
 class SoundDesignTaskRunnerTest : public ::testing::Test
 {
