@@ -60,6 +60,19 @@ void WithdrawAndRebase(PresetCheckResultContainer& container, const PresetCheckR
     }
 }
 
+// Why the fixed copy must not be written; empty when it may.
+std::string SaveRefusal(const IPresetManager& manager, const PresetCheckResult& fixed)
+{
+    // A finding about a file no preset could be read from has nothing to save.
+    if (fixed.preset.mId.mName.empty() || fixed.preset.mId.mBank.empty())
+        return "no preset for the finding " + fixed.detail;
+    // A fix that renames the preset onto another preset's file would replace that preset.
+    const std::string target = manager.GetPresetSavePath(fixed.preset.mId);
+    if (!fixed.shownPath.empty() && !SameFile(target, fixed.shownPath) && std::filesystem::exists(target))
+        return QuotedPath(target) + " is another preset";
+    return {};
+}
+
 void RemoveFolderIfEmpty(const std::filesystem::path& folder)
 {
     std::error_code error;
@@ -138,7 +151,7 @@ void SoundDesignerModeController::ValidatePack(ITaskContext& context, const Pres
         const bool effect = IsEffectInstrument(preset.mId.mInstrument);
         // A pack is validated against its own name; the result-list modes span packs, so there
         // each preset stands for its own.
-        const std::string allowedPack = mUseResultList ? preset.mId.mBank : presets.pack;
+        const std::string allowedPack = presets.fromResultList ? preset.mId.mBank : presets.pack;
         ValidatePresetData(mErrors, mWarnings, preset, GetSubtypesByTypeTable(effect), GetCharacteristicGroups(effect),
                            {allowedPack}, flagged, true);
         CheckPresetNameRules(preset, mErrors, std::filesystem::path(shown).filename().string(), true);
@@ -166,11 +179,8 @@ bool SoundDesignerModeController::SaveFixedPreset(const PresetCheckResult& resul
     const PresetCheckResult fixed = result;
     Browser::PresetBrowserController& browser = RequireBrowser();
     SaveResult saved;
-    // A fix that renames the preset onto another preset's file would replace that preset.
-    const std::string target = mPresetManager->GetPresetSavePath(fixed.preset.mId);
-    if (!fixed.shownPath.empty() && !SameFile(target, fixed.shownPath) && std::filesystem::exists(target))
-        NORVANE_LOG("preset", CLog::Error, "The fixed preset is not saved: ", QuotedPath(target),
-                    " is another preset");
+    if (const std::string refusal = SaveRefusal(*mPresetManager, fixed); !refusal.empty())
+        NORVANE_LOG("preset", CLog::Error, "The fixed preset is not saved: ", refusal);
     else
         GetRunner().Context().RunWithMessageThreadLock(
             [&] { saved = mPresetManager->SavePresetFileAndUpdatePresetList(fixed.preset, 0, true, true); });

@@ -160,6 +160,7 @@ PresetsToProcess SoundDesignerModeController::TakePresetsToProcess()
 {
     PresetsToProcess presets;
     presets.pack = mSelectedPack;
+    presets.fromResultList = mUseResultList;
     if (!mUseResultList)
     {
         if (mSelectedPack.empty())

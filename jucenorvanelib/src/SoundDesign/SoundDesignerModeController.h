@@ -51,6 +51,8 @@ protected:
 struct PresetsToProcess
 {
     std::string pack;
+    // Taken from the browser's result list (or its selection) rather than from one pack.
+    bool fromResultList = false;
     std::vector<PresetDataId> ids;
     // The file of each identity (same order); empty when the database has none.
     std::vector<std::string> paths;

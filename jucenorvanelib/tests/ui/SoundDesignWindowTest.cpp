@@ -250,6 +250,43 @@ TEST_F(SoundDesignWindow, FixAllRepairsOneFindingPerTickThenTheTabShowsWhatIsLef
     EXPECT_EQ(controller.GetStatus().text, "Validation report written to " + report);
 }
 
+TEST_F(SoundDesignWindow, ASingleFixSavesItsPresetAndARepairThatDoesNotHoldSavesNothing)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    PresetData odd = CleanPreset("Odd Start");
+    odd.mId.mComment = "?what a deep and warm bass for the night.";
+    WritePreset(odd);
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    const auto line = [&](PresetValidatorContainer& container, int kind, int row) -> LinePresetToValidate* {
+        for (const auto& group : container.GetGroups())
+            if (group->GetKind() == kind)
+                return dynamic_cast<LinePresetToValidate*>(group->GetList().getComponentForRowNumber(row));
+        return nullptr;
+    };
+    SoundDesignerModeController& controller = *mWindow->GetController();
+
+    LinePresetToValidate* open = line(validator->GetWarnings(), 1, 0);
+    ASSERT_NE(open, nullptr);
+    open->buttonClicked(&open->GetFixButton());
+    EXPECT_EQ(controller.GetStatus().text, "Fixed Open Comment");
+    EXPECT_EQ(GroupKinds(validator->GetWarnings()), (std::set<int>{0, 15, 44})) << "rebuilt at once";
+
+    LinePresetToValidate* start = nullptr;
+    for (int row = 0; row < 2 && start == nullptr; ++row)
+        if (auto* candidate = line(validator->GetWarnings(), 0, row);
+            candidate != nullptr && candidate->GetLabel().getText().contains("Odd Start"))
+            start = candidate;
+    ASSERT_NE(start, nullptr);
+    const auto before = fs::last_write_time(OwnFolder() + "/Factory/Warm Pack/Odd Start");
+    start->buttonClicked(&start->GetFixButton());
+    EXPECT_EQ(controller.GetStatus().text, "Error when trying to fix Odd Start");
+    EXPECT_EQ(fs::last_write_time(OwnFolder() + "/Factory/Warm Pack/Odd Start"), before);
+}
+
 TEST_F(SoundDesignWindow, GalleryShowsTheWindowTheStatusLevelsAndTheValidatorGroups)
 {
     WriteMarker("sounddesignmode.txt", "1");

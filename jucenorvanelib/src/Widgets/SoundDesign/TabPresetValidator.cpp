@@ -145,8 +145,14 @@ void LinePresetToValidate::buttonClicked(juce::Button* button)
     // The save tells the tab, which rebuilds its lists and deletes this line: nothing of it is
     // touched after the call.
     Guarded(controller, "Fix", [&] {
-        controller.FixPresetError(copy);
-        controller.SaveFixedPreset(copy, true);
+        // A repair that does not hold is not saved: the finding would vanish with the fault kept.
+        if (controller.FixPresetError(copy))
+        {
+            controller.SaveFixedPreset(copy, true);
+            return;
+        }
+        controller.SetStatus(StatusLevel::Error, "Error when trying to fix " + copy.preset.mId.mName);
+        controller.RefreshInfoBar();
     });
 }
 
@@ -501,7 +507,8 @@ bool TabPresetValidator::ExportValidationReportTo(const std::string& path)
 
 void TabPresetValidator::buttonClicked(juce::Button* button)
 {
-    if (button != &mExportButton)
+    // The worker's validation writes the results until it has ended.
+    if (button != &mExportButton || Busy(mController))
         return;
     Guarded(mController, "Export validation", [this] {
         // No modal loop inside a host: the chooser answers later, and the tab may be gone by then.
