@@ -6,6 +6,8 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
 
+#include "Widgets/SoundDesign/SoundDesignGuard.h"
+
 #include "CLog.h"
 
 #include <algorithm>
@@ -23,35 +25,10 @@ constexpr int kExportHeight = 40;
 constexpr int kFixAllTickMs = 10;
 const juce::Colour kListBackground = juce::Colour::fromString("FF27272d");
 
-// One guard per entry of the user's clicks: the failure goes to the status bar and the log.
-template <typename Body>
-void Guarded(SoundDesignerModeController& controller, const char* what, Body&& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const std::exception& error)
-    {
-        NORVANE_LOG("gui", CLog::Error, what, ": ", error.what());
-        controller.SetStatus(StatusLevel::Error, error.what());
-        controller.RefreshInfoBar();
-    }
-}
-
 std::string KindCaption(int kind)
 {
     const std::string caption = GetPresetCheckMessage(kind);
     return caption.empty() ? "Check " + std::to_string(kind) : caption;
-}
-
-bool Busy(SoundDesignerModeController& controller)
-{
-    if (controller.GetTaskState() == TaskState::Idle)
-        return false;
-    controller.SetStatus(StatusLevel::Working, "A task is running. Wait or cancel it");
-    controller.RefreshInfoBar();
-    return true;
 }
 
 } // namespace
@@ -85,7 +62,7 @@ void CustomLabelListener::Set(int row, const std::string& targetPath)
 
 void CustomLabelListener::mouseDown(const juce::MouseEvent& event)
 {
-    Guarded(mGroup.GetController(), "Validation line", [&] {
+    GuardedEntry(mGroup.GetController(), "Validation line", [&] {
         mGroup.SelectRow(mRow, event.mods);
         if (event.getNumberOfClicks() != 2 || mTargetPath.empty())
             return;
@@ -139,12 +116,12 @@ void LinePresetToValidate::buttonClicked(juce::Button* button)
         return;
     SoundDesignerModeController& controller = mGroup.GetController();
     // A validation on the worker writes the results; a fix waits until it has ended.
-    if (Busy(controller))
+    if (RefuseWhileBusy(controller))
         return;
     PresetCheckResult copy = mResult;
     // The save tells the tab, which rebuilds its lists and deletes this line: nothing of it is
     // touched after the call.
-    Guarded(controller, "Fix", [&] {
+    GuardedEntry(controller, "Fix", [&] {
         // A repair that does not hold is not saved: the finding would vanish with the fault kept.
         if (controller.FixPresetError(copy))
         {
@@ -276,12 +253,12 @@ void GroupPresetToValidate::buttonClicked(juce::Button* button)
         repaint();
     }
     else if (button == &mFixAllButton)
-        Guarded(mController, "Fix All", [this] { StartFixAll(); });
+        GuardedEntry(mController, "Fix All", [this] { StartFixAll(); });
 }
 
 void GroupPresetToValidate::StartFixAll()
 {
-    if (Busy(mController) || !mController.GetRunner().BeginStepped())
+    if (RefuseWhileBusy(mController) || !mController.GetRunner().BeginStepped())
         return;
     mController.SetStatus(StatusLevel::Ok, "Fixing...");
     mController.RefreshInfoBar();
@@ -508,9 +485,9 @@ bool TabPresetValidator::ExportValidationReportTo(const std::string& path)
 void TabPresetValidator::buttonClicked(juce::Button* button)
 {
     // The worker's validation writes the results until it has ended.
-    if (button != &mExportButton || Busy(mController))
+    if (button != &mExportButton || RefuseWhileBusy(mController))
         return;
-    Guarded(mController, "Export validation", [this] {
+    GuardedEntry(mController, "Export validation", [this] {
         // No modal loop inside a host: the chooser answers later, and the tab may be gone by then.
         mChooser = std::make_unique<juce::FileChooser>("Export validation results", juce::File(), "*.csv", true);
         const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
@@ -519,7 +496,7 @@ void TabPresetValidator::buttonClicked(juce::Button* button)
         mChooser->launchAsync(flags, [self](const juce::FileChooser& chooser) {
             if (self == nullptr || chooser.getResult() == juce::File())
                 return;
-            Guarded(self->mController, "Export validation",
+            GuardedEntry(self->mController, "Export validation",
                     [&] { self->ExportValidationReportTo(chooser.getResult().getFullPathName().toStdString()); });
         });
     });

@@ -1,28 +1,10 @@
 #include "Widgets/SoundDesign/ToolbarSoundDesigner.h"
 
+#include "Widgets/SoundDesign/SoundDesignGuard.h"
+
 #include "CLog.h"
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
-namespace {
-
-// Every entry of the user's clicks: a failure is shown in the status bar and logged, never
-// passed to the host.
-template <typename Body>
-void Guarded(SoundDesignerModeController& controller, const char* what, Body&& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const std::exception& error)
-    {
-        NORVANE_LOG("gui", CLog::Error, what, ": ", error.what());
-        controller.SetStatus(StatusLevel::Error, error.what());
-        controller.RefreshInfoBar();
-    }
-}
-
-} // namespace
 
 ComboBoxSoundDesigner::ComboBoxSoundDesigner(SoundDesignerModeController& controller)
     : juce::ComboBox(""), mController(controller)
@@ -45,7 +27,7 @@ void ComboBoxSoundDesigner::RebuildItems()
 
 void ComboBoxSoundDesigner::mouseDown(const juce::MouseEvent&)
 {
-    Guarded(mController, "Pack list", [this] {
+    GuardedEntry(mController, "Pack list", [this] {
         RebuildItems();
         showPopup();
     });
@@ -85,14 +67,14 @@ void ToolbarSoundDesigner::buttonClicked(juce::Button* button)
 {
     if (button != &mValidateButton || mController.mCurrentTab != 0)
         return;
-    Guarded(mController, "Validation", [this] { mController.StartValidation(); });
+    GuardedEntry(mController, "Validation", [this] { mController.StartValidation(); });
 }
 
 void ToolbarSoundDesigner::comboBoxChanged(juce::ComboBox* box)
 {
     if (box != &mPackComboBox)
         return;
-    Guarded(mController, "Pack choice", [&] {
+    GuardedEntry(mController, "Pack choice", [&] {
         mController.ChoosePack(box->getText().toStdString());
         mController.RefreshInfoBar();
         if (mController.mCurrentTab == 0)
