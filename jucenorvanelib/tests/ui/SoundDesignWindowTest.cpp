@@ -287,6 +287,103 @@ TEST_F(SoundDesignWindow, ASingleFixSavesItsPresetAndARepairThatDoesNotHoldSaves
     EXPECT_EQ(fs::last_write_time(OwnFolder() + "/Factory/Warm Pack/Odd Start"), before);
 }
 
+TEST_F(SoundDesignWindow, ThePackChoiceValidatesOnTheValidationTabOnly)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    ASSERT_NE(OpenWindow(), nullptr);
+    ComboBoxSoundDesigner& packs = mWindow->GetToolbar()->GetPackComboBox();
+    packs.RebuildItems();
+    EXPECT_EQ(packs.getNumItems(), 2) << "no pack: the two list modes";
+    EXPECT_EQ(packs.getItemText(0), "Full Result List");
+    EXPECT_EQ(packs.getItemId(1), 2);
+
+    mWindow->GetTabs()->setCurrentTabIndex(1);
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    packs.setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_EQ(controller.GetStatus().text, "No Preset in bank Full Result List");
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Idle) << "no validation off the validation tab";
+    mWindow->GetTabs()->setCurrentTabIndex(0);
+    packs.setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_NE(controller.GetTaskState(), TaskState::Idle);
+    EXPECT_TRUE(controller.mUseSelection);
+}
+
+TEST_F(SoundDesignWindow, TheListsShareTheTabByWidthAndAGroupCollapsesToItsHeader)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    // The primary display is 1600 wide: a tab of 800 or more is wide.
+    validator->setSize(900, 600);
+    EXPECT_EQ(validator->GetErrorsFrame().getBounds(), juce::Rectangle<int>(0, 0, 450, 560));
+    EXPECT_EQ(validator->GetWarningsFrame().getBounds(), juce::Rectangle<int>(450, 0, 450, 560));
+    validator->setSize(500, 600);
+    EXPECT_EQ(validator->GetErrorsFrame().getBounds(), juce::Rectangle<int>(0, 0, 500, 280));
+    EXPECT_EQ(validator->GetWarningsFrame().getBounds(), juce::Rectangle<int>(0, 280, 500, 280));
+    EXPECT_EQ(validator->GetExportButton().getBounds(), juce::Rectangle<int>(0, 560, 500, 40));
+
+    GroupPresetToValidate& first = *validator->GetErrors().GetGroups()[0];
+    GroupPresetToValidate& second = *validator->GetErrors().GetGroups()[1];
+    const int expanded = first.getHeight();
+    first.buttonClicked(&first.GetToggle());
+    EXPECT_EQ(first.getHeight(), 20);
+    EXPECT_EQ(second.getY(), 20) << "the groups below move up";
+    first.buttonClicked(&first.GetToggle());
+    EXPECT_EQ(first.getHeight(), expanded);
+
+    first.SelectRow(0, {});
+    second.SelectRow(0, {});
+    // What the list does when it shows the selected row.
+    const std::unique_ptr<juce::Component> selectedLine(second.refreshComponentForRow(0, true, nullptr));
+    EXPECT_EQ(first.GetList().getNumSelectedRows(), 0) << "one selection across the tab";
+}
+
+TEST_F(SoundDesignWindow, FixAllStopsAtACancelAndAFixAllHelpShowsInTheStatusBar)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    WritePreset(CleanPreset("Other_Lead"));
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    GroupPresetToValidate* underscores = nullptr;
+    GroupPresetToValidate* styles = nullptr;
+    for (const auto& group : validator->GetErrors().GetGroups())
+    {
+        underscores = group->GetKind() == 4 ? group.get() : underscores;
+        styles = group->GetKind() == 10 ? group.get() : styles;
+    }
+    ASSERT_NE(underscores, nullptr);
+    ASSERT_NE(styles, nullptr);
+
+    BottomInfoBar& bar = *mWindow->GetBottomBar();
+    const juce::String before = bar.GetLabel().getText();
+    styles->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                        0.0f, 0.0f, &styles->GetFixAllButton(), &styles->GetFixAllButton(),
+                                        juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ(bar.GetLabel().getText(), "[HELP] Remove characteristics not authorized.");
+    EXPECT_EQ(bar.GetMessageColour(), juce::Colour(0xffdaa520));
+    styles->mouseExit(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &styles->GetFixAllButton(), &styles->GetFixAllButton(),
+                                       juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ(bar.GetLabel().getText(), before);
+
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    underscores->buttonClicked(&underscores->GetFixAllButton());
+    EXPECT_TRUE(underscores->StepFixAll());
+    bar.buttonClicked(&bar.GetCancelButton());
+    EXPECT_FALSE(underscores->StepFixAll());
+    EXPECT_EQ(controller.GetStatus().text, "Fixing cancelled");
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Finished);
+    bar.Tick();
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Idle);
+    EXPECT_EQ(controller.mErrors.results.at(4).size(), 1u) << "the second was not fixed";
+}
+
 TEST_F(SoundDesignWindow, GalleryShowsTheWindowTheStatusLevelsAndTheValidatorGroups)
 {
     WriteMarker("sounddesignmode.txt", "1");
