@@ -215,6 +215,33 @@ TEST_F(SoundDesignValidation, NoPackChosenClearsTheFindingsAndKeepsTheListsMessa
     EXPECT_EQ(Controller().GetStatus().level, StatusLevel::Error);
 }
 
+TEST_F(SoundDesignValidation, ACancelEndsTheValidationBetweenPresetsAndKeepsWhatItFound)
+{
+    // Asks to stop while the first preset is checked, as the cancel button would.
+    struct StoppingController : SoundDesignerModeController
+    {
+        using SoundDesignerModeController::SoundDesignerModeController;
+        int checked = 0;
+        void AdditionalPresetChecks(PresetCheckResultContainer&, PresetCheckResultContainer&,
+                                    const PresetData&) override
+        {
+            ++checked;
+            GetRunner().RequestStop();
+        }
+    };
+    WriteFaultyPack();
+    Controller();
+    StoppingController controller(&mManager, ThisInstrumentId);
+    controller.ChoosePack(kPack);
+    controller.StartValidation();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Finished; },
+                                               60000));
+    EXPECT_EQ(controller.checked, 1);
+    EXPECT_EQ(controller.GetStatus().text, "Validation cancelled");
+    EXPECT_DOUBLE_EQ(controller.GetProgress(), 1.0);
+    EXPECT_LE(controller.mErrors.results.size() + controller.mWarnings.results.size(), 1u);
+}
+
 TEST_F(SoundDesignValidation, WithoutABrowserTheValidationReportsItAndStartsNothing)
 {
     SoundDesignerModeController controller(&mManager, ThisInstrumentId);
