@@ -1,0 +1,210 @@
+#include "SoundDesign/SoundDesignerModeController.h"
+
+#include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetContent.h"
+#include "Preset/PresetFile.h"
+#include "Preset/PresetSpellCheck.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::SoundDesignManager {
+namespace {
+
+constexpr const char* kFullResultList = "Full Result List";
+constexpr const char* kFromSelection = "From Selection";
+constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+
+// The database query of every instrument: the host presets list parts of any instrument.
+std::int32_t QueryInstrument(std::int32_t instrument)
+{
+    return instrument == TimbrehallId ? kInstrumentCount : instrument;
+}
+
+std::string FindResource(const std::string& name)
+{
+    std::string path;
+    if (!Resources::GetInstance().GetFilePath(name, path, false, true))
+        return {};
+    return path;
+}
+
+bool EntryExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+} // namespace
+
+SoundDesignerModeController::SoundDesignerModeController(IPresetManager* presetManager,
+                                                         const std::int32_t& instrumentId)
+    : mPresetManager(presetManager), mInstrumentId(instrumentId), mRunner([this] { NotifyTaskFinished(); })
+{
+    const std::string root = mPresetManager ? mPresetManager->GetPresetsFolder() : GetPresetsRootFolder();
+    mErrors.baseFolder = root;
+    mWarnings.baseFolder = root;
+    SetUpSpellChecker();
+}
+
+// The runner (the last member) stops and joins a running task before anything it uses goes.
+SoundDesignerModeController::~SoundDesignerModeController() = default;
+
+void SoundDesignerModeController::SetUpSpellChecker()
+{
+    const std::string affix = FindResource("dictionary/en_US.aff");
+    const std::string words = FindResource("dictionary/en_US.dic");
+    if (!EntryExists(affix) || !EntryExists(words))
+        return;
+    auto speller = std::make_unique<PresetSpeller>(affix, words, FindResource("dictionary/en_US_norvane.dic"));
+    if (speller->Loaded())
+        mSpellChecker = std::move(speller);
+}
+
+void SoundDesignerModeController::RefreshInfoBar()
+{
+    if (mInfoBar)
+        mInfoBar->RefreshStatus();
+}
+
+SoundDesignerModeController::StartResult
+SoundDesignerModeController::StartTask(SoundDesignTask task, SoundDesignTaskRunner::StartOptions options)
+{
+    const StartResult result = mRunner.StartTask(std::move(task), options);
+    if (result == StartResult::Busy)
+        SetStatus(StatusLevel::Working, "A task is running. Wait or cancel it");
+    if (result != StartResult::WindingDown)
+        RefreshInfoBar();
+    return result;
+}
+
+void SoundDesignerModeController::NotifyTaskFinished()
+{
+    const int tab = mCurrentTab;
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->TaskFinished(tab);
+}
+
+Browser::PresetBrowserController& SoundDesignerModeController::RequireBrowser() const
+{
+    auto* browser = mPresetManager
+                        ? dynamic_cast<Browser::PresetBrowserController*>(mPresetManager->mPresetBrowserController.get())
+                        : nullptr;
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    return *browser;
+}
+
+bool SoundDesignerModeController::IsFullSoundDesignMode() const
+{
+    return DetectSoundDesignModes().mEnabled;
+}
+
+void SoundDesignerModeController::AdditionalPresetChecks(PresetCheckResultContainer&, PresetCheckResultContainer&,
+                                                         const PresetData&)
+{
+}
+
+std::vector<std::string> SoundDesignerModeController::GetPackNames() const
+{
+    std::vector<std::string> packs = RequireBrowser().GetBankNamesWithPresets(2, 2, mInstrumentId);
+    std::sort(packs.begin(), packs.end());
+    return packs;
+}
+
+void SoundDesignerModeController::ChoosePack(const std::string& choice)
+{
+    SetStatus(StatusLevel::Ok, "Loading Pack " + choice);
+    mUseResultList = choice == kFullResultList || choice == kFromSelection;
+    mUseSelection = choice == kFromSelection;
+    mSelectedPack = mUseResultList ? kFullResultList : choice;
+    if (GetPresetsToProcess().empty())
+        SetStatus(StatusLevel::Error, "No Preset in bank " + choice);
+    else
+        SetStatus(StatusLevel::Ok, "Selected Pack " + choice);
+    for (ObserverSoundDesigner* observer : mObservers)
+        observer->PackSelectionChanged();
+}
+
+std::vector<std::string> SoundDesignerModeController::CollectResultListPaths()
+{
+    Browser::PresetBrowserController& browser = RequireBrowser();
+    std::vector<std::string> paths;
+    if (!mUseSelection)
+    {
+        for (const PresetResultRow& row : browser.GetResultRows())
+            paths.push_back(row.mPath);
+        return paths;
+    }
+    std::optional<std::vector<std::string>> selected;
+    if (mSelectionSource)
+        selected = mSelectionSource();
+    else if (const std::string entry = browser.GetSelectedEntry(); !entry.empty())
+        selected = std::vector<std::string>{entry};
+    else
+        selected = std::vector<std::string>{};
+    if (!selected)
+    {
+        SetStatus(StatusLevel::Error, "Unable to get presets from the result list selection");
+        return {};
+    }
+    return *selected;
+}
+
+PresetsToProcess SoundDesignerModeController::TakePresetsToProcess()
+{
+    PresetsToProcess presets;
+    presets.pack = mSelectedPack;
+    presets.fromResultList = mUseResultList;
+    if (!mUseResultList)
+    {
+        if (mSelectedPack.empty())
+        {
+            SetStatus(StatusLevel::Error, "Please select a pack");
+            return presets;
+        }
+        Browser::PresetBrowserController& browser = RequireBrowser();
+        Browser::PresetBrowserController::PresetQueryFilter filter;
+        filter.mBank = mSelectedPack;
+        filter.mInstrument = QueryInstrument(mInstrumentId);
+        presets.ids = browser.GetPresetsByTypesAndPacks(filter);
+        for (const PresetDataId& id : presets.ids)
+            presets.paths.push_back(browser.GetModel().GetPresetFilePath(id, true));
+        return presets;
+    }
+    for (const std::string& path : CollectResultListPaths())
+    {
+        PresetDataId id;
+        if (!ReadPresetId(path, id, 1 | 2))
+            continue;
+        presets.ids.push_back(id);
+        presets.paths.push_back(path);
+    }
+    return presets;
+}
+
+std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
+{
+    SetStatus(StatusLevel::Working, "Getting all presets... ");
+    Browser::PresetBrowserController& browser = RequireBrowser();
+    std::vector<std::string> packs = browser.GetBankNamesWithPresets(2, 2, mInstrumentId);
+    std::sort(packs.begin(), packs.end());
+    std::vector<PresetDataId> all;
+    for (const std::string& pack : packs)
+    {
+        Browser::PresetBrowserController::PresetQueryFilter filter;
+        filter.mBank = pack;
+        filter.mBankKind = 0;
+        filter.mInstrument = QueryInstrument(mInstrumentId);
+        const std::vector<PresetDataId> ids = browser.GetPresetsByTypesAndPacks(filter);
+        all.insert(all.end(), ids.begin(), ids.end());
+    }
+    return all;
+}
+
+} // namespace Norvane::JuceNorvaneLib::SoundDesignManager

@@ -1,0 +1,429 @@
+#include "Widgets/SoundDesign/BottomInfoBar.h"
+#include "Widgets/SoundDesign/SoundDesignerWindow.h"
+#include "Widgets/SoundDesign/TabPresetValidator.h"
+#include "Widgets/SoundDesign/ToolbarSoundDesigner.h"
+
+#include "SoundDesignFixture.h"
+#include "ui/GalleryPageSupport.h"
+#include "ui/UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace SoundDesignTests {
+namespace {
+
+// A tab another part of the mode would add: a plain component.
+std::unique_ptr<juce::Component> PlainTab(SoundDesignerModeController&, int width, int height)
+{
+    auto tab = std::make_unique<juce::Component>();
+    tab->setSize(width, height);
+    return tab;
+}
+
+class SoundDesignWindow : public SoundDesignFixture
+{
+protected:
+    SoundDesignWindow()
+    {
+        GetSoundDesignTabs().clear();
+        RegisterSoundDesignTab({"Utilities", PlainTab});
+        RegisterSoundDesignTab({"Export", PlainTab});
+    }
+    ~SoundDesignWindow() override
+    {
+        mWindow.reset();
+        GetSoundDesignTabs().clear();
+    }
+
+    SoundDesignerWindow* OpenWindow()
+    {
+        Controller(); // the browser and its database first
+        mController.reset();
+        mWindow = SoundDesignerWindow::Open(&mManager, true, {0, 0, 1600, 1200});
+        return mWindow.get();
+    }
+
+    // Validates on the window's controller; the status bar's ticks tell the tabs.
+    void ValidateInWindow(const std::string& pack = kPack)
+    {
+        SoundDesignerModeController& controller = *mWindow->GetController();
+        controller.ChoosePack(pack);
+        controller.StartValidation();
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil(
+            [&] {
+                mWindow->GetBottomBar()->Tick();
+                return controller.GetTaskState() == TaskState::Idle;
+            },
+            60000));
+    }
+
+    static std::vector<std::string> TabNames(const Tab& tabs)
+    {
+        std::vector<std::string> names;
+        for (const juce::String& name : tabs.getTabNames())
+            names.push_back(name.toStdString());
+        return names;
+    }
+
+    static std::set<int> GroupKinds(const PresetValidatorContainer& container)
+    {
+        std::set<int> kinds;
+        for (const auto& group : container.GetGroups())
+            kinds.insert(group->GetKind());
+        return kinds;
+    }
+
+    std::unique_ptr<SoundDesignerWindow> mWindow;
+};
+
+TEST_F(SoundDesignWindow, OpensOnlyWithItsMarkerFilesAndShowsTheTabsOfItsMode)
+{
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> markers;
+        bool opens;
+        std::vector<std::string> tabs;
+        bool fixes;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, {}, false},
+        {{{"sounddesignmode.txt", "0"}}, false, {}, false},
+        {{{"sounddesignmode.txt", "1"}}, true, {"Validation", "Utilities", "Export"}, true},
+        {{{"sounddesignmode.txt", ""}}, true, {"Validation", "Utilities", "Export"}, true},
+        {{{"validatormode.txt", ""}}, true, {"Validation"}, false},
+    };
+    WriteFaultyPack();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.markers.empty() ? "no marker" : c.markers[0].first + "=" + c.markers[0].second);
+        fs::remove_all(mFolder.Path() / "system/Norvane");
+        for (const auto& [name, content] : c.markers)
+            WriteMarker(name, content);
+        ASSERT_EQ(OpenWindow() != nullptr, c.opens);
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(TabNames(*mWindow->GetTabs()), c.tabs);
+        EXPECT_EQ(mWindow->getName(), "Sound Design Manager");
+        EXPECT_EQ(mWindow->getBounds(), juce::Rectangle<int>(500, 75, 600, 1050));
+        ValidateInWindow();
+        auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+        ASSERT_NE(validator, nullptr);
+        EXPECT_EQ(GroupKinds(validator->GetErrors()), (std::set<int>{2, 3, 4, 5, 8, 10, 11, 16}));
+        EXPECT_EQ(GroupKinds(validator->GetWarnings()), (std::set<int>{0, 1, 15, 44}));
+        for (const auto* container : {&validator->GetErrors(), &validator->GetWarnings()})
+            for (const auto& group : container->GetGroups())
+                EXPECT_EQ(group->GetFixAllButton().isVisible(), c.fixes && group->GetKind() <= 16)
+                    << group->GetKind();
+    }
+}
+
+TEST_F(SoundDesignWindow, TheContentStacksToolbarTabsAndStatusBarAndTheTabsDriveTheToolbar)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    ASSERT_NE(OpenWindow(), nullptr);
+    ContentWindow& content = *mWindow->GetContent();
+    content.setSize(800, 1200);
+    EXPECT_EQ(mWindow->GetToolbar()->getBounds(), juce::Rectangle<int>(0, 0, 800, 37));
+    EXPECT_EQ(mWindow->GetBottomBar()->getBounds(), juce::Rectangle<int>(0, 1150, 800, 50));
+    EXPECT_EQ(mWindow->GetTabs()->getBounds(), juce::Rectangle<int>(0, 37, 800, 1113));
+
+    juce::TextButton& validate = mWindow->GetToolbar()->GetValidateButton();
+    mWindow->GetTabs()->setCurrentTabIndex(1);
+    EXPECT_EQ(mWindow->GetController()->mCurrentTab, 1);
+    EXPECT_FALSE(validate.isVisible());
+    mWindow->GetTabs()->setCurrentTabIndex(0);
+    EXPECT_EQ(mWindow->GetController()->mCurrentTab, 0);
+    EXPECT_TRUE(validate.isVisible());
+    EXPECT_EQ(validate.getButtonText(), "Validate/Refresh");
+
+    bool closed = false;
+    mWindow->mCloseCallback = [&] { closed = true; };
+    mWindow->closeButtonPressed();
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(SoundDesignWindow, TheStatusBarShowsEachLevelsColourAndTheProgress)
+{
+    SoundDesignerModeController& controller = Controller();
+    BottomInfoBar bar(controller);
+    const std::vector<std::pair<StatusLevel, juce::uint32>> levels = {
+        {StatusLevel::Error, 0xffff0000}, {StatusLevel::Ok, 0xff008000},       {StatusLevel::Working, 0xffff8c00},
+        {StatusLevel::Info, 0xff0000ff},  {StatusLevel::Highlight, 0xffdaa520},
+    };
+    for (const auto& [level, colour] : levels)
+    {
+        bar.ShowMessage(level, "level");
+        EXPECT_EQ(bar.GetMessageColour(), juce::Colour(colour));
+    }
+    bar.ShowMessage(static_cast<StatusLevel>(7), "ignored");
+    EXPECT_EQ(bar.GetLabel().getText(), "level");
+
+    Gate release;
+    bar.setSize(101, 30);
+    controller.StartTask({"Long", [&](ITaskContext& context) {
+                              context.SetProgress(0.5);
+                              release.WaitOpen();
+                          }});
+    EXPECT_EQ(bar.GetLabel().getBounds(), juce::Rectangle<int>(0, 0, 75, 30));
+    EXPECT_EQ(bar.GetCancelButton().getBounds(), juce::Rectangle<int>(75, 0, 25, 30));
+    EXPECT_TRUE(bar.GetCancelButton().isVisible());
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetProgress() == 0.5; }, 60000));
+    bar.setSize(100, 30);
+    EXPECT_EQ(bar.ProgressWidth(), 38);
+    release.Open();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Finished; },
+                                               60000));
+    controller.GetRunner().SetProgress(3.0);
+    EXPECT_EQ(bar.ProgressWidth(), 75);
+}
+
+TEST_F(SoundDesignWindow, TheStatusBarKeepsPollingUntilACancelledTaskHasEndedAndTellsTheTabsOnce)
+{
+    SoundDesignerModeController& controller = Controller();
+    BottomInfoBar bar(controller);
+    struct Counter : ObserverSoundDesigner
+    {
+        int finished = 0;
+        void PackSelectionChanged() override {}
+        void TaskFinished(const int&) override { ++finished; }
+    } counter;
+    controller.AddObserver(&counter);
+    Gate release;
+    controller.StartTask({"Slow", [&](ITaskContext& context) {
+                              release.WaitOpen();
+                              context.SetStatus(StatusLevel::Working, "Validation cancelled");
+                          }});
+    bar.buttonClicked(&bar.GetCancelButton());
+    EXPECT_EQ(controller.GetTaskState(), TaskState::StopRequested);
+    // Far more ticks than a fade lasts: the end is still to be told, so the bar goes on polling.
+    for (int tick = 0; tick < 200; ++tick)
+        bar.Tick();
+    EXPECT_TRUE(bar.IsPolling());
+    EXPECT_FALSE(bar.GetCancelButton().isVisible());
+    release.Open();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Finished; },
+                                               60000));
+    bar.Tick();
+    EXPECT_EQ(counter.finished, 1);
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Idle);
+    EXPECT_EQ(bar.GetLabel().getText(), "Validation cancelled");
+    for (int tick = 0; tick < 200 && bar.IsPolling(); ++tick)
+        bar.Tick();
+    EXPECT_FALSE(bar.IsPolling()) << "the message has faded";
+    EXPECT_EQ(counter.finished, 1);
+}
+
+TEST_F(SoundDesignWindow, FixAllRepairsOneFindingPerTickThenTheTabShowsWhatIsLeft)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    PresetData second = CleanPreset("Other_Lead");
+    WritePreset(second);
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    GroupPresetToValidate* underscores = nullptr;
+    for (const auto& group : validator->GetErrors().GetGroups())
+        if (group->GetKind() == 4)
+            underscores = group.get();
+    ASSERT_NE(underscores, nullptr);
+    EXPECT_EQ(underscores->GetHeader().getText(), "[Preset] name should not contain _ (2) ");
+    EXPECT_EQ(underscores->getHeight(), 2 * 25 + 25);
+
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    underscores->buttonClicked(&underscores->GetFixAllButton());
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Running);
+    EXPECT_EQ(controller.GetStatus().text, "Fixing...");
+    EXPECT_EQ(controller.StartTask({"Other", [](ITaskContext&) {}}), SoundDesignTaskRunner::StartResult::Busy);
+    EXPECT_TRUE(underscores->StepFixAll());
+    EXPECT_DOUBLE_EQ(controller.GetProgress(), 0.5);
+    EXPECT_FALSE(underscores->StepFixAll());
+    EXPECT_EQ(controller.GetStatus().text, "Fixed 2 Presets");
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Finished);
+    mWindow->GetBottomBar()->Tick(); // tells the tab, which rebuilds its groups
+    EXPECT_EQ(GroupKinds(validator->GetErrors()), (std::set<int>{2, 3, 5, 8, 10, 11, 16}));
+    EXPECT_TRUE(fs::exists(OwnFolder() + "/Factory/Warm Pack/Other Lead"));
+
+    const std::string report = (mFolder.Path() / "report.csv").string();
+    EXPECT_TRUE(validator->ExportValidationReportTo(report));
+    EXPECT_EQ(controller.GetStatus().text, "Validation report written to " + report);
+}
+
+TEST_F(SoundDesignWindow, ASingleFixSavesItsPresetAndARepairThatDoesNotHoldSavesNothing)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    PresetData odd = CleanPreset("Odd Start");
+    odd.mId.mComment = "?what a deep and warm bass for the night.";
+    WritePreset(odd);
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    const auto line = [&](PresetValidatorContainer& container, int kind, int row) -> LinePresetToValidate* {
+        for (const auto& group : container.GetGroups())
+            if (group->GetKind() == kind)
+                return dynamic_cast<LinePresetToValidate*>(group->GetList().getComponentForRowNumber(row));
+        return nullptr;
+    };
+    SoundDesignerModeController& controller = *mWindow->GetController();
+
+    LinePresetToValidate* open = line(validator->GetWarnings(), 1, 0);
+    ASSERT_NE(open, nullptr);
+    open->buttonClicked(&open->GetFixButton());
+    EXPECT_EQ(controller.GetStatus().text, "Fixed Open Comment");
+    EXPECT_EQ(GroupKinds(validator->GetWarnings()), (std::set<int>{0, 15, 44})) << "rebuilt at once";
+
+    LinePresetToValidate* start = nullptr;
+    for (int row = 0; row < 2 && start == nullptr; ++row)
+        if (auto* candidate = line(validator->GetWarnings(), 0, row);
+            candidate != nullptr && candidate->GetLabel().getText().contains("Odd Start"))
+            start = candidate;
+    ASSERT_NE(start, nullptr);
+    const auto before = fs::last_write_time(OwnFolder() + "/Factory/Warm Pack/Odd Start");
+    start->buttonClicked(&start->GetFixButton());
+    EXPECT_EQ(controller.GetStatus().text, "Error when trying to fix Odd Start");
+    EXPECT_EQ(fs::last_write_time(OwnFolder() + "/Factory/Warm Pack/Odd Start"), before);
+}
+
+TEST_F(SoundDesignWindow, ThePackChoiceValidatesOnTheValidationTabOnly)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    ASSERT_NE(OpenWindow(), nullptr);
+    ComboBoxSoundDesigner& packs = mWindow->GetToolbar()->GetPackComboBox();
+    packs.RebuildItems();
+    EXPECT_EQ(packs.getNumItems(), 2) << "no pack: the two list modes";
+    EXPECT_EQ(packs.getItemText(0), "Full Result List");
+    EXPECT_EQ(packs.getItemId(1), 2);
+
+    mWindow->GetTabs()->setCurrentTabIndex(1);
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    packs.setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_EQ(controller.GetStatus().text, "No Preset in bank Full Result List");
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Idle) << "no validation off the validation tab";
+    mWindow->GetTabs()->setCurrentTabIndex(0);
+    packs.setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_NE(controller.GetTaskState(), TaskState::Idle);
+    EXPECT_TRUE(controller.mUseSelection);
+}
+
+TEST_F(SoundDesignWindow, TheListsShareTheTabByWidthAndAGroupCollapsesToItsHeader)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    // The primary display is 1600 wide: a tab of 800 or more is wide.
+    validator->setSize(900, 600);
+    EXPECT_EQ(validator->GetErrorsFrame().getBounds(), juce::Rectangle<int>(0, 0, 450, 560));
+    EXPECT_EQ(validator->GetWarningsFrame().getBounds(), juce::Rectangle<int>(450, 0, 450, 560));
+    validator->setSize(500, 600);
+    EXPECT_EQ(validator->GetErrorsFrame().getBounds(), juce::Rectangle<int>(0, 0, 500, 280));
+    EXPECT_EQ(validator->GetWarningsFrame().getBounds(), juce::Rectangle<int>(0, 280, 500, 280));
+    EXPECT_EQ(validator->GetExportButton().getBounds(), juce::Rectangle<int>(0, 560, 500, 40));
+
+    GroupPresetToValidate& first = *validator->GetErrors().GetGroups()[0];
+    GroupPresetToValidate& second = *validator->GetErrors().GetGroups()[1];
+    const int expanded = first.getHeight();
+    first.buttonClicked(&first.GetToggle());
+    EXPECT_EQ(first.getHeight(), 20);
+    EXPECT_EQ(second.getY(), 20) << "the groups below move up";
+    first.buttonClicked(&first.GetToggle());
+    EXPECT_EQ(first.getHeight(), expanded);
+
+    first.SelectRow(0, {});
+    second.SelectRow(0, {});
+    // What the list does when it shows the selected row.
+    const std::unique_ptr<juce::Component> selectedLine(second.refreshComponentForRow(0, true, nullptr));
+    EXPECT_EQ(first.GetList().getNumSelectedRows(), 0) << "one selection across the tab";
+}
+
+TEST_F(SoundDesignWindow, FixAllStopsAtACancelAndAFixAllHelpShowsInTheStatusBar)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    WritePreset(CleanPreset("Other_Lead"));
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    GroupPresetToValidate* underscores = nullptr;
+    GroupPresetToValidate* styles = nullptr;
+    for (const auto& group : validator->GetErrors().GetGroups())
+    {
+        underscores = group->GetKind() == 4 ? group.get() : underscores;
+        styles = group->GetKind() == 10 ? group.get() : styles;
+    }
+    ASSERT_NE(underscores, nullptr);
+    ASSERT_NE(styles, nullptr);
+
+    BottomInfoBar& bar = *mWindow->GetBottomBar();
+    const juce::String before = bar.GetLabel().getText();
+    styles->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                        0.0f, 0.0f, &styles->GetFixAllButton(), &styles->GetFixAllButton(),
+                                        juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ(bar.GetLabel().getText(), "[HELP] Remove characteristics not authorized.");
+    EXPECT_EQ(bar.GetMessageColour(), juce::Colour(0xffdaa520));
+    styles->mouseExit(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &styles->GetFixAllButton(), &styles->GetFixAllButton(),
+                                       juce::Time(), {}, juce::Time(), 1, false));
+    EXPECT_EQ(bar.GetLabel().getText(), before);
+
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    underscores->buttonClicked(&underscores->GetFixAllButton());
+    EXPECT_TRUE(underscores->StepFixAll());
+    bar.buttonClicked(&bar.GetCancelButton());
+    EXPECT_FALSE(underscores->StepFixAll());
+    EXPECT_EQ(controller.GetStatus().text, "Fixing cancelled");
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Finished);
+    bar.Tick();
+    EXPECT_EQ(controller.GetTaskState(), TaskState::Idle);
+    EXPECT_EQ(controller.mErrors.results.at(4).size(), 1u) << "the second was not fixed";
+}
+
+TEST_F(SoundDesignWindow, GalleryShowsTheWindowTheStatusLevelsAndTheValidatorGroups)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    ASSERT_NE(OpenWindow(), nullptr);
+    ValidateInWindow();
+    ContentWindow& content = *mWindow->GetContent();
+    content.setSize(1000, 760);
+    auto* validator = dynamic_cast<TabPresetValidator*>(mWindow->GetTabs()->getTabContentComponent(0));
+    ASSERT_NE(validator, nullptr);
+    validator->resized();
+
+    // The window above, one status bar per level below it.
+    juce::Component page;
+    page.setSize(1000, 760 + 5 * 40);
+    page.addAndMakeVisible(content);
+    std::vector<std::unique_ptr<BottomInfoBar>> bars;
+    const std::vector<std::pair<StatusLevel, std::string>> levels = {
+        {StatusLevel::Error, "Error: Please select a pack"},
+        {StatusLevel::Ok, "Ok: Warm Pack is valid !"},
+        {StatusLevel::Working, "Working: Validating Pack Warm Pack"},
+        {StatusLevel::Info, "Info: Importing bank"},
+        {StatusLevel::Highlight, "Highlight: [HELP] Remove characteristics not authorized."},
+    };
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        auto bar = std::make_unique<BottomInfoBar>(Controller());
+        bar->setBounds(0, 760 + static_cast<int>(i) * 40, 1000, 40);
+        bar->ShowMessage(levels[i].first, levels[i].second);
+        bar->GetLabel().setColour(juce::Label::textColourId, bar->GetMessageColour());
+        page.addAndMakeVisible(*bar);
+        bars.push_back(std::move(bar));
+    }
+    const juce::Image image = UiTest::GalleryPage(page, {0, 0, 1000, 960}, {""}, {""});
+    // Error groups on the left half, warnings on the right: both frames drawn.
+    EXPECT_TRUE(validator->GetErrorsFrame().isVisible());
+    EXPECT_TRUE(validator->GetWarningsFrame().isVisible());
+    UiTest::WriteGalleryPage(image, "gallery-sounddesign.png");
+    page.removeChildComponent(&content);
+}
+
+} // namespace
+} // namespace SoundDesignTests
