@@ -59,6 +59,20 @@ bool IsPlaylistUuid(const std::string& text)
     return true;
 }
 
+void MarkAsPlaylistPreset(PresetDataId& id)
+{
+    if (id.mIsFactory)
+    {
+        id.mOriginalPackName = id.mBank;
+        id.mOriginalPresetName = id.mName;
+        id.mOriginalFactory = true;
+    }
+    id.mPlaylistPreset = 1;
+    id.mIsFactory = false;
+    id.mIsFavorite = false;
+    id.mBank = "User";
+}
+
 bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -209,15 +223,7 @@ bool PlaylistFile::RemovePreset(const std::string& uuid)
                                      [&](const JsonData::PlaylistPreset& p) { return p.uuid == uuid; });
         if (it == song.presets.end())
             continue;
-        const std::string copy = mPresetsFolder + it->path;
-        if (IsInsidePlaylistFolder(copy))
-        {
-            mController->DeletePreset(copy);
-            std::error_code error;
-            const fs::path uuidFolder = fs::path(copy).parent_path();
-            if (IsPlaylistUuid(uuidFolder.filename().string()) && IsInsidePlaylistFolder(uuidFolder.string()))
-                fs::remove_all(uuidFolder, error);
-        }
+        RemoveCopy(mPresetsFolder + it->path);
         song.presets.erase(it);
         for (std::size_t i = 0; i < song.presets.size(); ++i)
             song.presets[i].idx = static_cast<std::int32_t>(i);
@@ -344,8 +350,18 @@ JsonData::Song& PlaylistFile::AddSong(const std::string& name, int index)
     JsonData::Song& song = mData.songs.emplace_back();
     song.name = name;
     song.idx = index < 0 ? static_cast<std::int32_t>(mData.songs.size() - 1) : index;
-    fs::create_directories(fs::path(GetPlaylistFolder()) / name);
+    const fs::path folder = fs::path(GetPlaylistFolder()) / name;
+    const bool newFolder = !fs::exists(folder);
+    fs::create_directories(folder);
     RegisterSongRow(song);
+    // An edit whose write fails leaves no song behind (a folder only while still empty).
+    AfterWrite({}, [this, folder, newFolder, name] {
+        std::error_code ignored;
+        if (newFolder)
+            fs::remove(folder, ignored);
+        mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + SqlKey(mPlaylistKey) +
+                                      " AND name = " + Quote(name));
+    });
     return song;
 }
 
@@ -358,16 +374,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
         return false;
     }
     PresetDataId& id = data.mId;
-    if (id.mIsFactory)
-    {
-        id.mOriginalPackName = id.mBank;
-        id.mOriginalPresetName = id.mName;
-        id.mOriginalFactory = true;
-    }
-    id.mPlaylistPreset = 1;
-    id.mIsFactory = false;
-    id.mIsFavorite = false;
-    id.mBank = "User";
+    MarkAsPlaylistPreset(id);
     if (id.mInstrument == TimbrehallId)
     {
         for (PresetDataId& child : data.mChildren)
