@@ -21,6 +21,7 @@
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "GeneralWidgetsTestSupport.h"
+#include "ResultListTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
@@ -271,6 +272,40 @@ TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorSho
     playlists.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
     EXPECT_EQ(playlists.GetNames(), Strings{"Gig (1)"});
     EXPECT_EQ(ShownNames().size(), 3u) << "the user's presets stay";
+}
+
+TEST_F(TagsAndPlaylistsViews, SeveralResultRowsAreTaggedDraggedAndMadeAPlaylistTogether)
+{
+    BuildPage();
+    const Strings names = ShownNames();
+    // A click, then Ctrl+click adds a row, Shift+click extends to a row.
+    UiTest::ClickAt(List(), 5, 5, 1000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u) << "adding a row to the selection loads nothing";
+
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    const nlohmann::json red = TagJson("Red");
+    ASSERT_EQ(red["presets"].size(), 2u);
+    EXPECT_EQ(Views::ReadPresetsDragDescription(Views::MakePresetsDragDescription(List().SelectedPaths())),
+              (Strings{PathOfRow(0), PathOfRow(2)}));
+
+    List().OnMenuChoice(Views::PresetBrowserResultList::kNewPlaylistId, {});
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").Refresh();
+    ASSERT_EQ(Get<Views::PlaylistsMenu>("Playlists").GetNames(), Strings{"Playlist 1"});
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_EQ(editor.GetRows().size(), 3u);
+    EXPECT_EQ(editor.GetRows()[1].mName, names[0]);
+    EXPECT_EQ(editor.GetRows()[2].mName, names[2]);
+
+    UiTest::ClickAt(List(), 5, 5, 5000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 7000,
+                    juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(List().GetSelection(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(TagJson("Red")["presets"].size(), 0u) << "the tag is toggled on the whole selection as one";
 }
 
 TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicatesAndDeletesThem)
