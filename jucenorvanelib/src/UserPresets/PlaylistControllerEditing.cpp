@@ -241,7 +241,8 @@ bool PlaylistController::MovePreset(const std::string& playlist, const std::stri
 bool PlaylistController::RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error)
 {
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        if (!file.RemovePreset(uuid))
+        // The copy goes only once the file no longer names it.
+        if (!file.RemovePresets({uuid}))
             error = "This preset does not exist.";
         return error.empty();
     });

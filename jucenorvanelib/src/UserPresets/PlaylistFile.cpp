@@ -215,23 +215,6 @@ bool PlaylistFile::MovePreset(const std::string& songName, std::size_t from, std
     return true;
 }
 
-bool PlaylistFile::RemovePreset(const std::string& uuid)
-{
-    for (JsonData::Song& song : mData.songs)
-    {
-        const auto it = std::find_if(song.presets.begin(), song.presets.end(),
-                                     [&](const JsonData::PlaylistPreset& p) { return p.uuid == uuid; });
-        if (it == song.presets.end())
-            continue;
-        RemoveCopy(mPresetsFolder + it->path);
-        song.presets.erase(it);
-        for (std::size_t i = 0; i < song.presets.size(); ++i)
-            song.presets[i].idx = static_cast<std::int32_t>(i);
-        return true;
-    }
-    return false;
-}
-
 bool PlaylistFile::Rename(const std::string& newName, std::string& error)
 {
     if (!IsPlainFileName(newName))
@@ -291,8 +274,9 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
             const std::string oldCopy = mPresetsFolder + oldPrefix + entry.path.substr(newPrefix.size());
             const std::string key = mModel->GetPresetKey(oldCopy);
             if (!key.empty())
-                database.execute("UPDATE Preset_Id SET file_path = " + Quote(mPresetsFolder + entry.path) +
-                                 " WHERE key_id = " + SqlKey(key));
+                database.execute("UPDATE Preset_Id SET file_path = " +
+                                 mModel->StoredPathLiteral(mPresetsFolder + entry.path) + " WHERE key_id = " +
+                                 SqlKey(key));
         }
     if (transaction.Began())
         transaction.Commit();

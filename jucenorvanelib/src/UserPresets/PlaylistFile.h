@@ -47,8 +47,6 @@ public:
     void RegisterCopies();
     // Moves the entry at from to the position to within its song; the positions follow.
     bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);
-    // Removes the entry and its copy (only ever a file inside this playlist's folder).
-    bool RemovePreset(const std::string& uuid);
 
     // The song edits of the playlist editor. Each changes the record and prepares its files so that
     // the one write that follows is all that decides: what the old file still names (removed

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 using PresetQuery::Quote;
 
 namespace {
-CLog& SongsLog()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
 void RenumberEntries(JsonData::Song& song)
 {
     for (std::size_t i = 0; i < song.presets.size(); ++i)
@@ -287,7 +282,8 @@ bool PlaylistFile::InsertPresets(const std::string& songName, std::size_t positi
         // All or nothing: the copies made so far go again.
         song.presets.resize(before);
         removeMade();
-        SongsLog().Log("playlists", CLog::Error, "Playlist ", mStem, ": the presets could not be pasted");
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem,
+                                            ": the presets could not be pasted");
         return false;
     }
     const auto first = song.presets.begin();

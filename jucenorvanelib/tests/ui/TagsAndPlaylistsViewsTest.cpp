@@ -22,6 +22,7 @@
 #include "PresetManagerTestSupport.h"
 #include "GeneralWidgetsTestSupport.h"
 #include "ResultListTestSupport.h"
+#include "pickers/PanelPresetPickersTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
@@ -79,14 +80,6 @@ const std::string kMessagePopup =
     R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
     R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
     R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
-
-const std::string kTextInputPopup =
-    R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="300" h="200" hide="1">)"
-    R"(<label title="TextInputPopup Title" x="0" y="0" w="300" h="30"/>)"
-    R"(<label title="TextInputPopup Message" x="0" y="40" w="300" h="20"/>)"
-    R"(<button title="TextInputPopup Buttons 1" x="200" y="160" w="80" h="30"/>)"
-    R"(<button title="TextInputPopup Buttons 2" x="100" y="160" w="80" h="30"/>)"
-    R"(<textbox title="TextInputPopup Text Entry" x="0" y="80" w="300" h="20" editable="1"/></text-input-popup>)";
 
 // The items of a menu: text, and "-" appended when disabled.
 Strings MenuItems(const juce::PopupMenu& menu)
@@ -384,7 +377,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
 
 TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalShowsWhy)
 {
-    BuildPage(kTextInputPopup + kMessagePopup);
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
     auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
