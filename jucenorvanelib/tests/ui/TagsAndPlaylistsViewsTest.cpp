@@ -368,6 +368,16 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
     EXPECT_EQ(shown().size(), 6u);
     EXPECT_EQ(shown()[2], shown()[1]) << "the duplicate follows its row";
 
+    // Over a song's row the hint says where presets go; leaving it clears the hint.
+    Strings hints;
+    UiTest::SignalOf<void(const std::string&)>(editor, "NewTooltipMessage")
+        .connect([&](const std::string& text) { hints.push_back(text); });
+    for (const int y : {30, 10, 12, 30, 10})
+        editor.mouseMove(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(y)}));
+    editor.mouseExit(GeneralWidgetsTest::MouseAt(editor, {20.0f, 10.0f}));
+    const std::string hint = "Drag & Drop presets from the presets list";
+    EXPECT_EQ(hints, (Strings{hint, "", hint, ""}));
+
     editor.SelectRow(0);
     EXPECT_EQ(editor.GetDeleteQuestion(), "Are you sure you want to delete 1 Song ?\n");
     editor.DeleteSelection(1);

@@ -37,7 +37,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // song's name, "DeleteSelectedPresets" offers to delete the loaded preset's entry and
 // "PlaylistMenuClicked" opens Rename, Save As, Export and Delete of the playlist (the signals
 // "RenamePlaylist", "ExportPlaylist" and "DeletePlaylist" ask whoever the page connects). Renaming
-// the loaded preset's entry emits "RenamePresetDone" with the new name. Each command is one write
+// the loaded preset's entry emits "RenamePresetDone" with the new name; over a song's row
+// "NewTooltipMessage" carries the hint that presets can be dropped there (an empty text on leaving). Each command is one write
 // of the playlist's file; a refused one shows the reason under "Error".
 //
 // Thread: the message thread only.
@@ -128,6 +129,10 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    // The row under the mouse changed (-1: none); tells the hint of song rows.
+    void HoverRow(int row);
     bool keyPressed(const juce::KeyPress& key) override;
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
@@ -152,6 +157,8 @@ private:
     std::vector<Row> mCopied;
     int mPressedRow = -1;
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mTooltipMessage = nullptr;
+    int mHoveredRow = -1;
     boost::signals2::signal<void()>* mRenamePlaylist = nullptr;
     boost::signals2::signal<void()>* mExportPlaylist = nullptr;
     boost::signals2::signal<void()>* mDeletePlaylist = nullptr;

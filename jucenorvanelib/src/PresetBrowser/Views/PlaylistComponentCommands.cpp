@@ -400,11 +400,39 @@ bool PlaylistComponent::RegisterSlotImpl(const std::string& name)
     return SmartComponent::RegisterSlotImpl(name);
 }
 
+void PlaylistComponent::mouseMove(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseMove(e);
+    HoverRow(GetRowAt(e.getPosition().getY()));
+}
+
+void PlaylistComponent::mouseExit(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseExit(e);
+    HoverRow(-1);
+}
+
+void PlaylistComponent::HoverRow(int row)
+{
+    if (row == mHoveredRow)
+        return;
+    const Row* before = RowAt(mHoveredRow);
+    const Row* now = RowAt(row);
+    mHoveredRow = row;
+    if (mTooltipMessage == nullptr)
+        return;
+    if (before != nullptr && before->mIndex < 0)
+        (*mTooltipMessage)(std::string());
+    if (now != nullptr && now->mIndex < 0)
+        (*mTooltipMessage)("Drag & Drop presets from the presets list");
+}
+
 bool PlaylistComponent::RegisterSignalImpl(const std::string& name)
 {
-    if (name == "RenamePresetDone")
+    if (name == "RenamePresetDone" || name == "NewTooltipMessage")
     {
-        mRenamePresetDone = CreateSignal<void(const std::string&)>(name);
+        (name == "RenamePresetDone" ? mRenamePresetDone : mTooltipMessage) =
+            CreateSignal<void(const std::string&)>(name);
         return true;
     }
     boost::signals2::signal<void()>** signal = name == "RenamePlaylist"   ? &mRenamePlaylist
