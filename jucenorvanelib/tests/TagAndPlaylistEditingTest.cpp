@@ -263,13 +263,15 @@ TEST_F(TagAndPlaylistEditing, ARenameMovesTheFolderFirstAndAFailedOneKeepsTheJso
     EXPECT_EQ(Jq(".name", PlaylistJson("Encore")), "\"Encore\"");
     const std::string path = Jq(".songs[0].presets[0].path", PlaylistJson("Encore"));
     EXPECT_EQ(path.rfind("\"/Tarsel3/Playlists/Encore/Song 1/", 0), 0u) << path;
-    EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE file_path = '" + mRoot + path.substr(1, path.size() - 2) + "'"),
-              "1");
+    // Stored as every other row is, relative to the presets folder, so that the next edit finds it.
+    EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE file_path = '" + path.substr(2, path.size() - 3) + "'"), "1");
     EXPECT_EQ(PlaylistRows("Encore"), "1");
+    ASSERT_TRUE(playlists.AddPresets("Encore", {lead}, error)) << error;
+    EXPECT_EQ(PlaylistRows("Encore"), "2") << "the renamed copies keep their rows";
 
     // The next start finds the playlist where it now is.
     RestartBrowser();
-    EXPECT_EQ(PlaylistRows("Encore"), "1");
+    EXPECT_EQ(PlaylistRows("Encore"), "2");
     EXPECT_EQ(Sql("SELECT count(*) FROM Playlists_V2 WHERE name = 'Set'"), "0");
 }
 

@@ -15,6 +15,7 @@ namespace Norvane::JuceNorvaneLib {
 namespace Browser {
 class PresetBrowserController;
 }
+class PlaylistFile;
 
 // The playlists of the preset browser: the population's part (turning imported legacy playlists
 // into playlist files, dropping playlists whose folder is gone) and the user's edits, export and
@@ -55,6 +56,23 @@ public:
     bool MovePreset(const std::string& playlist, const std::string& song, std::size_t from, std::size_t to,
                     std::string& error);
     bool RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error);
+
+    // The playlist editor's song and entry commands; each is one write of the playlist's file.
+    // With makeUnique a taken song name becomes "name (n)".
+    bool AddSong(const std::string& playlist, const std::string& song, bool makeUnique, std::string& error);
+    // "Song 1", "Song 2", ...: the first name no song of the playlist has.
+    std::string GetNextFreeSongName(const std::string& playlist);
+    bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
+                    std::string& error);
+    // The songs go with their entries and copies.
+    bool DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs, std::string& error);
+    bool RenamePreset(const std::string& playlist, const std::string& uuid, const std::string& newName,
+                      std::string& error);
+    bool RemovePresets(const std::string& playlist, const std::vector<std::string>& uuids, std::string& error);
+    // New entries from the presets at paths (another entry's copy, a browser preset) into the song
+    // from position on; all of them or none.
+    bool InsertPresets(const std::string& playlist, const std::string& song, std::size_t position,
+                       const std::vector<std::string>& paths, std::string& error);
     // Writes the playlist's folder as an exchange archive (deflated at the maximum level).
     bool Export(const std::string& name, const std::string& archivePath, std::string& error);
     // Starts importing an archive; false with a text while another import runs (one at a time in
@@ -70,8 +88,7 @@ public:
 
 private:
     // Writes the edited file, then mirrors it as it now is into the database.
-    template <class Edit>
-    bool EditPlaylist(const std::string& name, std::string& error, Edit edit);
+    bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
     void FinishImport(const ImportResult& worker, const ImportDone& done);
 
     Browser::PresetBrowserController& mBrowser;

@@ -50,8 +50,8 @@ std::vector<std::string> PlaylistController::GetPlaylistNames()
     return names;
 }
 
-template <class Edit>
-bool PlaylistController::EditPlaylist(const std::string& name, std::string& error, Edit edit)
+bool PlaylistController::EditPlaylist(const std::string& name, std::string& error,
+                                      const std::function<bool(PlaylistFile&)>& edit)
 {
     bool written = false;
     error.clear();
@@ -59,9 +59,22 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
     {
         {
             PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
-            if (!edit(file))
-                return false;
-            written = file.Save(false);
+            try
+            {
+                if (!edit(file))
+                {
+                    file.FinishEdit(false);
+                    return false;
+                }
+                written = file.Save(false);
+            }
+            catch (...)
+            {
+                file.FinishEdit(false);
+                throw;
+            }
+            // The work beside the file follows what the file now holds.
+            file.FinishEdit(written);
         }
         // The rows follow the file as it now is, written or not.
         PlaylistFile mirror(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
@@ -228,7 +241,8 @@ bool PlaylistController::MovePreset(const std::string& playlist, const std::stri
 bool PlaylistController::RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error)
 {
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        if (!file.RemovePreset(uuid))
+        // The copy goes only once the file no longer names it.
+        if (!file.RemovePresets({uuid}))
             error = "This preset does not exist.";
         return error.empty();
     });

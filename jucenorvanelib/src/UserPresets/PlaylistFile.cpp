@@ -59,6 +59,20 @@ bool IsPlaylistUuid(const std::string& text)
     return true;
 }
 
+void MarkAsPlaylistPreset(PresetDataId& id)
+{
+    if (id.mIsFactory)
+    {
+        id.mOriginalPackName = id.mBank;
+        id.mOriginalPresetName = id.mName;
+        id.mOriginalFactory = true;
+    }
+    id.mPlaylistPreset = 1;
+    id.mIsFactory = false;
+    id.mIsFavorite = false;
+    id.mBank = "User";
+}
+
 bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -201,31 +215,6 @@ bool PlaylistFile::MovePreset(const std::string& songName, std::size_t from, std
     return true;
 }
 
-bool PlaylistFile::RemovePreset(const std::string& uuid)
-{
-    for (JsonData::Song& song : mData.songs)
-    {
-        const auto it = std::find_if(song.presets.begin(), song.presets.end(),
-                                     [&](const JsonData::PlaylistPreset& p) { return p.uuid == uuid; });
-        if (it == song.presets.end())
-            continue;
-        const std::string copy = mPresetsFolder + it->path;
-        if (IsInsidePlaylistFolder(copy))
-        {
-            mController->DeletePreset(copy);
-            std::error_code error;
-            const fs::path uuidFolder = fs::path(copy).parent_path();
-            if (IsPlaylistUuid(uuidFolder.filename().string()) && IsInsidePlaylistFolder(uuidFolder.string()))
-                fs::remove_all(uuidFolder, error);
-        }
-        song.presets.erase(it);
-        for (std::size_t i = 0; i < song.presets.size(); ++i)
-            song.presets[i].idx = static_cast<std::int32_t>(i);
-        return true;
-    }
-    return false;
-}
-
 bool PlaylistFile::Rename(const std::string& newName, std::string& error)
 {
     if (!IsPlainFileName(newName))
@@ -285,8 +274,9 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
             const std::string oldCopy = mPresetsFolder + oldPrefix + entry.path.substr(newPrefix.size());
             const std::string key = mModel->GetPresetKey(oldCopy);
             if (!key.empty())
-                database.execute("UPDATE Preset_Id SET file_path = " + Quote(mPresetsFolder + entry.path) +
-                                 " WHERE key_id = " + SqlKey(key));
+                database.execute("UPDATE Preset_Id SET file_path = " +
+                                 mModel->StoredPathLiteral(mPresetsFolder + entry.path) + " WHERE key_id = " +
+                                 SqlKey(key));
         }
     if (transaction.Began())
         transaction.Commit();
@@ -344,8 +334,18 @@ JsonData::Song& PlaylistFile::AddSong(const std::string& name, int index)
     JsonData::Song& song = mData.songs.emplace_back();
     song.name = name;
     song.idx = index < 0 ? static_cast<std::int32_t>(mData.songs.size() - 1) : index;
-    fs::create_directories(fs::path(GetPlaylistFolder()) / name);
+    const fs::path folder = fs::path(GetPlaylistFolder()) / name;
+    const bool newFolder = !fs::exists(folder);
+    fs::create_directories(folder);
     RegisterSongRow(song);
+    // An edit whose write fails leaves no song behind (a folder only while still empty).
+    AfterWrite({}, [this, folder, newFolder, name] {
+        std::error_code ignored;
+        if (newFolder)
+            fs::remove(folder, ignored);
+        mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + SqlKey(mPlaylistKey) +
+                                      " AND name = " + Quote(name));
+    });
     return song;
 }
 
@@ -358,16 +358,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
         return false;
     }
     PresetDataId& id = data.mId;
-    if (id.mIsFactory)
-    {
-        id.mOriginalPackName = id.mBank;
-        id.mOriginalPresetName = id.mName;
-        id.mOriginalFactory = true;
-    }
-    id.mPlaylistPreset = 1;
-    id.mIsFactory = false;
-    id.mIsFavorite = false;
-    id.mBank = "User";
+    MarkAsPlaylistPreset(id);
     if (id.mInstrument == TimbrehallId)
     {
         for (PresetDataId& child : data.mChildren)

@@ -3,6 +3,7 @@
 #include "UserPresets/JsonData.h"
 #include "UserPresets/JsonFile.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace Norvane::JuceNorvaneLib {
 
 class PresetData;
+class PresetDataId;
 
 // The file of one playlist of an instrument: presets folder / instrument / "Playlists" / name /
 // name + ".json", with one folder per song and in it one folder per entry (named by the entry's
@@ -45,8 +47,22 @@ public:
     void RegisterCopies();
     // Moves the entry at from to the position to within its song; the positions follow.
     bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);
-    // Removes the entry and its copy (only ever a file inside this playlist's folder).
-    bool RemovePreset(const std::string& uuid);
+
+    // The song edits of the playlist editor. Each changes the record and prepares its files so that
+    // the one write that follows is all that decides: what the old file still names (removed
+    // copies, a renamed copy's old file) goes only once the file was written (FinishEdit), and what
+    // the edit made or moved is put back when the write failed. Refusals answer false with a text.
+    bool RenameSong(const std::string& oldName, const std::string& newName, std::string& error);
+    bool RemoveSongs(const std::vector<std::string>& names);
+    // Removes the entries of these uuids; false when none of them is in the playlist.
+    bool RemovePresets(const std::vector<std::string>& uuids);
+    // Gives the entry a new name: a copy of that name in its uuid folder replaces the old copy.
+    bool RenamePreset(const std::string& uuid, const std::string& newName, std::string& error);
+    // New entries copied from the presets at sourcePaths into the song, from position on (clamped
+    // to the song's end); false, with nothing left behind, when one of them cannot be copied.
+    bool InsertPresets(const std::string& songName, std::size_t position, const std::vector<std::string>& sourcePaths);
+    // After the write of an edit: finishes it when written, else undoes its file work.
+    void FinishEdit(bool written);
 
     // Renames the playlist: the folder moves first (never onto anything already there), then the
     // file is written under its new name and only then is the old one removed; on any failure
@@ -74,8 +90,15 @@ private:
     // entries' preset keys per song, "" for a copy that has no row yet.
     std::vector<std::vector<std::string>> CheckPresets();
 
+    void AfterWrite(std::function<void()> finish, std::function<void()> undo);
+    // Deletes an entry's copy, its row and its uuid folder (only ever inside this playlist's folder).
+    void RemoveCopy(const std::string& copy);
+
     std::string mPlaylistKey;
     std::string mPresetsFolder;
+    std::vector<std::function<void()>> mFinish;
+    // Run last first.
+    std::vector<std::function<void()>> mUndo;
     bool mLocal;
     bool mKeepIndices;
 };
@@ -87,6 +110,9 @@ inline constexpr const char* kPlaylistInstrument = "Tarsel3";
 std::string MakePlaylistUuid();
 // True for a uuid of that form.
 bool IsPlaylistUuid(const std::string& text);
+
+// A playlist's private copy: a user preset of the playlist (a factory preset keeps where it came from).
+void MarkAsPlaylistPreset(PresetDataId& id);
 
 // True for a name that stays one component inside its folder (not empty, no separator, not "." or "..").
 bool IsPlainFileName(const std::string& name);

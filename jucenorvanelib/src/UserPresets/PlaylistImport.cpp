@@ -238,6 +238,15 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (!IsPlainFileName(name) || !fs::is_directory(fs::symlink_status(unpacked, error)))
         return Refuse("The file holds no playlist.");
     const fs::path json = unpacked / (name + ".json");
+    if (!fs::is_regular_file(fs::symlink_status(json, error)) && IsLegacyProject(unpacked.string()))
+    {
+        // An older archive: its folder is the project's name with the archive's extension.
+        std::string project = fs::path(archiveFolder).extension() == ".nplst" ? fs::path(archiveFolder).stem().string()
+                                                                               : archiveFolder;
+        if (IsPlainFileName(archiveStem))
+            project = archiveStem;
+        return PrepareLegacyPlaylist(scratchFolder, unpacked.string(), project, presetsFolder, instrument);
+    }
     if (!fs::is_regular_file(fs::symlink_status(json, error)))
         return Refuse("The playlist archive holds no playlist file.");
 

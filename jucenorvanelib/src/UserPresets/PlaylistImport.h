@@ -44,6 +44,18 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument);
 
+// True when folder holds a legacy playlist project ("Playlist/plugin.concert.xml").
+bool IsLegacyProject(const std::string& folder);
+
+// Turns the legacy project unpacked at projectFolder into one playlist of instrument named after
+// projectName (made unique): each legacy playlist becomes a song, each preset that can be read a
+// playlist copy under a fresh uuid (the others are left out, logged). The playlist is built in
+// scratchFolder and moved into place whole, so a refused project leaves nothing behind; names and
+// paths of the project that would lead outside its folders refuse it before anything is copied.
+Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::string& projectFolder,
+                              const std::string& projectName, const std::string& presetsFolder,
+                              const std::string& instrument);
+
 // name, or name + " (n)" with the smallest n that no instrument's playlists folder holds.
 std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name);
 

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter {
 
@@ -114,12 +115,38 @@ bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string&
 }
 
 namespace {
+// A preset path below its playlist's folder: relative, without "." or ".." components.
+bool IsRelativeInside(const std::string& path)
+{
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        const std::size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The project comes from elsewhere: a name or path that would read outside the project or write
+// outside the new playlist refuses the whole project before anything is copied.
+void RequireSafe(bool safe, const std::string& what, const std::string& value)
+{
+    if (!safe)
+        throw std::runtime_error("the " + what + " \"" + value + "\" leads outside its folder");
+}
+
 PlaylistSong ReadSong(const rapidxml::xml_node<>& node, std::int32_t index)
 {
     XMLUtils::CheckRequiredAttribute(node.first_attribute("name"), __FILE__, __LINE__, "name");
     PlaylistSong song;
     song.index = index;
     song.name = node.first_attribute("name")->value();
+    RequireSafe(IsPlainFileName(song.name), "playlist name", song.name);
     if (const auto* notes = node.first_attribute("notes"))
         song.notes = notes->value();
     std::int32_t presetIndex = 0;
@@ -137,6 +164,8 @@ PlaylistSong ReadSong(const rapidxml::xml_node<>& node, std::int32_t index)
             entry.name = entry.path.substr(entry.path.find_last_of('/') == std::string::npos
                                                ? 0
                                                : entry.path.find_last_of('/') + 1);
+        RequireSafe(IsRelativeInside(entry.path), "preset path", entry.path);
+        RequireSafe(IsPlainFileName(entry.name), "preset name", entry.name);
         song.presets.push_back(std::move(entry));
     }
     return song;

@@ -37,9 +37,12 @@ void ResultList::mouseUp(const juce::MouseEvent& e)
         }
         if (row >= count)
             return;
-        const bool popup = e.mods.isPopupMenu() || e.mods.isCtrlDown();
+        // Only the platform's context click opens the menu: Ctrl is Command here, and a Ctrl+click
+        // adds the row to the selection. A context click on a selected row keeps the selection,
+        // so that the menu acts on all of it.
+        const bool popup = e.mods.isPopupMenu();
         mLastClickedRow = popup ? -1 : row;
-        if (!mSelectionFrozen)
+        if (!mSelectionFrozen && !(popup && IsRowSelected(row)))
         {
             if (mMultiSelection && e.mods.isCommandDown())
             {

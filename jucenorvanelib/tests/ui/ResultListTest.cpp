@@ -178,6 +178,23 @@ TEST_F(ResultListTest, CommandTogglesAndShiftSelectsARange)
     EXPECT_EQ(mRecorder.clicks, (std::vector<std::pair<int, int>>{{0, ResultList::kClick}}));
 }
 
+TEST_F(ResultListTest, AContextClickKeepsTheSelectionItLandsInAndCtrlClickOpensNoMenu)
+{
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    ClickAt(mList, 5, 5, 1000);
+    ClickAt(mList, 5, 45, 3000, ctrl);
+    ASSERT_EQ(mList.GetSelection(), (std::vector<int>{0, 2}));
+    mRecorder = {};
+    ClickAt(mList, 5, 45, 5000, right);
+    EXPECT_EQ(mList.GetSelection(), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(mRecorder.selections.empty());
+    ClickAt(mList, 5, 25, 7000, right);
+    EXPECT_EQ(mList.GetSelection(), std::vector<int>{1}) << "outside the selection: the row alone";
+    ClickAt(mList, 5, 65, 9000, ctrl);
+    EXPECT_EQ(mList.GetSelection(), (std::vector<int>{1, 3}));
+}
+
 TEST_F(ResultListTest, RemovingARowFromTheSelectionTellsAtOnceAddingDoesNot)
 {
     mList.AddRowToSelection(1);

@@ -5,6 +5,9 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Widgets/Button.h"
+#include "Widgets/TextBox.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -17,6 +20,10 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
+#include "GeneralWidgetsTestSupport.h"
+#include "ResultListTestSupport.h"
+#include "pickers/PanelPresetPickersTestSupport.h"
+#include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +31,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +80,15 @@ const std::string kMessagePopup =
     R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
     R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
     R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+// The items of a menu: text, and "-" appended when disabled.
+Strings MenuItems(const juce::PopupMenu& menu)
+{
+    Strings items;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        items.push_back(it.getItem().text.toStdString() + (it.getItem().isEnabled ? "" : "-"));
+    return items;
+}
 
 class TagsAndPlaylistsViews : public BuilderFixture
 {
@@ -250,6 +267,172 @@ TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorSho
     EXPECT_EQ(ShownNames().size(), 3u) << "the user's presets stay";
 }
 
+TEST_F(TagsAndPlaylistsViews, SeveralResultRowsAreTaggedDraggedAndMadeAPlaylistTogether)
+{
+    BuildPage();
+    const Strings names = ShownNames();
+    // A click, then Ctrl+click adds a row, Shift+click extends to a row.
+    UiTest::ClickAt(List(), 5, 5, 1000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u) << "adding a row to the selection loads nothing";
+
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    const nlohmann::json red = TagJson("Red");
+    ASSERT_EQ(red["presets"].size(), 2u);
+    EXPECT_EQ(Views::ReadPresetsDragDescription(Views::MakePresetsDragDescription(List().SelectedPaths())),
+              (Strings{PathOfRow(0), PathOfRow(2)}));
+
+    List().OnMenuChoice(Views::PresetBrowserResultList::kNewPlaylistId, {});
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").Refresh();
+    ASSERT_EQ(Get<Views::PlaylistsMenu>("Playlists").GetNames(), Strings{"Playlist 1"});
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_EQ(editor.GetRows().size(), 3u);
+    EXPECT_EQ(editor.GetRows()[1].mName, names[0]);
+    EXPECT_EQ(editor.GetRows()[2].mName, names[2]);
+
+    UiTest::ClickAt(List(), 5, 5, 5000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 7000,
+                    juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(List().GetSelection(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(TagJson("Red")["presets"].size(), 0u) << "the tag is toggled on the whole selection as one";
+}
+
+TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicatesAndDeletesThem)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    const Strings names = ShownNames();
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    const auto shown = [&] {
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back(row.mIndex < 0 ? "[" + row.mName + "]" : row.mName);
+        return rows;
+    };
+    ASSERT_EQ(shown(), (Strings{"[Song 1]", names[0], names[1], names[2]}));
+
+    // Ctrl toggles, Shift extends from the anchor, a row of the other kind starts anew.
+    editor.SelectRow(1);
+    editor.ToggleRow(3);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 3}));
+    editor.ToggleRow(0);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{0});
+    EXPECT_TRUE(editor.SelectionIsSongs());
+    editor.SelectRow(1);
+    editor.ExtendSelectionTo(3);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(2)), (Strings{"Rename", "Copy", "Paste-", "Delete", "Duplicate"}));
+
+    editor.CopySelection();
+    ASSERT_EQ(editor.GetCopied().size(), 3u);
+    editor.SelectRow(2);
+    editor.ExtendSelectionTo(3);
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ(editor.GetCopied().size(), 2u);
+    editor.SelectRow(0);
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(0)), (Strings{"Rename", "Paste", "Delete"}));
+
+    // Paste after a preset row lands right after it; after the song row, first in the song.
+    editor.OnItemMenuChoice(Views::PlaylistComponent::kPasteId, 1);
+    EXPECT_EQ(shown(), (Strings{"[Song 1]", names[0], names[1], names[2], names[1], names[2]}));
+    editor.PasteAfter(0);
+    EXPECT_EQ(shown().size(), 8u);
+    EXPECT_EQ(shown()[1], names[1]);
+    std::set<std::string> uuids;
+    for (const auto& row : editor.GetRows())
+        uuids.insert(row.mUuid);
+    EXPECT_EQ(uuids.size(), 8u) << "every pasted entry has its own copy";
+
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress('c', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE(editor.GetCopied().empty()) << "copying a song row copies nothing";
+
+    // Rows 2, 4 and 5 with the anchor on 4: three presets; the anchor outside: one.
+    editor.SelectRow(2);
+    editor.ToggleRow(5);
+    editor.ToggleRow(4);
+    EXPECT_EQ(editor.GetDeleteQuestion(), "Are you sure you want to delete 3 Presets ?\n");
+    const Strings before = shown();
+    editor.DeleteSelection(editor.GetDeleteCount());
+    EXPECT_EQ(shown(), (Strings{before[0], before[1], before[3], before[6], before[7]}));
+    editor.SelectRow(1);
+    editor.ToggleRow(2);
+    editor.ToggleRow(2);
+    EXPECT_EQ(editor.GetDeleteQuestion(), "Are you sure you want to delete 1 Preset ?\n");
+
+    editor.SelectRow(1);
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(shown().size(), 6u);
+    EXPECT_EQ(shown()[2], shown()[1]) << "the duplicate follows its row";
+
+    // Over a song's row the hint says where presets go; leaving it clears the hint.
+    Strings hints;
+    UiTest::SignalOf<void(const std::string&)>(editor, "NewTooltipMessage")
+        .connect([&](const std::string& text) { hints.push_back(text); });
+    for (const int y : {30, 10, 12, 30, 10})
+        editor.mouseMove(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(y)}));
+    editor.mouseExit(GeneralWidgetsTest::MouseAt(editor, {20.0f, 10.0f}));
+    const std::string hint = "Drag & Drop presets from the presets list";
+    EXPECT_EQ(hints, (Strings{hint, "", hint, ""}));
+
+    editor.SelectRow(0);
+    EXPECT_EQ(editor.GetDeleteQuestion(), "Are you sure you want to delete 1 Song ?\n");
+    editor.DeleteSelection(1);
+    EXPECT_TRUE(editor.GetRows().empty());
+    EXPECT_EQ(ShownNames().size(), 3u) << "the user's presets stay";
+}
+
+TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalShowsWhy)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    const auto answer = [&](const std::string& text) {
+        ASSERT_TRUE(input.isVisible());
+        input.GetTextEntry()->SetTextBoxText(text);
+        input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
+        EXPECT_FALSE(input.isVisible()) << "the popup closes whatever the answer";
+    };
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+
+    std::string renamed = "none";
+    UiTest::SignalOf<void(const std::string&)>(editor, "RenamePresetDone")
+        .connect([&](const std::string& name) { renamed = name; });
+    UiTest::SlotOf<void()>(editor, "CreateNewSong")();
+    EXPECT_EQ(input.GetTextEntry()->GetText(), "Song 2");
+    answer("Encore");
+    EXPECT_EQ(editor.GetRows().back().mName, "Encore");
+
+    // A double click renames, once the click is through.
+    const auto doubleClickRow = [&](int row) {
+        const juce::MouseEvent e =
+            GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(row * 20 + 10)});
+        editor.mouseDoubleClick(e);
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return input.isVisible(); }, 60000));
+    };
+    doubleClickRow(0);
+    EXPECT_EQ(input.GetTextEntry()->GetText(), "Song 1");
+    answer("Encore");
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(message.GetMessageComponent()->GetText(), "This song already exists");
+    message.Hide();
+    EXPECT_EQ(editor.GetRows()[0].mName, "Song 1");
+
+    editor.SelectRow(2);
+    doubleClickRow(1);
+    answer("Renamed");
+    EXPECT_EQ(editor.GetRows()[1].mName, "Renamed");
+    EXPECT_EQ(renamed, "none") << "not the loaded preset";
+    doubleClickRow(2);
+    answer("Loaded");
+    EXPECT_EQ(renamed, "Loaded");
+}
+
 TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBlockingIt)
 {
     BuildPage();
@@ -323,12 +506,21 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     const juce::Image shown = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
     tags.SetEditMode(true);
     const juce::Image editing = UiTest::RenderSnapshot(tags);
+    // The editor with two presets of its song selected together.
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    editor.DropPresets({PathOfRow(0), PathOfRow(0)});
+    editor.SelectRow(1);
+    editor.ToggleRow(3);
+    const juce::Image selecting = UiTest::RenderSnapshot(editor);
+    EXPECT_EQ(selecting.getPixelAt(380, 3 * 20 + 10).getARGB(), 0xFF2F8FC0u);
+    EXPECT_NE(selecting.getPixelAt(380, 2 * 20 + 10).getARGB(), 0xFF2F8FC0u);
 
-    juce::Image gallery(juce::Image::ARGB, 800, 600, true);
+    juce::Image gallery(juce::Image::ARGB, 1000, 600, true);
     {
         juce::Graphics g(gallery);
         g.drawImageAt(shown, 0, 0);
         g.drawImageAt(editing, 605, 10);
+        g.drawImageAt(selecting, 605, 200);
     }
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()

@@ -42,6 +42,7 @@ void PlaylistComponent::SetPlaylist(const std::string& name)
 {
     mPlaylist = name;
     mSelected = -1;
+    mSelection.clear();
     Refresh();
 }
 
@@ -63,11 +64,17 @@ void PlaylistComponent::Refresh()
     }
     if (mSelected >= static_cast<int>(mRows.size()))
         mSelected = -1;
-    // The live entry shows selected (a restored project's, or one the stage panel chose).
+    std::erase_if(mSelection, [&](int row) { return row >= static_cast<int>(mRows.size()); });
+    // The live entry shows selected (a restored project's, or one the stage panel chose) unless the
+    // user's own selection stands.
     if (browser != nullptr && browser->GetLivePlaylist().GetPlaylist() == mPlaylist)
         for (std::size_t i = 0; i < mRows.size(); ++i)
-            if (!mRows[i].mUuid.empty() && mRows[i].mUuid == browser->GetLivePlaylist().GetEntryUuid())
+            if (!mRows[i].mUuid.empty() && mRows[i].mUuid == browser->GetLivePlaylist().GetEntryUuid() &&
+                mSelection.empty())
+            {
                 mSelected = static_cast<int>(i);
+                mSelection = {mSelected};
+            }
     repaint();
 }
 
@@ -82,6 +89,7 @@ void PlaylistComponent::SelectRow(int row)
     if (row < 0 || row >= static_cast<int>(mRows.size()))
         return;
     mSelected = row;
+    mSelection = {row};
     repaint();
     const Row& entry = mRows[static_cast<std::size_t>(row)];
     if (entry.mIndex < 0)
@@ -113,6 +121,7 @@ void PlaylistComponent::MoveRow(int row, int target)
         throw std::runtime_error(error);
     Refresh();
     mSelected = target - (to.mIndex < 0 ? -1 : 0);
+    mSelection = {mSelected};
 }
 
 void PlaylistComponent::RemoveRow(int row)
@@ -153,19 +162,51 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
     const int pressed = mPressedRow;
     mPressedRow = -1;
     if (e.mods.isPopupMenu())
+    {
+        if (row >= 0)
+            RunUserAction("PlaylistComponent menu", this, [&] { ShowItemMenu(row); });
         return;
+    }
     if (pressed >= 0 && row >= 0 && pressed != row)
         RunUserAction("PlaylistComponent move", this, [&] { MoveRow(pressed, row); });
+    else if (e.mouseWasClicked() && e.mods.isCommandDown())
+        ToggleRow(row);
+    else if (e.mouseWasClicked() && e.mods.isShiftDown())
+        ExtendSelectionTo(row);
     else if (e.mouseWasClicked())
         RunUserAction("PlaylistComponent click", this, [&] { SelectRow(row); });
+}
+
+void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    const int row = GetRowAt(e.getPosition().getY());
+    if (row < 0)
+        return;
+    // After the click's own handling, which may rebuild the rows.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistComponent>(this), row] {
+        if (PlaylistComponent* editor = safe.getComponent())
+            RunUserAction("PlaylistComponent rename", editor, [&] { editor->AskRenameRow(row); });
+    });
 }
 
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
     {
-        RunUserAction("PlaylistComponent delete", this, [&] { RemoveRow(mSelected); });
+        RunUserAction("PlaylistComponent delete", this, [&] { AskDeleteSelection(); });
         return true;
+    }
+    if (key.getModifiers().isCommandDown())
+    {
+        const int code = juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
+        const int after = mSelection.empty() ? static_cast<int>(mRows.size()) - 1 : *mSelection.rbegin();
+        if (code == 'C')
+            RunUserAction("PlaylistComponent copy", this, [&] { CopySelection(); });
+        else if (code == 'V')
+            RunUserAction("PlaylistComponent paste", this, [&] { PasteAfter(after); });
+        else if (code == 'D')
+            RunUserAction("PlaylistComponent duplicate", this, [&] { DuplicateSelection(); });
+        return code == 'C' || code == 'V' || code == 'D';
     }
     const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0;
     if (step == 0)
@@ -200,7 +241,7 @@ void PlaylistComponent::PaintBackground(juce::Graphics& g)
     {
         const Row& row = mRows[i];
         const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
-        if (static_cast<int>(i) == mSelected)
+        if (mSelection.count(static_cast<int>(i)) != 0)
         {
             g.setColour(juce::Colour(0xFF2F8FC0));
             g.fillRect(area);

@@ -35,7 +35,9 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
     // The columns leave the rows' right end to the heart.
     GetColumns() = {Column(0.42f), Column(0.30f), Column(kColumnsShare - 0.72f)};
     mExtraRows = 0;
-    mMultiSelection = false;
+    // Ctrl+click and Shift+click gather rows that the tags, the playlists, the drag and Delete
+    // Preset then act on together.
+    mMultiSelection = true;
     mDeleteKeyEnabled = false;
     // Rows drag onto a tag or a playlist.
     mDragEnabled = true;

@@ -24,7 +24,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // rows are read from the browser at each paint, never copied, so the list is always the last query's.
 // A click (or an arrow key, which the list turns into a click on the next row) makes the row the
 // current preset and asks for its load, which runs on the loader thread; a double click adds
-// nothing. The current preset's row is shown selected. A liked preset shows a heart at the row's
+// nothing. The current preset's row is shown selected; Ctrl+click adds a row to the selection or
+// takes it out and Shift+click extends it, without loading. A liked preset shows a heart at the row's
 // right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in

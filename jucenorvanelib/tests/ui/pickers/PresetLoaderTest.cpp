@@ -6,6 +6,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
 #include "ui/builder/UIBuilderTestSupport.h"
+#include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,25 @@ TEST_F(PresetLoaderTest, APressOnADisabledLoaderOpensNothing)
     loader->mouseDown(loader->MakeSyntheticMouseEvent());
     EXPECT_EQ(presses, 1);
     juce::PopupMenu::dismissAllActiveMenus();
+}
+
+// A disabled loader, or one inside a disabled panel, is covered in its "disable-color"; enabled
+// again, it shows as before.
+TEST_F(PresetLoaderTest, ADisabledLoaderShowsItsDisableColour)
+{
+    PresetLoaderComponent* loader = Build("bg-color=\"FF202020\" disable-color=\"FF3366CC\"");
+    ASSERT_NE(loader, nullptr);
+    const auto centre = [&] { return UiTest::RenderSnapshot(*loader).getPixelAt(60, 10).getARGB(); };
+    const juce::uint32 enabled = centre();
+    EXPECT_NE(enabled, 0xFF3366CCu);
+    loader->setEnabled(false);
+    EXPECT_EQ(centre(), 0xFF3366CCu);
+    loader->setEnabled(true);
+    EXPECT_EQ(centre(), enabled);
+    ASSERT_NE(loader->getParentComponent(), nullptr);
+    loader->getParentComponent()->setEnabled(false);
+    EXPECT_EQ(centre(), 0xFF3366CCu) << "disabled with its panel";
+    loader->getParentComponent()->setEnabled(true);
 }
 
 } // namespace

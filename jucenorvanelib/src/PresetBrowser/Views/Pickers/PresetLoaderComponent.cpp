@@ -126,4 +126,14 @@ void PresetLoaderComponent::mouseExit(const juce::MouseEvent& e)
     Emit("PresetLoaderComponent", mNameHovered, std::string());
 }
 
+void PresetLoaderComponent::enablementChanged()
+{
+    // Disabled (itself or with its panel), the loader is covered in its "disable-color" through its
+    // foreground; enabled, the foreground is clear again. The colour is written only when it changes.
+    const juce::Colour wanted = IsDisabledInTree() ? GetDisableOverlayColour() : juce::Colour(0x00FFFFFFu);
+    if (GetForeground().GetColour() != wanted)
+        GetForeground().WriteColour(wanted);
+    SmartComponent::enablementChanged();
+}
+
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers

@@ -49,6 +49,8 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
+    // Covers the loader in its "disable-color" while it or its panel is disabled.
+    void enablementChanged() override;
     bool RegisterSignalImpl(const std::string& name) override;
 
     // The menu's answer as the menu hands it over (0: dismissed).

@@ -1,0 +1,448 @@
+#include "PresetBrowser/Views/PlaylistComponent.h"
+
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+constexpr int kEditorNameLength = 32;
+// The title icons of the name popups: creating and renaming.
+const char* const kCreateIcon = "\xEE\xAC\xAB";
+const char* const kRenameIcon = "\xEE\xA7\xBE";
+
+// Runs a controller command and turns its refusal into the text the user sees.
+template <class Command>
+void Require(PresetBrowserController* browser, Command command)
+{
+    if (browser == nullptr)
+        return;
+    PlaylistController controller(*browser);
+    std::string error;
+    if (!command(controller, error))
+        throw std::runtime_error(error);
+}
+} // namespace
+
+const PlaylistComponent::Row* PlaylistComponent::RowAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(mRows.size()) ? &mRows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+bool PlaylistComponent::SelectionIsSongs() const
+{
+    const Row* anchor = RowAt(mSelected);
+    return anchor != nullptr && anchor->mIndex < 0;
+}
+
+void PlaylistComponent::ToggleRow(int row)
+{
+    const Row* clicked = RowAt(row);
+    if (clicked == nullptr)
+        return;
+    // A row of the other kind starts a new selection.
+    if (mSelection.empty() || (clicked->mIndex < 0) != SelectionIsSongs())
+        mSelection.clear();
+    if (mSelection.erase(row) == 0)
+        mSelection.insert(row);
+    mSelected = row;
+    repaint();
+}
+
+void PlaylistComponent::ExtendSelectionTo(int row)
+{
+    const Row* clicked = RowAt(row);
+    if (clicked == nullptr)
+        return;
+    if (RowAt(mSelected) == nullptr || (clicked->mIndex < 0) != SelectionIsSongs())
+    {
+        ToggleRow(row);
+        return;
+    }
+    const bool songs = SelectionIsSongs();
+    mSelection.clear();
+    for (int r = std::min(row, mSelected); r <= std::max(row, mSelected); ++r)
+        if ((mRows[static_cast<std::size_t>(r)].mIndex < 0) == songs)
+            mSelection.insert(r);
+    repaint();
+}
+
+juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
+{
+    juce::PopupMenu menu;
+    const Row* clicked = RowAt(row);
+    if (clicked == nullptr)
+        return menu;
+    const bool presets = !mSelection.empty() && !SelectionIsSongs();
+    menu.addItem(kRenameId, "Rename", mSelected >= 0);
+    if (presets)
+        menu.addItem(kCopyId, "Copy", !mSelection.empty());
+    menu.addItem(kPasteId, "Paste", !mCopied.empty());
+    menu.addItem(kDeleteId, "Delete", !mSelection.empty());
+    if (presets)
+        menu.addItem(kDuplicateId, "Duplicate", !mSelection.empty());
+    return menu;
+}
+
+void PlaylistComponent::ShowItemMenu(int row)
+{
+    // The right click acts on the selection it lands in; outside it, on the row alone.
+    if (mSelection.count(row) == 0)
+    {
+        mSelection = {row};
+        mSelected = row;
+        repaint();
+    }
+    BuildItemMenu(row).showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this),
+        [safe = juce::Component::SafePointer<PlaylistComponent>(this), row](int id) {
+            if (PlaylistComponent* editor = safe.getComponent(); editor != nullptr && id != 0)
+                RunUserAction("PlaylistComponent item menu", editor, [&] { editor->OnItemMenuChoice(id, row); });
+        });
+}
+
+void PlaylistComponent::OnItemMenuChoice(int id, int row)
+{
+    switch (id)
+    {
+    case kCopyId:
+        CopySelection();
+        break;
+    case kRenameId:
+        AskRenameRow(row);
+        break;
+    case kPasteId:
+        PasteAfter(row);
+        break;
+    case kDeleteId:
+        AskDeleteSelection();
+        break;
+    case kDuplicateId:
+        DuplicateSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+juce::PopupMenu PlaylistComponent::BuildPlaylistMenu() const
+{
+    juce::PopupMenu menu;
+    const bool any = !mPlaylist.empty();
+    menu.addItem(kRenamePlaylistId, "Rename Playlist", any);
+    menu.addItem(kSavePlaylistAsId, "Save Playlist As", any);
+    menu.addItem(kExportPlaylistId, "Export Playlist", any);
+    menu.addItem(kDeletePlaylistId, "Delete Playlist", any);
+    return menu;
+}
+
+void PlaylistComponent::ShowPlaylistMenu()
+{
+    BuildPlaylistMenu().showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this),
+        [safe = juce::Component::SafePointer<PlaylistComponent>(this)](int id) {
+            if (PlaylistComponent* editor = safe.getComponent(); editor != nullptr && id != 0)
+                RunUserAction("PlaylistComponent playlist menu", editor, [&] { editor->OnPlaylistMenuChoice(id); });
+        });
+}
+
+void PlaylistComponent::Emit(boost::signals2::signal<void()>* signal) const
+{
+    if (signal != nullptr)
+        (*signal)();
+}
+
+void PlaylistComponent::OnPlaylistMenuChoice(int id)
+{
+    if (id == kRenamePlaylistId)
+        Emit(mRenamePlaylist);
+    else if (id == kSavePlaylistAsId)
+        AskSavePlaylistAs();
+    else if (id == kExportPlaylistId)
+        Emit(mExportPlaylist);
+    else if (id == kDeletePlaylistId)
+        Emit(mDeletePlaylist);
+}
+
+void PlaylistComponent::AskName(const std::string& title, const std::string& proposal,
+                                std::function<void(PlaylistComponent&, const std::string&)> onName)
+{
+    if (mTextInputPopup == nullptr)
+        return;
+    const bool renaming = title.rfind("Rename", 0) == 0;
+    const juce::Component::SafePointer<PlaylistComponent> safe(this);
+    mTextInputPopup->Open(
+        [safe, onName](const std::string& text) {
+            // The popup closes whatever the answer; a refusal shows under "Error".
+            if (PlaylistComponent* editor = safe.getComponent())
+                RunUserAction("PlaylistComponent name", editor, [&] { onName(*editor, text); });
+            return true;
+        },
+        proposal, title, renaming ? kRenameIcon : kCreateIcon, kEditorNameLength);
+    mTextInputPopup->Show();
+}
+
+void PlaylistComponent::AskRenameRow(int row)
+{
+    const Row* clicked = RowAt(row);
+    if (clicked == nullptr)
+        return;
+    // The callback holds the names, never the row: the rows may be rebuilt meanwhile.
+    if (clicked->mIndex < 0)
+        AskName("Rename Song", clicked->mSong, [old = clicked->mSong](PlaylistComponent& editor, const std::string& name) {
+            editor.RenameSong(old, name);
+        });
+    else
+        AskName("Rename Preset", clicked->mName,
+                [uuid = clicked->mUuid](PlaylistComponent& editor, const std::string& name) {
+                    editor.RenamePreset(uuid, name);
+                });
+}
+
+void PlaylistComponent::AskNewSong()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mPlaylist.empty())
+        return;
+    AskName("New Song", PlaylistController(*browser).GetNextFreeSongName(mPlaylist),
+            [](PlaylistComponent& editor, const std::string& name) { editor.AddSong(name); });
+}
+
+void PlaylistComponent::AskSavePlaylistAs()
+{
+    if (!mPlaylist.empty())
+        AskName("Save Playlist As", mPlaylist,
+                [](PlaylistComponent& editor, const std::string& name) { editor.SavePlaylistAs(name); });
+}
+
+int PlaylistComponent::GetDeleteCount() const
+{
+    return mSelection.count(mSelected) != 0 ? static_cast<int>(mSelection.size()) : 1;
+}
+
+std::string PlaylistComponent::GetDeleteQuestion() const
+{
+    const int n = GetDeleteCount();
+    const std::string what = SelectionIsSongs() ? (n > 1 ? "Songs" : "Song") : (n > 1 ? "Presets" : "Preset");
+    return "Are you sure you want to delete " + std::to_string(n) + " " + what + " ?\n";
+}
+
+void PlaylistComponent::AskDeleteSelection()
+{
+    if (mSelection.empty() || RowAt(mSelected) == nullptr)
+        return;
+    const int count = GetDeleteCount();
+    if (mMessagePopup == nullptr)
+    {
+        DeleteSelection(count);
+        return;
+    }
+    const juce::Component::SafePointer<PlaylistComponent> safe(this);
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", GetDeleteQuestion(), "Ok",
+                         [safe, count] {
+                             if (PlaylistComponent* editor = safe.getComponent())
+                                 RunUserAction("PlaylistComponent delete", editor,
+                                               [&] { editor->DeleteSelection(count); });
+                         },
+                         {}});
+}
+
+void PlaylistComponent::DeleteSelection(int count)
+{
+    std::vector<int> rows;
+    if (count > 1)
+        rows.assign(mSelection.begin(), mSelection.end());
+    else if (RowAt(mSelected) != nullptr)
+        rows.push_back(mSelected);
+    std::vector<std::string> songs;
+    std::vector<std::string> uuids;
+    for (const int row : rows)
+    {
+        const Row& r = mRows[static_cast<std::size_t>(row)];
+        if (r.mIndex < 0)
+            songs.push_back(r.mSong);
+        else
+            uuids.push_back(r.mUuid);
+    }
+    if (rows.empty())
+        return;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (SelectionIsSongs())
+        Require(browser, [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(mPlaylist, songs, e); });
+    else
+    {
+        Require(browser, [&](PlaylistController& c, std::string& e) { return c.RemovePresets(mPlaylist, uuids, e); });
+        // A deleted entry is not pasted back later.
+        std::erase_if(mCopied, [&](const Row& copied) {
+            return std::find(uuids.begin(), uuids.end(), copied.mUuid) != uuids.end();
+        });
+    }
+    mSelection.clear();
+    mSelected = -1;
+    Refresh();
+}
+
+void PlaylistComponent::AddSong(const std::string& name)
+{
+    Require(FindBrowser(mPresetManager),
+            [&](PlaylistController& c, std::string& e) { return c.AddSong(mPlaylist, name, false, e); });
+    Refresh();
+}
+
+void PlaylistComponent::RenameSong(const std::string& oldName, const std::string& newName)
+{
+    Require(FindBrowser(mPresetManager),
+            [&](PlaylistController& c, std::string& e) { return c.RenameSong(mPlaylist, oldName, newName, e); });
+    Refresh();
+}
+
+void PlaylistComponent::RenamePreset(const std::string& uuid, const std::string& newName)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    Require(browser, [&](PlaylistController& c, std::string& e) { return c.RenamePreset(mPlaylist, uuid, newName, e); });
+    Refresh();
+    // The loaded preset's shown name follows its entry's.
+    if (browser != nullptr && mRenamePresetDone != nullptr && browser->GetLivePlaylist().GetPlaylist() == mPlaylist &&
+        browser->GetLivePlaylist().GetEntryUuid() == uuid)
+        (*mRenamePresetDone)(newName);
+}
+
+void PlaylistComponent::SavePlaylistAs(const std::string& name)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    std::string chosen = name;
+    if (name == mPlaylist)
+        throw std::runtime_error("You must select a different name");
+    Require(browser,
+            [&](PlaylistController& c, std::string& e) { return c.DuplicatePlaylist(mPlaylist, chosen, e); });
+    SetPlaylist(chosen);
+}
+
+void PlaylistComponent::CopySelection()
+{
+    mCopied.clear();
+    // Only preset rows are copied: copying songs leaves nothing to paste.
+    const std::set<int> rows = mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected};
+    for (const int row : rows)
+        if (const Row* r = RowAt(row); r != nullptr && r->mIndex >= 0)
+            mCopied.push_back(*r);
+}
+
+void PlaylistComponent::PasteAfter(int row)
+{
+    if (mCopied.empty() || mPlaylist.empty() || row < -1)
+        return;
+    const Row* after = RowAt(row);
+    if (after == nullptr)
+        after = RowAt(0);
+    if (after == nullptr)
+        throw std::runtime_error("This playlist has no song to paste into.");
+    std::vector<std::string> paths;
+    for (const Row& copied : mCopied)
+        paths.push_back(copied.mPath);
+    const std::size_t position = row < 0 || after->mIndex < 0 ? 0 : static_cast<std::size_t>(after->mIndex) + 1;
+    const std::string song = after->mSong;
+    Require(FindBrowser(mPresetManager), [&](PlaylistController& c, std::string& e) {
+        return c.InsertPresets(mPlaylist, song, position, paths, e);
+    });
+    Refresh();
+}
+
+void PlaylistComponent::DuplicateSelection()
+{
+    if (mSelection.empty() || SelectionIsSongs())
+        return;
+    const int last = *mSelection.rbegin();
+    CopySelection();
+    PasteAfter(last);
+}
+
+void PlaylistComponent::AskDeleteLoadedPreset()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || browser->GetLivePlaylist().GetPlaylist() != mPlaylist)
+        return;
+    const std::string uuid = browser->GetLivePlaylist().GetEntryUuid();
+    for (std::size_t i = 0; i < mRows.size() && !uuid.empty(); ++i)
+        if (mRows[i].mIndex >= 0 && mRows[i].mUuid == uuid)
+        {
+            mSelected = static_cast<int>(i);
+            mSelection = {mSelected};
+            repaint();
+            AskDeleteSelection();
+            return;
+        }
+}
+
+bool PlaylistComponent::RegisterSlotImpl(const std::string& name)
+{
+    using Action = void (PlaylistComponent::*)();
+    static const std::unordered_map<std::string, Action> actions{
+        {"CreateNewSong", &PlaylistComponent::AskNewSong},
+        {"DeleteSelectedPresets", &PlaylistComponent::AskDeleteLoadedPreset},
+        {"PlaylistMenuClicked", &PlaylistComponent::ShowPlaylistMenu},
+    };
+    if (const auto it = actions.find(name); it != actions.end())
+    {
+        const Action action = it->second;
+        CreateSlot<void()>(name, [this, action, name] {
+            RunUserAction(name.c_str(), this, [&] { (this->*action)(); });
+        });
+        return true;
+    }
+    return SmartComponent::RegisterSlotImpl(name);
+}
+
+void PlaylistComponent::mouseMove(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseMove(e);
+    HoverRow(GetRowAt(e.getPosition().getY()));
+}
+
+void PlaylistComponent::mouseExit(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseExit(e);
+    HoverRow(-1);
+}
+
+void PlaylistComponent::HoverRow(int row)
+{
+    if (row == mHoveredRow)
+        return;
+    const Row* before = RowAt(mHoveredRow);
+    const Row* now = RowAt(row);
+    mHoveredRow = row;
+    if (mTooltipMessage == nullptr)
+        return;
+    if (before != nullptr && before->mIndex < 0)
+        (*mTooltipMessage)(std::string());
+    if (now != nullptr && now->mIndex < 0)
+        (*mTooltipMessage)("Drag & Drop presets from the presets list");
+}
+
+bool PlaylistComponent::RegisterSignalImpl(const std::string& name)
+{
+    if (name == "RenamePresetDone" || name == "NewTooltipMessage")
+    {
+        (name == "RenamePresetDone" ? mRenamePresetDone : mTooltipMessage) =
+            CreateSignal<void(const std::string&)>(name);
+        return true;
+    }
+    boost::signals2::signal<void()>** signal = name == "RenamePlaylist"   ? &mRenamePlaylist
+                                               : name == "ExportPlaylist" ? &mExportPlaylist
+                                               : name == "DeletePlaylist" ? &mDeletePlaylist
+                                                                          : nullptr;
+    if (signal == nullptr)
+        return SmartComponent::RegisterSignalImpl(name);
+    *signal = CreateSignal<void()>(name);
+    return true;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

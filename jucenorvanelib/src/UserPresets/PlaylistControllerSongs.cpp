@@ -1,0 +1,111 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/PlaylistFile.h"
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace {
+bool NameOfKindIsUsable(const std::string& kind, const std::string& name, std::string& error)
+{
+    if (const int code = CheckNameValidity(name); code != 0)
+    {
+        error = GetNameValidityMessage(kind, code);
+        return false;
+    }
+    if (!IsPlainFileName(name))
+    {
+        error = "This " + kind + " name cannot hold \"/\".";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool PlaylistController::AddSong(const std::string& playlist, const std::string& song, bool makeUnique,
+                                 std::string& error)
+{
+    if (!NameOfKindIsUsable("song", song, error))
+        return false;
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        std::string name = song;
+        for (int k = 1; file.FindSong(name) != nullptr; ++k)
+        {
+            if (!makeUnique)
+            {
+                error = "This song already exists.";
+                return false;
+            }
+            name = song + " (" + std::to_string(k) + ")";
+        }
+        file.AddSong(name, -1);
+        return true;
+    });
+}
+
+std::string PlaylistController::GetNextFreeSongName(const std::string& playlist)
+{
+    PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
+    std::string name;
+    for (int n = 1; name.empty() || file.FindSong(name) != nullptr; ++n)
+        name = "Song " + std::to_string(n);
+    return name;
+}
+
+bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
+                                    const std::string& newName, std::string& error)
+{
+    if (oldName != newName && !NameOfKindIsUsable("song", newName, error))
+        return false;
+    return EditPlaylist(playlist, error,
+                        [&](PlaylistFile& file) { return file.RenameSong(oldName, newName, error); });
+}
+
+bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs,
+                                     std::string& error)
+{
+    const bool done = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!file.RemoveSongs(songs))
+            error = "This song does not exist";
+        return error.empty();
+    });
+    // The database keeps no type or bank that only the removed copies used.
+    if (done)
+        mBrowser.CleanUnusedEntries(true);
+    return done;
+}
+
+bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& uuid,
+                                      const std::string& newName, std::string& error)
+{
+    if (!NameOfKindIsUsable("preset", newName, error))
+        return false;
+    return EditPlaylist(playlist, error,
+                        [&](PlaylistFile& file) { return file.RenamePreset(uuid, newName, error); });
+}
+
+bool PlaylistController::RemovePresets(const std::string& playlist, const std::vector<std::string>& uuids,
+                                       std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!file.RemovePresets(uuids))
+            error = "This preset does not exist.";
+        return error.empty();
+    });
+}
+
+bool PlaylistController::InsertPresets(const std::string& playlist, const std::string& song, std::size_t position,
+                                       const std::vector<std::string>& paths, std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (file.FindSong(song) == nullptr)
+            error = "This song does not exist";
+        else if (!file.InsertPresets(song, position, paths))
+            error = "The presets could not be pasted into the playlist.";
+        return error.empty();
+    });
+}
+
+} // namespace Norvane::JuceNorvaneLib

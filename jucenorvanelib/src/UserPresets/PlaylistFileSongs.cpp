@@ -1,0 +1,297 @@
+#include "UserPresets/PlaylistFile.h"
+
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetQuery.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace fs = std::filesystem;
+using PresetQuery::Quote;
+
+namespace {
+void RenumberEntries(JsonData::Song& song)
+{
+    for (std::size_t i = 0; i < song.presets.size(); ++i)
+        song.presets[i].idx = static_cast<std::int32_t>(i);
+}
+} // namespace
+
+void PlaylistFile::AfterWrite(std::function<void()> finish, std::function<void()> undo)
+{
+    if (finish)
+        mFinish.push_back(std::move(finish));
+    if (undo)
+        mUndo.push_back(std::move(undo));
+}
+
+void PlaylistFile::RemoveCopy(const std::string& copy)
+{
+    if (!IsInsidePlaylistFolder(copy))
+        return;
+    mController->DeletePreset(copy);
+    std::error_code ignored;
+    const fs::path uuidFolder = fs::path(copy).parent_path();
+    if (IsPlaylistUuid(uuidFolder.filename().string()) && IsInsidePlaylistFolder(uuidFolder.string()))
+        fs::remove_all(uuidFolder, ignored);
+}
+
+void PlaylistFile::FinishEdit(bool written)
+{
+    std::vector<std::function<void()>> finish = std::move(mFinish);
+    std::vector<std::function<void()>> undo = std::move(mUndo);
+    mFinish.clear();
+    mUndo.clear();
+    if (written)
+        for (const auto& step : finish)
+            step();
+    else
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+            (*it)();
+}
+
+bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName, std::string& error)
+{
+    JsonData::Song* song = FindSong(oldName);
+    if (song == nullptr)
+    {
+        error = "This song does not exist";
+        return false;
+    }
+    if (oldName == newName)
+        return true;
+    if (FindSong(newName) != nullptr)
+    {
+        error = "This song already exists";
+        return false;
+    }
+    if (!IsPlainFileName(newName))
+    {
+        error = "This song name cannot hold \"/\".";
+        return false;
+    }
+    const fs::path from = fs::path(GetPlaylistFolder()) / oldName;
+    const fs::path to = fs::path(GetPlaylistFolder()) / newName;
+    std::error_code fsError;
+    if (fs::exists(fs::symlink_status(to, fsError)))
+    {
+        error = "The song could not be renamed: a folder of that name is in the way.";
+        return false;
+    }
+    const bool moveFolder = fs::is_directory(fs::symlink_status(from, fsError));
+    if (moveFolder)
+        fs::rename(from, to, fsError);
+    else
+        fs::create_directories(to, fsError);
+    if (fsError)
+    {
+        error = "The song could not be renamed: " + fsError.message();
+        return false;
+    }
+    // The copies moved with the folder: their entries and rows follow.
+    const std::string oldPrefix = mModel->GetRelativePresetPath(from.string(), true) + "/";
+    const std::string newPrefix = mModel->GetRelativePresetPath(to.string(), true) + "/";
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (JsonData::PlaylistPreset& entry : song->presets)
+        if (entry.path.rfind(oldPrefix, 0) == 0)
+        {
+            const std::string path = newPrefix + entry.path.substr(oldPrefix.size());
+            moved.emplace_back(mPresetsFolder + entry.path, mPresetsFolder + path);
+            entry.path = path;
+        }
+    song->name = newName;
+    const auto setRows = [this, moved](bool forward, const std::string& songFrom, const std::string& songTo) {
+        Database& database = mModel->GetDatabase();
+        ScopedTransaction transaction(database);
+        database.execute("UPDATE Playlist_Songs SET name = " + Quote(songTo) + " WHERE name = " + Quote(songFrom) +
+                         " AND playlist_key = " + SqlKey(mPlaylistKey));
+        for (const auto& [before, after] : moved)
+        {
+            const std::string& was = forward ? before : after;
+            const std::string& now = forward ? after : before;
+            if (const std::string key = mModel->GetPresetKey(was); !key.empty())
+                database.execute("UPDATE Preset_Id SET file_path = " + mModel->StoredPathLiteral(now) +
+                                 " WHERE key_id = " + SqlKey(key));
+        }
+        if (transaction.Began())
+            transaction.Commit();
+    };
+    setRows(true, oldName, newName);
+    AfterWrite({}, [from, to, moveFolder, setRows, oldName, newName] {
+        std::error_code ignored;
+        if (moveFolder)
+            fs::rename(to, from, ignored);
+        else
+            fs::remove(to, ignored);
+        setRows(false, newName, oldName);
+    });
+    return true;
+}
+
+bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
+{
+    bool any = false;
+    for (const std::string& name : names)
+    {
+        const auto it = std::find_if(mData.songs.begin(), mData.songs.end(),
+                                     [&](const JsonData::Song& song) { return song.name == name; });
+        if (it == mData.songs.end())
+            continue;
+        std::vector<std::string> uuids;
+        for (const JsonData::PlaylistPreset& entry : it->presets)
+            uuids.push_back(entry.uuid);
+        RemovePresets(uuids);
+        mData.songs.erase(it);
+        any = true;
+        const std::string folder = (fs::path(GetPlaylistFolder()) / name).string();
+        AfterWrite(
+            [this, name, folder] {
+                mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " +
+                                              SqlKey(mPlaylistKey) + " AND name = " + Quote(name));
+                std::error_code ignored;
+                // Only what is left of the song's own folder (its copies went before).
+                if (IsPlainFileName(name) && IsInsidePlaylistFolder(folder))
+                    fs::remove_all(folder, ignored);
+            },
+            {});
+    }
+    for (std::size_t i = 0; i < mData.songs.size(); ++i)
+        mData.songs[i].idx = static_cast<std::int32_t>(i);
+    AfterWrite(
+        [this] {
+            for (const JsonData::Song& song : mData.songs)
+                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
+                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
+                                              " AND name = " + Quote(song.name));
+        },
+        {});
+    return any;
+}
+
+bool PlaylistFile::RemovePresets(const std::vector<std::string>& uuids)
+{
+    bool any = false;
+    for (JsonData::Song& song : mData.songs)
+    {
+        const auto removed = [&](const JsonData::PlaylistPreset& entry) {
+            return std::find(uuids.begin(), uuids.end(), entry.uuid) != uuids.end();
+        };
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+        {
+            if (!removed(entry))
+                continue;
+            const std::string copy = mPresetsFolder + entry.path;
+            // The copy goes once the file no longer names it, and only ever from this folder.
+            AfterWrite([this, copy] { RemoveCopy(copy); }, {});
+            any = true;
+        }
+        std::erase_if(song.presets, removed);
+        RenumberEntries(song);
+    }
+    return any;
+}
+
+bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newName, std::string& error)
+{
+    JsonData::PlaylistPreset* entry = nullptr;
+    for (JsonData::Song& song : mData.songs)
+        for (JsonData::PlaylistPreset& preset : song.presets)
+            if (preset.uuid == uuid)
+                entry = &preset;
+    if (entry == nullptr)
+    {
+        error = "This preset does not exist.";
+        return false;
+    }
+    if (entry->name == newName)
+        return true;
+    const fs::path oldCopy = mPresetsFolder + entry->path;
+    const std::string fileName = newName + oldCopy.extension().string();
+    PresetData data;
+    if (!IsPlainFileName(fileName) || !IsInsidePlaylistFolder(oldCopy.string()) ||
+        !PresetData::ReadPresetFile(oldCopy.string(), data, 0))
+    {
+        error = "This preset could not be renamed.";
+        return false;
+    }
+    data.mId.mName = newName;
+    // The renamed copy is written beside the old one (under a scratch name when both names are the
+    // same file): the old copy stays until the playlist's file names the new one.
+    const fs::path newCopy = oldCopy.parent_path() / fileName;
+    const bool samePath = newCopy == oldCopy;
+    const fs::path written = samePath ? fs::path(oldCopy.string() + ".renaming") : newCopy;
+    std::error_code fsError;
+    if ((!samePath && fs::exists(fs::symlink_status(newCopy, fsError))) ||
+        !PresetData::SaveToFileFromFullPath(data, written.string()))
+    {
+        fs::remove(written, fsError);
+        error = "This preset could not be renamed.";
+        return false;
+    }
+    if (!samePath)
+        RegisterCopy(newCopy.string());
+    entry->name = newName;
+    entry->path = mModel->GetRelativePresetPath(newCopy.string(), true);
+    AfterWrite(
+        [this, oldCopy, written, samePath] {
+            std::error_code ignored;
+            if (samePath)
+            {
+                fs::rename(written, oldCopy, ignored);
+                RegisterCopy(oldCopy.string());
+            }
+            else
+                mController->DeletePreset(oldCopy.string());
+        },
+        [this, written, samePath] {
+            std::error_code ignored;
+            if (samePath)
+                fs::remove(written, ignored);
+            else
+                mController->DeletePreset(written.string());
+        });
+    return true;
+}
+
+bool PlaylistFile::InsertPresets(const std::string& songName, std::size_t position,
+                                 const std::vector<std::string>& sourcePaths)
+{
+    if (FindSong(songName) == nullptr || sourcePaths.empty())
+        return false;
+    const std::size_t before = FindSong(songName)->presets.size();
+    bool ok = true;
+    for (const std::string& source : sourcePaths)
+        ok = ok && AddPreset(source, songName);
+    JsonData::Song& song = *FindSong(songName);
+    std::vector<std::string> made;
+    for (std::size_t i = before; i < song.presets.size(); ++i)
+        made.push_back(mPresetsFolder + song.presets[i].path);
+    const auto removeMade = [this, made] {
+        for (const std::string& copy : made)
+            RemoveCopy(copy);
+    };
+    if (!ok)
+    {
+        // All or nothing: the copies made so far go again.
+        song.presets.resize(before);
+        removeMade();
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem,
+                                            ": the presets could not be pasted");
+        return false;
+    }
+    const auto first = song.presets.begin();
+    const auto at = static_cast<std::ptrdiff_t>(std::min(position, before));
+    std::rotate(first + at, first + static_cast<std::ptrdiff_t>(before), song.presets.end());
+    RenumberEntries(song);
+    AfterWrite({}, removeMade);
+    return true;
+}
+
+} // namespace Norvane::JuceNorvaneLib

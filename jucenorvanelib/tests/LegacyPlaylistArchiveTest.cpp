@@ -1,0 +1,170 @@
+// Older playlist archives: a project file listing named playlists, each a folder of preset files,
+// imported through the same worker as current archives into one playlist whose songs are the
+// project's playlists. What the project names is not trusted.
+#include "PresetManagerTestSupport.h"
+#include "TagAndPlaylistFixture.h"
+#include "UserPresets/PlaylistController.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <regex>
+#include <set>
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LegacyPlaylistArchive : public TagAndPlaylistFiles
+{
+protected:
+    // The bytes of a preset file written by this program.
+    std::string PresetBytes(const std::string& name)
+    {
+        return ReadBytes(WritePreset("scratch/" + name, name));
+    }
+
+    // An archive whose top folder is "<project>.nplst" and holds "Playlist/plugin.concert.xml" and
+    // the files (path below "Playlist" → bytes).
+    std::string MakeArchive(const std::string& project, const std::string& description,
+                            const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        juce::ZipFile::Builder builder;
+        const juce::String top = juce::String(project) + ".nplst/Playlist/";
+        const auto add = [&](const std::string& path, const std::string& bytes) {
+            builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 9, top + path,
+                             juce::Time::getCurrentTime());
+        };
+        add("plugin.concert.xml", description);
+        for (const auto& [path, bytes] : files)
+            add(path, bytes);
+        const std::string archive = mFolder.MakeFolder("in") + "/" + project + ".nplst";
+        juce::File(archive).deleteFile();
+        juce::FileOutputStream out{juce::File(archive)};
+        EXPECT_TRUE(builder.writeToStream(out, nullptr));
+        return archive;
+    }
+
+    PlaylistController::ImportResult Import(const std::string& archive)
+    {
+        std::optional<PlaylistController::ImportResult> result;
+        std::string error;
+        EXPECT_TRUE(mPlaylists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
+        EXPECT_TRUE(::TestSupport::PumpMessagesUntil([&] { return result.has_value(); }, 120000));
+        return result.value_or(PlaylistController::ImportResult{});
+    }
+
+    std::string PlaylistJson(const std::string& name) const
+    {
+        return mOwn + "/Playlists/" + name + "/" + name + ".json";
+    }
+    std::string Count(const std::string& sql) { return Browser().GetModel().QuerySingle(sql); }
+    // Everything below the presets folder but the database.
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(mRoot))
+            if (entry.is_regular_file() && entry.path().filename().string().rfind("db.db3", 0) != 0)
+                found.insert(entry.path().string());
+        return found;
+    }
+
+    PlaylistController mPlaylists{Browser()};
+};
+
+const char* const kProject = R"(<?xml version="1.0"?>
+<rootnode>
+  <playlist name="A" notes="first set">
+    <preset path="Bass/Deep"/>
+    <preset path="Lead" name="Big Lead"/>
+  </playlist>
+  <playlist name="B"><preset path="Pad"/></playlist>
+  <playlist name="Empty"/>
+</rootnode>)";
+
+} // namespace
+
+TEST_F(LegacyPlaylistArchive, AProjectBecomesOnePlaylistWithASongPerLegacyPlaylist)
+{
+    const std::string deep = PresetBytes("Deep");
+    const std::string archive = MakeArchive(
+        "Concert", kProject,
+        {{"A/Bass/Deep", deep}, {"A/Lead", PresetBytes("Lead")}, {"B/Pad", PresetBytes("Pad")}});
+    const PlaylistController::ImportResult result = Import(archive);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(result.mName, "Concert");
+
+    const nlohmann::json playlist = ReadJson(PlaylistJson("Concert"));
+    EXPECT_EQ(playlist["name"], "Concert");
+    ASSERT_EQ(playlist["songs"].size(), 2u) << "a legacy playlist without presets gives no song";
+    EXPECT_EQ(playlist["songs"][0]["name"], "A");
+    EXPECT_EQ(playlist["songs"][1]["name"], "B");
+    Strings names;
+    const std::regex copyPath("^/Tarsel3/Playlists/Concert/[AB]/[0-9a-f]{4}(-[0-9a-f]{4}){3}/[A-Za-z ]+$");
+    for (const auto& song : playlist["songs"])
+        for (const auto& entry : song["presets"])
+        {
+            names.push_back(entry["name"]);
+            const std::string path = entry["path"];
+            EXPECT_TRUE(std::regex_match(path, copyPath)) << path;
+            EXPECT_EQ(fs::path(path).parent_path().filename(), entry["uuid"].get<std::string>());
+            EXPECT_TRUE(fs::is_regular_file(mRoot + path)) << path;
+        }
+    EXPECT_EQ(names, (Strings{"Deep", "Big Lead", "Pad"})) << "a preset without a name takes its file's";
+    EXPECT_EQ(Count("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                    "WHERE p.name = 'Concert'"),
+              "3");
+    EXPECT_EQ(Count("SELECT group_concat(hide_in_browser) FROM Preset_Id WHERE file_path LIKE "
+                    "'%/Playlists/Concert/%'"),
+              "1,1,1");
+    EXPECT_FALSE(fs::exists(mRoot + "/tmp") && !fs::is_empty(mRoot + "/tmp")) << "the scratch folder goes";
+
+    // The same project again takes a free name.
+    const PlaylistController::ImportResult again = Import(archive);
+    ASSERT_TRUE(again.mOk) << again.mError;
+    EXPECT_EQ(again.mName, "Concert (1)");
+}
+
+TEST_F(LegacyPlaylistArchive, APresetThatCannotBeReadIsLeftOutAndTheRestComesIn)
+{
+    const PlaylistController::ImportResult result =
+        Import(MakeArchive("Half", kProject, {{"A/Bass/Deep", "not a preset"}, {"A/Lead", PresetBytes("Lead")}}));
+    ASSERT_TRUE(result.mOk) << result.mError;
+    const nlohmann::json playlist = ReadJson(PlaylistJson("Half"));
+    ASSERT_EQ(playlist["songs"].size(), 1u);
+    ASSERT_EQ(playlist["songs"][0]["presets"].size(), 1u);
+    EXPECT_EQ(playlist["songs"][0]["presets"][0]["name"], "Big Lead");
+}
+
+// Each refused project leaves the presets folder exactly as it was: no playlist, no copy, no
+// scratch, and the user's preset that a path aims at is never read into a playlist.
+TEST_F(LegacyPlaylistArchive, AProjectThatIsBrokenOrReachesOutIsRefusedAndLeavesNothing)
+{
+    const std::string user = WritePreset("Tarsel3/User/Mine/Secret", "Secret");
+    const std::string lead = PresetBytes("Lead");
+    const std::vector<std::pair<std::string, std::string>> projects{
+        {"no playlist name", R"(<rootnode><playlist><preset path="Lead"/></playlist></rootnode>)"},
+        {"no playlist", R"(<rootnode/>)"},
+        {"not xml", R"(<rootnode><playlist name="A">)"},
+        {"path climbs out", R"(<rootnode><playlist name="A"><preset path="../../../../Tarsel3/User/Mine/Secret"/>)"
+                            R"(<preset path="Lead"/></playlist></rootnode>)"},
+        {"absolute path", R"(<rootnode><playlist name="A"><preset path="/etc/passwd"/></playlist></rootnode>)"},
+        {"song name climbs", R"(<rootnode><playlist name=".."><preset path="A/Lead"/></playlist></rootnode>)"},
+        {"preset name climbs", R"(<rootnode><playlist name="A"><preset path="Lead" name="../x"/></playlist></rootnode>)"},
+        {"nothing readable", R"(<rootnode><playlist name="A"><preset path="Missing"/></playlist></rootnode>)"},
+    };
+    for (const auto& [what, description] : projects)
+    {
+        const std::string archive = MakeArchive("Bad", description, {{"A/Lead", lead}});
+        const std::set<std::string> ready = Files();
+        const PlaylistController::ImportResult result = Import(archive);
+        EXPECT_FALSE(result.mOk) << what;
+        EXPECT_FALSE(result.mError.empty()) << what;
+        EXPECT_EQ(Files(), ready) << what;
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Bad")) << what;
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM Playlists_V2"), "0");
+    EXPECT_TRUE(fs::exists(user));
+}

@@ -1,0 +1,220 @@
+// The playlist editor's song and entry commands over a real presets folder and database: each is
+// one write of the playlist's file, its copies and rows follow the file, and a write that fails
+// leaves file, copies and rows as they were.
+#include "TagAndPlaylistFixture.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include <cstdlib>
+#include <set>
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class PlaylistSongCommands : public TagAndPlaylistFiles
+{
+protected:
+    void SetUp() override
+    {
+        mLead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+        mPad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+        std::string name = "Gig";
+        ASSERT_TRUE(mPlaylists.CreatePlaylist(name, {mLead, mPad}, false, mError)) << mError;
+    }
+
+    std::string Json() const { return mOwn + "/Playlists/Gig/Gig.json"; }
+    nlohmann::json Read() { return ReadJson(Json()); }
+    Strings SongNames()
+    {
+        Strings names;
+        const nlohmann::json document = Read();
+        for (const auto& song : document["songs"])
+            names.push_back(song["name"]);
+        return names;
+    }
+    Strings EntryNames(std::size_t song = 0)
+    {
+        Strings names;
+        const nlohmann::json document = Read();
+        for (const auto& entry : document["songs"][song]["presets"])
+            names.push_back(entry["name"]);
+        return names;
+    }
+    std::string Entry(std::size_t song, std::size_t index, const char* field)
+    {
+        return Read()["songs"][song]["presets"][index][field];
+    }
+    std::string Count(const std::string& sql) { return Browser().GetModel().QuerySingle(sql); }
+    std::string PlaylistRows()
+    {
+        return Count("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                     "WHERE p.name = 'Gig'");
+    }
+    // Every file under the playlist's folder, by path.
+    std::set<std::string> Files() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(mOwn + "/Playlists/Gig"))
+            if (entry.is_regular_file())
+                found.insert(entry.path().string());
+        return found;
+    }
+
+    PlaylistController mPlaylists{Browser()};
+    std::string mLead;
+    std::string mPad;
+    std::string mError;
+};
+
+} // namespace
+
+TEST_F(PlaylistSongCommands, SongsAreAddedRenamedAndDeletedWithTheirFoldersCopiesAndRows)
+{
+    ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", false, mError)) << mError;
+    EXPECT_EQ(mPlaylists.GetNextFreeSongName("Gig"), "Song 2") << "Song 1 and Song 3 are taken";
+    EXPECT_FALSE(mPlaylists.AddSong("Gig", "Song 3", false, mError));
+    EXPECT_EQ(mError, "This song already exists.");
+    ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", true, mError)) << mError;
+    EXPECT_EQ(SongNames(), (Strings{"Song 1", "Song 3", "Song 3 (1)"}));
+    EXPECT_EQ(Read()["songs"][2]["idx"], 2);
+    for (const char* refused : {"../Out", "", " Lead"})
+        EXPECT_FALSE(mPlaylists.AddSong("Gig", refused, true, mError)) << refused;
+
+    // A rename moves the song's folder; the entries, their copies' rows and the song row follow.
+    ASSERT_TRUE(mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError)) << mError;
+    EXPECT_EQ(SongNames(), (Strings{"Intro", "Song 3", "Song 3 (1)"}));
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig/Song 1"));
+    const std::string copy = mRoot + Entry(0, 0, "path");
+    EXPECT_EQ(Entry(0, 0, "path").rfind("/Tarsel3/Playlists/Gig/Intro/", 0), 0u);
+    EXPECT_TRUE(fs::is_regular_file(copy));
+    EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gig/Intro/%'"), "2");
+    EXPECT_EQ(Count("SELECT count(*) FROM Playlist_Songs WHERE name = 'Intro'"), "1");
+    EXPECT_EQ(PlaylistRows(), "2");
+
+    const std::vector<std::pair<std::string, std::string>> refusals{
+        {"Song 3", "This song already exists"}, {"../Out", ""}, {"", ""}};
+    for (const auto& [name, message] : refusals)
+    {
+        mError.clear();
+        EXPECT_FALSE(mPlaylists.RenameSong("Gig", "Intro", name, mError)) << name;
+        if (!message.empty())
+        {
+            EXPECT_EQ(mError, message);
+        }
+        EXPECT_FALSE(mError.empty());
+    }
+    EXPECT_FALSE(mPlaylists.RenameSong("Gig", "Missing", "Other", mError));
+    EXPECT_EQ(mError, "This song does not exist");
+
+    // Deleting a song takes its copies and rows, never the user's presets.
+    ASSERT_TRUE(mPlaylists.DeleteSongs("Gig", {"Intro", "Song 3 (1)"}, mError)) << mError;
+    EXPECT_EQ(SongNames(), Strings{"Song 3"});
+    EXPECT_EQ(Read()["songs"][0]["idx"], 0);
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig/Intro"));
+    EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gig/%'"), "0");
+    EXPECT_EQ(Count("SELECT group_concat(s.name || s.idx) FROM Playlist_Songs s JOIN Playlists_V2 p ON p.key_id = "
+                    "s.playlist_key WHERE p.name = 'Gig'"),
+              "Song 30");
+    EXPECT_EQ(PlaylistRows(), "0");
+    EXPECT_TRUE(fs::exists(mLead) && fs::exists(mPad));
+}
+
+TEST_F(PlaylistSongCommands, EntriesArePastedWhereAskedRenamedAndRemovedTogether)
+{
+    const std::string leadCopy = mRoot + Entry(0, 0, "path");
+    ASSERT_TRUE(mPlaylists.AddSong("Gig", "Encore", false, mError)) << mError;
+    // A paste copies the entries' own copies: new uuids, new files, in place after the target.
+    ASSERT_TRUE(mPlaylists.InsertPresets("Gig", "Song 1", 1, {leadCopy, leadCopy}, mError)) << mError;
+    EXPECT_EQ(EntryNames(), (Strings{"Lead", "Lead", "Lead", "Pad"}));
+    std::set<std::string> uuids;
+    const nlohmann::json pasted = Read();
+    for (const auto& entry : pasted["songs"][0]["presets"])
+        uuids.insert(entry["uuid"].get<std::string>());
+    EXPECT_EQ(uuids.size(), 4u);
+    EXPECT_EQ(Read()["songs"][0]["presets"][3]["idx"], 3);
+    ASSERT_TRUE(mPlaylists.InsertPresets("Gig", "Encore", 99, {mPad}, mError)) << mError;
+    EXPECT_EQ(EntryNames(1), Strings{"Pad"}) << "a position past the end appends";
+    EXPECT_EQ(PlaylistRows(), "5");
+
+    // One source that cannot be read and nothing of the paste stays.
+    const std::set<std::string> before = Files();
+    const std::string bytes = ReadBytes(Json());
+    EXPECT_FALSE(mPlaylists.InsertPresets("Gig", "Song 1", 0, {mLead, mRoot + "/Tarsel3/User/Mine/Gone"}, mError));
+    EXPECT_FALSE(mError.empty());
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(ReadBytes(Json()), bytes);
+    EXPECT_FALSE(mPlaylists.InsertPresets("Gig", "Missing", 0, {mLead}, mError));
+
+    // A rename writes the copy under its new name; presets of a playlist may share a name.
+    const std::string uuid = Entry(0, 3, "uuid");
+    const std::string oldCopy = mRoot + Entry(0, 3, "path");
+    ASSERT_TRUE(mPlaylists.RenamePreset("Gig", uuid, "Lead", mError)) << mError;
+    EXPECT_EQ(EntryNames(), (Strings{"Lead", "Lead", "Lead", "Lead"}));
+    const std::string newCopy = mRoot + Entry(0, 3, "path");
+    EXPECT_EQ(fs::path(newCopy).filename(), "Lead");
+    EXPECT_EQ(fs::path(newCopy).parent_path().filename(), uuid);
+    EXPECT_FALSE(fs::exists(oldCopy));
+    EXPECT_EQ(Count("SELECT name FROM Preset_Id WHERE file_path = " + Browser().GetModel().StoredPathLiteral(newCopy)), "Lead");
+    EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path = " + Browser().GetModel().StoredPathLiteral(oldCopy)), "0");
+    EXPECT_FALSE(mPlaylists.RenamePreset("Gig", "0000-0000-0000-0000", "X", mError));
+    EXPECT_EQ(mError, "This preset does not exist.");
+    EXPECT_FALSE(mPlaylists.RenamePreset("Gig", uuid, "a/b", mError));
+
+    ASSERT_TRUE(mPlaylists.RemovePresets("Gig", {Entry(0, 0, "uuid"), uuid, Entry(1, 0, "uuid")}, mError)) << mError;
+    EXPECT_EQ(EntryNames().size(), 2u);
+    EXPECT_TRUE(EntryNames(1).empty());
+    EXPECT_EQ(Read()["songs"][0]["presets"][1]["idx"], 1);
+    EXPECT_FALSE(fs::exists(newCopy));
+    EXPECT_FALSE(fs::exists(leadCopy));
+    EXPECT_EQ(PlaylistRows(), "2");
+    EXPECT_FALSE(mPlaylists.RemovePresets("Gig", {uuid}, mError)) << "already gone";
+    EXPECT_TRUE(fs::exists(mLead) && fs::exists(mPad));
+}
+
+// The one write of each command fails (the file cannot be replaced): the file stays byte for byte,
+// the copies and folders it names are all still there, nothing the command made is left behind and
+// the rows still mirror the file.
+TEST_F(PlaylistSongCommands, ACommandWhoseWriteFailsLeavesFileCopiesAndRowsAsTheyWere)
+{
+    const std::string leadCopy = mRoot + Entry(0, 0, "path");
+    const std::string uuid = Entry(0, 0, "uuid");
+    // An immutable file cannot be renamed over, not even by root.
+    if (std::system(("chattr +i '" + Json() + "' 2>/dev/null").c_str()) != 0 ||
+        std::ofstream(Json(), std::ios::app).is_open())
+        GTEST_SKIP() << "chattr +i is not allowed here";
+    // The temporary folder must be removable whatever fails below.
+    struct Mutable
+    {
+        std::string mPath;
+        ~Mutable() { (void)std::system(("chattr -i '" + mPath + "' 2>/dev/null").c_str()); }
+    } restore{Json()};
+    using Command = std::function<bool(std::string&)>;
+    const std::vector<std::pair<const char*, Command>> commands{
+        {"rename song", [&](std::string& e) { return mPlaylists.RenameSong("Gig", "Song 1", "Intro", e); }},
+        {"delete song", [&](std::string& e) { return mPlaylists.DeleteSongs("Gig", {"Song 1"}, e); }},
+        {"rename preset", [&](std::string& e) { return mPlaylists.RenamePreset("Gig", uuid, "Lead renamed", e); }},
+        {"remove presets", [&](std::string& e) { return mPlaylists.RemovePresets("Gig", {uuid}, e); }},
+        {"paste", [&](std::string& e) { return mPlaylists.InsertPresets("Gig", "Song 1", 0, {leadCopy}, e); }},
+        {"add song", [&](std::string& e) { return mPlaylists.AddSong("Gig", "Intro", false, e); }},
+    };
+    const std::string bytes = ReadBytes(Json());
+    const std::set<std::string> files = Files();
+    for (const auto& [what, command] : commands)
+    {
+        std::string error;
+        EXPECT_FALSE(command(error)) << what;
+        EXPECT_NE(error.find("could not be saved"), std::string::npos) << what << ": " << error;
+        EXPECT_EQ(ReadBytes(Json()), bytes) << what;
+        EXPECT_EQ(Files(), files) << what;
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig/Intro")) << what;
+        EXPECT_EQ(PlaylistRows(), "2") << what;
+        EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gig/Song 1/%'"), "2")
+            << what;
+        EXPECT_EQ(Count("SELECT count(*) FROM Playlist_Songs WHERE name = 'Intro'"), "0") << what;
+    }
+    (void)std::system(("chattr -i '" + Json() + "'").c_str());
+    ASSERT_TRUE(mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError)) << "and works once it can be written";
+}
