@@ -3,7 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
-#include "Debug/DebugWindow.h"
+#include "Debug/DebugShortcut.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "VST2/Vst2MessageThread.h"
@@ -400,7 +400,7 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         UIBuilder* builder = GetBuilder();
         if (builder == nullptr)
             return;
-        if (IsKey(key, 'd') && HandleDebugShortcut(*builder, key))
+        if (JuceNorvaneLib::Debug::HandleDebugShortcut(*builder, key))
         {
             consumed = true;
             return;
@@ -421,24 +421,6 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
-}
-
-bool JucedBaseView::HandleDebugShortcut(UIBuilder& builder, const juce::KeyPress& key)
-{
-    const int shift = juce::ModifierKeys::shiftModifier;
-    const bool alone = HasExactly(key, shift);
-    const bool withEditor =
-        HasExactly(key, shift | juce::ModifierKeys::commandModifier) || HasExactly(key, shift | juce::ModifierKeys::ctrlModifier);
-    // Without the in-house marker the keys are the host's or the focused widget's, as any other.
-    if ((!alone && !withEditor) || !builder.IsModeActive("debug"))
-        return false;
-    if (alone)
-        builder.ToggleDebugWindow(false);
-    else if (builder.GetDebugWindow() != nullptr)
-        builder.GetDebugWindow()->GetController().OpenWidgetEditor();
-    else
-        builder.OpenDebugWindow(true);
-    return true;
 }
 
 bool JucedBaseView::IsNksHost() const

@@ -64,9 +64,6 @@ public:
     // The interface built again from its description (the debug reload), in this view.
     void RebuildGUI() override;
     bool keyPressed(const juce::KeyPress& key) override;
-    // Shift+D toggles the debug window, Shift+Ctrl+D opens it with the widget editor: only with the
-    // "debug" marker. True when the keys were taken.
-    static bool HandleDebugShortcut(JuceNorvaneLib::DeclarativeUI::UIBuilder& builder, const juce::KeyPress& key);
     bool ShouldRenderOpenGL() override { return IsEditorVisible(); }
     bool IsEditorVisible() const { return mVisible.load(); }
     bool IsKeyWindow() const { return mKeyWindow.load(); }

@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -86,7 +87,9 @@ TEST_F(PerfReportOnInstrumentTest, ARunOfThePlayingInstrumentDumpsAsJsonWithEver
     const juce::var document = ParseFile(reply.substr(head.size(), reply.size() - head.size() - 2));
     const juce::var suite = document["testSuites"][0];
     EXPECT_EQ(suite["name"].toString(), "Tarsel3");
-    EXPECT_TRUE(suite["date"].toString().matchesWildcard("????????-??????", false)) << suite["date"].toString();
+    // Eight digits, a dash, six digits.
+    EXPECT_TRUE(std::regex_match(suite["date"].toString().toStdString(), std::regex("[0-9]{8}-[0-9]{6}")))
+        << suite["date"].toString();
     const juce::var test = suite["tests"][0];
     EXPECT_EQ(test["name"].toString(), "run 1");
 

@@ -8,12 +8,15 @@
 #include "CLog.h"
 #include "Debug/DebugController.h"
 #include "Debug/DebugWindow.h"
+#include "Debug/DebugShortcut.h"
 #include "Debug/GuiNodeFile.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LogTestSupport.h"
+#include "Resources.h"
+#include "TempFolder.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonControlled.h"
 #include "ui/builder/BuilderTestSupport.h"
@@ -280,6 +283,43 @@ TEST_F(DebugToolsTest, RepaintZonesFollowTheButtonAndRebuildAsksTheView)
     // No base view around this root: Rebuild asks nobody and changes nothing.
     EXPECT_NO_THROW(Click(controller.GetRebuildButton(), kPlainClick));
     EXPECT_NE(mBuilder->GetDebugWindow(), nullptr);
+}
+
+TEST_F(DebugToolsTest, ShiftDOpensTheWindowOnlyWhereTheDebugMarkerExists)
+{
+    // The marker lives under the system root, which the resources read once: a fresh resources
+    // object over a root of this test's own.
+    TestSupport::TempFolder system;
+    ::setenv("NORVANE_SYSTEM_ROOT", system.Path().c_str(), 1);
+    Norvane::Resources::DestroyInstance();
+    Norvane::Resources::GetInstance().AddNewResourcesPath(mFolder.Path().string());
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
+    using Norvane::JuceNorvaneLib::Debug::HandleDebugShortcut;
+    const juce::KeyPress shiftD('D', juce::ModifierKeys::shiftModifier, 'D');
+    const juce::KeyPress shiftCtrlD('D', juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier, 'D');
+    const juce::KeyPress plainD('d', 0, 'd');
+
+    for (const juce::KeyPress& key : {shiftD, shiftCtrlD, plainD})
+        EXPECT_FALSE(HandleDebugShortcut(*mBuilder, key)) << "without the marker the keys are not ours";
+    EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr);
+
+    std::filesystem::create_directories(system.Path() / "Norvane");
+    std::ofstream(system.Path() / "Norvane" / "debugmode.txt") << "";
+    EXPECT_FALSE(HandleDebugShortcut(*mBuilder, plainD)) << "a plain d is typing";
+    EXPECT_FALSE(HandleDebugShortcut(*mBuilder, juce::KeyPress('E', juce::ModifierKeys::shiftModifier, 'E')));
+    ASSERT_TRUE(HandleDebugShortcut(*mBuilder, shiftD));
+    ASSERT_NE(mBuilder->GetDebugWindow(), nullptr);
+    EXPECT_FALSE(mBuilder->GetDebugWindow()->HasPresetTools());
+    EXPECT_TRUE(HandleDebugShortcut(*mBuilder, shiftD));
+    EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr) << "Shift+D again closes it";
+    EXPECT_TRUE(HandleDebugShortcut(*mBuilder, shiftCtrlD));
+    ASSERT_NE(mBuilder->GetDebugWindow(), nullptr);
+    EXPECT_TRUE(mBuilder->GetDebugWindow()->HasPresetTools()) << "opened for the widget editor";
+    mBuilder->CloseDebugWindow();
+
+    ::unsetenv("NORVANE_SYSTEM_ROOT");
+    Norvane::Resources::DestroyInstance();
+    Norvane::Resources::GetInstance().AddNewResourcesPath(mFolder.Path().string());
 }
 
 TEST_F(DebugToolsTest, AnEditedElementIsSavedIntoItsFileOnlyWhenTheDescriptionStillBuilds)
