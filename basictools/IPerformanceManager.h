@@ -24,6 +24,8 @@ struct AudioStatistics
 struct OpenGLFrameStatistics
 {
     std::uint64_t mFrameIndex = 0;
+    // Since the previous rendered frame began; 0 for the first.
+    float mIntervalMs = 0.0f;
     float mFrameMs = 0.0f;
     float mMessageManagerLockMs = 0.0f;
     float mRepaintMs = 0.0f;

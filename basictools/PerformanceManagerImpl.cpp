@@ -1,8 +1,13 @@
 #include "PerformanceManagerImpl.h"
 
 #include "CLog.h"
+#include "PerformanceManagersThread.h"
+
+#include <boost/circular_buffer.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,40 +19,137 @@
 
 namespace Norvane::JuceNorvaneLib::Performance {
 
-// One producer (the audio thread) and one consumer (the reporter): the producer never waits.
-struct PerformanceManagerImpl::AudioQueue
-{
-    // The counts on their own cache lines, so the two threads do not fight over one line.
-    alignas(64) std::atomic<std::uint64_t> mWrite{0};
-    alignas(64) std::atomic<std::uint64_t> mRead{0};
-    std::vector<AudioStatistics> mItems = std::vector<AudioStatistics>(kAudioQueueCapacity);
+namespace {
 
-    bool Push(const AudioStatistics& item)
+// "First onscreen paint" counts from here, as close to the process's start as this library gets.
+const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
+
+// One producer (the audio or the render thread) and one consumer (the drain): the producer never
+// waits, and a full ring drops the newest record.
+template <class Record, std::size_t Capacity>
+class StatsRing
+{
+public:
+    bool Push(const Record& item)
     {
         const std::uint64_t write = mWrite.load(std::memory_order_relaxed);
-        if (write - mRead.load(std::memory_order_acquire) >= kAudioQueueCapacity)
+        if (write - mRead.load(std::memory_order_acquire) >= Capacity)
             return false;
-        mItems[write % kAudioQueueCapacity] = item;
+        mItems[write % Capacity] = item;
         mWrite.store(write + 1, std::memory_order_release);
         return true;
     }
-    bool Pop(AudioStatistics& item)
+    bool Pop(Record& item)
     {
         const std::uint64_t read = mRead.load(std::memory_order_relaxed);
         if (read == mWrite.load(std::memory_order_acquire))
             return false;
-        item = mItems[read % kAudioQueueCapacity];
+        item = mItems[read % Capacity];
         mRead.store(read + 1, std::memory_order_release);
         return true;
     }
+
+private:
+    // The counts on their own cache lines, so the two threads do not fight over one line.
+    alignas(64) std::atomic<std::uint64_t> mWrite{0};
+    alignas(64) std::atomic<std::uint64_t> mRead{0};
+    std::unique_ptr<Record[]> mItems = std::make_unique<Record[]>(Capacity);
 };
 
-PerformanceManagerImpl::PerformanceManagerImpl()
-    : mAudioQueue(std::make_unique<AudioQueue>())
+template <class Record, std::size_t Capacity>
+struct StatsChannel
 {
+    StatsRing<Record, Capacity> mRing;
+    boost::circular_buffer<Record> mHistory{PerformanceManagerImpl::kHistoryCapacity};
+    std::vector<Record> mRecording;
+    StatisticsSummary<Record> mSummary;
+
+    std::size_t Drain(bool recording)
+    {
+        if (recording && mRecording.capacity() == 0)
+            mRecording.reserve(PerformanceManagerImpl::kRecordingReserve);
+        std::size_t taken = 0;
+        Record record;
+        while (mRing.Pop(record))
+        {
+            if (recording)
+                mRecording.push_back(record);
+            mHistory.push_back(record);
+            ++taken;
+        }
+        if (recording && mRecording.size() >= PerformanceManagerImpl::kRecordingReserve)
+            CSingleton<CLog>::GetInstance().Log(
+                "performance", CLog::Warning,
+                "Reserve size was reached for recording. Recording is too long and will cause a reallocation.");
+        return taken;
+    }
+
+    std::size_t CopyHistory(std::span<Record> out) const
+    {
+        const std::size_t count = std::min(out.size(), mHistory.size());
+        std::copy(mHistory.end() - static_cast<std::ptrdiff_t>(count), mHistory.end(), out.begin());
+        return mHistory.size();
+    }
+
+    template <std::size_t N>
+    void Summarize(const std::array<float Record::*, N>& fields)
+    {
+        if (mHistory.empty())
+            return;
+        StatisticsSummary<Record> summary;
+        for (float Record::* field : fields)
+        {
+            float low = std::numeric_limits<float>::max();
+            float high = -std::numeric_limits<float>::max();
+            float mean = 0.0f;
+            float k = 0.0f;
+            for (const Record& record : mHistory)
+            {
+                const float x = record.*field;
+                low = std::min(low, x);
+                high = std::max(high, x);
+                k += 1.0f;
+                mean = (mean * (k - 1.0f) + x) / k;
+            }
+            summary.mMin.*field = low;
+            summary.mMax.*field = high;
+            summary.mMean.*field = mean;
+        }
+        mSummary = summary;
+    }
+};
+
+constexpr std::array<float AudioStatistics::*, 5> kAudioTimings = {
+    &AudioStatistics::mTotalTimeMs, &AudioStatistics::mMainSlotUsPerSample, &AudioStatistics::mSlotAUsPerSample,
+    &AudioStatistics::mSlotBUsPerSample, &AudioStatistics::mRetiringMainUsPerSample};
+
+constexpr std::array<float OpenGLFrameStatistics::*, 7> kFrameTimings = {
+    &OpenGLFrameStatistics::mIntervalMs,    &OpenGLFrameStatistics::mFrameMs,
+    &OpenGLFrameStatistics::mMessageManagerLockMs, &OpenGLFrameStatistics::mRepaintMs,
+    &OpenGLFrameStatistics::mRenderOpenGLMs, &OpenGLFrameStatistics::mSwapBuffersMs,
+    &OpenGLFrameStatistics::mGpuMs};
+
+} // namespace
+
+struct PerformanceManagerImpl::Channels
+{
+    StatsChannel<AudioStatistics, kAudioQueueCapacity> mAudio;
+    StatsChannel<OpenGLFrameStatistics, kFrameQueueCapacity> mFrames;
+};
+
+PerformanceManagerImpl::PerformanceManagerImpl(RecorderOptions options)
+    : mChannels(std::make_unique<Channels>()), mDrainThread(options.mDrainThread)
+{
+    if (mDrainThread)
+        PerformanceManagersThread::Instance().Register(*this);
 }
 
-PerformanceManagerImpl::~PerformanceManagerImpl() = default;
+PerformanceManagerImpl::~PerformanceManagerImpl()
+{
+    // Before anything is released: the thread may be inside a pass over this recorder.
+    if (mDrainThread)
+        PerformanceManagersThread::Instance().Unregister(*this);
+}
 
 void PerformanceManagerImpl::AddValue(const char* name, const char* unit, float value)
 {
@@ -71,6 +173,17 @@ std::optional<PerformanceManagerImpl::DataPoint> PerformanceManagerImpl::FindVal
     if (it == mValues.end())
         return std::nullopt;
     return it->second;
+}
+
+bool PerformanceManagerImpl::GetDataPoint(const std::string& name, std::array<char, 2>& unit, float& value) const
+{
+    std::lock_guard lock(mMutex);
+    const auto it = mValues.find(name);
+    if (it == mValues.end())
+        return false;
+    unit = it->second.mUnit;
+    value = it->second.mValue;
+    return it->second.mCount != 0;
 }
 
 void PerformanceManagerImpl::ClearDataPoints()
@@ -116,14 +229,73 @@ bool PerformanceManagerImpl::IsRecordingAudio() const
 
 bool PerformanceManagerImpl::PushAudioStatistics(const AudioStatistics& statistics)
 {
-    return mAudioQueue->Push(statistics);
+    return mChannels->mAudio.mRing.Push(statistics);
+}
+
+bool PerformanceManagerImpl::PushFrame(const OpenGLFrameStatistics& statistics)
+{
+    if ((statistics.mGpuMs != 0.0f || statistics.mFrameMs != 0.0f) &&
+        mFirstPaintPending.exchange(false, std::memory_order_acq_rel))
+    {
+        const auto since = std::chrono::steady_clock::now() - gProcessStart;
+        AddValue("First onscreen paint", "s",
+                 static_cast<float>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() * 1e-9));
+    }
+    return mChannels->mFrames.mRing.Push(statistics);
+}
+
+void PerformanceManagerImpl::SetStatisticsEnabled(bool enabled)
+{
+    std::lock_guard lock(mMutex);
+    mStatisticsEnabled = enabled;
+}
+
+bool PerformanceManagerImpl::IsEnabled() const
+{
+    return IsRecorderThreadRunning();
+}
+
+bool PerformanceManagerImpl::IsRecorderThreadRunning() const
+{
+    return mDrainThread && PerformanceManagersThread::Instance().IsRunning();
+}
+
+PerformanceManagerImpl::AudioSummary PerformanceManagerImpl::GetAudioStatistics() const
+{
+    std::lock_guard lock(mMutex);
+    return mChannels->mAudio.mSummary;
+}
+
+PerformanceManagerImpl::FrameSummary PerformanceManagerImpl::GetFrameStatistics() const
+{
+    std::lock_guard lock(mMutex);
+    return mChannels->mFrames.mSummary;
+}
+
+std::size_t PerformanceManagerImpl::GetAudioHistory(std::span<AudioStatistics> out) const
+{
+    std::lock_guard lock(mMutex);
+    return mChannels->mAudio.CopyHistory(out);
+}
+
+std::size_t PerformanceManagerImpl::GetFrameHistory(std::span<OpenGLFrameStatistics> out) const
+{
+    std::lock_guard lock(mMutex);
+    return mChannels->mFrames.CopyHistory(out);
+}
+
+bool PerformanceManagerImpl::GetAdditionalStatistics(std::array<std::uint8_t, 16>& out) const
+{
+    out.fill(0);
+    return false;
 }
 
 std::size_t PerformanceManagerImpl::ReportAudioStatistics()
 {
+    std::lock_guard lock(mMutex);
     std::size_t taken = 0;
     AudioStatistics record;
-    while (mAudioQueue->Pop(record))
+    while (mChannels->mAudio.mRing.Pop(record))
     {
         AddValue("AudioProcessing:total time", "ms", record.mTotalTimeMs);
         AddValue("AudioProcessing:NumSamples", "count", static_cast<float>(record.mNumSamples));
@@ -141,44 +313,42 @@ std::size_t PerformanceManagerImpl::Update()
     return DrainLocked();
 }
 
+void PerformanceManagerImpl::ComputeStatistics()
+{
+    std::lock_guard lock(mMutex);
+    if (!mStatisticsEnabled)
+        return;
+    mChannels->mAudio.Summarize(kAudioTimings);
+    mChannels->mFrames.Summarize(kFrameTimings);
+}
+
 std::size_t PerformanceManagerImpl::GetAudioHistoryCapacity() const
 {
     std::lock_guard lock(mMutex);
-    return mAudioHistory.capacity();
+    return mChannels->mAudio.mHistory.capacity();
 }
 
 std::size_t PerformanceManagerImpl::DrainLocked()
 {
     const bool recording = mRecording.load(std::memory_order_acquire);
-    if (recording && mAudioRecording.capacity() == 0)
-        mAudioRecording.reserve(kRecordingReserve);
-    std::size_t taken = 0;
-    AudioStatistics record;
-    while (mAudioQueue->Pop(record))
-    {
-        if (recording)
-            mAudioRecording.push_back(record);
-        mAudioHistory.push_back(record);
-        ++taken;
-    }
-    if (recording && mAudioRecording.size() >= kRecordingReserve)
-        CSingleton<CLog>::GetInstance().Log(
-            "performance", CLog::Warning,
-            "Reserve size was reached for recording. Recording is too long and will cause a reallocation.");
-    if (taken > 0 && mAudioHistory.back().mNumSamples != 0)
+    auto& history = mChannels->mAudio.mHistory;
+    const std::size_t taken = mChannels->mAudio.Drain(recording);
+    if (taken > 0 && history.back().mNumSamples != 0)
     {
         // About one second of blocks at the current rate and block size.
         const std::size_t blocksPerSecond =
-            static_cast<std::size_t>(mAudioHistory.back().mSampleRate) / mAudioHistory.back().mNumSamples;
-        if (blocksPerSecond != mAudioHistory.capacity())
-            mAudioHistory.rset_capacity(blocksPerSecond);
+            static_cast<std::size_t>(history.back().mSampleRate) / history.back().mNumSamples;
+        if (blocksPerSecond != history.capacity())
+            history.rset_capacity(blocksPerSecond);
     }
+    mChannels->mFrames.Drain(recording);
     return taken;
 }
 
 void PerformanceManagerImpl::ClearRecordingLocked()
 {
-    mAudioRecording.clear();
+    mChannels->mAudio.mRecording.clear();
+    mChannels->mFrames.mRecording.clear();
     mLastRecordingName.clear();
 }
 
@@ -297,6 +467,26 @@ void WriteAudio(ReportWriter& writer, const Records& records)
     writer.DataPoint("AudioProcessing:SlotB", "us/sample", Field(records, [](const auto& r) { return r.mSlotBUsPerSample; }));
 }
 
+template <class Records>
+void WriteFrames(ReportWriter& writer, const Records& records)
+{
+    const std::pair<const char*, float OpenGLFrameStatistics::*> points[] = {
+        {"RenderFrame", &OpenGLFrameStatistics::mFrameMs},
+        {"RenderFrame::MessageManagerLock", &OpenGLFrameStatistics::mMessageManagerLockMs},
+        {"RenderFrame::Repaint", &OpenGLFrameStatistics::mRepaintMs},
+        {"RenderFrame::RenderOpenGL", &OpenGLFrameStatistics::mRenderOpenGLMs},
+        {"RenderFrame::SwapBuffers", &OpenGLFrameStatistics::mSwapBuffersMs},
+        {"GPU", &OpenGLFrameStatistics::mGpuMs}};
+    for (const auto& [name, field] : points)
+    {
+        std::vector<float> values;
+        values.reserve(records.size());
+        for (const OpenGLFrameStatistics& record : records)
+            values.push_back(record.*field);
+        writer.DataPoint(name, "ms", values);
+    }
+}
+
 } // namespace
 
 std::string PerformanceManagerImpl::BuildReportLocked(std::uint64_t flags) const
@@ -311,20 +501,25 @@ std::string PerformanceManagerImpl::BuildReportLocked(std::uint64_t flags) const
             writer.DataPoint(name, unit, {point.mValue});
         }
     }
-    const bool fromRecording = !(flags & ReportFromHistory) && !mAudioRecording.empty();
+    const auto& audio = mChannels->mAudio;
+    const auto& frames = mChannels->mFrames;
+    // The recordings when they hold anything, the histories otherwise; a recording of frames alone
+    // has no audio section.
+    const bool fromHistory =
+        (flags & ReportFromHistory) || (audio.mRecording.empty() && frames.mRecording.empty());
     if (flags & ReportAudio)
     {
-        if (fromRecording)
-            WriteAudio(writer, mAudioRecording);
+        if (fromHistory)
+            WriteAudio(writer, audio.mHistory);
         else
-            WriteAudio(writer, mAudioHistory);
+            WriteAudio(writer, audio.mRecording);
     }
     if (flags & ReportFrames)
     {
-        // No renderer hands frame records to this recorder: the frame data points stay empty.
-        for (const char* name : {"RenderFrame", "RenderFrame::MessageManagerLock", "RenderFrame::Repaint",
-                                 "RenderFrame::RenderOpenGL", "RenderFrame::SwapBuffers", "GPU"})
-            writer.DataPoint(name, "ms", {});
+        if (fromHistory)
+            WriteFrames(writer, frames.mHistory);
+        else
+            WriteFrames(writer, frames.mRecording);
     }
     return writer.Document(mLastRecordingName.empty() ? std::string("Unnamed") : mLastRecordingName, LocalDateNow());
 }

@@ -8,11 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <vector>
-
-#include <boost/circular_buffer.hpp>
 
 namespace Norvane::JuceNorvaneLib::Performance {
 
@@ -22,6 +20,31 @@ struct RecordingOptions
     bool mWithAudio = true;
 };
 
+struct RecorderOptions
+{
+    // Off only where a caller drains the queues itself (Update, ReportAudioStatistics), which
+    // must then be the only consumer.
+    bool mDrainThread = true;
+};
+
+// Field by field the minimum, the maximum and the mean over a history. Audio summaries fill the five
+// timings only; every field is 0 while the history is empty.
+template <class Record>
+struct StatisticsSummary
+{
+    Record mMin{};
+    Record mMax{};
+    Record mMean{};
+};
+
+// One recorder per plug-in instance: per-block audio statistics from the audio thread, per-frame
+// statistics from the editor's OpenGL render thread and named values from anywhere, kept as a
+// short history (about one second of blocks, 100 frames) with running statistics, as recordings
+// between a start and a stop, and written as a JSON report.
+//
+// Thread: PushAudioStatistics on the one audio thread and PushFrame on the one render thread, each
+// without lock or allocation; the process-wide thread "PerformanceManagers" drains both rings
+// (Update, ComputeStatistics); everything else from any thread, under the recorder's lock.
 class PerformanceManagerImpl : public IPerformanceManager
 {
 public:
@@ -34,7 +57,11 @@ public:
         float mValue = 0.0f;
     };
 
+    using AudioSummary = StatisticsSummary<AudioStatistics>;
+    using FrameSummary = StatisticsSummary<OpenGLFrameStatistics>;
+
     static constexpr std::size_t kAudioQueueCapacity = 4096;
+    static constexpr std::size_t kFrameQueueCapacity = 4096;
     static constexpr std::size_t kHistoryCapacity = 100;
     // A normal recording never reallocates while it runs.
     static constexpr std::size_t kRecordingReserve = 1048576;
@@ -46,14 +73,18 @@ public:
     static constexpr std::uint64_t ReportFromHistory = 0x1000000;
     static constexpr std::uint64_t ClearAfterReport = 0x100000000;
 
-
-    PerformanceManagerImpl();
+    explicit PerformanceManagerImpl(RecorderOptions options = {});
     ~PerformanceManagerImpl() override;
+    PerformanceManagerImpl(const PerformanceManagerImpl&) = delete;
+    PerformanceManagerImpl& operator=(const PerformanceManagerImpl&) = delete;
 
     void AddValue(const char* name, const char* unit, float value) override;
 
     // A copy of the entry of that name, if any value was ever added under it.
     std::optional<DataPoint> FindValue(const std::string& name) const;
+    // The entry's unit and value copied out (nothing of the table leaves the lock); false when
+    // no value was ever added under the name.
+    bool GetDataPoint(const std::string& name, std::array<char, 2>& unit, float& value) const;
 
     // Empties every named data point.
     void ClearDataPoints();
@@ -65,42 +96,64 @@ public:
     void StopRecording();
     bool IsRecording() const { return mRecording.load(std::memory_order_acquire); }
 
+    // The statistics pass computes the summaries only while they are enabled (off at first).
+    void SetStatisticsEnabled(bool enabled);
+    // The recorder is on and its drain thread runs.
+    bool IsEnabled() const;
+    bool IsRecorderThreadRunning() const;
+
     bool IsRecordingAudio() const override;
     bool PushAudioStatistics(const AudioStatistics& statistics) override;
+    // Render thread. The first frame that took time (GPU time, or the frame's own time where the
+    // renderer cannot time the GPU) also stores "First onscreen paint", seconds since the process
+    // started, which is the one moment this thread takes the lock. False when the ring is full.
+    bool PushFrame(const OpenGLFrameStatistics& statistics);
+    void AddOpenGLFrameStatistics(const OpenGLFrameStatistics& statistics) override { PushFrame(statistics); }
 
-    // Any thread but the audio thread (one at a time): turns the queued audio statistics into
+    AudioSummary GetAudioStatistics() const;
+    FrameSummary GetFrameStatistics() const;
+    std::size_t GetAudioHistoryCapacity() const;
+    // Both copy the newest records of the history that fit into out, oldest first, and answer how
+    // many records the history holds.
+    std::size_t GetAudioHistory(std::span<AudioStatistics> out) const;
+    std::size_t GetFrameHistory(std::span<OpenGLFrameStatistics> out) const;
+    // Nothing further is measured on this platform: zeroes the record and answers false.
+    bool GetAdditionalStatistics(std::array<std::uint8_t, 16>& out) const;
+
+    // Only where no drain thread runs (RecorderOptions): turns the queued audio statistics into
     // values under "AudioProcessing:..." names; returns how many records it took.
     std::size_t ReportAudioStatistics();
 
-    // Any thread but the audio thread, and the only consumer of the queue while it runs: moves the
-    // queued audio statistics into the history (about one second of blocks) and, during a
-    // recording, into the recording; returns how many records it took.
+    // The drain pass: moves the queued records into the histories and, during a recording, into
+    // the recordings; returns how many audio records it took.
     std::size_t Update();
+    // The statistics pass over both histories; nothing while statistics are not enabled.
+    void ComputeStatistics();
 
-    // The JSON performance report, built from the recording when it holds records, otherwise from
-    // the history. With a non-empty path the file is created or truncated (false when it cannot be
-    // written); without one the report goes to the log. Names and units are escaped so that the
-    // document stays well-formed whatever they hold.
+    // The JSON performance report, built from the recordings when they hold records, otherwise from
+    // the histories. With a non-empty path the file is created or truncated (false when it cannot
+    // be written); without one the report goes to the log. Names and units are escaped and
+    // non-finite values written as null so that the document stays well-formed whatever they hold.
     bool WriteReport(const char* path, std::uint64_t flags);
 
-    std::size_t GetAudioHistoryCapacity() const;
-
 private:
-    struct AudioQueue;
+    struct Channels;
 
     std::size_t DrainLocked();
     std::string BuildReportLocked(std::uint64_t flags) const;
     void ClearRecordingLocked();
 
-    mutable std::mutex mMutex;
+    // Recursive: the drain of ReportAudioStatistics adds values under the same lock.
+    mutable std::recursive_mutex mMutex;
     std::unordered_map<std::string, DataPoint> mValues;
     std::string mActiveRecordingName;
     std::string mLastRecordingName;
-    boost::circular_buffer<AudioStatistics> mAudioHistory{kHistoryCapacity};
-    std::vector<AudioStatistics> mAudioRecording;
+    bool mStatisticsEnabled = false;
     std::atomic<bool> mRecording{false};
     std::atomic<bool> mRecordingAudio{false};
-    std::unique_ptr<AudioQueue> mAudioQueue;
+    std::atomic<bool> mFirstPaintPending{true};
+    std::unique_ptr<Channels> mChannels;
+    const bool mDrainThread;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Performance

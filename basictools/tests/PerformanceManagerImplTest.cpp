@@ -84,7 +84,7 @@ TEST(PerformanceManagerImpl, AudioStatisticsAreTakenOnlyWhileRecordingAudio)
 TEST(PerformanceManagerImpl, AudioStatisticsQueueHoldsItsCapacityAndReportsUnderTheirNames)
 {
     using Norvane::JuceNorvaneLib::Performance::AudioStatistics;
-    PerformanceManagerImpl recorder;
+    PerformanceManagerImpl recorder({.mDrainThread = false});
     AudioStatistics record;
     record.mTotalTimeMs = 0.5f;
     record.mMainSlotUsPerSample = 0.25f;
@@ -126,7 +126,7 @@ TEST(PerformanceManagerImpl, AudioStatisticsQueueHoldsItsCapacityAndReportsUnder
 TEST(PerformanceManagerImpl, AudioStatisticsPassBetweenTwoThreadsIntact)
 {
     using Norvane::JuceNorvaneLib::Performance::AudioStatistics;
-    PerformanceManagerImpl recorder;
+    PerformanceManagerImpl recorder({.mDrainThread = false});
     constexpr int kRecords = 20000;
     std::thread producer([&] {
         AudioStatistics record;

@@ -146,7 +146,7 @@ TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)
 {
     using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
     Start(3);
-    PerformanceManagerImpl recorder;
+    PerformanceManagerImpl recorder({.mDrainThread = false});
     mMixer->SetPerformanceManager(&recorder);
     mMixer->Process(mHost.Begin(128), mSwap);
     recorder.StartRecording("without audio", {.mWithAudio = false});
@@ -175,7 +175,7 @@ TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
     TestSupport::LogRecorder lines;
     TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
     Start(1);
-    PerformanceManagerImpl recorder;
+    PerformanceManagerImpl recorder({.mDrainThread = false});
     recorder.StartRecording("with audio");
     mMixer->SetPerformanceManager(&recorder);
     for (std::size_t block = 0; block < PerformanceManagerImpl::kAudioQueueCapacity + 3; ++block)

@@ -203,6 +203,9 @@ void OpenGLViewLayer::RenderLockedFrame()
     const auto end = std::chrono::steady_clock::now();
     Performance::OpenGLFrameStatistics statistics;
     statistics.mFrameIndex = ++mFramesRendered;
+    if (mLastFrameStart != std::chrono::steady_clock::time_point{})
+        statistics.mIntervalMs = MillisecondsBetween(mLastFrameStart, start);
+    mLastFrameStart = start;
     statistics.mRenderOpenGLMs = MillisecondsBetween(start, end);
     statistics.mFrameMs = statistics.mRenderOpenGLMs;
     std::lock_guard lock(mStatisticsMutex);

@@ -7,6 +7,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ private:
     StatisticsCallback mStatistics;
     std::atomic<bool> mContextLive{false};
     std::atomic<std::uint64_t> mFramesRendered{0};
+    // Render thread only: where the previous rendered frame began.
+    std::chrono::steady_clock::time_point mLastFrameStart{};
     std::atomic<std::uint64_t> mFramesSkipped{0};
     // Which context a version read belongs to: a reply for a context released meanwhile is dropped.
     std::atomic<std::uint64_t> mGeneration{0};

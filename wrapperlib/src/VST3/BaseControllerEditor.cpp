@@ -6,6 +6,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DiagnosticLog.h"
@@ -171,7 +172,10 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     // A fresh builder for a fresh tree: a builder's stores are filled once.
     mEditorGui->mBuilder.reset();
     if (mEditorGui->mRoot == nullptr)
+    {
         mEditorGui->mRoot = std::make_unique<JucedViewComp>();
+        mEditorGui->mRoot->SetPerformanceRecorder(mPerformanceRecorder);
+    }
     mEditorGui->mRoot->DeleteAllChildren();
     mEditorGui->mBuilder = std::make_unique<JucedUIBuilder>(*this, mEditorGui->mRoot.get(), SShared::Host::Editor);
     mEditorGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);

@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Debug/DebugShortcut.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "VST2/Vst2MessageThread.h"
@@ -399,6 +400,11 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         UIBuilder* builder = GetBuilder();
         if (builder == nullptr)
             return;
+        if (JuceNorvaneLib::Debug::HandleDebugShortcut(*builder, key))
+        {
+            consumed = true;
+            return;
+        }
         const int code = key.getKeyCode();
         const bool plus = code == '+' || code == juce::KeyPress::numberPadAdd;
         const bool minus = code == '-' || code == juce::KeyPress::numberPadSubtract;

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "IPerformanceManager.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/OpenGLProbe.h"
 #include "VST3/RetainedFrameCache.h"
@@ -224,7 +225,16 @@ void JucedViewComp::InitRenderContext()
     // in software otherwise (a layer whose context then reports no usable version releases
     // itself, back to software).
     if (GetRenderLayer() == nullptr && IsOpenGLOffered())
-        SetRenderLayer(std::make_unique<ViewOpenGLRenderLayer>(*this));
+    {
+        auto layer = std::make_unique<ViewOpenGLRenderLayer>(*this);
+        // The recorder outlives the editor; its frame push copies one record into a ring.
+        if (mPerformanceRecorder != nullptr)
+            layer->GetLayer().SetStatisticsCallback(
+                [recorder = mPerformanceRecorder](const JuceNorvaneLib::Performance::OpenGLFrameStatistics& frame) {
+                    recorder->AddOpenGLFrameStatistics(frame);
+                });
+        SetRenderLayer(std::move(layer));
+    }
     ViewComp::InitRenderContext();
 }
 

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib::Performance {
+class IPerformanceManager;
+} // namespace Norvane::JuceNorvaneLib::Performance
+
 namespace Norvane::WrapperLib {
 
 class JucedBaseView;
@@ -56,6 +60,13 @@ public:
     // The kept image of the interface (null when a description gave the root another cache).
     const RetainedFrameCache* GetFrameCache() const;
 
+    // The instance's recorder, which then receives a record of every frame the OpenGL layer
+    // renders; set before the render context is made.
+    void SetPerformanceRecorder(std::shared_ptr<JuceNorvaneLib::Performance::IPerformanceManager> recorder)
+    {
+        mPerformanceRecorder = std::move(recorder);
+    }
+
     void UpdateSizeFromDisplay() override;
     int GetAvailableScreenHeight() const override;
     void InitRenderContext() override;
@@ -71,6 +82,7 @@ private:
     bool IsInNksHost() const;
 
     std::unique_ptr<SizeUpdaterTimer> mSizeTimer;
+    std::shared_ptr<JuceNorvaneLib::Performance::IPerformanceManager> mPerformanceRecorder;
     boost::signals2::signal<void(const std::string&)>* mCurrentGuiVariation = nullptr;
     boost::signals2::signal<void()>* mCurrentGuiBuildInvalid = nullptr;
     boost::signals2::signal<void(int)>* mCurrentSlotEdited = nullptr;

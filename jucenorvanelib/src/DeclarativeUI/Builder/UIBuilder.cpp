@@ -1,5 +1,6 @@
 // The build entry points, the phase order and what happens around a build.
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Debug/DebugWindow.h"
 
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 

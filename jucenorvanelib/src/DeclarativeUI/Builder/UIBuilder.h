@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "Debug/DebugWindow.h"
+#include "DeclarativeUI/Builder/IDebugListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -19,6 +19,10 @@
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
+namespace Norvane::JuceNorvaneLib::Debug {
+class DebugWindow;
+} // namespace Norvane::JuceNorvaneLib::Debug
+
 namespace Norvane::JuceNorvaneLib::Widgets {
 class IWindowResizer;
 }

@@ -1,4 +1,5 @@
 #include "UIBuilderTestSupport.h"
+#include "Debug/DebugWindow.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalConnector.h"
