@@ -379,6 +379,21 @@ void TutoEditorController::RemoveSubstep(int index)
     RefreshCurrentStep();
 }
 
+void TutoEditorController::SetCurrentStepTitle(const std::string& title)
+{
+    StepController* step = GetCurrentStep();
+    if (!mTutoOpen || step == nullptr || step->screen == nullptr)
+        return;
+    step->title = title;
+    char* value = mDocument->allocate_string(nullptr, title.size() + 1);
+    title.copy(value, title.size());
+    value[title.size()] = '\0';
+    if (auto* attribute = FindXmlAttribute(step->screen, "title"))
+        attribute->value(value, title.size());
+    else
+        step->screen->append_attribute(mDocument->allocate_attribute("title", value, 5, title.size()));
+}
+
 void TutoEditorController::SetComponentAction(const std::string& name, int action)
 {
     for (auto& [row, link] : mComponentLinks)

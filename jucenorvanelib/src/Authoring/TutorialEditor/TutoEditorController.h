@@ -108,6 +108,8 @@ public:
     void MoveStepUp();
     void MoveStepDown();
     void RemoveSubstep(int index);
+    // The current step's title, in the step and in its screen element at once.
+    void SetCurrentStepTitle(const std::string& title);
     void SetComponentAction(const std::string& name, int action);
     void RemoveComponentAction(const std::string& name);
     DeclarativeUI::SmartComponent* GetLinkedComponent(int row) const;

@@ -324,7 +324,7 @@ StepController ReadStep(rapidxml::xml_document<>& document, rapidxml::xml_node<>
     }
     if (Attribute* text = FindXmlAttribute(&screen, "text"))
     {
-        step.substeps.push_back({XmlValueOf(*text), Tuto::kStyleBody});
+        step.substeps.push_back({XmlValueOf(*text), Tuto::kStyleBody, {}});
         screen.remove_attribute(text);
     }
     step.title = Value(screen, "title");

@@ -1,6 +1,5 @@
 #include "ui/authoring/TutoEditorTestSupport.h"
 
-#include "ui/GalleryPageSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +118,7 @@ TEST_F(TutoZoneSelectionTest, EditsFollowTheZoneByIndexThroughDeletesAndReplacem
 }
 
 // Pixels: the editor is dimmed outside the zones, untouched inside, each zone outlined in red and a
-// numbered one badged; the gallery page shows the picker's states.
+// numbered one badged.
 TEST_F(TutoZoneSelectionTest, DimsOutsideZonesOutlinesAndNumbersThem)
 {
     juce::Component ground;
@@ -140,29 +139,4 @@ TEST_F(TutoZoneSelectionTest, DimsOutsideZonesOutlinesAndNumbersThem)
     EXPECT_TRUE(UiTest::PixelIs(snapshot, 200, 100, juce::Colours::white, 0));
     EXPECT_TRUE(UiTest::PixelIs(snapshot, 161, 100, juce::Colour(0xFFFF0000), 0)) << "outline";
     EXPECT_TRUE(UiTest::PixelIs(snapshot, 55, 25, juce::Colour(0xFFFF0000), 0)) << "badge";
-
-    // Gallery: empty, two zones (one numbered), a zone being drawn over, at scale 1.25.
-    juce::Component page;
-    page.setSize(3 * 310 + 90, 230);
-    std::vector<std::unique_ptr<juce::Component>> keep;
-    std::vector<std::unique_ptr<TE::TutoZoneSelection>> pickers;
-    const std::vector<std::vector<TE::EditorZone>> states = {
-        {}, {ZoneAt({20, 20, 100, 80}, "1"), ZoneAt({160, 40, 100, 100}, "2")}, {ZoneAt({30, 30, 200, 120}, "9")}};
-    for (std::size_t i = 0; i < states.size(); ++i)
-    {
-        auto back = std::make_unique<White>();
-        back->setBounds(90 + static_cast<int>(i) * 310, 24, 300, 200);
-        page.addAndMakeVisible(*back);
-        auto picker = std::make_unique<TE::TutoZoneSelection>("Zones");
-        picker->SetScaleProvider(i == 2 ? &mScale : nullptr);
-        picker->setBounds(back->getBounds());
-        picker->SetZones(states[i]);
-        page.addAndMakeVisible(*picker);
-        keep.push_back(std::move(back));
-        pickers.push_back(std::move(picker));
-    }
-    mScale.mScale = 1.25f;
-    UiTest::WriteGalleryPage(UiTest::GalleryPage(page, {90, 24, 310, 206}, {"empty", "two zones", "scale 1.25"},
-                                                 {"zone picker"}),
-                             "gallery-tutorialeditor.png");
 }
