@@ -336,34 +336,33 @@ void TutoEditorController::RemoveStep(int id)
 
 void TutoEditorController::MoveStepUp()
 {
-    if (mCurrentStep <= 0 || mCurrentStep >= static_cast<int>(mSteps.size()))
-        return;
-    auto& current = mSteps[static_cast<std::size_t>(mCurrentStep)];
-    auto& previous = mSteps[static_cast<std::size_t>(mCurrentStep - 1)];
-    if (mRootNode != nullptr)
-    {
-        mRootNode->remove_node(current.screen);
-        mRootNode->insert_node(previous.screen, current.screen);
-    }
-    std::swap(current, previous);
-    --mCurrentStep;
-    NotifyObservers();
-    RefreshCurrentStep();
+    if (mCurrentStep > 0)
+        SwapCurrentStepWith(mCurrentStep - 1);
 }
 
 void TutoEditorController::MoveStepDown()
 {
-    if (mCurrentStep < 0 || mCurrentStep + 1 >= static_cast<int>(mSteps.size()))
+    if (mCurrentStep >= 0)
+        SwapCurrentStepWith(mCurrentStep + 1);
+}
+
+void TutoEditorController::SwapCurrentStepWith(int other)
+{
+    const int count = static_cast<int>(mSteps.size());
+    if (mCurrentStep < 0 || mCurrentStep >= count || other < 0 || other >= count)
         return;
     auto& current = mSteps[static_cast<std::size_t>(mCurrentStep)];
-    auto& next = mSteps[static_cast<std::size_t>(mCurrentStep + 1)];
+    auto& neighbour = mSteps[static_cast<std::size_t>(other)];
+    // The file's screen order follows the list: the later element moves before the earlier one.
+    auto& first = other < mCurrentStep ? neighbour : current;
+    auto& second = other < mCurrentStep ? current : neighbour;
     if (mRootNode != nullptr)
     {
-        mRootNode->remove_node(next.screen);
-        mRootNode->insert_node(current.screen, next.screen);
+        mRootNode->remove_node(second.screen);
+        mRootNode->insert_node(first.screen, second.screen);
     }
-    std::swap(current, next);
-    ++mCurrentStep;
+    std::swap(current, neighbour);
+    mCurrentStep = other;
     NotifyObservers();
     RefreshCurrentStep();
 }

@@ -170,6 +170,7 @@ private:
     DeclarativeUI::SmartComponent* SharedComponent(const std::string& name) const;
     void Mark(DeclarativeUI::SmartComponent* component, bool on);
     void UnmarkAll();
+    void SwapCurrentStepWith(int other);
     void ClickInComponentMode(DeclarativeUI::SmartComponent* component);
     void ClickInRowMode(DeclarativeUI::SmartComponent* component);
     DeclarativeUI::SmartComponent* ChooseParent(const juce::Rectangle<int>& zone) const;

@@ -53,6 +53,20 @@ FileResult CopyInto(const fs::path& source, const fs::path& target, fs::copy_opt
 
 } // namespace
 
+std::string RunGuarded(const char* where, const std::function<void()>& work)
+{
+    try
+    {
+        work();
+        return {};
+    }
+    catch (const std::exception& e)
+    {
+        Log(CLog::Error, std::string("[") + where + "] " + e.what());
+        return e.what();
+    }
+}
+
 std::string TutoEditorMarkerPath(const std::string& programDataFolder)
 {
     return programDataFolder + "/Norvane/tutoeditormode.txt";

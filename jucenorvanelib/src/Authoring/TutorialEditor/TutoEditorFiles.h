@@ -24,6 +24,11 @@ struct FileResult
     std::string message;
 };
 
+// Runs work from a toolkit entry (a click, a menu answer, a timer): an exception is logged with
+// where it came from and returned as a text for the author instead of reaching the host. Empty
+// when work ran through.
+std::string RunGuarded(const char* where, const std::function<void()>& work);
+
 // <program-data folder>/Norvane/tutoeditormode.txt: the editor opens only where this file exists.
 std::string TutoEditorMarkerPath(const std::string& programDataFolder);
 bool IsTutoEditorModeActive(const std::string& programDataFolder);

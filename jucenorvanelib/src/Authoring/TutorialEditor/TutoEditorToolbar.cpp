@@ -46,15 +46,8 @@ TutoEditorToolbar::~TutoEditorToolbar() = default;
 
 void TutoEditorToolbar::Guarded(const char* where, const std::function<void()>& work)
 {
-    try
-    {
-        work();
-    }
-    catch (const std::exception& e)
-    {
-        CSingleton<CLog>::GetInstance().Log("TutoEditor", CLog::Error, std::string("[") + where + "] " + e.what());
-        ShowStatus(e.what());
-    }
+    if (const std::string error = RunGuarded(where, work); !error.empty())
+        ShowStatus(error);
 }
 
 void TutoEditorToolbar::ShowStatus(const std::string& text)

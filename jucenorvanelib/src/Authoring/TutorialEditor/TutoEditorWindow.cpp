@@ -35,17 +35,8 @@ ContentWindow::ContentWindow(TutoEditorController& controller, TutoEditorToolbar
             b->setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF00008B));
         addChildComponent(b);
     }
-    const auto guarded = [this](const char* where, std::function<void()> work) {
-        return [where, work = std::move(work)] {
-            try
-            {
-                work();
-            }
-            catch (const std::exception& e)
-            {
-                CSingleton<CLog>::GetInstance().Log("TutoEditor", CLog::Error, std::string("[") + where + "] " + e.what());
-            }
-        };
+    const auto guarded = [](const char* where, std::function<void()> work) {
+        return [where, work = std::move(work)] { RunGuarded(where, work); };
     };
     mNewStep.onClick = guarded("New Step", [this] { mController.AddStep(); });
     mMoveUp.onClick = guarded("Move Up", [this] { mController.MoveStepUp(); });

@@ -1,5 +1,6 @@
 #include "Authoring/TutorialEditor/TutoStepEditor.h"
 
+#include "Authoring/TutorialEditor/TutoEditorFiles.h"
 #include "CLog.h"
 #include "Preset/PresetSpellCheck.h"
 #include "xml_tools.h"
@@ -49,15 +50,8 @@ TutoStepEditor::~TutoStepEditor() = default;
 
 void TutoStepEditor::Guarded(const char* where, const std::function<void()>& work)
 {
-    try
-    {
-        work();
-    }
-    catch (const std::exception& e)
-    {
-        CSingleton<CLog>::GetInstance().Log("TutoEditor", CLog::Error, std::string("[TutoStepEditor] ") + where + ": " + e.what());
-        mWarnings.setText(e.what(), juce::dontSendNotification);
-    }
+    if (const std::string error = RunGuarded(where, work); !error.empty())
+        mWarnings.setText(error, juce::dontSendNotification);
 }
 
 void TutoStepEditor::OnTutoChanged()

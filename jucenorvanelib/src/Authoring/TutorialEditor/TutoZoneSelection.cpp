@@ -1,5 +1,6 @@
 #include "Authoring/TutorialEditor/TutoZoneSelection.h"
 
+#include "Authoring/TutorialEditor/TutoEditorFiles.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -16,11 +17,6 @@ namespace Norvane::JuceNorvaneLib::TutoEditor {
 namespace {
 
 namespace Tuto = Widgets::Tutorials;
-
-void LogError(const std::string& message)
-{
-    CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, message);
-}
 
 bool Within(int value, int low, int high)
 {
@@ -123,14 +119,7 @@ TutoZoneSelection::Hit TutoZoneSelection::HitTest(juce::Point<int> position, con
 
 void TutoZoneSelection::Guarded(const char* where, const std::function<void()>& work)
 {
-    try
-    {
-        work();
-    }
-    catch (const std::exception& e)
-    {
-        LogError(std::string("[TutoZoneSelection::") + where + "] " + e.what());
-    }
+    RunGuarded(where, work);
 }
 
 void TutoZoneSelection::mouseMove(const juce::MouseEvent& event)
