@@ -298,9 +298,14 @@ void TutoEditorController::AddStep()
     RefreshCurrentStep();
 }
 
+std::vector<StepController>::iterator TutoEditorController::FindStep(int id)
+{
+    return std::find_if(mSteps.begin(), mSteps.end(), [id](const StepController& s) { return s.id == id; });
+}
+
 void TutoEditorController::SelectStep(int id)
 {
-    const auto it = std::find_if(mSteps.begin(), mSteps.end(), [id](const StepController& s) { return s.id == id; });
+    const auto it = FindStep(id);
     if (it == mSteps.end())
         return;
     KeepPickerZones();
@@ -312,7 +317,7 @@ void TutoEditorController::SelectStep(int id)
 
 void TutoEditorController::RemoveStep(int id)
 {
-    const auto it = std::find_if(mSteps.begin(), mSteps.end(), [id](const StepController& s) { return s.id == id; });
+    const auto it = FindStep(id);
     if (it == mSteps.end())
         return;
     const int index = static_cast<int>(it - mSteps.begin());

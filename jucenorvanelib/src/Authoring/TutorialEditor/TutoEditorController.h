@@ -171,6 +171,7 @@ private:
     void Mark(DeclarativeUI::SmartComponent* component, bool on);
     void UnmarkAll();
     void SwapCurrentStepWith(int other);
+    std::vector<StepController>::iterator FindStep(int id);
     void ClickInComponentMode(DeclarativeUI::SmartComponent* component);
     void ClickInRowMode(DeclarativeUI::SmartComponent* component);
     DeclarativeUI::SmartComponent* ChooseParent(const juce::Rectangle<int>& zone) const;
