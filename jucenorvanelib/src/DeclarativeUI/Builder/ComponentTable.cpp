@@ -44,6 +44,7 @@
 #include "Widgets/CircularStatusBar.h"
 #include "Widgets/ListsMeters/ListsMetersCreators.h"
 #include "Widgets/Tutorials/TutorialCreators.h"
+#include "Authoring/TutorialEditor/TutoEditorCreators.h"
 #include "Widgets/Screens/ScreensCreators.h"
 #include "Widgets/Sequencers/SequencersCreators.h"
 #include "Widgets/Visualizers/VisualizersCreators.h"
@@ -506,7 +507,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("tuto_focus_component"), Widgets::TutorialCreators::FocusComponent}, // TutoFocusComponent
     {TagHash("tuto_text_display"), Widgets::TutorialCreators::TextDisplay}, // TutoTextDisplay
     {TagHash("tuto_title"), CreatePlain},
-    {TagHash("tuto_zones_selection"), nullptr}, // TutoZoneSelection
+    {TagHash("tuto_zones_selection"), TutoEditor::Creators::ZoneSelection}, // TutoZoneSelection
     {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},
     {TagHash("undosystemdisplaylist"), [](const ComponentRequest& r) -> std::unique_ptr<SmartComponent> { return Widgets::UndoSystemDisplayList::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter()); }},
     {TagHash("varlo-wavedrawer"), Widgets::VisualizersCreators::VarloWaveDrawer}, // VarloWaveDrawer

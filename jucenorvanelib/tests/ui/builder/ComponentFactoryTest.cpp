@@ -78,6 +78,7 @@
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutoListComponent.h"
 #include "Widgets/Tutorials/TutoTextDisplay.h"
+#include "Authoring/TutorialEditor/TutoZoneSelection.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -181,6 +182,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"tuto-list", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoListComponent)},
     {"tuto_focus_component", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoFocusComponent)},
     {"tuto_text_display", typeid(Norvane::JuceNorvaneLib::Widgets::Tutorials::TutoTextDisplay)},
+    {"tuto_zones_selection", typeid(Norvane::JuceNorvaneLib::TutoEditor::TutoZoneSelection)},
     {"smartcomponentover", typeid(SmartComponentOver)},
     {"smartcomponentmousegroup", typeid(SmartComponentMouseGroup)},
     {"dropcomponentmousegroup", typeid(DropComponentMouseGroup)},
