@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/PredefinedStyles.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/XmlElements.h"
 #include "Widgets/ColorSelector.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
@@ -17,11 +18,6 @@
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 namespace {
-
-std::string TagOf(const rapidxml::xml_node<>& element)
-{
-    return {element.name(), element.name_size()};
-}
 
 void LogNotAvailable(const std::string& tag)
 {
@@ -78,7 +74,7 @@ void SharedComponentsNode::Build(const rapidxml::xml_node<>* element)
 
 void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
 {
-    const std::string tag = TagOf(element);
+    const std::string tag(TagOf(element));
     if (mContext.mRecordUsedComponents)
         mContext.mUsedComponents.insert(tag);
     if (tag == "messagemanager")
