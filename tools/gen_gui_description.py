@@ -12,7 +12,9 @@ spectrum of the instrument's own output, read through the output stream paramete
 internal node) over pages of module panels, one page shown at a time (a tabbed
 group of the description's actions switches them). Each engine module (the parameters' "group_name":
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
-under it, then its switches and lists, each labelled above it. The cable inputs of a module (the
+under it, then its switches and lists, each labelled above it (an on/off switch slides its thumb
+right while on; the oscillators' ranges and coarse modes have a down and an up step button beside
+their lists). The cable inputs of a module (the
 parameters that select a patch source) are lists of the patch sources in the module's panel. A page
 stacks sections; a section packs its panels into columns of one width, each panel into the column
 that is shortest so far. The knobs are soft knobs (a value arc on a ring around a centre disc with
@@ -59,6 +61,7 @@ last one the size the description is drawn at; "__SIZE__" binds the editor's siz
 the basic controls. The shared "MessagePopup" (hidden) is always written: the editor shows its messages in it.
 """
 
+import re
 import os
 import sys
 import xml.etree.ElementTree as ET
@@ -84,6 +87,7 @@ KNOB_SIZE = 36
 KNOB_CELL_H = 58
 # A small cell: the label, then a switch (one unit wide) or a list (two units).
 SMALL_W = 53
+SWITCH_W = 30
 SMALL_CELL_H = 32
 CONTROL_H = 17
 PANEL_TITLE_H = 18
@@ -420,7 +424,14 @@ def control_lines(control, x, y, w, stand_in, indent):
         return lines + [indent + "<paramtext%s/>" % attributes([("title", "Read_" + name), ("param", name)] + bounds +
                                                                [("text-color", ACCENT), ("text-fontsize", 11),
                                                                 ("text-justify", "c")])]
-    style = {"knob": "CentredKnob" if centred else "Knob", "buttoncontrolled": "Switch", "combobox": "List"}[kind]
+    if kind == "buttoncontrolled":
+        # An on/off parameter is a switch whose thumb slides to the right while on.
+        bounds = [("x", x + (w - SWITCH_W) // 2), ("y", y + 13), ("w", SWITCH_W), ("h", CONTROL_H)]
+        return lines + [indent + "<ibutton%s/>" % attributes(common + bounds + [("predefined-style", "ToggleSwitch"),
+                                                                                 ("param-tooltip-name", display)])]
+    if kind == "combobox" and STEPPED_LIST.match(name):
+        return lines + stepped_list_lines(common, x, y, w, display, indent)
+    style = {"knob": "CentredKnob" if centred else "Knob", "combobox": "List"}[kind]
     feedback = KNOB_FEEDBACK.get(name) if kind == "knob" and not centred else None
     if feedback:
         style = "FeedbackKnob"
@@ -433,6 +444,28 @@ def control_lines(control, x, y, w, stand_in, indent):
                         indent + "\t<multiple_params%s/>" % attributes([("param", feedback), ("title", "feedback")]),
                         indent + "</%s>" % tag]
     return lines + [indent + "<%s%s/>" % (tag, element)]
+
+
+# The lists stepped through with a down and an up button beside them: the oscillators' ranges and
+# coarse modes, whose neighbouring values are the ones tried in turn.
+STEPPED_LIST = re.compile(r"^RANGE_(ACCORD_)?OSC\d+$")
+STEP_W = 16
+
+
+def stepped_list_lines(common, x, y, w, display, indent):
+    """A list with its down and up step buttons at its right; the steps stop at the ends."""
+    name = dict(common)["param"]
+    list_w = w - 4 - 2 * (STEP_W + 2)
+    lines = [indent + "<combobox%s/>" % attributes(common + [("x", x + 2), ("y", y + 13), ("w", list_w),
+                                                             ("h", CONTROL_H), ("predefined-style", "List"),
+                                                             ("param-tooltip-name", display)])]
+    for i, (suffix, text, step) in enumerate((("Down", "-", -1), ("Up", "+", 1))):
+        lines.append(indent + "<ibutton%s/>" % attributes([("title", "Step_%s_%s" % (name, suffix)), ("param", name),
+                                                           ("x", x + 2 + list_w + 2 + i * (STEP_W + 2)),
+                                                           ("y", y + 13), ("w", STEP_W), ("h", CONTROL_H),
+                                                           ("predefined-style", "Step"), ("text", text),
+                                                           ("increment", step), ("param-tooltip-name", display)]))
+    return lines
 
 
 def panel_lines(module, x, y, w, h, cells, stand_in, indent):
@@ -719,6 +752,15 @@ def styles():
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
+            ("ToggleSwitch", [("type", "toggle-switch"), ("bg-color", BUTTON_COLOUR),
+                              ("active-bg-color", BUTTON_ON_COLOUR), ("rounded-corners", "a"),
+                              ("rounded-corners-size", CONTROL_H // 2), ("switch-w", CONTROL_H - 4),
+                              ("switch-h", CONTROL_H - 4), ("switch-bg-color", LABEL_COLOUR),
+                              ("switch-hover-bg-color", TITLE_COLOUR), ("switch-active-bg-color", TITLE_COLOUR),
+                              ("switch-rounded-corners", "a"), ("switch-rounded-corners-size", (CONTROL_H - 4) // 2)]),
+            ("Step", [("type", "increment"), ("wrap", 0), ("bg-color", BUTTON_COLOUR),
+                      ("hover-bg-color", BUTTON_ON_COLOUR), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
+                      ("rounded-corners", "a"), ("rounded-corners-size", 3)]),
             ("List", [("text-color", VALUE_COLOUR)]),
             ("Tab", [("text-color", LABEL_COLOUR), ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                      ("bg-active-color", BUTTON_ON_COLOUR)])]

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/Buttons/ButtonCompositions.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
@@ -231,6 +232,66 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
         EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1);
         undo.Undo();
         EXPECT_NEAR(instrument.getParamNormalized(amount), 0.4, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// The on/off parameters are toggle switches and the oscillators' ranges have step buttons beside
+// their lists: a click on either is one gesture for the host and one undo step; a step at the end
+// of the range stays there and edits nothing.
+TEST_F(GuiDescriptionOnInstrumentTest, SwitchesToggleAndRangeButtonsStepWithOneUndoStepPerClick)
+{
+    namespace B = Norvane::JuceNorvaneLib::Widgets::Buttons;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId sync = *instrument.FindParamId(0, "SYNC_ON_OSC1");
+    const ParamId range = *instrument.FindParamId(0, "RANGE_OSC1");
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+    });
+    ASSERT_EQ(instrument.setParamNormalized(range, 0.0), Steinberg::kResultOk);
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        const auto click = [](juce::Component& c) {
+            const juce::Point<float> at(c.getWidth() / 2.0f, c.getHeight() / 2.0f);
+            const auto event = [&](juce::ModifierKeys mods) {
+                return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                        0.0f, 0.0f, &c, &c, juce::Time(), at, juce::Time(), 1, false);
+            };
+            c.mouseDown(event(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)));
+            c.mouseUp(event({}));
+        };
+        UndoSystem& undo = instrument.GetUndo();
+        auto* toggle = dynamic_cast<B::ToggleSwitchComposition*>(editor.builder->FindComponent("Ctl_SYNC_ON_OSC1"));
+        ASSERT_NE(toggle, nullptr);
+        const double off = instrument.getParamNormalized(sync);
+        int transactions = undo.GetCurrentTransactionIndex();
+        click(*toggle);
+        EXPECT_NE(instrument.getParamNormalized(sync), off);
+        EXPECT_EQ(host.Gestures(sync), (std::vector<std::string>{"begin", "perform", "end"}));
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), ++transactions);
+
+        auto* up = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Up"));
+        auto* down = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Down"));
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(down, nullptr);
+        const int steps = up->GetParamNbDiscreteValues(-1);
+        ASSERT_GT(steps, 2);
+        click(*down);
+        EXPECT_EQ(instrument.getParamNormalized(range), 0.0) << "the bottom of the range";
+        EXPECT_TRUE(host.Gestures(range).empty());
+        click(*up);
+        click(*up);
+        EXPECT_NEAR(instrument.getParamNormalized(range), 2.0 / (steps - 1), 1e-6);
+        EXPECT_EQ(host.Gestures(range), (std::vector<std::string>{"begin", "perform", "end", "begin", "perform", "end"}));
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions + 2);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(range), 1.0 / (steps - 1), 1e-6);
     });
     OnMessageThread([&] { Destroy(editor); });
 }

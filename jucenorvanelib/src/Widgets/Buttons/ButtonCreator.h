@@ -19,7 +19,7 @@ namespace Norvane::JuceNorvaneLib::Widgets::Buttons {
 std::unique_ptr<IButton> CreateButton(const rapidxml::xml_node<>& element, const std::string& name,
                                       DeclarativeUI::SShared& shared);
 
-// The component table's entry: CreateButton, then its attributes.
+// The component table's entry: CreateButton; its own attributes follow the generic ones.
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateButtonWidget(const DeclarativeUI::ComponentRequest& request);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Buttons

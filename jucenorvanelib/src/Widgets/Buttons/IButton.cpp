@@ -1,5 +1,8 @@
 #include "Widgets/Buttons/IButton.h"
 
+#include "Widgets/Buttons/ButtonFeature.h"
+
+#include "DeclarativeUI/AttributeValue.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -10,10 +13,12 @@
 #include <XMLUtils.h>
 #include <xml_tools.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Buttons {
 
@@ -22,6 +27,16 @@ namespace {
 // How far a continuous parameter may lie from the active value and still mean it: a value back
 // from the host as a double and then a float again can differ by an ulp or so.
 constexpr float kActiveTolerance = 1e-6f;
+
+bool ButtonImageHasVisiblePixel(const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+                return true;
+    return false;
+}
 
 bool IsPopupMenuClick(const juce::MouseEvent& e)
 {
@@ -57,8 +72,27 @@ void IButton::SetAttributes(const rapidxml::xml_node<>& element, const std::stri
                                            std::pair{"disable-active-", &mDisableActiveDrawable}})
         if (XMLUtils::HasAttributeWithPrefix(prefix, &element, style))
             drawable->InitFromXML(&element, style, shared, prefix, false);
+    ReadImages(element, style, name, shared);
+    // Without an active image there is nothing to test the alpha of in the on state.
+    if (!GetIgnoreAlpha() && !HasImage("active-bg-image"))
+        GetAttributesMap().GetAttributeAccessor("alpha-hit-test").setter(*this, DeclarativeUI::AttributeValue(false));
+    ReadEffectSwitches(element, style, name, shared);
     // The parameter may have been set before the button knew its values.
     OnParamValueChanged(kNoParam);
+}
+
+void IButton::DeferAttributes(const rapidxml::xml_node<>& element, const std::string& name,
+                              DeclarativeUI::SShared& shared)
+{
+    mPending = {&element, name, &shared};
+}
+
+void IButton::SetWidgetAttributes()
+{
+    if (mPending.element == nullptr)
+        return;
+    const PendingAttributes pending = std::exchange(mPending, {});
+    SetAttributes(*pending.element, pending.name, *pending.shared);
 }
 
 void IButton::ReadValues(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style,
@@ -88,6 +122,62 @@ void IButton::ReadValues(const rapidxml::xml_node<>& element, const rapidxml::xm
     }
     if (mActiveValue == mInactiveValue)
         NORVANE_THROW("[IButton] " + name + ": active-value and inactive-value cannot be the same.");
+}
+
+void IButton::ReadImages(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style,
+                         const std::string& name, DeclarativeUI::SShared& shared)
+{
+    for (const char* key : {"active-bg-image", "disable-active-bg-image", "hover-active-bg-image"})
+    {
+        const std::string path = XMLUtils::GetStringAttribute(shared, key, &element, style, "");
+        if (!path.empty() && !SetImagePath(key, path))
+            NORVANE_THROW("Can't find image " + path + " for component " + name);
+    }
+    KeepNormalImageKeys();
+}
+
+namespace {
+
+// The keys the component's own painting chooses its image among.
+constexpr const char* kButtonNormalImageKeys[] = {"bg-image", "bg-image-hover", "disable-bg-image"};
+
+} // namespace
+
+bool IButton::HasImage(const std::string& key) const
+{
+    const std::string path = GetImagePath(key);
+    return !path.empty() && path != "NO_IMAGE";
+}
+
+void IButton::KeepNormalImageKeys()
+{
+    if (!HasImage("active-bg-image") && !HasImage("hover-active-bg-image") && !HasImage("disable-active-bg-image"))
+        return;
+    // The paint of an active image lends it to the normal keys and gives them back afterwards,
+    // which needs each key registered: a missing hover or disabled image is the normal one, as
+    // the component's rule falls back to it.
+    const std::string normal = GetImagePath("bg-image").empty() ? std::string("NO_IMAGE") : GetImagePath("bg-image");
+    for (const char* key : kButtonNormalImageKeys)
+        if (GetImagePath(key).empty())
+            SetImagePath(key, normal);
+}
+
+void IButton::ReadEffectSwitches(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style,
+                                 const std::string& /*name*/, DeclarativeUI::SShared& shared)
+{
+    mInactiveFx.clear();
+    mActiveFx.clear();
+    const Graphics::ComponentFXStack* effects = GetEffects();
+    if (effects == nullptr)
+        return;
+    for (std::size_t k = 0; k < effects->size(); ++k)
+    {
+        const bool configured = (*effects)[k]->IsEnabled();
+        mInactiveFx.push_back(configured);
+        const std::string attribute = "active-fx" + std::to_string(k + 1) + "-on";
+        mActiveFx.push_back(
+            XMLUtils::GetBoolAttributeValue(attribute, &element, style, configured, shared.GetNumericConstants()));
+    }
 }
 
 void IButton::SetMonostable(bool on)
@@ -129,10 +219,15 @@ void IButton::OnParamValueChanged(std::uint32_t paramId)
 
 void IButton::WriteState(bool on)
 {
-    // One edit for the host per change: its undo history gets one step for a click.
     DeclarativeUI::IParameterController* controller = GetParameterController(kCurrent);
+    const float value = GetValueForState(on);
+    // A state whose value the parameter already holds (the press of a step button) is no edit:
+    // the host's undo history gets no empty step.
+    if (controller->GetValue() == value)
+        return;
+    // One edit for the host per change: its undo history gets one step for a click.
     const EditGesture gesture(*controller);
-    SetNotifiedParamsValue(true, GetValueForState(on));
+    SetNotifiedParamsValue(true, value);
 }
 
 void IButton::SetToggleState(bool on)
@@ -142,6 +237,8 @@ void IButton::SetToggleState(bool on)
     mToggleState = on;
     if (HasController() && !mUpdatingFromParam)
         WriteState(on);
+    // Switched now, not at the paint: the effects drawn behind the button come before that hook.
+    UpdateBeforePaint();
     EmitState();
     NotifyListeners([this](DeclarativeUI::ISmartComponentListener& l) { l.onSmartComponentToggleStateChanged(this); });
     RepaintPaintingBounds();
@@ -255,6 +352,70 @@ Graphics::NDrawable& IButton::GetCurrentDrawable()
     return mActiveDrawable;
 }
 
+std::string IButton::GetStateBackgroundImageKey() const
+{
+    if (mToggleState)
+    {
+        if (IsDisabledInTree() && HasImage("disable-active-bg-image"))
+            return "disable-active-bg-image";
+        if (IsHovered() && HasImage("hover-active-bg-image"))
+            return "hover-active-bg-image";
+        if (HasImage("active-bg-image"))
+            return "active-bg-image";
+    }
+    return GetCurrentBackgroundImageKey();
+}
+
+Graphics::NDrawable& IButton::GetStateDrawable(bool withHover)
+{
+    const bool disabled = IsDisabledInTree();
+    const bool hovered = withHover && IsHovered();
+    if (mToggleState)
+        return disabled ? mDisableActiveDrawable : hovered ? mHoverActiveDrawable : mActiveDrawable;
+    return disabled ? GetDisableDrawable() : hovered ? GetHoverDrawable() : static_cast<Graphics::NDrawable&>(*this);
+}
+
+void IButton::UpdateBeforePaint()
+{
+    const Graphics::ComponentFXStack* effects = GetEffects();
+    if (effects == nullptr)
+        return;
+    const std::vector<bool>& flags = mToggleState ? mActiveFx : mInactiveFx;
+    for (std::size_t k = 0; k < std::min(effects->size(), flags.size()); ++k)
+    {
+        Graphics::IComponentFX& effect = *(*effects)[k];
+        if (flags[k] && !effect.IsEnabled())
+            effect.ReleaseCachedImage();
+        effect.SetEnabled(flags[k]);
+    }
+}
+
+bool IButton::hitTest(int x, int y)
+{
+    bool self = true;
+    bool children = true;
+    getInterceptsMouseClicks(self, children);
+    if (!self)
+        return juce::Component::hitTest(x, y);
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return false;
+    if (GetIgnoreAlpha())
+        return true;
+    const bool disabled = IsDisabledInTree();
+    std::string key = mToggleState ? (disabled ? "disable-active-bg-image" : "active-bg-image")
+                                   : (disabled ? "disable-bg-image" : "bg-image");
+    if (!HasImage(key))
+        key = "bg-image";
+    if (const juce::Image image = GetImage(key); image.isValid())
+    {
+        const float px = static_cast<float>(x) * static_cast<float>(image.getWidth()) / static_cast<float>(getWidth());
+        const float py = static_cast<float>(y) * static_cast<float>(image.getHeight()) / static_cast<float>(getHeight());
+        const juce::Colour pixel = image.getPixelAt(static_cast<int>(px), static_cast<int>(py));
+        return pixel.getFloatAlpha() >= GetAlphaHitTestThreshold();
+    }
+    return GetStateDrawable(false).GetBackground().GetColour().getAlpha() != 0;
+}
+
 void IButton::LayoutChildren()
 {
     ButtonBase::LayoutChildren();
@@ -265,11 +426,46 @@ void IButton::LayoutChildren()
 
 void IButton::PaintBackground(juce::Graphics& g)
 {
-    ButtonBase::PaintBackground(g);
+    PaintWithStateImage(g);
     // The MIDI-learn tint takes the outline of the button.
     if (!IsInputIgnored() && HasController())
-        PaintMidiAssignOverlay(g, [this](juce::Graphics& overlay) { overlay.fillPath(GetOuterShape()); });
+        PaintMidiAssignOverlay(g, [this](juce::Graphics& overlay) { PaintLearnShape(overlay); });
     PaintDisabledOverlay(g);
+}
+
+void IButton::PaintWithStateImage(juce::Graphics& g)
+{
+    const std::string key = GetStateBackgroundImageKey();
+    if (key == GetCurrentBackgroundImageKey())
+    {
+        ButtonBase::PaintBackground(g);
+        return;
+    }
+    // The component paints the image of its own rule: for this paint each of its keys names the
+    // state's image (an active image may have come through the schema since the build).
+    KeepNormalImageKeys();
+    std::vector<std::string> normal;
+    const std::string path = GetImagePath(key);
+    for (const char* k : kButtonNormalImageKeys)
+    {
+        normal.push_back(GetImagePath(k));
+        SetImagePath(k, path);
+    }
+    ButtonBase::PaintBackground(g);
+    for (std::size_t k = 0; k < normal.size(); ++k)
+        SetImagePath(kButtonNormalImageKeys[k], normal[k]);
+}
+
+void IButton::PaintLearnShape(juce::Graphics& g)
+{
+    // An image button is tinted where its image is, any other in its outline.
+    const juce::Image image = GetImage(GetStateBackgroundImageKey());
+    if (image.isValid() && ButtonImageHasVisiblePixel(image))
+    {
+        g.drawImage(image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
+        return;
+    }
+    g.fillPath(GetOuterShape());
 }
 
 const DeclarativeUI::AttributesMap& IButton::GetAttributesMap() const
@@ -280,6 +476,14 @@ const DeclarativeUI::AttributesMap& IButton::GetAttributesMap() const
         built.DefSubMap("active-", &IButton::mActiveDrawable, drawableMap);
         built.DefSubMap("hover-active-", &IButton::mHoverActiveDrawable, drawableMap);
         built.DefSubMap("disable-active-", &IButton::mDisableActiveDrawable, drawableMap);
+        for (const char* key : {"active-bg-image", "hover-active-bg-image", "disable-active-bg-image"})
+        {
+            const std::string image = key;
+            built.Def<IButton>(
+                image, [image](const IButton& b) { return b.GetImagePath(image); },
+                [image](IButton& b, const std::string& path) { b.SetImagePath(image, path); }, std::string(),
+                DeclarativeUI::AttributesMap::Image);
+        }
         built.Def<IButton>(
             "trig-on-mouse-down", [](const IButton& b) { return b.mTriggerOnMouseDown; },
             [](IButton& b, bool on) { b.mTriggerOnMouseDown = on; }, false);
@@ -289,6 +493,16 @@ const DeclarativeUI::AttributesMap& IButton::GetAttributesMap() const
         return built;
     }();
     return map;
+}
+
+Look CurrentLook(const IButton& button)
+{
+    const bool on = button.GetToggleState();
+    if (button.IsDisabledInTree())
+        return on ? DisableActive : Disable;
+    if (button.IsHovered())
+        return on ? HoverActive : Hover;
+    return on ? Active : Base;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Buttons

@@ -21,7 +21,9 @@ namespace Norvane::JuceNorvaneLib::Widgets::Buttons {
 // normalised value to every bound parameter, one edit gesture per change, and follows the
 // parameter when it changes elsewhere. While on it shows its "active-", "hover-active-" and
 // "disable-active-" looks, which take what they leave unset from the active look and then from
-// the normal one.
+// the normal one. Its "active-bg-image", "hover-active-bg-image" and "disable-active-bg-image" and
+// the "active-fx<k>-on" switches of its effects do the same for images and effects. Buttons with
+// an active image keep all three normal image keys registered ("NO_IMAGE" for none).
 //
 // Press and release: a monostable button is on while held; otherwise "trig-on-mouse-down" toggles
 // at the press, else the release toggles. A press the parameter controller takes (MIDI learn)
@@ -40,6 +42,11 @@ public:
     // equal active and inactive values ("[IButton] <name>: ...").
     virtual void SetAttributes(const rapidxml::xml_node<>& element, const std::string& name,
                                DeclarativeUI::SShared& shared);
+
+    // The builder's order: SetAttributes runs at the generic reading's last step, once the bounds,
+    // drawables and effects are in place (element and shared must outlive that step).
+    void DeferAttributes(const rapidxml::xml_node<>& element, const std::string& name, DeclarativeUI::SShared& shared);
+    void SetWidgetAttributes() override;
 
     bool GetToggleState() const override { return mToggleState; }
     // A change writes the state's value (unless it comes from the parameter), emits the signals,
@@ -61,8 +68,17 @@ public:
     bool RegisterSlotImpl(const std::string& name) override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void PaintBackground(juce::Graphics& g) override;
+    // Before each paint: the effects take the current state's switches.
+    void UpdateBeforePaint() override;
     void LayoutChildren() override;
     Graphics::NDrawable& GetCurrentDrawable() override;
+    // The image key the state shows: the active ones while on (disabled, hovered, plain, each
+    // when registered), else the component's own rule.
+    std::string GetStateBackgroundImageKey() const;
+    // Inside the bounds: everywhere unless "alpha-hit-test" asked for the state's image (its alpha
+    // against "alpha-hit-test-threshold") or, without one, the state's fill colour; an empty
+    // button is hit nowhere.
+    bool hitTest(int x, int y) override;
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
 
     bool IsMonostable() const { return mMonostable; }
@@ -84,6 +100,15 @@ private:
     };
 
     bool IsInputIgnored() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
+    bool HasImage(const std::string& key) const;
+    void KeepNormalImageKeys();
+    void PaintWithStateImage(juce::Graphics& g);
+    Graphics::NDrawable& GetStateDrawable(bool withHover);
+    void ReadImages(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style, const std::string& name,
+                    DeclarativeUI::SShared& shared);
+    void ReadEffectSwitches(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style,
+                            const std::string& name, DeclarativeUI::SShared& shared);
+    void PaintLearnShape(juce::Graphics& g);
     void WriteState(bool on);
     void EmitState();
     void ReadValues(const rapidxml::xml_node<>& element, const rapidxml::xml_node<>* style, const std::string& name,
@@ -99,8 +124,18 @@ private:
     Graphics::NDrawable mActiveDrawable;
     Graphics::NDrawable mHoverActiveDrawable;
     Graphics::NDrawable mDisableActiveDrawable;
+    // Per effect of the stack: whether it is on while off (its configured switch) and while on.
+    std::vector<bool> mInactiveFx;
+    std::vector<bool> mActiveFx;
     NamedSignals mSignals;
     bool mUpdatingFromParam = false;
+    struct PendingAttributes
+    {
+        const rapidxml::xml_node<>* element = nullptr;
+        std::string name;
+        DeclarativeUI::SShared* shared = nullptr;
+    };
+    PendingAttributes mPending;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Buttons
