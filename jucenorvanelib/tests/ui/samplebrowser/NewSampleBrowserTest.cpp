@@ -53,6 +53,7 @@ TEST_F(NewSampleBrowserTest, MalformedDescriptionsAreRefusedWithTheirReason)
             EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
         }
     }
+    mWithManager = true;
     const std::string missing = R"(<newsamplebrowser title="SB" default-bank="Drums" default-sample="x">)" + Params() +
                                 Children() + "</newsamplebrowser>";
     EXPECT_FALSE(BuildStore(missing));
@@ -60,7 +61,8 @@ TEST_F(NewSampleBrowserTest, MalformedDescriptionsAreRefusedWithTheirReason)
               std::string::npos);
     const std::string noSampleList = Panel("", Params(), Children().substr(0, Children().find("<zoomablecomponent title=\"SBSampleList")));
     EXPECT_FALSE(BuildStore(noSampleList));
-    EXPECT_NE(mStoreBuilder->GetLastError().find("couldn't find sample list component"), std::string::npos);
+    EXPECT_NE(mStoreBuilder->GetLastError().find("couldn't find sample list component"), std::string::npos)
+        << mStoreBuilder->GetLastError();
 }
 
 TEST_F(NewSampleBrowserTest, SlotsTakeTheirPathParametersInAscendingIdOrder)

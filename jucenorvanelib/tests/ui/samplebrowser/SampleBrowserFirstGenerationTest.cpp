@@ -118,6 +118,7 @@ TEST_F(SampleBrowserFirstGenerationTest, TheListsShowBanksAndSamplesAsTheyAreOnD
     EXPECT_TRUE(user.GetItem(1)->HasRemoveButton());
 
     // Another bank than the loaded sample's: no current sample, Return chooses nothing.
+    UiTest::SlotOf<void(int)>(browser, "ViewFactoryBankList")(1);
     browser.OnBankSelected("Bass", true);
     SB::SampleList& samples = *browser.GetSampleList();
     ASSERT_EQ(Rows(samples), (std::vector<std::string>{"sub"}));

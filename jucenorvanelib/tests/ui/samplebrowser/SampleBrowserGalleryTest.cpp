@@ -60,7 +60,7 @@ TEST_F(SampleBrowserGalleryTest, EveryTagOfTheFamilyBuildsItsClass)
         return R"(<zoomablecomponent title="S" attached_comp="t" x="0" y="220" w="200" h="150"><)" + tag +
                R"( title="t" x="0" y="0" w="200" h="150"/></zoomablecomponent>)";
     };
-    const std::string newPanel = R"(<newsamplebrowser title="t" default-bank="Drums" default-sample="" )"
+    const std::string newPanel = R"(<newsamplebrowser title="t" x="0" y="300" w="640" h="280" default-bank="Drums" default-sample="" )"
                                  R"(default-user-bank="Default">)" + Params() +
                                  [] {
                                      std::string c = Children();
