@@ -417,7 +417,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
-    {TagHash("newsamplebrowser"), nullptr}, // NewSampleBrowser
+    {TagHash("newsamplebrowser"), SampleBrowser::Creators::Browser}, // NewSampleBrowser
     {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
     {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
@@ -451,10 +451,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
     {TagHash("ribbon"), Widgets::CurvesCreators::Ribbon}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
-    {TagHash("samplebanklist"), nullptr}, // SampleBankList
-    {TagHash("samplebrowser"), nullptr}, // SampleBrowser
+    {TagHash("samplebanklist"), SampleBrowser::Creators::FirstBankList}, // SampleBankList
+    {TagHash("samplebrowser"), SampleBrowser::Creators::FirstBrowser}, // SampleBrowser
     {TagHash("samplefolderexplorer"), SampleBrowser::Creators::FolderExplorer}, // SampleFolderExplorer
-    {TagHash("samplelist"), nullptr}, // SampleList
+    {TagHash("samplelist"), SampleBrowser::Creators::FirstSampleList}, // SampleList
     {TagHash("sampleloader"), Widgets::VisualizersCreators::SampleLoader}, // SampleLoader
     {TagHash("samplemarker"), Widgets::VisualizersCreators::SampleMarker}, // SampleMarker
     {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer

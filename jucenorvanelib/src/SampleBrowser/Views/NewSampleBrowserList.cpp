@@ -66,6 +66,15 @@ NewSampleBrowserItem* NewSampleBrowserList::GetItem(std::size_t index) const
     return index < mItems.size() ? mItems[index].get() : nullptr;
 }
 
+void NewSampleBrowserList::ChooseItem(std::size_t index, bool choose)
+{
+    if (NewSampleBrowserItem* item = GetItem(index))
+    {
+        SelectItem(item, choose);
+        SetSelectedIndex(index, choose);
+    }
+}
+
 void NewSampleBrowserList::DeleteItems()
 {
     for (const auto& item : mItems)

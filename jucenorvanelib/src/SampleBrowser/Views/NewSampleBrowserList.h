@@ -53,6 +53,9 @@ public:
     const std::string& GetSelectedName() const { return mSelectedName; }
     std::size_t GetNumItems() const { return mItems.size(); }
     NewSampleBrowserItem* GetItem(std::size_t index) const;
+    // Chooses row index as a click does (choose: select it rather than cue it) and makes it the
+    // list's index of that kind; nothing for an index outside the list.
+    void ChooseItem(std::size_t index, bool choose);
     const ItemStyle& GetStyle() const { return mStyle; }
     Widgets::ZoomableComponent* GetViewport() const { return mViewport; }
     // Rows can be removed from factory content too (the sound-design marker is on).

@@ -47,6 +47,8 @@ public:
     void SetOwner(Owner* owner) { mOwner = owner; }
     void SetNoneItemText(std::string text) { mNoneItemText = std::move(text); }
     const std::vector<std::string>& GetExtensions() const { return mExtensions; }
+    // Whether the path's extension, in lower case, is one the list shows.
+    bool HasAcceptedExtension(const std::string& path) const;
     const Options& GetOptions() const { return mOptions; }
     const std::string& GetCueName() const { return mCueName; }
 
@@ -64,7 +66,6 @@ protected:
     static Options OptionsOf(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     static std::vector<std::string> WildcardExtensions(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     void ReadStyleAndType(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
-    bool HasAcceptedExtension(const std::string& path) const;
 
     int LayoutItems() override;
     void RefreshItems(bool factory, bool addNone) override;

@@ -2,7 +2,12 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/PresetContent.h"
+#include "Preset/IPresetManager.h"
 #include "SampleBrowser/Views/NewSampleBankList.h"
+#include "SampleBrowser/Views/NewSampleBrowser.h"
+#include "SampleBrowser/Views/SampleBankList.h"
+#include "SampleBrowser/Views/SampleBrowser.h"
+#include "SampleBrowser/Views/SampleList.h"
 #include "SampleBrowser/Views/NewSampleList.h"
 #include "SampleBrowser/Views/SampleFolderExplorer.h"
 
@@ -27,6 +32,48 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FolderExplorer(const DeclarativeU
     auto explorer = SampleFolderExplorer::Create(request.node, request.name, request.builder.GetContext());
     explorer->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
     return explorer;
+}
+
+namespace {
+
+// The browsers of both generations: the instrument's samples root, the undo history of its
+// presets, the sound-design mode.
+template <class Panel>
+std::unique_ptr<DeclarativeUI::SmartComponent> SamplePanel(const DeclarativeUI::ComponentRequest& request)
+{
+    auto browser = Panel::Create(request.node, request.name, request.builder.GetContext(),
+                                 request.builder.GetSamplesManager());
+    browser->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
+    IPresetManager* presets = request.builder.GetPresetManager();
+    browser->SetUndoSystem(
+        [presets]() -> IUndoSystem* { return presets != nullptr ? presets->GetUndoSystem() : nullptr; });
+    return browser;
+}
+
+} // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Browser(const DeclarativeUI::ComponentRequest& request)
+{
+    return SamplePanel<NewSampleBrowser>(request);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstBrowser(const DeclarativeUI::ComponentRequest& request)
+{
+    return SamplePanel<SampleBrowser>(request);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstBankList(const DeclarativeUI::ComponentRequest& request)
+{
+    auto list = SampleBankList::Create(request.node, request.name, request.builder.GetContext());
+    list->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
+    return list;
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstSampleList(const DeclarativeUI::ComponentRequest& request)
+{
+    auto list = SampleList::Create(request.node, request.name, request.builder.GetContext());
+    list->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
+    return list;
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators

@@ -11,5 +11,10 @@ namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators {
 std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> SampleList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FolderExplorer(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> Browser(const DeclarativeUI::ComponentRequest& request);
+// The first generation: "samplebrowser", "samplebanklist", "samplelist".
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstBrowser(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstBankList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> FirstSampleList(const DeclarativeUI::ComponentRequest& request);
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators
