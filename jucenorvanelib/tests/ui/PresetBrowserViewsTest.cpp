@@ -1,5 +1,6 @@
 // The preset browser's views over a real preset database: the page, its search bar and result
 // list, and the preset toolbar, built from descriptions as the editor builds them.
+#include "ui/SavePopupSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -404,15 +405,7 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
 }
 
-const std::string kSavePopup =
-    R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
-    R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
-    R"(<textbox title="PresetSavePopup Name" x="10" y="30" w="280" h="20" editable="1"/>)"
-    R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
-    R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
-    R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
-    R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
-    R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)";
+const std::string& kSavePopup = UiTest::kSavePopupDescription;
 
 class PresetSaveDialog : public PresetBrowserViews
 {

@@ -440,7 +440,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
     {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
     {TagHash("presetloader"), Browser::Views::Pickers::Creators::PresetLoader}, // PresetLoaderComponent
-    {TagHash("presetmultiloader"), nullptr}, // PresetMultiLoaderComponent
+    {TagHash("presetmultiloader"), Browser::Views::Pickers::Creators::PresetMultiLoader}, // PresetMultiLoaderComponent
     {TagHash("progressbar"), CreateProgressBar},
     {TagHash("progressbar-popup"), CreateProgressBarPopup},
     {TagHash("rangeselector"), Widgets::CablesKeyboardsCreators::RangeSelector}, // RangeSelector

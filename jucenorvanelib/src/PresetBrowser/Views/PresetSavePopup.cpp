@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -100,9 +101,10 @@ void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
         }
 }
 
-void PresetSavePopup::Prepare(const PresetData& preset)
+void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved)
 {
     mPrepared = preset;
+    mSaved = std::move(saved);
     mPrepared.mId.mPlaylistPreset = 0;
     std::string bank = kDefaultBank;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -261,6 +263,8 @@ bool PresetSavePopup::Save(const PresetData& preset)
         browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     Hide();
+    if (SavedCallback saved = std::exchange(mSaved, {}))
+        saved(preset.mId);
     return true;
 }
 

@@ -59,8 +59,12 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
-    // Fills the fields for one save of preset and shows the dialog.
-    void Prepare(const PresetData& preset);
+    // Told the identity a save wrote, once, when that save went through.
+    using SavedCallback = std::function<void(const PresetDataId&)>;
+
+    // Fills the fields for one save of preset and shows the dialog; saved (may be empty) hears of
+    // the save. A later Prepare replaces an earlier callback that was not called.
+    void Prepare(const PresetData& preset, SavedCallback saved = {});
     // The Ok button: true when the preset was saved (a question or a refusal leaves it unsaved).
     bool TrySave();
     // The preset the fields describe, before the save's own rules (time, factory flags) apply.
@@ -86,6 +90,7 @@ private:
     std::string FieldText(const char* suffix) const;
 
     PresetData mPrepared;
+    SavedCallback mSaved;
     std::vector<DeclarativeUI::SmartComponent*> mListened;
 };
 

@@ -291,6 +291,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"localpresetcombobrowser", "Local Preset Combo Browser : no manager linked."},
     {"localpresetcombobrowser_controlled", "An IViewControlled does not have its IParameterController"},
     {"msegpresetbrowser", "Mseg Preset Browser : No left scroll button defined"},
+    {"presetmultiloader", "PresetMultiLoaderComponent t : the preset manager has no parts"},
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
     {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},

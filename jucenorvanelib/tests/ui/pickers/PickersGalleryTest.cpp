@@ -1,7 +1,9 @@
 // Every picker in its states, drawn by the software renderer into gallery-pickers.png beside the
 // test program: the panel-preset combo box (none, a preset, disabled), its menu rows (plain,
 // removable, current, highlighted), the preset loader (empty, chosen, modified, disabled) and the
-// function-shape strip (first window, scrolled to its end).
+// function-shape strip (first window, scrolled to its end), the file combo and the multi-part loader
+// (voices in groups with the current one switched on and a modified part; a single preset, disabled).
+#include "MultiLoaderTestSupport.h"
 #include "PanelPresetPickersTestSupport.h"
 #include "PickersTestSupport.h"
 
@@ -9,8 +11,12 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetPopupItem.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/PresetMultiLoaderComponent.h"
 #include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
+#include "Widgets/Button.h"
 #include "ui/GalleryPageSupport.h"
+#include "ui/MessagePopupSnippet.h"
+#include "ui/SavePopupSnippet.h"
 #include "ui/ShippedFonts.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +53,41 @@ std::string Strip(const std::string& name, int y)
 
 class PickersGalleryTest : public PanelPresetFixture
 {
+public:
+    // The multi-part loader in its two looks, over a preset manager with parts (the panel-preset
+    // pickers' manager has none): each row drawn on its own.
+    std::vector<juce::Image> MultiLoaderRows()
+    {
+        PartPresets parts;
+        SmartComponent root("MultiRoot");
+        root.setSize(760, 100);
+        const std::string path =
+            mFolder.Write("Multi_gui.xml", Description(MultiLoaderElement("", 4, {.mSave = true, .mReset = true}, 610) +
+                                                       UiTest::kMessagePopupDescription +
+                                                       UiTest::kSavePopupDescription));
+        auto builder = std::make_unique<UIBuilderTest::PresetBuilder>(parts, mStore, &root);
+        std::vector<juce::Image> rows;
+        if (!builder->BuildUI(path, "", "", false, nullptr))
+        {
+            ADD_FAILURE() << builder->GetLastError();
+            return rows;
+        }
+        builder->FindComponent("MessagePopup")->setVisible(false);
+        auto& multi = dynamic_cast<Pickers::PresetMultiLoaderComponent&>(*builder->FindComponent("Multi"));
+        parts.LoadMulti({"Deep Bass", "Soft Pad", "Deep Bass", "Warm Lead"});
+        dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Button&>(*builder->FindComponent("PresetMultiLoader_Button_Single1")).SetToggleState(true);
+        multi.MarkVoiceModified(3);
+        mMultiGroups = {multi.GetVoiceGroup(0), multi.GetVoiceGroup(1), multi.GetVoiceGroup(2), multi.GetVoiceGroup(3)};
+        rows.push_back(UiTest::RenderSnapshot(multi));
+        parts.LoadSingle("Deep Bass");
+        rows.push_back(UiTest::RenderSnapshot(multi));
+        builder.reset();
+        root.DeleteAllChildren();
+        return rows;
+    }
+    std::vector<int> mMultiGroups;
+
+protected:
 protected:
     PickersGalleryTest()
     {
@@ -133,7 +174,9 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
     }
 
     const juce::Image widgets = UiTest::RenderSnapshot(*mRoot, {0, 230, 760, 250});
-    juce::Image page(juce::Image::ARGB, 760, 270, true, juce::SoftwareImageType());
+    const std::vector<juce::Image> multiRows = MultiLoaderRows();
+    ASSERT_EQ(multiRows.size(), 2u);
+    juce::Image page(juce::Image::ARGB, 760, 470, true, juce::SoftwareImageType());
     {
         juce::Graphics g(page);
         g.fillAll(juce::Colour(0xff14171a));
@@ -149,6 +192,17 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
         for (const auto& caption : captions)
             g.drawText(caption[0], 4, 20 + std::stoi(caption[1]), 100, 24, juce::Justification::centredLeft);
     }
+    {
+        juce::Graphics g(page);
+        g.setColour(juce::Colour(0xffb0b8c0));
+        g.setFont(10.0f);
+        const char* captions[] = {"multi-part: groups", "multi-part: single"};
+        for (int row = 0; row < 2; ++row)
+        {
+            g.drawText(captions[row], 4, 270 + 100 * row, 100, 24, juce::Justification::centredLeft);
+            g.drawImageAt(multiRows[static_cast<std::size_t>(row)], 110, 275 + 100 * row);
+        }
+    }
     UiTest::WriteGalleryPage(page, "gallery-pickers.png");
 
     // The geometry as drawn: the current row is lightened, the strip's shown buttons stand in their
@@ -163,6 +217,9 @@ TEST_F(PickersGalleryTest, ThePickersGalleryShowsEveryPickerInEveryState)
     EXPECT_TRUE(UiTest::PixelIs(widgets, 110 + slot.getCentreX(), 370 - 230 + slot.getY() + 1,
                                 juce::Colour(0xff2e5a7a), 12));
     mRoot->removeChildComponent(&rowsHolder);
+    // The multi-part rows: voices 1 and 3 share a group, its label drawn where the row places it.
+    EXPECT_EQ(mMultiGroups, (std::vector<int>{0, 1, 0, 2}));
+    EXPECT_TRUE(UiTest::PixelIs(multiRows[0], 10 + 300 + 2, 66 + 2, juce::Colour(0xff2e5a7a), 8));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Every tag of the pickers family creates its own class, as the editor's builder makes it.
+#include "MultiLoaderTestSupport.h"
 #include "PanelPresetPickersTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -6,6 +7,7 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetComboboxBrowser.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/PresetMultiLoaderComponent.h"
 #include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,25 @@ TEST_F(PickersTagTableTest, EveryTagOfTheFamilyBuildsItsOwnClass)
         ASSERT_TRUE(BuildPanel(c.element, handler ? "Picker" : "")) << c.tag << ": " << mPresetBuilder->GetLastError();
         EXPECT_TRUE(c.isItsClass(mPresetBuilder->FindComponent("Picker"))) << c.tag;
     }
+}
+
+// The multi-part loader needs a preset manager with parts: over one it builds its own class, over a
+// manager of one part (as this instrument's) it is refused with the reason.
+TEST_F(PickersTagTableTest, TheMultiPartLoaderTagBuildsItsClassOverAPresetManagerWithParts)
+{
+    const auto* entry = DUI::FindComponentEntry(DUI::TagHash("presetmultiloader"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->creator, nullptr);
+    const std::string element = MultiLoaderElement("", 2, {});
+    PartPresets parts;
+    std::unique_ptr<UIBuilderTest::PresetBuilder> builder;
+    ASSERT_TRUE(BuildWithPresets(builder, parts, mStore, element)) << builder->GetLastError();
+    EXPECT_NE(dynamic_cast<Pickers::PresetMultiLoaderComponent*>(builder->FindComponent("Multi")), nullptr);
+    builder.reset();
+    mRoot->DeleteAllChildren();
+    ASSERT_FALSE(BuildPanel(element, ""));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("the preset manager has no parts"), std::string::npos)
+        << mPresetBuilder->GetLastError();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PresetBrowser/Views/Pickers/LocalPresetComboboxBrowser.h"
 #include "PresetBrowser/Views/Pickers/MsegPresetBrowser.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
+#include "PresetBrowser/Views/Pickers/PresetMultiLoaderComponent.h"
 #include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
@@ -12,6 +13,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
 std::unique_ptr<DeclarativeUI::SmartComponent> PresetLoader(const DeclarativeUI::ComponentRequest& request)
 {
     return PresetLoaderComponent::Create(request.node, request.name, request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetMultiLoader(const DeclarativeUI::ComponentRequest& request)
+{
+    return PresetMultiLoaderComponent::Create(request.node, request.name, request.builder);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> MsegPresetBrowser(const DeclarativeUI::ComponentRequest& request)

@@ -11,6 +11,7 @@ struct ComponentRequest;
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
 
 std::unique_ptr<DeclarativeUI::SmartComponent> PresetLoader(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetMultiLoader(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> MsegPresetBrowser(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> RidoFileBrowser(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> LocalPresetCombo(const DeclarativeUI::ComponentRequest& request);
