@@ -6,7 +6,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetValidation.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
 #include "Resources.h"
 

@@ -5,10 +5,11 @@
 // (for the mode's marker files) and a resources folder holding the spell-check dictionaries.
 
 #include "Preset/IPresetManager.h"
+#include "Preset/ITutorialSettings.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetValidation.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace SoundDesignTests {
@@ -99,6 +101,28 @@ inline std::vector<FaultyPreset> FaultyPresets()
         {44, "Misspelt", [](PresetData& p) { p.mId.mComment = "A deep and wram bass for the night."; }},
     };
 }
+
+// A preset manager that keeps per-slot settings, as the plug-in's does (the export folder).
+class SettingsPresetManager : public IPresetManager, public ITutorialSettings
+{
+public:
+    SettingsPresetManager() : IPresetManager(nullptr) {}
+    bool GetSlotSetting(const std::string& key, std::string& value, int slot) const override
+    {
+        const auto found = mSettings.find({slot, key});
+        if (found == mSettings.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    void SetSlotSetting(const std::string& key, const std::string& value, bool save, int slot) override
+    {
+        mSettings[{slot, key}] = value;
+        mSavedAtOnce = mSavedAtOnce || save;
+    }
+    std::map<std::pair<int, std::string>, std::string> mSettings;
+    bool mSavedAtOnce = false;
+};
 
 class SoundDesignFixture : public ::testing::Test
 {
@@ -194,7 +218,7 @@ protected:
     TestSupport::ScopedEnv mSystemRoot{"NORVANE_SYSTEM_ROOT", (mFolder.Path() / "system").c_str()};
     juce::ScopedJuceInitialiser_GUI mJuce;
     std::string mRoot = mFolder.MakeFolder("presets");
-    IPresetManager mManager{nullptr};
+    SettingsPresetManager mManager;
     BrowserController* mBrowser = nullptr;
     std::unique_ptr<SoundDesignerModeController> mController;
 };

@@ -1,4 +1,4 @@
-#include "SoundDesign/ValidationReport.h"
+#include "Authoring/SoundDesign/ValidationReport.h"
 
 #include "Preset/InstrumentTable.h"
 

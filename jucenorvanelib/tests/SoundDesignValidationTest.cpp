@@ -1,6 +1,6 @@
 #include "SoundDesignFixture.h"
 
-#include "SoundDesign/PresetFixes.h"
+#include "Authoring/SoundDesign/PresetFixes.h"
 
 #include "Preset/PresetData.h"
 

@@ -3,6 +3,8 @@
 #include "Preset/PresetCheckResults.h"
 #include "Preset/PresetData.h"
 
+#include "Resources.h"
+
 #include <hunspell.hxx>
 
 #include <filesystem>
@@ -11,6 +13,22 @@
 
 namespace Norvane::JuceNorvaneLib {
 namespace {
+
+// Any kind of entry counts: only a missing one does not.
+bool SpellEntryExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::string FindSpellResource(const std::string& name)
+{
+    std::string path;
+    if (!Resources::GetInstance().GetFilePath("dictionary/" + name, path, false, true) || !SpellEntryExists(path))
+        return {};
+    return path;
+}
+
 
 bool Readable(const std::string& path)
 {
@@ -124,6 +142,21 @@ void SpellCheckPresetComment(SoundDesignManager::PresetCheckResultContainer& res
     }
     for (const std::string& entry : entries)
         results.AddResult(44, preset.mId.mName + ": " + entry, preset);
+}
+
+SpellDictionaryPaths FindSpellDictionaries(const std::string& systemFolder)
+{
+    SpellDictionaryPaths paths{FindSpellResource("en_US.aff"), FindSpellResource("en_US.dic"),
+                               FindSpellResource("en_US_norvane.dic")};
+    if (paths.mAffix.empty() || paths.mWords.empty())
+    {
+        const std::string affix = systemFolder + "/en_US.aff";
+        const std::string words = systemFolder + "/en_US.dic";
+        const bool found = SpellEntryExists(affix) && SpellEntryExists(words);
+        paths.mAffix = found ? affix : std::string();
+        paths.mWords = found ? words : std::string();
+    }
+    return paths;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -53,4 +53,22 @@ std::vector<std::string> SplitCommentWords(const std::string& comment);
 void SpellCheckPresetComment(SoundDesignManager::PresetCheckResultContainer& results, const PresetData& preset,
                              const PresetSpeller& speller);
 
+// The files of the pack validation's spell check: the American English affix and word files and
+// the product's own word list (names, module and synthesis terms). An entry not found is empty.
+struct SpellDictionaryPaths
+{
+    std::string mAffix;
+    std::string mWords;
+    std::string mExtraWords;
+};
+
+// Where Debian's hunspell-en-us installs the American English dictionary.
+inline constexpr const char* kSystemSpellFolder = "/usr/share/hunspell";
+
+// "dictionary/en_US.aff", "dictionary/en_US.dic" and "dictionary/en_US_norvane.dic" among the
+// resource folders; the bundle ships only the product's word list, so the American English files
+// are taken from systemFolder when the resources hold none. The spell check runs only when both
+// of those are found.
+SpellDictionaryPaths FindSpellDictionaries(const std::string& systemFolder = kSystemSpellFolder);
+
 } // namespace Norvane::JuceNorvaneLib

@@ -10,6 +10,7 @@
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -21,12 +22,15 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "FixturePresetTree.h"
+#include "PresetManagerTestSupport.h"
+#include "TempFolder.h"
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +47,14 @@ class Presets final : public IPresetManager
 {
 public:
     Presets() : IPresetManager(nullptr) {}
+    // The in-house modes, as the plug-in's manager reads them from the marker files.
+    bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+    void SetSoundDesignModeEnabled(bool enabled) override { mSoundDesign = enabled; }
+    bool IsSoundDesignModeAvailable() override { return mSoundDesignAvailable; }
+    bool IsValidatorModeEnabled() override { return mValidator; }
+    bool mSoundDesign = false;
+    bool mSoundDesignAvailable = false;
+    bool mValidator = false;
 };
 
 // The real browser, counting its result queries and keeping the loads it is asked for.
@@ -348,6 +360,98 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     toolbar.ChoosePreset(Toolbar::kAllId);
     EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
+}
+
+TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirModes)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    struct Case
+    {
+        bool available;
+        bool on;
+        bool validator;
+        Strings entries; // the in-house entries after "About", in order ("*": ticked)
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, {}},
+        {true, false, false, {"Sound Designer Mode "}},
+        {true, true, false, {"Sound Designer Mode *", "Open Sound Design Window "}},
+        {false, false, true, {"Open Sound Design Window "}},
+        {true, false, true, {"Sound Designer Mode ", "Open Sound Design Window "}},
+    };
+    for (const Case& c : cases)
+    {
+        mPresets.mSoundDesignAvailable = c.available;
+        mPresets.mSoundDesign = c.on;
+        mPresets.mValidator = c.validator;
+        const auto entries = toolbar.SettingsEntries();
+        Strings modes;
+        bool afterAbout = false;
+        for (const auto& entry : entries)
+        {
+            if (afterAbout && entry.mId != 0)
+                modes.push_back(entry.mText + (entry.mTicked ? "*" : ""));
+            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
+        }
+        EXPECT_EQ(modes, c.entries) << c.available << c.on << c.validator;
+        // Never two separators in a row, never one at the end.
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            EXPECT_FALSE(entries[i].mId == 0 && entries[i - 1].mId == 0);
+        EXPECT_NE(entries.back().mId, 0);
+    }
+    // The mode entry switches the mode.
+    mPresets.mSoundDesignAvailable = true;
+    mPresets.mSoundDesign = false;
+    toolbar.ChooseSetting(Toolbar::kSoundDesignerMode);
+    EXPECT_TRUE(mPresets.mSoundDesign);
+    toolbar.ChooseSetting(Toolbar::kSoundDesignerMode);
+    EXPECT_FALSE(mPresets.mSoundDesign);
+}
+
+TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseButtonDeletesIt)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    // The window opens only with the maker's marker file, in a system root of this test's own.
+    struct ResourcesOfThisTest
+    {
+        std::string folder;
+        void Reset() const
+        {
+            Norvane::Resources::DestroyInstance();
+            Norvane::Resources::GetInstance().AddNewResourcesPath(folder);
+        }
+        ~ResourcesOfThisTest() { Reset(); }
+    } resources{mFolder.Path().string()};
+    TestSupport::ScopedEnv systemRoot("NORVANE_SYSTEM_ROOT", mPresetFolder.MakeFolder("system").c_str());
+    resources.Reset();
+    std::ofstream(mPresetFolder.MakeFolder("system/Norvane") + "/sounddesignmode.txt") << "1";
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    mPresets.mSoundDesignAvailable = true;
+    mPresets.mSoundDesign = true;
+
+    toolbar.ChooseSetting(Toolbar::kOpenSoundDesignWindow);
+    Norvane::JuceNorvaneLib::SoundDesignManager::SoundDesignerWindow* first = toolbar.GetSoundDesignWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->getName(), "Sound Design Manager");
+    EXPECT_EQ(first->GetTabs()->getNumTabs(), 3);
+    const juce::Rectangle<int> area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ(first->getWidth(), 3 * area.getWidth() / 8);
+    EXPECT_EQ(first->getHeight(), 7 * area.getHeight() / 8);
+
+    // Chosen again: one window, the new one.
+    juce::Component::SafePointer<juce::Component> old(first);
+    toolbar.ChooseSetting(Toolbar::kOpenSoundDesignWindow);
+    EXPECT_EQ(old.getComponent(), nullptr) << "the first window is deleted";
+    auto* second = toolbar.GetSoundDesignWindow();
+    ASSERT_NE(second, nullptr);
+
+    second->closeButtonPressed();
+    EXPECT_FALSE(second->isVisible());
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return toolbar.GetSoundDesignWindow() == nullptr; }, 60000));
 }
 
 TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)

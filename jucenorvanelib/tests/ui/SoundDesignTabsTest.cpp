@@ -148,6 +148,25 @@ TEST_F(SoundDesignTabs, UtilitiesTabLaysOutItsRows)
     EXPECT_EQ(tab.GetInstrumentCombo().getItemId(0), 2);
 }
 
+// The window builds its tabs before the browser exists (or where it never will): the tab still
+// opens, its designer list holding "ALL" alone, and a pack choice it cannot list is reported.
+TEST_F(SoundDesignTabs, TheUtilitiesTabOpensWithoutABrowser)
+{
+    UtilsTabContext context = UtilsContext();
+    const auto noBrowser = []() -> std::vector<ListedPreset> {
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    };
+    context.mAllPresets = noBrowser;
+    context.mPresetsToProcess = noBrowser;
+    std::unique_ptr<TabUtils> tab;
+    ASSERT_NO_THROW(tab = std::make_unique<TabUtils>(context, mRunner.Start()));
+    EXPECT_EQ(tab->GetDesignerCombo().getNumItems(), 1);
+    EXPECT_EQ(tab->GetDesignerCombo().getItemText(0), "ALL");
+    ASSERT_NO_THROW(tab->PackSelectionChanged());
+    EXPECT_EQ(mStatus.mLevel, UtilityLevel::Error);
+    EXPECT_EQ(mStatus.mText, "The preset Browser Controller hasn't been created yet");
+}
+
 TEST_F(SoundDesignTabs, SameInstrumentCheck)
 {
     const struct

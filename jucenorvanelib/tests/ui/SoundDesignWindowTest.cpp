@@ -1,7 +1,9 @@
-#include "Widgets/SoundDesign/BottomInfoBar.h"
-#include "Widgets/SoundDesign/SoundDesignerWindow.h"
-#include "Widgets/SoundDesign/TabPresetValidator.h"
-#include "Widgets/SoundDesign/ToolbarSoundDesigner.h"
+#include "Authoring/SoundDesign/Views/BottomInfoBar.h"
+#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
+#include "Authoring/SoundDesign/Views/TabPresetValidator.h"
+#include "Authoring/SoundDesign/Views/TabExport.h"
+#include "Authoring/SoundDesign/Views/TabUtils.h"
+#include "Authoring/SoundDesign/Views/ToolbarSoundDesigner.h"
 
 #include "SoundDesignFixture.h"
 #include "ui/GalleryPageSupport.h"
@@ -9,31 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace SoundDesignTests {
 namespace {
-
-// A tab another part of the mode would add: a plain component.
-std::unique_ptr<juce::Component> PlainTab(SoundDesignerModeController&, int width, int height)
-{
-    auto tab = std::make_unique<juce::Component>();
-    tab->setSize(width, height);
-    return tab;
-}
 
 class SoundDesignWindow : public SoundDesignFixture
 {
 protected:
-    SoundDesignWindow()
-    {
-        GetSoundDesignTabs().clear();
-        RegisterSoundDesignTab({"Utilities", PlainTab});
-        RegisterSoundDesignTab({"Export", PlainTab});
-    }
-    ~SoundDesignWindow() override
-    {
-        mWindow.reset();
-        GetSoundDesignTabs().clear();
-    }
+    ~SoundDesignWindow() override { mWindow.reset(); }
 
     SoundDesignerWindow* OpenWindow()
     {
@@ -382,6 +368,120 @@ TEST_F(SoundDesignWindow, FixAllStopsAtACancelAndAFixAllHelpShowsInTheStatusBar)
     bar.Tick();
     EXPECT_EQ(controller.GetTaskState(), TaskState::Idle);
     EXPECT_EQ(controller.mErrors.results.at(4).size(), 1u) << "the second was not fixed";
+}
+
+// Channels within a few steps: the look and feel may blend the edge of a fill.
+void ExpectSoundDesignColourNear(juce::Colour actual, juce::Colour expected, const char* what)
+{
+    const int distance = std::max({std::abs(actual.getRed() - expected.getRed()),
+                                   std::abs(actual.getGreen() - expected.getGreen()),
+                                   std::abs(actual.getBlue() - expected.getBlue())});
+    EXPECT_LE(distance, 8) << what << ": " << actual.toDisplayString(true) << " for "
+                           << expected.toDisplayString(true);
+}
+
+TEST_F(SoundDesignWindow, EachTabShowsItsOwnContentAndTheGalleryShowsEveryTab)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    ASSERT_NE(OpenWindow(), nullptr);
+    ContentWindow& content = *mWindow->GetContent();
+    content.setSize(900, 640);
+    Tab& tabs = *mWindow->GetTabs();
+    ASSERT_EQ(TabNames(tabs), (std::vector<std::string>{"Validation", "Utilities", "Export"}));
+    auto* validator = dynamic_cast<TabPresetValidator*>(tabs.getTabContentComponent(0));
+    auto* utilities = dynamic_cast<TabUtils*>(tabs.getTabContentComponent(1));
+    auto* exports = dynamic_cast<TabExport*>(tabs.getTabContentComponent(2));
+    ASSERT_NE(validator, nullptr);
+    ASSERT_NE(utilities, nullptr);
+    ASSERT_NE(exports, nullptr);
+
+    std::vector<juce::Image> shots;
+    for (int index = 0; index < tabs.getNumTabs(); ++index)
+    {
+        tabs.setCurrentTabIndex(index);
+        for (int other = 0; other < tabs.getNumTabs(); ++other)
+            EXPECT_EQ(tabs.getTabContentComponent(other)->isVisible(), other == index) << index << " " << other;
+        EXPECT_GT(tabs.getTabContentComponent(index)->getWidth(), 800);
+        EXPECT_GT(tabs.getTabContentComponent(index)->getHeight(), 500);
+        shots.push_back(UiTest::RenderSnapshot(content));
+    }
+    const auto pixel = [&](int shot, juce::Component& child, juce::Point<int> local) {
+        const juce::Point<int> at = content.getLocalPoint(&child, local);
+        return shots[static_cast<std::size_t>(shot)].getPixelAt(at.x, at.y);
+    };
+    // The utilities tab draws its white rule under the batch rows; the export tab has its ground there.
+    // Every tab has the same bounds; only the shown one is still a child of the tabs.
+    EXPECT_EQ(utilities->getBounds(), exports->getBounds());
+    // Between the instrument row's label and its box, which the rule runs under.
+    const juce::Point<int> rule(exports->getWidth() * 7 / 20, exports->getHeight() / 8);
+    ExpectSoundDesignColourNear(pixel(1, *exports, rule), juce::Colours::white, "utilities rule");
+    ExpectSoundDesignColourNear(pixel(2, *exports, rule), juce::Colour(0xff27272d), "export ground");
+    // The export tab's buttons in their own colour, where the validation tab shows its lists.
+    juce::TextButton& csv = exports->GetButton("Export to .CSV");
+    const juce::Point<int> inButton(4, csv.getHeight() / 2);
+    ExpectSoundDesignColourNear(pixel(2, csv, inButton), juce::Colour(0xff47464d), "export button");
+    EXPECT_NE(pixel(0, csv, inButton), pixel(2, csv, inButton));
+
+    const int w = content.getWidth();
+    const int h = content.getHeight();
+    juce::Image page(juce::Image::ARGB, 3 * w + 40, h + 30, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(page);
+        g.fillAll(juce::Colour(0xff14171a));
+        g.setColour(juce::Colour(0xffb0b8c0));
+        for (int index = 0; index < 3; ++index)
+        {
+            g.drawText(tabs.getTabNames()[index], 10 + index * (w + 10), 0, w, 26, juce::Justification::centred);
+            g.drawImageAt(shots[static_cast<std::size_t>(index)], 10 + index * (w + 10), 26);
+        }
+    }
+    UiTest::WriteGalleryPage(page, "gallery-sounddesign-tabs.png");
+}
+
+TEST_F(SoundDesignWindow, TheUtilitiesAndExportTabsWorkThroughTheWindowsController)
+{
+    WriteMarker("sounddesignmode.txt", "1");
+    WriteFaultyPack();
+    ASSERT_NE(OpenWindow(), nullptr);
+    SoundDesignerModeController& controller = *mWindow->GetController();
+    auto& utilities = dynamic_cast<TabUtils&>(*mWindow->GetTabs()->getTabContentComponent(1));
+    auto& exports = dynamic_cast<TabExport&>(*mWindow->GetTabs()->getTabContentComponent(2));
+    // The designers come from the browser's database.
+    juce::StringArray designers;
+    for (int item = 0; item < utilities.GetDesignerCombo().getNumItems(); ++item)
+        designers.add(utilities.GetDesignerCombo().getItemText(item));
+    EXPECT_TRUE(designers.contains("Ann Example")) << designers.joinIntoString(", ");
+
+    mWindow->GetTabs()->setCurrentTabIndex(1);
+    controller.ChoosePack(kPack);
+    utilities.CheckInstrument();
+    EXPECT_EQ(controller.GetStatus().text, "All presets shared the same instrument");
+
+    // The export writes into the folder kept in the plug-in's settings, on the controller's worker.
+    const std::string folder = mFolder.MakeFolder("exports");
+    mManager.mSettings[{0, "SoundDesign_export_folder_path"}] = folder;
+    mWindow->GetTabs()->setCurrentTabIndex(2);
+    exports.buttonClicked(&exports.GetButton("Export to .CSV"));
+    EXPECT_NE(controller.GetTaskState(), TaskState::Idle);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil(
+        [&] {
+            mWindow->GetBottomBar()->Tick();
+            return controller.GetTaskState() == TaskState::Idle;
+        },
+        60000));
+    EXPECT_EQ(controller.GetStatus().text, "Successfully exported to CSV");
+    std::ifstream csv(folder + "/" + kPack + ".csv");
+    ASSERT_TRUE(csv);
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header, "Preset;Designer;Bank;Instrument;Type;Subtype;Artist;Comment;");
+    int lines = 0;
+    bool deepBass = false;
+    for (std::string line; std::getline(csv, line); ++lines)
+        deepBass = deepBass || line.rfind("Deep Bass;Ann Example;Warm Pack;", 0) == 0;
+    EXPECT_TRUE(deepBass);
+    EXPECT_GE(lines, 10);
 }
 
 TEST_F(SoundDesignWindow, GalleryShowsTheWindowTheStatusLevelsAndTheValidatorGroups)

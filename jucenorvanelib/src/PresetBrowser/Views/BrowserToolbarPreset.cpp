@@ -1,5 +1,8 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
+#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
+#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
@@ -50,6 +53,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
+    mSoundDesignWindow.reset();
     stopTimer(kEditCheckTimer);
     stopTimer(kStepLoadTimer);
     for (SmartComponent* child : mBoundChildren)
@@ -184,10 +188,31 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
-    return {Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
-            Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
-            Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-            Separator(), Item(kAbout, "About")};
+    std::vector<MenuEntry> entries{
+        Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
+        Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
+        Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
+        Separator(), Item(kAbout, "About")};
+    AddModeEntries(entries);
+    return entries;
+}
+
+// The in-house entries, read afresh at every opening: the marker files may change meanwhile.
+void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
+{
+    if (mPresetManager == nullptr)
+        return;
+    const bool soundDesign = mPresetManager->IsSoundDesignModeEnabled();
+    if (mPresetManager->IsSoundDesignModeAvailable())
+    {
+        entries.push_back(Separator());
+        entries.push_back(Item(kSoundDesignerMode, kSoundDesignerModeText, true, soundDesign));
+    }
+    if (soundDesign || mPresetManager->IsValidatorModeEnabled())
+        entries.push_back(Item(kOpenSoundDesignWindow, kOpenSoundDesignWindowText));
+    const DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>();
+    if (view != nullptr && view->GetBuilder() != nullptr && view->GetBuilder()->IsModeActive("debug"))
+        entries.push_back(Item(kOpenDebugWindow, kOpenDebugWindowText));
 }
 
 void BrowserToolbarPreset::ChoosePreset(int id)
@@ -220,25 +245,62 @@ void BrowserToolbarPreset::ChoosePreset(int id)
 
 void BrowserToolbarPreset::ChooseSetting(int id)
 {
-    switch (id)
-    {
-    case kSave:
-        SaveCurrentPreset();
-        break;
-    case kSaveAs:
-        OpenSaveDialog();
-        break;
-    case kSaveAsOpening:
-        AskToSaveOpeningPreset();
-        break;
-    case kAbout:
-        if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
-            if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
-                about->OpenComponent();
-        break;
-    default:
-        break;
-    }
+    static const std::map<int, void (BrowserToolbarPreset::*)()> kHandlers = {
+        {kSave, &BrowserToolbarPreset::SaveCurrentPreset},
+        {kSaveAs, &BrowserToolbarPreset::OpenSaveDialog},
+        {kSaveAsOpening, &BrowserToolbarPreset::AskToSaveOpeningPreset},
+        {kAbout, &BrowserToolbarPreset::OpenAboutPanel},
+        {kSoundDesignerMode, &BrowserToolbarPreset::ToggleSoundDesignerMode},
+        {kOpenSoundDesignWindow, &BrowserToolbarPreset::OpenSoundDesignWindow},
+        {kOpenDebugWindow, &BrowserToolbarPreset::OpenDebugWindow},
+    };
+    if (const auto found = kHandlers.find(id); found != kHandlers.end())
+        (this->*found->second)();
+}
+
+void BrowserToolbarPreset::OpenAboutPanel()
+{
+    if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
+        if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
+            about->OpenComponent();
+}
+
+void BrowserToolbarPreset::ToggleSoundDesignerMode()
+{
+    if (mPresetManager == nullptr)
+        return;
+    mPresetManager->SetSoundDesignModeEnabled(!mPresetManager->IsSoundDesignModeEnabled());
+    // Factory content becomes editable or not: the editor is built again to show it.
+    if (DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>();
+        view != nullptr && view->GetBuilder() != nullptr && view->GetRootView() != nullptr)
+        view->RequestRebuild();
+}
+
+void BrowserToolbarPreset::OpenSoundDesignWindow()
+{
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+    mSoundDesignWindow.reset();
+    // The window stays above the host's windows: the tools are used beside the editor.
+    mSoundDesignWindow = SoundDesignManager::SoundDesignerWindow::Open(mPresetManager, false, display->userArea);
+    if (mSoundDesignWindow == nullptr)
+        return;
+    SoundDesignManager::SoundDesignerWindow* window = mSoundDesignWindow.get();
+    // Deleted once its close click has returned: the callback runs inside the window.
+    window->mCloseCallback = [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), window] {
+        window->setVisible(false);
+        juce::MessageManager::callAsync([safe, window] {
+            if (safe != nullptr && safe->mSoundDesignWindow.get() == window)
+                safe->mSoundDesignWindow.reset();
+        });
+    };
+}
+
+void BrowserToolbarPreset::OpenDebugWindow()
+{
+    if (DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>(); view && view->GetBuilder())
+        view->GetBuilder()->OpenDebugWindow(false);
 }
 
 template <class T>

@@ -9,8 +9,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib::SoundDesignManager {
+class SoundDesignerWindow;
+}
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -19,7 +24,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
 // result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
-// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About). Every child is
+// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About, then the in-house
+// modes the maker's marker files switch on: the sound-designer mode, its window and the debug
+// window). Every child is
 // optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
 // entry runs when the menu closes, if the toolbar still exists.
 //
@@ -67,7 +74,13 @@ public:
         kSaveAs = 2,
         kSaveAsOpening = 3,
         kAbout = 4,
+        kSoundDesignerMode = 5,
+        kOpenSoundDesignWindow = 6,
+        kOpenDebugWindow = 7,
     };
+    static constexpr const char* kSoundDesignerModeText = "Sound Designer Mode ";
+    static constexpr const char* kOpenSoundDesignWindowText = "Open Sound Design Window ";
+    static constexpr const char* kOpenDebugWindowText = "Open Debug Window ";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
 
@@ -95,6 +108,8 @@ public:
     // Loads the preset previous and next stepped to now, as the end of the pause does; false when
     // no load was waiting.
     bool FlushStepLoad();
+    // The sound-design window opened from the settings menu (null: none open).
+    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
 
 private:
     void timerCallback(int timerId) override;
@@ -103,6 +118,12 @@ private:
     void SaveCurrentPreset();
     void OpenSaveDialog();
     void AskToSaveOpeningPreset();
+    void OpenAboutPanel();
+    void AddModeEntries(std::vector<MenuEntry>& entries) const;
+    void ToggleSoundDesignerMode();
+    // Replaces an open window by a new one on the main display.
+    void OpenSoundDesignWindow();
+    void OpenDebugWindow();
     // The first component of that class in the editor's tree; null when there is none.
     template <class T>
     T* FindInEditor() const;
@@ -112,6 +133,7 @@ private:
     std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
     std::string mShownName;
     bool mListening = false;
+    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -15,6 +15,19 @@ namespace {
 
 constexpr juce::uint32 kButtonColour = 0xFF47464D;
 
+// A dialog's or menu's answer arrives from the toolkit, outside any click handler.
+void AnswerExportQuestion(const std::function<void(std::string)>& answered, std::string answer)
+{
+    try
+    {
+        answered(std::move(answer));
+    }
+    catch (const std::exception& error)
+    {
+        NORVANE_LOG("gui", CLog::Error, "Export tab: answer failed: ", error.what());
+    }
+}
+
 } // namespace
 
 TabExport::TabExport(ExportTabContext context, StartUtilityTask startTask)
@@ -111,7 +124,7 @@ void TabExport::AskForFile(FileQuestion question, std::function<void(std::string
     // The answer may come after the tab is gone.
     auto guarded = [self = mSelf, answered = std::move(answered)](std::string path) {
         if (self != nullptr && !path.empty())
-            answered(std::move(path));
+            AnswerExportQuestion(answered, std::move(path));
     };
     if (mContext.mAskForFile)
     {
@@ -183,7 +196,7 @@ void TabExport::ImportFactoryClicked()
     };
     auto guarded = [self = mSelf, chosenBank](std::string bank) {
         if (self != nullptr && !bank.empty())
-            chosenBank(std::move(bank));
+            AnswerExportQuestion(chosenBank, std::move(bank));
     };
     juce::TextButton& button = GetButton("Import As Factory");
     if (mContext.mAskForChoice)

@@ -124,13 +124,10 @@ TabUtils::TabUtils(UtilsTabContext context, StartUtilityTask startTask)
     SetUpButton(mReformatAllButton, "Reformat All", kGreen);
 
     AddRow(mDesignerLabel, "Designers");
-    std::set<std::string> designers;
-    for (const ListedPreset& listed : mContext.mAllPresets ? mContext.mAllPresets() : std::vector<ListedPreset>{})
-        designers.insert(listed.mId.mSoundDesigner);
     mDesignerCombo.addItem("ALL", 1);
     mDesignerCombo.addSeparator();
     id = 2;
-    for (const std::string& designer : designers)
+    for (const std::string& designer : KnownDesigners())
     {
         if (!designer.empty())
             mDesignerCombo.addItem(juce::String::fromUTF8(designer.c_str()), id);
@@ -141,6 +138,22 @@ TabUtils::TabUtils(UtilsTabContext context, StartUtilityTask startTask)
 }
 
 TabUtils::~TabUtils() = default;
+
+std::set<std::string> TabUtils::KnownDesigners() const
+{
+    std::set<std::string> designers;
+    try
+    {
+        for (const ListedPreset& listed : mContext.mAllPresets ? mContext.mAllPresets() : std::vector<ListedPreset>{})
+            designers.insert(listed.mId.mSoundDesigner);
+    }
+    catch (const std::exception& error)
+    {
+        // The window opens before the browser exists (or without one): the list offers "ALL" alone.
+        NORVANE_LOG("gui", CLog::Error, "Utilities tab: no designers listed: ", error.what());
+    }
+    return designers;
+}
 
 void TabUtils::AddRow(juce::Label& label, const juce::String& text)
 {
@@ -433,16 +446,24 @@ void TabUtils::comboBoxChanged(juce::ComboBox* box)
     }
 }
 
-void TabUtils::TaskFinished(int currentTab)
+void TabUtils::TaskFinished(const int& currentTab)
 {
     mParameterEditor.TaskFinished(currentTab);
 }
 
 void TabUtils::PackSelectionChanged()
 {
-    // Asked at once so that a pack or selection the tools cannot use is reported right away.
-    Presets();
-    mParameterEditor.PackSelectionChanged();
+    try
+    {
+        // Asked at once so that a pack or selection the tools cannot use is reported right away.
+        Presets();
+        mParameterEditor.PackSelectionChanged();
+    }
+    catch (const std::exception& error)
+    {
+        NORVANE_LOG("gui", CLog::Error, "Utilities tab: pack choice: ", error.what());
+        SetStatus(UtilityLevel::Error, error.what());
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::SoundDesignManager

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Authoring/SoundDesign/ExportPresetList.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 #include "Authoring/SoundDesign/UtilityOperation.h"
 #include "Authoring/SoundDesign/Views/TabExport.h"
 #include "Authoring/SoundDesign/Views/TypeaheadEditor.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,10 @@ struct UtilsTabContext
 // The "Utilities" tab of the sound-design window: the batch operations on the presets the tools
 // work on, the same-instrument check, the parameter filter and setter with the typeahead field,
 // and the designer filter. Message thread only.
-class TabUtils : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class TabUtils : public juce::Component,
+                 public juce::Button::Listener,
+                 public juce::ComboBox::Listener,
+                 public ObserverSoundDesigner
 {
 public:
     static constexpr const char* kNotReadyMessage = "Press Check ! The instrument must be the same for all presets";
@@ -60,8 +65,8 @@ public:
     void comboBoxChanged(juce::ComboBox* box) override;
 
     // The observer side.
-    void TaskFinished(int currentTab);
-    void PackSelectionChanged();
+    void TaskFinished(const int& currentTab) override;
+    void PackSelectionChanged() override;
 
     bool IsSameInstrument() const { return mSameInstrument; }
     bool IsMultiInstrument() const { return mMultiInstrument; }
@@ -88,6 +93,8 @@ private:
     UtilityTask BatchTask(std::function<UtilityStatus(const std::vector<ListedPreset>&, IPresetStore&,
                                                       const UtilityControl&)> body);
     std::vector<ListedPreset> Presets() const;
+    // The designers of every preset of the database; none when the database cannot be asked.
+    std::set<std::string> KnownDesigners() const;
 
     UtilsTabContext mContext;
     StartUtilityTask mStartTask;

@@ -1,8 +1,9 @@
-#include "Widgets/SoundDesign/SoundDesignerWindow.h"
+#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 
-#include "Widgets/SoundDesign/BottomInfoBar.h"
-#include "Widgets/SoundDesign/TabPresetValidator.h"
-#include "Widgets/SoundDesign/ToolbarSoundDesigner.h"
+#include "Authoring/SoundDesign/Views/BottomInfoBar.h"
+#include "Authoring/SoundDesign/Views/SoundDesignTabs.h"
+#include "Authoring/SoundDesign/Views/TabPresetValidator.h"
+#include "Authoring/SoundDesign/Views/ToolbarSoundDesigner.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetContent.h"
@@ -10,17 +11,6 @@
 #include "CLog.h"
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
-
-std::vector<SoundDesignTabEntry>& GetSoundDesignTabs()
-{
-    static std::vector<SoundDesignTabEntry> tabs;
-    return tabs;
-}
-
-void RegisterSoundDesignTab(SoundDesignTabEntry entry)
-{
-    GetSoundDesignTabs().push_back(std::move(entry));
-}
 
 // ---- tabs
 
@@ -135,9 +125,10 @@ std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
     tabs->addTab("Validation", colour, new TabPresetValidator(*mController, width, height), true);
     // The validator mode shows the validation alone.
     if (!DetectSoundDesignModes().mValidator)
-        for (const SoundDesignTabEntry& entry : GetSoundDesignTabs())
-            if (auto component = entry.create(*mController, width, height))
-                tabs->addTab(juce::String::fromUTF8(entry.name.c_str()), colour, component.release(), true);
+    {
+        tabs->addTab("Utilities", colour, MakeUtilitiesTab(*mController).release(), true);
+        tabs->addTab("Export", colour, MakeExportTab(*mController).release(), true);
+    }
     tabs->setTabBarDepth(static_cast<int>(Tab::kTabBarDepth));
     return tabs;
 }

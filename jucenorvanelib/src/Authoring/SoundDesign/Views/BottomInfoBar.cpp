@@ -1,4 +1,4 @@
-#include "Widgets/SoundDesign/BottomInfoBar.h"
+#include "Authoring/SoundDesign/Views/BottomInfoBar.h"
 
 #include "CLog.h"
 

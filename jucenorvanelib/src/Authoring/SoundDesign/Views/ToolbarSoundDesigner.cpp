@@ -1,6 +1,6 @@
-#include "Widgets/SoundDesign/ToolbarSoundDesigner.h"
+#include "Authoring/SoundDesign/Views/ToolbarSoundDesigner.h"
 
-#include "Widgets/SoundDesign/SoundDesignGuard.h"
+#include "Authoring/SoundDesign/Views/SoundDesignGuard.h"
 
 #include "CLog.h"
 

@@ -1,16 +1,15 @@
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
+#include "Authoring/SoundDesign/UtilityOperation.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/ITutorialSettings.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetSpellCheck.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
-#include "Resources.h"
-
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
@@ -19,25 +18,12 @@ namespace {
 constexpr const char* kFullResultList = "Full Result List";
 constexpr const char* kFromSelection = "From Selection";
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+constexpr const char* kExportFolderSetting = "SoundDesign_export_folder_path";
 
 // The database query of every instrument: the host presets list parts of any instrument.
 std::int32_t QueryInstrument(std::int32_t instrument)
 {
     return instrument == TimbrehallId ? kInstrumentCount : instrument;
-}
-
-std::string FindResource(const std::string& name)
-{
-    std::string path;
-    if (!Resources::GetInstance().GetFilePath(name, path, false, true))
-        return {};
-    return path;
-}
-
-bool EntryExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 } // namespace
@@ -57,11 +43,11 @@ SoundDesignerModeController::~SoundDesignerModeController() = default;
 
 void SoundDesignerModeController::SetUpSpellChecker()
 {
-    const std::string affix = FindResource("dictionary/en_US.aff");
-    const std::string words = FindResource("dictionary/en_US.dic");
-    if (!EntryExists(affix) || !EntryExists(words))
+    // Without the dictionaries the validation runs without its spell check, silently.
+    const SpellDictionaryPaths paths = FindSpellDictionaries();
+    if (paths.mAffix.empty() || paths.mWords.empty())
         return;
-    auto speller = std::make_unique<PresetSpeller>(affix, words, FindResource("dictionary/en_US_norvane.dic"));
+    auto speller = std::make_unique<PresetSpeller>(paths.mAffix, paths.mWords, paths.mExtraWords);
     if (speller->Loaded())
         mSpellChecker = std::move(speller);
 }
@@ -131,6 +117,16 @@ void SoundDesignerModeController::ChoosePack(const std::string& choice)
         observer->PackSelectionChanged();
 }
 
+std::optional<std::vector<std::string>> SoundDesignerModeController::GetSelectedPresetPaths() const
+{
+    Browser::PresetBrowserController& browser = RequireBrowser();
+    if (mSelectionSource)
+        return mSelectionSource();
+    if (const std::string entry = browser.GetSelectedEntry(); !entry.empty())
+        return std::vector<std::string>{entry};
+    return std::vector<std::string>{};
+}
+
 std::vector<std::string> SoundDesignerModeController::CollectResultListPaths()
 {
     Browser::PresetBrowserController& browser = RequireBrowser();
@@ -141,13 +137,7 @@ std::vector<std::string> SoundDesignerModeController::CollectResultListPaths()
             paths.push_back(row.mPath);
         return paths;
     }
-    std::optional<std::vector<std::string>> selected;
-    if (mSelectionSource)
-        selected = mSelectionSource();
-    else if (const std::string entry = browser.GetSelectedEntry(); !entry.empty())
-        selected = std::vector<std::string>{entry};
-    else
-        selected = std::vector<std::string>{};
+    const std::optional<std::vector<std::string>> selected = GetSelectedPresetPaths();
     if (!selected)
     {
         SetStatus(StatusLevel::Error, "Unable to get presets from the result list selection");
@@ -205,6 +195,25 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
         all.insert(all.end(), ids.begin(), ids.end());
     }
     return all;
+}
+
+// The plug-in keeps per-slot settings beside its preset manager; a manager without them (tests of
+// the machinery, the library's own) keeps no folder and the desktop stands in.
+std::string SoundDesignerModeController::GetExportFolder()
+{
+    std::string stored;
+    if (auto* settings = dynamic_cast<ITutorialSettings*>(mPresetManager))
+        settings->GetSlotSetting(kExportFolderSetting, stored, 0);
+    mExportPath = ResolveExportFolder(stored);
+    return mExportPath;
+}
+
+void SoundDesignerModeController::SetExportFolder(const std::string& folder)
+{
+    if (auto* settings = dynamic_cast<ITutorialSettings*>(mPresetManager))
+        settings->SetSlotSetting(kExportFolderSetting, folder, false, 0);
+    SetStatus(StatusLevel::Ok, "New path : " + GetExportFolder());
+    RefreshInfoBar();
 }
 
 } // namespace Norvane::JuceNorvaneLib::SoundDesignManager

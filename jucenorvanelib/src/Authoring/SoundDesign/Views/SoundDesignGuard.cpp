@@ -1,6 +1,6 @@
-#include "Widgets/SoundDesign/SoundDesignGuard.h"
+#include "Authoring/SoundDesign/Views/SoundDesignGuard.h"
 
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
 #include "CLog.h"
 

@@ -1,7 +1,7 @@
 // The pack validation of the sound-design mode and the save of a repaired preset.
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
-#include "SoundDesign/PresetFixes.h"
+#include "Authoring/SoundDesign/PresetFixes.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentFixUps.h"

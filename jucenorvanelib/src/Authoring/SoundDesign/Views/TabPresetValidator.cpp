@@ -1,12 +1,12 @@
-#include "Widgets/SoundDesign/TabPresetValidator.h"
+#include "Authoring/SoundDesign/Views/TabPresetValidator.h"
 
-#include "SoundDesign/ValidationReport.h"
-#include "Widgets/SoundDesign/BottomInfoBar.h"
+#include "Authoring/SoundDesign/ValidationReport.h"
+#include "Authoring/SoundDesign/Views/BottomInfoBar.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
 
-#include "Widgets/SoundDesign/SoundDesignGuard.h"
+#include "Authoring/SoundDesign/Views/SoundDesignGuard.h"
 
 #include "CLog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundDesign/SoundDesignTask.h"
+#include "Authoring/SoundDesign/SoundDesignTask.h"
 
 #include <atomic>
 #include <functional>

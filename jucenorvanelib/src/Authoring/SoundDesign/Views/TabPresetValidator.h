@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SoundDesign/SoundDesignerModeController.h"
-#include "Widgets/SoundDesign/SDLookAndFeel.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

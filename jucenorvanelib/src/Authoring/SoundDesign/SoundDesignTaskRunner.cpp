@@ -1,4 +1,4 @@
-#include "SoundDesign/SoundDesignTaskRunner.h"
+#include "Authoring/SoundDesign/SoundDesignTaskRunner.h"
 
 #include "CLog.h"
 

@@ -1,4 +1,4 @@
-#include "Widgets/SoundDesign/SDLookAndFeel.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 

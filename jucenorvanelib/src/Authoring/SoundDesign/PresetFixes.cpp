@@ -1,4 +1,4 @@
-#include "SoundDesign/PresetFixes.h"
+#include "Authoring/SoundDesign/PresetFixes.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetNamingRules.h"

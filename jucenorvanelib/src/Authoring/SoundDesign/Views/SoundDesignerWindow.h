@@ -1,13 +1,11 @@
 #pragma once
 
-#include "SoundDesign/SoundDesignerModeController.h"
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
@@ -17,19 +15,6 @@ namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 
 class BottomInfoBar;
 class ToolbarSoundDesigner;
-
-// A tab of the sound-design window besides the validation tab (utilities, exports, ...): a plain
-// component made for the window's controller and the tab area's size. Such tabs are shown in the
-// full mode only, after the validation tab, in the order registered.
-struct SoundDesignTabEntry
-{
-    std::string name;
-    std::function<std::unique_ptr<juce::Component>(SoundDesignerModeController& controller, int width, int height)>
-        create;
-};
-// Message thread (windows read the list when they build their content).
-void RegisterSoundDesignTab(SoundDesignTabEntry entry);
-std::vector<SoundDesignTabEntry>& GetSoundDesignTabs();
 
 // The tabs, buttons on the left; switching tells the controller which tab is shown and shows the
 // toolbar's validation button only on the validation tab.
@@ -62,8 +47,9 @@ private:
     juce::Component* mTabs;
 };
 
-// The in-house sound-design window: validation of a pack with its fixes (the full mode) or the
-// validation alone (the validator mode). Opened only when the maker's marker files say so.
+// The in-house sound-design window: validation of a pack with its fixes, batch operations on the
+// presets, exports and imports (the full mode), or the validation alone (the validator mode).
+// Opened only when the maker's marker files say so.
 // Thread: the message thread.
 class SoundDesignerWindow : public juce::DocumentWindow
 {

@@ -2,7 +2,7 @@
 
 #include "Preset/PresetCheckResults.h"
 #include "Preset/PresetData.h"
-#include "SoundDesign/SoundDesignTaskRunner.h"
+#include "Authoring/SoundDesign/SoundDesignTaskRunner.h"
 
 #include <cstdint>
 #include <functional>
@@ -108,6 +108,16 @@ public:
     // The browser's own selected entry stands in until a view installs its own source.
     using SelectionSource = std::function<std::optional<std::vector<std::string>>()>;
     void SetSelectionSource(SelectionSource source) { mSelectionSource = std::move(source); }
+    // The files of the rows selected in the result list, in selection order; nullopt when there is
+    // no list to select in. Message thread; throws std::runtime_error without a browser controller.
+    std::optional<std::vector<std::string>> GetSelectedPresetPaths() const;
+
+    // ---- export folder
+    // Where the exports write: the folder kept in the plug-in's settings ("SoundDesign_export_folder_path"
+    // of slot 0), else the user's desktop folder. Also refreshes mExportPath.
+    std::string GetExportFolder();
+    // Keeps folder in the settings (saved with them, not at once) and reports the folder now in use.
+    void SetExportFolder(const std::string& folder);
 
     // ---- pack validation
     // Starts the validation of the chosen presets on the worker (refusals and failures reported).
