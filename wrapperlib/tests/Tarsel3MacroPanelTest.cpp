@@ -259,7 +259,8 @@ TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssig
         // Time's tab: its four destinations fill every row.
         MacroClick(editor->Find("Macro Select 3"));
         shot = snap();
-        EXPECT_EQ(std::count(RowTexts(*editor).begin(), RowTexts(*editor).end(), "(hidden)"), 0);
+        const std::vector<std::string> timeRows = RowTexts(*editor);
+        EXPECT_EQ(std::count(timeRows.begin(), timeRows.end(), "(hidden)"), 0);
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(row4).x, inside(row4).y, kButton, 6));
 
         WriteMacroGallery(tiles, {"Macro 1", "row selected", "assigning", "Macro 3"});
@@ -422,7 +423,9 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
         ASSERT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
         selector.HandleMenuChoice(-1);
         EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty());
-        EXPECT_EQ(selector.GetText(), "-");
+        // The manager now shows the slot as empty.
+        EXPECT_EQ(selector.GetText(), "");
+        EXPECT_FALSE(selector.IsParamDefined());
         EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
         EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
         instrument.GetUndo().Undo();
