@@ -42,6 +42,13 @@ jack per cable input ("Patch In i", in host order), each labelled. The jacks' me
 sources by family and the destinations by module. The page holds the whole manager, so switching
 pages hides the manager itself, never jacks inside a showing one (which would unplug them).
 
+MACROS. The status bar's "Macros" switch opens the drawer "macroPanel" over the right of the pages,
+so that the controls under it stay in reach: a tab per macro ("Macro Select <i>", a selector standing
+for the macro, which makes it the edited one) above its knob, the edited macro's panel ("MacroContent":
+per mapping slot a row "Macro Container <n>" with the destination's name and the range's minimum and
+maximum knobs, and the macro's value beside it) and "Panel Macro Add Destination", which makes the
+next control touched a destination of the edited macro.
+
 BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
 active filters (a click on one removes it), the banks and
 types filter panels (a click on an item filters the list), then the result list in a scroll area
@@ -734,10 +741,12 @@ def status_lines(indent):
     return [indent + "<smartcomponent%s>" % attributes([("title", "StatusBar"), ("x", 0), ("y", HEIGHT - STATUS_H),
                                                         ("w", WIDTH), ("h", STATUS_H), ("bg-color", TOOLBAR_COLOUR)]),
             indent + "\t<autoscroll-label%s/>" % attributes([("title", "Toolbar_bottom_Description"), ("x", 12),
-                                                               ("y", 2), ("w", WIDTH - 30 - TOURS_BUTTON_W), ("h", STATUS_H - 4),
+                                                               ("y", 2), ("w", WIDTH - 36 - TOURS_BUTTON_W - MACRO_SWITCH_W),
+                                                               ("h", STATUS_H - 4),
                                                                ("text", ""), ("text-color", VALUE_COLOUR),
                                                                ("text-fontsize", 12), ("text-justify", "l")]),
-            ] + tour_button_lines(indent + "\t") + [
+            ] + macro_switch_lines(WIDTH - 18 - TOURS_BUTTON_W - MACRO_SWITCH_W, 2, STATUS_H - 4, indent + "\t") + \
+        tour_button_lines(indent + "\t") + [
             indent + "</smartcomponent>"]
 
 
@@ -877,6 +886,84 @@ def midi_save_popup_lines(indent):
                                                 ("y", height - 40), ("w", 100), ("h", 28), ("text", "Save")]
                                                + button),
             indent + "</smartcomponent>"]
+
+
+# The macro panel: a drawer over the right of the pages, opened from the toolbar, so that the
+# controls of the page under it stay in reach while a macro takes its next destination.
+MACRO_SWITCH_W = 64
+MACRO_COUNT = 4
+MACRO_SLOTS = 4
+MACRO_DRAWER_W = 372
+MACRO_ROW_H = 56
+MACRO_ROWS_Y = 112
+
+
+def macro_switch_lines(x, y, h, indent):
+    """The status bar's switch that opens and closes the macro drawer."""
+    return [indent + "<button%s/>" % attributes([("title", "MacroPanelSwitch"), ("x", x), ("y", y),
+                                                 ("w", MACRO_SWITCH_W), ("h", h), ("predefined-style", "Switch"),
+                                                 ("text", "Macros"), ("text-active", "Macros"), ("monostable", 0)])]
+
+
+def macro_drawer_lines(indent):
+    """The drawer "macroPanel": a tab per macro (its selector, which edits that macro, and its knob),
+    then the edited macro's panel ("MacroContent": per mapping slot a row with the destination's
+    name and the range's two knobs, and the macro's value beside it) and the add-destination
+    button, which takes the next control touched as a destination."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    row_w = MACRO_DRAWER_W - 24 - 52
+    height = MACRO_ROWS_Y + MACRO_SLOTS * MACRO_ROW_H + 48
+    text = [("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "macroPanel"), ("x", WIDTH - MARGIN - MACRO_DRAWER_W),
+                                                         ("y", PAGE_Y), ("w", MACRO_DRAWER_W), ("h", height),
+                                                         ("bg-color", PANEL_COLOUR), ("hide", 1)])]
+    lines += label_lines("Title_Macros", "MACROS", 12, 4, 200, 20, inner, TITLE_COLOUR, 11, "l")
+    tab_w = (MACRO_DRAWER_W - 24) // MACRO_COUNT
+    for i in range(1, MACRO_COUNT + 1):
+        x = 12 + (i - 1) * tab_w
+        lines.append(inner + "<param-selector%s/>" % attributes(
+            [("title", "Macro Select %d" % i), ("param", "Macro%d" % i), ("show-popup", 0), ("x", x), ("y", 28),
+             ("w", tab_w - 6), ("h", 22), ("text", "Macro %d" % i), ("text-justify", "c"),
+             ("bg-color", BUTTON_COLOUR)] + text))
+        lines.append(inner + "<softknob%s/>" % attributes([("title", "Macro %d Knob" % i), ("param", "Macro%d" % i),
+                                                           ("x", x + (tab_w - 6 - 40) // 2), ("y", 56), ("w", 40),
+                                                           ("h", 40), ("predefined-style", "Knob"),
+                                                           ("param-tooltip-name", "Macro %d" % i)]))
+    lines.append(inner + "<macro-content-panel%s>" % attributes([("title", "MacroContent"), ("x", 12),
+                                                                 ("y", MACRO_ROWS_Y), ("w", MACRO_DRAWER_W - 24),
+                                                                 ("h", MACRO_SLOTS * MACRO_ROW_H)]))
+    for n in range(1, MACRO_SLOTS + 1):
+        y = (n - 1) * MACRO_ROW_H
+        lines.append(deeper + "<button%s>" % attributes(
+            [("title", "Macro Container %d" % n), ("x", 0), ("y", y), ("w", row_w), ("h", MACRO_ROW_H - 4),
+             ("text", ""), ("text-justify", "l"), ("monostable", 0), ("bg-color", BUTTON_COLOUR),
+             ("bg-active-color", BUTTON_ON_COLOUR), ("text-color-active", TITLE_COLOUR)] + text))
+        for k, (role, param) in enumerate([("Min", "Min"), ("Max", "Max")]):
+            lines.append(deeper + "\t<softknob%s/>" % attributes(
+                [("title", "Macro %s %d Knob" % (role, n)), ("param", "Macro1_%d_%s" % (n - 1, param)),
+                 ("x", row_w - 92 + 46 * k), ("y", 6), ("w", 40), ("h", 40), ("predefined-style", "Knob"),
+                 ("param-tooltip-name", "Range " + role)]))
+        lines.append(deeper + "</button>")
+        lines.append(deeper + "<softknob%s/>" % attributes(
+            [("title", "Macro Envelope %d Macro View" % n), ("param", "Macro1"), ("x", row_w + 8), ("y", y + 6),
+             ("w", 40), ("h", 40), ("predefined-style", "Knob"), ("param-tooltip-name", "Macro")]))
+    lines.append(inner + "</macro-content-panel>")
+    lines.append(inner + "<button%s/>" % attributes(
+        [("title", "Panel Macro Add Destination"), ("x", 12), ("y", MACRO_ROWS_Y + MACRO_SLOTS * MACRO_ROW_H + 8),
+         ("w", 180), ("h", 28), ("text", "Add Destination"), ("text-active", "Touch a control"), ("monostable", 0),
+         ("bg-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR), ("text-color-active", TITLE_COLOUR)]
+        + text))
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
+def macro_drawer_connections(indent):
+    """The toolbar switch opens and closes the drawer; a macro's tab opens it too."""
+    return [indent + "<connect%s/>" % attributes([("src", "MacroPanelSwitch"), ("signal", "ToggleStateChanged"),
+                                                  ("slot", "OpenOrClose"), ("dest", "macroPanel")]),
+            indent + "<connect%s/>" % attributes([("src", "MacroContent"), ("signal", "OpenMacroPanel"),
+                                                  ("slot", "SwitchOn"), ("dest", "MacroPanelSwitch")])]
 
 
 def page_names():
@@ -1372,6 +1459,7 @@ def main(argv):
     lines += envelopes_page_lines(source, "\t\t")
     lines += browser_page_lines("\t\t")
     lines += midi_page_lines("\t\t")
+    lines += macro_drawer_lines("\t\t")
     lines += keyboard_lines(source, "\t\t")
     lines += status_lines("\t\t")
     lines.append("\t\t<aboutpanel%s/>" % attributes([("title", "AboutPanel"), ("x", WIDTH // 2 - 200),
@@ -1391,6 +1479,7 @@ def main(argv):
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
     lines += sequencer_tool_connections("\t\t")
     lines += ab_action_lines("\t\t")
+    lines += macro_drawer_connections("\t\t")
     lines += tour_actions("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:

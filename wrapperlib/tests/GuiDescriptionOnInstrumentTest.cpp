@@ -376,6 +376,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             // its bands', a step row its step lights (its steps are controls) and a key zone its
             // follower's notes: views of several parameters beside their controls, not controls of
             // one (all are checked below and in FilterScreensOnInstrumentTest).
+            // The macro drawer shows the macros beside their toolbar knobs, and the slots of the
+            // edited macro (MacroWidgetsOnInstrumentTest checks it).
+            if (component.getName() == "macroPanel")
+                return;
             namespace W = Norvane::JuceNorvaneLib::Widgets;
             if (dynamic_cast<W::CableManager*>(&component) != nullptr
                 || dynamic_cast<W::EnvelopeEditor*>(&component) != nullptr

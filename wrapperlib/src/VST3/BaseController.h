@@ -730,6 +730,10 @@ public:
     std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
     std::int32_t MIDICCAssignmentParamChanged() const override;
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override;
+    // In map-assign mode: the clicked parameter becomes a destination of the edited macro, or the
+    // destination of the mirrored control last chosen; one undo step and one host gesture on the
+    // macro.
+    void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor);
     void DeselectParameterForAssignment() override;
     std::int32_t GetRelativeEncoderStep(ParamId id, float value);
     std::int32_t ScaleEncoderSteps(std::int32_t steps);

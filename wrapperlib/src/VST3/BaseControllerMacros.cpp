@@ -4,15 +4,18 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/MacroEditGesture.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "Preset/UndoTransactionScope.h"
 #include "VST3/MacroControllerBridge.h"
 #include "VST3/ParameterUndoableChange.h"
 
 #include "CLog.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +33,43 @@ constexpr std::uint64_t kMacroNameRole = 0x200;
 constexpr std::uint64_t kCurveOrBoundRoles = 0x10 | 0x80 | 0x100;
 
 } // namespace
+
+void BaseController::AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor)
+{
+    ParamMappingMgr& macros = *mParamMappingMgr;
+    if (IsInternalParamId(id) || descriptor.nb_mapping > 1)
+        return;
+    const std::int32_t selected = macros.mLastAssignedSource;
+    const bool toMacro = selected == -1 || DescriptorOf(ParamId(selected)).nb_mapping >= 2 ||
+                         macros.IsMirrorOfMacro(std::uint32_t(selected));
+    // A knob's press opened a gesture of its own parameter: it is closed now, while the host still
+    // knows it by that parameter (once mapped, its end would be sent as the macro's). The
+    // assignment is a gesture of the macro, or of the mirrored control.
+    const ParamId pressed = GetHostEditParamId(descriptor, id);
+    if (const auto open = std::find(mEditedParamIds.begin(), mEditedParamIds.end(), pressed);
+        open != mEditedParamIds.end())
+    {
+        endEdit(pressed);
+        mEditedParamIds.erase(open);
+        mEditedParamId = mEditedParamIds.empty() ? kNoParamId : mEditedParamIds.back();
+    }
+    ParamId gestureId = kNoParamId;
+    MappingGroup edited;
+    if (!toMacro)
+        gestureId = ParamId(selected);
+    else if (macros.GetEditedMacroGroupOfCurrentPage(edited) && !edited.mSourceIds.empty())
+        gestureId = edited.mSourceIds.front();
+    const JuceNorvaneLib::UndoTransactionScope step(&mUndoSystem, {"Assign " + descriptor.display_name, false});
+    // Inside a gesture still open (another widget's), the assignment opens none of its own.
+    const MacroEditGesture gesture(*mMacroBridge, GetEditedParamId() == kNoParamId ? gestureId : kNoParamId);
+    if (toMacro)
+    {
+        macros.AssignToEditedMacro(id);
+        return;
+    }
+    macros.AssignSelectedSource(id);
+    macros.SetAssignMode(false);
+}
 
 bool BaseController::InitializeMacroManager(InstrumentId instrument)
 {

@@ -385,6 +385,11 @@ void BaseController::SetLastSelectedParameterId(ParamId id, bool remove, bool sy
                      descriptor->name);
         return;
     }
+    if (macroAssignMode)
+    {
+        AssignClickedToMacros(id, *descriptor);
+        return;
+    }
     if (synchronise && IsMidiLearnActive() == remove)
         SetMidiLearnActive(!remove);
     if (!IsMidiLearnActive())

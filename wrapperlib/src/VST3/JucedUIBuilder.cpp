@@ -1,6 +1,8 @@
 #include "VST3/JucedUIBuilder.h"
 
 #include "CException.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Macros/MacroWidgetCreators.h"
 #include "VST3/BaseController.h"
 #include "actions/SamplesManager.h"
 #include "VST3/ParamNameToId.h"
@@ -42,6 +44,13 @@ JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()
 {
     return mController.GetSlotState(mSlot).mActions.mSamplesManager.get();
+}
+
+std::unique_ptr<SmartComponent> JucedUIBuilder::CreateSpecificComponent(const rapidxml::xml_node<>& node,
+                                                                       const std::string& name)
+{
+    const MacroWidgetRequest request{node, name, mController.GetParamMappingMgr(), GetContext(), GetPresetManager()};
+    return CreateMacroWidget(std::string_view(node.name(), node.name_size()), request);
 }
 
 void JucedUIBuilder::RetargetParameterController(IParameterController* controller, std::uint32_t paramId)

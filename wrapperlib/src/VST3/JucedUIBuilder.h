@@ -42,6 +42,10 @@ public:
     JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
     // The slot's samples manager, for the sample loaders; null for an instrument without samples.
     JuceNorvaneLib::ISamplesManager* GetSamplesManager() override;
+    // The macro widgets ("param-selector", "macro-content-panel") over the controller's macro
+    // manager; null for any other tag.
+    std::unique_ptr<JuceNorvaneLib::DeclarativeUI::SmartComponent> CreateSpecificComponent(
+        const rapidxml::xml_node<>& node, const std::string& name) override;
 
 private:
     BaseController& mController;

@@ -1,0 +1,440 @@
+// The macro widgets in the instrument's own editor: each tag of the family builds its real widget
+// there; the drawer's snapshots show the edited macro's rows, the selection and the assign mode
+// (written as a gallery page); a control touched in assign mode becomes a destination of the
+// edited macro, which then moves it, in one undo step and one host gesture; removals from the
+// panel and the selector's menu choices are one undo step and one host gesture each.
+
+#include "RunningInstrumentSupport.h"
+#include "UiTestHarness.h"
+
+#include "DeclarativeUI/ViewComp.h"
+#include "Macros/MacroContentPanel.h"
+#include "Macros/MacroWidgetCreators.h"
+#include "Macros/ParamMappingMgr.h"
+#include "Macros/ParamSelector.h"
+#include "NorvaneProcessor/IMacroMappings.h"
+#include "NorvaneProcessor/IProcessingController.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+using Norvane::JuceNorvaneLib::Widgets::Button;
+
+const juce::Colour kButton(0xff3a4048);
+const juce::Colour kButtonOn(0xff2f8fc0);
+const juce::Colour kPanel(0xff2a2f36);
+
+juce::MouseEvent MacroMouse(juce::Component& c, juce::ModifierKeys mods)
+{
+    const juce::Point<float> p{5.0f, 5.0f};
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &c, &c, juce::Time(), p, juce::Time(), 1, false);
+}
+
+void MacroClick(juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const juce::MouseEvent e = MacroMouse(c, mods);
+    c.mouseDown(e);
+    c.mouseUp(e);
+}
+
+class Tarsel3MacroPanelTest : public RunningInstrumentTest
+{
+protected:
+    struct Editor
+    {
+        std::unique_ptr<ViewComp> mRoot;
+        std::unique_ptr<JucedUIBuilder> mBuilder;
+
+        SmartComponent& Find(const std::string& name) const
+        {
+            SmartComponent* found = mBuilder->FindComponent(name);
+            if (found == nullptr)
+                throw std::runtime_error("no component " + name);
+            return *found;
+        }
+        MacroContentPanel& Panel() const { return dynamic_cast<MacroContentPanel&>(Find("MacroContent")); }
+        Button& Row(int n) const { return dynamic_cast<Button&>(Find("Macro Container " + std::to_string(n))); }
+    };
+
+    static std::string GuiPath() { return (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string(); }
+
+    // The instrument's editor, with the macro drawer open. Built and dropped on the message thread.
+    std::unique_ptr<Editor> OpenEditor(BaseController& instrument)
+    {
+        auto editor = std::make_unique<Editor>();
+        editor->mRoot = std::make_unique<ViewComp>("View");
+        editor->mRoot->setSize(1580, 1040);
+        editor->mBuilder = std::make_unique<JucedUIBuilder>(instrument, editor->mRoot.get(), SShared::Host::Editor);
+        EXPECT_TRUE(editor->mBuilder->BuildUI(GuiPath(), "", "", false, nullptr)) << editor->mBuilder->GetLastError();
+        editor->Find("macroPanel").setVisible(true);
+        // Nothing shows on a screen here: the refresh that showing the drawer brings is asked for.
+        editor->Panel().Refresh();
+        return editor;
+    }
+    static void CloseEditor(std::unique_ptr<Editor>& editor)
+    {
+        editor->mBuilder.reset();
+        editor->mRoot.reset();
+        editor.reset();
+    }
+
+    static ParamId Id(BaseController& instrument, const std::string& name)
+    {
+        const std::optional<ParamId> id = instrument.FindParamId(0, name);
+        EXPECT_TRUE(id) << name;
+        return id.value_or(kNoParamId);
+    }
+
+    // The macros whose slots drive the destination.
+    static std::vector<ParamId> MacrosOf(BaseController& instrument, const std::string& destination)
+    {
+        ParamMappingMgr::MappingList mappings;
+        instrument.GetParamMappingMgr().GetMappingsToDestination(std::int32_t(Id(instrument, destination)), mappings);
+        std::vector<ParamId> sources;
+        for (const MappingEntry& entry : mappings)
+            if (entry.IsMacroMapping())
+                sources.push_back(ParamId(entry.mSourceId));
+        return sources;
+    }
+
+    // What the audio thread sends the engine for destination when the macro stands at value.
+    static std::optional<float> EngineValue(BaseController& instrument, const std::string& macro, float value,
+                                            const std::string& destination)
+    {
+        IMacroMappings* macros = instrument.GetProcessingController().GetParamMappingMgr();
+        std::array<MacroDestination, IMacroMappings::kMaxDestinations> out{};
+        const std::size_t count = macros->ComputeDestinations(Id(instrument, macro), value, nullptr, out);
+        for (std::size_t i = 0; i < count; ++i)
+            if (out[i].mId == Id(instrument, destination))
+                return out[i].mValue;
+        return std::nullopt;
+    }
+
+    static std::vector<std::string> RowTexts(const Editor& editor)
+    {
+        std::vector<std::string> texts;
+        for (int n = 1; n <= 4; ++n)
+            texts.push_back(editor.Row(n).isVisible() ? editor.Row(n).GetText() : "(hidden)");
+        return texts;
+    }
+};
+
+// The drawer's states side by side under their captions, written beside the test program.
+void WriteMacroGallery(const std::vector<juce::Image>& tiles, const std::vector<std::string>& captions)
+{
+    constexpr int kGap = 8;
+    constexpr int kCaption = 20;
+    const int w = tiles.front().getWidth();
+    const int h = tiles.front().getHeight();
+    juce::Image page(juce::Image::ARGB, int(tiles.size()) * (w + kGap) + kGap, h + kCaption + kGap, true,
+                     juce::SoftwareImageType());
+    juce::Graphics g(page);
+    g.fillAll(juce::Colour(0xff14171a));
+    g.setColour(juce::Colour(0xffb0b8c0));
+    g.setFont(11.0f);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+    {
+        const int x = kGap + int(i) * (w + kGap);
+        g.drawImageAt(tiles[i], x, kCaption);
+        g.drawText(captions[i], x, 0, w, kCaption, juce::Justification::centred);
+    }
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-macros.png");
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
+}
+
+using RealWidget = bool (*)(SmartComponent*);
+
+struct MacroTagCase
+{
+    std::string_view tag;
+    const char* title;
+    RealWidget isReal;
+};
+
+const MacroTagCase kMacroTagCases[] = {
+    {"param-selector", "Macro Select 1", [](SmartComponent* c) { return dynamic_cast<ParamSelector*>(c) != nullptr; }},
+    {"macro-content-panel", "MacroContent",
+     [](SmartComponent* c) { return dynamic_cast<MacroContentPanel*>(c) != nullptr; }},
+};
+
+} // namespace
+
+TEST_F(Tarsel3MacroPanelTest, EveryTagOfTheFamilyBuildsItsRealWidgetInTheInstrumentsEditor)
+{
+    BaseController& instrument = MakeInstance();
+    std::ifstream file(GuiPath());
+    std::stringstream text;
+    text << file.rdbuf();
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        ASSERT_EQ(MacroWidgetEntries().size(), std::size(kMacroTagCases));
+        for (const MacroWidgetEntry& entry : MacroWidgetEntries())
+        {
+            SCOPED_TRACE(std::string(entry.mTag));
+            const auto c = std::find_if(std::begin(kMacroTagCases), std::end(kMacroTagCases),
+                                        [&](const MacroTagCase& t) { return t.tag == entry.mTag; });
+            ASSERT_NE(c, std::end(kMacroTagCases)) << "a tag without a case";
+            EXPECT_NE(text.str().find("<" + std::string(c->tag) + " title=\"" + c->title + "\""), std::string::npos);
+            EXPECT_TRUE(c->isReal(&editor->Find(c->title)));
+        }
+        // The panel found its children and stands as the manager's panel; the tabs are recorded
+        // under their macros.
+        MacroContentPanel& panel = editor->Panel();
+        ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        EXPECT_TRUE(panel.IsLinked());
+        EXPECT_EQ(panel.GetRows().size(), 4u);
+        EXPECT_EQ(panel.GetToolbarEntries().size(), 4u);
+        EXPECT_EQ(macros.mMacroPanel, static_cast<IMacroPanelView*>(&panel));
+        const auto& recorded = macros.mPages[0].mParamSelectors.at(Id(instrument, "Macro3"));
+        EXPECT_EQ(std::count(recorded.begin(), recorded.end(),
+                             static_cast<ISourceLabelView*>(&dynamic_cast<ParamSelector&>(editor->Find("Macro Select 3")))),
+                  1);
+        CloseEditor(editor);
+        // Gone with the editor: nothing of it is left with the manager.
+        EXPECT_EQ(macros.mMacroPanel, nullptr);
+        EXPECT_TRUE(macros.mPages[0].mParamSelectors.at(Id(instrument, "Macro3")).empty());
+    });
+}
+
+TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssignModeInItsPixels)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        SmartComponent& drawer = editor->Find("macroPanel");
+        const juce::Rectangle<int> row1 = editor->Row(1).getBounds() + editor->Panel().getPosition();
+        const juce::Rectangle<int> row4 = editor->Row(4).getBounds() + editor->Panel().getPosition();
+        const juce::Rectangle<int> add = editor->Find("Panel Macro Add Destination").getBounds();
+        // A point of each button's ground that neither its text nor its knobs cover.
+        const auto inside = [](juce::Rectangle<int> r) {
+            return r.getPosition() + juce::Point<int>(r.getWidth() > 200 ? r.getWidth() - 100 : 8, 5);
+        };
+        std::vector<juce::Image> tiles;
+        const auto snap = [&] {
+            tiles.push_back(UiTest::RenderSnapshot(drawer));
+            return tiles.back();
+        };
+
+        // Brightness: three destinations, the fourth slot free (its row hidden).
+        EXPECT_EQ(RowTexts(*editor)[3], "(hidden)");
+        EXPECT_NE(RowTexts(*editor)[0], "(hidden)");
+        juce::Image shot = snap();
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(row1).x, inside(row1).y, kButton, 6));
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(row4).x, inside(row4).y, kPanel, 6));
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(add).x, inside(add).y, kButton, 6));
+
+        MacroClick(editor->Row(1));
+        shot = snap();
+        EXPECT_EQ(editor->Panel().GetSelectedRow(), 0);
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(row1).x, inside(row1).y, kButtonOn, 6));
+
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        shot = snap();
+        EXPECT_TRUE(instrument.IsMacroAssignModeOn());
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(add).x, inside(add).y, kButtonOn, 6));
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        EXPECT_FALSE(instrument.IsMacroAssignModeOn());
+
+        // Time's tab: its four destinations fill every row.
+        MacroClick(editor->Find("Macro Select 3"));
+        shot = snap();
+        const std::vector<std::string> timeRows = RowTexts(*editor);
+        EXPECT_EQ(std::count(timeRows.begin(), timeRows.end(), "(hidden)"), 0);
+        EXPECT_TRUE(UiTest::PixelIs(shot, inside(row4).x, inside(row4).y, kButton, 6));
+
+        WriteMacroGallery(tiles, {"Macro 1", "row selected", "assigning", "Macro 3"});
+        CloseEditor(editor);
+    });
+}
+
+TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro1InOneStepAndGesture)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    instrument.setComponentHandler(&host);
+    HostRestorer restorer(*this, instrument);
+    const ParamId macro = Id(instrument, "Macro1");
+    const ParamId reso = Id(instrument, "RES_FILTRE2");
+    std::unique_ptr<Editor> editor;
+    std::size_t before = 0;
+    OnMessageThread([&] {
+        editor = OpenEditor(instrument);
+        instrument.GetUndo().SetEnabled(true);
+        ASSERT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        host.Clear();
+        before = instrument.GetUndo().GetTransactionCount();
+        MacroClick(editor->Find("Ctl_RES_FILTRE2"));
+    });
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
+        EXPECT_FALSE(instrument.IsMacroAssignModeOn()) << "one destination per press of Add Destination";
+        EXPECT_FALSE(editor->Panel().GetAddDestination()->GetToggleState());
+        EXPECT_NE(RowTexts(*editor)[3], "(hidden)") << "the free fourth slot took it";
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+        // One gesture of the macro; the press's own gesture on the knob is closed, not left open.
+        EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
+        host.Clear();
+    });
+    // The macro now moves the knob's parameter across the slot's range.
+    OnMessageThread([&] {
+        const std::optional<float> low = EngineValue(instrument, "Macro1", 0.0f, "RES_FILTRE2");
+        const std::optional<float> high = EngineValue(instrument, "Macro1", 1.0f, "RES_FILTRE2");
+        ASSERT_TRUE(low && high);
+        EXPECT_GT(*high - *low, 0.1f);
+    });
+    ASSERT_EQ(instrument.setParamNormalized(macro, 1.0), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        // One undo step takes the assignment back, the default destinations stay.
+        instrument.GetUndo().Undo();
+        EXPECT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
+        EXPECT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
+        EXPECT_FALSE(EngineValue(instrument, "Macro1", 1.0f, "RES_FILTRE2").has_value());
+        EXPECT_EQ(RowTexts(*editor)[3], "(hidden)");
+        std::vector<std::string> resoCalls = host.TakeCalls(reso);
+        EXPECT_EQ(std::count(resoCalls.begin(), resoCalls.end(), "begin"),
+                  std::count(resoCalls.begin(), resoCalls.end(), "end"));
+        CloseEditor(editor);
+    });
+}
+
+TEST_F(Tarsel3MacroPanelTest, RemovalsFromThePanelAreOneUndoStepAndOneGestureOfTheMacroEach)
+{
+    struct RemovalCase
+    {
+        const char* name;
+        // Rows clicked (Ctrl adds after the first), then how the removal is asked for.
+        std::vector<int> selected;
+        bool byMenuOnRow3;
+        std::vector<const char*> removed;
+        std::vector<const char*> kept;
+    };
+    const RemovalCase cases[] = {
+        {"Delete on rows 1 and 2", {1, 2}, false, {"FREQ_FILTRE1", "FREQ_FILTRE2"}, {"FREQ_FILTRE3"}},
+        {"menu Delete on unselected row 3", {1}, true, {"FREQ_FILTRE3"}, {"FREQ_FILTRE1", "FREQ_FILTRE2"}},
+    };
+    for (const RemovalCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BaseController& instrument = MakeInstance();
+        RecordingHost host;
+        instrument.setComponentHandler(&host);
+        HostRestorer restorer(*this, instrument);
+        const ParamId macro = Id(instrument, "Macro1");
+        OnMessageThread([&] {
+            std::unique_ptr<Editor> editor = OpenEditor(instrument);
+            instrument.GetUndo().SetEnabled(true);
+            for (std::size_t i = 0; i < c.selected.size(); ++i)
+                MacroClick(editor->Row(c.selected[i]),
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier |
+                                              (i == 0 ? 0 : juce::ModifierKeys::commandModifier)));
+            host.Clear();
+            const std::size_t before = instrument.GetUndo().GetTransactionCount();
+            if (c.byMenuOnRow3)
+                editor->Panel().HandleRowMenuChoice(2, 1);
+            else
+                EXPECT_TRUE(editor->Panel().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+            for (const char* d : c.removed)
+                EXPECT_TRUE(MacrosOf(instrument, d).empty()) << d;
+            for (const char* d : c.kept)
+                EXPECT_EQ(MacrosOf(instrument, d), std::vector<ParamId>{macro}) << d;
+            EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+            EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
+            instrument.GetUndo().Undo();
+            for (const char* d : c.removed)
+                EXPECT_EQ(MacrosOf(instrument, d), std::vector<ParamId>{macro}) << d << " back";
+            CloseEditor(editor);
+        });
+    }
+}
+
+TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    instrument.setComponentHandler(&host);
+    HostRestorer restorer(*this, instrument);
+    const ParamId macro = Id(instrument, "Macro1");
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        instrument.GetUndo().SetEnabled(true);
+        ParamSelector::SAttributes attributes;
+        attributes.mParamName = "Macro1";
+        attributes.mMappingIndex = 0;
+        attributes.mArrowColour = juce::Colour(0xffff8000);
+        ParamSelector selector("Slot Selector", instrument.GetParamMappingMgr(), attributes,
+                               instrument.GetPresetManager());
+        // The arrow's corners for two sizes, the second collapsed to a point.
+        struct ArrowCase
+        {
+            int w, h;
+            juce::Rectangle<float> bounds;
+        };
+        for (const ArrowCase& a : {ArrowCase{100, 24, {91.0f, 10.0f, 8.0f, 4.0f}}, ArrowCase{10, 5, {10.0f, 2.0f, 0.0f, 0.0f}}})
+        {
+            selector.setSize(a.w, a.h);
+            selector.LayoutChildren();
+            EXPECT_EQ(selector.GetArrowPath().getBounds(), a.bounds) << a.w << "x" << a.h;
+        }
+        selector.setSize(100, 24);
+        selector.LayoutChildren();
+        const juce::Image shot = UiTest::RenderSnapshot(selector);
+        EXPECT_TRUE(UiTest::PixelIs(shot, 95, 11, juce::Colour(0xffff8000), 40));
+        EXPECT_FALSE(UiTest::PixelIs(shot, 50, 11, juce::Colour(0xffff8000), 40));
+
+        // The menu: the page sub-menus, "-" and "Assign".
+        const juce::PopupMenu menu = selector.BuildMenu();
+        std::vector<std::string> top;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            top.push_back(it.getItem().text.toStdString());
+        if (!top.empty())
+        {
+            EXPECT_EQ(top.front(), "Main");
+            EXPECT_EQ(top.back(), "Assign");
+        }
+
+        // "-" clears the slot: one undo step, one gesture of the macro.
+        host.Clear();
+        const std::size_t before = instrument.GetUndo().GetTransactionCount();
+        ASSERT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
+        selector.HandleMenuChoice(-1);
+        EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty());
+        // The manager now shows the slot as empty.
+        EXPECT_EQ(selector.GetText(), "");
+        EXPECT_FALSE(selector.IsParamDefined());
+        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+        EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
+        instrument.GetUndo().Undo();
+        EXPECT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
+
+        // "Assign" starts map-assign mode for the selector's macro.
+        selector.HandleMenuChoice(-2);
+        EXPECT_TRUE(instrument.IsMacroAssignModeOn());
+        instrument.GetParamMappingMgr().SetAssignMode(false);
+        CloseEditor(editor);
+    });
+}
