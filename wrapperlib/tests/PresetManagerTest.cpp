@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -383,6 +385,50 @@ TEST_F(PresetManagerTest, StateRestoredWhileAWorkerLoadIsUnderWayHasTheLastWord)
     EXPECT_EQ(mController->mSwaps, 0);
     EXPECT_EQ(mManager->GetLoader().GetPendingStep(), 1);
     EXPECT_FALSE(mManager->GetLoader().IsLoadInProgress());
+}
+
+// A worker request made before the host restored a state gives way to it, wherever the worker is:
+// still reading the file (the load proper begins after the restore), or still queued behind a load
+// under way. Either way the state stays what the host reads back.
+TEST_F(PresetManagerTest, WorkerRequestsMadeBeforeARestoredStateGiveWayToIt)
+{
+    const auto restoreState = [&] {
+        // What the controller's state restore does on the message thread.
+        mManager->GetLoader().ResetForStateRestore();
+        Norvane::JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
+        ASSERT_TRUE(mManager->Load(MakePreset("STATE", 0.2f, 0.3f, "restored"), info));
+    };
+    const auto expectState = [&](const char* when) {
+        ASSERT_TRUE(WaitIdle()) << when;
+        EXPECT_EQ(mManager->mCurrentPreset.mId.mName, "STATE") << when;
+        EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.2f) << when;
+        EXPECT_EQ(Data(mController->LiveValue(kWave)), "restored") << when;
+        EXPECT_EQ(mController->mSwaps, 0) << when;
+    };
+    const std::string pending = Write(MakePreset("Pending", 0.7f, 0.7f, "old"));
+
+    {
+        // The worker reads a pipe that this thread fills only after the restore: opening it for
+        // writing returns once the worker has opened it for reading.
+        const std::string pipe = (mFolder.Path() / "Presets" / "Bank" / "Piped").string();
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        ASSERT_TRUE(mManager->RequestLoad(Request(pipe, true)));
+        std::ofstream feed(pipe, std::ios::binary);
+        ASSERT_TRUE(feed.is_open());
+        restoreState();
+        std::ifstream file(pending, std::ios::binary);
+        feed << file.rdbuf();
+    }
+    expectState("restored while the worker read its file");
+
+    const std::string queued = Write(MakePreset("Queued", 0.9f, 0.9f, "queued"));
+    mController->HoldNextLoad();
+    ASSERT_TRUE(mManager->RequestLoad(Request(pending, true)));
+    ASSERT_TRUE(PumpUntil([&] { return mController->IsHeld(); }));
+    ASSERT_TRUE(mManager->RequestLoad(Request(queued, true)));
+    restoreState();
+    mController->Release();
+    expectState("restored while a request was queued");
 }
 
 TEST_F(PresetManagerTest, SynchronousLoadDropsQueuedRequests)

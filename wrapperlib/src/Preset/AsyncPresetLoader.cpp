@@ -67,6 +67,7 @@ bool AsyncPresetLoader::Enqueue(const PresetLoadRequest& request)
             return false;
         }
         mRing[mTail] = request;
+        mRing[mTail].mStateRestoresBefore = mStateRestores;
         mTail = next;
     }
     Notify();
@@ -80,6 +81,7 @@ bool AsyncPresetLoader::TakeNewest(PresetLoadRequest& request)
         return false;
     // Requests queued behind each other are superseded by the last one: only it is loaded.
     request = mRing[(mTail + kRingPlaces - 1) % kRingPlaces];
+    mWorkerStateRestoresBefore = request.mStateRestoresBefore;
     mHead = mTail;
     // Busy from the moment the queue is empty: a synchronous load that clears the queue under the
     // same lock sees either the request still queued or the worker busy with it.
@@ -91,6 +93,21 @@ bool AsyncPresetLoader::HasNewerRequest() const
 {
     std::lock_guard lock(mQueueMutex);
     return mHead != mTail;
+}
+
+bool AsyncPresetLoader::WorkerRequestPredatesState() const
+{
+    std::lock_guard lock(mQueueMutex);
+    return mWorkerStateRestoresBefore != mStateRestores;
+}
+
+bool AsyncPresetLoader::TakeSecondStep()
+{
+    // The pending step alone misses a state restored while the worker still read its file: the
+    // load sets its step pending only after that. Both run on the message thread, so the count
+    // decides: a restore before this point wins, one after it overwrites the load anyway.
+    const bool pending = mPendingStep.exchange(1) == 2;
+    return pending && !WorkerRequestPredatesState();
 }
 
 bool AsyncPresetLoader::Load(const PresetLoadRequest& incoming)
@@ -173,6 +190,7 @@ void AsyncPresetLoader::ResetForStateRestore()
     mPendingStep.store(1);
     std::lock_guard lock(mQueueMutex);
     mCurrentRequest.mPath.clear();
+    ++mStateRestores;
 }
 
 void AsyncPresetLoader::SetStatusListener(std::function<void(int)> listener)
@@ -380,7 +398,8 @@ int AsyncPresetLoader::LoadStep1(const JuceNorvaneLib::PresetData& preset, const
     JuceNorvaneLib::Performance::ScopedTimer timer(name.c_str(), nullptr, CLog::Info);
 
     const auto superseded = [this] {
-        return mStopping.load() || (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load()));
+        return mStopping.load() ||
+               (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load() || WorkerRequestPredatesState()));
     };
     if (superseded())
         return kStepSkipped;

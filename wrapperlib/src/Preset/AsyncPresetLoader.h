@@ -34,6 +34,8 @@ struct PresetLoadRequest : JuceNorvaneLib::PresetLoader::PresetToLoadInfo
     // The current preset as it was when a part request was made: a part request without a file is
     // prepared from it on the worker, which must not read the manager's current preset meanwhile.
     std::shared_ptr<const JuceNorvaneLib::PresetData> mCurrentPresetAtRequest;
+    // The loader's count of state restores when the request was queued (set by the loader).
+    std::uint64_t mStateRestoresBefore = 0;
 };
 
 // The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
@@ -99,15 +101,16 @@ public:
     // thread when a message loop exists, at once otherwise.
     void SetStatusListener(std::function<void(int)> listener);
     // Resets the flags a state restore must not inherit from an interrupted load; the pending
-    // step goes back to 1, so that the interrupted load's second step does not run.
+    // step goes back to 1, so that the interrupted load's second step does not run. Every worker
+    // request queued before it gives way to the state, also one still being read from its file.
     void ResetForStateRestore();
     // The step the worker's load waits to run: 2 from the start of its first step until its
     // second step is taken on the message thread, 1 otherwise.
     int GetPendingStep() const { return mPendingStep.load(); }
     void SetSecondStepPending() { mPendingStep.store(2); }
-    // Whether the second step is still this load's to run (false after a state restore); the
-    // pending step is 1 again afterwards.
-    bool TakeSecondStep() { return mPendingStep.exchange(1) == 2; }
+    // Whether the second step is still this load's to run (false after a state restore, also one
+    // made before this load's first step began); the pending step is 1 again afterwards.
+    bool TakeSecondStep();
 
     // Instruments whose presets are refused, by the loader and by the controller's state restore.
     void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
@@ -125,6 +128,8 @@ private:
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
+    // Whether a state was restored since the worker's request was queued.
+    bool WorkerRequestPredatesState() const;
     // The manager's notice that a part of the current preset changed, run on the message thread.
     void NotifySlotEdited(unsigned slot);
     void ReportStatus(int status);
@@ -146,6 +151,10 @@ private:
     std::atomic<bool> mLoadInProgress{false};
     std::atomic<int> mPendingStep{1};
     PresetLoadRequest mCurrentRequest;
+    // Under the queue mutex: the state restores so far, and their count when the worker's request
+    // was queued.
+    std::uint64_t mStateRestores = 0;
+    std::uint64_t mWorkerStateRestoresBefore = 0;
 
     std::mutex mListenerMutex;
     std::function<void(int)> mStatusListener;
