@@ -74,7 +74,7 @@ void SharedComponentsNode::Build(const rapidxml::xml_node<>* element)
 
 void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
 {
-    const std::string tag(TagOf(element));
+    const std::string tag(XmlElements::TagOf(element));
     if (mContext.mRecordUsedComponents)
         mContext.mUsedComponents.insert(tag);
     if (tag == "messagemanager")
