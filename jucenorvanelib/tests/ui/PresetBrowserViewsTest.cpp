@@ -708,6 +708,56 @@ TEST_F(BankViews, TheLikedViewListsExactlyTheLikedPresetsAndFollowsEachLikeAndUn
     EXPECT_TRUE(IsOn("Liked Sounds Button"));
 }
 
+// Tarsel3's own browser page, as its editor's description declares it, over the database: the
+// sound-banks view shows the factory bank and the user's bank, a bank's tile lists its presets
+// alone, and the liked view lists exactly the liked presets.
+TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
+{
+    for (const char* name : {"Round Bass", "Glass Keys"})
+        WritePreset("Factory", "Tarsel3 Essentials", name, "Keys", "");
+    mBrowser->populateDatabase();
+    const std::string text =
+        juce::File(juce::String(TARSEL_RESOURCES_FOLDER) + "/Tarsel3_gui.xml").loadFileAsString().toStdString();
+    const std::size_t begin = text.find("<presetbrowser");
+    const std::size_t end = text.find("</presetbrowser>");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    mRoot->setSize(1580, 1024);
+    ASSERT_TRUE(BuildWith(text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup +
+                          kTextInputPopup))
+        << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    page.OnShowingChanged(true);
+    mBrowser->UpdateSmartFilledControllers(true);
+
+    Click(page, Views::PresetBrowser::kSoundBanksButton);
+    ASSERT_TRUE(Found(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+    EXPECT_EQ(NamesOf(Tiles()), (Strings{"Basses", "Pads", "Tarsel3 Essentials", "Mine"}));
+    // The tiles are drawn over the filters and the list, in front of them.
+    const juce::Rectangle<int> essentials = mRoot->getLocalArea(&Tiles(), TileOf(Tiles(), "Tarsel3 Essentials"));
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, essentials);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, Views::SmartFilledBankImage::GeneratedColour("Tarsel3 Essentials"), 2));
+
+    ClickTile("Tarsel3 Essentials");
+    EXPECT_FALSE(Found(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+    EXPECT_EQ(SortedShownNames(page), (Strings{"Glass Keys", "Round Bass"}));
+    Click(page, Views::PresetBrowser::kSoundBanksButton);
+    ClickTile("Mine");
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "1 preset");
+
+    Click(page, Views::PresetBrowser::kAllSoundsButton);
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    for (const char* name : {"Round Bass", "My Lead"})
+        page.GetResultList()->ToggleLiked(RowOf(name));
+    Click(page, Views::PresetBrowser::kLikedButton);
+    EXPECT_TRUE(IsOn(Views::PresetBrowser::kLikedButton));
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead", "Round Bass"}));
+    page.GetResultList()->ToggleLiked(RowOf("Round Bass"));
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead"}));
+}
+
 const std::string kSavePopup =
     R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
     R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
