@@ -601,6 +601,8 @@ TEST_F(BankViews, ATileShowsTheBanksPictureOrElseItsOwnColourWithItsName)
         if (c.picture)
         {
             EXPECT_TRUE(UiTest::PixelIs(shot, tile.getCentreX(), tile.getY() + 10, juce::Colour(kPictureColour), 2));
+            EXPECT_FALSE(UiTest::PixelIs(shot, tile.getRight() + 2, tile.getY() + 10, juce::Colour(kPictureColour), 2))
+                << "the picture spills out of its tile";
             // The name sits on a dark band at the tile's foot.
             const juce::Colour band = shot.getPixelAt(tile.getX() + 2, tile.getBottom() - 3);
             EXPECT_LT(band.getBrightness(), 0.5f);
@@ -648,7 +650,7 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     EXPECT_FALSE(juce::File(ImagePath("Mine")).exists());
     // A name the bank cannot take is refused in the message, the bank keeps its name.
     tiles.ChooseMenuEntry(Menu::kRenameBank, "Ours");
-    Input().GetTextEntry()->SetTextBoxText("Pa/ds");
+    Input().GetTextEntry()->SetTextBoxText("lpt3");
     Input().onSmartComponentReturnKey(Input().GetTextEntry());
     EXPECT_TRUE(Message().isVisible());
     EXPECT_NE(Message().GetMessageComponent()->GetText().find("cannot be renamed"), std::string::npos)
@@ -722,10 +724,17 @@ TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
     const std::size_t end = text.find("</presetbrowser>");
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
+    // The editor's size, which the page fills.
     mRoot->setSize(1580, 1024);
-    ASSERT_TRUE(BuildWith(text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup +
-                          kTextInputPopup))
-        << mPresetBuilder->GetLastError();
+    const std::string path = mFolder.Write(
+        "Tarsel3_browser_gui.xml",
+        R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" +
+            text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup + kTextInputPopup +
+            "</components><actions></actions></rootnode>");
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
     auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
     page.OnShowingChanged(true);
     mBrowser->UpdateSmartFilledControllers(true);

@@ -102,6 +102,9 @@ void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
     g.setFont(look.mFontSize);
     if (const juce::Image image = GetTileImage(chip.mName); image.isValid())
     {
+        // A picture that is not square fills the tile and is cut at its edges.
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(chip.mBounds);
         g.setOpacity(alpha);
         g.drawImage(image, tile, juce::RectanglePlacement::fillDestination);
         const juce::Rectangle<float> caption = tile.withTop(tile.getBottom() - kCaptionHeight);
