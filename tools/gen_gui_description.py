@@ -590,6 +590,44 @@ def filter_panel_lines(indent):
     return lines
 
 
+# The page's views, each chosen by its button right of the count: every preset, the liked ones,
+# and the sound banks as tiles over the filters and the list.
+VIEW_BUTTONS = [("All Sounds Button", "All Sounds", 96), ("Liked Sounds Button", "Liked", 70),
+                ("Browser Sound Banks Button", "Sound Banks", 110)]
+VIEW_BUTTONS_X = 660
+BANK_TILE = 128
+
+
+def view_button_lines(indent):
+    """The buttons of the browser page's views (each shows, on, the view shown)."""
+    lines = []
+    x = VIEW_BUTTONS_X
+    for title, text, w in VIEW_BUTTONS:
+        lines.append(indent + "<button%s/>" % attributes(
+            [("title", title), ("x", x), ("y", 10), ("w", w), ("h", 28), ("text", text), ("bg-color", BUTTON_COLOUR),
+             ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
+             ("text-color-active", TITLE_COLOUR), ("text-fontsize", 13)]))
+        x += w + 6
+    return lines
+
+
+def sound_banks_panel_lines(indent, height):
+    """The sound-banks view: one tile per bank (its picture, or its name on its colour) over the
+    filters and the result list; a click lists that bank's presets in the all-sounds view."""
+    inner = indent + "\t"
+    w = WIDTH - 36 - DETAILS_W
+    h = height - 48 - 12
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Browser Sound Banks Panel"), ("x", 12), ("y", 48),
+                                                         ("w", w), ("h", h), ("bg-color", BACKGROUND)])]
+    lines += label_lines("Label_Sound_Banks", "Sound Banks", 0, 0, 300, 24, inner, TITLE_COLOUR, 16, "l")
+    lines.append(inner + "<smartfilledbankimage%s/>" % attributes(
+        [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 34), ("w", w), ("h", h - 34),
+         ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
+         ("item-active-color", BUTTON_ON_COLOUR)]))
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
 def details_panel_lines(indent, height):
     """The details panel right of the result list: the current preset's name, bank, type, designer
     and comment, and its Delete button."""
@@ -643,8 +681,8 @@ def tags_playlists_panel_lines(indent, height):
 
 
 def browser_page_lines(indent):
-    """The preset browser page: the search bar and the count over the result list (name, type and
-    designer columns)."""
+    """The preset browser page: the search bar, the count and the view buttons over the result list
+    (name, type and designer columns), and the sound-banks view over the list."""
     inner = indent + "\t"
     deeper = inner + "\t"
     # The page ends above the keyboard strip, like the others.
@@ -663,11 +701,12 @@ def browser_page_lines(indent):
                 [("title", "searchbar"), ("x", 12), ("y", 10), ("w", 420), ("h", 28), ("editable", 1),
                  ("empty-text", "Search presets"), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
                  ("text-fontsize", 14), ("text-justify", "l")]),
-            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 400), ("h", 28),
+            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 200), ("h", 28),
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
+    ] + view_button_lines(deeper) + [
             deeper + "<activefilterscomponent%s/>" % attributes(
-                [("title", "Active Filters"), ("x", 860), ("y", 12), ("w", WIDTH - 872), ("h", 24),
+                [("title", "Active Filters"), ("x", 960), ("y", 12), ("w", WIDTH - 972), ("h", 24),
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
@@ -681,6 +720,7 @@ def browser_page_lines(indent):
                                                                     ("h", height - LIST_Y - 12),
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
+    ] + sound_banks_panel_lines(deeper, height) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
 

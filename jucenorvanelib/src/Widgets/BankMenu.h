@@ -57,13 +57,21 @@ public:
 
     // The entries in menu order.
     static std::vector<Entry> EntriesFor(const Context& context);
+    // The entries the menu shows: those of EntriesFor that have an action (an entry that could do
+    // nothing is not offered).
+    static std::vector<Entry> OfferedEntries(const Context& context, const Actions& actions);
 
-    // Shows the menu under the clicked entry, at least as wide as it; the chosen action runs when
-    // the menu closes, unless entry is gone by then.
+    // Shows the offered entries under the clicked entry, at least as wide as it; the chosen action
+    // runs when the menu closes, unless entry is gone by then.
     static void ShowAsync(juce::Component& entry, const Context& context, Actions actions);
+    // The same for an entry drawn by owner (not a component of its own), in owner's area.
+    static void ShowAsync(juce::Component& owner, juce::Rectangle<int> area, const Context& context, Actions actions);
 
     // Runs the action of a chosen entry; an exception is logged, never passed on to the toolkit.
     static void Dispatch(int chosen, const std::string& bankName, const Actions& actions) noexcept;
+
+private:
+    static const std::function<void(const std::string&)>* ActionOf(int id, const Actions& actions);
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

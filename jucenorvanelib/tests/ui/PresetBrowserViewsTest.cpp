@@ -19,6 +19,9 @@
 #include "Preset/PresetFile.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
+#include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "FixturePresetTree.h"
@@ -176,9 +179,17 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::PresetBrowserResultList*>(Found("PRL Body")), nullptr);
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
+    ASSERT_TRUE(BuildWith(R"(<smartfilledbankimage title="Tiles" w="300" h="100"/>)"
+                          R"(<smartfilledbanklist title="Names" w="300" h="30" filter="banks"/>)"))
+        << mPresetBuilder->GetLastError();
+    EXPECT_EQ(typeid(*Found("Tiles")), typeid(Views::SmartFilledBankImage));
+    EXPECT_EQ(typeid(*Found("Names")), typeid(Views::SmartFilledBankList));
+    EXPECT_FALSE(BuildWith(R"(<smartfilledbanklist title="Nope" w="100" h="20" filter="types"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("not a bank filter"), std::string::npos)
+        << mPresetBuilder->GetLastError();
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
                             "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer",
-                            "activefilterscomponent"})
+                            "activefilterscomponent", "smartfilledbankimage", "smartfilledbanklist"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -509,6 +520,358 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
 }
 
+const std::string kTextInputPopup =
+    R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="300" h="200" hide="1">)"
+    R"(<label title="TextInputPopup Title" x="0" y="0" w="300" h="30"/>)"
+    R"(<label title="TextInputPopup Message" x="0" y="40" w="300" h="20"/>)"
+    R"(<button title="TextInputPopup Buttons 1" x="200" y="160" w="80" h="30"/>)"
+    R"(<button title="TextInputPopup Buttons 2" x="100" y="160" w="80" h="30"/>)"
+    R"(<textbox title="TextInputPopup Text Entry" x="0" y="80" w="300" h="20" editable="1"/></text-input-popup>)";
+
+// The page's three views: their buttons, and the bank tiles of the sound-banks view over the list.
+const std::string kViews =
+    R"(<button title="All Sounds Button" x="320" y="10" w="80" h="24" text="All"/>)"
+    R"(<button title="Liked Sounds Button" x="410" y="10" w="80" h="24" text="Liked"/>)"
+    R"(<button title="Browser Sound Banks Button" x="500" y="10" w="90" h="24" text="Banks"/>)"
+    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
+    R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
+    R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
+
+constexpr juce::uint32 kPictureColour = 0xFFD03020;
+
+class BankViews : public PresetBrowserViews
+{
+protected:
+    Views::PresetBrowser& BuildViews(const std::string& more = "")
+    {
+        std::string page = kPage;
+        page.insert(page.rfind("</presetbrowser>"), kViews);
+        EXPECT_TRUE(BuildWith(page + kMessagePopup + kTextInputPopup + more)) << mPresetBuilder->GetLastError();
+        auto& browser = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+        Tiles().SetImagesFolder(mImagesFolder);
+        browser.OnShowingChanged(true);
+        return browser;
+    }
+    Views::SmartFilledBankImage& Tiles() const
+    {
+        return dynamic_cast<Views::SmartFilledBankImage&>(*Found("Browser Sound Banks Filter"));
+    }
+    static Strings NamesOf(const Views::SmartFilledComponent& panel)
+    {
+        Strings names;
+        for (const auto& chip : panel.GetChips())
+            names.push_back(chip.mName);
+        return names;
+    }
+    static juce::Rectangle<int> TileOf(const Views::SmartFilledComponent& panel, const std::string& name)
+    {
+        for (const auto& chip : panel.GetChips())
+            if (chip.mName == name)
+                return chip.mBounds;
+        ADD_FAILURE() << "no tile " << name;
+        return {};
+    }
+    // As the mouse clicks at the middle of the bank's tile.
+    void ClickTile(const std::string& name, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        const juce::Point<int> at = TileOf(Tiles(), name).getCentre();
+        Tiles().mouseUp(UiTest::MouseAtTime(Tiles(), at.x, at.y, 0, mods));
+    }
+    void Click(Views::PresetBrowser& page, const std::string& button)
+    {
+        SmartComponent* found = Found(button);
+        ASSERT_NE(found, nullptr) << button;
+        page.onSmartComponentClicked(found, UiTest::MouseAtTime(*found, 1, 1, 0));
+    }
+    bool IsOn(const std::string& button) const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(*Found(button)).GetToggleState();
+    }
+    std::string ImagePath(const std::string& bank) const { return mImagesFolder + "/" + bank + ".png"; }
+    void WritePicture(const std::string& bank, int width, int height) const
+    {
+        juce::Image picture(juce::Image::ARGB, width, height, false);
+        picture.clear(picture.getBounds(), juce::Colour(kPictureColour));
+        juce::File(ImagePath(bank)).deleteFile();
+        juce::FileOutputStream out{juce::File(ImagePath(bank))};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    Strings SortedShownNames(const Views::PresetBrowser& page) const
+    {
+        Strings names = ShownNames(*page.GetResultList());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    int RowOf(const std::string& name) const
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+    Norvane::JuceNorvaneLib::Dialogs::TextInputPopup& Input() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    }
+    std::string UserBankFolder(const std::string& bank) const
+    {
+        return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/" + bank;
+    }
+
+    std::string mImagesFolder = mPresetFolder.MakeFolder("bank images");
+};
+
+TEST_F(BankViews, TheSoundBanksViewShowsEveryBankAndAClickListsThatBankAloneInAllSounds)
+{
+    Views::PresetBrowser& page = BuildViews();
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::AllSounds);
+    EXPECT_TRUE(IsOn("All Sounds Button"));
+    EXPECT_FALSE(Found("Browser Sound Banks Panel")->isVisible());
+    Click(page, "Liked Sounds Button");
+    mBrowser->GetTypesFilter().SetSelectedItems({"Bass"}, true);
+    Click(page, "Browser Sound Banks Button");
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
+    EXPECT_TRUE(Found("Browser Sound Banks Panel")->isVisible());
+    EXPECT_TRUE(IsOn("Browser Sound Banks Button"));
+    EXPECT_FALSE(IsOn("Liked Sounds Button"));
+    // Factory banks first, then the user's, each by name.
+    EXPECT_EQ(NamesOf(Tiles()), (Strings{"Basses", "Pads", "Mine"}));
+
+    ClickTile("Pads");
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::AllSounds);
+    EXPECT_FALSE(Found("Browser Sound Banks Panel")->isVisible());
+    EXPECT_TRUE(IsOn("All Sounds Button"));
+    EXPECT_EQ(mBrowser->GetResultMode(), 0);
+    EXPECT_EQ(SortedShownNames(page), (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "2 presets");
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << "the other filters still narrow the bank";
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+
+    // Back on the tiles, the bank the list is filtered by is framed; another bank replaces it.
+    Click(page, "Browser Sound Banks Button");
+    const juce::Rectangle<int> pads = TileOf(Tiles(), "Pads");
+    const juce::Image shot = UiTest::RenderSnapshot(Tiles());
+    EXPECT_TRUE(UiTest::PixelIs(shot, pads.getX() + 2, pads.getCentreY(), juce::Colour(0xFF2F8FC0), 8));
+    EXPECT_FALSE(UiTest::PixelIs(shot, TileOf(Tiles(), "Mine").getX() + 2, pads.getCentreY(),
+                                 juce::Colour(0xFF2F8FC0), 8));
+    ClickTile("Mine");
+    EXPECT_EQ(ShownNames(*page.GetResultList()), (Strings{"My Lead"}));
+
+    // A context click opens the bank's menu and neither filters nor leaves the view.
+    Click(page, "Browser Sound Banks Button");
+    const int queries = mBrowser->mQueries;
+    ClickTile("Pads", juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(mBrowser->mQueries, queries);
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
+    ClickTile("Mine", juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "no menu on a user bank";
+}
+
+TEST_F(BankViews, ATileShowsTheBanksPictureOrElseItsOwnColourWithItsName)
+{
+    BuildViews();
+    Views::SmartFilledBankImage& tiles = Tiles();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"no image file", [&] { juce::File(ImagePath("Basses")).deleteFile(); }, false},
+        {"a picture, not square", [&] { WritePicture("Basses", 120, 80); }, true},
+        {"a file that is no picture", [&] { juce::File(ImagePath("Basses")).replaceWithText("not a picture"); }, false},
+        // A header announcing 5000 x 5000 pixels is not decoded.
+        {"a picture larger than allowed",
+         [&] {
+             juce::MemoryOutputStream png;
+             png.write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x13\x88\0\0\x13\x88", 24);
+             juce::File(ImagePath("Basses")).replaceWithData(png.getData(), png.getDataSize());
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        tiles.ReloadBankImage("Basses");
+        const juce::Rectangle<int> tile = TileOf(tiles, "Basses");
+        const juce::Image shot = UiTest::RenderSnapshot(tiles);
+        if (c.picture)
+        {
+            EXPECT_TRUE(UiTest::PixelIs(shot, tile.getCentreX(), tile.getY() + 10, juce::Colour(kPictureColour), 2));
+            EXPECT_FALSE(UiTest::PixelIs(shot, tile.getRight() + 2, tile.getY() + 10, juce::Colour(kPictureColour), 2))
+                << "the picture spills out of its tile";
+            // The name sits on a dark band at the tile's foot.
+            const juce::Colour band = shot.getPixelAt(tile.getX() + 2, tile.getBottom() - 3);
+            EXPECT_LT(band.getBrightness(), 0.5f);
+            continue;
+        }
+        EXPECT_TRUE(UiTest::PixelIs(shot, tile.getX() + 12, tile.getY() + 12,
+                                    Views::SmartFilledBankImage::GeneratedColour("Basses"), 2));
+        int text = 0;
+        for (int x = tile.getX(); x < tile.getRight(); ++x)
+            text += shot.getPixelAt(x, tile.getCentreY()).getBrightness() > 0.85f ? 1 : 0;
+        EXPECT_GT(text, 3) << "the bank's name is not drawn";
+    }
+    EXPECT_EQ(Views::SmartFilledBankImage::GeneratedColour("Pads"), Views::SmartFilledBankImage::GeneratedColour("Pads"));
+    EXPECT_NE(Views::SmartFilledBankImage::GeneratedColour("Pads"), Views::SmartFilledBankImage::GeneratedColour("Mine"));
+    EXPECT_EQ(tiles.GetTileSize(), 80);
+    EXPECT_EQ(TileOf(tiles, "Mine"), (juce::Rectangle<int>{2 * (80 + 6), 0, 80, 80}));
+}
+
+TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBank)
+{
+    BuildViews();
+    Views::SmartFilledBankImage& tiles = Tiles();
+    using Menu = Norvane::JuceNorvaneLib::Widgets::BankMenu;
+    const auto texts = [&](const std::string& bank) {
+        Strings out;
+        for (const Menu::Entry& entry : tiles.MenuEntriesFor(bank))
+            out.push_back(entry.mText);
+        return out;
+    };
+    // A factory bank cannot be deleted or renamed by the browser: nothing is offered.
+    EXPECT_TRUE(texts("Pads").empty());
+    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image"}));
+    WritePicture("Mine", 40, 40);
+    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image", "Delete image"}));
+
+    // Rename: the text input asks, the bank and its picture take the new name.
+    tiles.ChooseMenuEntry(Menu::kRenameBank, "Mine");
+    ASSERT_TRUE(Input().isVisible());
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Mine");
+    Input().GetTextEntry()->SetTextBoxText("Ours");
+    Input().onSmartComponentReturnKey(Input().GetTextEntry());
+    EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads", "Ours"}));
+    EXPECT_TRUE(std::filesystem::is_directory(UserBankFolder("Ours")));
+    EXPECT_TRUE(juce::File(ImagePath("Ours")).existsAsFile());
+    EXPECT_FALSE(juce::File(ImagePath("Mine")).exists());
+    // A name the bank cannot take is refused in the message, the bank keeps its name.
+    tiles.ChooseMenuEntry(Menu::kRenameBank, "Ours");
+    Input().GetTextEntry()->SetTextBoxText("lpt3");
+    Input().onSmartComponentReturnKey(Input().GetTextEntry());
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_NE(Message().GetMessageComponent()->GetText().find("cannot be renamed"), std::string::npos)
+        << Message().GetMessageComponent()->GetText();
+    EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads", "Ours"}));
+
+    tiles.ChooseMenuEntry(Menu::kDeleteImage, "Ours");
+    EXPECT_FALSE(juce::File(ImagePath("Ours")).exists());
+
+    // Delete asks first; Cancel keeps the bank, Ok deletes it and its presets.
+    tiles.ChooseMenuEntry(Menu::kDeleteBank, "Ours");
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_NE(Message().GetMessageComponent()->GetText().find("delete bank Ours ?"), std::string::npos);
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(std::filesystem::is_directory(UserBankFolder("Ours")));
+    tiles.ChooseMenuEntry(Menu::kDeleteBank, "Ours");
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(UserBankFolder("Ours")));
+    EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads"}));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+}
+
+TEST_F(BankViews, TheLikedViewListsExactlyTheLikedPresetsAndFollowsEachLikeAndUnlike)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    for (const char* name : {"Warm Pad", "My Lead"})
+        list.ToggleLiked(RowOf(name));
+    Click(page, "Liked Sounds Button");
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::Liked);
+    EXPECT_TRUE(IsOn("Liked Sounds Button"));
+    EXPECT_FALSE(IsOn("All Sounds Button"));
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead", "Warm Pad"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "2 presets");
+
+    // Unliked on the heart of its row, a preset leaves the view.
+    const int warm = RowOf("Warm Pad");
+    list.OnRowClicked(Views::PresetBrowserResultList::kClick, warm, list.HeartArea(warm).getCentreX(), {});
+    EXPECT_EQ(ShownNames(list), (Strings{"My Lead"}));
+    EXPECT_EQ(list.GetNbRows(), 1);
+    // Unliked with the toolbar's heart, the current preset leaves it too.
+    ASSERT_TRUE(mBrowser->SelectPresetAt(RowOf("My Lead")));
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).Click(Views::BrowserToolbarPreset::kHeart);
+    EXPECT_EQ(list.GetNbRows(), 0);
+    // Liked in the all-sounds view, a preset is in the liked view when it opens.
+    Click(page, "All Sounds Button");
+    list.ToggleLiked(RowOf("Glass Pad"));
+    Click(page, "Liked Sounds Button");
+    EXPECT_EQ(ShownNames(list), (Strings{"Glass Pad"}));
+
+    // The tags list's liked row shows the same view: the page follows the browser's mode.
+    Click(page, "All Sounds Button");
+    EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
+    mBrowser->SetResultMode(1, true);
+    page.ShowResults();
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::Liked);
+    EXPECT_TRUE(IsOn("Liked Sounds Button"));
+}
+
+// Tarsel3's own browser page, as its editor's description declares it, over the database: the
+// sound-banks view shows the factory bank and the user's bank, a bank's tile lists its presets
+// alone, and the liked view lists exactly the liked presets.
+TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
+{
+    for (const char* name : {"Round Bass", "Glass Keys"})
+        WritePreset("Factory", "Tarsel3 Essentials", name, "Keys", "");
+    mBrowser->populateDatabase();
+    const std::string text =
+        juce::File(juce::String(TARSEL_RESOURCES_FOLDER) + "/Tarsel3_gui.xml").loadFileAsString().toStdString();
+    const std::size_t begin = text.find("<presetbrowser");
+    const std::size_t end = text.find("</presetbrowser>");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The editor's size, which the page fills.
+    mRoot->setSize(1580, 1024);
+    const std::string path = mFolder.Write(
+        "Tarsel3_browser_gui.xml",
+        R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" +
+            text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup + kTextInputPopup +
+            "</components><actions></actions></rootnode>");
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    page.OnShowingChanged(true);
+    mBrowser->UpdateSmartFilledControllers(true);
+
+    Click(page, Views::PresetBrowser::kSoundBanksButton);
+    ASSERT_TRUE(Found(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+    EXPECT_EQ(NamesOf(Tiles()), (Strings{"Basses", "Pads", "Tarsel3 Essentials", "Mine"}));
+    // The tiles are drawn over the filters and the list, in front of them.
+    const juce::Rectangle<int> essentials = mRoot->getLocalArea(&Tiles(), TileOf(Tiles(), "Tarsel3 Essentials"));
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, essentials);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, Views::SmartFilledBankImage::GeneratedColour("Tarsel3 Essentials"), 2));
+
+    ClickTile("Tarsel3 Essentials");
+    EXPECT_FALSE(Found(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+    EXPECT_EQ(SortedShownNames(page), (Strings{"Glass Keys", "Round Bass"}));
+    Click(page, Views::PresetBrowser::kSoundBanksButton);
+    ClickTile("Mine");
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead"}));
+    EXPECT_EQ(Found("PRL Count")->GetText(), "1 preset");
+
+    Click(page, Views::PresetBrowser::kAllSoundsButton);
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    for (const char* name : {"Round Bass", "My Lead"})
+        page.GetResultList()->ToggleLiked(RowOf(name));
+    Click(page, Views::PresetBrowser::kLikedButton);
+    EXPECT_TRUE(IsOn(Views::PresetBrowser::kLikedButton));
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead", "Round Bass"}));
+    page.GetResultList()->ToggleLiked(RowOf("Round Bass"));
+    EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead"}));
+}
+
 const std::string& kSavePopup = UiTest::kSavePopupDescription;
 
 class PresetSaveDialog : public PresetBrowserViews
@@ -761,9 +1124,9 @@ TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
     EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
 }
 
-TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
+TEST_F(BankViews, GalleryOfTheBrowserPage)
 {
-    mRoot->setSize(600, 400);
+    mRoot->setSize(600, 460);
     std::string toolbar = kToolbar;
     for (std::size_t at = toolbar.find("<button "); at != std::string::npos; at = toolbar.find("<button ", at + 1))
         toolbar.insert(at + 8, R"(bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC" )");
@@ -773,9 +1136,22 @@ TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
         R"(<activefilterscomponent title="Active Filters" x="10" y="186" w="580" h="24" item-color="FF2F8FC0"/>)";
     std::string page = kPage;
     page.insert(page.rfind("</presetbrowser>"), panels);
-    EXPECT_TRUE(BuildWith(page + toolbar)) << mPresetBuilder->GetLastError();
+    // The bank widgets: tiles of the bank filter (chosen, dimmed), of the sound-banks page (the
+    // chosen bank framed) and the names of the bank filter.
+    const std::string banks =
+        R"(<smartfilledbankimage title="Bank Tiles" x="10" y="346" w="290" h="70" tile-size="64" filter="banks")"
+        R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/>)"
+        R"(<smartfilledbankimage title="Sound Bank Tiles" x="310" y="346" w="290" h="70" tile-size="64")"
+        R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/>)"
+        R"(<smartfilledbanklist title="Bank Names" x="10" y="424" w="580" h="26" filter="banks")"
+        R"( text-color="FFCFD8DC" item-color="FF3A4048" item-active-color="FF2F8FC0"/>)";
+    EXPECT_TRUE(BuildWith(page + toolbar + banks)) << mPresetBuilder->GetLastError();
+    WritePicture("Pads", 90, 64);
+    for (const char* tiles : {"Bank Tiles", "Sound Bank Tiles"})
+        dynamic_cast<Views::SmartFilledBankImage&>(*Found(tiles)).SetImagesFolder(mImagesFolder);
     auto& browser = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
     browser.OnShowingChanged(true);
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
     dynamic_cast<Views::SmartFilledComponent&>(*Found("Types Filter")).ClickItem("Pad", false);
     Type(*browser.GetSearchBar(), "pad");
     browser.GetSearchBar()->SettleNow();
@@ -787,7 +1163,9 @@ TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
     dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
     mPresets.mCurrentPreset.mId.mIsFavorite = true;
     dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).UpdateDisplay();
-    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 400});
+    for (const char* widget : {"Bank Tiles", "Sound Bank Tiles", "Bank Names"})
+        dynamic_cast<Views::SmartFilledComponent&>(*Found(widget)).Refresh();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 460});
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()
                                .getChildFile("gallery-browser.png");
@@ -801,6 +1179,19 @@ TEST_F(PresetBrowserViews, GalleryOfTheBrowserPage)
     // The selected row is drawn in the active colour.
     const int rowY = 44 + 10;
     EXPECT_EQ(shot.getPixelAt(300, rowY).getARGB(), 0xFF00C000u);
+    // The chosen bank's tiles show its picture, the others their own colours, dimmed where the
+    // filters leave them without results.
+    const auto& tiles = dynamic_cast<Views::SmartFilledBankImage&>(*Found("Bank Tiles"));
+    const juce::Rectangle<int> pads = TileOf(tiles, "Pads") + juce::Point<int>(10, 346);
+    EXPECT_TRUE(UiTest::PixelIs(shot, pads.getCentreX(), pads.getY() + 10, juce::Colour(kPictureColour), 2));
+    const juce::Rectangle<int> basses = TileOf(tiles, "Basses") + juce::Point<int>(10, 346);
+    EXPECT_FALSE(UiTest::PixelIs(shot, basses.getX() + 8, basses.getY() + 8,
+                                 Views::SmartFilledBankImage::GeneratedColour("Basses"), 2))
+        << "a bank without results is not dimmed";
+    const juce::Rectangle<int> soundBasses = TileOf(dynamic_cast<Views::SmartFilledBankImage&>(*Found("Sound Bank Tiles")),
+                                                    "Basses") + juce::Point<int>(310, 346);
+    EXPECT_TRUE(UiTest::PixelIs(shot, soundBasses.getX() + 8, soundBasses.getY() + 8,
+                                Views::SmartFilledBankImage::GeneratedColour("Basses"), 2));
 }
 
 } // namespace

@@ -472,8 +472,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartcomponent"), CreatePlain},
     {TagHash("smartcomponentmousegroup"), CreateMouseGroup},
     {TagHash("smartcomponentover"), CreateOver},
-    {TagHash("smartfilledbankimage"), nullptr}, // SmartFilledBankImage
-    {TagHash("smartfilledbanklist"), nullptr}, // SmartFilledBankList
+    {TagHash("smartfilledbankimage"), Browser::Views::Creators::BankTiles}, // SmartFilledBankImage
+    {TagHash("smartfilledbanklist"), Browser::Views::Creators::BankList}, // SmartFilledBankList
     {TagHash("smartfilledcomponent"), Browser::Views::Creators::FilterPanel}, // SmartFilledComponent
     {TagHash("smartfilledicon"), nullptr}, // SmartFilledIcon
     {TagHash("smartfilledtypes"), nullptr}, // SmartFilledTypes

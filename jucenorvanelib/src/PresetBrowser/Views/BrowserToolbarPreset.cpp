@@ -45,6 +45,9 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
              if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                  browser->ToggleCurrentPresetFavorite();
              UpdateDisplay();
+             // The browser page's liked view lists the change.
+             if (mPresetManager != nullptr)
+                 mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
          }},
         {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
         {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},

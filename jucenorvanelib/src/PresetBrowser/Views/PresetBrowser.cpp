@@ -2,9 +2,12 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+
+#include "Widgets/ButtonBase.h"
 
 #include <CException.h>
 
@@ -22,16 +25,20 @@ void CollectPanels(juce::Component& parent, std::vector<SmartFilledComponent*>& 
     }
 }
 
+constexpr int kPageLikedMode = 1;
+
 } // namespace
 
 PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), mPresetManager(presetManager)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager)
 {
 }
 
 PresetBrowser::~PresetBrowser()
 {
     stopTimer();
+    for (const auto& [button, view] : mViewButtons)
+        button->RemoveListener(this);
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -55,7 +62,12 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     mPanels.clear();
     CollectPanels(*this, mPanels);
     for (SmartFilledComponent* panel : mPanels)
+    {
         panel->SetChangedHandler([this] { ShowResults(); });
+        if (auto* banks = dynamic_cast<SmartFilledBank*>(panel))
+            banks->SetBankChosenHandler([this](const std::string&) { ShowView(View::AllSounds); });
+    }
+    BindViewButtons();
     if (mPresetManager != nullptr && !mListening)
     {
         mPresetManager->mListeners.insert(this);
@@ -108,10 +120,72 @@ void PresetBrowser::Search(const std::string& text)
     ShowResults();
 }
 
+void PresetBrowser::BindViewButtons()
+{
+    for (const auto& [button, view] : mViewButtons)
+        button->RemoveListener(this);
+    mViewButtons.clear();
+    for (const auto& [name, view] : {std::pair{kAllSoundsButton, View::AllSounds}, std::pair{kLikedButton, View::Liked},
+                                     std::pair{kSoundBanksButton, View::SoundBanks}})
+        if (SmartComponent* button = FindChild(name, true, 1))
+        {
+            button->AddListener(this);
+            mViewButtons.emplace_back(button, view);
+        }
+    mSoundBanksPanel = FindChild(kSoundBanksPanel, true, 1);
+    ShowViewState();
+}
+
+void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    RunUserAction("PresetBrowser view button", this, [&] {
+        for (const auto& [button, view] : mViewButtons)
+            if (button == component)
+                ShowView(view);
+    });
+}
+
+void PresetBrowser::ShowView(View view)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser != nullptr && view != View::SoundBanks)
+        browser->SetResultMode(view == View::Liked ? kPageLikedMode : 0, view == View::Liked);
+    mView = view;
+    ShowResults();
+}
+
+void PresetBrowser::FollowResultMode()
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    const bool liked = browser->GetResultMode() == kPageLikedMode;
+    if (liked && mView == View::AllSounds)
+        mView = View::Liked;
+    else if (!liked && mView == View::Liked)
+        mView = View::AllSounds;
+}
+
+void PresetBrowser::ShowViewState()
+{
+    for (const auto& [button, view] : mViewButtons)
+        if (auto* toggle = dynamic_cast<Widgets::ButtonBase*>(button); toggle != nullptr)
+            if (toggle->GetToggleState() != (view == mView))
+                toggle->SetToggleState(view == mView);
+    if (mSoundBanksPanel != nullptr)
+    {
+        mSoundBanksPanel->setVisible(mView == View::SoundBanks);
+        if (mView == View::SoundBanks)
+            mSoundBanksPanel->toFront(false);
+    }
+}
+
 void PresetBrowser::ShowResults()
 {
     if (mList == nullptr)
         return;
+    FollowResultMode();
+    ShowViewState();
     mList->RefreshRows();
     for (SmartFilledComponent* panel : mPanels)
         panel->Refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
@@ -24,8 +25,16 @@ class SmartSearchBarPresetBrowser;
 // database's population and lists the presets; while a background fill runs, the page checks
 // for its end and lists again then.
 //
+// The page has three views, each chosen by its optional button (which shows, on, the view shown):
+// "All Sounds Button" lists every preset, under the filters; "Liked Sounds Button" the liked
+// presets alone, following every like and unlike; "Browser Sound Banks Button" shows the
+// "Browser Sound Banks Panel" over the list, with the bank tiles inside it: a click on a bank
+// lists its presets alone, back in the all-sounds view. The tags list's "Liked Sounds" row and
+// the page's Liked button show one and the same view.
+//
 // Thread: the message thread only.
 class PresetBrowser : public DeclarativeUI::SmartComponent,
+                      public DeclarativeUI::ISmartComponentListener,
                       public Dialogs::PopupsHelper,
                       public IPresetManager::IListener,
                       private juce::Timer
@@ -35,6 +44,17 @@ public:
     static constexpr const char* kListName = "PRL Body";
     static constexpr const char* kSearchBarName = "searchbar";
     static constexpr const char* kCountName = "PRL Count";
+    static constexpr const char* kAllSoundsButton = "All Sounds Button";
+    static constexpr const char* kLikedButton = "Liked Sounds Button";
+    static constexpr const char* kSoundBanksButton = "Browser Sound Banks Button";
+    static constexpr const char* kSoundBanksPanel = "Browser Sound Banks Panel";
+
+    enum class View
+    {
+        AllSounds,
+        Liked,
+        SoundBanks,
+    };
 
     PresetBrowser(const std::string& name, IPresetManager* presetManager);
     ~PresetBrowser() override;
@@ -51,6 +71,11 @@ public:
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
 
+    // Shows a view of the page; all sounds and liked run the browser's query of that view.
+    void ShowView(View view);
+    View GetView() const { return mView; }
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+
     // "N presets", with " ( k selected )" when rows are selected.
     static std::string CountText(int total, int selected);
 
@@ -59,12 +84,20 @@ public:
 
 private:
     void timerCallback() override;
+    void BindViewButtons();
+    // The view follows the browser's mode when something else changed it (the tags list).
+    void FollowResultMode();
+    void ShowViewState();
 
     IPresetManager* mPresetManager;
     PresetBrowserResultList* mList = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mCount = nullptr;
     std::vector<SmartFilledComponent*> mPanels;
+    // The view buttons found, with the view each shows.
+    std::vector<std::pair<DeclarativeUI::SmartComponent*, View>> mViewButtons;
+    DeclarativeUI::SmartComponent* mSoundBanksPanel = nullptr;
+    View mView = View::AllSounds;
     bool mListening = false;
 };
 

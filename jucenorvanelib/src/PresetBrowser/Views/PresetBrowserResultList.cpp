@@ -201,6 +201,15 @@ void PresetBrowserResultList::ToggleLiked(int row)
     const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
     if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, true, row, true))
         throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+    // The liked view and the liked-first order query again: the rows, not only the heart, change,
+    // and the page's count with them.
+    if (browser->GetResultMode() == 1 || browser->GetModel().mSettings.mFavoritesFirst)
+    {
+        RefreshRows();
+        if (mPresetManager != nullptr)
+            mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+        return;
+    }
     repaint(HeartArea(row));
 }
 

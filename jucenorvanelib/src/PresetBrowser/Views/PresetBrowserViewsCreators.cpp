@@ -8,6 +8,8 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
@@ -43,6 +45,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::
 {
     return SmartFilledComponent::Create(request.node, request.name, request.builder.GetContext(),
                                         request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledBankImage::Create(request.node, request.name, request.builder.GetContext(),
+                                        request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledBankList::Create(request.node, request.name, request.builder.GetContext(),
+                                       request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request)

@@ -15,6 +15,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::C
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request);

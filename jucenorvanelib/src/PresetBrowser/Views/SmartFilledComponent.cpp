@@ -23,6 +23,7 @@ const std::map<std::string, FilterOf>& Filters()
         {"characteristics",
          [](PresetBrowserController& b) -> SmartFilledController& { return b.GetCharacteristicsFilter(); }},
         {"designers", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetDesignersFilter(); }},
+        {"soundbanks", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetSoundBanksFilter(); }},
     };
     return filters;
 }
@@ -61,7 +62,7 @@ std::unique_ptr<SmartFilledComponent> SmartFilledComponent::Create(const rapidxm
     const std::string filter = XMLUtils::GetStringAttribute(shared, "filter", &node, shared.GetStyleOf(&node), "");
     if (!IsKnownFilter(filter))
         throw CException("[SmartFilledComponent] " + name + ": unknown filter \"" + filter
-                             + "\" (banks, types, characteristics or designers)",
+                             + "\" (banks, types, characteristics, designers or soundbanks)",
                          "SmartFilledComponent", __LINE__);
     return std::make_unique<SmartFilledComponent>(name, presetManager, filter, ReadLook(node, shared));
 }
@@ -148,16 +149,26 @@ void SmartFilledComponent::PaintBackground(juce::Graphics& g)
     }
 }
 
+const SmartFilledComponent::Chip* SmartFilledComponent::ChipAt(juce::Point<int> position) const
+{
+    for (const Chip& chip : mChips)
+        if (chip.mBounds.contains(position))
+            return &chip;
+    return nullptr;
+}
+
 void SmartFilledComponent::mouseUp(const juce::MouseEvent& e)
 {
     RunUserAction("SmartFilledComponent click", this, [&] {
-        for (const Chip& chip : mChips)
-            if (chip.mBounds.contains(e.getPosition()))
-            {
-                ClickChip(chip, e.mods.isCommandDown());
-                return;
-            }
+        // A copy: the click may refresh the chips.
+        if (const Chip* chip = ChipAt(e.getPosition()))
+            OnChipMouseUp(Chip(*chip), e.mods);
     });
+}
+
+void SmartFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
+{
+    ClickChip(chip, mods.isCommandDown());
 }
 
 void SmartFilledComponent::ClickItem(const std::string& item, bool addToSelection)
@@ -179,8 +190,7 @@ void SmartFilledComponent::ClickChip(const Chip& chip, bool addToSelection)
     else
         filter->ToggleItem(chip.mName, addToSelection, true, true);
     Refresh();
-    if (mChanged)
-        mChanged();
+    NotifyChanged();
 }
 
 void SmartFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

@@ -22,7 +22,8 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // A filter panel of the preset browser ("smartfilledcomponent"): the items of one of the browser's
-// filters ("filter": banks, types, characteristics or designers) as chips flowing in rows. The
+// filters ("filter": banks, types, characteristics, designers, or soundbanks, the banks of the
+// sound-banks page) as chips flowing in rows. The
 // items and the selection are read from the filter each time the panel is refreshed, so the panel
 // lists what the database holds. A click selects an item (Ctrl adds it to the selection), a click
 // on a selected one removes it; items the other filters leave without results are drawn dimmed.
@@ -73,6 +74,8 @@ public:
     void ClickChip(const Chip& chip, bool addToSelection);
 
     const std::vector<Chip>& GetChips() const { return mChips; }
+    // The chip under a point of the panel; null outside every chip.
+    const Chip* ChipAt(juce::Point<int> position) const;
     void PaintBackground(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void resized() override;
@@ -81,7 +84,18 @@ public:
 protected:
     // The chips to show, unplaced; the panel's own filter's items here.
     virtual std::vector<Chip> CollectChips() const;
+    // What a mouse click on a chip does: ClickChip, Ctrl adding to the selection.
+    virtual void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods);
     SmartFilledController* FilterNamed(const std::string& filter) const;
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    const std::string& GetFilter() const { return mFilter; }
+    const Look& GetLook() const { return mLook; }
+    std::vector<Chip>& GetMutableChips() { return mChips; }
+    void NotifyChanged() const
+    {
+        if (mChanged)
+            mChanged();
+    }
 
 private:
 

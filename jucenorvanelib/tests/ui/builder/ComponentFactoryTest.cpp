@@ -85,6 +85,8 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 
@@ -166,6 +168,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
+    {"smartfilledbankimage", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankImage)},
+    {"smartfilledbanklist", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankList)},
     {"tagslistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::TagsListComponent)},
     {"playlistsmenu", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu)},
     {"playlistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistComponent)},
@@ -393,8 +397,6 @@ constexpr AwaitedTag kAwaitedBuilderTags[] = {
     {"freepianoroll", "sequencer and piano-roll widgets"},
     {"freepianoroll-rangedisplay", "sequencer and piano-roll widgets"},
     {"freevelocityroll", "sequencer and piano-roll widgets"},
-    {"smartfilledbankimage", "the browser's sound-bank page and bank filter"},
-    {"smartfilledbanklist", "the browser's sound-bank page and bank filter"},
 };
 
 class ComponentFactoryTest : public BuilderFixture

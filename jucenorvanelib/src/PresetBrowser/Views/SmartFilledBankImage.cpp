@@ -1,0 +1,130 @@
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+
+#include <XMLUtils.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+// Large enough for any screen; a larger side is a typo in the description.
+constexpr int kLargestTileSize = 1024;
+
+} // namespace
+
+SmartFilledBankImage::SmartFilledBankImage(const std::string& name, IPresetManager* presetManager,
+                                           std::string filter, const Look& look, int tileSize)
+    : SmartFilledBank(name, presetManager, std::move(filter), look), mTileSize(std::max(tileSize, 1))
+{
+}
+
+std::unique_ptr<SmartFilledBankImage> SmartFilledBankImage::Create(const rapidxml::xml_node<>& node,
+                                                                   const std::string& name,
+                                                                   DeclarativeUI::SShared& shared,
+                                                                   IPresetManager* presetManager)
+{
+    const int tileSize = XMLUtils::GetAttributeValue<int>("tile-size", &node, shared.GetStyleOf(&node),
+                                                          shared.GetNumericConstants(), kDefaultTileSize,
+                                                          kLargestTileSize);
+    return std::make_unique<SmartFilledBankImage>(name, presetManager, ReadBankFilter(node, name, shared),
+                                                  ReadLook(node, shared), tileSize);
+}
+
+juce::Colour SmartFilledBankImage::GeneratedColour(const std::string& bank)
+{
+    // FNV-1a: the same name gets the same colour in every session and on every machine.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : bank)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return juce::Colour::fromHSV(static_cast<float>(hash % 360u) / 360.0f, 0.45f, 0.55f, 1.0f);
+}
+
+juce::Image SmartFilledBankImage::GetTileImage(const std::string& bank)
+{
+    const auto images = GetImages();
+    const auto path = images ? images->ImagePathOf(bank) : std::nullopt;
+    const juce::File file = path ? juce::File(*path) : juce::File();
+    if (!path || !file.existsAsFile())
+    {
+        mImages.erase(bank);
+        return {};
+    }
+    const juce::Time modified = file.getLastModificationTime();
+    if (const auto cached = mImages.find(bank); cached != mImages.end() && cached->second.mModified == modified)
+        return cached->second.mImage;
+    // A picture someone put into the folder by hand may be of any size: its header is read first.
+    juce::Image image;
+    const auto size = Widgets::BankImages::ReadPictureSize(file);
+    if (size && size->first <= Widgets::BankImages::kMaxPictureSide &&
+        size->second <= Widgets::BankImages::kMaxPictureSide)
+        image = juce::ImageFileFormat::loadFrom(file);
+    mImages[bank] = {modified, image};
+    return image;
+}
+
+void SmartFilledBankImage::ReloadBankImage(const std::string& bank)
+{
+    mImages.erase(bank);
+    Refresh();
+}
+
+void SmartFilledBankImage::resized()
+{
+    const int gap = GetLook().mGap;
+    const int perRow = std::max(1, (getWidth() + gap) / (mTileSize + gap));
+    int index = 0;
+    for (Chip& chip : GetMutableChips())
+    {
+        chip.mBounds = {(index % perRow) * (mTileSize + gap), (index / perRow) * (mTileSize + gap), mTileSize,
+                        mTileSize};
+        ++index;
+    }
+}
+
+void SmartFilledBankImage::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    for (const Chip& chip : GetChips())
+        if (g.clipRegionIntersects(chip.mBounds))
+            PaintTile(g, chip);
+}
+
+void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
+{
+    const Look& look = GetLook();
+    const float alpha = chip.mMatching ? 1.0f : 0.4f;
+    const juce::Rectangle<float> tile = chip.mBounds.toFloat();
+    const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
+    g.setFont(look.mFontSize);
+    if (const juce::Image image = GetTileImage(chip.mName); image.isValid())
+    {
+        // A picture that is not square fills the tile and is cut at its edges.
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(chip.mBounds);
+        g.setOpacity(alpha);
+        g.drawImage(image, tile, juce::RectanglePlacement::fillDestination);
+        const juce::Rectangle<float> caption = tile.withTop(tile.getBottom() - kCaptionHeight);
+        g.setColour(juce::Colours::black.withAlpha(0.55f * alpha));
+        g.fillRect(caption);
+        g.setColour(look.mText.withMultipliedAlpha(alpha));
+        g.drawFittedText(name, caption.reduced(4.0f, 0.0f).toNearestInt(), juce::Justification::centred, 1);
+    }
+    else
+    {
+        g.setColour(GeneratedColour(chip.mName).withMultipliedAlpha(alpha));
+        g.fillRoundedRectangle(tile, 6.0f);
+        g.setColour(look.mText.withMultipliedAlpha(alpha));
+        g.drawFittedText(name, chip.mBounds.reduced(6), juce::Justification::centred, 3);
+    }
+    if (chip.mSelected)
+    {
+        g.setColour(look.mActiveChip);
+        g.drawRoundedRectangle(tile.reduced(1.5f), 6.0f, 3.0f);
+    }
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PresetBrowser/Views/SmartFilledBank.h"
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// The banks as square tiles ("smartfilledbankimage"), the sound-banks page of the browser: each
+// tile shows the bank's image file, when the bank images folder holds one, with the bank's name
+// on a band at its foot; a bank without one gets a tile of its own colour (always the same for a
+// name) with its name on it. "tile-size" sets the side (96 by default). The chosen bank is framed
+// in the active colour, banks the other filters leave without results are dimmed. A picture
+// changed on disk shows at the next repaint; pictures larger than BankImages allows are not read.
+//
+// Thread: the message thread only.
+class SmartFilledBankImage : public SmartFilledBank
+{
+public:
+    static constexpr int kDefaultTileSize = 96;
+    static constexpr int kCaptionHeight = 22;
+
+    SmartFilledBankImage(const std::string& name, IPresetManager* presetManager, std::string filter, const Look& look,
+                         int tileSize);
+
+    // Throws CException for a "filter" that is not a bank filter.
+    static std::unique_ptr<SmartFilledBankImage> Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                        DeclarativeUI::SShared& shared, IPresetManager* presetManager);
+
+    // The colour of the tile of a bank without image.
+    static juce::Colour GeneratedColour(const std::string& bank);
+    // The bank's picture as its tile shows it; null when it has none (or one that cannot be read).
+    juce::Image GetTileImage(const std::string& bank);
+    int GetTileSize() const { return mTileSize; }
+
+    void ReloadBankImage(const std::string& bank) override;
+    void resized() override;
+    void PaintBackground(juce::Graphics& g) override;
+
+private:
+    void PaintTile(juce::Graphics& g, const Chip& chip);
+
+    struct CachedImage
+    {
+        juce::Time mModified;
+        juce::Image mImage;
+    };
+    int mTileSize;
+    std::map<std::string, CachedImage> mImages;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

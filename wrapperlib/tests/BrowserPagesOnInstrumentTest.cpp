@@ -1,0 +1,163 @@
+// The views of Tarsel3's own browser page, built from its GUI description over a running
+// instrument and its preset database: the sound-banks view shows the factory bank the bundle
+// installs and the user's bank, a click on a bank lists that bank's presets alone, and the liked
+// view lists exactly the liked presets, following each like and unlike.
+
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "DeclarativeUI/ViewComp.h"
+#include "Preset/FactoryBankInstaller.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "ResultListTestSupport.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace Views = JNL::Browser::Views;
+using Strings = std::vector<std::string>;
+
+class BrowserPagesOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    struct Editor
+    {
+        std::unique_ptr<JNL::DeclarativeUI::ViewComp> root;
+        std::unique_ptr<JucedUIBuilder> builder;
+        Views::PresetBrowser* page = nullptr;
+        Views::SmartFilledBankImage* tiles = nullptr;
+    };
+
+    static void Build(BaseController& instrument, Editor& editor)
+    {
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        editor.root->setSize(1580, 1024);
+        editor.builder =
+            std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
+        editor.page = dynamic_cast<Views::PresetBrowser*>(editor.builder->FindComponent("PresetBrowser"));
+        editor.tiles =
+            dynamic_cast<Views::SmartFilledBankImage*>(editor.builder->FindComponent("Browser Sound Banks Filter"));
+        ASSERT_NE(editor.page, nullptr);
+        ASSERT_NE(editor.tiles, nullptr);
+        editor.page->OnShowingChanged(true);
+    }
+    static void Destroy(Editor& editor)
+    {
+        editor.builder.reset();
+        editor.root.reset();
+    }
+    static void ClickButton(Editor& editor, const std::string& name)
+    {
+        JNL::DeclarativeUI::SmartComponent* button = editor.builder->FindComponent(name);
+        ASSERT_NE(button, nullptr) << name;
+        editor.page->onSmartComponentClicked(button, UiTest::MouseAtTime(*button, 1, 1, 0));
+    }
+    static void ClickTile(Editor& editor, const std::string& bank)
+    {
+        for (const auto& chip : editor.tiles->GetChips())
+            if (chip.mName == bank)
+            {
+                const juce::Point<int> at = chip.mBounds.getCentre();
+                editor.tiles->mouseUp(UiTest::MouseAtTime(*editor.tiles, at.x, at.y, 0));
+                return;
+            }
+        ADD_FAILURE() << "no tile " << bank;
+    }
+    static std::set<std::string> ShownBanks(JNL::Browser::PresetBrowserController& browser)
+    {
+        std::set<std::string> banks;
+        for (const auto& row : browser.GetResultRows())
+            banks.insert(row.mId.mBank);
+        return banks;
+    }
+    static Strings ShownNames(const Views::PresetBrowserResultList& list)
+    {
+        Strings names;
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static int RowOf(JNL::Browser::PresetBrowserController& browser, const std::string& name)
+    {
+        const auto& rows = browser.GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    TestSupport::TempFolder mFolder;
+};
+
+TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDatabaseHolds)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    const Norvane::WrapperLib::FactoryBankInstall install =
+        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        EXPECT_TRUE(editor.builder->FindComponent(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+        Strings banks;
+        for (const auto& chip : editor.tiles->GetChips())
+            banks.push_back(chip.mName);
+        EXPECT_EQ(banks, (Strings{"Tarsel3 Essentials", "Woods"}));
+
+        ClickTile(editor, "Woods");
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_FALSE(editor.builder->FindComponent(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        ClickTile(editor, "Tarsel3 Essentials");
+        EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), install.mPresetCount);
+        EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{"Tarsel3 Essentials"}));
+
+        // Liked: a factory preset and a user preset, then the view lists exactly them.
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        browser->ClearFilters(true);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        for (const char* name : {"Warm Pad", "Oak"})
+        {
+            ASSERT_GE(RowOf(*browser, name), 0) << name;
+            list.ToggleLiked(RowOf(*browser, name));
+        }
+        ClickButton(editor, Views::PresetBrowser::kLikedButton);
+        EXPECT_EQ(ShownNames(list), (Strings{"Oak", "Warm Pad"}));
+        list.ToggleLiked(RowOf(*browser, "Warm Pad"));
+        EXPECT_EQ(ShownNames(list), (Strings{"Oak"}));
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        list.ToggleLiked(RowOf(*browser, "Flint"));
+        ClickButton(editor, Views::PresetBrowser::kLikedButton);
+        EXPECT_EQ(ShownNames(list), (Strings{"Flint", "Oak"}));
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+        Destroy(editor);
+    });
+}
+
+} // namespace
