@@ -15,7 +15,7 @@ class BasicUIBuilder;
 class WidgetEditor;
 
 // The widget editor with the stand-alone builder of its interface, built from
-// "gui_xml/gui-widget-editor-generated.xml"; a description that does not build (or lacks a part
+// "gui_xml/gui-widget-editor-generated.xml"; a description that does not build (or lacks a component
 // the panels need) leaves the editor empty, logged. The window shows it; it needs no window.
 //
 // Thread: the message thread only.

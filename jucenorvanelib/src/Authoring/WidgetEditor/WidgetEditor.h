@@ -31,11 +31,11 @@ public:
     WidgetEditor(IPresetManager* presetManager, WidgetEditorSettings settings);
     ~WidgetEditor() override;
 
-    // The builder of the editor's own interface, where the panels find their parts (not owned).
+    // The builder of the editor's own interface, where the panels find their components (not owned).
     void SetBuilder(DeclarativeUI::UIBuilder* builder) { mBuilder = builder; }
     DeclarativeUI::SmartComponent* FindEditorComponent(const std::string& name) const;
 
-    // Makes both panels (anew) once the interface is built; a missing part throws CException.
+    // Makes both panels (anew) once the interface is built; a missing component throws CException.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 

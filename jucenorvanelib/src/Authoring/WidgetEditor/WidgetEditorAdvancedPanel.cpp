@@ -98,9 +98,9 @@ void WidgetEditorAdvancedPanel::Clear()
     mStyleEditor->SetCodeText("");
     SetLabel(*mComponentFileLabel, "");
     SetLabel(*mStyleFileLabel, "");
-    for (SmartComponent* part : std::initializer_list<SmartComponent*>{mStyleCountLabel, mPrevious, mNext,
+    for (SmartComponent* shown : std::initializer_list<SmartComponent*>{mStyleCountLabel, mPrevious, mNext,
                                                                         mComponentSave, mStyleSave, mErase})
-        part->setVisible(false);
+        shown->setVisible(false);
     mStyleTexts.clear();
     mStyleRecords.clear();
     mWidgetText.clear();

@@ -23,7 +23,7 @@ namespace Norvane::JuceNorvaneLib::Debug {
 class WidgetEditor;
 
 // One of the widget editor's two panels, living in an area of the editor's own interface (its
-// root component) and finding its parts there by name.
+// root component) and finding its components there by name.
 //
 // Thread: the message thread only.
 class WidgetEditorPanel : public DeclarativeUI::ISmartComponentListener
@@ -33,7 +33,7 @@ public:
                       WidgetEditorSettings settings);
     ~WidgetEditorPanel() override = default;
 
-    // Finds the side panel; the derived panels find their own parts. A missing part throws
+    // Finds the side panel; the derived panels find their own components. A missing one throws
     // CException "Component \"<name>\" not found.".
     virtual void Init();
     // Hides the side panel, then shows or hides the panel's area.
@@ -42,7 +42,7 @@ public:
     DeclarativeUI::SmartComponent& GetRoot() const { return mRoot; }
 
 protected:
-    // The part of the editor's interface of that name; throws as Init says.
+    // The component of the editor's interface of that name; throws as Init says.
     DeclarativeUI::SmartComponent& FindComponent(const std::string& name) const;
     Widgets::Button& FindButton(const std::string& name) const;
     Widgets::CodeBox& FindCodeBox(const std::string& name) const;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kStyleReference = "predefined-style=\"";
 
-// The title of a style text up to its first ':', and the part after it (empty without one).
+// The title of a style text up to its first ':', and the text after it (empty without one).
 void SplitPreviewStyleTitle(const std::string& styleText, std::string& name, std::string& parent)
 {
     const std::string title = GetRawXmlAttribute(styleText, "title", false);

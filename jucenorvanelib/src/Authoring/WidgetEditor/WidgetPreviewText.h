@@ -19,7 +19,7 @@ std::string InsertPreviewCheckBounds(std::string text);
 
 // The attributes a style reference stands for: for every style text whose title (cut at its
 // first ':') is name, its attributes without the title, then those of its parent (the title's
-// part after ':'), recursively. A style chain that comes back to a name already expanded stops
+// text after ':'), recursively. A style chain that comes back to a name already expanded stops
 // there.
 std::string ExpandPreviewStyle(std::string_view name, const std::vector<std::string>& styleTexts);
 

@@ -44,10 +44,10 @@ WidgetTemplateComponent::WidgetTemplateComponent(WidgetTemplateEntry& entry, IPr
     SetLook(juce::Colour(kBackgroundColour), juce::Colour(kGradientColour), juce::Colour(kBorderColour));
 
     // The preview's widget and the title must not take the clicks meant for the tile.
-    for (SmartComponent* part : {mTitle.get(), mPreviewArea.get()})
+    for (SmartComponent* child : {mTitle.get(), mPreviewArea.get()})
     {
-        part->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*part);
+        child->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(*child);
     }
     mPreview = std::make_unique<WidgetPreview>(presetManager, *mPreviewArea, settings);
 

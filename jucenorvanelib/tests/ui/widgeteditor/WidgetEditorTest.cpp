@@ -85,7 +85,7 @@ protected:
         mEditor = std::make_unique<WE::BuiltWidgetEditor>(nullptr, mSettings);
         ASSERT_TRUE(mEditor->IsBuilt());
     }
-    SmartComponent& Part(const std::string& name)
+    SmartComponent& Named(const std::string& name)
     {
         SmartComponent* found = mEditor->GetEditor().FindEditorComponent(name);
         EXPECT_NE(found, nullptr) << name;
@@ -94,7 +94,7 @@ protected:
     // The colour in the middle of the preview area, as the screen shows it.
     juce::Colour PreviewCentre()
     {
-        SmartComponent& previewer = Part("widget-previewer");
+        SmartComponent& previewer = Named("widget-previewer");
         const auto centre = mEditor->GetEditor().getLocalPoint(&previewer, previewer.getLocalBounds().getCentre());
         return UiTest::RenderSnapshot(mEditor->GetEditor()).getPixelAt(centre.x, centre.y);
     }
@@ -243,10 +243,10 @@ TEST_F(WidgetEditorFixture, AnEditedWidgetIsPreviewedAndSavedAsExactlyThatChange
     ASSERT_EQ(panel.GetStyleTexts().size(), 2u) << "the style and its parent";
     EXPECT_NE(panel.GetStyleTexts()[0].find("Framed:Base"), std::string::npos);
     EXPECT_NE(panel.GetStyleTexts()[1].find("title=\"Base\""), std::string::npos);
-    EXPECT_EQ(Part("component-editor-filename").GetText(), "Fixture_gui.xml");
-    EXPECT_EQ(Part("style-editor-button-notifications").GetText(), "2");
+    EXPECT_EQ(Named("component-editor-filename").GetText(), "Fixture_gui.xml");
+    EXPECT_EQ(Named("style-editor-button-notifications").GetText(), "2");
     for (const char* shown : {"component-editor-save", "style-editor-save", "style-editor-next", "erase-all-button"})
-        EXPECT_TRUE(Part(shown).isVisible()) << shown;
+        EXPECT_TRUE(Named(shown).isVisible()) << shown;
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(mEditor->GetEditor()), 0, 0, juce::Colour(0xFF1B1B20)));
     EXPECT_EQ(PreviewCentre(), juce::Colour(0xFFFF0000)) << "the widget is built in the middle of the preview";
 
@@ -256,11 +256,11 @@ TEST_F(WidgetEditorFixture, AnEditedWidgetIsPreviewedAndSavedAsExactlyThatChange
     EXPECT_EQ(PreviewCentre(), juce::Colour(0xFF00FF00)) << "Return rebuilt the preview";
 
     const std::string before = ReadFileToString(mRootFile);
-    ButtonTest::Click(Part("component-editor-save"));
+    ButtonTest::Click(Named("component-editor-save"));
     std::string expected = before;
     expected.replace(expected.find(kSwatch), std::string(kSwatch).size(), edited);
     EXPECT_EQ(ReadFileToString(mRootFile), expected) << "only the edited element changed";
-    EXPECT_EQ(Part("component-editor-filename").GetText(), "Fixture_gui.xml: saved");
+    EXPECT_EQ(Named("component-editor-filename").GetText(), "Fixture_gui.xml: saved");
     for (const auto& entry : fs::directory_iterator(mResources))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind";
 
@@ -285,7 +285,7 @@ TEST_F(WidgetEditorFixture, ASaveThatCannotBeDoneLeavesTheFileAndSaysSo)
     panel.GetComponentEditor().GetEditor().setText("<smartcomponent title=\"Swatch\"", false);
     EXPECT_FALSE(panel.Save(WE::WidgetEditorAdvancedPanel::SaveTarget::Component));
     EXPECT_EQ(ReadFileToString(mRootFile), original);
-    EXPECT_NE(Part("component-editor-filename").GetText().find("not saved"), std::string::npos);
+    EXPECT_NE(Named("component-editor-filename").GetText().find("not saved"), std::string::npos);
 
     // Somebody else changed the file since the element was read.
     std::string changed = original;
@@ -297,7 +297,7 @@ TEST_F(WidgetEditorFixture, ASaveThatCannotBeDoneLeavesTheFileAndSaysSo)
 
     // A template has no file: after one, nothing is saved over the widget shown before.
     panel.SetWidget("<label title=\"Swatch\"/>", {});
-    EXPECT_FALSE(Part("component-editor-save").isVisible());
+    EXPECT_FALSE(Named("component-editor-save").isVisible());
     EXPECT_FALSE(panel.Save(WE::WidgetEditorAdvancedPanel::SaveTarget::Component));
     EXPECT_EQ(ReadFileToString(mRootFile), changed);
 
@@ -305,8 +305,8 @@ TEST_F(WidgetEditorFixture, ASaveThatCannotBeDoneLeavesTheFileAndSaysSo)
     SmartComponent unknown("Nowhere");
     panel.ShowComponent(unknown);
     EXPECT_EQ(panel.GetComponentEditor().GetEditor().getText(), "");
-    EXPECT_EQ(Part("widget-previewer").GetText(), "No widget to show");
-    EXPECT_FALSE(Part("component-editor-save").isVisible());
+    EXPECT_EQ(Named("widget-previewer").GetText(), "No widget to show");
+    EXPECT_FALSE(Named("component-editor-save").isVisible());
 }
 
 TEST_F(WidgetEditorFixture, StylePagingAndPreviewMessages)
@@ -315,8 +315,8 @@ TEST_F(WidgetEditorFixture, StylePagingAndPreviewMessages)
     WE::WidgetEditorAdvancedPanel& panel = Advanced();
     SmartComponent clicked("Swatch");
     panel.ShowComponent(clicked);
-    auto& previous = Part("style-editor-previous");
-    auto& next = Part("style-editor-next");
+    auto& previous = Named("style-editor-previous");
+    auto& next = Named("style-editor-next");
     ButtonTest::Click(previous);
     EXPECT_EQ(panel.GetCurrentStyle(), 0u) << "nothing before the first";
     ButtonTest::Click(next);
@@ -326,17 +326,17 @@ TEST_F(WidgetEditorFixture, StylePagingAndPreviewMessages)
     EXPECT_EQ(panel.GetCurrentStyle(), 1u) << "nothing after the last";
 
     PressReturn(panel, panel.GetComponentEditor(), "<smartcomponent title=\"Broken\" <");
-    EXPECT_FALSE(Part("widget-previewer").GetText().empty()) << "the parser's message";
+    EXPECT_FALSE(Named("widget-previewer").GetText().empty()) << "the parser's message";
     EXPECT_EQ(panel.GetPreview().GetStage().getNumChildComponents(), 0);
     PressReturn(panel, panel.GetComponentEditor(), "<nosuchwidget title=\"x\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>");
-    EXPECT_EQ(Part("widget-previewer").GetText(), "Preview not available");
-    const std::string message = Part("widget-previewer").GetText();
+    EXPECT_EQ(Named("widget-previewer").GetText(), "Preview not available");
+    const std::string message = Named("widget-previewer").GetText();
     PressReturn(panel, panel.GetComponentEditor(), "");
-    EXPECT_EQ(Part("widget-previewer").GetText(), message) << "an empty widget builds nothing";
+    EXPECT_EQ(Named("widget-previewer").GetText(), message) << "an empty widget builds nothing";
 
-    ButtonTest::Click(Part("erase-all-button"));
+    ButtonTest::Click(Named("erase-all-button"));
     EXPECT_EQ(panel.GetWidgetText(), "");
-    EXPECT_EQ(Part("widget-previewer").GetText(), "No widget to show");
+    EXPECT_EQ(Named("widget-previewer").GetText(), "No widget to show");
 }
 
 class WidgetCatalogFixture : public WidgetEditorFixture
@@ -369,7 +369,7 @@ protected:
         std::string shown;
         for (const char* name : {"catalog-templates-previous-button", "catalog-templates-next-button",
                                  "catalog-templates-back-button"})
-            shown += Part(name).isVisible() ? "1" : "0";
+            shown += Named(name).isVisible() ? "1" : "0";
         return shown;
     }
 };
@@ -396,12 +396,12 @@ TEST_F(WidgetCatalogFixture, PagesThroughCategoriesAndHandsATemplateToTheAdvance
     EXPECT_EQ(page0[0]->GetTitle().GetText(), "c0");
     EXPECT_GT(page0[0]->GetPreview().GetStage().getNumChildComponents(), 0) << "the shown page's previews are built";
 
-    ButtonTest::Click(Part("catalog-templates-next-button"));
+    ButtonTest::Click(Named("catalog-templates-next-button"));
     EXPECT_EQ(ShownTiles().size(), 2u);
     EXPECT_EQ(Buttons(), "101");
-    catalog.onSmartComponentClicked(&Part("catalog-templates-next-button"), ButtonTest::MouseAt(Part("catalog-templates-next-button"), {2, 2}));
+    catalog.onSmartComponentClicked(&Named("catalog-templates-next-button"), ButtonTest::MouseAt(Named("catalog-templates-next-button"), {2, 2}));
     EXPECT_EQ(catalog.GetPage(), 1u) << "no page after the last";
-    ButtonTest::Click(Part("catalog-templates-back-button"));
+    ButtonTest::Click(Named("catalog-templates-back-button"));
     EXPECT_EQ(catalog.GetCategory(), 0u);
     EXPECT_EQ(ShownTiles().size(), 2u);
 
@@ -411,16 +411,16 @@ TEST_F(WidgetCatalogFixture, PagesThroughCategoriesAndHandsATemplateToTheAdvance
     const auto titleCentre = catalog.GetContainer()->getLocalPoint(&tile.GetTitle(), tile.GetTitle().getLocalBounds().getCentre());
     EXPECT_EQ(catalog.GetContainer()->getComponentAt(titleCentre), &tile);
     ButtonTest::Click(tile);
-    EXPECT_FALSE(Part("catalog-panel").isVisible());
-    EXPECT_TRUE(Part("advanced-editor-panel").isVisible());
+    EXPECT_FALSE(Named("catalog-panel").isVisible());
+    EXPECT_TRUE(Named("advanced-editor-panel").isVisible());
     EXPECT_EQ(Advanced().GetWidgetText(), "<smartcomponent title=\"b2\" x=\"0\" y=\"0\" w=\"40\" h=\"40\" predefined-style=\"Green\"/>");
     EXPECT_EQ(Advanced().GetStyleTexts().size(), 1u);
-    EXPECT_FALSE(Part("component-editor-save").isVisible()) << "a template has no file";
+    EXPECT_FALSE(Named("component-editor-save").isVisible()) << "a template has no file";
     EXPECT_EQ(PreviewCentre(), juce::Colour(0xFF00FF00)) << "the inserted template is built with its style";
 
     // Showing the catalogue again keeps its place.
-    ButtonTest::Click(Part("open-templates-panel-button"));
-    EXPECT_TRUE(Part("catalog-panel").isVisible());
+    ButtonTest::Click(Named("open-templates-panel-button"));
+    EXPECT_TRUE(Named("catalog-panel").isVisible());
     EXPECT_EQ(catalog.GetCategory(), 2u);
 }
 
