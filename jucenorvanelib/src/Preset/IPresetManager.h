@@ -91,9 +91,6 @@ public:
     // plug-in makes none. Shared, so that the library need not see the builder's definition to
     // hand one over.
     virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(int slotIndex, DeclarativeUI::SmartComponent* root);
-    // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
-    // editor previews with; null while no editor is built (not owned).
-    virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
     virtual bool CanSave(const PresetData& preset);
     virtual bool UpdateSignatureState(const PresetDataId& /*id*/) { return true; }
     virtual bool VerifyPresetSignature() { return true; }
@@ -198,6 +195,9 @@ public:
     virtual void BeginPresetChange(int /*kind*/) {}
     virtual void EndPresetChange() {}
     virtual void CancelPresetChange() {}
+    // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
+    // editor previews with; null while no editor is built (not owned).
+    virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.
