@@ -1,5 +1,8 @@
 #include "Debug/DebugController.h"
 
+#include "Authoring/WidgetEditor/WidgetEditor.h"
+#include "Authoring/WidgetEditor/WidgetEditorAdvancedPanel.h"
+#include "Authoring/WidgetEditor/WidgetEditorWindow.h"
 #include "Debug/ComponentAttributeEditor.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
@@ -18,12 +21,6 @@ namespace {
 // A second Alt-click on the picked component lets it go once this click has been handled.
 constexpr int kDeselectDelayMs = 20;
 constexpr juce::uint32 kWindowColour = 0xFF1B1B20;
-
-DebugController::WidgetEditorFactory& WidgetEditorFactoryStore()
-{
-    static DebugController::WidgetEditorFactory factory;
-    return factory;
-}
 
 } // namespace
 
@@ -51,11 +48,6 @@ DebugController::~DebugController()
     mWidgetEditorWindow.reset();
     for (Widgets::Button* button : {mRebuild.get(), mRepaintZones.get(), mWidgetEditor.get()})
         button->RemoveListener(this);
-}
-
-void DebugController::SetWidgetEditorFactory(WidgetEditorFactory factory)
-{
-    WidgetEditorFactoryStore() = std::move(factory);
 }
 
 void DebugController::SetRootView(SmartComponent* rootView)
@@ -99,9 +91,11 @@ void DebugController::RequestRebuild()
 
 void DebugController::OpenWidgetEditor()
 {
-    if (mWidgetEditorWindow != nullptr || !WidgetEditorFactoryStore())
+    if (mWidgetEditorWindow != nullptr)
         return;
-    mWidgetEditorWindow = WidgetEditorFactoryStore()(mPresetManager);
+    mWidgetEditorWindow = std::make_unique<WidgetEditorWindow>(mPresetManager, WidgetEditorSettings::FromPlugIn());
+    mWidgetEditorWindow->SetCloseCallback([this] { CloseWidgetEditor(); });
+    mWidgetEditorWindow->setVisible(true);
 }
 
 void DebugController::CloseWidgetEditor()
@@ -138,6 +132,9 @@ void DebugController::Select(SmartComponent* component)
         grabKeyboardFocus();
     mParamEditor->SetTarget(component);
     mMover->SetTarget(component);
+    if (mWidgetEditorWindow != nullptr && mWidgetEditorWindow->IsBuilt())
+        if (WidgetEditorAdvancedPanel* panel = mWidgetEditorWindow->GetEditor().GetAdvancedPanel())
+            panel->ShowComponent(*component);
 }
 
 void DebugController::DetachEditors()

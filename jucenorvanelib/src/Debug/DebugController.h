@@ -27,6 +27,7 @@ namespace Norvane::JuceNorvaneLib::Debug {
 class LogLevelEditor;
 class SmartComponentMover;
 class SmartComponentParamEditor;
+class WidgetEditorWindow;
 
 // The content of the debug window: the component mover, the parameter editor, the log-level editor
 // and the "Rebuild", "Show Repaint Zones" and "Widget Editor" buttons. The builder makes it the
@@ -37,13 +38,8 @@ class SmartComponentParamEditor;
 class DebugController : public DeclarativeUI::IDebugListener, public DeclarativeUI::SmartComponent, public juce::Timer
 {
 public:
-    // Makes the widget editor's window when the button asks for it; empty: the button does nothing.
-    using WidgetEditorFactory = std::function<std::unique_ptr<juce::Component>(IPresetManager*)>;
-
     DebugController(IPresetManager* presetManager, bool openWidgetEditor);
     ~DebugController() override;
-
-    static void SetWidgetEditorFactory(WidgetEditorFactory factory);
 
     void SetRootView(DeclarativeUI::SmartComponent* rootView) override;
     DeclarativeUI::ViewComp* GetRootView() const { return mRootView; }
@@ -54,8 +50,10 @@ public:
     void SetShowRepaints(bool show);
     void RecopyXmlFiles();
     void RequestRebuild();
+    // Opens the widget editor's window unless it is open; its close button closes it. An
+    // Alt-clicked component is then shown in its advanced panel too.
     void OpenWidgetEditor();
-    juce::Component* GetWidgetEditorWindow() const { return mWidgetEditorWindow.get(); }
+    WidgetEditorWindow* GetWidgetEditorWindow() const { return mWidgetEditorWindow.get(); }
     void CloseWidgetEditor();
     void ClearSelection();
 
@@ -89,7 +87,7 @@ private:
     std::unique_ptr<SmartComponentMover> mMover;
     std::unique_ptr<SmartComponentParamEditor> mParamEditor;
     std::unique_ptr<LogLevelEditor> mLogLevelEditor;
-    std::unique_ptr<juce::Component> mWidgetEditorWindow;
+    std::unique_ptr<WidgetEditorWindow> mWidgetEditorWindow;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Debug

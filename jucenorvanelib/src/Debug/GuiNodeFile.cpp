@@ -115,6 +115,12 @@ bool IsOneElement(const std::string& text)
 
 std::optional<GuiNode> FindNodeInGuiFile(const std::string& file, const std::string& title)
 {
+    return FindNodeInGuiFileByTitle(file, [&title](const std::string& candidate) { return candidate == title; });
+}
+
+std::optional<GuiNode> FindNodeInGuiFileByTitle(const std::string& file,
+                                                const std::function<bool(const std::string& title)>& accept)
+{
     const std::optional<std::string> text = ReadText(file);
     if (!text)
         return std::nullopt;
@@ -131,7 +137,7 @@ std::optional<GuiNode> FindNodeInGuiFile(const std::string& file, const std::str
             return std::nullopt;
         std::smatch match;
         const std::string tag = text->substr(at, tagEnd - at);
-        if (tag.compare(0, 2, "</") != 0 && std::regex_search(tag, match, kTitle) && match[1] == title)
+        if (tag.compare(0, 2, "</") != 0 && std::regex_search(tag, match, kTitle) && accept(match[1].str()))
         {
             const std::size_t end = ElementEnd(*text, at);
             if (end == std::string::npos)

@@ -20,6 +20,9 @@ struct GuiNode
 // The first element of file whose "title" attribute is title; none when the file cannot be read or
 // holds no such element. Comments, CDATA and processing instructions are skipped.
 std::optional<GuiNode> FindNodeInGuiFile(const std::string& file, const std::string& title);
+// The same search for the first element whose title the predicate accepts.
+std::optional<GuiNode> FindNodeInGuiFileByTitle(const std::string& file,
+                                                const std::function<bool(const std::string& title)>& accept);
 
 struct GuiNodeSaveResult
 {

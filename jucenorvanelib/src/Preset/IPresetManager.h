@@ -24,6 +24,7 @@ class OutputHWManager;
 namespace Norvane::JuceNorvaneLib {
 
 namespace DeclarativeUI {
+class SmartComponent;
 class UIBuilder;
 }
 
@@ -86,8 +87,10 @@ public:
     // ---- virtual operations, in the order the plug-in's manager relies on ----
     virtual ~IPresetManager();
     virtual void* GetControllerObject() { return nullptr; }
-    // Shared, so that the library need not see the builder's definition to hand one over.
-    virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder();
+    // A new interface builder of the plug-in that builds into root for the slot; null where the
+    // plug-in makes none. Shared, so that the library need not see the builder's definition to
+    // hand one over.
+    virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(int slotIndex, DeclarativeUI::SmartComponent* root);
     virtual bool CanSave(const PresetData& preset);
     virtual bool UpdateSignatureState(const PresetDataId& /*id*/) { return true; }
     virtual bool VerifyPresetSignature() { return true; }
@@ -192,6 +195,9 @@ public:
     virtual void BeginPresetChange(int /*kind*/) {}
     virtual void EndPresetChange() {}
     virtual void CancelPresetChange() {}
+    // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
+    // editor previews with; null while no editor is built (not owned).
+    virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.
