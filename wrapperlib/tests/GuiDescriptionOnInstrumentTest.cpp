@@ -239,7 +239,24 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
 // The on/off parameters are toggle switches and the oscillators' ranges have step buttons beside
 // their lists: a click on either is one gesture for the host and one undo step; a step at the end
 // of the range stays there and edits nothing.
-TEST_F(GuiDescriptionOnInstrumentTest, SwitchesToggleAndRangeButtonsStepWithOneUndoStepPerClick)
+namespace {
+
+void ClickCentre(juce::Component& c)
+{
+    const juce::Point<float> at(c.getWidth() / 2.0f, c.getHeight() / 2.0f);
+    const auto event = [&](juce::ModifierKeys mods) {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &c, &c, juce::Time(), at, juce::Time(), 1, false);
+    };
+    c.mouseDown(event(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)));
+    c.mouseUp(event({}));
+}
+
+} // namespace
+
+// Each test makes one edit to count: the history merges edits that come within 120 ms of each
+// other, and a test's clicks come at once.
+TEST_F(GuiDescriptionOnInstrumentTest, AnOnOffSwitchTogglesWithOneGestureAndOneUndoStep)
 {
     namespace B = Norvane::JuceNorvaneLib::Widgets::Buttons;
     BaseController& instrument = MakeInstance();
@@ -247,6 +264,36 @@ TEST_F(GuiDescriptionOnInstrumentTest, SwitchesToggleAndRangeButtonsStepWithOneU
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const ParamId sync = *instrument.FindParamId(0, "SYNC_ON_OSC1");
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+    });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        UndoSystem& undo = instrument.GetUndo();
+        auto* toggle = dynamic_cast<B::ToggleSwitchComposition*>(editor.builder->FindComponent("Ctl_SYNC_ON_OSC1"));
+        ASSERT_NE(toggle, nullptr);
+        const double off = instrument.getParamNormalized(sync);
+        const int transactions = undo.GetCurrentTransactionIndex();
+        ClickCentre(*toggle);
+        EXPECT_NE(instrument.getParamNormalized(sync), off);
+        EXPECT_EQ(host.Gestures(sync), (std::vector<std::string>{"begin", "perform", "end"}));
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions + 1);
+        undo.Undo();
+        EXPECT_EQ(instrument.getParamNormalized(sync), off);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+TEST_F(GuiDescriptionOnInstrumentTest, TheRangeButtonsStepTheListOneGestureAClickAndStopAtTheEnds)
+{
+    namespace B = Norvane::JuceNorvaneLib::Widgets::Buttons;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
     const ParamId range = *instrument.FindParamId(0, "RANGE_OSC1");
     Editor editor;
     OnMessageThread([&] {
@@ -257,41 +304,34 @@ TEST_F(GuiDescriptionOnInstrumentTest, SwitchesToggleAndRangeButtonsStepWithOneU
     Flush();
     host.Clear();
     OnMessageThread([&] {
-        const auto click = [](juce::Component& c) {
-            const juce::Point<float> at(c.getWidth() / 2.0f, c.getHeight() / 2.0f);
-            const auto event = [&](juce::ModifierKeys mods) {
-                return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
-                                        0.0f, 0.0f, &c, &c, juce::Time(), at, juce::Time(), 1, false);
-            };
-            c.mouseDown(event(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)));
-            c.mouseUp(event({}));
-        };
         UndoSystem& undo = instrument.GetUndo();
-        auto* toggle = dynamic_cast<B::ToggleSwitchComposition*>(editor.builder->FindComponent("Ctl_SYNC_ON_OSC1"));
-        ASSERT_NE(toggle, nullptr);
-        const double off = instrument.getParamNormalized(sync);
-        int transactions = undo.GetCurrentTransactionIndex();
-        click(*toggle);
-        EXPECT_NE(instrument.getParamNormalized(sync), off);
-        EXPECT_EQ(host.Gestures(sync), (std::vector<std::string>{"begin", "perform", "end"}));
-        EXPECT_EQ(undo.GetCurrentTransactionIndex(), ++transactions);
-
         auto* up = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Up"));
         auto* down = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Down"));
         ASSERT_NE(up, nullptr);
         ASSERT_NE(down, nullptr);
         const int steps = up->GetParamNbDiscreteValues(-1);
         ASSERT_GT(steps, 2);
-        click(*down);
+        const int transactions = undo.GetCurrentTransactionIndex();
+        ClickCentre(*down);
         EXPECT_EQ(instrument.getParamNormalized(range), 0.0) << "the bottom of the range";
         EXPECT_TRUE(host.Gestures(range).empty());
-        click(*up);
-        click(*up);
-        EXPECT_NEAR(instrument.getParamNormalized(range), 2.0 / (steps - 1), 1e-6);
-        EXPECT_EQ(host.Gestures(range), (std::vector<std::string>{"begin", "perform", "end", "begin", "perform", "end"}));
-        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions + 2);
-        undo.Undo();
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions);
+        ClickCentre(*up);
         EXPECT_NEAR(instrument.getParamNormalized(range), 1.0 / (steps - 1), 1e-6);
+        EXPECT_EQ(host.Gestures(range), (std::vector<std::string>{"begin", "perform", "end"}));
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions + 1);
+        undo.Undo();
+        EXPECT_EQ(instrument.getParamNormalized(range), 0.0);
+    });
+    ASSERT_EQ(instrument.setParamNormalized(range, 1.0), Steinberg::kResultOk);
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* up = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Up"));
+        ASSERT_NE(up, nullptr);
+        ClickCentre(*up);
+        EXPECT_EQ(instrument.getParamNormalized(range), 1.0) << "the top of the range";
+        EXPECT_TRUE(host.Gestures(range).empty());
     });
     OnMessageThread([&] { Destroy(editor); });
 }
@@ -377,8 +417,12 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             // follower's notes: views of several parameters beside their controls, not controls of
             // one (all are checked below and in FilterScreensOnInstrumentTest).
             // The macro drawer shows the macros beside their toolbar knobs, and the slots of the
-            // edited macro (MacroWidgetsOnInstrumentTest checks it).
+            // edited macro (Tarsel3MacroPanelTest checks it).
             if (component.getName() == "macroPanel")
+                return;
+            // The oscillators' range lists have step buttons beside them: companions of the list,
+            // which stays the parameter's one control (SwitchesToggleAndRangeButtons... steps them).
+            if (dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Buttons::IncrementComposition*>(&component) != nullptr)
                 return;
             namespace W = Norvane::JuceNorvaneLib::Widgets;
             if (dynamic_cast<W::CableManager*>(&component) != nullptr

@@ -71,8 +71,10 @@ TEST_F(PerfReportOnInstrumentTest, ARunOfThePlayingInstrumentDumpsAsJsonWithEver
     audio.WaitForBlocks(5);
     EXPECT_TRUE(instrument.GetPerformanceRecorder().IsEnabled());
 
-    EXPECT_EQ(Ask("perf start \"run 1\""), "Started recording performance statistics.");
+    // Counted before the start and after the stop: the audio thread goes on rendering while the
+    // console's replies travel, so the run lies inside this count.
     const int blocksAtStart = audio.Blocks();
+    EXPECT_EQ(Ask("perf start \"run 1\""), "Started recording performance statistics.");
     audio.WaitForBlocks(300);
     EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
     const int blocksAtStop = audio.Blocks();
