@@ -19,4 +19,12 @@ struct FolderEntries
 
 FolderEntries ListFolder(const std::string& folder);
 
+// The bank names of a description's comma-separated list; empty pieces name no bank and are dropped.
+std::vector<std::string> SplitBankNames(const std::string& text);
+
+// The names of the bank folders inside `folder`, in the order ListFolder gives, less those named in
+// `ignored` (compared exactly). Throws std::runtime_error with the reason when the folder cannot be
+// listed.
+std::vector<std::string> BankFolderNames(const std::string& folder, const std::vector<std::string>& ignored);
+
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

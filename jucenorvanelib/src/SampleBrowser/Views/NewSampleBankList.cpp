@@ -45,35 +45,9 @@ std::unique_ptr<NewSampleBankList> NewSampleBankList::Create(const rapidxml::xml
     auto list = std::make_unique<NewSampleBankList>(name);
     list->ReadListAttributes(node, shared);
     const Widgets::NodeAttributes a(node, shared, true);
-    if (a.Has("ignore-banks"))
-    {
-        // Empty pieces stay: no bank folder has an empty name, so they hide nothing.
-        const std::string text = a.Text("ignore-banks");
-        std::size_t start = 0;
-        for (std::size_t comma = text.find(','); ; comma = text.find(',', start))
-        {
-            list->mIgnoredBanks.push_back(text.substr(start, comma - start));
-            if (comma == std::string::npos)
-                break;
-            start = comma + 1;
-        }
-    }
+    list->mIgnoredBanks = SplitBankNames(a.Text("ignore-banks"));
     list->mSampleType = a.Text("sample-type", "sample");
     return list;
-}
-
-std::vector<std::string> NewSampleBankList::BankFolders(const std::string& folder) const
-{
-    FolderEntries entries = ListFolder(folder);
-    if (!entries.mError.empty())
-        throw std::runtime_error(entries.mError);
-    std::vector<std::string> names;
-    for (const std::string& path : entries.mFolders)
-        if (std::string name = fs::path(path).filename().string();
-            std::find(mIgnoredBanks.begin(), mIgnoredBanks.end(), name) == mIgnoredBanks.end())
-            names.push_back(std::move(name));
-    // The names sort as the paths did: they share the folder in front.
-    return names;
 }
 
 void NewSampleBankList::RefreshItems(bool /*factory*/, bool /*addNone*/)
@@ -93,7 +67,7 @@ void NewSampleBankList::ListBanks()
     {
         try
         {
-            for (const std::string& bank : BankFolders(factoryRoot))
+            for (const std::string& bank : BankFolderNames(factoryRoot, mIgnoredBanks))
                 AddItem(bank, kFactoryBank, false);
         }
         catch (const std::runtime_error&)
@@ -107,7 +81,7 @@ void NewSampleBankList::ListBanks()
     {
         fs::create_directories(userRoot);
         fs::create_directories(fs::path(userRoot) / mSetup.mDefaultUserBank);
-        for (const std::string& bank : BankFolders(userRoot))
+        for (const std::string& bank : BankFolderNames(userRoot, mIgnoredBanks))
         {
             ItemKind kind = kUserBank;
             kind.mDefault = bank == mSetup.mDefaultUserBank;

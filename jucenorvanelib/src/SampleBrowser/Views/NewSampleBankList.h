@@ -65,7 +65,6 @@ protected:
 private:
     void ListBanks();
     void ListAddedFolders();
-    std::vector<std::string> BankFolders(const std::string& folder) const;
     void ReportUserBankError(const std::string& reason);
 
     Setup mSetup;

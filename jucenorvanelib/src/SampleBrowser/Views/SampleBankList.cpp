@@ -26,15 +26,8 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<
     auto list = std::make_unique<SampleBankList>(name);
     list->ReadCommonAttributes(node, shared);
     const Widgets::NodeAttributes own(node, shared, true);
-    // Empty pieces are dropped; names are compared exactly, blanks included.
-    const std::string ignored = own.Text("ignore-banks");
-    for (std::size_t start = 0; start <= ignored.size();)
-    {
-        const std::size_t comma = std::min(ignored.find(',', start), ignored.size());
-        if (comma > start)
-            list->mIgnoredBanks.push_back(ignored.substr(start, comma - start));
-        start = comma + 1;
-    }
+    // Names are compared exactly, blanks included.
+    list->mIgnoredBanks = SplitBankNames(own.Text("ignore-banks"));
     list->mAdditionalElementName = own.Text("additional-element-name");
     return list;
 }
@@ -45,19 +38,6 @@ std::string SampleBankList::KindFolder(const char* kind) const
     if (!mSetup.mBankSubfolder.empty())
         folder /= mSetup.mBankSubfolder;
     return folder.string();
-}
-
-std::vector<std::string> SampleBankList::ListBankFolders(const std::string& folder) const
-{
-    FolderEntries entries = ListFolder(folder);
-    if (!entries.mError.empty())
-        throw std::runtime_error(entries.mError);
-    std::vector<std::string> names;
-    for (const std::string& path : entries.mFolders)
-        if (std::string name = fs::path(path).filename().string();
-            std::find(mIgnoredBanks.begin(), mIgnoredBanks.end(), name) == mIgnoredBanks.end())
-            names.push_back(std::move(name));
-    return names;
 }
 
 void SampleBankList::RefreshItems(bool /*factory*/, bool /*addNone*/)
@@ -71,7 +51,7 @@ void SampleBankList::RefreshItems(bool /*factory*/, bool /*addNone*/)
         {
             try
             {
-                names = ListBankFolders(folder);
+                names = BankFolderNames(folder, mIgnoredBanks);
             }
             catch (const std::runtime_error&)
             {
@@ -97,7 +77,7 @@ void SampleBankList::AddUserBanks()
         const std::string folder = KindFolder("User");
         fs::create_directories(folder);
         fs::create_directories(fs::path(folder) / mSetup.mDefaultUserBank);
-        names = ListBankFolders(folder);
+        names = BankFolderNames(folder, mIgnoredBanks);
     }
     catch (const std::exception& failure)
     {

@@ -61,7 +61,6 @@ protected:
     std::string GetDeleteConfirmationText(const std::string& name) const override;
 
 private:
-    std::vector<std::string> ListBankFolders(const std::string& folder) const;
     std::string KindFolder(const char* kind) const;
     void AddUserBanks();
 
