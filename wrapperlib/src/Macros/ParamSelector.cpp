@@ -327,7 +327,9 @@ void ParamSelector::ShowText(const std::string& text)
 
 void ParamSelector::ChooseEntry(int entry)
 {
-    const auto [display, name] = mMenuEntries[std::size_t(entry) - 1];
+    // Named copies, not a structured binding: the edit's lambda captures them.
+    const std::string display = mMenuEntries[std::size_t(entry) - 1].first;
+    const std::string name = mMenuEntries[std::size_t(entry) - 1].second;
     ShowText(display);
     bool mapped = false;
     RunEdit(mAttributes.mParamName + " : " + display, [&] {

@@ -276,12 +276,17 @@ void WithToggleSwitch::AddAttributesToMap(DeclarativeUI::AttributesMap& map)
     const DeclarativeUI::AttributesMap& drawableMap = Graphics::NDrawable().NDrawable::GetAttributesMap();
     for (std::size_t t = 0; t < kLooks; ++t)
         map.DefSubMap(kThumbPrefixes[t], kThumbMembers[t], drawableMap);
-    for (const auto& [attribute, side] : {std::pair{"switch-pos", &WithToggleSwitch::mSwitchPos},
-                                          std::pair{"switch-active-pos", &WithToggleSwitch::mSwitchActivePos}})
+    for (const auto& entry : {std::pair{"switch-pos", &WithToggleSwitch::mSwitchPos},
+                              std::pair{"switch-active-pos", &WithToggleSwitch::mSwitchActivePos}})
+    {
+        // Plain variables, not a structured binding: not every compiler lets a lambda capture one.
+        const char* attribute = entry.first;
+        const auto side = entry.second;
         map.Def<WithToggleSwitch>(
             attribute, [side](const WithToggleSwitch& f) { return static_cast<int>(f.*side); },
             [side](WithToggleSwitch& f, int value) { f.*side = static_cast<Graphics::Sides>(value); },
             static_cast<int>(side == &WithToggleSwitch::mSwitchPos ? 4 : 8));
+    }
 }
 
 
