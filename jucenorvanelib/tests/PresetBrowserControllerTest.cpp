@@ -380,6 +380,19 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     WritePreset("Factory", "Mine", "Factory One");
     controller.reset();
     controller = Populated();
+    // Onto another bank's name, factory or user, in any letter case, it would merge into that bank's entry.
+    for (const char* taken : {"Basses", "leads", "MINE2"})
+    {
+        if (std::string(taken) == "MINE2")
+            WritePreset("User", "Mine2", "Second");
+        controller.reset();
+        controller = Populated();
+        EXPECT_FALSE(controller->RenameBank("Mine", taken)) << taken;
+        EXPECT_TRUE(fs::exists(mOwn + "/User/Mine/Renamed")) << taken;
+    }
+    fs::remove_all(mOwn + "/User/Mine2");
+    controller.reset();
+    controller = Populated();
     ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
     Database& after = controller->GetModel().GetDatabase();
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT group_concat(name) FROM (SELECT name FROM Packs WHERE factory = 1 ORDER BY name)"),

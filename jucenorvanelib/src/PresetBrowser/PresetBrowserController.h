@@ -241,6 +241,8 @@ public:
     std::vector<std::string> GetBankNames(int bankKind);
     std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument);
     bool IsUserBank(const std::string& name);
+    // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
+    bool NamesAnotherBank(const std::string& bank, const std::string& name);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
     std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
     PresetDataId GetPresetIdByKey(const std::string& key);

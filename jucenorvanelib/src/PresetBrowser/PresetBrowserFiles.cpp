@@ -276,7 +276,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
     try
     {
         if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == "Factory" ||
-            oldName == "Timbrehall Factory" || !IsUserBank(oldName) || IsUserBank(newName))
+            oldName == "Timbrehall Factory" || !IsUserBank(oldName) || NamesAnotherBank(oldName, newName))
             return false;
         const fs::path from = fs::path(GetUserFolder()) / oldName;
         const fs::path to = fs::path(GetUserFolder()) / newName;

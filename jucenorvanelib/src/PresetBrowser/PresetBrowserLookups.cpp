@@ -65,6 +65,17 @@ bool PresetBrowserController::IsUserBank(const std::string& name)
     return std::find(banks.begin(), banks.end(), name) != banks.end();
 }
 
+bool PresetBrowserController::NamesAnotherBank(const std::string& bank, const std::string& name)
+{
+    // The lists show one entry per bank name, so a bank renamed onto another's name, factory or user
+    // and whatever its letter case, would vanish into it.
+    const juce::String wanted(juce::CharPointer_UTF8(name.c_str()));
+    for (const std::string& existing : GetBankNames(2))
+        if (existing != bank && wanted.equalsIgnoreCase(juce::String(juce::CharPointer_UTF8(existing.c_str()))))
+            return true;
+    return false;
+}
+
 std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bank, int bankKind,
                                                                std::int32_t instrument)
 {

@@ -212,7 +212,7 @@ bool SmartFilledBank::RenameBank(const std::string& oldName, const std::string& 
         return false;
     if (!browser->RenameBank(oldName, newName))
     {
-        const std::string reason = browser->BankExists(newName)
+        const std::string reason = browser->NamesAnotherBank(oldName, newName)
                                        ? "A bank named " + newName + " exists already."
                                        : "The bank " + oldName + " cannot be renamed to \"" + newName + "\".";
         OpenMessagePopup("Operation canceled", reason, false);
