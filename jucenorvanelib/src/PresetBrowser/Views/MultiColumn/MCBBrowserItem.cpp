@@ -4,9 +4,12 @@
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CLog.h>
+
+#include <filesystem>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
@@ -16,8 +19,9 @@ bool MCBItemLook::HasPreSelectedColours() const
     return mTextPreSelected != unset || mBackgroundPreSelected != unset || mBorderPreSelected != unset;
 }
 
-MCBBrowserItem::MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look)
-    : SmartComponent(name), mEntryText(std::move(entryText)), mLook(std::move(look))
+MCBBrowserItem::MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
+                               std::shared_ptr<const MCBItemPictures> pictures)
+    : SmartComponent(name), mEntryText(std::move(entryText)), mPictures(std::move(pictures)), mLook(std::move(look))
 {
     setWantsKeyboardFocus(false);
 }
@@ -39,12 +43,13 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<
     look.mListNames = SplitFields(a.Text("list-names"));
     if (look.mListNames.empty())
         NORVANE_LOG("GUI", CLog::Debug, "Mandatory attribute list-names not found or is empty for component : ", name);
-    return std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look));
+    return std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look),
+                                            std::make_shared<MCBItemPictures>(MCBItemPictures::Read(a, name)));
 }
 
 std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryText) const
 {
-    auto clone = std::make_unique<MCBBrowserItem>(getName().toStdString(), entryText, mLook);
+    auto clone = std::make_unique<MCBBrowserItem>(getName().toStdString(), entryText, mLook, mPictures);
     clone->mIsDeclaredTemplate = false;
     clone->setSize(getWidth(), getHeight());
     return clone;
@@ -68,6 +73,92 @@ void MCBBrowserItem::SetEntry(MCBBrowserListContainer* column, std::int64_t row,
     mIsRemovable = isRemovable;
     mIsFactory = isFactory;
     setName(getName() + "_" + juce::String(row));
+    LoadPictures();
+}
+
+void MCBBrowserItem::LoadPictures()
+{
+    const std::string key = MCBItemKey(mEntryText);
+    auto& images = LookAndFeel::NorvaneImageManager::GetInstance();
+    // A name that does not resolve to a file leaves its look unset.
+    mStateImages = mPictures->StateImagesFor(key, [&images](const std::string& name) {
+        const std::string path = images.ResolveImagePath(name);
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error) ? images.LoadImage(name) : juce::Image();
+    });
+    mIconFile = mPictures->IconFileFor(key, mIsFactory);
+}
+
+void MCBBrowserItem::SetItemText(const std::string& text)
+{
+    mShownText = MCBItemStem(text);
+    repaint();
+}
+
+bool MCBBrowserItem::IsSelected() const
+{
+    return mState == BrowserItemState::Selected || mState == BrowserItemState::SelectedAndPreSelected;
+}
+
+bool MCBBrowserItem::ShowsSelectedIcon() const
+{
+    return IsSelected() && mPictures->mSelectedIcon.has_value();
+}
+
+const juce::Image* MCBBrowserItem::StateImage() const
+{
+    // A hovered row that is not selected shows its pre-selected picture.
+    const juce::Image* image = IsSelected() ? (mHovered ? &mStateImages.mHoverOn : &mStateImages.mOn)
+                               : mHovered   ? &mStateImages.mPreSelected
+                               : mState == BrowserItemState::PreSelected ? &mStateImages.mPreSelected
+                                                                          : &mStateImages.mOff;
+    if (!image->isValid() && mHovered && !IsSelected())
+        image = &mStateImages.mHoverOff;
+    return image->isValid() ? image : nullptr;
+}
+
+void MCBBrowserItem::PaintIcons(juce::Graphics& g) const
+{
+    auto& images = LookAndFeel::NorvaneImageManager::GetInstance();
+    if (ShowsSelectedIcon())
+    {
+        const MCBIconLook& look = *mPictures->mSelectedIcon;
+        if (look.mFile.empty())
+            return;
+        if (juce::File(look.mFile).hasFileExtension("svg"))
+        {
+            if (juce::Drawable* drawable = images.GetDrawable(look.mFile))
+                drawable->drawWithin(g, look.mBounds.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        }
+        else if (const juce::Image image = images.LoadImage(look.mFile); image.isValid())
+            g.drawImage(image, look.mBounds.toFloat(), juce::RectanglePlacement::centred);
+        return;
+    }
+    if (mIconFile.empty() || !mPictures->mItemIcon)
+        return;
+    juce::Drawable* drawable = images.GetDrawable(mIconFile);
+    if (drawable == nullptr)
+        return;
+    // The icon takes the colour of the row's state, as its declared child gives them.
+    const MCBIconLook& look = *mPictures->mItemIcon;
+    const juce::Colour colour = IsSelected()                              ? look.mNormal
+                                : mState == BrowserItemState::PreSelected ? look.mDisabled
+                                                                          : look.mHover;
+    std::unique_ptr<juce::Drawable> tinted = drawable->createCopy();
+    tinted->replaceColour(juce::Colours::black, colour);
+    tinted->drawWithin(g, look.mBounds.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+}
+
+void MCBBrowserItem::mouseEnter(const juce::MouseEvent& /*e*/)
+{
+    mHovered = true;
+    repaint();
+}
+
+void MCBBrowserItem::mouseExit(const juce::MouseEvent& /*e*/)
+{
+    mHovered = false;
+    repaint();
 }
 
 void MCBBrowserItem::SetItemState(BrowserItemState state)
@@ -95,7 +186,7 @@ void MCBBrowserItem::SetIconTexts(std::string icon, std::string activeIcon)
 
 void MCBBrowserItem::paint(juce::Graphics& g)
 {
-    const bool selected = mState == BrowserItemState::Selected || mState == BrowserItemState::SelectedAndPreSelected;
+    const bool selected = IsSelected();
     const bool preSelected = mState == BrowserItemState::PreSelected;
     juce::Colour background = selected ? mLook.mBackgroundOn : mLook.mBackground;
     juce::Colour text = selected ? mLook.mTextOn : mLook.mText;
@@ -108,6 +199,9 @@ void MCBBrowserItem::paint(juce::Graphics& g)
             text = mLook.mTextPreSelected;
     }
     g.fillAll(background);
+    if (const juce::Image* image = StateImage())
+        g.drawImage(*image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    PaintIcons(g);
     if ((preSelected || mState == BrowserItemState::SelectedAndPreSelected) && mLook.mBorderPreSelected != unset)
     {
         g.setColour(mLook.mBorderPreSelected);
@@ -121,6 +215,10 @@ void MCBBrowserItem::paint(juce::Graphics& g)
     g.setColour(text);
     g.setFont(juce::Font(mLook.mFontHeight));
     auto area = getLocalBounds().reduced(6, 0);
+    // The text starts after an icon at the row's left.
+    if (mPictures->mItemIcon && (!mIconFile.empty() || ShowsSelectedIcon()) &&
+        mPictures->mItemIcon->mBounds.getCentreX() < getWidth() / 2)
+        area.setLeft(std::max(area.getX(), mPictures->mItemIcon->mBounds.getRight() + 4));
     if (!mIsLeaf)
     {
         // Folders show an arrow: their content opens in the next column.
@@ -132,7 +230,8 @@ void MCBBrowserItem::paint(juce::Graphics& g)
         area.removeFromRight(12);
     }
     const std::string& icon = selected && !mActiveIconText.empty() ? mActiveIconText : mIconText;
-    const std::string shown = icon.empty() ? mEntryText : icon + " " + mEntryText;
+    const std::string& label = GetShownText();
+    const std::string shown = icon.empty() ? label : icon + " " + label;
     g.drawFittedText(juce::String::fromUTF8(shown.c_str()), area, juce::Justification::centredLeft, 1);
 }
 

@@ -7,12 +7,14 @@
 // Thread: the message thread only.
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ class MCBBrowserItem : public DeclarativeUI::SmartComponent
 public:
     static constexpr const char* kDeclaredTemplate = "Declared_Template";
 
-    MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look);
+    MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
+                   std::shared_ptr<const MCBItemPictures> pictures = std::make_shared<MCBItemPictures>());
     static std::unique_ptr<MCBBrowserItem> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                   DeclarativeUI::SShared& shared);
 
@@ -65,8 +68,15 @@ public:
 
     void SetItemState(BrowserItemState state);
     BrowserItemState GetItemState() const { return mState; }
-    void SetItemText(std::string text) { mEntryText = std::move(text); repaint(); }
+    // Shows the stem of `text` read as a path ("folder/My Sound.preset" shows "My Sound").
+    void SetItemText(const std::string& text);
     const std::string& GetItemText() const { return mEntryText; }
+    const std::string& GetShownText() const { return mShownText ? *mShownText : mEntryText; }
+    const MCBItemPictures& GetPictures() const { return *mPictures; }
+    const MCBStateImages& GetStateImages() const { return mStateImages; }
+    // The icon file the row shows (empty when none), and whether the selected icon replaces it now.
+    const std::string& GetIconFile() const { return mIconFile; }
+    bool ShowsSelectedIcon() const;
     void SetEntry(MCBBrowserListContainer* column, std::int64_t row, bool isLeaf, bool isRemovable, bool isFactory);
     std::int64_t GetRowIndex() const { return mRowIndex; }
     bool IsLeaf() const { return mIsLeaf; }
@@ -77,6 +87,8 @@ public:
     void SetIconTexts(std::string icon, std::string activeIcon);
 
     void paint(juce::Graphics& g) override;
+    void mouseEnter(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
@@ -84,7 +96,17 @@ public:
     bool keyPressed(const juce::KeyPress&) override { return false; }
 
 private:
+    bool IsSelected() const;
+    void LoadPictures();
+    const juce::Image* StateImage() const;
+    void PaintIcons(juce::Graphics& g) const;
+
     std::string mEntryText;
+    std::optional<std::string> mShownText;
+    std::shared_ptr<const MCBItemPictures> mPictures;
+    MCBStateImages mStateImages;
+    std::string mIconFile;
+    bool mHovered = false;
     MCBItemLook mLook;
     MCBBrowserListContainer* mColumn = nullptr;
     std::int64_t mRowIndex = -1;
