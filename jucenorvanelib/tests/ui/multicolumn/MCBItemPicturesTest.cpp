@@ -5,6 +5,7 @@
 #include "MultiColumnTestSupport.h"
 
 #include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
+#include "ui/GalleryPageSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,34 @@ TEST_F(MCBItemPicturesTest, RowsShowTheirStateImagesAndIconsAndTheSelectedIconRe
     ClickRow(browser, 0, 0);
     EXPECT_FALSE(keys.ShowsSelectedIcon());
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(keys), 10, 10, juce::Colour(0xFFFF00FF)));
+
+    // The family's pictured rows in every state (gallery-columns-pictures.png).
+    browser.setVisible(false);
+    const MC::MCBBrowserItem* rowTemplate = browser.GetList(0)->GetItemTemplate();
+    ASSERT_NE(rowTemplate, nullptr);
+    const std::vector<MC::BrowserItemState> states{MC::BrowserItemState::Normal, MC::BrowserItemState::Normal,
+                                                   MC::BrowserItemState::PreSelected, MC::BrowserItemState::Selected};
+    std::vector<std::unique_ptr<MC::MCBBrowserItem>> tiles;
+    for (const char* entry : {"Keys", "Pads"})
+        for (std::size_t i = 0; i < states.size(); ++i)
+        {
+            auto item = rowTemplate->Clone(entry);
+            item->SetEntry(nullptr, static_cast<std::int64_t>(i), true, false, true);
+            item->SetItemState(states[i]);
+            if (i == 1)
+                item->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f,
+                                                  0.0f, 0.0f, 0.0f, 0.0f, item.get(), item.get(), juce::Time(), {},
+                                                  juce::Time(), 1, false));
+            item->setBounds(120 + static_cast<int>(i) * 165, 16 + static_cast<int>(tiles.size() / states.size()) * 30,
+                            160, 20);
+            mRoot->addAndMakeVisible(*item);
+            tiles.push_back(std::move(item));
+        }
+    UiTest::WriteGalleryPage(UiTest::GalleryPage(*mRoot, {120, 16, 165, 30}, {"normal", "hovered", "pre-selected", "selected"},
+                                                 {"pictures + icon", "default icon"}),
+                             "gallery-columns-pictures.png");
+    for (auto& tile : tiles)
+        mRoot->removeChildComponent(tile.get());
 }
 
 TEST_F(MCBItemPicturesTest, WithoutImageIsBackgroundOrTheDefaultIconNeitherIsShown)
