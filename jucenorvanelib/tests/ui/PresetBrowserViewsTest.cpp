@@ -931,6 +931,38 @@ TEST_F(PresetSaveDialog, SavesIntoANewBankAndTheRowJoinsTheList)
     EXPECT_TRUE(listed);
 }
 
+TEST_F(PresetSaveDialog, TheTitleNamesThePartSavedOrThePresetLibrarysMultiPreset)
+{
+    const std::string library = Norvane::JuceNorvaneLib::GetInstrumentName(60, false);
+    struct Case
+    {
+        std::int32_t instrument;
+        std::int32_t mode;
+        int part;
+        std::string title;
+    };
+    for (const Case& c : std::vector<Case>{{26, 0, 2, "Save As (Voice 2)"},
+                                           {60, 1, 3, "Save As (Part 2)"},
+                                           {60, 1, 1, "Save As"}, // the host's first slot has no label
+                                           {2, 0, 1, "Save As"},  // nor a single-part instrument's part
+                                           {60, 1, 0, "Save As " + library + " Preset"},
+                                           {60, 0, 0, "Save As"},
+                                           {26, 1, 0, "Save As"}})
+    {
+        Norvane::JuceNorvaneLib::PresetDataId id;
+        id.mInstrument = c.instrument;
+        id.mMode = c.mode;
+        EXPECT_EQ(Views::PresetSavePopup::SaveTitle(id, c.part), c.title) << c.instrument << "/" << c.part;
+    }
+    Views::PresetSavePopup& dialog = Build();
+    PresetData voice = Current();
+    voice.mId.mInstrument = 26;
+    dialog.Prepare(voice, {}, 1);
+    EXPECT_EQ(Found("PresetSavePopup Title")->GetText(), "Save As (Voice 1)");
+    dialog.Prepare(Current());
+    EXPECT_EQ(Found("PresetSavePopup Title")->GetText(), "Save As");
+}
+
 TEST_F(PresetSaveDialog, RefusalsLeaveTheDialogOpenUnderTheirMessage)
 {
     Views::PresetSavePopup& dialog = Build();

@@ -2,6 +2,7 @@
 
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetCheckResults.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -101,7 +102,20 @@ void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
         }
 }
 
-void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved)
+std::string PresetSavePopup::SaveTitle(const PresetDataId& id, int part)
+{
+    constexpr std::int32_t kPresetLibraryHost = 60;
+    if (part >= 1)
+    {
+        const std::string label = GetPartPrefixAndLabel(static_cast<std::uint32_t>(part - 1), id.mInstrument).label;
+        return label.empty() ? "Save As" : "Save As (" + label + ")";
+    }
+    if (id.mInstrument == kPresetLibraryHost && id.mMode == 1)
+        return "Save As " + GetInstrumentName(kPresetLibraryHost, false) + " Preset";
+    return "Save As";
+}
+
+void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved, int part)
 {
     mPrepared = preset;
     mSaved = std::move(saved);
@@ -122,7 +136,7 @@ void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved)
     set(kAuthorField, preset.mId.mSoundDesigner);
     set(kCommentField, preset.mId.mComment);
     if (SmartComponent* title = FindChild(getName().toStdString() + kTitleLabel, true, 1))
-        title->SetText("Save As");
+        title->SetText(SaveTitle(preset.mId, part));
     setVisible(true);
     toFront(false);
     if (Widgets::TextBox* name = Field(kNameField))

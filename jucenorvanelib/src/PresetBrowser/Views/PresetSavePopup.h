@@ -63,8 +63,12 @@ public:
     using SavedCallback = std::function<void(const PresetDataId&)>;
 
     // Fills the fields for one save of preset and shows the dialog; saved (may be empty) hears of
-    // the save. A later Prepare replaces an earlier callback that was not called.
-    void Prepare(const PresetData& preset, SavedCallback saved = {});
+    // the save. A later Prepare replaces an earlier callback that was not called. part is 0 for a
+    // whole preset, N for the N-th part of a multi-part preset.
+    void Prepare(const PresetData& preset, SavedCallback saved = {}, int part = 0);
+    // The dialog's title: a part names itself ("Save As (Part 2)"), a multi preset of the preset
+    // library its instrument; a part without a label keeps the plain "Save As".
+    static std::string SaveTitle(const PresetDataId& id, int part);
     // The Ok button: true when the preset was saved (a question or a refusal leaves it unsaved).
     bool TrySave();
     // The preset the fields describe, before the save's own rules (time, factory flags) apply.

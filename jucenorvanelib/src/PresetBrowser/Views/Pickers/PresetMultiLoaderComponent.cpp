@@ -423,7 +423,7 @@ void PresetMultiLoaderComponent::SaveVoice(int voice)
                                  voice](const PresetDataId& saved) {
         if (auto* self = safe.getComponent())
             self->OnVoiceSaved(voice, saved);
-    });
+    }, voice + 1);
 }
 
 void PresetMultiLoaderComponent::OnVoiceSaved(int voice, const PresetDataId& saved)
