@@ -250,6 +250,29 @@ TEST(PresetArchive, MetadataKeysFollowTheirMembers)
     EXPECT_EQ(back.mId.mMetadata.at("Custom"), "kept");
 }
 
+TEST(PresetArchive, AMetadataNumberThatIsNoneIsReadAsAbsentAndThePresetStillLoads)
+{
+    PresetData preset;
+    preset.mId.mName = "Damaged";
+    preset.mId.mInstrumentPart1 = 5;
+    preset.mId.mHardwareVersion = 2;
+    preset.mId.mArtist = "Someone";
+    const std::string text = Write(preset);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {" 15 InstrumentPart1 1 5 ", " 15 InstrumentPart1 3 abc "},
+             {" 15 HardwareVersion 1 2 ", " 15 HardwareVersion 11 99999999999 "}})
+    {
+        std::string damaged = text;
+        ASSERT_NE(damaged.find(from), std::string::npos) << from;
+        damaged.replace(damaged.find(from), from.size(), to);
+        const PresetData back = Read(damaged);
+        EXPECT_EQ(back.mId.mName, "Damaged") << to;
+        EXPECT_EQ(back.mId.mArtist, "Someone") << to;
+        EXPECT_EQ(back.mId.mInstrumentPart1, to.find("abc") != std::string::npos ? 0 : 5) << to;
+        EXPECT_EQ(back.mId.mHardwareVersion, to.find("999") != std::string::npos ? -1 : 2) << to;
+    }
+}
+
 TEST(PresetArchive, CharacteristicsTextSkipsEmptyPieces)
 {
     PresetData preset;
@@ -260,14 +283,6 @@ TEST(PresetArchive, CharacteristicsTextSkipsEmptyPieces)
     const PresetData back = Read(text);
     EXPECT_EQ(back.mId.mCharacteristics,
               (CharacteristicsMap{{"A", {"x", "y"}}, {"B", {}}}));
-}
-
-TEST(PresetArchive, AMetadataNumberThatIsNoNumberFailsTheWholeRead)
-{
-    std::string text = Write(PresetData{});
-    text.replace(text.find("0 0 0 0 0 0 0 7"), 7, "0 0 1 0 0 0 15 HardwareVersion 2 v2 0 0");
-    PresetData target = WarmPad();
-    EXPECT_THROW(Read(text, target), std::invalid_argument);
 }
 
 TEST(PresetArchive, RefusesForeignHeadersAndNewerClasses)

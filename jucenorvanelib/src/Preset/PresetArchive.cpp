@@ -375,10 +375,22 @@ void ReadFromMetadata(PresetDataId& id)
         const auto it = meta.find(key);
         return it == meta.end() ? std::string() : it->second;
     };
-    // Absent keys give their member's "absent" value; a present key that is no number fails the read.
-    const auto number = [&meta](const char* key, std::int32_t absent) {
+    // Absent keys give their member's "absent" value. A value that is no number, or none that fits,
+    // is logged and read as absent too: one damaged optional field must not hide the whole preset.
+    const auto number = [&meta, &id](const char* key, std::int32_t absent) {
         const auto it = meta.find(key);
-        return it == meta.end() ? absent : static_cast<std::int32_t>(std::stoi(it->second));
+        if (it == meta.end())
+            return absent;
+        try
+        {
+            return static_cast<std::int32_t>(std::stoi(it->second));
+        }
+        catch (const std::logic_error&)
+        {
+            NORVANE_LOG("preset", CLog::Warning, "Metadata ", key, " of preset ", id.mName, " is not a number: ",
+                        it->second);
+            return absent;
+        }
     };
     id.mPlaylistPreset = number("PlaylistPreset", 0);
     id.mInstrumentPart1 = number("InstrumentPart1", 0);
