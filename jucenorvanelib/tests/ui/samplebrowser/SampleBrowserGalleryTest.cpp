@@ -40,11 +40,11 @@ protected:
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
-        mRoot->setSize(800, 900);
+        mRoot->setSize(800, 1200);
         mStoreBuilder = std::make_unique<SamplesStoreBuilder>(mStore, mRoot.get());
         mStoreBuilder->mManager = &mManager;
         std::string text = Description(UiTest::kMessagePopupDescription + components);
-        text.replace(text.find(R"(h="600")"), 7, R"(h="900")");
+        text.replace(text.find(R"(h="600")"), 7, R"(h="1200")");
         const bool built = mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", text), "", "", false, nullptr);
         EXPECT_TRUE(built) << mStoreBuilder->GetLastError();
         if (built)
@@ -110,10 +110,19 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
     first.replace(first.find(R"(y="300")"), 7, R"(y="600")");
     std::string panel = Panel("", Params(), Children(R"(use-cue-item="1")"));
     panel.replace(panel.find(R"(y="300")"), 7, R"(y="310")");
-    for (std::string* text : {&first, &panel})
+    // A second panel, on a path parameter of its own, in its folder view.
+    constexpr std::uint32_t kFolderPath = 40;
+    mStore.mParams[kFolderPath] = UiTest::NamedParam("Path3", 0.0f, 0.0f);
+    mStore.mParams[kFolderPath].mDataSize = 512;
+    mStore.mParams[kFolderPath].mPath = true;
+    std::string folderPanel = Panel("", R"(<multiple_params title="sample-path-1" param="Path3"/>)", Children());
+    for (std::size_t at = folderPanel.find("SB"); at != std::string::npos; at = folderPanel.find("SB", at))
+        folderPanel.replace(at, 2, "SF");
+    folderPanel.replace(folderPanel.find(R"(y="300")"), 7, R"(y="890")");
+    for (std::string* text : {&first, &panel, &folderPanel})
         text->replace(text->find(R"(x="0")"), 5, R"(x="130")");
     ASSERT_TRUE(BuildTall(
-        panel + first + Scrolled("Banks", 120, "") + Scrolled("Folders", 340, "") +
+        panel + first + folderPanel + Scrolled("Banks", 120, "") + Scrolled("Folders", 340, "") +
         R"(<zoomablecomponent title="SamplesScroller" attached_comp="Samples" x="560" y="20" w="200" h="150">)"
         R"(<newsamplelist title="Samples" x="0" y="0" w="200" h="150" item-height="24" item-padding-x="0" )"
         R"(use-cue-item="1" bg-color="FF262A30" text-color="FFD0D4D8" bg-color-selected="FF3A6EA5" )"
@@ -143,11 +152,21 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
     auto& firstBrowser = dynamic_cast<SB::SampleBrowser&>(*Built("FB"));
     SetPath(kPath2, Sample("Factory/Drums/kick.wav"));
     firstBrowser.Show();
+    // The folder view: the added folders in place of the banks, a folder's sample chosen.
+    auto& folderBrowser = dynamic_cast<SB::NewSampleBrowser&>(*Built("SF"));
+    folderBrowser.Show();
+    UiTest::SlotOf<void(int)>(folderBrowser, "ViewFactoryBankList")(0);
+    ASSERT_TRUE(folderBrowser.IsFolderView());
+    ASSERT_EQ(Rows(*folderBrowser.GetFolderList()), (std::vector<std::string>{"Pads", "Loops"}));
+    UiTest::SlotOf<void(const std::string&)>(folderBrowser, "AddFolder")(std::filesystem::path(loops).parent_path().string());
+    ASSERT_EQ(Rows(*folderBrowser.GetSampleList()), (std::vector<std::string>{"beat"}));
+    folderBrowser.GetSampleList()->ChooseItem(0, true);
 
     const juce::Image page = UiTest::GalleryPage(*mRoot, {120, 16, 220, 290}, {"banks", "added folders", "samples"},
                                                  {"lists: chosen, hovered, cued, damaged",
                                                   "browser panel: bank view, chosen and cued",
-                                                  "first browser: current bank and sample"});
+                                                  "first browser: current bank and sample",
+                                                  "browser panel: folder view, a folder's sample chosen"});
     UiTest::WriteGalleryPage(page, "gallery-samples.png");
 
     const auto at = [this](const juce::Component& row, int x, int y) { return mRoot->getLocalPoint(&row, juce::Point<int>(x, y)); };
@@ -186,6 +205,9 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
     }
     const auto faint = at(*firstSamples.GetItem(0), 4, 0);
     EXPECT_FALSE(UiTest::PixelIs(page, faint.x, faint.y, juce::Colours::white, 40));
+    const auto folderChosen = at(*folderBrowser.GetSampleList()->GetItem(0), 4, 4);
+    EXPECT_TRUE(UiTest::PixelIs(page, folderChosen.x, folderChosen.y, kSelected));
+    EXPECT_EQ(Text(kFolderPath), loops);
 }
 
 } // namespace SampleBrowserTest
