@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
@@ -873,6 +874,34 @@ TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
 }
 
 const std::string& kSavePopup = UiTest::kSavePopupDescription;
+
+TEST_F(PresetBrowserViews, TheToolbarPickerListsTheSubtypesOfTheTypesItIsToldToOpen)
+{
+    WritePreset("Factory", "Pads", "Air Pad", "Pad", "Atmosphere");
+    WritePreset("Factory", "Pads", "Choir Pad", "Pad", "Choir");
+    // A controller that indexes the two presets written here.
+    auto browser = std::make_unique<CountingBrowser>(
+        mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+    mBrowser = browser.get();
+    mPresets.mPresetBrowserController = std::move(browser);
+    const auto firstColumn = [this](const std::string& attributes) {
+        EXPECT_TRUE(BuildWith(kMessagePopup + R"(<MCBToolbarPresetBrowser title="Picker" x="0" y="0" w="480" h="200" )" +
+                              attributes + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto* picker = dynamic_cast<Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBToolbarBrowser*>(Found("Picker"));
+        Strings rows;
+        if (picker == nullptr || picker->GetRoot() == nullptr)
+            return rows;
+        for (std::size_t i = 0; i < picker->GetRoot()->GetChildCount(); ++i)
+            rows.emplace_back(picker->GetRoot()->GetChild(i)->GetName());
+        return rows;
+    };
+    EXPECT_EQ(firstColumn(""), (Strings{"All", "Bass", "Lead", "Pad"}));
+    // Pad gives way to its subtypes in the table's order, first; presets of Pad without one of them
+    // stay under All only, and a listed type no preset uses changes nothing.
+    EXPECT_EQ(firstColumn(R"(show-subtypes-for-types="Pad;Drums")"), (Strings{"All", "Choir", "Atmosphere", "Bass", "Lead"}));
+}
 
 class PresetSaveDialog : public PresetBrowserViews
 {

@@ -1,6 +1,8 @@
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
@@ -52,6 +54,25 @@ std::unique_ptr<MCBToolbarBrowser> MCBToolbarBrowser::Create(const rapidxml::xml
                                                presets, SplitKeepingEmpty(a.Text("show-subtypes-for-types")));
 }
 
+std::vector<std::string> MCBToolbarBrowser::Categories(std::vector<std::string> types, std::int32_t instrument) const
+{
+    // Each type listed in "show-subtypes-for-types" that the presets use gives way to its subtypes,
+    // which come first; the other types follow in their order.
+    const SubtypesByType& table = GetSubtypesByTypeTable(instrument < kAnyInstrument && IsEffectInstrument(instrument));
+    std::vector<std::string> categories;
+    for (const std::string& listed : mShowSubtypesForTypes)
+    {
+        const auto used = std::find(types.begin(), types.end(), listed);
+        if (used == types.end())
+            continue;
+        types.erase(used);
+        if (const auto subtypes = table.find(listed); subtypes != table.end())
+            categories.insert(categories.end(), subtypes->second.begin(), subtypes->second.end());
+    }
+    categories.insert(categories.end(), types.begin(), types.end());
+    return categories;
+}
+
 std::unique_ptr<MCBTreeNode> MCBToolbarBrowser::CreateDataTree()
 {
     auto root = std::make_unique<MCBTreeNode>("", "", false);
@@ -85,7 +106,7 @@ std::unique_ptr<MCBTreeNode> MCBToolbarBrowser::CreateDataTree()
             filter.AddChild(std::make_unique<MCBPresetTreeNode>(mFiltered[i], mFilteredPaths[i]));
     }
 
-    std::vector<std::string> categories = controller->GetTypeNames(mode, "", 2, instrument);
+    std::vector<std::string> categories = Categories(controller->GetTypeNames(mode, "", 2, instrument), instrument);
     std::vector<std::unique_ptr<MCBTreeNode>> nodes;
     const auto nodeOf = [&nodes](const std::string& name) -> MCBTreeNode* {
         for (auto& node : nodes)

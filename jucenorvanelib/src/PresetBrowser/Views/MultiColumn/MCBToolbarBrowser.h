@@ -47,6 +47,9 @@ protected:
     bool DeleteItemData(MCBTreeNode& /*node*/) override { return false; }
 
 private:
+    // The first column's category names from the type names the presets use.
+    std::vector<std::string> Categories(std::vector<std::string> types, std::int32_t instrument) const;
+
     IPresetManager* mPresetManager;
     std::vector<std::string> mShowSubtypesForTypes;
     std::string mLastCategory;
