@@ -1,5 +1,6 @@
 // The preset browser's views over the generated 10,000 presets: a keystroke in the search bar
-// (no query until typing pauses), and the settled search to the refreshed result list.
+// (no query until typing pauses), the settled search to the refreshed result list, and the page's
+// first paint: a new result list over the whole database, filled and drawn once.
 #include "GeneratedPresetTree.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -95,5 +96,31 @@ void BM_BrowserSearchSettled(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BrowserSearchSettled)->Unit(benchmark::kMillisecond);
+
+void BM_BrowserPageFirstPaint(benchmark::State& state)
+{
+    BrowserViews& views = Views10k();
+    views.Type("");
+    views.bar->SettleNow();
+    Norvane::JuceNorvaneLib::Widgets::SResultListInfos infos;
+    infos.font = "DejaVu Sans";
+    infos.fontSize = 12.0f;
+    infos.rowHeight = 24.0f;
+    juce::Image target(juce::Image::ARGB, 1200, 800, true, juce::SoftwareImageType());
+    int rows = 0;
+    for (auto _ : state)
+    {
+        Views::PresetBrowserResultList list("PRL Body", infos, &views.presets);
+        list.setBounds(0, 0, 1200, 800);
+        list.setVisible(true);
+        list.UpdateAfterChildrenLoading();
+        list.RefreshRows();
+        juce::Graphics g(target);
+        list.paintEntireComponent(g, false);
+        rows = list.GetNbRows();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BrowserPageFirstPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
