@@ -60,6 +60,37 @@ TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
     EXPECT_EQ(toolbar->GetRoot()->GetChildCount(), 0u);
 }
 
+TEST_F(MultiColumnBrowserTest, DeclaredColumnsComeFirstWithTheItemsAndSeparatorsThatNameThem)
+{
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" item-template="Row" animation-duration-ms="0")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="150" h="20" list-names="x"/>)"
+                   R"(<MCBBrowsertextitem title="Tall" w="120" h="30" list-names="First"/>)"
+                   R"(<MCBItemseparator title="Rule" h="3" list-names="Second"/>)"
+                   R"(<MCBBrowserlistcontainer title="First" w="120" h="200"/>)"
+                   R"(<MCBBrowserlistcontainer title="Second" w="140" h="200"/>)")));
+    auto* browser = dynamic_cast<MC::MCBFileBrowser*>(FindBuilt("Files"));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->GetList(1), nullptr);
+    EXPECT_EQ(browser->GetList(0)->getName(), "First");
+    EXPECT_EQ(browser->GetList(1)->getName(), "Second");
+    EXPECT_EQ(browser->GetList(1)->getX(), 120) << "declared columns are laid out side by side";
+    // Their own item for the first, the browser's for the second, with the separator naming it.
+    EXPECT_EQ(browser->GetList(0)->GetItemTemplate()->getHeight(), 30);
+    EXPECT_EQ(browser->GetList(0)->GetRowStride(), 30);
+    EXPECT_EQ(browser->GetList(1)->GetRowStride(), 23);
+    EXPECT_EQ(Rows(*browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+    EXPECT_EQ(Rows(*browser, 1), (std::vector<std::string>{"b1", "b2"}));
+    // The declared items and separators are out of sight; a third column is made as usual.
+    EXPECT_FALSE(FindBuilt("Tall")->isShowing());
+    EXPECT_FALSE(FindBuilt("Rule")->isShowing());
+    ClickRow(*browser, 0, 2);
+    ClickRow(*browser, 1, 0);
+    ASSERT_NE(browser->GetList(2), nullptr);
+    EXPECT_EQ(Rows(*browser, 2), (std::vector<std::string>{"w1"}));
+    EXPECT_EQ(browser->GetList(2)->GetRowStride(), 20);
+}
+
 TEST_F(MultiColumnBrowserTest, MissingTemplatesAndPopupsAreReportedByName)
 {
     const std::string items = mFolder.Write(

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 
@@ -116,8 +117,96 @@ void IMCBBrowser::UpdateAfterChildrenLoading()
         mListTemplate = std::make_unique<MCBBrowserListContainer>("List template");
         mListTemplate->setSize(160, std::max(getHeight(), 22));
     }
+    AdoptDeclaredColumns();
     resized();
     BuildTree();
+}
+
+namespace {
+
+bool NamesList(const std::vector<std::string>& listNames, const std::string& column)
+{
+    return std::find(listNames.begin(), listNames.end(), column) != listNames.end();
+}
+
+} // namespace
+
+void IMCBBrowser::AdoptDeclaredColumns()
+{
+    // Depth first in child order; the templates are out of the tree by now.
+    std::vector<std::string> columns;
+    std::vector<std::string> items;
+    std::vector<std::string> separators;
+    const std::function<void(juce::Component&, bool)> walk = [&](juce::Component& parent, bool direct) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            const std::string name = child->getName().toStdString();
+            if (child == &mStrip)
+                continue;
+            if (dynamic_cast<MCBBrowserListContainer*>(child) != nullptr)
+                columns.push_back(name);
+            else if (direct && dynamic_cast<MCBBrowserItem*>(child) != nullptr)
+                items.push_back(name);
+            else if (direct && dynamic_cast<MCBSeparator*>(child) != nullptr)
+                separators.push_back(name);
+            else
+                walk(*child, false);
+        }
+    };
+    walk(*this, true);
+    if (columns.empty())
+        return;
+    const auto take = [this]<class T>(const std::string& name, T*) {
+        std::unique_ptr<SmartComponent> child = TakeChild(name, true, 1);
+        auto* typed = dynamic_cast<T*>(child.get());
+        if (typed != nullptr)
+            child.release();
+        return std::unique_ptr<T>(typed);
+    };
+    std::vector<const MCBBrowserItem*> declaredItems;
+    std::vector<const MCBSeparator*> declaredSeparators;
+    for (const std::string& name : items)
+        if (auto item = take(name, static_cast<MCBBrowserItem*>(nullptr)))
+        {
+            item->setVisible(false);
+            declaredItems.push_back(item.get());
+            mDeclaredTemplates.push_back(std::move(item));
+        }
+    for (const std::string& name : separators)
+        if (auto separator = take(name, static_cast<MCBSeparator*>(nullptr)))
+        {
+            separator->setVisible(false);
+            if (!separator->mIsVertical)
+                declaredSeparators.push_back(separator.get());
+            mDeclaredTemplates.push_back(std::move(separator));
+        }
+    for (const std::string& name : columns)
+    {
+        std::unique_ptr<MCBBrowserListContainer> column = take(name, static_cast<MCBBrowserListContainer*>(nullptr));
+        if (column == nullptr)
+            continue;
+        const MCBBrowserItem* itemTemplate = mItemTemplate.get();
+        for (const MCBBrowserItem* item : declaredItems)
+            if (NamesList(item->GetLook().mListNames, name))
+                itemTemplate = item;
+        if (itemTemplate == nullptr)
+            throw CException("List " + name +
+                                 " has no dedicated item template, and there is no default item template in browser",
+                             "IMCBBrowser", __LINE__);
+        std::unique_ptr<MCBBrowserItem> item = itemTemplate->Clone("Template_Item");
+        item->setSize(itemTemplate->getWidth(), itemTemplate->getHeight());
+        column->SetItemTemplate(std::move(item));
+        column->SetRowSeparator(mSeparatorTemplate.get());
+        for (const MCBSeparator* separator : declaredSeparators)
+            if (NamesList(separator->mListNames, name))
+                column->SetRowSeparator(separator);
+        column->SetBrowser(this, mLists.size());
+        mStrip.addAndMakeVisible(*column);
+        mLists.push_back(std::move(column));
+        mLists.back()->SetItemCount(0);
+    }
+    mActiveColumn = mLists.empty() ? 0 : mLists.size() - 1;
+    PlaceColumns();
 }
 
 void IMCBBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

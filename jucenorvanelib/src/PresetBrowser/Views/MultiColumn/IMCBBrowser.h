@@ -174,6 +174,9 @@ protected:
     // Orders the new tree; the base keeps the order the kind built.
     virtual void SortTree() {}
     void BuildTree();
+    // Columns declared inside the browser become its first columns, each with the declared item and
+    // row separator that name it in their "list-names".
+    void AdoptDeclaredColumns();
     void ClearSelection();
     void SetNodeFilter(std::function<bool(const MCBTreeNode&)> filter) { mNodeFilter = std::move(filter); }
     Dialogs::MessagePopup* GetMessagePopup() const { return mMessagePopup; }
@@ -207,6 +210,8 @@ private:
     std::unique_ptr<MCBBrowserListContainer> mListTemplate;
     std::unique_ptr<MCBBrowserItem> mItemTemplate;
     std::unique_ptr<MCBSeparator> mSeparatorTemplate;
+    // Declared items and separators taken out of the tree; the builder still knows them by name.
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mDeclaredTemplates;
     std::unique_ptr<MCBTreeNode> mRoot;
     std::vector<std::unique_ptr<MCBBrowserListContainer>> mLists;
     std::vector<std::unique_ptr<MCBBrowserListContainer>> mListsToRemove;
