@@ -55,6 +55,8 @@ public:
     bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
     void SetSoundDesignModeEnabled(bool enabled) override { mSoundDesign = enabled; }
     bool IsSoundDesignModeAvailable() override { return mSoundDesignAvailable; }
+    // The edited state is what the test puts in the current preset.
+    PresetData GetCurrentEditedPresetData() override { return mCurrentPreset; }
     bool IsValidatorModeEnabled() override { return mValidator; }
     bool mSoundDesign = false;
     bool mSoundDesignAvailable = false;
@@ -901,6 +903,162 @@ TEST_F(PresetBrowserViews, TheToolbarPickerListsTheSubtypesOfTheTypesItIsToldToO
     // Pad gives way to its subtypes in the table's order, first; presets of Pad without one of them
     // stay under All only, and a listed type no preset uses changes nothing.
     EXPECT_EQ(firstColumn(R"(show-subtypes-for-types="Pad;Drums")"), (Strings{"All", "Choir", "Atmosphere", "Bass", "Lead"}));
+}
+
+// Answers the toolbar's file dialogs with the paths a test gives, at once.
+class AnsweringChooser final : public Norvane::JuceNorvaneLib::Dialogs::IFileChooser
+{
+public:
+    explicit AnsweringChooser(std::vector<std::string>& answers) : mAnswers(answers) {}
+    void ChooseFilesToOpen(const OpenRequest& request, AnswerMany answer) override
+    {
+        mTitles.push_back(request.mTitle);
+        mMultiple.push_back(request.mMultiple);
+        std::vector<std::string> paths;
+        if (!mAnswers.empty())
+            paths = {mAnswers.begin(), mAnswers.end()};
+        mAnswers.clear();
+        answer(paths);
+    }
+    void ChooseFileToSave(const std::string& title, const std::string& proposedPath, const std::string&,
+                          Answer answer) override
+    {
+        mTitles.push_back(title);
+        mProposed.push_back(proposedPath);
+        std::string path;
+        if (!mAnswers.empty())
+        {
+            path = mAnswers.front();
+            mAnswers.erase(mAnswers.begin());
+        }
+        answer(path);
+    }
+    std::vector<std::string>& mAnswers;
+    Strings mTitles;
+    Strings mProposed;
+    std::vector<bool> mMultiple;
+};
+
+class PresetExchange : public PresetBrowserViews
+{
+protected:
+    Views::BrowserToolbarPreset& Build()
+    {
+        mPresets.mPresetsRoot = mPresetsRoot;
+        EXPECT_TRUE(BuildWith(kPage + kToolbar + kMessagePopup)) << mPresetBuilder->GetLastError();
+        auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+        auto chooser = std::make_unique<AnsweringChooser>(mAnswers);
+        mChooser = chooser.get();
+        toolbar.SetFileChooser(std::move(chooser));
+        // The current preset is the user's lead, edited.
+        EXPECT_TRUE(PresetData::ReadPresetFile(UserPreset("My Lead"), mPresets.mCurrentPreset, 0));
+        mPresets.mCurrentPreset.mParamValues["Cutoff"] = 0.125f;
+        return toolbar;
+    }
+    std::string UserPreset(const std::string& name) const
+    {
+        return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine/" + name;
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message()
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+    std::string Shown() { return Message().isVisible() ? Message().GetMessageComponent()->GetText() : "<hidden>"; }
+    static std::vector<PresetData> ArchiveContent(const std::string& path)
+    {
+        std::vector<PresetData> presets;
+        std::vector<Norvane::JuceNorvaneLib::PresetDataId> failed;
+        EXPECT_TRUE(PresetData::Import(path, presets, failed, {})) << path;
+        return presets;
+    }
+
+    TestSupport::TempFolder mOut;
+    std::vector<std::string> mAnswers;
+    AnsweringChooser* mChooser = nullptr;
+};
+
+TEST_F(PresetExchange, TheSettingsMenuOffersImportAndExportOfThePresetAndOfTheUsersBanks)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    Toolbar& toolbar = Build();
+    std::vector<std::pair<std::string, std::string>> exchange;
+    for (const auto& entry : toolbar.SettingsEntries())
+        if (entry.mId == Toolbar::kImport || entry.mId >= Toolbar::kExportPreset)
+            exchange.emplace_back(entry.mSubMenu, entry.mText);
+    EXPECT_EQ(exchange, (std::vector<std::pair<std::string, std::string>>{
+                            {"", "Import..."}, {"Export", "Export Preset..."}, {"Export/Export Bank", "Mine"}}));
+    mPresets.mSoundDesign = true;
+    EXPECT_EQ(toolbar.ExportableBanks(), (Strings{"Basses", "Mine", "Pads"})) << "every bank in sound-design mode";
+
+    EXPECT_EQ(Toolbar::MakeExportTimeStamp(juce::Time(2024, 2, 7, 9, 5)), "20240307_09h05");
+    PresetData host;
+    host.mId.mInstrument = 60;
+    host.mId.mInstrumentPart2 = 2;
+    EXPECT_EQ(Toolbar::ExportInstrumentName(host), Norvane::JuceNorvaneLib::GetInstrumentName(2, false))
+        << "a host preset is named after the instrument it holds";
+    host.mId.mInstrument = 105;
+    EXPECT_EQ(Toolbar::ExportInstrumentName(host), "");
+}
+
+TEST_F(PresetExchange, AnExportedPresetHoldsItsEditedStateAndImportsBackIntoTheBrowser)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    const std::string archive = mOut.Path().string() + "/lead.exchange";
+    mAnswers = {archive};
+    toolbar.ExportPreset();
+    EXPECT_EQ(Shown(), "<hidden>");
+    ASSERT_EQ(mChooser->mTitles.size(), 1u);
+    EXPECT_EQ(mChooser->mTitles[0], "Export Preset User/Mine/My Lead");
+    EXPECT_NE(mChooser->mProposed[0].find("_Preset_My Lead_"), std::string::npos) << mChooser->mProposed[0];
+    const std::vector<PresetData> content = ArchiveContent(archive);
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_FLOAT_EQ(content[0].mParamValues.at("Cutoff"), 0.125f) << "the edited state, not the file";
+    EXPECT_EQ(toolbar.GetExchangeFolder().getFullPathName().toStdString(), mOut.Path().string());
+
+    // Imported again beside itself: it comes into a bank of its own, which the browser chooses, and loads.
+    mAnswers = {archive};
+    int confirmed = 0;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo signal;
+    ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", signal));
+    boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&] { ++confirmed; });
+    toolbar.Import();
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    const std::string copy = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine_1/My Lead";
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Mine_1"}));
+    ASSERT_FALSE(mBrowser->mLoads.empty());
+    EXPECT_EQ(mBrowser->mLoads.back(), copy);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    const std::string archive = mOut.Path().string() + "/mine.exchange";
+    mAnswers = {archive};
+    toolbar.ExportBank("Mine");
+    EXPECT_EQ(mChooser->mTitles.back(), "Export Bank User/Mine");
+    const std::vector<PresetData> content = ArchiveContent(archive);
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0].mId.mName, "My Lead");
+
+    // Cancelled dialogs close the wait note; a file that is no archive, or a dump this instrument
+    // cannot convert, says so and never reports success.
+    toolbar.Import();
+    EXPECT_EQ(Shown(), "<hidden>");
+    const std::string junk = mOut.Path().string() + "/junk.bin";
+    std::ofstream(junk) << "not an archive";
+    mAnswers = {junk};
+    toolbar.Import();
+    EXPECT_EQ(Shown(), "An error occured while importing " + junk);
+    std::ofstream(mOut.Path().string() + "/dump.SYX") << "F0";
+    EXPECT_FALSE(toolbar.ImportFile(mOut.Path().string() + "/dump.SYX"));
+    EXPECT_EQ(Shown(), "The Sysex file could not be converted.");
+    mPresets.mSoundDesign = true;
+    mAnswers = {junk};
+    toolbar.Import();
+    EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
 }
 
 class PresetSaveDialog : public PresetBrowserViews

@@ -33,6 +33,35 @@ MenuEntry Separator()
     return Item(0, {});
 }
 
+// The entries of one menu level: its own items, and each sub-menu ("A" below the top, "A/B" below
+// "A") built the same way where its first entry comes.
+juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std::string& level)
+{
+    juce::PopupMenu menu;
+    std::vector<std::string> made;
+    const std::string prefix = level.empty() ? std::string() : level + "/";
+    for (const MenuEntry& entry : entries)
+    {
+        if (entry.mSubMenu == level)
+        {
+            if (entry.mId == 0)
+                menu.addSeparator();
+            else
+                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+            continue;
+        }
+        if (entry.mSubMenu.size() <= prefix.size() || entry.mSubMenu.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string piece = entry.mSubMenu.substr(prefix.size(), entry.mSubMenu.find('/', prefix.size()) - prefix.size());
+        const std::string path = prefix + piece;
+        if (std::find(made.begin(), made.end(), path) != made.end())
+            continue;
+        made.push_back(path);
+        menu.addSubMenu(juce::String::fromUTF8(piece.c_str()), BuildMenuLevel(entries, path));
+    }
+    return menu;
+}
+
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
@@ -195,7 +224,10 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
         Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
         Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-        Separator(), Item(kAbout, "About")};
+        Separator()};
+    AddExchangeEntries(entries);
+    entries.push_back(Separator());
+    entries.push_back(Item(kAbout, "About"));
     AddModeEntries(entries);
     return entries;
 }
@@ -259,6 +291,17 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     };
     if (const auto found = kHandlers.find(id); found != kHandlers.end())
         (this->*found->second)();
+    else if (id == kImport)
+        Import();
+    else if (id == kExportPreset)
+        ExportPreset();
+    else if (id >= kFirstExportBankId)
+    {
+        // The bank the menu showed at that place.
+        const std::vector<std::string> banks = ExportableBanks();
+        if (const auto index = static_cast<std::size_t>(id - kFirstExportBankId); index < banks.size())
+            ExportBank(banks[index]);
+    }
 }
 
 void BrowserToolbarPreset::OpenAboutPanel()
@@ -378,30 +421,7 @@ void BrowserToolbarPreset::SaveCurrentPreset()
 void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
                                     void (BrowserToolbarPreset::*choose)(int))
 {
-    juce::PopupMenu menu;
-    // Sub-menus in the order of their first entries, added where that entry comes.
-    std::vector<std::pair<std::string, juce::PopupMenu>> subMenus;
-    for (const MenuEntry& entry : entries)
-    {
-        if (entry.mSubMenu.empty())
-        {
-            for (auto& [name, sub] : subMenus)
-                menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
-            subMenus.clear();
-            if (entry.mId == 0)
-                menu.addSeparator();
-            else
-                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
-            continue;
-        }
-        auto found = std::find_if(subMenus.begin(), subMenus.end(),
-                                  [&](const auto& sub) { return sub.first == entry.mSubMenu; });
-        if (found == subMenus.end())
-            found = subMenus.insert(subMenus.end(), {entry.mSubMenu, juce::PopupMenu()});
-        found->second.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
-    }
-    for (auto& [name, sub] : subMenus)
-        menu.addSubMenu(juce::String::fromUTF8(name.c_str()), sub);
+    juce::PopupMenu menu = BuildMenuLevel(entries, {});
     juce::PopupMenu::Options options;
     if (SmartComponent* anchor = FindChild(child, true, 1))
         options = options.withTargetComponent(anchor);

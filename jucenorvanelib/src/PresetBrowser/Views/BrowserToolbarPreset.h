@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/FileChooser.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
 
@@ -77,6 +78,10 @@ public:
         kSoundDesignerMode = 5,
         kOpenSoundDesignWindow = 6,
         kOpenDebugWindow = 7,
+        kImport = 20,
+        kExportPreset = 21,
+        // "Export Bank" entries: this id and up, one per bank in the order of ExportableBanks.
+        kFirstExportBankId = 1000,
     };
     static constexpr const char* kSoundDesignerModeText = "Sound Designer Mode ";
     static constexpr const char* kOpenSoundDesignWindowText = "Open Sound Design Window ";
@@ -91,6 +96,8 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
+    // Signal "ImportSuccessful": the user closed the message that ends an import.
+    bool RegisterSignalImpl(const std::string& name) override;
 
     // The text the name label shows.
     std::string GetShownName() const { return mShownName; }
@@ -111,6 +118,26 @@ public:
     // The sound-design window opened from the settings menu (null: none open).
     SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
 
+    // ---- exchange archives (BrowserToolbarPresetExchange.cpp)
+    // The current preset, or a whole bank, into an archive the user names; archives, banks or presets
+    // from files the user picks (several in sound-design mode). Each waits for its file dialog, shows
+    // what it does in the message popup and answers there.
+    void ExportPreset();
+    void ExportBank(const std::string& bank);
+    void Import();
+    // One picked file; false when it could not be imported (its error is shown).
+    bool ImportFile(const std::string& path);
+    // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
+    std::vector<std::string> ExportableBanks() const;
+    // The dialogs; the toolkit's unless a test puts its own in place.
+    void SetFileChooser(std::unique_ptr<Dialogs::IFileChooser> chooser) { mChooser = std::move(chooser); }
+    // Where the next dialog starts: the folder of the last file chosen, the documents at first.
+    const juce::File& GetExchangeFolder() const { return mExchangeFolder; }
+    // "%Y%m%d_%Hh%M" of the local time.
+    static std::string MakeExportTimeStamp(juce::Time time);
+    // The instrument an exported preset is named after: a host preset names the instrument it holds.
+    static std::string ExportInstrumentName(const PresetData& preset);
+
 private:
     void timerCallback(int timerId) override;
     void Step(int direction);
@@ -120,6 +147,11 @@ private:
     void AskToSaveOpeningPreset();
     void OpenAboutPanel();
     void AddModeEntries(std::vector<MenuEntry>& entries) const;
+    void AddExchangeEntries(std::vector<MenuEntry>& entries) const;
+    // The shared popup as a wait note (title, message, a hidden button), or an error.
+    void ShowWaiting(const std::string& title, const std::string& message, bool closable);
+    void ShowExchangeError(std::int32_t kind, const std::string& message);
+    void HideMessage();
     void ToggleSoundDesignerMode();
     // Replaces an open window by a new one on the main display.
     void OpenSoundDesignWindow();
@@ -134,6 +166,9 @@ private:
     std::string mShownName;
     bool mListening = false;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    std::unique_ptr<Dialogs::IFileChooser> mChooser;
+    boost::signals2::signal<void()>* mImportSuccessful = nullptr;
+    juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,50 +1,36 @@
 #include "Widgets/MidiLearn/MidiConfigFileChooser.h"
 
-#include "DeclarativeUI/GuiBorder.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "Dialogs/FileChooser.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 
 namespace {
 
-class ToolkitFileChooser final : public IMidiConfigFileChooser
+// The editor's own file dialogs, asked for one file at a time.
+class MidiToolkitFileChooser final : public IMidiConfigFileChooser
 {
 public:
     void ChooseFileToOpen(const std::string& title, const std::string& pattern, Answer answer) override
     {
-        Launch(std::make_unique<juce::FileChooser>(title, juce::File(), pattern, false),
-               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move(answer));
+        mChooser->ChooseFilesToOpen({title, {}, pattern, false}, [answer = std::move(answer)](const auto& paths) {
+            answer(paths.empty() ? std::string() : paths.front());
+        });
     }
     void ChooseFileToSave(const std::string& title, const std::string& proposedPath, const std::string& pattern,
                           Answer answer) override
     {
-        Launch(std::make_unique<juce::FileChooser>(title, juce::File(proposedPath), pattern, false),
-               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                   | juce::FileBrowserComponent::warnAboutOverwriting,
-               std::move(answer));
+        mChooser->ChooseFileToSave(title, proposedPath, pattern, std::move(answer));
     }
 
 private:
-    void Launch(std::unique_ptr<juce::FileChooser> chooser, int flags, Answer answer)
-    {
-        // One dialog at a time; the chooser lives until its answer.
-        mChooser = std::move(chooser);
-        mChooser->launchAsync(flags, [answer = std::move(answer)](const juce::FileChooser& done) {
-            DeclarativeUI::GuiBorder::Run("MidiConfigFileChooser", [&] {
-                const juce::File file = done.getResult();
-                answer(file == juce::File() ? std::string() : file.getFullPathName().toStdString());
-            });
-        });
-    }
-    std::unique_ptr<juce::FileChooser> mChooser;
+    std::unique_ptr<Dialogs::IFileChooser> mChooser = Dialogs::MakeToolkitFileChooser();
 };
 
 } // namespace
 
 std::unique_ptr<IMidiConfigFileChooser> MakeToolkitFileChooser()
 {
-    return std::make_unique<ToolkitFileChooser>();
+    return std::make_unique<MidiToolkitFileChooser>();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn

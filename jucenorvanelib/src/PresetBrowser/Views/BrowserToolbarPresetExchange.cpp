@@ -1,0 +1,302 @@
+// The settings menu's import and export: exchange archives of the current preset or of a bank,
+// and imports of archives and presets, each through an asynchronous file dialog.
+
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "DeclarativeUI/SignalSlotOwner.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <CLog.h>
+
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+using MenuEntry = BrowserToolbarPreset::MenuEntry;
+
+constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+// Exchange archives and presets carry no fixed extension.
+constexpr const char* kExchangePattern = "*";
+
+PresetBrowserController& RequireBrowser(IPresetManager* manager)
+{
+    PresetBrowserController* browser = FindBrowser(manager);
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    return *browser;
+}
+
+bool IsHostKind(std::int32_t instrument)
+{
+    return instrument == 1 || instrument == 50 || instrument == 60;
+}
+
+} // namespace
+
+bool BrowserToolbarPreset::RegisterSignalImpl(const std::string& name)
+{
+    if (name != "ImportSuccessful")
+        return SmartComponent::RegisterSignalImpl(name);
+    mImportSuccessful = CreateSignal<void()>(name);
+    return true;
+}
+
+std::string BrowserToolbarPreset::MakeExportTimeStamp(juce::Time time)
+{
+    return time.formatted("%Y%m%d_%Hh%M").toStdString();
+}
+
+std::string BrowserToolbarPreset::ExportInstrumentName(const PresetData& preset)
+{
+    const PresetDataId& id = preset.mId;
+    std::int64_t instrument = id.mInstrument;
+    const bool bothParts = id.mMode == 1 && (id.mInstrument == 1 || id.mInstrument == 60) && id.mInstrumentPart1 != 0 &&
+                           id.mInstrumentPart2 != 0;
+    if (IsHostKind(id.mInstrument) && !bothParts)
+        instrument = id.mInstrumentPart1 != 0   ? id.mInstrumentPart1
+                     : id.mInstrumentPart2 != 0 ? id.mInstrumentPart2
+                     : preset.mChildren.size() >= 2 ? preset.mChildren.front().mInstrument
+                                                    : 0;
+    return instrument >= kInstrumentCount ? std::string() : GetInstrumentName(instrument, false);
+}
+
+std::vector<std::string> BrowserToolbarPreset::ExportableBanks() const
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return {};
+    const int kind = mPresetManager->IsSoundDesignModeEnabled() ? 2 : 1;
+    return browser->GetBankNamesWithPresets(kind, 2, ThisInstrumentId);
+}
+
+void BrowserToolbarPreset::AddExchangeEntries(std::vector<MenuEntry>& entries) const
+{
+    const bool allowed = mPresetManager != nullptr && !mPresetManager->IsPreviewMode();
+    entries.push_back({kImport, "Import...", allowed, false, {}});
+    entries.push_back({kExportPreset, "Export Preset...", allowed, false, "Export"});
+    const std::vector<std::string> banks = ExportableBanks();
+    for (std::size_t i = 0; i < banks.size(); ++i)
+        entries.push_back({kFirstExportBankId + static_cast<int>(i), banks[i], allowed, false, "Export/Export Bank"});
+}
+
+void BrowserToolbarPreset::ShowWaiting(const std::string& title, const std::string& message, bool closable)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Info);
+    if (DeclarativeUI::SmartComponent* titleText = mMessagePopup->GetTitleComponent())
+        titleText->SetText(title);
+    mMessagePopup->SetMessage(message);
+    // The button stays hidden: the dialog's answer closes the note, or a closable one the user.
+    mMessagePopup->SetButton(0, "Please wait", {}, false, closable);
+    mMessagePopup->Show();
+}
+
+void BrowserToolbarPreset::ShowExchangeError(std::int32_t kind, const std::string& message)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->Reset(kind);
+    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText("Error");
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->Show();
+}
+
+void BrowserToolbarPreset::HideMessage()
+{
+    if (mMessagePopup != nullptr)
+        mMessagePopup->Hide();
+}
+
+void BrowserToolbarPreset::ExportPreset()
+{
+    if (mPresetManager == nullptr || mPresetManager->IsPreviewMode())
+        return;
+    RequireBrowser(mPresetManager);
+    // The edited state, as the user hears it now.
+    PresetData preset = mPresetManager->GetCurrentEditedPresetData();
+    const std::string name =
+        ExportInstrumentName(preset) + "_Preset_" + preset.mId.mName + "_" + MakeExportTimeStamp(juce::Time::getCurrentTime());
+    const std::string title = "Export Preset " + std::string(preset.mId.mIsFactory ? "Factory" : "User") + "/" +
+                              preset.mId.mBank + "/" + preset.mId.mName;
+    ShowWaiting("Export Preset", "Exporting , please wait . . .", false);
+    if (!mChooser)
+        mChooser = Dialogs::MakeToolkitFileChooser();
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mChooser->ChooseFileToSave(title, mExchangeFolder.getChildFile(name).getFullPathName().toStdString(),
+                               kExchangePattern, [safe, preset](const std::string& path) {
+                                   BrowserToolbarPreset* self = safe.getComponent();
+                                   if (self == nullptr)
+                                       return;
+                                   RunUserAction("BrowserToolbarPreset export preset", self, [&] {
+                                       if (path.empty())
+                                           return self->HideMessage();
+                                       self->mExchangeFolder = juce::File(path).getParentDirectory();
+                                       const ExportResult result = self->mPresetManager->Export(path, {preset});
+                                       if (result.mOk)
+                                           return self->HideMessage();
+                                       self->ShowExchangeError(Dialogs::MessageKind::Error,
+                                                               result.mMessage.empty()
+                                                                   ? "An error occured while exporting the preset(s)."
+                                                                   : result.mMessage);
+                                   });
+                               });
+}
+
+void BrowserToolbarPreset::ExportBank(const std::string& bank)
+{
+    if (mPresetManager == nullptr || mPresetManager->IsPreviewMode())
+        return;
+    const std::string name = GetInstrumentName(ThisInstrumentId, true) + "_Bank_" + bank + "_" +
+                             MakeExportTimeStamp(juce::Time::getCurrentTime());
+    const std::string title = "Export Bank " +
+                              std::string(mPresetManager->mCurrentPreset.mId.mIsFactory ? "Factory" : "User") + "/" +
+                              bank;
+    ShowWaiting("Export Bank", "Exporting, please wait . . .", true);
+    RequireBrowser(mPresetManager);
+    if (!mChooser)
+        mChooser = Dialogs::MakeToolkitFileChooser();
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mChooser->ChooseFileToSave(
+        title, mExchangeFolder.getChildFile(name).getFullPathName().toStdString(), kExchangePattern,
+        [safe, bank](const std::string& path) {
+            BrowserToolbarPreset* self = safe.getComponent();
+            if (self == nullptr)
+                return;
+            RunUserAction("BrowserToolbarPreset export bank", self, [&] {
+                if (path.empty())
+                    return self->HideMessage();
+                PresetBrowserController& browser = RequireBrowser(self->mPresetManager);
+                PresetBrowserController::PresetQueryFilter filter;
+                filter.mBank = bank;
+                filter.mBankKind = self->mPresetManager->IsSoundDesignModeEnabled() ? 2 : 1;
+                filter.mInstrument = ThisInstrumentId;
+                filter.mUseBrowserInstruments = false;
+                // Presets whose file cannot be read stay out of the archive.
+                std::vector<PresetData> presets;
+                for (const PresetDataId& id : browser.GetPresetsByTypesAndPacks(filter))
+                {
+                    PresetData preset;
+                    if (PresetData::ReadPresetFile(browser.GetPresetTargetPath(id), preset, 0))
+                        presets.push_back(std::move(preset));
+                }
+                self->mExchangeFolder = juce::File(path).getParentDirectory();
+                const ExportResult result = self->mPresetManager->Export(path, std::move(presets));
+                if (result.mOk)
+                    return self->HideMessage();
+                self->ShowExchangeError(Dialogs::MessageKind::Error,
+                                        result.mMessage.empty() ? "An error occured while exporting the bank."
+                                                                : result.mMessage);
+            });
+        });
+}
+
+void BrowserToolbarPreset::Import()
+{
+    RequireBrowser(mPresetManager);
+    ShowWaiting("Info", "Importing, please wait . . .", false);
+    if (!mChooser)
+        mChooser = Dialogs::MakeToolkitFileChooser();
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
+                                                     kExchangePattern, mPresetManager->IsSoundDesignModeEnabled()};
+    mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
+        BrowserToolbarPreset* self = safe.getComponent();
+        if (self == nullptr)
+            return;
+        RunUserAction("BrowserToolbarPreset import", self, [&] {
+            if (paths.empty())
+                return self->HideMessage();
+            bool all = true;
+            for (const std::string& path : paths)
+                all = self->ImportFile(path) && all;
+            if (!all || self->mMessagePopup == nullptr)
+                return; // the last failure stays on screen
+            self->mMessagePopup->Reset(Dialogs::MessageKind::Info);
+            self->mMessagePopup->SetMessage("Presets imported successfully.");
+            self->mMessagePopup->SetButton(0, "Ok", [safe] {
+                if (BrowserToolbarPreset* toolbar = safe.getComponent())
+                    DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
+                return true;
+            }, true, true);
+            self->mMessagePopup->Show();
+            RequireBrowser(self->mPresetManager).filterPresetList(true, true);
+        });
+    });
+}
+
+bool BrowserToolbarPreset::ImportFile(const std::string& path)
+{
+    const juce::File file(path);
+    mExchangeFolder = file.getParentDirectory();
+    const std::string failedText = "An error occured while importing " + path;
+    if (file.hasFileExtension("syx"))
+    {
+        // This instrument converts no system-exclusive dumps.
+        ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
+        return false;
+    }
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    try
+    {
+        // The importer adds what it read to the database itself. A file it reads nothing from
+        // (no archive at all) is no success either.
+        if (!mPresetManager->Import(path, imported, failed) || (imported.empty() && failed.empty()))
+        {
+            ShowExchangeError(Dialogs::MessageKind::Info, failedText);
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, failedText, " : ", e.what());
+        ShowExchangeError(Dialogs::MessageKind::Info, failedText);
+        return false;
+    }
+    PresetBrowserController& browser = RequireBrowser(mPresetManager);
+    if (!imported.empty())
+    {
+        // The browser shows what came in: its banks chosen.
+        std::vector<std::string> banks;
+        for (const PresetData& preset : imported)
+            if (std::find(banks.begin(), banks.end(), preset.mId.mBank) == banks.end())
+                banks.push_back(preset.mId.mBank);
+        browser.GetBanksFilter().SetSelectedItems(banks, true);
+        if (imported.size() == 1)
+        {
+            const std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
+            if (current != imported.front().mId.mInstrument && current != 60)
+            {
+                ShowExchangeError(Dialogs::MessageKind::Info, failedText);
+                return false;
+            }
+            browser.LoadPresetFromPath(false, 0, browser.GetPresetTargetPath(imported.front().mId), 0);
+        }
+    }
+    if (failed.empty())
+        return true;
+    std::string list;
+    for (const PresetDataId& id : failed)
+        list += id.mName + "\n";
+    ShowExchangeError(Dialogs::MessageKind::Error, failedText + ". List of preset in error :\n" + list);
+    if (mMessagePopup != nullptr)
+    {
+        const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+        mMessagePopup->SetButton(0, "Ok", [safe] {
+            if (BrowserToolbarPreset* toolbar = safe.getComponent())
+                DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
+            return true;
+        }, true, true);
+    }
+    browser.filterPresetList(true, true);
+    return false;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views
