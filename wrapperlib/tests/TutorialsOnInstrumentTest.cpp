@@ -9,6 +9,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Dialogs/MessagePopup.h"
 #include "Params/Preferences.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Button.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
@@ -241,6 +242,28 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         ASSERT_TRUE(editor.action->CloseTuto());
         EXPECT_FALSE(editor.focus->isVisible());
         EXPECT_EQ(Pixel(editor, 1000, 990), undimmed);
+        Destroy(editor);
+    });
+}
+
+TEST_F(TutorialsOnInstrumentTest, TheSettingsMenusTutorialsOpenTheListOfTours)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        using Toolbar = Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset;
+        auto* toolbar = dynamic_cast<Toolbar*>(editor.builder->FindComponent("PresetToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        juce::Component* panel = editor.builder->FindComponent("Tours Panel");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->isVisible());
+        bool offered = false;
+        for (const auto& entry : toolbar->SettingsEntries())
+            offered = offered || (entry.mId == Toolbar::kTutorials && entry.mText == "Tutorials");
+        EXPECT_TRUE(offered);
+        toolbar->ChooseSetting(Toolbar::kTutorials);
+        EXPECT_TRUE(panel->isVisible());
         Destroy(editor);
     });
 }

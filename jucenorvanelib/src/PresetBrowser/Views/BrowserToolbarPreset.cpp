@@ -2,6 +2,7 @@
 
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
@@ -227,6 +228,7 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         Separator()};
     AddExchangeEntries(entries);
     entries.push_back(Separator());
+    entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
     AddModeEntries(entries);
     return entries;
@@ -291,6 +293,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     };
     if (const auto found = kHandlers.find(id); found != kHandlers.end())
         (this->*found->second)();
+    else if (id == kTutorials)
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset TutoClicked", mTutoClicked);
     else if (id == kImport)
         Import();
     else if (id == kExportPreset)

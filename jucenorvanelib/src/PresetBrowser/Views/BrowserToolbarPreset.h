@@ -78,6 +78,7 @@ public:
         kSoundDesignerMode = 5,
         kOpenSoundDesignWindow = 6,
         kOpenDebugWindow = 7,
+        kTutorials = 19,
         kImport = 20,
         kExportPreset = 21,
         // "Export Bank" entries: this id and up, one per bank in the order of ExportableBanks.
@@ -96,7 +97,8 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
-    // Signal "ImportSuccessful": the user closed the message that ends an import.
+    // Signals "ImportSuccessful" (the user closed the message that ends an import) and
+    // "TutoClicked" (the settings menu's "Tutorials").
     bool RegisterSignalImpl(const std::string& name) override;
 
     // The text the name label shows.
@@ -168,6 +170,7 @@ private:
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     boost::signals2::signal<void()>* mImportSuccessful = nullptr;
+    boost::signals2::signal<void()>* mTutoClicked = nullptr;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 };
 

@@ -40,9 +40,12 @@ bool IsHostKind(std::int32_t instrument)
 
 bool BrowserToolbarPreset::RegisterSignalImpl(const std::string& name)
 {
-    if (name != "ImportSuccessful")
+    boost::signals2::signal<void()>** signal = name == "ImportSuccessful" ? &mImportSuccessful
+                                               : name == "TutoClicked"    ? &mTutoClicked
+                                                                          : nullptr;
+    if (signal == nullptr)
         return SmartComponent::RegisterSignalImpl(name);
-    mImportSuccessful = CreateSignal<void()>(name);
+    *signal = CreateSignal<void()>(name);
     return true;
 }
 
