@@ -642,12 +642,21 @@ def details_panel_lines(indent, height):
     lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
                                                         ("w", DETAILS_W), ("h", height - LIST_Y - 12),
                                                         ("bg-color", PANEL_COLOUR)])]
-    lines += label_lines("Preset Name", "", 12, 10, DETAILS_W - 24, 28, inner, TITLE_COLOUR, 18, "l")
+    # The name, bank, designer and comment are edited in place: Return saves, Escape leaves them.
+    def box(title, x, y, w, h, colour, size):
+        return inner + "<textbox%s/>" % attributes([("title", title), ("x", x), ("y", y), ("w", w), ("h", h),
+                                                    ("editable", 1), ("bg-color", PANEL_COLOUR),
+                                                    ("text-color", colour), ("text-fontsize", size),
+                                                    ("text-justify", "l")])
+    lines.append(box("Preset Name", 12, 10, DETAILS_W - 24, 28, TITLE_COLOUR, 18))
     y = 48
     for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
                          ("Comment", "Preset Comment")]:
         lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
-        lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
+        if child == "Preset Type":
+            lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
+        else:
+            lines.append(box(child, 96, y, DETAILS_W - 108, 20, VALUE_COLOUR, 12))
         y += 26
     lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", 12), ("y", y + 10), ("w", 90),
                                                      ("h", 26), ("text", "Delete"), ("bg-color", BUTTON_COLOUR),

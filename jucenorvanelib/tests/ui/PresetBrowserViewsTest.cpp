@@ -1247,12 +1247,21 @@ const std::string kViewer =
     R"(<label title="Preset Name" x="0" y="0" w="300" h="20"/><label title="Preset Type" x="0" y="20" w="300" h="20"/>)"
     R"(<button title="Preset Delete" x="0" y="90" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
 
+const std::string kEditableViewer =
+    R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="140">)"
+    R"(<textbox title="Preset Name" x="0" y="0" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Pack" x="0" y="20" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Designer" x="0" y="40" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Comment" x="0" y="60" w="300" h="20" editable="1"/>)"
+    R"(<button title="Preset Delete" x="0" y="110" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
+
 class PresetDetails : public PresetBrowserViews
 {
 protected:
-    Views::PresetInfoViewer& Build()
+    Views::PresetInfoViewer& Build(const std::string& viewer = kViewer)
     {
-        EXPECT_TRUE(BuildWith(kPage + kViewer + kMessagePopup)) << mPresetBuilder->GetLastError();
+        mPresets.mPresetsRoot = mPresetsRoot;
+        EXPECT_TRUE(BuildWith(kPage + viewer + kMessagePopup)) << mPresetBuilder->GetLastError();
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         return dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer"));
     }
@@ -1275,6 +1284,52 @@ protected:
         return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
     }
 };
+
+TEST_F(PresetDetails, EditedDetailsSaveTheShownPresetUnderItsNewNameAndARefusalRestoresThem)
+{
+    namespace W = Norvane::JuceNorvaneLib::Widgets;
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const int lead = RowOf("My Lead");
+    ASSERT_GE(lead, 0);
+    MakeCurrent(lead);
+    viewer.UpdateInfo();
+    const std::string instrument = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    const auto type = [&](const std::string& child, const std::string& text) {
+        dynamic_cast<W::TextBox&>(*Found(child)).SetTextBoxText(text);
+    };
+    // The edited mark and the blanks go; Return in the box saves: the file moves, the list and the
+    // current preset follow it.
+    type("Preset Name", "  Bright Lead *");
+    type("Preset Pack", "Leads ");
+    type("Preset Comment", "sharp");
+    viewer.onSmartComponentEditFinished(Found("Preset Name"), true);
+    EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Mine/My Lead"));
+    const std::string moved = instrument + "/User/Leads/Bright Lead";
+    ASSERT_TRUE(std::filesystem::exists(moved));
+    EXPECT_EQ(viewer.GetShownPath(), moved);
+    EXPECT_EQ(mPresets.mCurrentPath, moved);
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Bright Lead");
+    EXPECT_GE(RowOf("Bright Lead"), 0);
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(moved, saved, 0));
+    EXPECT_EQ(saved.mComment, "sharp");
+    EXPECT_EQ(saved.mBank, "Leads");
+
+    // Onto a preset that is there already: refused, said, and the boxes show the preset again.
+    WritePreset("User", "Mine", "Taken", "Lead", "");
+    ASSERT_TRUE(std::filesystem::exists(instrument + "/User/Mine/Taken"));
+    type("Preset Name", "Taken");
+    type("Preset Pack", "Mine");
+    EXPECT_FALSE(viewer.SaveChanges());
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Found("Preset Name")->GetText(), "Bright Lead");
+    EXPECT_TRUE(std::filesystem::exists(moved));
+    // Escape saves nothing.
+    type("Preset Name", "Other");
+    viewer.onSmartComponentEditFinished(Found("Preset Name"), false);
+    EXPECT_TRUE(std::filesystem::exists(moved));
+    EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Leads/Other"));
+}
 
 TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
 {

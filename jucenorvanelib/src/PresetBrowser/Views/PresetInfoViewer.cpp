@@ -3,8 +3,11 @@
 #include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -14,10 +17,18 @@ PresetInfoViewer::PresetInfoViewer(const std::string& name, IPresetManager* pres
 {
 }
 
+namespace {
+
+constexpr const char* kEditableChildren[] = {"Preset Name", "Preset Pack", "Preset Designer", "Preset Comment"};
+
+} // namespace
+
 PresetInfoViewer::~PresetInfoViewer()
 {
     if (mDelete != nullptr)
         mDelete->RemoveListener(this);
+    for (SmartComponent* box : mEditBoxes)
+        box->RemoveListener(this);
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -29,6 +40,12 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
     mDelete = FindChild(kDeleteButton, true, 1);
     if (mDelete != nullptr)
         mDelete->AddListener(this);
+    for (const char* child : kEditableChildren)
+        if (auto* box = dynamic_cast<Widgets::TextBox*>(FindChild(child, true, 1)))
+        {
+            box->AddListener(this);
+            mEditBoxes.push_back(box);
+        }
     if (mPresetManager != nullptr && !mListening)
     {
         mPresetManager->mListeners.insert(this);
@@ -99,6 +116,82 @@ void PresetInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* co
 {
     if (component != nullptr && component == mDelete)
         RunUserAction("PresetInfoViewer click", this, [&] { DeletePreset(); });
+}
+
+std::string PresetInfoViewer::BoxText(const char* child) const
+{
+    const SmartComponent* box = FindChild(child, true, 1);
+    return box != nullptr ? box->GetText() : std::string();
+}
+
+bool PresetInfoViewer::SaveChanges()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mShownPath.empty())
+        return false;
+    // The edited mark is no part of the name; blanks around the details are dropped.
+    std::string name = BoxText("Preset Name");
+    if (!name.empty() && name.back() == '*')
+        name.pop_back();
+    PresetDataId edited = mShown;
+    edited.mName = PresetSavePopup::Trim(name);
+    edited.mBank = PresetSavePopup::Trim(BoxText("Preset Pack"));
+    edited.mSoundDesigner = PresetSavePopup::Trim(BoxText("Preset Designer"));
+    edited.mComment = BoxText("Preset Comment");
+    if (edited.mName == mShown.mName && edited.mBank == mShown.mBank &&
+        edited.mSoundDesigner == mShown.mSoundDesigner && edited.mComment == mShown.mComment)
+        return true;
+    if (edited.mName.empty() || edited.mBank.empty() || !browser->SaveOrRenamePreset({edited, mShownPath}))
+    {
+        OpenMessagePopup("Operation canceled",
+                         "The preset could not be saved as " + edited.mBank + "/" + edited.mName + ".", false);
+        UpdateInfo();
+        return false;
+    }
+    edited.mIsFactory = false;
+    const std::string path = browser->GetPresetTargetPath(edited);
+    // The preset playing is the one renamed: the toolbar and the next save follow it.
+    if (mShownPath == mPresetManager->mCurrentPath)
+    {
+        mPresetManager->mCurrentPath = path;
+        PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+        current.mName = edited.mName;
+        current.mBank = edited.mBank;
+        current.mSoundDesigner = edited.mSoundDesigner;
+        current.mComment = edited.mComment;
+        current.mIsFactory = false;
+    }
+    mShown = edited;
+    mShownPath = path;
+    browser->RefreshResults();
+    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    return true;
+}
+
+void PresetInfoViewer::FocusResultList()
+{
+    std::vector<juce::Component*> pending{getTopLevelComponent()};
+    while (!pending.empty())
+    {
+        juce::Component* component = pending.back();
+        pending.pop_back();
+        if (auto* list = dynamic_cast<PresetBrowserResultList*>(component); list != nullptr && list->isShowing())
+            return list->grabKeyboardFocus();
+        for (juce::Component* child : component->getChildren())
+            pending.push_back(child);
+    }
+}
+
+void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated)
+{
+    if (std::find(mEditBoxes.begin(), mEditBoxes.end(), component) == mEditBoxes.end())
+        return;
+    RunUserAction("PresetInfoViewer edit", this, [&] {
+        if (validated)
+            SaveChanges();
+        else
+            FocusResultList();
+    });
 }
 
 void PresetInfoViewer::OnPresetManagerChanged()
