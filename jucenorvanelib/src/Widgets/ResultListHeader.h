@@ -58,6 +58,8 @@ public:
     void ChooseOption(std::size_t column, std::size_t option);
 
     std::vector<SResultListColumn>& GetColumns() { return mColumns; }
+    const std::vector<SResultListColumn>& GetColumns() const { return mColumns; }
+    const SResultListInfos& GetInfos() const { return mInfos; }
     std::size_t GetSelectedColumn() const { return mSelectedColumn; }
     void SetTitle(std::string title) { mTitle = std::move(title); }
     void SetSubtitle(std::string subtitle) { mSubtitle = std::move(subtitle); }

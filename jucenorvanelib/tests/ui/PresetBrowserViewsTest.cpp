@@ -15,6 +15,8 @@
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "Widgets/Button.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Preset/PresetFile.h"
@@ -903,6 +905,71 @@ TEST_F(PresetBrowserViews, TheToolbarPickerListsTheSubtypesOfTheTypesItIsToldToO
     // Pad gives way to its subtypes in the table's order, first; presets of Pad without one of them
     // stay under All only, and a listed type no preset uses changes nothing.
     EXPECT_EQ(firstColumn(R"(show-subtypes-for-types="Pad;Drums")"), (Strings{"All", "Choir", "Atmosphere", "Bass", "Lead"}));
+}
+
+// The page with a header over its list: three columns with sort buttons, the two toggles.
+std::string PageWithHeader(bool withFavorites = true)
+{
+    std::string header = R"(<presetbrowserresultlistheader title="PRL Header" x="10" y="36" w="580" h="20")" + kListLook + ">";
+    for (int n = 1; n <= 3; ++n)
+        header += R"(<button title="PRL Header Sort Button )" + std::to_string(n) + R"(" x=")" +
+                  std::to_string(100 * n) + R"(" y="0" w="20" h="20" text="^"/>)";
+    header += R"(<button title="PRL Header Sel Button 3" x="400" y="0" w="20" h="20" text="v"/>)";
+    if (withFavorites)
+        header += R"(<button title="PRL Header Favorites Button" x="0" y="0" w="20" h="20" text="F"/>)";
+    header += R"(<button title="PRL Header Featured Button" x="40" y="0" w="20" h="20" text="*"/>)"
+              "</presetbrowserresultlistheader>";
+    std::string page = kPage;
+    page.insert(page.find("<presetbrowserresultlist "), header);
+    return page;
+}
+
+TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFeatured)
+{
+    ASSERT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+    auto& shown = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    shown.OnShowingChanged(true);
+    Views::PresetBrowserResultListHeader* header = shown.GetHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetCountText(), "4 presets");
+    for (const auto& [selected, total, text] : std::vector<std::tuple<int, int, std::string>>{
+             {0, 1, "1 preset"}, {1, 2, "2 presets"}, {3, 120, "120 presets ( 3 selected )"}, {0, 0, "0 preset"}})
+    {
+        header->SetResultCount(selected, total);
+        EXPECT_EQ(header->GetCountText(), text);
+    }
+    const auto names = [&] { return ShownNames(*shown.GetResultList()); };
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, header, header, juce::Time(), {}, juce::Time(), 1, false);
+    EXPECT_EQ(names(), (Strings{"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"}));
+    // The name column again: descending.
+    header->onSmartComponentClicked(Found("PRL Header Sort Button 1"), click);
+    EXPECT_EQ(names(), (Strings{"Warm Pad", "My Lead", "Glass Pad", "Deep Bass"}));
+    // The third column's second key: by bank (Basses, Mine, Pads), names within.
+    header->ChooseOption(2, 1);
+    EXPECT_EQ(names(), (Strings{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"}));
+    // Favorites shows the liked presets alone; off again, all of them.
+    // Row 2 is Glass Pad under the bank sort: its heart likes it.
+    Views::PresetBrowserResultList& list = *shown.GetResultList();
+    list.OnRowClicked(Views::PresetBrowserResultList::kClick, 2, list.HeartArea(2).getCentreX(), {});
+    auto* favorites = header->GetFavoritesButton();
+    favorites->SetToggleState(true);
+    header->onSmartComponentClicked(favorites, click);
+    EXPECT_EQ(shown.GetView(), Views::PresetBrowser::View::Liked);
+    EXPECT_EQ(names(), (Strings{"Glass Pad"}));
+    favorites->SetToggleState(false);
+    header->onSmartComponentClicked(favorites, click);
+    EXPECT_EQ(names().size(), 4u);
+    auto* featured = header->GetFeaturedButton();
+    featured->SetToggleState(true);
+    header->onSmartComponentClicked(featured, click);
+    EXPECT_TRUE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+
+    // Both toggles are required.
+    EXPECT_FALSE(BuildWith(PageWithHeader(false)));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("PRL component is missing : PRL Header Favorites Button"),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
 }
 
 // Answers the toolbar's file dialogs with the paths a test gives, at once.

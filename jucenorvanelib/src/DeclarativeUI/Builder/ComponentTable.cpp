@@ -438,7 +438,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("preset-viewer"), Browser::Views::Creators::InfoViewer}, // PresetInfoViewer
     {TagHash("presetbrowser"), Browser::Views::Creators::PresetBrowser}, // PresetBrowser
     {TagHash("presetbrowserresultlist"), Browser::Views::Creators::ResultList}, // PresetBrowserResultList
-    {TagHash("presetbrowserresultlistheader"), nullptr}, // PresetBrowserResultListHeader
+    {TagHash("presetbrowserresultlistheader"), Browser::Views::Creators::ResultListHeader}, // PresetBrowserResultListHeader
     {TagHash("presetloader"), Browser::Views::Pickers::Creators::PresetLoader}, // PresetLoaderComponent
     {TagHash("presetmultiloader"), Browser::Views::Pickers::Creators::PresetMultiLoader}, // PresetMultiLoaderComponent
     {TagHash("progressbar"), CreateProgressBar},

@@ -7,6 +7,8 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
+#include "PresetBrowser/PresetQuery.h"
+#include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
 
 #include <CException.h>
@@ -37,6 +39,12 @@ PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetMana
 PresetBrowser::~PresetBrowser()
 {
     stopTimer();
+    // The header is one of the page's descendants: it outlives this body.
+    if (mHeader != nullptr)
+    {
+        mHeader->RemoveListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
+        mHeader->RemoveToggleListener(this);
+    }
     for (const auto& [button, view] : mViewButtons)
         button->RemoveListener(this);
     if (mListening)
@@ -53,6 +61,12 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
                          "PresetBrowser", __LINE__);
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
     mCount = FindChild(kCountName, true, 1);
+    if (mHeader == nullptr)
+        if ((mHeader = dynamic_cast<PresetBrowserResultListHeader*>(FindChild(kHeaderName, true, 1))) != nullptr)
+        {
+            mHeader->AddListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
+            mHeader->AddToggleListener(this);
+        }
     if (mSearchBar != nullptr)
         mSearchBar->SetHandlers({[this](const std::string& text) { Search(text); },
                                  [this] {
@@ -191,6 +205,51 @@ void PresetBrowser::ShowResults()
         panel->Refresh();
     if (mCount != nullptr)
         mCount->SetText(CountText(mList->GetNbRows(), static_cast<int>(mList->GetSelection().size())));
+    if (mHeader != nullptr)
+    {
+        mHeader->SetResultCount(static_cast<int>(mList->GetSelection().size()), mList->GetNbRows());
+        if (Widgets::Button* favorites = mHeader->GetFavoritesButton())
+            favorites->SetToggleState(mView == View::Liked);
+    }
+}
+
+void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption, bool ascending)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    const std::int32_t kind = column == 0   ? PresetQuery::SortByName
+                              : column == 1 ? PresetQuery::SortByTypeAndSubtype
+                              : selectedOption == 1 ? PresetQuery::SortByBank
+                                                    : PresetQuery::SortBySoundDesigner;
+    ResultQuerySettings& settings = browser->GetModel().mSettings;
+    settings.mPrimarySort = kind;
+    settings.mPrimaryDescending = !ascending;
+    // Ties keep a stable order by name, or by designer under a name sort.
+    settings.mSecondarySort = kind == PresetQuery::SortByName ? PresetQuery::SortBySoundDesigner : PresetQuery::SortByName;
+    settings.mSecondaryDescending = false;
+    browser->RefreshResults();
+    ShowResults();
+}
+
+void PresetBrowser::OnColumnOptionSelected(std::size_t, std::size_t, bool)
+{
+    // The sort that follows an option's choice does the work.
+}
+
+void PresetBrowser::OnFavoritesToggled(bool on)
+{
+    ShowView(on ? View::Liked : View::AllSounds);
+}
+
+void PresetBrowser::OnFeaturedToggled(bool on)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    browser->GetModel().mSettings.mFeaturedOrder = on;
+    browser->RefreshResults();
+    ShowResults();
 }
 
 void PresetBrowser::OnPresetManagerChanged()

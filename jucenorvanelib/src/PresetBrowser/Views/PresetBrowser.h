@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,6 +15,7 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class PresetBrowserResultList;
+class PresetBrowserResultListHeader;
 class SmartFilledComponent;
 class SmartSearchBarPresetBrowser;
 
@@ -32,11 +34,17 @@ class SmartSearchBarPresetBrowser;
 // lists its presets alone, back in the all-sounds view. The tags list's "Liked Sounds" row and
 // the page's Liked button show one and the same view.
 //
+// An optional "PRL Header" (a presetbrowserresultlistheader) sorts the list by its columns (name,
+// type, designer or bank, either way), its Favorites toggle shows the Liked view and its Featured
+// toggle the featured order; it shows the count as "PRL Count" does.
+//
 // Thread: the message thread only.
 class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
                       public Dialogs::PopupsHelper,
                       public IPresetManager::IListener,
+                      public Widgets::ResultListHeader::IListener,
+                      public PresetBrowserResultListHeader::IToggleListener,
                       private juce::Timer
 {
 public:
@@ -44,6 +52,7 @@ public:
     static constexpr const char* kListName = "PRL Body";
     static constexpr const char* kSearchBarName = "searchbar";
     static constexpr const char* kCountName = "PRL Count";
+    static constexpr const char* kHeaderName = "PRL Header";
     static constexpr const char* kAllSoundsButton = "All Sounds Button";
     static constexpr const char* kLikedButton = "Liked Sounds Button";
     static constexpr const char* kSoundBanksButton = "Browser Sound Banks Button";
@@ -79,7 +88,14 @@ public:
     // "N presets", with " ( k selected )" when rows are selected.
     static std::string CountText(int total, int selected);
 
+    // The header's sort: column 0 name, 1 type, 2 designer (key 0) or bank (key 1).
+    void OnSortChanged(std::size_t column, std::size_t selectedOption, bool ascending) override;
+    void OnColumnOptionSelected(std::size_t column, std::size_t option, bool flag) override;
+    void OnFavoritesToggled(bool on) override;
+    void OnFeaturedToggled(bool on) override;
+
     PresetBrowserResultList* GetResultList() const { return mList; }
+    PresetBrowserResultListHeader* GetHeader() const { return mHeader; }
     SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
 
 private:
@@ -93,6 +109,7 @@ private:
     PresetBrowserResultList* mList = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     DeclarativeUI::SmartComponent* mCount = nullptr;
+    PresetBrowserResultListHeader* mHeader = nullptr;
     std::vector<SmartFilledComponent*> mPanels;
     // The view buttons found, with the view each shows.
     std::vector<std::pair<DeclarativeUI::SmartComponent*, View>> mViewButtons;

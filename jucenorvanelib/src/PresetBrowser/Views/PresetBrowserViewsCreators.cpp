@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
@@ -28,6 +29,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::C
 {
     return PresetBrowserResultList::Create(request.node, request.name, request.builder.GetContext(),
                                            request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ResultListHeader(const DeclarativeUI::ComponentRequest& request)
+{
+    return PresetBrowserResultListHeader::Create(request.node, request.name, request.builder.GetContext());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)
