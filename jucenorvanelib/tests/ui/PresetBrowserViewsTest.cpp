@@ -549,8 +549,15 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheTourEditorByItsMarkerAndOpens
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(mPresetBuilder->GetTutorialEditorListener(), nullptr) << "the components stop reporting at once";
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return mPresetBuilder->GetTutoEditorWindow() == nullptr; }, 60000));
+
+    // The window points into the build: a rebuilt editor's old builder takes it along.
+    toolbar.ChooseSetting(Toolbar::kOpenTutoEditorWindow);
+    const juce::Component::SafePointer<juce::Component> open(mPresetBuilder->GetTutoEditorWindow());
+    ASSERT_NE(open.getComponent(), nullptr);
     view.removeChildComponent(mRoot.get());
     mPresetBuilder->SetBaseView(nullptr);
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    EXPECT_EQ(open.getComponent(), nullptr);
 }
 
 TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)
