@@ -1,6 +1,7 @@
 #include "ui/authoring/TutoEditorTestSupport.h"
 
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
+#include "Authoring/TutorialEditor/TELookAndFeel.h"
 #include "Authoring/TutorialEditor/TutoEditorWindow.h"
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
@@ -271,6 +272,45 @@ TEST_F(TutoEditorWindowTest, StepItemsSelectAndRemoveTheirSteps)
     RunPending();
     ASSERT_EQ(mContent->GetStepItemCount(), 1u);
     EXPECT_EQ(mContent->GetStepItem(0)->GetStepId(), secondId);
+}
+
+// The editor's coloured buttons: the colour less saturated without the keyboard focus, darker or
+// lighter while pressed or hovered, half transparent when disabled, inside a one-pixel outline.
+TEST(TutoEditorLook, ButtonsShowTheirStateInTheirColour)
+{
+    const juce::Colour colour(0xFF00008B);
+    struct Case
+    {
+        const char* what;
+        bool highlighted;
+        bool down;
+        bool enabled;
+        juce::Colour expected;
+    };
+    const juce::Colour base = colour.withMultipliedSaturation(0.9f);
+    const std::vector<Case> cases = {
+        {"plain", false, false, true, base},
+        {"hovered", true, false, true, base.contrasting(0.05f)},
+        {"pressed", true, true, true, base.contrasting(0.2f)},
+        {"disabled", false, false, false, base.withMultipliedAlpha(0.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TE::TELookAndFeel look;
+        juce::TextButton button("B");
+        button.setSize(40, 20);
+        button.setEnabled(c.enabled);
+        juce::Image image(juce::Image::ARGB, 40, 20, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        look.drawButtonBackground(g, button, colour, c.highlighted, c.down);
+        const juce::Colour centre = image.getPixelAt(20, 10);
+        EXPECT_NEAR(centre.getRed(), c.expected.getRed(), 2);
+        EXPECT_NEAR(centre.getGreen(), c.expected.getGreen(), 2);
+        EXPECT_NEAR(centre.getBlue(), c.expected.getBlue(), 2);
+        EXPECT_NEAR(centre.getAlpha(), c.expected.getAlpha(), 2);
+        EXPECT_NE(image.getPixelAt(0, 10), centre) << "the outline";
+    }
 }
 
 // New refuses an empty name and creates, loads and names an accepted one; Delete asks, then
