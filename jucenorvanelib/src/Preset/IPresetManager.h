@@ -198,6 +198,22 @@ public:
     // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
     // editor previews with; null while no editor is built (not owned).
     virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
+    // The running instrument as the sound-design tools drive it (message thread). The preset made
+    // the instrument's state at once (false without a plug-in controller); the preset the
+    // instrument now holds (a default record without one); one macro (single) or every macro of
+    // the slot made afresh with its default name; the slot's mappings and macros rebuilt from the
+    // mapping configuration and the loaded preset.
+    virtual bool ApplyPresetData(const PresetData& /*preset*/) { return false; }
+    virtual PresetData GetCurrentPresetData() { return {}; }
+    virtual bool GenerateSlotMacros(int /*slot*/, std::uint32_t /*macroIndex*/, bool /*single*/) { return false; }
+    virtual bool ReloadSlotMappings(int /*slot*/, std::uint32_t /*macroIndex*/, bool /*single*/) { return false; }
+    // The instrument's current state written as a preset file among the temporary presets (the
+    // tour editor's preloaded presets start from it); path gets the file. False when nothing could
+    // be written; throws CException without a parameter wrapper.
+    virtual bool SaveCurrentStateToFile(std::string& path)
+    {
+        return WritePresetToTemporaryFile(path, GetCurrentEditedPresetData());
+    }
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.

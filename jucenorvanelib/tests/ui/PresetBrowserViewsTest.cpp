@@ -11,6 +11,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
+#include "Authoring/TutorialEditor/TutoEditorWindow.h"
+#include "DeclarativeUI/BaseView.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -426,22 +428,33 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirMo
     EXPECT_FALSE(mPresets.mSoundDesign);
 }
 
+// A system root of the test's own, where the in-house marker files are looked for; the
+// resources are read again on entry and on exit.
+class SystemRootOfThisTest
+{
+public:
+    SystemRootOfThisTest(std::string resources, const std::string& systemRoot)
+        : mResources(std::move(resources)), mEnv("NORVANE_SYSTEM_ROOT", systemRoot.c_str())
+    {
+        Reset();
+    }
+    ~SystemRootOfThisTest() { Reset(); }
+
+private:
+    void Reset() const
+    {
+        Norvane::Resources::DestroyInstance();
+        Norvane::Resources::GetInstance().AddNewResourcesPath(mResources);
+    }
+    std::string mResources;
+    TestSupport::ScopedEnv mEnv;
+};
+
 TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseButtonDeletesIt)
 {
     using Toolbar = Views::BrowserToolbarPreset;
     // The window opens only with the maker's marker file, in a system root of this test's own.
-    struct ResourcesOfThisTest
-    {
-        std::string folder;
-        void Reset() const
-        {
-            Norvane::Resources::DestroyInstance();
-            Norvane::Resources::GetInstance().AddNewResourcesPath(folder);
-        }
-        ~ResourcesOfThisTest() { Reset(); }
-    } resources{mFolder.Path().string()};
-    TestSupport::ScopedEnv systemRoot("NORVANE_SYSTEM_ROOT", mPresetFolder.MakeFolder("system").c_str());
-    resources.Reset();
+    const SystemRootOfThisTest systemRoot(mFolder.Path().string(), mPresetFolder.MakeFolder("system"));
     std::ofstream(mPresetFolder.MakeFolder("system/Norvane") + "/sounddesignmode.txt") << "1";
     ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
     auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
@@ -468,6 +481,88 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseBu
     second->closeButtonPressed();
     EXPECT_FALSE(second->isVisible());
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return toolbar.GetSoundDesignWindow() == nullptr; }, 60000));
+}
+
+// The tour editor and the debug window are offered in an editor with a builder, each with its
+// marker file; the tour editor opens once, its controller hears the editor's components, and its
+// close button lets the builder destroy it.
+TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheTourEditorByItsMarkerAndOpensItOnce)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    const std::string system = mPresetFolder.MakeFolder("system");
+    const SystemRootOfThisTest systemRoot(mFolder.Path().string(), system);
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    const auto inHouseEntries = [&] {
+        Strings modes;
+        bool afterAbout = false;
+        for (const auto& entry : toolbar.SettingsEntries())
+        {
+            if (afterAbout && entry.mId != 0)
+                modes.push_back(entry.mText);
+            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
+        }
+        return modes;
+    };
+    const std::string markers = mPresetFolder.MakeFolder("system/Norvane");
+    const auto setMarker = [&](const char* name, bool on) {
+        const std::string path = markers + "/" + name;
+        if (on)
+            std::ofstream(path) << "1";
+        else
+            std::filesystem::remove(path);
+    };
+    setMarker("tutoeditormode.txt", true);
+    setMarker("debugmode.txt", true);
+    EXPECT_EQ(inHouseEntries(), Strings{}) << "outside an editor there is no builder to open them over";
+
+    Norvane::JuceNorvaneLib::DeclarativeUI::BaseView view(mPresetBuilder.get(), nullptr, true);
+    view.addAndMakeVisible(*mRoot);
+    struct Case
+    {
+        bool tuto;
+        bool debug;
+        Strings entries;
+    };
+    const std::vector<Case> cases = {
+        {false, false, {}},
+        {true, false, {Toolbar::kOpenTutoEditorWindowText}},
+        {false, true, {Toolbar::kOpenDebugWindowText}},
+        {true, true, {Toolbar::kOpenTutoEditorWindowText, Toolbar::kOpenDebugWindowText}},
+    };
+    for (const Case& c : cases)
+    {
+        setMarker("tutoeditormode.txt", c.tuto);
+        setMarker("debugmode.txt", c.debug);
+        EXPECT_EQ(inHouseEntries(), c.entries) << c.tuto << c.debug;
+    }
+
+    setMarker("tutoeditormode.txt", false);
+    toolbar.ChooseSetting(Toolbar::kOpenTutoEditorWindow);
+    EXPECT_EQ(mPresetBuilder->GetTutoEditorWindow(), nullptr) << "the marker was removed meanwhile";
+    setMarker("tutoeditormode.txt", true);
+    toolbar.ChooseSetting(Toolbar::kOpenTutoEditorWindow);
+    auto* window = dynamic_cast<Norvane::JuceNorvaneLib::TutoEditor::TutoEditorWindow*>(
+        mPresetBuilder->GetTutoEditorWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(mPresetBuilder->GetTutorialEditorListener(), &window->GetController());
+    toolbar.ChooseSetting(Toolbar::kOpenTutoEditorWindow);
+    EXPECT_EQ(mPresetBuilder->GetTutoEditorWindow(), window) << "an open editor is kept";
+
+    window->closeButtonPressed();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mPresetBuilder->GetTutorialEditorListener(), nullptr) << "the components stop reporting at once";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return mPresetBuilder->GetTutoEditorWindow() == nullptr; }, 60000));
+
+    // The window points into the build: a rebuilt editor's old builder takes it along.
+    toolbar.ChooseSetting(Toolbar::kOpenTutoEditorWindow);
+    const juce::Component::SafePointer<juce::Component> open(mPresetBuilder->GetTutoEditorWindow());
+    ASSERT_NE(open.getComponent(), nullptr);
+    view.removeChildComponent(mRoot.get());
+    mPresetBuilder->SetBaseView(nullptr);
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    EXPECT_EQ(open.getComponent(), nullptr);
 }
 
 TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)

@@ -4,6 +4,7 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
 class PresetData;
+namespace DeclarativeUI {
+class SmartComponent;
+class UIBuilder;
+} // namespace DeclarativeUI
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::WrapperLib {
@@ -60,6 +65,20 @@ public:
     // Remaps the destinations of one macro of a mapping page whose ranges left 0..1; true when
     // something was repaired.
     virtual bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) = 0;
+    // Makes one macro (single) or every macro of the slot afresh with its default name and label;
+    // false for a single macro index out of range or a controller without macros.
+    virtual bool GenerateSlotMacros(std::uint32_t /*slot*/, std::uint64_t /*macroIndex*/, bool /*single*/)
+    {
+        return false;
+    }
+    // Rebuilds the slot's mappings and macros from the mapping configuration and the current
+    // preset; single: only that macro, which takes its default destinations, the others keep the
+    // preset's.
+    virtual bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t /*macroIndex*/, bool /*single*/)
+    {
+        ReloadMappings(slot);
+        return true;
+    }
 
     // ---- controller states ----
     virtual bool IsRestoringState() const = 0;
@@ -85,6 +104,16 @@ public:
     // Message thread: the view of part 1 or 2 of the current preset is shown in the editor (built
     // when the part's instrument changed). May throw; controllers without an editor show nothing.
     virtual void ShowPartView(std::uint32_t /*part*/) {}
+    // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so
+    // that a widget built outside the editor (the widget editor's preview) binds to this
+    // instrument's parameters and uses its own widgets. Null for controllers without an editor.
+    virtual std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
+        std::uint32_t /*slot*/, JuceNorvaneLib::DeclarativeUI::SmartComponent* /*root*/)
+    {
+        return nullptr;
+    }
+    // The builder of the open editor (not owned); null while no editor is built.
+    virtual JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
 
     // ---- per-slot settings (an ordered map key -> text per slot) ----
     virtual std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const = 0;

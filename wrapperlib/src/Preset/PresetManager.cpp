@@ -593,6 +593,19 @@ bool PresetManager::SetStateFromPresetData(const PresetData& preset)
     return mController ? mController->SetStateFromPresetData(preset, true) : true;
 }
 
+std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> PresetManager::CreateUIBuilder(
+    int slotIndex, JuceNorvaneLib::DeclarativeUI::SmartComponent* root)
+{
+    if (!mController || slotIndex < 0)
+        return nullptr;
+    return mController->CreateUIBuilder(static_cast<std::uint32_t>(slotIndex), root);
+}
+
+JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
+{
+    return mController ? mController->GetUIBuilder() : nullptr;
+}
+
 bool PresetManager::ApplyPresetData(const PresetData& preset)
 {
     return mController && mController->SetStateFromPresetData(preset, true);
@@ -603,6 +616,18 @@ JuceNorvaneLib::PresetData PresetManager::GetCurrentPresetData()
     if (!mController)
         return {};
     return GetCurrentEditedPresetData(0);
+}
+
+bool PresetManager::GenerateSlotMacros(int slot, std::uint32_t macroIndex, bool single)
+{
+    return mController != nullptr && slot >= 0
+           && mController->GenerateSlotMacros(static_cast<std::uint32_t>(slot), macroIndex, single);
+}
+
+bool PresetManager::ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool single)
+{
+    return mController != nullptr && slot >= 0
+           && mController->ReloadSlotMappings(static_cast<std::uint32_t>(slot), macroIndex, single);
 }
 
 } // namespace Norvane::WrapperLib

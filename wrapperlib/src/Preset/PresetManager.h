@@ -160,12 +160,21 @@ public:
     void SetSoundDesignMode(bool enabled) { SetSoundDesignModeEnabled(enabled); }
     bool IsValidatorMode() { return IsValidatorModeEnabled(); }
 
+    // ---- the editor's builders ----
+    // The controller's builders: the widget editor previews this instrument's widgets with them.
+    std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
+        int slotIndex, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override;
+
     // ---- whole-state application ----
     bool SetStateFromPresetData(const PresetData& preset) override;
     // False without a controller; otherwise the controller's state restore from the preset.
-    bool ApplyPresetData(const PresetData& preset);
+    bool ApplyPresetData(const PresetData& preset) override;
     // The preset as the running instrument holds it; a default record without a controller.
-    PresetData GetCurrentPresetData();
+    PresetData GetCurrentPresetData() override;
+    // The controller's macro manager: false without a controller.
+    bool GenerateSlotMacros(int slot, std::uint32_t macroIndex, bool single) override;
+    bool ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool single) override;
 
 private:
     // Writes a reserved parameter of slot 0, when the instrument has it, with the preset origin.

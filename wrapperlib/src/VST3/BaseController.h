@@ -303,6 +303,11 @@ public:
     // part, an empty part or before the interface is built. Throws std::runtime_error without a
     // preset browser controller.
     void ShowPartView(std::uint32_t part) override;
+    // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
+    // into root; the open editor's builder. For the widget editor's previews.
+    std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
+        std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override;
 
 private:
     bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
@@ -621,6 +626,8 @@ public:
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
+    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
+    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
     bool IsRestoringState() const override { return mApplyingStateData; }
     bool IsApplyingPresetData() const override { return mApplyingStateData; }
     bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }

@@ -251,6 +251,18 @@ JucedUIBuilder* BaseController::GetGuiBuilder() const
     return mEditorGui != nullptr ? mEditorGui->mBuilder.get() : nullptr;
 }
 
+std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, SmartComponent* root)
+{
+    if (root == nullptr || slot >= kSlotCount)
+        return nullptr;
+    return std::make_shared<JucedUIBuilder>(*this, root, SShared::Host::Editor, slot);
+}
+
+UIBuilder* BaseController::GetUIBuilder() const
+{
+    return GetGuiBuilder();
+}
+
 JucedBaseView* BaseController::GetOpenView() const
 {
     return dynamic_cast<JucedBaseView*>(mPlugView);

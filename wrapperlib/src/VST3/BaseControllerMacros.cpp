@@ -124,6 +124,27 @@ bool BaseController::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIn
     return mParamMappingMgr->RepairMacroRanges(page, macroIndex);
 }
 
+bool BaseController::GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single)
+{
+    mParamMappingMgr->mCachesDirty.exchange(true);
+    return mParamMappingMgr->GenerateMacros(static_cast<std::int32_t>(slot), macroIndex, single);
+}
+
+bool BaseController::ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single)
+{
+    // A part slot without an instrument has nothing to rebuild.
+    if (slot >= kSlotCount || (slot != 0 && GetSlotInstrument(slot) == 0))
+        return true;
+    if (!single)
+    {
+        ReloadMappings(slot);
+        return true;
+    }
+    mParamMappingMgr->mCachesDirty.exchange(true);
+    mParamMappingMgr->LoadCurrentSlot({.mOrigin = static_cast<std::int32_t>(kOriginInternal), .mMacroIndex = macroIndex}, slot);
+    return true;
+}
+
 void BaseController::HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
                                              const ParameterDescriptor& d)
 {

@@ -220,6 +220,86 @@ UtilityStatus ReformatMacroNames(const std::vector<ListedPreset>& presets, const
         presets, [](PresetData& preset) { preset.NormalizeMacroNames(); }, "Reformat Macros Done", control);
 }
 
+namespace {
+
+// The instruments whose presets hold two parts under slot prefixes.
+bool IsPartsHostInstrument(std::int32_t instrument)
+{
+    return instrument == 1 || instrument == 60;
+}
+
+// One preset of ResetMacros: P's macros removed, then rebuilt by the instrument when asked.
+// False (with the status line) when the instrument refused the preset.
+bool ResetPresetMacros(PresetData& preset, const MacroChoice& choice, IPresetManager& manager,
+                       std::int32_t running, UtilityStatus& last)
+{
+    const bool hostRunning = IsPartsHostInstrument(running);
+    const auto index = static_cast<std::uint32_t>(choice.mIndex);
+    // A single preset becomes part 1 of a host preset only where the host plays it in a part; an
+    // instrument of its own plays it as it is.
+    const bool converted = choice.mSingle && !IsPartsHostInstrument(preset.mId.mInstrument) && hostRunning;
+    if (converted)
+        preset.ConvertPresetToTimbrehallSlot(1, 0);
+    const PresetDataId& id = preset.mId;
+    const bool hostMulti =
+        id.mMode == 1 && IsPartsHostInstrument(id.mInstrument) && id.mInstrumentPart1 != 0 && id.mInstrumentPart2 != 0;
+    preset.RemoveMacrosParameters(0, false, index, choice.mSingle);
+    if (!(hostMulti && choice.mSingle))
+        for (const int part : {1, 2})
+            preset.RemoveMacrosParameters(part, false, index, choice.mSingle);
+    if (!hostMulti && !choice.mSingle)
+        return true;
+    // An instrument of its own plays only its presets: another's values would come back under the
+    // other instrument's identity.
+    const bool playable = hostRunning || preset.mId.mInstrument == running;
+    if (!playable || !manager.ApplyPresetData(preset))
+    {
+        last = {UtilityLevel::Error, "Error when loading preset " + preset.mId.mName};
+        return false;
+    }
+    if (hostMulti)
+        for (const int part : {1, 2})
+            manager.GenerateSlotMacros(part, index, choice.mSingle);
+    else
+        for (const int slot : {0, 1, 2})
+            manager.ReloadSlotMappings(slot, index, choice.mSingle);
+    PresetData held = manager.GetCurrentPresetData();
+    if (hostMulti && !choice.mSingle)
+        for (const int part : {1, 2})
+            held.RemoveMacrosParameters(part, false, index, false);
+    if (converted)
+        held.ConvertTimbrehallSlotToPluginSingle(1, false);
+    // The preset's own identity stays: the file it is stored under and its database rows follow it.
+    preset.mParamValues = std::move(held.mParamValues);
+    preset.mDataParamValues = std::move(held.mDataParamValues);
+    preset.mChildren = std::move(held.mChildren);
+    preset.mChildLists = std::move(held.mChildLists);
+    return true;
+}
+
+} // namespace
+
+UtilityStatus ResetMacros(const std::vector<ListedPreset>& presets, const MacroChoice& choice,
+                          IPresetManager& manager, IPresetStore& store, const UtilityControl& control)
+{
+    control.Report(UtilityLevel::Working, "Reseting Macros");
+    const std::int32_t running = GetInstrumentIdFromName(manager.GetPluginInstrumentName());
+    const float step = presets.empty() ? 0.0f : 1.0f / static_cast<float>(presets.size());
+    float progress = 0.0f;
+    UtilityStatus last{UtilityLevel::Ok, "Reset Macros Done"};
+    for (const ListedPreset& listed : presets)
+    {
+        PresetData preset;
+        if (!ReadListed(listed, preset))
+            return {UtilityLevel::Error, std::string(kLoadError) + " " + listed.mId.mName};
+        ResetPresetMacros(preset, choice, manager, running, last);
+        if (!StoreBackPreset(store, preset, listed.mPath))
+            last = {UtilityLevel::Error, "Error when saving preset " + preset.mId.mName};
+        control.SetProgress(progress += step);
+    }
+    return last;
+}
+
 UtilityStatus SetInstrument(const std::vector<ListedPreset>& presets, const std::string& instrumentName,
                             IPresetStore& store, const UtilityControl& control)
 {

@@ -70,6 +70,16 @@ UtilityStatus RenameMacros(const std::vector<ListedPreset>& presets, const Macro
                            const UtilityControl& control);
 UtilityStatus ReformatMacroNames(const std::vector<ListedPreset>& presets, const UtilityControl& control);
 
+// Resets one macro (single) or all four in every preset. Every macro entry asked for is removed;
+// for a single macro, and for a multi-part preset of the parts host, the preset is then made the
+// running instrument's state so that its macro manager rebuilds the macro from the mapping
+// configuration, and the preset is stored with what the instrument then holds (its identity kept).
+// A preset the instrument refuses, or of another instrument than the running one (unless the
+// parts host runs), is stored with the macro removed and reported. The running instrument keeps
+// the last preset it took. Message thread only: it drives the instrument.
+UtilityStatus ResetMacros(const std::vector<ListedPreset>& presets, const MacroChoice& choice,
+                          IPresetManager& manager, IPresetStore& store, const UtilityControl& control);
+
 // Moves every preset to the instrument of that table name; a name the table does not know is
 // refused before any preset is touched.
 UtilityStatus SetInstrument(const std::vector<ListedPreset>& presets, const std::string& instrumentName,

@@ -13,6 +13,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -383,19 +384,63 @@ void TutoEditorController::RemoveSubstep(int index)
     RefreshCurrentStep();
 }
 
+void TutoEditorController::AddSubstep()
+{
+    StepController* step = GetCurrentStep();
+    if (!mTutoOpen || step == nullptr)
+        return;
+    step->substeps.push_back({"", Widgets::Tutorials::kStyleHeader, {}});
+    NotifyObservers();
+    RefreshCurrentStep();
+}
+
+Substep* TutoEditorController::FindSubstep(int index)
+{
+    StepController* step = GetCurrentStep();
+    if (!mTutoOpen || step == nullptr || index < 0 || index >= static_cast<int>(step->substeps.size()))
+        return nullptr;
+    return &step->substeps[static_cast<std::size_t>(index)];
+}
+
+void TutoEditorController::SetSubstepText(int index, const std::string& text)
+{
+    if (Substep* substep = FindSubstep(index))
+        substep->text = text;
+}
+
+void TutoEditorController::SetSubstepStyle(int index, int style)
+{
+    if (Substep* substep = FindSubstep(index))
+        substep->style = style;
+}
+
 void TutoEditorController::SetCurrentStepTitle(const std::string& title)
 {
     StepController* step = GetCurrentStep();
     if (!mTutoOpen || step == nullptr || step->screen == nullptr)
         return;
     step->title = title;
-    char* value = mDocument->allocate_string(nullptr, title.size() + 1);
-    title.copy(value, title.size());
-    value[title.size()] = '\0';
-    if (auto* attribute = FindXmlAttribute(step->screen, "title"))
-        attribute->value(value, title.size());
+    SetScreenAttribute(*step->screen, "title", title);
+}
+
+void TutoEditorController::SetCurrentStepPreset(const std::string& preset)
+{
+    StepController* step = GetCurrentStep();
+    if (!mTutoOpen || step == nullptr || step->screen == nullptr)
+        return;
+    step->preset = preset;
+    SetScreenAttribute(*step->screen, "preset", preset);
+}
+
+void TutoEditorController::SetScreenAttribute(rapidxml::xml_node<>& screen, const char* name, const std::string& text)
+{
+    char* value = mDocument->allocate_string(nullptr, text.size() + 1);
+    text.copy(value, text.size());
+    value[text.size()] = '\0';
+    if (auto* attribute = FindXmlAttribute(&screen, name))
+        attribute->value(value, text.size());
     else
-        step->screen->append_attribute(mDocument->allocate_attribute("title", value, 5, title.size()));
+        screen.append_attribute(mDocument->allocate_attribute(name, value, std::strlen(name), text.size()));
 }
 
 void TutoEditorController::SetComponentAction(const std::string& name, int action)

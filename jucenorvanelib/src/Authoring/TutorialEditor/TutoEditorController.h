@@ -108,8 +108,17 @@ public:
     void MoveStepUp();
     void MoveStepDown();
     void RemoveSubstep(int index);
+    // A substep of the current step at the end (empty text, style "header"), or its text or style
+    // changed; nothing without an open tour, a current step or a substep at index.
+    void AddSubstep();
+    void SetSubstepText(int index, const std::string& text);
+    void SetSubstepStyle(int index, int style);
+    // The zone picker's zones become the current step's.
+    void KeepPickerZones();
     // The current step's title, in the step and in its screen element at once.
     void SetCurrentStepTitle(const std::string& title);
+    // The current step's preloaded preset, in the step and in its screen element's "preset".
+    void SetCurrentStepPreset(const std::string& preset);
     void SetComponentAction(const std::string& name, int action);
     void RemoveComponentAction(const std::string& name);
     DeclarativeUI::SmartComponent* GetLinkedComponent(int row) const;
@@ -166,7 +175,8 @@ public:
 private:
     float Scale() const;
     void GiveZonesToPicker(const StepController& step);
-    void KeepPickerZones();
+    Substep* FindSubstep(int index);
+    void SetScreenAttribute(rapidxml::xml_node<>& screen, const char* name, const std::string& text);
     DeclarativeUI::SmartComponent* SharedComponent(const std::string& name) const;
     void Mark(DeclarativeUI::SmartComponent* component, bool on);
     void UnmarkAll();

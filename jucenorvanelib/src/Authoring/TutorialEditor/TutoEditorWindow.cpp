@@ -27,6 +27,8 @@ ContentWindow::ContentWindow(TutoEditorController& controller, TutoEditorToolbar
     addAndMakeVisible(mViewport);
     mViewport.setViewedComponent(&mStepList, false);
     mViewport.setScrollBarThickness(5);
+    for (juce::TextButton* b : {&mNewStep, &mMoveUp, &mMoveDown})
+        b->setLookAndFeel(&mLook);
     mNewStep.setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF008000));
     mNewStep.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xFF008000));
     for (juce::TextButton* b : {&mNewStep, &mMoveUp, &mMoveDown})
@@ -44,7 +46,11 @@ ContentWindow::ContentWindow(TutoEditorController& controller, TutoEditorToolbar
     mController.AddObserver(this);
 }
 
-ContentWindow::~ContentWindow() = default;
+ContentWindow::~ContentWindow()
+{
+    for (juce::TextButton* b : {&mNewStep, &mMoveUp, &mMoveDown})
+        b->setLookAndFeel(nullptr);
+}
 
 void ContentWindow::ShowStepViews(bool show)
 {
@@ -62,18 +68,8 @@ void ContentWindow::OnTutoChanged()
     const auto& steps = mController.GetSteps();
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
-        auto item = std::make_unique<juce::TextButton>("Step " + std::to_string(i + 1) + " - " + steps[i].title);
-        item->setClickingTogglesState(false);
-        item->setToggleState(static_cast<int>(i) == mController.GetCurrentStepIndex(), juce::dontSendNotification);
-        item->setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xFF008000));
-        const int id = steps[i].id;
-        item->onClick = [this, id] {
-            // Later: the list is rebuilt by the selection itself, which deletes this button.
-            juce::MessageManager::callAsync([safe = juce::Component::SafePointer<ContentWindow>(this), id] {
-                if (safe != nullptr)
-                    safe->mController.SelectStep(id);
-            });
-        };
+        auto item = std::make_unique<TutoStepItem>(mController, static_cast<int>(i) + 1, steps[i].id, steps[i].title,
+                                                   static_cast<int>(i) == mController.GetCurrentStepIndex());
         mStepList.addAndMakeVisible(*item);
         mItems.push_back(std::move(item));
     }

@@ -2,7 +2,9 @@
 
 #include "Authoring/TutorialEditor/TutoEditorController.h"
 #include "Authoring/TutorialEditor/TutoEditorToolbar.h"
+#include "Authoring/TutorialEditor/TELookAndFeel.h"
 #include "Authoring/TutorialEditor/TutoStepEditor.h"
+#include "Authoring/TutorialEditor/TutoStepItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,11 +34,12 @@ public:
     TutoEditorToolbar& GetToolbar() { return mToolbar; }
     TutoStepEditor& GetStepEditor() { return mStepEditor; }
     std::size_t GetStepItemCount() const { return mItems.size(); }
-    juce::Button* GetStepItem(std::size_t index) { return index < mItems.size() ? mItems[index].get() : nullptr; }
+    TutoStepItem* GetStepItem(std::size_t index) { return index < mItems.size() ? mItems[index].get() : nullptr; }
 
 private:
     void ShowStepViews(bool show);
 
+    TELookAndFeel mLook;
     TutoEditorController& mController;
     TutoEditorToolbar mToolbar;
     TutoStepEditor mStepEditor;
@@ -45,7 +48,7 @@ private:
     juce::TextButton mNewStep{"New Step"};
     juce::TextButton mMoveUp{"Move Up"};
     juce::TextButton mMoveDown{"Move Down"};
-    std::vector<std::unique_ptr<juce::TextButton>> mItems;
+    std::vector<std::unique_ptr<TutoStepItem>> mItems;
 };
 
 // The tour editor's window; it owns the controller and the content. Closing it runs the close

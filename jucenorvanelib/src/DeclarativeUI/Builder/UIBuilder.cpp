@@ -89,6 +89,8 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
 // context they were made with must outlive them.
 UIBuilder::~UIBuilder()
 {
+    // The tour editor points into this build: it goes while the build is whole.
+    mTutoEditorWindow.reset();
     // The window's listener leaves the components it still watches as it goes.
     mDebugListener = nullptr;
     mDebugWindow.reset();

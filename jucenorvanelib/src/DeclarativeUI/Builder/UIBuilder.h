@@ -178,6 +178,13 @@ public:
     void ToggleDebugWindow(bool withPresetTools);
     void CloseDebugWindow();
     Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    // The in-house tour editor's window, opened over this build: its controller watches the
+    // build's components and holds its tour action and context, so the builder keeps it and
+    // destroys it first. Setting one replaces (destroys) the previous one; closing destroys it
+    // only when it is still the one given, so a late close of a replaced window changes nothing.
+    void SetTutoEditorWindow(std::unique_ptr<juce::Component> window);
+    juce::Component* GetTutoEditorWindow() const { return mTutoEditorWindow.get(); }
+    void CloseTutoEditorWindow(const juce::Component* window);
     // The missing-sample popup built last (null: none, or destroyed since); the editor registers
     // the samples managers with it.
     // A window-resizer button of the tree (not owned): told of every resolution change while its
@@ -290,6 +297,7 @@ private:
     IDebugListener* mDebugListener = nullptr;
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
     std::unique_ptr<Debug::DebugWindow> mDebugWindow;
+    std::unique_ptr<juce::Component> mTutoEditorWindow;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
     struct WindowResizerEntry
     {

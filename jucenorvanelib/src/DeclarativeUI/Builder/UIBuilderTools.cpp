@@ -115,4 +115,17 @@ void UIBuilder::SetTutorialEditorListener(ITutorialEditorListener* listener)
     listener->SetBuildContext(mShared);
 }
 
+void UIBuilder::SetTutoEditorWindow(std::unique_ptr<juce::Component> window)
+{
+    // The old window leaves the components before the new one's controller joins them.
+    mTutoEditorWindow.reset();
+    mTutoEditorWindow = std::move(window);
+}
+
+void UIBuilder::CloseTutoEditorWindow(const juce::Component* window)
+{
+    if (window != nullptr && window == mTutoEditorWindow.get())
+        mTutoEditorWindow.reset();
+}
+
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
+#include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
@@ -247,8 +248,12 @@ void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
     }
     if (soundDesign || mPresetManager->IsValidatorModeEnabled())
         entries.push_back(Item(kOpenSoundDesignWindow, kOpenSoundDesignWindowText));
-    const DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>();
-    if (view != nullptr && view->GetBuilder() != nullptr && view->GetBuilder()->IsModeActive("debug"))
+    const DeclarativeUI::UIBuilder* builder = EditorBuilder();
+    if (builder == nullptr)
+        return;
+    if (builder->IsModeActive("tutoeditor"))
+        entries.push_back(Item(kOpenTutoEditorWindow, kOpenTutoEditorWindowText));
+    if (builder->IsModeActive("debug"))
         entries.push_back(Item(kOpenDebugWindow, kOpenDebugWindowText));
 }
 
@@ -290,6 +295,7 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         {kSoundDesignerMode, &BrowserToolbarPreset::ToggleSoundDesignerMode},
         {kOpenSoundDesignWindow, &BrowserToolbarPreset::OpenSoundDesignWindow},
         {kOpenDebugWindow, &BrowserToolbarPreset::OpenDebugWindow},
+        {kOpenTutoEditorWindow, &BrowserToolbarPreset::OpenTutoEditorWindow},
     };
     if (const auto found = kHandlers.find(id); found != kHandlers.end())
         (this->*found->second)();
@@ -349,8 +355,20 @@ void BrowserToolbarPreset::OpenSoundDesignWindow()
 
 void BrowserToolbarPreset::OpenDebugWindow()
 {
-    if (DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>(); view && view->GetBuilder())
-        view->GetBuilder()->OpenDebugWindow(false);
+    if (DeclarativeUI::UIBuilder* builder = EditorBuilder())
+        builder->OpenDebugWindow(false);
+}
+
+void BrowserToolbarPreset::OpenTutoEditorWindow()
+{
+    if (DeclarativeUI::UIBuilder* builder = EditorBuilder())
+        TutoEditor::OpenTutoEditorOver(*builder, mPresetManager, *getTopLevelComponent());
+}
+
+DeclarativeUI::UIBuilder* BrowserToolbarPreset::EditorBuilder() const
+{
+    const DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>();
+    return view != nullptr ? view->GetBuilder() : nullptr;
 }
 
 template <class T>

@@ -18,6 +18,10 @@ namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 class SoundDesignerWindow;
 }
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class UIBuilder;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
@@ -26,8 +30,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
 // settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About, then the in-house
-// modes the maker's marker files switch on: the sound-designer mode, its window and the debug
-// window). Every child is
+// modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
+// and the debug window; the last two only in an editor with a builder). Every child is
 // optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
 // entry runs when the menu closes, if the toolbar still exists.
 //
@@ -78,6 +82,7 @@ public:
         kSoundDesignerMode = 5,
         kOpenSoundDesignWindow = 6,
         kOpenDebugWindow = 7,
+        kOpenTutoEditorWindow = 8,
         kTutorials = 19,
         kImport = 20,
         kExportPreset = 21,
@@ -87,6 +92,7 @@ public:
     static constexpr const char* kSoundDesignerModeText = "Sound Designer Mode ";
     static constexpr const char* kOpenSoundDesignWindowText = "Open Sound Design Window ";
     static constexpr const char* kOpenDebugWindowText = "Open Debug Window ";
+    static constexpr const char* kOpenTutoEditorWindowText = "Open Tuto Editor Window ";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
 
@@ -158,6 +164,10 @@ private:
     // Replaces an open window by a new one on the main display.
     void OpenSoundDesignWindow();
     void OpenDebugWindow();
+    // Opens the tour editor once; while one is open the entry does nothing.
+    void OpenTutoEditorWindow();
+    // The builder of the editor this toolbar is part of; null outside an editor.
+    DeclarativeUI::UIBuilder* EditorBuilder() const;
     // The first component of that class in the editor's tree; null when there is none.
     template <class T>
     T* FindInEditor() const;

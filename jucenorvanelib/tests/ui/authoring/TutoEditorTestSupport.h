@@ -81,6 +81,7 @@ protected:
         mPicker->setBounds(0, 0, 400, 300);
         TE::TutoEditorController::Setup setup;
         setup.zoneSelection = mPicker.get();
+        setup.presets = mPresets;
         setup.shared = &mStoreBuilder->GetContext();
         setup.presetsRoot = mFolder.Path().string() + "/presets";
         setup.instrumentName = "Tarsel3";
@@ -105,6 +106,8 @@ protected:
     std::unique_ptr<FixedScale> mScale;
     std::unique_ptr<TE::TutoZoneSelection> mPicker;
     std::unique_ptr<TE::TutoEditorController> mController;
+    // The instrument's preset manager the controller is given (none unless a test sets one).
+    Norvane::JuceNorvaneLib::IPresetManager* mPresets = nullptr;
 };
 
 } // namespace TutoEditorTest

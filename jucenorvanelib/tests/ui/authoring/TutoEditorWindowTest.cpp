@@ -1,7 +1,9 @@
 #include "ui/authoring/TutoEditorTestSupport.h"
 
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
+#include "Authoring/TutorialEditor/TELookAndFeel.h"
 #include "Authoring/TutorialEditor/TutoEditorWindow.h"
+#include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
 #include "ui/GalleryPageSupport.h"
 #include "ui/UiTestHarness.h"
@@ -9,17 +11,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace TutoEditorTest;
 namespace fs = std::filesystem;
 
 namespace {
 
+// The instrument's preset manager as the preloaded presets use it: its current state written as a
+// file that names how often it was asked.
+class StatePresets final : public Norvane::JuceNorvaneLib::IPresetManager
+{
+public:
+    explicit StatePresets(std::string folder) : IPresetManager(nullptr), mFolder(std::move(folder)) {}
+    bool SaveCurrentStateToFile(std::string& path) override
+    {
+        if (mFail)
+            return false;
+        path = mFolder + "/state.tmp";
+        std::ofstream(path) << "state " << ++mSaves;
+        return true;
+    }
+    std::string mFolder;
+    int mSaves = 0;
+    bool mFail = false;
+};
+
 class TutoEditorWindowTest : public EditorFixture
 {
 protected:
     void SetUp() override
     {
+        mPresets = &mStatePresets;
         BuildEditor(1.0f);
         mPath = WriteTourFile("Intro.xml", HandWrittenTour());
         TE::TutoEditorToolbar::Setup toolbar;
@@ -30,6 +53,16 @@ protected:
 
     TE::TutoEditorToolbar& Toolbar() { return mContent->GetToolbar(); }
 
+    // Runs what the editor's clicks left for the message loop.
+    static void RunPending()
+    {
+        bool done = false;
+        juce::MessageManager::callAsync([&done] { done = true; });
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return done; }, 60000));
+    }
+
+    TestSupport::TempFolder mStateFolder;
+    StatePresets mStatePresets{mStateFolder.Path().string()};
     std::string mPath;
     std::unique_ptr<TE::ContentWindow> mContent;
 };
@@ -61,7 +94,10 @@ TEST_F(TutoEditorWindowTest, StepsAreListedEditedAndSpellChecked)
 {
     ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
     ASSERT_EQ(mContent->GetStepItemCount(), 2u);
-    EXPECT_EQ(mContent->GetStepItem(0)->getButtonText(), "Step 1 - One");
+    EXPECT_EQ(mContent->GetStepItem(0)->getButtonText(), "Step 1");
+    EXPECT_EQ(mContent->GetStepItem(0)->GetTitleLabel().getText(), "One");
+    EXPECT_TRUE(mContent->GetStepItem(0)->IsSelected());
+    EXPECT_FALSE(mContent->GetStepItem(1)->IsSelected());
     EXPECT_TRUE(mContent->GetStepEditor().isVisible());
     EXPECT_EQ(mContent->GetStepEditor().GetTitleEditor().getText(), "One");
 
@@ -83,6 +119,198 @@ TEST_F(TutoEditorWindowTest, StepsAreListedEditedAndSpellChecked)
     const auto warnings = mContent->GetStepEditor().CheckSpelling();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("teh ->", 0), 0u) << warnings[0];
+}
+
+// The substep rows edit the step's texts and styles; "Add Text" appends a header, "Remove" takes a
+// row out; all of it reaches the file on Save.
+TEST_F(TutoEditorWindowTest, SubstepRowsEditTheTextsAndStylesOfTheStep)
+{
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    TE::TutoStepEditor& editor = mContent->GetStepEditor();
+    ASSERT_EQ(editor.GetSubstepCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(editor.GetSubstepRow(i)->getName(), "Substep " + juce::String(static_cast<int>(i)));
+        EXPECT_EQ(editor.GetSubstepRow(i)->getY(), 65 * static_cast<int>(i));
+    }
+    EXPECT_EQ(editor.GetSubstepRow(0)->GetStyleBox().getSelectedId(), Tuto::kStyleBody);
+    EXPECT_EQ(editor.GetSubstepRow(1)->GetStyleBox().getSelectedId(), Tuto::kStyleImage);
+
+    editor.GetSubstepRow(0)->GetStyleBox().setSelectedId(Tuto::kStyleTips, juce::sendNotificationSync);
+    EXPECT_EQ(mController->GetCurrentStep()->substeps[0].style, Tuto::kStyleTips);
+    editor.GetAddTextButton().triggerClick();
+    RunPending();
+    ASSERT_EQ(editor.GetSubstepCount(), 4u);
+    EXPECT_EQ(editor.GetSubstepRow(3)->GetStyleBox().getSelectedId(), Tuto::kStyleHeader);
+    EXPECT_EQ(editor.GetSubstepRow(3)->GetTextEditor().getText(), "");
+    juce::TextEditor& added = editor.GetSubstepRow(3)->GetTextEditor();
+    added.setText("Now the filter.", false);
+    added.onTextChange();
+
+    editor.GetSubstepRow(1)->GetRemoveButton().triggerClick();
+    RunPending();
+    RunPending();
+    ASSERT_EQ(editor.GetSubstepCount(), 3u);
+    EXPECT_EQ(editor.GetSubstepRow(2)->GetTextEditor().getText(), "Now the filter.");
+    ASSERT_TRUE(mController->WriteComponentsAndListeners().ok);
+    const std::string saved = ReadFileToString(mPath);
+    EXPECT_NE(saved.find(R"(<body text="Turn the knob." style="tips"/>)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(<body text="Now the filter." style="header"/>)"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("knob.png"), std::string::npos) << saved;
+}
+
+// The title refuses characters a name may not hold and is shown without line breaks; the link rows
+// switch the row mode and show the button linked to them with its action; the zones button saves
+// the picker's zones into the step.
+TEST_F(TutoEditorWindowTest, TitleLinkRowsAndZonesModes)
+{
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    TE::TutoStepEditor& editor = mContent->GetStepEditor();
+    EXPECT_EQ(editor.GetZonesButton().getButtonText(), "Zones Editor");
+    juce::TextEditor& title = editor.GetTitleEditor();
+    title.setText("Knobs!", false);
+    title.onTextChange();
+    EXPECT_EQ(title.getText(), TE::TutoStepEditor::kWrongTitle);
+    EXPECT_EQ(mController->GetCurrentStep()->title, "One");
+    title.setText("", false);
+    title.onTextChange();
+    EXPECT_EQ(mController->GetCurrentStep()->title, "") << "an empty title is accepted";
+
+    using Mode = TE::TutoEditorController::SelectionMode;
+    editor.GetComponentButton(2).triggerClick();
+    RunPending();
+    EXPECT_EQ(mController->GetSelectionMode(), Mode::kChooseRowComponent);
+    EXPECT_EQ(mController->GetSelectedRow(), 2);
+    editor.GetComponentButton(2).triggerClick();
+    RunPending();
+    EXPECT_EQ(mController->GetSelectionMode(), Mode::kSelectNone);
+
+    // The tour links "Switch" on the first row; the second row takes "Other".
+    EXPECT_EQ(editor.GetComponentButton(0).getButtonText(), "Switch");
+    EXPECT_TRUE(editor.GetActionBox(0).isVisible());
+    EXPECT_EQ(editor.GetActionBox(0).getSelectedId(), TE::kSwitchOn);
+    EXPECT_EQ(editor.GetComponentButton(1).getButtonText(), "Select Component");
+    EXPECT_FALSE(editor.GetActionBox(1).isVisible());
+    editor.GetComponentButton(1).triggerClick();
+    RunPending();
+    auto* live = Find("Other");
+    ASSERT_NE(live, nullptr);
+    mController->onSmartComponentClicked(live, live->MakeSyntheticMouseEvent());
+    EXPECT_EQ(editor.GetComponentButton(1).getButtonText(), "Other");
+    EXPECT_TRUE(editor.GetActionBox(1).isVisible());
+    EXPECT_EQ(editor.GetComponentButton(2).getButtonText(), "Select Component");
+    editor.GetActionBox(1).setSelectedId(TE::kSwitchOff, juce::sendNotificationSync);
+    EXPECT_EQ(mController->GetCurrentStep()->componentActions.at("Other").action, TE::kSwitchOff);
+    EXPECT_EQ(mController->GetCurrentStep()->componentActions.at("Switch").action, TE::kSwitchOn);
+
+    EXPECT_EQ(editor.GetZonesButton().getButtonText(), "Zones Selection") << "the row clicks saved the zones";
+    editor.GetZonesButton().triggerClick();
+    RunPending();
+    EXPECT_EQ(mController->GetSelectionMode(), Mode::kEditZones);
+    EXPECT_EQ(editor.GetZonesButton().getButtonText(), "Save Zones");
+    std::vector<TE::EditorZone> zones = mPicker->GetZones();
+    zones.pop_back();
+    mPicker->SetZones(zones);
+    editor.GetZonesButton().triggerClick();
+    RunPending();
+    EXPECT_EQ(mController->GetSelectionMode(), Mode::kSelectNone);
+    EXPECT_EQ(editor.GetZonesButton().getButtonText(), "Zones Selection");
+    EXPECT_EQ(mController->GetCurrentStep()->zones.size(), zones.size());
+}
+
+// The preloaded preset: the instrument's state saved twice for the second step leaves one file
+// "Intro_Step2" (no extension) and the step's "preset" attribute names it; a save that fails says
+// so and leaves the step as it was.
+TEST_F(TutoEditorWindowTest, TheInstrumentsStateBecomesTheStepsPreloadedPreset)
+{
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    mController->SelectStep(mController->GetSteps()[1].id);
+    TE::TutoStepEditor& editor = mContent->GetStepEditor();
+    EXPECT_EQ(editor.GetPresetText(), "");
+    for (int i = 0; i < 2; ++i)
+    {
+        editor.GetSavePresetButton().triggerClick();
+        RunPending();
+    }
+    const fs::path folder = mController->GetTutorialsPresetsFolder();
+    ASSERT_TRUE(fs::exists(folder / "Intro_Step2"));
+    EXPECT_EQ(ReadFileToString((folder / "Intro_Step2").string()), "state 2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(mStateFolder.Path() / "state.tmp")) << "moved, not copied";
+    const std::string preset = mController->GetPresetPathPrefix() + "/Intro_Step2";
+    EXPECT_EQ(mController->GetCurrentStep()->preset, preset);
+    EXPECT_EQ(editor.GetPresetText().toStdString(), "Preload preset: " + preset);
+    ASSERT_TRUE(mController->WriteComponentsAndListeners().ok);
+    EXPECT_NE(ReadFileToString(mPath).find("preset=\"" + preset + "\""), std::string::npos);
+
+    mStatePresets.mFail = true;
+    mController->SelectStep(mController->GetSteps()[0].id);
+    editor.GetSavePresetButton().triggerClick();
+    RunPending();
+    EXPECT_EQ(editor.GetStatus(), "The current state could not be saved as a preset.");
+    EXPECT_EQ(mController->GetCurrentStep()->preset, "");
+}
+
+// A step item lays out its labels and "Remove" by its width; a click makes its step current and
+// "Remove" removes it.
+TEST_F(TutoEditorWindowTest, StepItemsSelectAndRemoveTheirSteps)
+{
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    TE::TutoStepItem* second = mContent->GetStepItem(1);
+    ASSERT_NE(second, nullptr);
+    second->setSize(500, 35);
+    EXPECT_EQ(second->GetTitleLabel().getBounds(), juce::Rectangle<int>(90, 7, 250, 20));
+    EXPECT_EQ(second->GetRemoveButton().getBounds(), juce::Rectangle<int>(430, 7, 50, 20));
+    const int secondId = second->GetStepId();
+    second->triggerClick();
+    RunPending();
+    RunPending();
+    EXPECT_EQ(mController->GetCurrentStep()->id, secondId);
+    ASSERT_TRUE(mContent->GetStepItem(1)->IsSelected());
+    mContent->GetStepItem(0)->GetRemoveButton().triggerClick();
+    RunPending();
+    RunPending();
+    ASSERT_EQ(mContent->GetStepItemCount(), 1u);
+    EXPECT_EQ(mContent->GetStepItem(0)->GetStepId(), secondId);
+}
+
+// The editor's coloured buttons: the colour less saturated without the keyboard focus, darker or
+// lighter while pressed or hovered, half transparent when disabled, inside a one-pixel outline.
+TEST(TutoEditorLook, ButtonsShowTheirStateInTheirColour)
+{
+    const juce::Colour colour(0xFF00008B);
+    struct Case
+    {
+        const char* what;
+        bool highlighted;
+        bool down;
+        bool enabled;
+        juce::Colour expected;
+    };
+    const juce::Colour base = colour.withMultipliedSaturation(0.9f);
+    const std::vector<Case> cases = {
+        {"plain", false, false, true, base},
+        {"hovered", true, false, true, base.contrasting(0.05f)},
+        {"pressed", true, true, true, base.contrasting(0.2f)},
+        {"disabled", false, false, false, base.withMultipliedAlpha(0.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TE::TELookAndFeel look;
+        juce::TextButton button("B");
+        button.setSize(40, 20);
+        button.setEnabled(c.enabled);
+        juce::Image image(juce::Image::ARGB, 40, 20, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        look.drawButtonBackground(g, button, colour, c.highlighted, c.down);
+        const juce::Colour centre = image.getPixelAt(20, 10);
+        EXPECT_NEAR(centre.getRed(), c.expected.getRed(), 2);
+        EXPECT_NEAR(centre.getGreen(), c.expected.getGreen(), 2);
+        EXPECT_NEAR(centre.getBlue(), c.expected.getBlue(), 2);
+        EXPECT_NEAR(centre.getAlpha(), c.expected.getAlpha(), 2);
+        EXPECT_NE(image.getPixelAt(0, 10), centre) << "the outline";
+    }
 }
 
 // New refuses an empty name and creates, loads and names an accepted one; Delete asks, then
@@ -124,26 +352,57 @@ TEST_F(TutoEditorWindowTest, ToolbarCreatesDeletesAndExportsTours)
     EXPECT_TRUE(fs::exists(mPath)) << "only the tour under edit is deleted";
 }
 
-// Gallery: the editor window's content with a tour loaded, and the zone picker over the live
-// editor in its states (no zones, zones of a step with one numbered, zones at GUI scale 1.25).
-TEST_F(TutoEditorWindowTest, GalleryShowsTheWindowAndThePickerStates)
+// Gallery: the editor window's content (a tour loaded; a step with a linked button, its preloaded
+// preset, spell warnings and the zones being edited; no tour open), the zone picker over the live
+// editor (no zones, a step's zones, at GUI scale 1.25) and the step items (plain, current, hovered).
+TEST_F(TutoEditorWindowTest, GalleryShowsTheWindowThePickerAndTheStepItems)
 {
-    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
-    struct White : juce::Component
+    constexpr int kTileW = 1360;
+    constexpr int kTileH = 490;
+    struct Back : juce::Component
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF3060A0)); }
     };
     juce::Component page;
-    page.setSize(90 + 3 * 310, 24 + 2 * 490);
+    page.setSize(90 + 3 * kTileW, 24 + 2 * kTileH + 60);
     std::vector<std::unique_ptr<juce::Component>> keep;
-    mContent->setBounds(90, 24, 900, 480);
-    page.addAndMakeVisible(*mContent);
+    const auto shot = [&](int column) {
+        auto image = std::make_unique<juce::ImageComponent>();
+        image->setImage(UiTest::RenderSnapshot(*mContent));
+        image->setBounds(90 + column * kTileW, 24, 1350, 480);
+        page.addAndMakeVisible(*image);
+        keep.push_back(std::move(image));
+    };
+    // Wide enough for the step editor's title, preset label and preset button side by side.
+    mContent->setSize(1350, 480);
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    const std::vector<TE::EditorZone> stepZones = mPicker->GetZones();
+    shot(0);
+    TE::TutoStepEditor& editor = mContent->GetStepEditor();
+    auto* live = Find("Other");
+    ASSERT_NE(live, nullptr);
+    editor.GetComponentButton(1).triggerClick();
+    RunPending();
+    mController->onSmartComponentClicked(live, live->MakeSyntheticMouseEvent());
+    editor.GetSavePresetButton().triggerClick();
+    RunPending();
+    editor.GetSubstepRow(0)->GetTextEditor().setText("Turn teh knob.", false);
+    editor.CheckSpelling();
+    editor.GetZonesButton().triggerClick();
+    RunPending();
+    EXPECT_TRUE(editor.GetActionBox(1).isVisible());
+    EXPECT_TRUE(editor.GetPresetText().startsWith("Preload preset: ")) << editor.GetStatus();
+    shot(1);
+    mController->ClearTutorial();
+    mController->NotifyObservers();
+    shot(2);
+
     FixedScale scale125(1.25f);
-    const std::vector<std::vector<TE::EditorZone>> states = {{}, mPicker->GetZones(), mPicker->GetZones()};
+    const std::vector<std::vector<TE::EditorZone>> states = {{}, stepZones, stepZones};
     for (std::size_t i = 0; i < states.size(); ++i)
     {
-        auto back = std::make_unique<White>();
-        back->setBounds(90 + static_cast<int>(i) * 310, 24 + 490 + 4, 300, 200);
+        auto back = std::make_unique<Back>();
+        back->setBounds(90 + static_cast<int>(i) * kTileW, 24 + kTileH + 4, 300, 200);
         page.addAndMakeVisible(*back);
         auto picker = std::make_unique<TE::TutoZoneSelection>("Zones");
         picker->SetScaleProvider(i == 2 ? &scale125 : nullptr);
@@ -156,10 +415,29 @@ TEST_F(TutoEditorWindowTest, GalleryShowsTheWindowAndThePickerStates)
         keep.push_back(std::move(back));
         keep.push_back(std::move(picker));
     }
+    for (int i = 0; i < 3; ++i)
+    {
+        auto item = std::make_unique<TE::TutoStepItem>(*mController, i + 1, i, "Step title", i == 1);
+        item->setBounds(90 + 320 + i * 310, 24 + kTileH + 4, 300, 35);
+        if (i == 2)
+            item->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f,
+                                              0.0f, 0.0f, 0.0f, item.get(), item.get(), juce::Time(), {}, juce::Time(),
+                                              1, false));
+        page.addAndMakeVisible(*item);
+        keep.push_back(std::move(item));
+    }
     const juce::Image image = UiTest::RenderSnapshot(page);
-    EXPECT_TRUE(UiTest::PixelIs(image, 90 + 310 + 80, 24 + 494 + 120, juce::Colour(0xFF3060A0), 0)) << "inside a zone";
-    EXPECT_FALSE(UiTest::PixelIs(image, 90 + 310 + 250, 24 + 494 + 180, juce::Colour(0xFF3060A0), 0)) << "dimmed";
-    UiTest::WriteGalleryPage(UiTest::GalleryPage(page, {90, 24, 310, 490}, {"window, tour loaded", "", ""},
-                                                 {"editor", "picker: none / step / 1.25"}),
+    const int pickerX = 90 + kTileW;
+    const int pickerY = 24 + kTileH + 4;
+    EXPECT_TRUE(UiTest::PixelIs(image, pickerX + 80, pickerY + 120, juce::Colour(0xFF3060A0), 0)) << "inside a zone";
+    EXPECT_FALSE(UiTest::PixelIs(image, pickerX + 250, pickerY + 180, juce::Colour(0xFF3060A0), 0)) << "dimmed";
+    EXPECT_TRUE(UiTest::PixelIs(image, 90 + 320 + 310 + 1, pickerY + 1, juce::Colour(0xFF007491), 0))
+        << "the current step's frame";
+    EXPECT_TRUE(UiTest::PixelIs(image, 90 + 320 + 620 + 5, pickerY + 3, juce::Colour(0xFF47474D), 0))
+        << "the hovered step";
+    EXPECT_TRUE(UiTest::PixelIs(image, 90 + 320 + 5, pickerY + 3, juce::Colour(0xFF27272D), 0)) << "a plain step";
+    UiTest::WriteGalleryPage(UiTest::GalleryPage(page, {90, 24, kTileW, kTileH},
+                                                 {"tour loaded", "link, preset, warnings, zones", "no tour"},
+                                                 {"window", "picker: none / step / 1.25; step items"}),
                              "gallery-tutorialeditor.png");
 }

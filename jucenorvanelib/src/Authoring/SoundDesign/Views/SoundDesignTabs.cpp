@@ -8,6 +8,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
+#include "Samples/SampleHelper.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
@@ -47,9 +48,10 @@ void ShowListedInBrowser(SoundDesignerModeController& controller, const std::vec
 
 } // namespace
 
-StartUtilityTask MakeUtilityTaskStarter(SoundDesignerModeController& controller)
+StartUtilityTask MakeUtilityTaskStarter(SoundDesignerModeController& controller,
+                                        SoundDesignTaskRunner::StartOptions options)
 {
-    return [&controller](UtilityTask task) {
+    return [&controller, options](UtilityTask task) {
         SoundDesignTask wrapped{"Sound-design tool", [task = std::move(task)](ITaskContext& context) {
                                     UtilityControl control;
                                     control.mStopRequested = [&context] { return context.StopRequested(); };
@@ -61,7 +63,9 @@ StartUtilityTask MakeUtilityTaskStarter(SoundDesignerModeController& controller)
                                     context.SetStatus(SoundDesignStatusLevel(status.mLevel), status.mText);
                                     context.SetProgress(1.0);
                                 }};
-        return controller.StartTask(std::move(wrapped)) == SoundDesignTaskRunner::StartResult::Started;
+        const SoundDesignTaskRunner::StartResult started = controller.StartTask(std::move(wrapped), options);
+        return started == SoundDesignTaskRunner::StartResult::Started
+               || started == SoundDesignTaskRunner::StartResult::Ran;
     };
 }
 
@@ -77,6 +81,8 @@ ExportTabContext MakeExportTabContext(SoundDesignerModeController& controller)
     };
     context.mSpellIssues = [&controller] { return SpellIssueMessages(controller.mWarnings); };
     context.mStoredExportFolder = [&controller] { return controller.GetExportFolder(); };
+    // Factory imports check their samples against the development checkout when there is one.
+    context.mSampleCheck = Samples::CheckPresetSamplesOfPlugIn;
     context.mSetExportFolder = [&controller](const std::string& folder) { controller.SetExportFolder(folder); };
     context.mPresetManager = controller.GetPresetManager();
     if (IPresetManager* manager = controller.GetPresetManager())
@@ -103,6 +109,7 @@ UtilsTabContext MakeUtilsTabContext(SoundDesignerModeController& controller)
     };
     context.mStoredExportFolder = [&controller] { return controller.GetExportFolder(); };
     context.mPresetManager = controller.GetPresetManager();
+    context.mRunOnMessageThread = MakeUtilityTaskStarter(controller, {.inThread = false});
     context.mPresetsRoot = SoundDesignPresetsRoot(controller);
     context.mParameterNames = [&controller](int slot) {
         IPresetManager* manager = controller.GetPresetManager();

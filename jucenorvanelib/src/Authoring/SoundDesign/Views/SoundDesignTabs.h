@@ -16,8 +16,10 @@ class SoundDesignerModeController;
 // Thread: the message thread; the tasks they start run on the controller's worker.
 
 // Hands a tab's operation to the controller's runner, its stop, progress and status wired to it.
-// False when another task runs (the status bar says so).
-StartUtilityTask MakeUtilityTaskStarter(SoundDesignerModeController& controller);
+// False when another task runs (the status bar says so). With inThread false the operation runs at
+// once on the calling (message) thread.
+StartUtilityTask MakeUtilityTaskStarter(SoundDesignerModeController& controller,
+                                        SoundDesignTaskRunner::StartOptions options = {});
 ExportTabContext MakeExportTabContext(SoundDesignerModeController& controller);
 UtilsTabContext MakeUtilsTabContext(SoundDesignerModeController& controller);
 

@@ -340,14 +340,23 @@ void TabUtils::buttonClicked(juce::Button* button)
 void TabUtils::MacroClicked(std::size_t button, bool rename)
 {
     const MacroChoice choice{button == 0 ? 0 : button - 1, button != 0};
-    if (!rename)
+    if (rename)
     {
-        // Resetting macros rebuilds them in the running instrument, whose macro manager this tab
-        // cannot reach yet.
-        SetStatus(UtilityLevel::Error, "Reset Macros needs the instrument's macro manager");
+        Start([presets = Presets(), choice](const UtilityControl& control) { return RenameMacros(presets, choice, control); });
         return;
     }
-    Start([presets = Presets(), choice](const UtilityControl& control) { return RenameMacros(presets, choice, control); });
+    IPresetManager* manager = mContext.mPresetManager;
+    if (manager == nullptr || !mContext.mRunOnMessageThread)
+    {
+        SetStatus(UtilityLevel::Error, "No preset manager");
+        return;
+    }
+    // The instrument's macro manager rebuilds the macros: the task plays each preset, so it runs
+    // where the instrument may be driven.
+    mContext.mRunOnMessageThread([presets = Presets(), choice, manager](const UtilityControl& control) {
+        PresetManagerStore store(*manager, control);
+        return ResetMacros(presets, choice, *manager, store, control);
+    });
 }
 
 void TabUtils::CheckInstrument()

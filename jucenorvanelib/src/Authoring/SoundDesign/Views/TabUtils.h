@@ -43,6 +43,9 @@ struct UtilsTabContext
     std::function<std::string()> mLoadedPresetPath;
     std::function<void(const std::string&)> mLoadPreset;
     std::function<bool()> mIsForeground;
+    // Starts a task that drives the running instrument: at once, on the message thread, and not
+    // held back by a task running on the worker.
+    std::function<bool(std::function<UtilityStatus(const UtilityControl&)>)> mRunOnMessageThread;
 };
 
 // The "Utilities" tab of the sound-design window: the batch operations on the presets the tools
