@@ -869,11 +869,18 @@ void FreePianoRoll::DragLeftEdge(float dx)
         FreePianoRollNote& n = mWorkingList[i];
         if (!n.IsSelected())
             continue;
-        float w = n.start + dx < 0.0f ? -n.start : dx;
         if (n.length - dx < 0.1f)
-            w = n.length - 0.1f;
-        n.start += w;
-        n.length -= w;
+        {
+            // Exactly the shortest length, so that the stored note reads back the same.
+            n.start = n.End() - 0.1f;
+            n.length = 0.1f;
+        }
+        else
+        {
+            const float w = n.start + dx < 0.0f ? -n.start : dx;
+            n.start += w;
+            n.length -= w;
+        }
         Notes::RepairOverlaps(mWorkingList, i, mOptions.grid);
     }
 }
@@ -893,7 +900,7 @@ void FreePianoRoll::ResizeSelectedNotes(bool repair, float dx)
         if (!n.IsSelected())
             continue;
         // At least 0.1 step long, ending at the longest length at most.
-        n.length += std::max(0.1f - n.length, std::min(limit - n.End(), dx));
+        n.length = std::max(0.1f, n.length + std::min(limit - n.End(), dx));
         if (repair)
             Notes::RepairOverlaps(mWorkingList, i, mOptions.grid);
     }
@@ -975,12 +982,7 @@ void FreePianoRoll::DragVelocity(float dy)
 {
     const float h = static_cast<float>(std::max(getHeight(), 1));
     const int change = static_cast<int>(-std::round(dy) * 127.0f / (0.05f * h));
-    for (FreePianoRollNote& n : mWorkingList)
-        if (n.IsSelected())
-        {
-            const int v = n.velocity;
-            n.velocity = static_cast<std::uint8_t>(v + std::max(1 - v, std::min(127 - v, change)));
-        }
+    FreePianoRollNotes::ChangeSelectedVelocities(mWorkingList, change);
 }
 
 void FreePianoRoll::mouseDrag(const juce::MouseEvent& e)

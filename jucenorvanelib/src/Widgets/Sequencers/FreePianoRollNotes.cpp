@@ -195,6 +195,16 @@ FreePianoRollRange CoverSelected(FreePianoRollRange range, const FreePianoRollNo
     return range;
 }
 
+void ChangeSelectedVelocities(FreePianoRollNoteList& list, int change)
+{
+    for (FreePianoRollNote& n : list)
+        if (n.IsSelected())
+        {
+            const int v = n.velocity;
+            n.velocity = static_cast<std::uint8_t>(v + std::max(1 - v, std::min(127 - v, change)));
+        }
+}
+
 float SnapDisplacement(float dx, float f)
 {
     const float whole = std::floor(dx);

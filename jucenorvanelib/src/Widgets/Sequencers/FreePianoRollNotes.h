@@ -122,6 +122,8 @@ FreePianoRollRange SelectedSpan(const FreePianoRollNoteList& list);
 // The range widened to cover the selected notes, its start at least 0; 0..0 when it ends up
 // inverted.
 FreePianoRollRange CoverSelected(FreePianoRollRange range, const FreePianoRollNoteList& list);
+// Adds change to the velocity of every selected note, each kept within 1..127.
+void ChangeSelectedVelocities(FreePianoRollNoteList& list, int change);
 // A displacement snapped against the fraction f of the edge it moves: the edge lands on its own
 // fraction one step lower, the grid line in between, or its own fraction one step higher.
 float SnapDisplacement(float dx, float f);

@@ -262,12 +262,7 @@ void FreeVelocityRoll::DragVelocity(const juce::MouseEvent& e)
     mWorkingList = mCommitted;
     const float h = static_cast<float>(std::max(getHeight(), 1));
     const int change = static_cast<int>(-std::nearbyint(e.position.y - mPressY) * 127.0f / (0.95f * h));
-    for (FreePianoRollNote& n : mWorkingList)
-        if (n.IsSelected())
-        {
-            const int v = n.velocity;
-            n.velocity = static_cast<std::uint8_t>(v + std::max(1 - v, std::min(127 - v, change)));
-        }
+    FreePianoRollNotes::ChangeSelectedVelocities(mWorkingList, change);
     EmitVelocities(mWorkingList);
 }
 

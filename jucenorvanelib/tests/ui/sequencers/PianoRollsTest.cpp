@@ -342,6 +342,52 @@ TEST_F(FreePianoRollTest, AltDragCopiesTheSelectionAndALassoInvertsIt)
     EXPECT_EQ(s[5].flags, 1);
 }
 
+TEST_F(FreePianoRollTest, EdgesVelocitiesAndTheClipboardKeysEditTheSelection)
+{
+    FreePianoRoll* roll = BuildRoll();
+    ASSERT_NE(roll, nullptr) << LastError();
+    Store({{2.0f, 2.0f, 60, 64}, {6.0f, 1.0f, 62, 100}});
+    // The right edge (within 30% of the note's width) by 1.5 steps: past one step it snaps to the
+    // nearer grid line, 2 steps on.
+    Drag(*roll, Cell(3.9f, 60), Cell(5.4f, 60));
+    EXPECT_FLOAT_EQ(Stored()[0].length, 4.0f);
+    // The left edge never leaves less than 0.1 step.
+    Drag(*roll, Cell(2.1f, 60), Cell(9.0f, 60), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(roll->GetDragMode(), FreePianoRoll::kVelocity) << "Ctrl on a note drags its velocity";
+    // Velocity: up by a twentieth of the height adds 127 (kept at 127).
+    EXPECT_EQ(Stored()[0].velocity, 64);
+    Drag(*roll, Cell(3.0f, 60), Cell(3.0f, 60) - juce::Point<float>(0.0f, 12.0f), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(Stored()[0].velocity, 127);
+    Drag(*roll, Cell(2.5f, 60), Cell(2.5f, 60) + juce::Point<float>(0.0f, 24.0f), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(Stored()[0].velocity, 1);
+    Drag(*roll, Cell(2.2f, 60), Cell(9.0f, 60));
+    EXPECT_NEAR(Stored()[0].length, 0.1f, 1e-5);
+    EXPECT_NEAR(Stored()[0].start, 5.9f, 1e-5);
+    // Copy, cut and paste: the cut note comes back where the cursor stands, selected.
+    const auto key = [&](char c) { return roll->keyPressed(juce::KeyPress(c, juce::ModifierKeys::ctrlModifier, 0)); };
+    roll->mouseDown(At(*roll, Cell(6.5f, 62)));
+    roll->mouseUp(At(*roll, Cell(6.5f, 62)));
+    ASSERT_TRUE(key('x'));
+    ASSERT_EQ(Stored().size(), 1u);
+    roll->mouseDown(At(*roll, Cell(12.0f, 50)));
+    roll->mouseUp(At(*roll, Cell(12.0f, 50)));
+    ASSERT_TRUE(key('v'));
+    std::vector<StoredNote> s = Stored();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_FLOAT_EQ(s[1].start, 12.0f);
+    EXPECT_EQ(s[1].pitch, 62);
+    EXPECT_EQ(s[1].flags, 1);
+    ASSERT_TRUE(roll->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_FALSE(roll->keyPressed(juce::KeyPress('q')));
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    // What the roll stores reads back as the same notes: a stored preset comes back unchanged.
+    const std::vector<std::uint8_t> bytes = mStore.mParams[kData].mData;
+    mStore.Announce(kData);
+    SlotOf<void()>(*roll, "applyscale")();
+    EXPECT_EQ(mStore.mParams[kData].mData, bytes);
+}
+
 TEST_F(FreePianoRollTest, ArrowsNudgeBetweenTheNoteOwnFractionAndTheGrid)
 {
     FreePianoRoll* roll = BuildRoll();
