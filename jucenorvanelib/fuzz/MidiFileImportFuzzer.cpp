@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(list.count <= FreePianoRollNoteList::kCapacity);
     for (const auto& n : list)
         Check(std::isfinite(n.start) && n.start >= 0.0f && std::isfinite(n.length) && n.length >= 0.0f
-              && n.End() <= static_cast<float>(grid.trackMaxLength) && n.pitch <= 127 && n.channel >= 1
+              && n.End() <= static_cast<float>(grid.trackMaxLength) && n.pitch <= 127 && n.velocity >= 1
+              && n.velocity <= 127 && n.channel >= 1
               && n.channel <= 16);
     Notes::Purge(list, grid);
     const int shift = Notes::FitOctaves(list, grid);

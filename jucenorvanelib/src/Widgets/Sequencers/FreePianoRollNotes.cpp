@@ -239,14 +239,15 @@ ImportError ReadMidiFile(juce::InputStream& in, const FreePianoRollGrid& grid, F
                 continue;
             const double start = m.getTimeStamp() * factor;
             const double end = event.noteOffObject->message.getTimeStamp() * factor;
-            if (!(end < limit) || !(start >= 0.0) || !(end >= start))
+            // A malformed file can carry data bytes past 127 where a note number or velocity stands.
+            if (!(end < limit) || !(start >= 0.0) || !(end >= start) || m.getNoteNumber() > 127)
                 continue;
             FreePianoRollNote note;
             note.start = static_cast<float>(start);
             note.length = static_cast<float>(end - start);
             note.pitch = static_cast<std::uint8_t>(m.getNoteNumber());
             note.inputPitch = note.pitch;
-            note.velocity = m.getVelocity();
+            note.velocity = std::clamp<std::uint8_t>(m.getVelocity(), 1, 127);
             note.channel = static_cast<std::uint8_t>(m.getChannel());
             note.flags = 0;
             read.Append(note);

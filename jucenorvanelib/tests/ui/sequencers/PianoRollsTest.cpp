@@ -1076,6 +1076,27 @@ TEST_F(FreePianoRollImportTest, NotesComeInQuarterNoteStepsAndLiftedIntoTheRows)
     EXPECT_EQ(s[1].pitch, 57);
 }
 
+// Found by the import's fuzzer: a track whose running status leaves data bytes past 127 where a
+// note number stands. Only real MIDI notes come in.
+TEST(FreePianoRollMidiTest, DataBytesPast127AreNoNotes)
+{
+    static const std::uint8_t kFile[] = {
+        0x4d, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x60, 0x4d, 0x54, 0x72,
+        0x6b, 0x00, 0x00, 0x00, 0x13, 0x00, 0x91, 0x00, 0xff, 0x2f, 0x00, 0x4d, 0x54, 0x72, 0x6b, 0x00, 0x00,
+        0x2b, 0x10, 0x00, 0x00, 0xff, 0x2f, 0x00, 0x4d, 0x54, 0x72, 0x6b, 0x00, 0x00, 0x00, 0x10, 0x00, 0xc2,
+        0x05, 0x78, 0x97, 0x92, 0x7f, 0x54, 0x33, 0x82, 0x78, 0x97, 0x92, 0x7f, 0x54, 0x33};
+    juce::MemoryInputStream in(kFile, sizeof(kFile), false);
+    FreePianoRollNoteList list;
+    ASSERT_EQ(FreePianoRollNotes::ReadMidiFile(in, FreePianoRollGrid{}, list), FreePianoRollNotes::ImportError::None);
+    EXPECT_GE(list.count, 1u);
+    for (const FreePianoRollNote& n : list)
+    {
+        EXPECT_LE(n.pitch, 127);
+        EXPECT_GE(n.velocity, 1);
+        EXPECT_LE(n.velocity, 127);
+    }
+}
+
 TEST_F(FreePianoRollImportTest, WhatIsNoMidiFileIsRefusedAndTheNotesStay)
 {
     FreePianoRoll* roll = BuildRoll();
