@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.rows = 24;
     grid.minNote = 48;
     grid.trackMaxLength = 32;
+    {
+        Notes::DataBuffer buffer{};
+        FreePianoRollNoteList stored;
+        Notes::Read(data, size, buffer, stored);
+        Check(stored.count <= FreePianoRollNoteList::kCapacity && stored.count * 12 + 4 <= std::max<std::size_t>(size, 4));
+        for (const auto& n : stored)
+            Check(std::isfinite(n.start) && n.start >= 0.0f && n.length >= 0.1f && n.velocity >= 1 && n.velocity <= 127
+                  && n.channel <= 16 && n.pitch <= 127 && !n.IsSelected());
+        Notes::Purge(stored, grid);
+    }
     juce::MemoryInputStream in(data, size, false);
     FreePianoRollNoteList list;
     if (Notes::ReadMidiFile(in, grid, list) != Notes::ImportError::None)
