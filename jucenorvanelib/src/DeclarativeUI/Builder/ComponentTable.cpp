@@ -362,9 +362,9 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
     {TagHash("flex-vertical"), CreateFlexVertical},
-    {TagHash("freepianoroll"), nullptr}, // FreePianoRoll
-    {TagHash("freepianoroll-rangedisplay"), nullptr}, // FreePianoRollRangeDisplay
-    {TagHash("freevelocityroll"), nullptr}, // FreeVelocityRoll
+    {TagHash("freepianoroll"), Widgets::SequencersCreators::FreePianoRoll}, // FreePianoRoll
+    {TagHash("freepianoroll-rangedisplay"), Widgets::SequencersCreators::FreePianoRollRangeDisplay}, // FreePianoRollRangeDisplay
+    {TagHash("freevelocityroll"), Widgets::SequencersCreators::FreeVelocityRoll}, // FreeVelocityRoll
     {TagHash("glanimatedimage"), CreateGLAnimatedImage},
     {TagHash("glower"), CreateGlower},
     {TagHash("graduation"), Widgets::GeneralWidgets::CreateGraduation}, // GraduationComponent
@@ -431,7 +431,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
     {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
     {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
-    {TagHash("pianoruler"), nullptr}, // PianoRuler
+    {TagHash("pianoruler"), Widgets::SequencersCreators::PianoRuler}, // PianoRuler
     {TagHash("playlistcomponent"), Browser::Views::Creators::PlaylistEditor}, // PlaylistComponent
     {TagHash("playlistsmenu"), Browser::Views::Creators::PlaylistsPanel}, // PlaylistsMenu
     {TagHash("preset-save-popup"), Browser::Views::Creators::SavePopup}, // PresetSavePopup
@@ -448,7 +448,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("regen-drawing_multisegment"), Widgets::EnvelopesCreators::RegenDrawingMultiSegment}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
     {TagHash("resizablecornercomponent"), CreateResizableCorner},
     {TagHash("reverb-screen"), Widgets::ScreensCreators::Reverb}, // ReverbScreen
-    {TagHash("rhythmic-pattern-editor"), nullptr}, // RhythmicPatternEditor
+    {TagHash("rhythmic-pattern-editor"), Widgets::SequencersCreators::RhythmicPatternEditor}, // RhythmicPatternEditor
     {TagHash("ribbon"), Widgets::CurvesCreators::Ribbon}, // Ribbon
     {TagHash("sample-missing-popup"), CreateSampleMissingPopup},
     {TagHash("samplebanklist"), SampleBrowser::Creators::FirstBankList}, // SampleBankList
@@ -501,7 +501,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("timeruler"), Widgets::VisualizersCreators::TimeRuler}, // TimeRuler
     {TagHash("toolbar_midiconfig"), Widgets::MidiLearn::CreateToolbarMidiConfig}, // NorvaneToolbarMidiConfig
     {TagHash("toplevel"), CreateTopLevel},
-    {TagHash("trance-gate-sequencer-editor"), nullptr}, // TranceGateSequencerEditor
+    {TagHash("trance-gate-sequencer-editor"), Widgets::SequencersCreators::TranceGateSequencerEditor}, // TranceGateSequencerEditor
     {TagHash("trancegateshapescreen"), Widgets::ScreensCreators::TranceGateShape}, // TranceGateShapeScreen
     {TagHash("tuto-list"), Widgets::TutorialCreators::List}, // TutoListComponent
     {TagHash("tuto_focus_component"), Widgets::TutorialCreators::FocusComponent}, // TutoFocusComponent
@@ -513,7 +513,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("varlo-wavedrawer"), Widgets::VisualizersCreators::VarloWaveDrawer}, // VarloWaveDrawer
     {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
-    {TagHash("velocityviewer"), nullptr}, // VelocityViewer
+    {TagHash("velocityviewer"), Widgets::SequencersCreators::VelocityViewer}, // VelocityViewer
     {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
     {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter

@@ -2,8 +2,15 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/IUndoSystemGetter.h"
+#include "Widgets/Sequencers/FreePianoRoll.h"
+#include "Widgets/Sequencers/FreePianoRollRangeDisplay.h"
+#include "Widgets/Sequencers/FreeVelocityRoll.h"
 #include "Widgets/Sequencers/Histogram.h"
+#include "Widgets/Sequencers/PianoRuler.h"
+#include "Widgets/Sequencers/RhythmicPatternEditor.h"
 #include "Widgets/Sequencers/StepSequencer.h"
+#include "Widgets/Sequencers/TranceGateSequencerEditor.h"
+#include "Widgets/Sequencers/VelocityViewer.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators {
 
@@ -22,6 +29,49 @@ std::unique_ptr<SmartComponent> Histogram(const ComponentRequest& r)
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         histogram->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return histogram;
+}
+
+std::unique_ptr<SmartComponent> FreePianoRoll(const ComponentRequest& r)
+{
+    auto roll = Widgets::FreePianoRoll::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        roll->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return roll;
+}
+
+// The companions find their roll by name once the whole GUI is loaded; their edits go through it.
+std::unique_ptr<SmartComponent> FreeVelocityRoll(const ComponentRequest& r)
+{
+    return Widgets::FreeVelocityRoll::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> FreePianoRollRangeDisplay(const ComponentRequest& r)
+{
+    return Widgets::FreePianoRollRangeDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> PianoRuler(const ComponentRequest& r)
+{
+    return Widgets::PianoRuler::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> VelocityViewer(const ComponentRequest& r)
+{
+    return Widgets::VelocityViewer::Create(r.node, r.name, r.builder.GetContext());
+}
+
+// The step buttons are the element's children, built by the builder as usual.
+std::unique_ptr<SmartComponent> RhythmicPatternEditor(const ComponentRequest& r)
+{
+    return Widgets::RhythmicPatternEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> TranceGateSequencerEditor(const ComponentRequest& r)
+{
+    auto editor = Widgets::TranceGateSequencerEditor::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        editor->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return editor;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

@@ -13,5 +13,12 @@ using DeclarativeUI::SmartComponent;
 
 std::unique_ptr<SmartComponent> StepSequencer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Histogram(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FreePianoRoll(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FreeVelocityRoll(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> FreePianoRollRangeDisplay(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> PianoRuler(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VelocityViewer(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> RhythmicPatternEditor(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> TranceGateSequencerEditor(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

@@ -26,6 +26,8 @@
 #include "Widgets/Joystick.h"
 #include "Widgets/HoverableSlider.h"
 #include "Widgets/Led.h"
+#include "Widgets/Sequencers/FreePianoRollRangeDisplay.h"
+#include "Widgets/Sequencers/VelocityViewer.h"
 #include "Widgets/Sliders/FeatureSets.h"
 #include "Widgets/Sliders/OpenGLSlider.h"
 #include "Widgets/Sliders/SliderComposer.h"
@@ -157,6 +159,8 @@ const std::vector<std::string> kAllTags = {
 
 // The tags this program builds, with the class each must build.
 const std::map<std::string, std::type_index> kBuilt = {
+    {"freepianoroll-rangedisplay", typeid(Norvane::JuceNorvaneLib::Widgets::FreePianoRollRangeDisplay)},
+    {"velocityviewer", typeid(Norvane::JuceNorvaneLib::Widgets::VelocityViewer)},
     {"MCBBrowserlistcontainer", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserListContainer)},
     {"MCBBrowsertextitem", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserItem)},
     {"MCBDispatcher", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher)},
@@ -312,6 +316,11 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"distortion-screen", "t: a distortion screen needs its drive parameter"},
     {"reverb-screen", "t: a reverb screen needs its size and opacity parameters"},
     {"param-eq", "t: a parametric equaliser needs 18 parameters (five bands), it has 0"},
+    {"freepianoroll", "IViewControlled: does not have a IParameterController at index 2"},
+    {"pianoruler", "Mandatory component  not found."},
+    {"freevelocityroll", "IViewControlled: does not have a IParameterController at index 0"},
+    {"rhythmic-pattern-editor", "t: Missing required parameter ."},
+    {"trance-gate-sequencer-editor", "t: Missing required parameter ."},
     {"histogram", "Histogram: The number of bars is different from the number of parameters"},
     {"sample-missing-popup", "sample-missing-popup must have title="},
     {"undosystemdisplay", "[UndoSystemDisplay] t: this interface has no undo system to show"},
@@ -394,9 +403,6 @@ struct AwaitedTag
 constexpr AwaitedTag kAwaitedBuilderTags[] = {
     {"modulation_drag_source_display", "modulation editors"},
     {"modulation_drag_dest", "modulation editors"},
-    {"freepianoroll", "sequencer and piano-roll widgets"},
-    {"freepianoroll-rangedisplay", "sequencer and piano-roll widgets"},
-    {"freevelocityroll", "sequencer and piano-roll widgets"},
 };
 
 class ComponentFactoryTest : public BuilderFixture
