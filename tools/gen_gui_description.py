@@ -725,19 +725,56 @@ def browser_page_lines(indent):
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
+    ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
-                                                           ("x", 12), ("y", LIST_Y), ("w", WIDTH - 36 - DETAILS_W),
-                                                           ("h", height - LIST_Y - 12), ("zooming", 0),
+                                                           ("x", 12), ("y", LIST_Y + HEADER_H),
+                                                           ("w", WIDTH - 36 - DETAILS_W),
+                                                           ("h", height - LIST_Y - HEADER_H - 12), ("zooming", 0),
                                                            ("stretch-width", 1), ("show-scrollbar", "vertical"),
                                                            ("scrollbar-width", 8), ("bg-color", PANEL_COLOUR)]),
             deeper + "\t<presetbrowserresultlist%s/>" % attributes([("title", "PRL Body"), ("x", 0), ("y", 0),
                                                                     ("w", WIDTH - 36 - DETAILS_W),
-                                                                    ("h", height - LIST_Y - 12),
+                                                                    ("h", height - LIST_Y - HEADER_H - 12),
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
     ] + sound_banks_panel_lines(deeper, height) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
+
+
+# The result list's header: its column titles sort (again: the other way), the third column's
+# menu chooses designer or bank, the Liked and Featured toggles sit over the name column.
+HEADER_H = 24
+
+
+def result_header_lines(indent, width, look):
+    inner = indent + "\t"
+    lines = [indent + "<presetbrowserresultlistheader%s>" % attributes([("title", "PRL Header"), ("x", 12), ("y", LIST_Y),
+                                                                       ("w", width), ("h", HEADER_H),
+                                                                       ("bg-color", PANEL_COLOUR)] + look)]
+    # The column titles where the header's columns are: each a share of the width inside the header's
+    # padding, its text inset by a share too (name 0.36/0.067, type 0.30/0.021, designer 0.30/0.046).
+    margin = int(width * 0.005)
+    content = width - 2 * margin
+    x = margin
+    for n, (share, inset) in enumerate([(0.36, 0.067), (0.30, 0.021), (0.30, 0.046)], start=1):
+        column_w = int(share * content)
+        text_x = x + int(inset * content)
+        lines.append(inner + "<label%s/>" % attributes([("title", "PRL Header Header Component %d" % n), ("x", text_x),
+                                                        ("y", 0), ("w", x + column_w - text_x - 30), ("h", HEADER_H),
+                                                        ("text", ""), ("text-color", LABEL_COLOUR),
+                                                        ("text-fontsize", 12), ("text-justify", "l")]))
+        x += column_w
+    toggle = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
+              ("text-color-active", TITLE_COLOUR), ("text-fontsize", 11)]
+    lines.append(inner + "<button%s/>" % attributes([("title", "PRL Header Sel Button 3"), ("x", width - 26), ("y", 2),
+                                                     ("w", 22), ("h", HEADER_H - 4), ("text", "v"), ("monostable", 1)]
+                                                    + toggle))
+    for title, w, text in [("PRL Header Favorites Button", 52, "Liked"), ("PRL Header Featured Button", 70, "Featured")]:
+        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", 0), ("y", 2), ("w", w),
+                                                         ("h", HEADER_H - 4), ("text", text)] + toggle))
+    lines.append(indent + "</presetbrowserresultlistheader>")
+    return lines
 
 
 def save_popup_lines(indent):

@@ -9,6 +9,8 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "Widgets/Button.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "ResultListTestSupport.h"
@@ -156,6 +158,38 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
         ClickButton(editor, Views::PresetBrowser::kLikedButton);
         EXPECT_EQ(ShownNames(list), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+        Destroy(editor);
+    });
+}
+
+TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedToggleShowsTheLikedView)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}, {"Birch"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ASSERT_NE(editor.page->GetHeader(), nullptr);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        browser->ClearFilters(true);
+        ASSERT_EQ(ShownNames(list), (Strings{"Birch", "Flint", "Oak"}));
+        Views::PresetBrowserResultListHeader& header = *editor.page->GetHeader();
+        const auto click = [&](const std::string& name) {
+            JNL::DeclarativeUI::SmartComponent* child = editor.builder->FindComponent(name);
+            ASSERT_NE(child, nullptr) << name;
+            header.onSmartComponentClicked(child, UiTest::MouseAtTime(*child, 1, 1, 0));
+        };
+        // The name title again: the other way round.
+        click("PRL Header Header Component 1");
+        EXPECT_EQ(ShownNames(list), (Strings{"Oak", "Flint", "Birch"}));
+        list.ToggleLiked(RowOf(*browser, "Flint"));
+        header.GetFavoritesButton()->SetToggleState(true);
+        click("PRL Header Favorites Button");
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Liked);
+        EXPECT_EQ(ShownNames(list), (Strings{"Flint"}));
         Destroy(editor);
     });
 }

@@ -157,8 +157,10 @@ TEST_F(SoundDesignWindow, TheStatusBarShowsEachLevelsColourAndTheProgress)
     bar.setSize(100, 30);
     EXPECT_EQ(bar.ProgressWidth(), 38);
     release.Open();
-    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Finished; },
-                                               60000));
+    // The bar's own timer may tell the end (Finished, then Idle) between two looks of the wait.
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil(
+        [&] { return controller.GetTaskState() == TaskState::Finished || controller.GetTaskState() == TaskState::Idle; },
+        60000));
     controller.GetRunner().SetProgress(3.0);
     EXPECT_EQ(bar.ProgressWidth(), 75);
 }
@@ -187,8 +189,10 @@ TEST_F(SoundDesignWindow, TheStatusBarKeepsPollingUntilACancelledTaskHasEndedAnd
     EXPECT_TRUE(bar.IsPolling());
     EXPECT_FALSE(bar.GetCancelButton().isVisible());
     release.Open();
-    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Finished; },
-                                               60000));
+    // The bar's own timer may tell the end (Finished, then Idle) between two looks of the wait.
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil(
+        [&] { return controller.GetTaskState() == TaskState::Finished || controller.GetTaskState() == TaskState::Idle; },
+        60000));
     bar.Tick();
     EXPECT_EQ(counter.finished, 1);
     EXPECT_EQ(controller.GetTaskState(), TaskState::Idle);

@@ -327,6 +327,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"undosystemdisplaylist", "[UndoSystemDisplayList] t: this interface has no undo system to show"},
     {"midiassignmentresultlist", "[MidiAssignmentResultList] t: this interface has no MIDI learn"},
     {"midiassignmentresultlistheader", "Attribute (title-color) required not defined"},
+    {"presetbrowserresultlistheader", "Attribute (title-color) required not defined"},
     {"toolbar_midiconfig", "[NorvaneToolbarMidiConfig] t: this interface has no MIDI learn"},
     {"confirmationbutton", "Mandatory component MessagePopup not found."},
     {"MCBFileBrowser", "Mandatory attribute root-folder not found for component : t"},
