@@ -1,6 +1,7 @@
 #include "Widgets/Sliders/views/TextSlider.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,109 @@ TEST_F(TextSliderTest, OnlyTypedNumberKeysOpenTheEntryAndNothingOpensWithoutFocu
     S::TextSlider& locked = dynamic_cast<S::TextSlider&>(*Slider("t"));
     locked.mouseDown(SliderMouse(locked, {30.0f, 10.0f}, kSliderLeft));
     EXPECT_FALSE(locked.HasTextFocus());
+}
+
+// "-" or "." alone would read as 0 and drop the parameter to its bottom: nothing is written and
+// the field stays open for a number.
+TEST_F(TextSliderTest, ATextWithoutADigitWritesNothing)
+{
+    for (const char* typed : {"-", ".", "-."})
+    {
+        SCOPED_TRACE(typed);
+        S::TextSlider& t = Build("Cutoff");
+        mStore.mParams[kSliderCutoff].mValue = 0.5f;
+        Type(t, typed);
+        EXPECT_TRUE(t.IsEditorShown());
+        EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 0.5f);
+        EXPECT_TRUE(mStore.mGestures.empty());
+    }
+}
+
+// A press anywhere outside the slider ends the entry without writing; a press on the field
+// itself does not. Once closed, the slider stops listening to the desktop's presses.
+TEST_F(TextSliderTest, APressElsewhereClosesTheEntryWithoutWriting)
+{
+    S::TextSlider& t = Build("Cutoff");
+    juce::Component elsewhere;
+    elsewhere.setBounds(0, 0, 10, 10);
+    struct Case
+    {
+        const char* what;
+        juce::Component* target;
+        bool closes;
+    };
+    const std::vector<Case> cases{{"on the entry field", &t.GetTextEditor(), false},
+                                  {"on the slider", &t, false},
+                                  {"on another component", &elsewhere, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mStore.mParams[kSliderCutoff].mValue = 0.5f;
+        t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+        t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+        EXPECT_TRUE(t.IsWatchingClicksElsewhere());
+        t.keyPressed(juce::KeyPress('4', {}, '4'));
+        ASSERT_TRUE(t.IsEditorShown());
+        mStore.mGestures.clear();
+        t.PressedElsewhere(SliderMouse(*c.target, {1.0f, 1.0f}, kSliderLeft));
+        EXPECT_EQ(t.IsEditorShown(), !c.closes);
+        EXPECT_EQ(t.IsWatchingClicksElsewhere(), !c.closes);
+        EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 0.5f);
+        EXPECT_TRUE(mStore.mGestures.empty());
+        t.textEditorEscapeKeyPressed(t.GetTextEditor());
+        EXPECT_FALSE(t.IsWatchingClicksElsewhere());
+    }
+}
+
+// With show-text-editor-on-click a held click opens the field; a quick one (133 ms) does not.
+TEST_F(TextSliderTest, AHeldClickOpensTheFieldWhenAsked)
+{
+    const auto click = [&](S::TextSlider& t, int ms) {
+        const juce::Time pressed(1000000);
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Point<float> at(30.0f, 10.0f);
+        t.mouseDown(juce::MouseEvent(source, at, kSliderLeft, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &t, &t, pressed, at,
+                                     pressed, 1, false));
+        t.mouseUp(juce::MouseEvent(source, at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &t, &t, pressed + juce::RelativeTime::milliseconds(ms),
+                                   at, pressed, 1, false));
+        return t.IsEditorShown();
+    };
+    EXPECT_FALSE(click(Build("Cutoff", R"(show-text-editor-on-click="1")"), 133));
+    EXPECT_TRUE(click(Build("Cutoff", R"(show-text-editor-on-click="1")"), 134));
+    EXPECT_FALSE(click(Build("Cutoff"), 500)) << "not asked";
+}
+
+// Tooltip mode shows the parameter's tooltip line instead of the value text; the arrow icon sits
+// at the right edge in its colour (the hover colour while hovered) and a slot recolours it.
+TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
+{
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    S::TextSlider& plain = Build("Cutoff", R"(precision-displayed="0")");
+    const std::string valueText = plain.GetText();
+    std::vector<DUI::TooltipEntry> entries;
+    plain.AddTooltipEntries(entries);
+    ASSERT_FALSE(entries.empty());
+    S::TextSlider& tip = Build("Cutoff", R"(precision-displayed="0" display-tooltip="1")");
+    EXPECT_EQ(tip.GetText(), entries.front().mText);
+    (void)valueText;
+
+    S::TextSlider& t = Build("Level", R"(display-arrows="1" arrows-color="#ffff0000" arrow-icon="W" arrows-size="16")");
+    const juce::Image shot = UiTest::RenderSnapshot(t);
+    const auto redIn = [](const juce::Image& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.getPixelAt(x, y).getRed() > 200 && image.getPixelAt(x, y).getGreen() < 80 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(redIn(shot, 40, 60), 5) << "the icon at the right edge";
+    EXPECT_EQ(redIn(shot, 0, 30), 0);
+    UiTest::SlotOf<void(const std::string&)>(t, "SetArrowsColor")("#12345678");
+    EXPECT_EQ(t.GetArrowsColour(), juce::Colour(0x00FFFFFF)) << "text that is no hexadecimal number hides the arrow";
+    EXPECT_EQ(redIn(UiTest::RenderSnapshot(t), 40, 60), 0);
+    EXPECT_FALSE(BuildWithStore(R"(<textslider title="t" param="Level" w="60" h="20" display-arrows="1"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("Attribute (arrows-color) required not defined"), std::string::npos)
+        << mStoreBuilder->GetLastError();
 }
 
 TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)

@@ -15,7 +15,8 @@ namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 // parameter's own text, a value name, a fixed text for a value, or the plain position). Once a
 // press gave it the keyboard focus, typing a digit, a point or a minus opens an entry field over
 // the text: Return writes the number through the parameter's mapping as one gesture, Escape, a
-// focus change or another key cancels.
+// focus change, another key or a press anywhere outside the slider cancels. In tooltip mode the
+// text is the parameter's tooltip line; an arrow icon may sit at the right edge.
 //
 // Thread: the message thread only.
 class TextSlider : public ISlider, public juce::TextEditor::Listener
@@ -32,6 +33,7 @@ public:
     std::string_view GetViewTypeName() const override { return "textslider"; }
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void UpdateAfterChildrenLoading() override;
+    bool RegisterSlotImpl(const std::string& name) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void SetParamIdxToPaint(std::size_t index) override;
     void PaintBackground(juce::Graphics& g) override;
@@ -40,6 +42,8 @@ public:
                           float span) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
 
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
@@ -49,7 +53,8 @@ public:
     void textEditorFocusLost(juce::TextEditor&) override;
 
     // Writes the typed number to the shown parameter and closes the entry; false (the entry stays
-    // open) when a parameter of unordered numeric value names has no name of that number.
+    // open) when the text holds no digit or a parameter of unordered numeric value names has no
+    // name of that number.
     bool CommitTypedText(const std::string& text);
     void ShowTextEditor(bool show);
     bool IsEditorShown() const { return mEditorShown; }
@@ -58,8 +63,27 @@ public:
     // 0 unordered, 1 increasing, 2 decreasing numeric value names.
     int GetValueNamesOrder() const { return mValueNamesOrder; }
     bool AreValueNamesNumeric() const { return mValueNamesNumeric; }
+    // From a press on the slider until the entry closes, every press on the desktop comes here: one
+    // outside the slider and its entry field closes the entry without writing.
+    void PressedElsewhere(const juce::MouseEvent& e);
+    bool IsWatchingClicksElsewhere() const { return mWatchingClicks; }
+    juce::Colour GetArrowsColour() const { return mArrowsColour; }
 
 private:
+    // Hears the presses anywhere on the desktop while the entry is open; a member, so it goes with
+    // the slider and never outlives it.
+    class ClickElsewhereWatcher : public juce::MouseListener
+    {
+    public:
+        explicit ClickElsewhereWatcher(TextSlider& owner) : mOwner(owner) {}
+        void mouseDown(const juce::MouseEvent& e) override;
+
+    private:
+        TextSlider& mOwner;
+    };
+
+    void WatchClicksElsewhere(bool on);
+    void PaintArrow(juce::Graphics& g);
     std::string ValueText(int paramId, float v) const;
     void PaintFocusFrame(juce::Graphics& g);
     void AnalyseValueNames();
@@ -83,6 +107,16 @@ private:
     int mValueNamesOrder = 0;
     float mLastShownValue = -1.0f;
     float mSpanHeight = 0.2f;
+    bool mShowEditorOnClick = false;
+    bool mDisplayTooltip = false;
+    bool mDisplayArrows = false;
+    juce::Colour mArrowsColour{0x00000000};
+    juce::Colour mArrowsHoverColour{0x00FFFFFF};
+    juce::Font mArrowsFont;
+    std::string mArrowIcon;
+    float mArrowsSize = -1.0f;
+    ClickElsewhereWatcher mClickWatcher{*this};
+    bool mWatchingClicks = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
