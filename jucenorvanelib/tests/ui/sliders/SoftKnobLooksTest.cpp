@@ -2,9 +2,11 @@
 // shaded track outline, the wrap continuation of a span, the centre's gradient, outlines, shadow
 // and icon, and the mouse zones that tell features' hover colours apart.
 
+#include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/ImageTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +250,74 @@ TEST_F(SoftKnobLooksTest, MouseZonesTellTheRingFromTheCentre)
     knob.mouseMove(SliderMouse(knob, {50.0f, 4.0f}));
     knob.mouseExit(SliderMouse(knob, {200.0f, 200.0f}));
     EXPECT_FALSE(knob.IsHoverColourBlocked()) << "leaving resets the zone";
+}
+
+// The noise texture lies over the disc only, at its opacity; asked for without a texture, the
+// knob is refused.
+TEST_F(SoftKnobLooksTest, TheNoiseTextureCoversTheDiscOnly)
+{
+    const std::string texture = mFolder.Write("noise.png", ImageTest::Png(100, 100, juce::Colour(0xffffffff)));
+    S::SoftKnob& knob = Knob(R"(center-color="#ff000000" center-noise="1" center-noise-alpha="0.5" center-noise-texture=")"
+                             + texture + "\"");
+    const juce::Image shot = UiTest::RenderSnapshot(knob);
+    const juce::Colour centre = shot.getPixelAt(50, 50);
+    EXPECT_NEAR(centre.getRed(), 128, 3) << "white at half opacity over black";
+    EXPECT_EQ(shot.getPixelAt(2, 2).getAlpha(), 0) << "nothing outside the disc";
+    EXPECT_FALSE(BuildWithStore(R"(<softknob title="k" param="Level" w="40" h="40" center-noise="1"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("center-noise-texture"), std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
+// A bar whose feature claims the point: the secondary zone blocks the feature's hover colour.
+class ClaimingBar : public S::SoftBar
+{
+public:
+    using S::SoftBar::SoftBar;
+    bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override
+    {
+        if (mClaim && kind == S::kMouseMove)
+            paramId = kSliderAmount;
+        return S::SoftBar::HandleMouseEvent(kind, e, paramId);
+    }
+    bool mClaim = true;
+};
+
+TEST_F(SoftKnobLooksTest, ABarsFeatureZoneBlocksTheFeaturesHoverColour)
+{
+    ClaimingBar bar("bar", S::ISliderAttribute{}, &mStore, {kSliderLevel});
+    bar.setBounds(0, 0, 20, 100);
+    bar.mouseMove(SliderMouse(bar, {10.0f, 10.0f}));
+    EXPECT_TRUE(bar.IsHoverColourBlocked());
+    EXPECT_EQ(bar.GetHoverParamId(), static_cast<int>(kSliderAmount));
+    bar.mClaim = false;
+    bar.mouseMove(SliderMouse(bar, {10.0f, 12.0f}));
+    EXPECT_FALSE(bar.IsHoverColourBlocked()) << "over the bar's own track";
+    EXPECT_EQ(bar.GetHoverParamId(), static_cast<int>(kSliderLevel));
+}
+
+// A feedback range drawn as a trail: faint at its older end, full at its newer one, with the
+// marker at the mean; the repaint box of an arc holds the arc and its bulge past the top.
+TEST_F(SoftKnobLooksTest, AFeedbackTrailFadesByAgeAndRepaintsOnlyItsArc)
+{
+    S::SoftKnob& knob = Knob(R"(value-marker-width="0.02")");
+    juce::Image image(juce::Image::ARGB, knob.getWidth(), knob.getHeight(), true);
+    {
+        juce::Graphics g(image);
+        knob.PaintValueShapeInRect(g, {0.2f, 0.8f, 0.5f, 0.0f, 1.0f}, juce::Colour(0xffff0000), juce::Colour(0x00000000),
+                                   kSliderLevel);
+    }
+    const float r = MidRing(knob);
+    EXPECT_LT(At(image, knob, 0.22f, r).getAlpha(), 60) << "the older end fades out";
+    EXPECT_GT(At(image, knob, 0.78f, r).getAlpha(), 200) << "the newer end keeps the colour";
+    EXPECT_EQ(At(image, knob, 0.5f, r).getAlpha(), 255) << "the mean's marker";
+    EXPECT_EQ(At(image, knob, 0.9f, r).getAlpha(), 0);
+
+    const juce::Rectangle<int> top = knob.GetArcBounds(0.45f, 0.55f);
+    const juce::Rectangle<int> whole = knob.GetArcBounds(0.0f, 1.0f);
+    EXPECT_LT(top.getWidth(), 40);
+    EXPECT_LT(top.getBottom(), 50) << "the top of the ring only";
+    EXPECT_GT(whole.getWidth(), 80) << "a full sweep passes the leftmost and rightmost points";
+    EXPECT_LE(whole.getY(), 3);
 }
 
 } // namespace

@@ -84,6 +84,15 @@ public:
     // readable; end marks across the ring; hovered, a veil over the whole ring span.
     void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
                          float to) override;
+    // A recent range as a trail along the ring, fading from its older to its newer end, with the
+    // value marker at the mean.
+    void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under, juce::Colour over,
+                               int paramId) override;
+    // Repaint only the markers at a and b, or the range's arc, instead of the whole knob.
+    void RepaintValue(float a, float b) override;
+    void RepaintValueRange(float from, float to) override;
+    // The pixels the arc from one value to another covers, its band's width and a margin included.
+    juce::Rectangle<int> GetArcBounds(float from, float to) const;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
     bool AllowFeatureMouseHandling() override { return mFeaturesInterceptCenter || !mHasCenter || mMouseZone != 0; }
 
@@ -166,6 +175,8 @@ private:
     void PaintTrackOutline(juce::Graphics& g, float span, float t, float o);
     void DrawSpanOutline(juce::Graphics& g, juce::Colour colour, float from, float to, float glow);
     void PaintCenterLayer(juce::Graphics& g, int layer, bool hovered, bool useHoverCentre, bool enabled);
+    // The value marker's arc on the middle of the ring.
+    juce::Path ValueMarkerPath(float value) const;
 
     float mAngle = 2.670354f;
     float mLeftAngle = 2.670354f;

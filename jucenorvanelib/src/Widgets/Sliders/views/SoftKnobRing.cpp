@@ -126,7 +126,8 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& ar
     const float R = RingRadius() * arc.outer;
     const float glow = GetHeightRatio() * arc.glow;
     const juce::Rectangle<float> area = getLocalBounds().toFloat();
-    auto& lookAndFeel = LookAndFeel::NLookAndFeel::GetInstance();
+    // The look and feel draws glows; asked for only then, so that a knob without one never creates it.
+    const auto lookAndFeel = [] { return &LookAndFeel::NLookAndFeel::GetInstance(); };
     juce::Path path;
     if (mRingDiscrete)
     {
@@ -155,7 +156,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& ar
     {
         const juce::PathStrokeType stroke(W, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded);
         if (glow > 0.0f)
-            lookAndFeel.StrokePathWithGlow(g, shadowPath, colour, stroke, glow + W);
+            lookAndFeel()->StrokePathWithGlow(g, shadowPath, colour, stroke, glow + W);
         ApplyArcFill(g, colour, arc, a0, a1, area);
         g.strokePath(shadowPath, stroke);
     }
@@ -165,7 +166,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& ar
         if (arc.filled)
         {
             if (glow > 0.0f)
-                lookAndFeel.FillPathWithGlow(g, path, colour, glow);
+                lookAndFeel()->FillPathWithGlow(g, path, colour, glow);
             ApplyArcFill(g, colour, arc, a0, a1, area);
             g.fillPath(path);
         }
@@ -174,7 +175,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& ar
             const juce::PathStrokeType stroke(arc.outlineWidth, juce::PathStrokeType::mitered,
                                               juce::PathStrokeType::butt);
             if (glow > 0.0f)
-                lookAndFeel.StrokePathWithGlow(g, path, colour, stroke, glow);
+                lookAndFeel()->StrokePathWithGlow(g, path, colour, stroke, glow);
             ApplyArcFill(g, colour, arc, a0, a1, area);
             g.strokePath(path, stroke);
         }
@@ -358,20 +359,88 @@ void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colo
         DrawSpanOutline(g, colour, value + kGap, 1.0f, glow);
 }
 
+juce::Path SoftKnob::ValueMarkerPath(float value) const
+{
+    const float r = (1.0f - 0.5f * GetRingThickness()) * RingRadius();
+    const float a0 = std::clamp(AngleOf(value - 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
+    const float a1 = std::clamp(AngleOf(value + 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
+    juce::Path path;
+    path.startNewSubPath(PointAt(a0, r));
+    path.addCentredArc(static_cast<float>(getWidth()) * 0.5f, static_cast<float>(getHeight()) * 0.5f, r, r, 0.0f, a0,
+                       a1, false);
+    return path;
+}
+
+void SoftKnob::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
+                                     juce::Colour over, int /*paramId*/)
+{
+    PaintValueShape(g, under, over, stats.mMean);
+    if (!(stats.mMin <= stats.mMax) || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const float a0 = std::clamp(AngleOf(stats.mMin), -mLeftAngle, mAngle);
+    const float a1 = std::clamp(AngleOf(stats.mMax), -mLeftAngle, mAngle);
+    const float am = std::clamp(AngleOf(stats.mMean), -mLeftAngle, mAngle);
+    const float r = (1.0f - 0.5f * GetRingThickness()) * RingRadius();
+    const juce::Point<float> centre(static_cast<float>(getWidth()) * 0.5f, static_cast<float>(getHeight()) * 0.5f);
+    const auto faded = [under](float factor) {
+        return under.withAlpha(static_cast<juce::uint8>(
+            std::clamp(static_cast<int>(std::lround(factor * static_cast<float>(under.getAlpha()))), 0, 255)));
+    };
+    // The trail fades by the age of its ends: the older end thin, the newer one full.
+    Graphics::NColourGradient trail;
+    trail.kind = Graphics::NColourGradient::Angular;
+    trail.colours = juce::ColourGradient(faded(stats.mMinRecency), centre, faded(stats.mMaxRecency), PointAt(a0, r), false);
+    trail.colours.addColour(std::clamp((am - a0) / kRingTwoPi, 0.0f, 1.0f), under);
+    trail.colours.addColour(std::clamp((a1 - a0) / kRingTwoPi, 0.0f, 1.0f), faded(stats.mMaxRecency));
+    juce::Path arc;
+    arc.startNewSubPath(PointAt(a0, r));
+    arc.addCentredArc(centre.x, centre.y, r, r, 0.0f, a0, a1, false);
+    Graphics::GradientFiller::Apply(g, trail, getLocalBounds().toFloat());
+    g.strokePath(arc, juce::PathStrokeType(RingRadius() * GetRingThickness(), juce::PathStrokeType::mitered,
+                                           juce::PathStrokeType::butt));
+}
+
+void SoftKnob::RepaintValue(float a, float b)
+{
+    const float grow = RingRadius() * GetRingThickness();
+    for (const float value : {a, b})
+    {
+        const juce::Rectangle<int> area =
+            ValueMarkerPath(value).getBounds().expanded(grow).getSmallestIntegerContainer().getIntersection(
+                getLocalBounds());
+        if (!area.isEmpty())
+            repaint(area);
+    }
+}
+
+juce::Rectangle<int> SoftKnob::GetArcBounds(float from, float to) const
+{
+    const float r = (1.0f - 0.5f * GetRingThickness()) * RingRadius();
+    juce::Rectangle<float> box(PointAt(AngleOf(std::clamp(from, 0.0f, 1.0f)), r),
+                               PointAt(AngleOf(std::clamp(to, 0.0f, 1.0f)), r));
+    // The arc bulges past its ends where it passes the circle's leftmost, top or rightmost point.
+    const float sweep = mAngle + mLeftAngle;
+    const float halfPi = juce::MathConstants<float>::halfPi;
+    for (const float extreme : {(mLeftAngle - halfPi) / sweep, 0.5f, (halfPi + mLeftAngle) / sweep})
+        if (extreme > from && extreme < to)
+            box = box.getUnion(juce::Rectangle<float>(1.0f, 1.0f).withPosition(PointAt(AngleOf(extreme), r)));
+    return box.expanded(0.5f * GetRingThickness() * RingRadius() + 3.0f).getSmallestIntegerContainer();
+}
+
+void SoftKnob::RepaintValueRange(float from, float to)
+{
+    const juce::Rectangle<int> area = GetArcBounds(from, to).getIntersection(getLocalBounds());
+    if (!area.isEmpty())
+        repaint(area);
+}
+
 void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value)
 {
     juce::Colour colour = under.overlaidWith(over);
     if (IsDisabledInTree())
         colour = colour.overlaidWith(GetDisableOverlayColour());
     const float t = GetRingThickness();
-    const float r = (1.0f - 0.5f * t) * RingRadius();
-    const float a0 = std::clamp(AngleOf(value - 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
-    const float a1 = std::clamp(AngleOf(value + 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
-    const float cx = static_cast<float>(getWidth()) * 0.5f;
-    const float cy = static_cast<float>(getHeight()) * 0.5f;
-    juce::Path path;
-    path.startNewSubPath(PointAt(a0, r));
-    path.addCentredArc(cx, cy, r, r, 0.0f, a0, a1, false);
+    const juce::Path path = ValueMarkerPath(value);
     g.setColour(colour);
     g.strokePath(path, mValueMarkerRounded
                            ? juce::PathStrokeType(RingRadius() * t, juce::PathStrokeType::curved,
