@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,47 @@ TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
     EXPECT_NE(shot.getPixelAt(85, 16), red);
     EXPECT_NE(shot.getPixelAt(40, 16), red);
     EXPECT_NE(shot.getPixelAt(60, 8), red);
+}
+
+// The mirrored span bar is half as thick unless asked otherwise; a recent range fades along the
+// bottom edge by the age of its ends.
+TEST_F(TextSliderTest, SpanBarsMirrorAndRangesFadeAsAsked)
+{
+    const auto paint = [](S::TextSlider& t, const std::function<void(juce::Graphics&)>& draw) {
+        juce::Image image(juce::Image::ARGB, t.getWidth(), t.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        draw(g);
+        return image;
+    };
+    const juce::Colour red(0xffff0000);
+    // Red at (nearly) full cover: the renderer's edges leave a step off.
+    const auto isRed = [](juce::Colour c) { return c.getRed() >= 0xF8 && c.getAlpha() >= 0xF8 && c.getGreen() == 0; };
+    struct Case
+    {
+        const char* attributes;
+        bool mirrorFull; // the mirror reaches the span's full height (8 px of 40)
+    };
+    for (const Case& c : std::vector<Case>{{R"(span-height="0.2")", false},
+                                          {R"(span-height="0.2" bipolar-span-equal-thickness="1")", true}})
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" param="Level" x="0" y="0" w="100" h="40" )"
+                                   + std::string(c.attributes) + "/>"));
+        auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+        const juce::Image shot =
+            paint(t, [&](juce::Graphics& g) { t.PaintValueMarker(g, red, juce::Colour(0x00000000), true, 0.5f, 0.5f); });
+        EXPECT_TRUE(isRed(shot.getPixelAt(70, 33))) << "the span, right of the middle";
+        EXPECT_TRUE(isRed(shot.getPixelAt(30, 36))) << "its mirror";
+        EXPECT_EQ(isRed(shot.getPixelAt(30, 32)), c.mirrorFull);
+    }
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" param="Level" x="0" y="0" w="100" h="40" fuzzy-marker-span="1"/>)"));
+    auto& fuzzy = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    const juce::Image range = paint(fuzzy, [&](juce::Graphics& g) {
+        fuzzy.PaintValueShapeInRect(g, {0.2f, 0.8f, 0.5f, 0.0f, 1.0f}, red, juce::Colour(0x00000000), kSliderLevel);
+    });
+    EXPECT_LT(range.getPixelAt(22, 35).getAlpha(), 30) << "the older end fades out";
+    EXPECT_GT(range.getPixelAt(77, 35).getAlpha(), 220);
+    EXPECT_EQ(range.getPixelAt(90, 35).getAlpha(), 0) << "nothing past the range";
 }
 
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)

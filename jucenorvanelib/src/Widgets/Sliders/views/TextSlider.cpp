@@ -89,6 +89,9 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
     mTextPrefix = r.Text("text-prefix", mTextPrefix);
     mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
     mShowEditorOnClick = r.Bool("show-text-editor-on-click", false);
+    mRoundedSpan = r.Bool("rounded-span", false);
+    mBipolarSpanEqualThickness = r.Bool("bipolar-span-equal-thickness", false);
+    mFuzzyMarkerSpan = r.Bool("fuzzy-marker-span", mFuzzyMarkerSpan);
     mDisplayTooltip = r.Bool("display-tooltip", false);
     mDisplayArrows = r.Bool("display-arrows", false);
     if (mDisplayArrows)
@@ -130,6 +133,8 @@ const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
         built.DefReadWrite("kbd-editable", &TextSlider::mKbdEditable, true);
         built.DefReadWrite("display-tooltip", &TextSlider::mDisplayTooltip, false);
         built.DefReadWrite("show-text-editor-on-click", &TextSlider::mShowEditorOnClick, false);
+        built.DefReadWrite("span-height", &TextSlider::mSpanHeight, 0.2f);
+        built.DefReadWrite("rounded-span", &TextSlider::mRoundedSpan, false);
         return built;
     }();
     return map;
@@ -303,13 +308,49 @@ void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Co
     const float half = w * 0.5f - 1.0f;
     g.setColour(base.overlaidWith(overlay));
     const auto bar = [&](float thickness, float delta) {
-        const float length = half * delta;
-        g.fillRect(juce::Rectangle<float>(w * 0.5f + std::min(length, 0.0f), h - thickness - 1.0f, std::fabs(length),
-                                          thickness));
+        const float r = mRoundedSpan ? thickness * 0.5f : 0.0f;
+        const float length = (half - 2.0f * r) * delta;
+        const juce::Rectangle<float> area(w * 0.5f - r + std::min(length, 0.0f), h - thickness - 1.0f,
+                                          std::fabs(length) + 2.0f * r, thickness);
+        if (r > 0.0f)
+            g.fillRoundedRectangle(area, r);
+        else
+            g.fillRect(area);
     };
     bar(mSpanHeight * h, span);
     if (symmetric)
-        bar(mSpanHeight * h * 0.5f, -span);
+        bar(mSpanHeight * h * (mBipolarSpanEqualThickness ? 1.0f : 0.5f), -span);
+}
+
+void TextSlider::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
+                                       juce::Colour over, int paramId)
+{
+    if (!mFuzzyMarkerSpan)
+    {
+        ISlider::PaintValueShapeInRect(g, stats, under, over, paramId);
+        return;
+    }
+    if (!(stats.mMin <= stats.mMax))
+        return;
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float t = mSpanHeight * h;
+    const float r = mRoundedSpan ? t * 0.5f : 0.0f;
+    const float inner = w - 2.0f * r;
+    const float x0 = std::min(stats.mMin * inner, inner);
+    const float rest = inner - x0;
+    const float cut = std::min((1.0f - stats.mMax) * inner, rest);
+    const juce::Rectangle<float> area(x0 + r, h - t - 1.0f, rest - cut, t);
+    const auto faded = [under](float factor) {
+        return under.withAlpha(static_cast<juce::uint8>(
+            std::clamp(static_cast<int>(std::lround(factor * static_cast<float>(under.getAlpha()))), 0, 255)));
+    };
+    g.setGradientFill(juce::ColourGradient(faded(stats.mMinRecency), area.getX(), area.getY(), faded(stats.mMaxRecency),
+                                           area.getRight(), area.getY(), false));
+    if (r > 0.0f)
+        g.fillRoundedRectangle(area, r);
+    else
+        g.fillRect(area);
 }
 
 // ---------------------------------------------------------------- value names

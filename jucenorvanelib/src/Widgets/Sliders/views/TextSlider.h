@@ -37,9 +37,15 @@ public:
     void OnParamValueChanged(std::uint32_t paramId) override;
     void SetParamIdxToPaint(std::size_t index) override;
     void PaintBackground(juce::Graphics& g) override;
-    // A span bar along the bottom edge from the middle, span of half the width (either way).
+    // A span bar along the bottom edge from the middle, span of half the width (either way); the
+    // mirrored bar is half as thick unless "bipolar-span-equal-thickness"; "rounded-span" rounds
+    // their ends.
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
                           float span) override;
+    // With "fuzzy-marker-span", a recent range as a bar along the bottom edge fading with the age
+    // of its ends; otherwise the base's marker.
+    void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under, juce::Colour over,
+                               int paramId) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
 
     void mouseDown(const juce::MouseEvent& e) override;
@@ -108,6 +114,9 @@ private:
     float mLastShownValue = -1.0f;
     float mSpanHeight = 0.2f;
     bool mShowEditorOnClick = false;
+    bool mRoundedSpan = false;
+    bool mBipolarSpanEqualThickness = false;
+    bool mFuzzyMarkerSpan = false;
     bool mDisplayTooltip = false;
     bool mDisplayArrows = false;
     juce::Colour mArrowsColour{0x00000000};
