@@ -217,6 +217,30 @@ TEST_F(TextSliderTest, APressElsewhereClosesTheEntryWithoutWriting)
     }
 }
 
+// The slider hears a press on another window through the desktop, as a user's click elsewhere
+// reaches it.
+TEST_F(TextSliderTest, APressOnAnotherWindowReachesTheSliderThroughTheDesktop)
+{
+    S::TextSlider& t = Build("Cutoff");
+    t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+    t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+    t.keyPressed(juce::KeyPress('4', {}, '4'));
+    ASSERT_TRUE(t.IsEditorShown());
+    juce::Component window;
+    window.setBounds(0, 0, 60, 60);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {20.0f, 20.0f},
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {20.0f, 20.0f}, juce::ModifierKeys(), 0.0f,
+                           0.0f, now + 10);
+    EXPECT_FALSE(t.IsEditorShown());
+    EXPECT_FALSE(t.IsWatchingClicksElsewhere());
+}
+
 // With show-text-editor-on-click a held click opens the field; a quick one (133 ms) does not.
 TEST_F(TextSliderTest, AHeldClickOpensTheFieldWhenAsked)
 {
