@@ -245,7 +245,9 @@ TEST_F(SoftKnobLooksTest, MouseZonesTellTheRingFromTheCentre)
         knob.mouseMove(SliderMouse(knob, c.at));
         EXPECT_EQ(knob.IsHoverColourBlocked(), c.blocked);
         if (c.claim)
+        {
             EXPECT_EQ(knob.GetHoverParamId(), c.hoverParam);
+        }
     }
     knob.mouseMove(SliderMouse(knob, {50.0f, 4.0f}));
     knob.mouseExit(SliderMouse(knob, {200.0f, 200.0f}));
