@@ -283,6 +283,7 @@ TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
         return n;
     };
     EXPECT_GT(redIn(shot, 40, 60), 5) << "the icon at the right edge";
+    EXPECT_FLOAT_EQ(t.GetTextPart().GetDrawingRectangle().getRight(), 52.0f) << "the text stops short of the arrow";
     EXPECT_EQ(redIn(shot, 0, 30), 0);
     UiTest::SlotOf<void(const std::string&)>(t, "SetArrowsColor")("#12345678");
     EXPECT_EQ(t.GetArrowsColour(), juce::Colour(0x00FFFFFF)) << "text that is no hexadecimal number hides the arrow";

@@ -169,6 +169,15 @@ void TextSlider::UpdateAfterChildrenLoading()
     mTextEditor->setJustification(juce::Justification(text.GetJustification()));
     mTextEditor->applyFontToAllText(text.GetFont(), true);
     AnalyseValueNames();
+    if (mDisplayArrows)
+    {
+        // The value text stops short of the arrow, which takes half its size from the right edge.
+        const float size = mArrowsSize >= 0.0f ? mArrowsSize * GetScale() : static_cast<float>(getHeight());
+        auto& part = GetTextPart();
+        const juce::Rectangle<float> area = part.GetDrawingRectangle();
+        part.SetSubBounds(
+            area.withWidth(std::max(0.0f, static_cast<float>(getWidth()) - std::trunc(size * 0.5f) - area.getX())));
+    }
     OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
 }
 
