@@ -309,6 +309,22 @@ TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
     EXPECT_NE(shot.getPixelAt(60, 8), red);
 }
 
+// The text takes its hover colour while hovered.
+TEST_F(TextSliderTest, TheTextTakesItsHoverColourWhileHovered)
+{
+    S::TextSlider& t = Build("Cutoff", R"(text-color="#ffffffff" text-color-hover="#ffff0000" text-size="14")");
+    const auto reds = [](const juce::Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getRed() > 200 && image.getPixelAt(x, y).getGreen() < 80 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(reds(UiTest::RenderSnapshot(t)), 0);
+    t.SetForcedHover(true);
+    EXPECT_GT(reds(UiTest::RenderSnapshot(t)), 5);
+}
+
 // The mirrored span bar is half as thick unless asked otherwise; a recent range fades along the
 // bottom edge by the age of its ends.
 TEST_F(TextSliderTest, SpanBarsMirrorAndRangesFadeAsAsked)

@@ -88,6 +88,14 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
     mKbdEditable = r.Bool("kbd-editable", mKbdEditable);
     mTextPrefix = r.Text("text-prefix", mTextPrefix);
     mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
+    // A hover text colour of its own, when the hover look did not set one already.
+    auto& hoverText = GetHoverDrawable().GetTextPart();
+    if (hoverText.GetColour() == GetTextPart().GetColour())
+        if (const juce::Colour hover = r.Colour("text-color-hover", juce::Colour(kUnsetColour)); IsSetColour(hover))
+        {
+            hoverText.WriteColour(hover);
+            setRepaintsOnMouseActivity(true);
+        }
     mShowEditorOnClick = r.Bool("show-text-editor-on-click", false);
     mRoundedSpan = r.Bool("rounded-span", false);
     mBipolarSpanEqualThickness = r.Bool("bipolar-span-equal-thickness", false);
