@@ -5,7 +5,9 @@
 #include "DragOnInstrumentSupport.h"
 
 #include "VST3/EditorParamControllerGenerator.h"
+#include "Widgets/SliderValues.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
+#include "Widgets/Sliders/views/TextSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,26 @@ TEST_F(SoftKnobOnInstrumentTest, AGestureEndsWhenTheKnobIsDisabledOrGoesMidDrag)
     EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "begin"), 2);
     EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "end"), 2);
     EXPECT_EQ(gestures.back(), "end");
+}
+
+// A number typed into a value box and committed is one gesture and one undo step too.
+TEST_F(SoftKnobOnInstrumentTest, ATypedEntryIsOneGestureAndOneUndoStep)
+{
+    using Norvane::JuceNorvaneLib::Widgets::Sliders::TextSlider;
+    ExpectADragIsOneGestureAndOneUndoStep<TextSlider>(
+        [](EditorParamControllerGenerator& generator, ParamId id) {
+            auto box = std::make_unique<TextSlider>("Volume", Norvane::JuceNorvaneLib::Widgets::Sliders::ISliderAttribute{},
+                                                    &generator, std::vector<std::uint32_t>{id});
+            box->setBounds(0, 0, 60, 20);
+            return box;
+        },
+        [](TextSlider& box) {
+            // The number the parameter shows at 0.8, as a user would read and type it.
+            const int id = box.GetMainParamId();
+            const float shown = Norvane::JuceNorvaneLib::Widgets::SliderValues::MappedValue(box.GetMappingOf(id), 0.8f);
+            EXPECT_TRUE(box.CommitTypedText(juce::String(shown, 7).toStdString()));
+        },
+        [](TextSlider& box) { EXPECT_FALSE(box.IsEditorShown()); });
 }
 
 } // namespace

@@ -95,6 +95,10 @@ public:
     void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
     // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.
     bool IsDisabledInTree() const;
+    // On (the widget editor sets it): a Shift-drag is left to the base handlers, so the editor can
+    // move the widget while the widget's own drag stays out of the way.
+    void SetShiftPassThrough(bool on) { mShiftPassThrough = on; }
+    bool GetShiftPassThrough() const { return mShiftPassThrough; }
     void SetReactToMouseWhenDisabled(bool react) { mReactToMouseWhenDisabled = react; }
     bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
@@ -447,6 +451,7 @@ private:
     bool mCheckBounds = true;
     bool mShouldSaveBounds = true;
     bool mForcedHover = false;
+    bool mShiftPassThrough = false;
     bool mRepaintOnMouseActivity = false;
     bool mWantedVisible = true;
     bool mReactToMouseWhenDisabled = false;

@@ -134,6 +134,13 @@ public:
     // kNoSensitivity (either sign): no opinion.
     virtual float GetDragSensitivity(const juce::MouseEvent&, int /*paramId*/) { return kNoSensitivity; }
     virtual DraggedValue ComputeDraggedValue(int /*paramId*/, float base, float delta) { return {base + delta, false}; }
+    // The value a feature's own write (a drag answer, a wheel jump) may reach: features that limit
+    // the value (a constraint) narrow it, whichever feature proposed it.
+    virtual float LimitFeatureValue(int /*paramId*/, float value) { return value; }
+    // True while the pointer is over an element a feature draws in the view (the knob's claimed
+    // ring, the bar's secondary zone): hover colours of the features' own handles stay off then.
+    // The plain view answers whether the pointer is over the component itself.
+    virtual bool IsHoverColourBlocked() const { return isMouseOver(false); }
     // Writes a slider-space value (clamped to 0..1; NaN writes nothing) to paramId, on its steps or
     // snapped to the mapping's precision; returns the slider-space value written.
     virtual float SetParamValue(int paramId, const MappingTools::PotardMappingHolder& mapping, bool useFinePrecision,
@@ -223,6 +230,8 @@ public:
 
 protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
+    // Views that split themselves into zones name the parameter the pointer is over.
+    void SetHoverParamId(int paramId) { mHoverParamId = paramId; }
     bool IsMidiLearnCapturing(int paramId) const;
     // Puts the cursor back after an unbounded drag (local point); the toolkit moves the real cursor
     // only when the source really dragged.

@@ -204,7 +204,8 @@ void ISlider::mouseDrag(const juce::MouseEvent& e)
         if (IsInputGuarded())
             return;
         mDragging = true;
-        const bool skip = mDragIgnored || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr;
+        const bool skip = mDragIgnored || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr
+                          || (e.mods.isShiftDown() && GetShiftPassThrough());
         if (!skip)
         {
             int id = GetMainParamId();

@@ -2,7 +2,10 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "CLog.h"
+#include "CSingleton.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NFont.h"
 
 #include <XMLUtils.h>
 
@@ -20,6 +23,19 @@ juce::Colour SlotColour(const std::string& text)
     catch (const std::exception&)
     {
         return juce::Colour(kUnsetColour);
+    }
+}
+
+juce::Font SliderFont(const std::string& fileName)
+{
+    try
+    {
+        return CSingleton<LookAndFeel::NFont>::GetInstance().GetFont(fileName);
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("description", CLog::Error, error.what());
+        return juce::Font();
     }
 }
 

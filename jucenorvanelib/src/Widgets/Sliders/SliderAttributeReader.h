@@ -22,6 +22,9 @@ inline bool IsSetColour(juce::Colour c)
 // A colour slot's text, hexadecimal 0xAARRGGBB with or without "0x"; text that is no such number
 // gives the unset colour, as a description error must not leave a slot.
 juce::Colour SlotColour(const std::string& text);
+// The font registry's font of that file; a missing file logs and gives the toolkit's default
+// font, so a knob or a value box still builds and shows its text.
+juce::Font SliderFont(const std::string& fileName);
 
 // Reads a slider element's attributes with the style fallback: the element's own attribute wins,
 // else its "predefined-style" has it, else the caller's fallback applies. Numbers are expressions

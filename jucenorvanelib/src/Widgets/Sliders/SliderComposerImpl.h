@@ -248,7 +248,25 @@ DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int param
                     });
         }(),
         ...);
-    return answer.mValue == ISlider::kNotHandled ? DraggedValue{base + delta, false} : answer;
+    if (answer.mValue == ISlider::kNotHandled)
+        return {base + delta, false};
+    // An earlier feature's answer (a magnet) still keeps within a later one's limits.
+    answer.mValue = LimitFeatureValue(paramId, answer.mValue);
+    return answer;
+}
+
+template <class View, class Tag, class... Mixins>
+float SliderComposer<View, Tag, Mixins...>::LimitFeatureValue(int paramId, float value)
+{
+    (
+        [&] {
+            if constexpr (requires(const Mixins& m) { m.LimitFeatureValue(paramId, value); })
+                RunFeatureHook("LimitFeatureValue", [&] {
+                    value = static_cast<const Mixins&>(*this).LimitFeatureValue(paramId, value);
+                });
+        }(),
+        ...);
+    return value;
 }
 
 // ---------------------------------------------------------------- building

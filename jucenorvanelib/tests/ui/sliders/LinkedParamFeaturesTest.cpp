@@ -101,6 +101,52 @@ TEST_F(LinkedParamFeaturesTest, ADragStaysBetweenTheBoundingParameters)
         << mStoreBuilder->GetLastError();
 }
 
+// A magnet beyond the constrained range pulls no further than the limit, by drag or by a wheel
+// jump; inside the range the magnet acts as usual.
+TEST_F(LinkedParamFeaturesTest, AMagnetOutsideTheConstraintNeverWritesPastIt)
+{
+    ASSERT_TRUE(BuildWithStore(
+        R"(<softbar title="b" type="magneticconstrainedfader" fader-size="10" fader-color="#ffff0000" use-wheel="1")"
+        R"( param="Level" x="0" y="0" w="20" h="100">)"
+        R"(<zone val-from="0" val-to="0.3" from="0" to="0.3"/><zone val="0.8" size="0.2"/>)"
+        + Bound("High", "constrain-upper") + "</softbar>"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& b = *Slider("b");
+    mStore.SetFromHost(kHigh, 0.5f);
+    const auto drag = [&](float start, float pixels) {
+        Value(kSliderLevel) = start;
+        const juce::Point<float> at = b.GetThumbBounds(start, 10.0f).getCentre();
+        const juce::Point<float> to = at - juce::Point<float>(0.0f, pixels);
+        b.mouseDown(SliderMouse(b, at, kSliderLeft));
+        b.mouseDrag(SliderMouse(b, to, kSliderLeft, 1, {}, at));
+        b.mouseUp(SliderMouse(b, to, {}, 1, {}, at));
+        return Value(kSliderLevel);
+    };
+    struct Case
+    {
+        const char* what;
+        float start;
+        float pixels;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{"inside the range the zone maps as usual", 0.1f, 25.0f, 0.2f},
+                                          {"onto the magnet: stopped at the limit", 0.25f, 150.0f, 0.5f},
+                                          {"down, away from the limit", 0.25f, -25.0f, 0.15f}})
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(drag(c.start, c.pixels), c.expected, 1e-4f);
+    }
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = 1.0f;
+    Value(kSliderLevel) = 0.3f;
+    b.mouseWheelMove(SliderMouse(b, {10.0f, 50.0f}, {}, 1, juce::Time(5)), wheel);
+    EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f) << "the wheel's jump to the magnet at 0.8 stops at the limit";
+    for (const auto& write : mStore.mWrites)
+        if (write.mParamId == kSliderLevel)
+            EXPECT_LE(write.mValue, 0.5f + 1e-6f);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 // The second parameter hears of a drag once, at the release, and of a double click's reset.
 TEST_F(LinkedParamFeaturesTest, TheMouseUpNotifierPassesTheValueOnOncePerGesture)
 {

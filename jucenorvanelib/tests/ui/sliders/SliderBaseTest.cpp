@@ -223,6 +223,33 @@ TEST_F(SliderBaseTest, TheAutomaticResetRampsToTheDefaultInTenTicks)
     EXPECT_FLOAT_EQ(Value(), 0.25f) << "the ramp ends at its last tick";
 }
 
+// The widget editor's Shift pass-through leaves a Shift-drag to it: the slider writes nothing;
+// without the flag, or without Shift, the drag edits as usual.
+TEST_F(SliderBaseTest, ShiftPassThroughLeavesShiftDragsAlone)
+{
+    const juce::ModifierKeys shiftLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    struct Case
+    {
+        const char* what;
+        bool passThrough;
+        juce::ModifierKeys mods;
+        float expected;
+    };
+    const std::vector<Case> cases{{"flag and Shift", true, shiftLeft, 0.5f},
+                                  {"flag without Shift", true, kSliderLeft, 0.54f},
+                                  {"Shift without the flag", false, shiftLeft, 0.54f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mStore.mParams[kSliderLevel].mValue = 0.5f;
+        auto slider = Make(ISliderAttribute{});
+        slider->SetShiftPassThrough(c.passThrough);
+        SliderDrag(*slider, {10.0f}, c.mods);
+        EXPECT_NEAR(Value(), c.expected, 1e-5f);
+        ExpectGesturesClosed(*slider);
+    }
+}
+
 // The wheel: each step a gesture of its own; as a drag one notch of the X11 wheel (50/256) is
 // 3.9 px; discrete steps by items or by the mapped step; Shift with no sideways delta still moves.
 TEST_F(SliderBaseTest, WheelStepsAreGesturesOfTheirOwn)

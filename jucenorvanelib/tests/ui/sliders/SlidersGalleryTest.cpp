@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +39,17 @@ const std::vector<Look> kLooks{
     {"softbar", R"(softbar param="Level" bg-color="#ff2a2f36" fg-color="#ff40a0ff" rounded-corners-size="3" bar-hover-color="#ff80c0ff" hover-behavior="2")", 20, 50},
     {"bar bipolar", R"(softbar param="Amount" horizontal="1" bipolar="1" center-color="#ffe6e6e6" bg-color="#ff2a2f36" fg-color="#ffffa040")", 80, 16},
     {"bar fade, margin", R"(softbar param="Level" margin-width="4" fg-gradient="1" bg-gradient-size="0.5" bg-color="#ff2a2f36" fg-color="#ff6fe3a0" border="1" border-color="#ff808890")", 24, 50},
+};
+
+// The dressed looks, on a page of their own at a size that shows them: gradients, glows, shadows,
+// outlines, the value icon and the value box's arrow.
+const std::vector<Look> kDressedLooks{
+    {"gradient, glow", R"(softknob param="Level" fg-gradient="1" ring-gradient-type="angular" ring-gradient-color="0,#ff2060ff;1,#ffff60c0" span-glow="5" radius="0.85" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 60, 60},
+    {"shadows, 3D outline", R"(softknob param="Level" radius="0.8" ring-outline-thickness="0.12" ring-outline-3D="1" ring-outline-color="#ffc0c8d0" ring-drop-shadow="1" ring-drop-shadow-radius="4" ring-drop-shadow-offset="1,2" ring-drop-shadow-color="#e0000000" ring-inner-shadow="1" ring-inner-shadow-radius="3" ring-inner-shadow-color="#c0000000" ring-inner-shadow-position="foreground" bg-color="#ff2a2f36" fg-color="#ff6fe3a0")", 60, 60},
+    {"dressed centre", R"(softknob param="Level" ring-thickness="0.18" radius="0.9" center-color="#ff505860" center-hover-color="#ff606a74" center-gradient="1" center-gradient-color="0,#ff8a96a4;1,#ff2c3238" center-outline="0.08" center-outer-outline="0.08" center-outer-outline-color="#ff101418" center-shadow="1" shadow-offset-x-factor="2" shadow-offset-y-factor="3" center-value-color="#ffffffff" rounded-center-value="1" bg-color="#ff2a2f36" fg-color="#ffe88723")", 60, 60},
+    {"icon pointer", R"(softknob param="Level" ring-thickness="0.2" center-color="#ff3a4048" center-value-color="#ffffffff" center-value-display-as-icon="1" center-value-icon-text="^" center-value-icon-color="#ffffd080" center-value-icon-size="14" center-value-icon-position="0.7" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 60, 60},
+    {"bar shadows", R"(softbar param="Level" inner-width="0.5" rounded-corners-size="3" bar-drop-shadow="1" bar-drop-shadow-radius="4" bar-drop-shadow-offset="1,2" bar-drop-shadow-color="#ff000000" bar-inner-shadow="1" bar-inner-shadow-radius="3" bar-inner-shadow-color="#a0000000" bar-inner-shadow-position="background" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 24, 50},
+    {"text arrow", R"(textslider param="Cutoff" precision-displayed="0" display-arrows="1" arrows-color="#ffa0a8b0" arrows-hover-color="#ffffffff" arrow-icon=">" arrows-size="12" bg-color="#ff2a2f36" text-color="#ffe6e6e6" text-size="12")", 80, 20},
 };
 
 const char* const kStates[] = {"plain", "hover", "disabled", "MIDI learn"};
@@ -95,6 +108,42 @@ protected:
         looks.push_back({"bar ghost span", mStrips[2].c_str(), 20, 50});
     }
 
+    // One row per look, one column per state, each state set on its widget; a look taller than
+    // its tile is drawn at the tile's size, so every row fits the root's height.
+    juce::Image BuildPage(const std::vector<Look>& looks, int maxTileH, int height,
+                          const std::function<void(const std::string&)>& dress)
+    {
+        std::string description;
+        const int tileW = 100;
+        const int tileH = std::min(maxTileH, height / static_cast<int>(looks.size()));
+        for (std::size_t row = 0; row < looks.size(); ++row)
+            for (int column = 0; column < 4; ++column)
+            {
+                const Look& look = looks[row];
+                const int h = std::min(look.h, tileH - 2);
+                const int w = look.w == look.h ? h : look.w;
+                const int x = 110 + column * tileW + (tileW - w) / 2;
+                const int y = 10 + static_cast<int>(row) * tileH;
+                description += "<" + std::string(look.element) + " title=\"" + look.caption + " " + kStates[column]
+                               + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" w=\""
+                               + std::to_string(w) + "\" h=\"" + std::to_string(h) + "\">" + look.children
+                               + "</" + std::string(look.element).substr(0, std::string(look.element).find(' ')) + ">";
+            }
+        EXPECT_TRUE(BuildWithStore(description)) << mStoreBuilder->GetLastError();
+        std::vector<std::string> captions;
+        for (const Look& look : looks)
+        {
+            const std::string name = look.caption;
+            captions.push_back(name);
+            Slider(name + " hover")->SetForcedHover(true);
+            Slider(name + " disabled")->setEnabled(false);
+            Slider(name + " MIDI learn")->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
+            dress(name);
+        }
+        return UiTest::GalleryPage(*mRoot, {110, 10, tileW, tileH},
+                                   std::vector<std::string>(std::begin(kStates), std::end(kStates)), captions);
+    }
+
     std::vector<std::string> mStrips;
 };
 
@@ -144,38 +193,11 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
                                   R"(mod-color="#ff6fe3a0" bg-color="#ff2a2f36" fg-color="#ff40a0ff")",
                      80, 16, R"(<multiple_params param="ModAmount" title="mod-amount"/>)"});
     AddImageLooks(looks);
-    std::string description;
-    const int tileW = 100;
-    // Every row fits the 600-pixel root: a look taller than its tile is drawn at the tile's size.
-    const int tileH = std::min(41, 590 / static_cast<int>(looks.size()));
-    for (std::size_t row = 0; row < looks.size(); ++row)
-        for (int column = 0; column < 4; ++column)
-        {
-            const Look& look = looks[row];
-            const int h = std::min(look.h, tileH - 2);
-            const int w = look.w == look.h ? h : look.w;
-            const int x = 110 + column * tileW + (tileW - w) / 2;
-            const int y = 10 + static_cast<int>(row) * tileH;
-            description += "<" + std::string(look.element) + " title=\"" + look.caption + " " + kStates[column]
-                           + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" w=\""
-                           + std::to_string(w) + "\" h=\"" + std::to_string(h) + "\">" + look.children
-                           + "</" + std::string(look.element).substr(0, std::string(look.element).find(' ')) + ">";
-        }
-    ASSERT_TRUE(BuildWithStore(description)) << mStoreBuilder->GetLastError();
-    for (const Look& look : looks)
-    {
-        const std::string name = look.caption;
-        Slider(name + " hover")->SetForcedHover(true);
-        Slider(name + " disabled")->setEnabled(false);
-        Slider(name + " MIDI learn")->GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
-    }
-    for (const char* state : kStates)
-        Slider(std::string("bar ghost span ") + state)->SetGhostValue(kSliderLevel, 0.8f);
-    std::vector<std::string> captions;
-    for (const Look& look : looks)
-        captions.push_back(look.caption);
-    const juce::Image page = UiTest::GalleryPage(*mRoot, {110, 10, tileW, tileH},
-                                                 std::vector<std::string>(std::begin(kStates), std::end(kStates)), captions);
+    const juce::Image page = BuildPage(looks, 41, 590, [this](const std::string& name) {
+        if (name == "bar ghost span")
+            for (const char* state : kStates)
+                Slider(name + " " + state)->SetGhostValue(kSliderLevel, 0.8f);
+    });
     UiTest::WriteGalleryPage(page, "gallery-sliders.png");
     // The states differ where they should: the hovered bipolar arc takes its hover colour, the
     // disabled and learning knobs are tinted.
@@ -191,9 +213,43 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
     EXPECT_NE(ringAt("bipolar 0.3 disabled", 0.4f), juce::Colour(0xffffa040));
     EXPECT_NE(ringAt("bipolar 0.3 MIDI learn", 0.4f), juce::Colour(0xffffa040));
     EXPECT_EQ(plain.GetViewMode(), 1);
-    // The assigning knob shows its amount (0.8: +0.6) from its value 0.25 in the modulation colour.
-    EXPECT_EQ(ringAt("mod amount plain", 0.6f), juce::Colour(0xffe88723));
+    // The assigning knob shows its amount (0.8: +0.6) from its value 0.25 in the modulation colour,
+    // on the thin inner ring (its edges a step off the colour at this size).
+    const juce::Colour amount = ringAt("mod amount plain", 0.6f);
+    EXPECT_NEAR(amount.getRed(), 0xe8, 8);
+    EXPECT_NEAR(amount.getGreen(), 0x87, 8);
+    EXPECT_NEAR(amount.getBlue(), 0x23, 8);
     EXPECT_EQ(ringAt("mod amount plain", 0.95f), juce::Colour(0xff2a2f36));
+}
+
+// The dressed knobs, bar and value box at full size: each look's element reaches the pixels.
+TEST_F(SlidersGalleryTest, TheDressedLooksPageShowsEveryLookInEveryState)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    mStore.mParams[kSliderLevel].mValue = 0.6f;
+    const juce::Image page = BuildPage(kDressedLooks, 64, 590, [](const std::string&) {});
+    UiTest::WriteGalleryPage(page, "gallery-sliders-looks.png");
+    const auto knob = [&](const std::string& name) -> S::SoftKnob& { return dynamic_cast<S::SoftKnob&>(*Slider(name)); };
+    const auto pixel = [&](const std::string& name, float value, float r) {
+        S::SoftKnob& k = knob(name);
+        return page.getPixelAt(k.getX() + k.PointAt(k.AngleOf(value), r).roundToInt().x,
+                               k.getY() + k.PointAt(k.AngleOf(value), r).roundToInt().y);
+    };
+    const auto ground = [&](const std::string& name) {
+        const S::SoftKnob& k = knob(name);
+        return page.getPixelAt(k.getX() + 1, k.getY() + 1).getBrightness();
+    };
+    // The glowing arc lights the page beyond the ring where the arc runs, not past the value.
+    S::SoftKnob& glow = knob("gradient, glow plain");
+    EXPECT_GT(pixel("gradient, glow plain", 0.3f, glow.RingRadius() + 2.0f).getBrightness(),
+              ground("gradient, glow plain") + 0.05f);
+    EXPECT_NEAR(pixel("gradient, glow plain", 0.85f, glow.RingRadius() + 2.0f).getBrightness(),
+                ground("gradient, glow plain"), 0.01f);
+    // The shadowed knob darkens the page just outside its outline, below and right of it.
+    S::SoftKnob& shaded = knob("shadows, 3D outline plain");
+    EXPECT_LT(pixel("shadows, 3D outline plain", 0.9f, shaded.RingRadius() * 1.12f + 2.0f).getBrightness(),
+              ground("shadows, 3D outline plain") - 0.03f);
 }
 
 } // namespace

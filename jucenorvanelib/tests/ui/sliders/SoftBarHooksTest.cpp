@@ -131,4 +131,47 @@ TEST_F(SoftBarHooksTest, FeedbackRangesFadeByRecencyAndEndInTheirMeanMarker)
         ASSERT_EQ(nothing.getPixelAt(x, 10).getAlpha(), 0) << "a range upside down draws nothing, not even its mean";
 }
 
+// Shadows fall on the track, the value bar or both, as their position words say; a shadow
+// position word is spelled exactly.
+TEST_F(SoftBarHooksTest, ShadowsFallOnTheFillsTheirPositionNames)
+{
+    // A vertical bar 20 x 100 with a 10 px wide track in the middle; the value bar fills the lower half.
+    const std::string look = R"(w="20" h="100" inner-width="0.5" bg-color="#ff202020" fg-color="#ff40a0ff" )"
+                             R"(bar-drop-shadow="1" bar-drop-shadow-radius="4" bar-drop-shadow-offset="0,0" )";
+    struct Case
+    {
+        const char* position;
+        bool besideTrack;
+        bool besideBar;
+    };
+    for (const Case& c : std::vector<Case>{{"all", true, true}, {"foreground", false, true}, {"background", true, false}})
+    {
+        SCOPED_TRACE(c.position);
+        mStore.mParams[kSliderLevel].mValue = 0.5f;
+        S::SoftBar& bar = Bar(look + R"(bar-drop-shadow-position=")" + c.position + "\"", "");
+        const juce::Image shot = UiTest::RenderSnapshot(bar);
+        // Just left of the track, in its upper (empty) and lower (filled) halves.
+        EXPECT_EQ(shot.getPixelAt(3, 20).getAlpha() > 0, c.besideTrack);
+        EXPECT_EQ(shot.getPixelAt(3, 80).getAlpha() > 0, c.besideTrack || c.besideBar);
+    }
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
+    S::SoftBar& plain = Bar(R"(w="20" h="100" inner-width="0.5" bg-color="#ff202020" fg-color="#ff40a0ff")", "");
+    EXPECT_EQ(UiTest::RenderSnapshot(plain).getPixelAt(3, 80).getAlpha(), 0) << "no shadow by default";
+    EXPECT_FALSE(BuildWithStore(R"(<softbar title="b" param="Level" w="20" h="100" bar-inner-shadow-position="All"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("unknown shadow position : 'All'"), std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
+// A slot swaps the value bar's gradient colours; a list that does not parse changes nothing.
+TEST_F(SoftBarHooksTest, TheForegroundGradientSlotRecoloursTheBar)
+{
+    mStore.mParams[kSliderLevel].mValue = 1.0f;
+    S::SoftBar& bar = Bar(R"(fg-gradient="1" fg-gradient-color="0,#ff00ff00;1,#ff00ff00" fg-gradient-direction="right")");
+    EXPECT_EQ(UiTest::RenderSnapshot(bar).getPixelAt(50, 10), juce::Colour(0xff00ff00));
+    UiTest::SlotOf<void(const std::string&)>(bar, "SetForegroundGradientColor")("0,#ffff0000;1,#ffff0000");
+    EXPECT_TRUE(IsRed(UiTest::RenderSnapshot(bar).getPixelAt(50, 10)));
+    UiTest::SlotOf<void(const std::string&)>(bar, "SetForegroundGradientColor")("0,nonsense;oops");
+    EXPECT_TRUE(IsRed(UiTest::RenderSnapshot(bar).getPixelAt(50, 10))) << "a malformed list keeps the gradient";
+}
+
 } // namespace

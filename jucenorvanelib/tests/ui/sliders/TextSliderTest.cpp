@@ -1,10 +1,12 @@
 #include "Widgets/Sliders/views/TextSlider.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,134 @@ TEST_F(TextSliderTest, OnlyTypedNumberKeysOpenTheEntryAndNothingOpensWithoutFocu
     EXPECT_FALSE(locked.HasTextFocus());
 }
 
+// "-" or "." alone would read as 0 and drop the parameter to its bottom: nothing is written and
+// the field stays open for a number.
+TEST_F(TextSliderTest, ATextWithoutADigitWritesNothing)
+{
+    for (const char* typed : {"-", ".", "-."})
+    {
+        SCOPED_TRACE(typed);
+        S::TextSlider& t = Build("Cutoff");
+        mStore.mParams[kSliderCutoff].mValue = 0.5f;
+        Type(t, typed);
+        EXPECT_TRUE(t.IsEditorShown());
+        EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 0.5f);
+        EXPECT_TRUE(mStore.mGestures.empty());
+    }
+}
+
+// A press anywhere outside the slider ends the entry without writing; a press on the field
+// itself does not. Once closed, the slider stops listening to the desktop's presses.
+TEST_F(TextSliderTest, APressElsewhereClosesTheEntryWithoutWriting)
+{
+    S::TextSlider& t = Build("Cutoff");
+    juce::Component elsewhere;
+    elsewhere.setBounds(0, 0, 10, 10);
+    struct Case
+    {
+        const char* what;
+        juce::Component* target;
+        bool closes;
+    };
+    const std::vector<Case> cases{{"on the entry field", &t.GetTextEditor(), false},
+                                  {"on the slider", &t, false},
+                                  {"on another component", &elsewhere, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mStore.mParams[kSliderCutoff].mValue = 0.5f;
+        t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+        t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+        EXPECT_TRUE(t.IsWatchingClicksElsewhere());
+        t.keyPressed(juce::KeyPress('4', {}, '4'));
+        ASSERT_TRUE(t.IsEditorShown());
+        mStore.mGestures.clear();
+        t.PressedElsewhere(SliderMouse(*c.target, {1.0f, 1.0f}, kSliderLeft));
+        EXPECT_EQ(t.IsEditorShown(), !c.closes);
+        EXPECT_EQ(t.IsWatchingClicksElsewhere(), !c.closes);
+        EXPECT_FLOAT_EQ(mStore.mParams[kSliderCutoff].mValue, 0.5f);
+        EXPECT_TRUE(mStore.mGestures.empty());
+        t.textEditorEscapeKeyPressed(t.GetTextEditor());
+        EXPECT_FALSE(t.IsWatchingClicksElsewhere());
+    }
+}
+
+// The slider hears a press on another window through the desktop, as a user's click elsewhere
+// reaches it.
+TEST_F(TextSliderTest, APressOnAnotherWindowReachesTheSliderThroughTheDesktop)
+{
+    S::TextSlider& t = Build("Cutoff");
+    t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+    t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+    t.keyPressed(juce::KeyPress('4', {}, '4'));
+    ASSERT_TRUE(t.IsEditorShown());
+    juce::Component window;
+    window.setBounds(0, 0, 60, 60);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    juce::ComponentPeer* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {20.0f, 20.0f},
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {20.0f, 20.0f}, juce::ModifierKeys(), 0.0f,
+                           0.0f, now + 10);
+    EXPECT_FALSE(t.IsEditorShown());
+    EXPECT_FALSE(t.IsWatchingClicksElsewhere());
+}
+
+// With show-text-editor-on-click a held click opens the field; a quick one (133 ms) does not.
+TEST_F(TextSliderTest, AHeldClickOpensTheFieldWhenAsked)
+{
+    const auto click = [&](S::TextSlider& t, int ms) {
+        const juce::Time pressed(1000000);
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Point<float> at(30.0f, 10.0f);
+        t.mouseDown(juce::MouseEvent(source, at, kSliderLeft, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &t, &t, pressed, at,
+                                     pressed, 1, false));
+        t.mouseUp(juce::MouseEvent(source, at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &t, &t, pressed + juce::RelativeTime::milliseconds(ms),
+                                   at, pressed, 1, false));
+        return t.IsEditorShown();
+    };
+    EXPECT_FALSE(click(Build("Cutoff", R"(show-text-editor-on-click="1")"), 133));
+    EXPECT_TRUE(click(Build("Cutoff", R"(show-text-editor-on-click="1")"), 134));
+    EXPECT_FALSE(click(Build("Cutoff"), 500)) << "not asked";
+}
+
+// Tooltip mode shows the parameter's tooltip line instead of the value text; the arrow icon sits
+// at the right edge in its colour (the hover colour while hovered) and a slot recolours it.
+TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
+{
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    S::TextSlider& plain = Build("Cutoff", R"(precision-displayed="0")");
+    const std::string valueText = plain.GetText();
+    std::vector<DUI::TooltipEntry> entries;
+    plain.AddTooltipEntries(entries);
+    ASSERT_FALSE(entries.empty());
+    S::TextSlider& tip = Build("Cutoff", R"(precision-displayed="0" display-tooltip="1")");
+    EXPECT_EQ(tip.GetText(), entries.front().mText);
+    (void)valueText;
+
+    S::TextSlider& t = Build("Level", R"(display-arrows="1" arrows-color="#ffff0000" arrow-icon="W" arrows-size="16")");
+    const juce::Image shot = UiTest::RenderSnapshot(t);
+    const auto redIn = [](const juce::Image& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.getPixelAt(x, y).getRed() > 200 && image.getPixelAt(x, y).getGreen() < 80 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(redIn(shot, 40, 60), 5) << "the icon at the right edge";
+    EXPECT_FLOAT_EQ(t.GetTextPart().GetDrawingRectangle().getRight(), 52.0f) << "the text stops short of the arrow";
+    EXPECT_EQ(redIn(shot, 0, 30), 0);
+    UiTest::SlotOf<void(const std::string&)>(t, "SetArrowsColor")("#12345678");
+    EXPECT_EQ(t.GetArrowsColour(), juce::Colour(0x00FFFFFF)) << "text that is no hexadecimal number hides the arrow";
+    EXPECT_EQ(redIn(UiTest::RenderSnapshot(t), 40, 60), 0);
+    EXPECT_FALSE(BuildWithStore(R"(<textslider title="t" param="Level" w="60" h="20" display-arrows="1"/>)"));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("Attribute (arrows-color) required not defined"), std::string::npos)
+        << mStoreBuilder->GetLastError();
+}
+
 TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
 {
     ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" type="ghost" param="Level" x="0" y="0" w="100" h="20" )"
@@ -177,6 +307,63 @@ TEST_F(TextSliderTest, AGhostShowsAsASpanBarFromTheMiddleOfTheBottomEdge)
     EXPECT_NE(shot.getPixelAt(85, 16), red);
     EXPECT_NE(shot.getPixelAt(40, 16), red);
     EXPECT_NE(shot.getPixelAt(60, 8), red);
+}
+
+// The text takes its hover colour while hovered.
+TEST_F(TextSliderTest, TheTextTakesItsHoverColourWhileHovered)
+{
+    S::TextSlider& t = Build("Cutoff", R"(text-color="#ffffffff" text-color-hover="#ffff0000" text-size="14")");
+    const auto reds = [](const juce::Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getRed() > 200 && image.getPixelAt(x, y).getGreen() < 80 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(reds(UiTest::RenderSnapshot(t)), 0);
+    t.SetForcedHover(true);
+    EXPECT_GT(reds(UiTest::RenderSnapshot(t)), 5);
+}
+
+// The mirrored span bar is half as thick unless asked otherwise; a recent range fades along the
+// bottom edge by the age of its ends.
+TEST_F(TextSliderTest, SpanBarsMirrorAndRangesFadeAsAsked)
+{
+    const auto paint = [](S::TextSlider& t, const std::function<void(juce::Graphics&)>& draw) {
+        juce::Image image(juce::Image::ARGB, t.getWidth(), t.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        draw(g);
+        return image;
+    };
+    const juce::Colour red(0xffff0000);
+    // Red at (nearly) full cover: the renderer's edges leave a step off.
+    const auto isRed = [](juce::Colour c) { return c.getRed() >= 0xF8 && c.getAlpha() >= 0xF8 && c.getGreen() == 0; };
+    struct Case
+    {
+        const char* attributes;
+        bool mirrorFull; // the mirror reaches the span's full height (8 px of 40)
+    };
+    for (const Case& c : std::vector<Case>{{R"(span-height="0.2")", false},
+                                          {R"(span-height="0.2" bipolar-span-equal-thickness="1")", true}})
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" param="Level" x="0" y="0" w="100" h="40" )"
+                                   + std::string(c.attributes) + "/>"));
+        auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+        const juce::Image shot =
+            paint(t, [&](juce::Graphics& g) { t.PaintValueMarker(g, red, juce::Colour(0x00000000), true, 0.5f, 0.5f); });
+        EXPECT_TRUE(isRed(shot.getPixelAt(70, 33))) << "the span, right of the middle";
+        EXPECT_TRUE(isRed(shot.getPixelAt(30, 36))) << "its mirror";
+        EXPECT_EQ(isRed(shot.getPixelAt(30, 32)), c.mirrorFull);
+    }
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" param="Level" x="0" y="0" w="100" h="40" fuzzy-marker-span="1"/>)"));
+    auto& fuzzy = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    const juce::Image range = paint(fuzzy, [&](juce::Graphics& g) {
+        fuzzy.PaintValueShapeInRect(g, {0.2f, 0.8f, 0.5f, 0.0f, 1.0f}, red, juce::Colour(0x00000000), kSliderLevel);
+    });
+    EXPECT_LT(range.getPixelAt(22, 35).getAlpha(), 30) << "the older end fades out";
+    EXPECT_GT(range.getPixelAt(77, 35).getAlpha(), 220);
+    EXPECT_EQ(range.getPixelAt(90, 35).getAlpha(), 0) << "nothing past the range";
 }
 
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)

@@ -308,7 +308,9 @@ bool WithFader::Grows() const
 
 bool WithFader::HoverLook() const
 {
-    return GetSlider().IsHovered();
+    // Over an element the view draws for a feature, the handle keeps its plain look.
+    const ISlider& slider = GetSlider();
+    return slider.IsHovered() && !slider.IsHoverColourBlocked();
 }
 
 juce::Rectangle<float> WithFader::GetPaintBounds()

@@ -373,7 +373,9 @@ bool WithMagnetism::GetWheelValue(const juce::MouseEvent& e, const juce::MouseWh
     }
     if (target == nullptr)
         return true;
-    const float t = up ? target->valFrom : target->valTo;
+    // A magnet beyond another feature's limit (a constraint) jumps no further than the limit; one
+    // that would not move the value leaves the step to the ordinary wheel drag.
+    const float t = slider.LimitFeatureValue(slider.GetMainParamId(), up ? target->valFrom : target->valTo);
     if (up ? v >= t : v <= t)
         return false;
     slider.SetParamValue(slider.GetMainParamId(), slider.GetMappingOf(-1), false, t);

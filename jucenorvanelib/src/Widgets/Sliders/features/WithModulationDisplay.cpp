@@ -265,7 +265,7 @@ void WithModulationDisplay::Paint(juce::Graphics& g)
     juce::Colour colour = mModColour;
     if (!IsActivated())
         colour = mInactiveColour;
-    else if (mHoverColour.getAlpha() != 0 && slider.IsHovered())
+    else if (mHoverColour.getAlpha() != 0 && slider.IsHoverColourBlocked())
         colour = mHoverColour;
     else if (s == 0.0f)
         colour = mNoAmountColour;

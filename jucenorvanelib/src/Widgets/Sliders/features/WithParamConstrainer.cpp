@@ -67,7 +67,16 @@ DraggedValue WithParamConstrainer::ComputeDraggedValue(int paramId, float base, 
     if ((mUpperIndex != -1 && paramId == ParamIdAt(slider, mUpperIndex))
         || (mLowerIndex != -1 && paramId == ParamIdAt(slider, mLowerIndex)))
         return {ISlider::kNotHandled, false};
-    return {std::max(std::min(base + delta, mUpperLimit), mLowerLimit), false};
+    return {LimitFeatureValue(paramId, base + delta), false};
+}
+
+float WithParamConstrainer::LimitFeatureValue(int paramId, float value) const
+{
+    const ISlider& slider = GetSlider();
+    if ((mUpperIndex != -1 && paramId == ParamIdAt(slider, mUpperIndex))
+        || (mLowerIndex != -1 && paramId == ParamIdAt(slider, mLowerIndex)))
+        return value;
+    return std::max(std::min(value, mUpperLimit), mLowerLimit);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -27,6 +27,9 @@ public:
     static void AddAttributesToMap(DeclarativeUI::AttributesMap& map);
     void OnParamValueChanged(std::uint32_t paramId);
     DraggedValue ComputeDraggedValue(int paramId, float base, float delta);
+    // The value kept between the limits (the bounding parameters themselves are not limited): the
+    // composition applies it to what an earlier feature computes, a magnet's pull included.
+    float LimitFeatureValue(int paramId, float value) const;
 
     float GetUpperLimit() const { return mUpperLimit; }
     float GetLowerLimit() const { return mLowerLimit; }

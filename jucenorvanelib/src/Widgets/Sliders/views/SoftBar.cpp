@@ -2,8 +2,13 @@
 
 #include "Widgets/Sliders/views/SoftBar.h"
 
+#include "CException.h"
+#include "CLog.h"
+#include "CSingleton.h"
 #include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/MidiAssignable.h"
+#include "Graphics/Gradient.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
 
 #include <algorithm>
@@ -22,7 +27,20 @@ juce::uint8 AlphaByte(float a)
     return static_cast<juce::uint8>(std::lround(a * 255.0f));
 }
 
+constexpr const char* kSoftBarSource = "jucenorvanelib/src/widgets/sliders/views/SoftBar";
+
 } // namespace
+
+int SoftBar::ParseShadowPosition(const std::string& word, const std::string& context)
+{
+    if (word == "all")
+        return kShadowAll;
+    if (word == "foreground")
+        return kShadowForeground;
+    if (word == "background")
+        return kShadowBackground;
+    throw CException(context + ": unknown shadow position : '" + word + "'", kSoftBarSource, __LINE__);
+}
 
 SoftBar::SoftBar(const std::string& name, const ISliderAttribute& attributes,
                  DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::uint32_t>& paramIds)
@@ -51,9 +69,14 @@ void SoftBar::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declarativ
     mHoverBehavior = r.Int("hover-behavior", mHoverBehavior);
     mReverseBarDrawing = r.Bool("reverse-bar-drawing", mReverseBarDrawing);
     mMarkerSize = r.Float("marker-size", mMarkerSize);
+    mMainParamHandleSize = r.Float("main-param-handle-size", mMainParamHandleSize);
     mSpanThickness = r.Float("span-thickness", mSpanThickness);
     mSpanGap = r.Float("span-gap", mSpanGap);
     mBipolarEqualThickness = r.Bool("bipolar-equal-thickness", mBipolarEqualThickness);
+    mInnerShadowPosition = ParseShadowPosition(r.Text("bar-inner-shadow-position", "all"), r.Tag());
+    mDropShadowPosition = ParseShadowPosition(r.Text("bar-drop-shadow-position", "all"), r.Tag());
+    Graphics::ShadowEffect::InitFromXML(mInnerShadow, node, r.Style(), shared, "bar-inner-");
+    Graphics::ShadowEffect::InitFromXML(mDropShadow, node, r.Style(), shared, "bar-drop-");
 }
 
 const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
@@ -73,6 +96,25 @@ const DeclarativeUI::AttributesMap& SoftBar::GetAttributesMap() const
         built.DefReadWrite("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
         built.DefReadWrite("span-thickness", &SoftBar::mSpanThickness, 1.0f);
         built.DefReadWrite("bipolar-equal-thickness", &SoftBar::mBipolarEqualThickness, false);
+        for (const auto& [name, member] : {std::pair{"bar-inner-shadow-position", &SoftBar::mInnerShadowPosition},
+                                           std::pair{"bar-drop-shadow-position", &SoftBar::mDropShadowPosition}})
+        {
+            const auto position = member;
+            built.Def<SoftBar>(
+                name,
+                [position](const SoftBar& bar) {
+                    static const char* const kWords[] = {"all", "foreground", "background"};
+                    return std::string(kWords[std::clamp(bar.*position, 0, 2)]);
+                },
+                [position, key = std::string(name)](SoftBar& bar, const DeclarativeUI::AttributeValue& v) {
+                    bar.*position = ParseShadowPosition(static_cast<const std::string&>(v), key);
+                    bar.repaint();
+                },
+                std::string("all"));
+        }
+        // Shadow entries store without repainting: a description sets them before the first paint.
+        Graphics::ShadowEffect::AddAttributesToMapImpl<SoftBar>(built, &SoftBar::mDropShadow, "bar-drop-");
+        Graphics::ShadowEffect::AddAttributesToMapImpl<SoftBar>(built, &SoftBar::mInnerShadow, "bar-inner-");
         return built;
     }();
     return map;
@@ -89,6 +131,11 @@ bool SoftBar::RegisterSlotImpl(const std::string& name)
         });
         return true;
     }
+    if (name == "SetForegroundGradientColor")
+    {
+        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) { SetForegroundGradientColour(text); });
+        return true;
+    }
     if (name == "ShowSpanOutline")
     {
         CreateSlot<void(int)>(name, [this](int on) {
@@ -98,6 +145,29 @@ bool SoftBar::RegisterSlotImpl(const std::string& name)
         return true;
     }
     return ISlider::RegisterSlotImpl(name);
+}
+
+void SoftBar::SetForegroundGradientColour(const std::string& text)
+{
+    std::vector<Graphics::Gradient::Stop> stops;
+    try
+    {
+        // Colours are hexadecimal or toolkit names: the description's constants are gone after the build.
+        stops = Graphics::Gradient::ParseStops(text, nullptr);
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Error on parsing gradient color ", text, " : ",
+                                            error.what());
+        return;
+    }
+    // The bar's own drawable takes a copy of the gradient it inherits before its stops change, so
+    // the other widgets sharing that gradient keep theirs.
+    auto& foreground = GetForeground();
+    Graphics::Gradient own = foreground.GetGradient();
+    own.stops = std::move(stops);
+    foreground.WriteGradient(std::move(own));
+    repaint();
 }
 
 float SoftBar::ToFraction(float stored, int length)
@@ -203,7 +273,21 @@ void SoftBar::mouseMove(const juce::MouseEvent& e)
         next = rounded.contains(e.getPosition()) ? kZoneBar : kZoneNone;
     }
     else
+    {
         next = kZoneSecondary;
+        // With a handle size, the main parameter's handle stays the bar's even where a feature's
+        // element lies under it.
+        if (mMainParamHandleSize > 0.0f)
+        {
+            const float v = GetSliderValue(main);
+            const juce::Rectangle<float> handle =
+                GetThumbBounds(std::clamp(v, 0.0f, 1.0f), mMainParamHandleSize * GetScale());
+            const juce::Point<float> p = e.position;
+            if (p.x >= handle.getX() && p.y >= handle.getY() && p.x < handle.getRight() && p.y < handle.getBottom())
+                next = kZoneBar;
+        }
+    }
+    SetHoverParamId(next == kZoneSecondary ? asked : main);
     if (next == mHoverZone)
         return;
     mHoverZone = next;
@@ -261,6 +345,37 @@ juce::FillType SoftBar::BarFill(juce::Colour colour, juce::Rectangle<float> R) c
     return juce::FillType(fade);
 }
 
+void SoftBar::DrawShadow(juce::Graphics& g, const Graphics::ShadowEffect& shadow, const juce::Path& path)
+{
+    const float scale = GetScale();
+    const int radius = static_cast<int>(shadow.radius * scale);
+    if (!shadow.enabled || shadow.colour.getAlpha() == 0 || radius <= 0 || path.isEmpty())
+        return;
+    const juce::Point<int> offset(static_cast<int>(static_cast<float>(shadow.offset.x) * scale),
+                                  static_cast<int>(static_cast<float>(shadow.offset.y) * scale));
+    Graphics::ShadowEffect::DrawForPath(juce::DropShadow(shadow.colour, radius, offset), g, path, shadow.inner);
+}
+
+void SoftBar::FillWithShadows(juce::Graphics& g, bool foreground, juce::Rectangle<float> r, float corner)
+{
+    g.fillRoundedRectangle(r, corner);
+    const auto falls = [foreground](int position) {
+        return position == kShadowAll || (position == kShadowForeground) == foreground;
+    };
+    const bool inner = falls(mInnerShadowPosition) && mInnerShadow.enabled;
+    const bool drop = falls(mDropShadowPosition) && mDropShadow.enabled;
+    if (!inner && !drop)
+        return;
+    juce::Path shape;
+    shape.addRoundedRectangle(r, corner);
+    // The shadows leave the fill set as it was for the next shape.
+    juce::Graphics::ScopedSaveState state(g);
+    if (inner)
+        DrawShadow(g, mInnerShadow, shape);
+    if (drop)
+        DrawShadow(g, mDropShadow, shape);
+}
+
 void SoftBar::PaintBackground(juce::Graphics& g)
 {
     const std::size_t index = GetParamIdxToPaint();
@@ -272,17 +387,17 @@ void SoftBar::PaintBackground(juce::Graphics& g)
     const juce::Colour hover = GetOwnHoverColour();
     const bool hovers = HoverHolds();
     g.setColour(hovers && hover.getAlpha() != 0 ? hover : GetBackground().GetColour());
-    g.fillRoundedRectangle(R, c);
-    if (R.getWidth() > 0.0f && R.getHeight() > 0.0f && mHoverZone == kZoneSecondary && hover.getAlpha() != 0)
+    FillWithShadows(g, false, R, c);
+    if (R.getWidth() > 0.0f && R.getHeight() > 0.0f)
     {
-        g.setColour(hover);
-        g.fillRoundedRectangle(R, c);
+        g.setColour(mHoverZone == kZoneSecondary && hover.getAlpha() != 0 ? hover : GetBackground().GetColour());
+        FillWithShadows(g, false, R, c);
     }
     if (GetValueDisplayMode() != 2)
     {
         const juce::Colour bar = hovers && IsSetColour(mBarHoverColor) ? mBarHoverColor : GetForeground().GetColour();
         g.setFillType(BarFill(bar, R));
-        g.fillRoundedRectangle(GetBarBounds(v), c);
+        FillWithShadows(g, true, GetBarBounds(v), c);
     }
     const float t = mCenterThickness * GetScale();
     const float W = static_cast<float>(getWidth());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/ShadowEffect.h"
 #include "Widgets/Sliders/ISlider.h"
 
 #include <string>
@@ -9,12 +10,22 @@ namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 // The vector-drawn bar ("softbar"): a rounded track (the inner rectangle, centred in the
 // component), a value bar from one end or, bipolar, from the centre, a centre line, a border and
 // the MIDI-learn and disabled overlays. "fg-gradient" without stops fades the bar towards its far
-// end.
+// end. The track and the bar may carry an inner and a drop shadow, each on both or on one of them.
 //
 // Thread: the message thread only.
 class SoftBar : public ISlider
 {
 public:
+    // Which fills a shadow falls on: both, the value bar only or the track only.
+    enum ShadowPosition : int
+    {
+        kShadowAll = 0,
+        kShadowForeground = 1,
+        kShadowBackground = 2,
+    };
+    // CException "<context>: unknown shadow position : '<word>'" for any other word.
+    static int ParseShadowPosition(const std::string& word, const std::string& context);
+
     enum HoverZone : int
     {
         kZoneNone = 0,
@@ -61,6 +72,8 @@ public:
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
+    // The pointer is over a feature's element (the secondary zone).
+    bool IsHoverColourBlocked() const override { return mHoverZone == kZoneSecondary; }
 
     // The track's rectangle.
     juce::Rectangle<float> GetInnerBounds() const;
@@ -77,6 +90,10 @@ public:
 
 private:
     bool HoverHolds() const;
+    // A rounded rectangle in the current fill, then the shadows that fall on it.
+    void FillWithShadows(juce::Graphics& g, bool foreground, juce::Rectangle<float> r, float corner);
+    void DrawShadow(juce::Graphics& g, const Graphics::ShadowEffect& shadow, const juce::Path& path);
+    void SetForegroundGradientColour(const std::string& text);
     static float ToFraction(float stored, int length);
 
     int mHoverZone = kZoneNone;
@@ -96,6 +113,11 @@ private:
     float mMarkerSize = 1.0f;
     bool mBipolarEqualThickness = false;
     bool mShowSpanOutline = false;
+    float mMainParamHandleSize = 0.0f;
+    Graphics::ShadowEffect mInnerShadow{true, juce::Colour(0xFF000000), 0.0f, {}, true};
+    Graphics::ShadowEffect mDropShadow;
+    int mInnerShadowPosition = kShadowAll;
+    int mDropShadowPosition = kShadowAll;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

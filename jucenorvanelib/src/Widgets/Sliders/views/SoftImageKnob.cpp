@@ -213,7 +213,8 @@ void SoftImageKnob::PaintCenter(juce::Graphics& g, bool useHoverColour, bool /*e
         if (overlay.getAlpha() != 0)
             DrawPicture(g, picture, box, overlay);
     }
-    PaintCenterValue(g);
+    PaintCenterText(g);
+    PaintCenterValue(g, overlay);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

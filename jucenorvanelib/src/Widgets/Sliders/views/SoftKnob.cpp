@@ -3,8 +3,12 @@
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "CException.h"
+#include "CSingleton.h"
 #include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/MidiAssignable.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
 
 #include <algorithm>
@@ -19,7 +23,35 @@ constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/SoftKn
 
 constexpr float kPi = juce::MathConstants<float>::pi;
 
+// The icon font's default glyph: the knob's pointer mark.
+const char* const kSoftKnobDefaultIcon = "\xee\xa4\x93";
+
+int SoftKnobParseWord(const std::string& word, const std::string& context,
+                      std::initializer_list<std::pair<const char*, int>> words, const char* what)
+{
+    for (const auto& [name, value] : words)
+        if (word == name)
+            return value;
+    throw CException(context + ": unknown " + what + " : '" + word + "'", kSource, __LINE__);
+}
+
 } // namespace
+
+int SoftKnob::ParseCenterLayer(const std::string& word, const std::string& context)
+{
+    return SoftKnobParseWord(word, context,
+                             {{"under-everything", kUnderEverything},
+                              {"over-outlines", kOverOutlines},
+                              {"over-outlines-ring", kOverOutlinesRing}},
+                             "center shadow position");
+}
+
+int SoftKnob::ParseRingShadowPosition(const std::string& word, const std::string& context)
+{
+    return SoftKnobParseWord(
+        word, context, {{"all", kShadowAll}, {"foreground", kShadowForeground}, {"background", kShadowBackground}},
+        "shadow position");
+}
 
 SoftKnob::SoftKnob(const std::string& name, const ISliderAttribute& attributes,
                    DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::uint32_t>& paramIds)
@@ -34,8 +66,15 @@ void SoftKnob::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declarati
     const SliderAttributeReader reader(node, shared);
     ReadRing(reader);
     ReadCenter(reader);
-    mHasCenter = IsSetColour(mCenterColor) || IsSetColour(mCenterHoverColor) || IsSetColour(mCenterValueColor);
+    UpdateHasCenter();
     NormaliseThicknesses();
+    ReadCenterLooks(reader);
+    ReadShadows(reader);
+}
+
+void SoftKnob::UpdateHasCenter()
+{
+    mHasCenter = IsSetColour(mCenterColor) || IsSetColour(mCenterHoverColor) || IsSetColour(mCenterValueColor);
 }
 
 void SoftKnob::ReadRing(const SliderAttributeReader& r)
@@ -46,19 +85,27 @@ void SoftKnob::ReadRing(const SliderAttributeReader& r)
     mRadius = r.Float("radius", mRadius);
     mHoverRadius = r.Float("hover-radius", mRadius);
     mRingThickness = r.Float("ring-thickness", mRingThickness);
+    mRingGradient.InitFromXML(r.Node(), r.Style(), r.Shared(), tag, "ring-");
+    mRingGradientFit = r.Bool("ring-gradient-fit", mRingGradientFit);
     mRingRoundedCorners = r.Bool("ring-rounded-corners", false);
     mRingDiscrete = r.Bool("ring-discrete", false);
     mRingDiscreteNbValues = r.Int("ring-discrete-nb-values", mRingDiscreteNbValues);
     mRingDiscreteValuesRadius = r.Float("ring-discrete-values-radius", mRingDiscreteValuesRadius);
     mRingOutlineThickness = r.Float("ring-outline-thickness", mRingOutlineThickness);
+    mRingOutline3D = r.Bool("ring-outline-3D", false);
     mRingOutlineColor = r.Colour("ring-outline-color", mRingOutlineColor);
     mRingHoverColor = r.Colour("ring-hover-color", mRingHoverColor);
     mHoverRingThickness = r.Float("hover-ring-thickness", mRingThickness);
+    mInnerRingThickness = r.Float("inner-ring-thickness", mInnerRingThickness);
     mBipolar = r.Bool("bipolar", false);
     mReverseRingDrawing = r.Bool("reverse-ring-drawing", mReverseRingDrawing);
     if (mBipolar && mReverseRingDrawing)
         throw CException(tag + ": bipolar and reverse-ring-drawing can't be used at the same time.", kSource, __LINE__);
+    mShowSpanOutline = r.Bool("show-span-outline", false);
+    mSpanGlow = r.Float("span-glow", 0.0f);
+    mSpanHoverGlow = r.Float("span-hover-glow", mSpanGlow);
     mValueMarkerWidth = r.Float("value-marker-width", mValueMarkerWidth);
+    mValueMarkerRounded = r.Bool("value-marker-rounded", mValueMarkerRounded);
     mSpanMin = r.Float("background-value-span-min", mSpanMin);
     if (!(mSpanMin >= 0.0f && mSpanMin < 1.0f))
         throw CException(tag + ": value of background-value-span-min should be in [0;1[", kSource, __LINE__);
@@ -69,15 +116,13 @@ void SoftKnob::ReadRing(const SliderAttributeReader& r)
         throw CException(tag + ": value of background-value-span-min should be strictly less than value of "
                                "background-value-span-max",
                          kSource, __LINE__);
-    mMaxAngleColor = r.Colour("max-angle-color", mMaxAngleColor);
-    mBorderHoverColor = r.Colour("border-hover-color", mBorderHoverColor);
-    mHitTestRadius = r.Float("hittest-radius", mHitTestRadius);
-    mFeaturesInterceptCenter = r.Bool("features-intercept-center", false);
 }
 
 void SoftKnob::ReadCenter(const SliderAttributeReader& r)
 {
     mCenterColor = r.Colour("center-color", mCenterColor);
+    mCenterGradient = r.Bool("center-gradient", false);
+    mCenterGradientLook.InitFromXML(r.Node(), r.Style(), r.Shared(), r.Tag(), "center-");
     mCenterHoverColor = r.Colour("center-hover-color", mCenterHoverColor);
     if (!IsSetColour(mCenterHoverColor))
         mCenterHoverColor = mCenterColor;
@@ -90,11 +135,77 @@ void SoftKnob::ReadCenter(const SliderAttributeReader& r)
     mRoundedCenterValue = r.Bool("rounded-center-value", mRoundedCenterValue);
     mCenterTextDisplay = r.Bool("center-text-display", mCenterTextDisplay);
     mCenterTextDisplayValue = r.Bool("center-text-display-value", mCenterTextDisplayValue);
-    mCenterText = r.Text("center-text", mCenterText);
-    mCenterTextColor = r.Colour("center-text-color", mCenterTextColor);
+    mCenterTextValueUnitDisplay = r.Bool("center-text-value-unit-display", mCenterTextValueUnitDisplay);
+    mCenterTextValueDisplayMapping = r.Bool("center-text-value-display-mapping", mCenterTextValueDisplayMapping);
+    mCenterTextAutoRotate = r.Bool("center-text-auto-rotate", mCenterTextAutoRotate);
     mCenterTextSize = r.Float("center-text-size", mCenterTextSize);
+    mCenterTextColor = r.Colour("center-text-color", mCenterTextColor);
+    mCenterTextFont = SliderFont(r.Text("center-text-font", "Norvane.ttf"));
+    mCenterText = r.Text("center-text", mCenterText);
+    mCenterValueDisplayAsIcon = r.Bool("center-value-display-as-icon", false);
+    mCenterValueIconColor = r.Colour("center-value-icon-color", mCenterValueIconColor);
+    mIconFont = SliderFont("Norvane.ttf");
+    mCenterValueIconText = r.Text("center-value-icon-text", kSoftKnobDefaultIcon);
+    mCenterValueIconSize = r.Float("center-value-icon-size", mCenterValueIconSize);
+    mCenterValueIconPosition = r.Float("center-value-icon-position", mCenterValueIconPosition);
+    mHitTestRadius = r.Float("hittest-radius", mHitTestRadius);
     mCenterSize = r.Float("center-size", 0.0f);
     mHoverCenterSize = r.Float("hover-center-size", mCenterSize);
+}
+
+void SoftKnob::ReadCenterLooks(const SliderAttributeReader& r)
+{
+    const auto readOutline = [&r](CenterOutline& o, const std::string& p, bool isMain) {
+        o.thickness = r.Float(p, o.thickness);
+        o.colour = r.Colour(p + "-color", o.colour);
+        o.hoverColour = r.Colour(p + "-hover-color", isMain ? o.colour : o.hoverColour);
+        o.contrast = r.Float(p + "-contrast", o.contrast);
+        o.gradient = r.Bool(p + "-gradient", isMain);
+        o.followValue = r.Bool(p + "-gradient-follow-value", false);
+        o.gradientSize = r.Float(p + "-gradient-size", o.gradientSize);
+        o.gradientAngle = r.Float(p + "-gradient-angle", o.gradientAngle);
+        o.startColour = r.Colour(p + "-gradient-start-color", o.startColour);
+        o.endColour = r.Colour(p + "-gradient-end-color", o.endColour);
+    };
+    readOutline(mCenterOutline, "center-outline", true);
+    readOutline(mCenterOuterOutline, "center-outer-outline", false);
+    readOutline(mCenterExtraOutline, "center-extra-outline", false);
+    const std::string tag = r.Tag();
+    mCenterShadow = r.Bool("center-shadow", false);
+    mCenterHoverShadow = r.Bool("center-hover-shadow", mCenterShadow);
+    mCenterShadowPosition = ParseCenterLayer(r.Text("center-shadow-position", "under-everything"), tag);
+    mCenterPosition = ParseCenterLayer(r.Text("center-position", "over-outlines-ring"), tag);
+    mShadowColor = r.Colour("shadow-color", mShadowColor);
+    mShadowOffsetXFactor = r.Float("shadow-offset-x-factor", mShadowOffsetXFactor);
+    mShadowOffsetYFactor = r.Float("shadow-offset-y-factor", mShadowOffsetYFactor);
+    mCenterShadowSize = r.Float("center-shadow-size", mCenterShadowSize);
+    mShadowHoverColor = r.Colour("shadow-hover-color", mShadowColor);
+    mBorderHoverColor = r.Colour("border-hover-color", mBorderHoverColor);
+    mHoverColorOnRing = r.Bool("hover-color-on-ring", mHoverColorOnRing);
+    mMaxAngleColor = r.Colour("max-angle-color", mMaxAngleColor);
+    mBipolarSideOpacity = r.Float("bipolar-side-opacity", mBipolarSideOpacity);
+    mCenterNoise = r.Bool("center-noise", false);
+    if (mCenterNoise)
+    {
+        if (!r.Has("center-noise-texture"))
+            throw CException("Attribute (center-noise-texture) required not defined", kSource, __LINE__);
+        const std::string path = CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().ResolveImagePath(
+            r.Text("center-noise-texture", ""));
+        if (!SetImagePath("center-noise-texture", path))
+            throw CException(tag + ": can't find center-noise-texture " + path, kSource, __LINE__);
+        mCenterNoiseAlpha = r.Float("center-noise-alpha", 1.0f);
+    }
+    mFeaturesInterceptCenter = r.Bool("features-intercept-center", false);
+}
+
+void SoftKnob::ReadShadows(const SliderAttributeReader& r)
+{
+    const std::string tag = r.Tag();
+    mRingInnerShadowPosition = ParseRingShadowPosition(r.Text("ring-inner-shadow-position", "all"), tag);
+    mRingDropShadowPosition = ParseRingShadowPosition(r.Text("ring-drop-shadow-position", "all"), tag);
+    Graphics::ShadowEffect::InitFromXML(mRingInnerShadow, r.Node(), r.Style(), r.Shared(), "ring-inner-");
+    Graphics::ShadowEffect::InitFromXML(mRingDropShadow, r.Node(), r.Style(), r.Shared(), "ring-drop-");
+    Graphics::ShadowEffect::InitFromXML(mCenterValueDropShadow, r.Node(), r.Style(), r.Shared(), "center-value-drop-");
 }
 
 // By default the ring takes 0.4 of the radius, the centre 0.54 and a gap of 0.06 parts them.
@@ -137,12 +248,93 @@ const DeclarativeUI::AttributesMap& SoftKnob::GetAttributesMap() const
         built.DefReadWrite("center-text", &SoftKnob::mCenterText, std::string());
         built.DefReadWrite("center-text-color", &SoftKnob::mCenterTextColor, juce::Colour(0xFFFFFFFF));
         built.DefReadWrite("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
+        built.DefReadWrite("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
+        built.DefReadWrite("inner-ring-thickness", &SoftKnob::mInnerRingThickness, 0.133f);
+        built.DefReadWrite("show-span-outline", &SoftKnob::mShowSpanOutline, false);
+        built.DefReadWrite("span-glow", &SoftKnob::mSpanGlow, 0.0f);
+        built.DefReadWrite("span-hover-glow", &SoftKnob::mSpanHoverGlow, 0.0f);
+        built.DefReadWrite("value-marker-rounded", &SoftKnob::mValueMarkerRounded, false);
+        built.DefReadWrite("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity, 1.0f);
+        built.DefReadWrite("hover-color-on-ring", &SoftKnob::mHoverColorOnRing, true);
+        built.DefReadWrite("center-gradient", &SoftKnob::mCenterGradient, false);
+        built.DefReadWrite("center-shadow", &SoftKnob::mCenterShadow, false);
+        built.DefReadWrite("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
+        built.DefReadWrite("shadow-color", &SoftKnob::mShadowColor, juce::Colour(0x90000000));
+        built.DefReadWrite("shadow-hover-color", &SoftKnob::mShadowHoverColor, juce::Colour(0x90000000));
+        built.DefReadWrite("shadow-offset-x-factor", &SoftKnob::mShadowOffsetXFactor, 4.0f);
+        built.DefReadWrite("shadow-offset-y-factor", &SoftKnob::mShadowOffsetYFactor, 4.0f);
+        built.DefReadWrite("rounded-center-value", &SoftKnob::mRoundedCenterValue, false);
+        built.DefReadWrite("center-value-thickness", &SoftKnob::mCenterValueThickness, 0.2f);
+        built.DefReadWrite("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
+        built.DefReadWrite("center-value-start", &SoftKnob::mCenterValueStart, 0.0f);
+        built.DefReadWrite("center-value-min-color", &SoftKnob::mCenterValueMinColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("center-value-max-color", &SoftKnob::mCenterValueMaxColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("center-value-display-as-icon", &SoftKnob::mCenterValueDisplayAsIcon, false);
+        built.DefReadWrite("center-value-icon-text", &SoftKnob::mCenterValueIconText, std::string());
+        built.DefReadWrite("center-value-icon-color", &SoftKnob::mCenterValueIconColor, juce::Colour(kUnsetColour));
+        built.DefReadWrite("center-value-icon-position", &SoftKnob::mCenterValueIconPosition, 1.0f);
+        built.DefReadWrite("center-text-value-unit-display", &SoftKnob::mCenterTextValueUnitDisplay, false);
+        built.DefReadWrite("center-text-value-display-mapping", &SoftKnob::mCenterTextValueDisplayMapping, true);
+        built.DefReadWrite("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate, false);
+        const auto word = [&](std::string_view name, int SoftKnob::*member, int (*parse)(const std::string&, const std::string&),
+                              std::initializer_list<const char*> words, const char* fallback) {
+            std::vector<std::string> texts(words.begin(), words.end());
+            built.Def<SoftKnob>(
+                name, [member, texts](const SoftKnob& k) { return texts.at(static_cast<std::size_t>(k.*member)); },
+                [member, parse, key = std::string(name)](SoftKnob& k, const DeclarativeUI::AttributeValue& v) {
+                    k.*member = parse(static_cast<const std::string&>(v), key);
+                    k.repaint();
+                },
+                std::string(fallback));
+        };
+        const std::initializer_list<const char*> layers{"under-everything", "over-outlines", "over-outlines-ring"};
+        const std::initializer_list<const char*> sides{"all", "foreground", "background"};
+        word("center-shadow-position", &SoftKnob::mCenterShadowPosition, &SoftKnob::ParseCenterLayer, layers,
+             "under-everything");
+        word("center-position", &SoftKnob::mCenterPosition, &SoftKnob::ParseCenterLayer, layers, "over-outlines-ring");
+        word("ring-inner-shadow-position", &SoftKnob::mRingInnerShadowPosition, &SoftKnob::ParseRingShadowPosition,
+             sides, "all");
+        word("ring-drop-shadow-position", &SoftKnob::mRingDropShadowPosition, &SoftKnob::ParseRingShadowPosition, sides,
+             "all");
+        Graphics::Gradient::AddAttributesToMap<SoftKnob>(
+            built, [](const SoftKnob& k) { return k.mRingGradient; },
+            [](SoftKnob& k, Graphics::Gradient changed) {
+                k.mRingGradient = std::move(changed);
+                k.repaint();
+            },
+            "ring-");
+        const auto outline = [&](const std::string& p, CenterOutline SoftKnob::*member, bool isMain) {
+            const auto entry = [&](const std::string& name, auto field, DeclarativeUI::AttributeValue fallback) {
+                using Field = std::remove_reference_t<decltype(CenterOutline{}.*field)>;
+                built.Def<SoftKnob>(
+                    name, [member, field](const SoftKnob& k) { return DeclarativeUI::AttributeValue((k.*member).*field); },
+                    [member, field](SoftKnob& k, const DeclarativeUI::AttributeValue& v) {
+                        (k.*member).*field = static_cast<Field>(v);
+                        k.repaint();
+                    },
+                    std::move(fallback));
+            };
+            const juce::Colour unset(kUnsetColour);
+            entry(p, &CenterOutline::thickness, 0.0f);
+            entry(p + "-color", &CenterOutline::colour, unset);
+            entry(p + "-hover-color", &CenterOutline::hoverColour, unset);
+            entry(p + "-contrast", &CenterOutline::contrast, 0.1f);
+            entry(p + "-gradient", &CenterOutline::gradient, isMain);
+            entry(p + "-gradient-angle", &CenterOutline::gradientAngle, 0.0f);
+            entry(p + "-gradient-follow-value", &CenterOutline::followValue, false);
+            entry(p + "-gradient-size", &CenterOutline::gradientSize, 1.0f);
+            entry(p + "-gradient-start-color", &CenterOutline::startColour, unset);
+            entry(p + "-gradient-end-color", &CenterOutline::endColour, unset);
+        };
+        outline("center-outline", &SoftKnob::mCenterOutline, true);
+        outline("center-outer-outline", &SoftKnob::mCenterOuterOutline, false);
+        outline("center-extra-outline", &SoftKnob::mCenterExtraOutline, false);
         const auto centreColour = [&](std::string_view name, juce::Colour SoftKnob::*member) {
             built.Def<SoftKnob>(
                 name, [member](const SoftKnob& k) { return k.*member; },
                 [member](SoftKnob& k, juce::Colour c) {
                     k.*member = c;
-                    k.mHasCenter = IsSetColour(k.mCenterColor) || IsSetColour(k.mCenterHoverColor) || IsSetColour(k.mCenterValueColor);
+                    k.UpdateHasCenter();
                 },
                 juce::Colour(kUnsetColour));
         };
@@ -171,6 +363,10 @@ bool SoftKnob::RegisterSlotImpl(const std::string& name)
          [](SoftKnob& k, const std::string& t) {
              k.mCenterValueColor = k.mCenterValueMinColor = k.mCenterValueMaxColor = SlotColour(t);
          }},
+        {"SetCenterOuterOutlineColor",
+         [](SoftKnob& k, const std::string& t) { k.mCenterOuterOutline.colour = SlotColour(t); }},
+        {"SetCenterOuterOutlineHoverColor",
+         [](SoftKnob& k, const std::string& t) { k.mCenterOuterOutline.hoverColour = SlotColour(t); }},
     };
     for (const SlotEntry& entry : kTextSlots)
         if (name == entry.name)
@@ -181,6 +377,14 @@ bool SoftKnob::RegisterSlotImpl(const std::string& name)
             });
             return true;
         }
+    if (name == "ShowSpanOutline")
+    {
+        CreateSlot<void(int)>(name, [this](int on) {
+            mShowSpanOutline = on != 0;
+            repaint();
+        });
+        return true;
+    }
     return ISlider::RegisterSlotImpl(name);
 }
 
@@ -227,6 +431,17 @@ int SoftKnob::DotCount() const
     return n < 1 ? 0 : std::min(n, kMaxDots);
 }
 
+float SoftKnob::MainValue() const
+{
+    return std::clamp(GetSliderValue(GetMainParamId()), 0.0f, 1.0f);
+}
+
+float SoftKnob::CenterRadius() const
+{
+    const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
+    return half * GetCenterSize() * Resolved(mRadius, mHoverRadius);
+}
+
 juce::Rectangle<float> SoftKnob::GetThumbBounds(float value, float thumbSize)
 {
     const float v = std::clamp(value, 0.0f, 1.0f);
@@ -253,244 +468,64 @@ bool SoftKnob::HandleMouseEvent(int /*kind*/, const juce::MouseEvent& /*e*/, int
     return false;
 }
 
-// ---------------------------------------------------------------- painting
-
-void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& arc)
+bool SoftKnob::IsHoverColourBlocked() const
 {
-    if (arc.outer <= 0.0f || colour.getAlpha() == 0 || getWidth() <= 0 || getHeight() <= 0)
+    if (IsInputGuarded())
+        return false;
+    return mMouseZone == 1;
+}
+
+void SoftKnob::mouseMove(const juce::MouseEvent& e)
+{
+    ISlider::mouseMove(e);
+    if (!mHasCenter)
         return;
-    const float from = arc.start + std::min(0.0f, arc.span);
-    const float extent = std::fabs(arc.span);
-    float a0 = AngleOf(from);
-    float a1 = AngleOf(from + extent);
-    const bool fullCircle = std::fabs(mAngle - kPi) < 0.001f && std::fabs(mLeftAngle - kPi) < 0.001f;
-    if (arc.clamp && !(fullCircle && mValueWrap))
-    {
-        a0 = std::clamp(a0, -mLeftAngle, mAngle);
-        a1 = std::clamp(a1, -mLeftAngle, mAngle);
-    }
-    if (a0 == a1 && !mRingDiscrete)
-        return;
-    const float cx = static_cast<float>(getWidth()) * 0.5f;
-    const float cy = static_cast<float>(getHeight()) * 0.5f;
-    const float R = RingRadius() * arc.outer;
-    g.setColour(colour);
-    juce::Path path;
-    if (mRingDiscrete)
-    {
-        const int n = DotCount();
-        if (n == 0)
-            return;
-        const float step = n == 1 ? 1.0f : 1.0f / static_cast<float>(n - 1);
-        const float d = mRingDiscreteValuesRadius * GetHeightRatio();
-        for (int i = 0; i < n; ++i)
+    DeclarativeUI::GuiBorder::Run("SoftKnob::mouseMove", [&] {
+        const int main = GetMainParamId();
+        int asked = main;
+        const int zone = std::exchange(mMouseZone, 2);
+        HandleMouseEvent(kMouseMove, e, asked);
+        mMouseZone = zone;
+        int next = 2;
+        if (asked != main)
         {
-            const float w = static_cast<float>(i) * step;
-            if (w > from + extent + 1e-6f)
-                break;
-            path.addEllipse(juce::Rectangle<float>(d, d).withCentre(PointAt(AngleOf(w), R)));
+            const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
+            const float radius = Resolved(mRadius, mHoverRadius);
+            const float ringInner = half * (1.0f - GetRingThickness()) * radius;
+            const float dx = static_cast<float>(e.x) - static_cast<float>(getWidth()) * 0.5f;
+            const float dy = static_cast<float>(getHeight()) * 0.5f - static_cast<float>(e.y);
+            const bool onRing = std::hypot(dx, dy) >= (ringInner + CenterRadius()) * 0.5f
+                                && std::fabs(std::atan2(dx, dy)) <= mAngle + 0.1f;
+            next = onRing ? 1 : 0;
+            SetHoverParamId(onRing ? asked : main);
         }
-        g.fillPath(path);
+        if (next == mMouseZone)
+            return;
+        mMouseZone = next;
+        setMouseCursor(next == 1 && !IsInputGuarded() ? juce::MouseCursor::UpDownResizeCursor
+                                                      : juce::MouseCursor::NormalCursor);
+        repaint();
+    });
+}
+
+void SoftKnob::mouseEnter(const juce::MouseEvent& e)
+{
+    ISlider::mouseEnter(e);
+    if (mHasCenter
+        && (mCenterColor != mCenterHoverColor || mCenterShadow != mCenterHoverShadow
+            || mShadowColor != mShadowHoverColor || IsSetColour(mRingHoverColor)))
+        repaint();
+}
+
+void SoftKnob::mouseExit(const juce::MouseEvent& e)
+{
+    ISlider::mouseExit(e);
+    if (!mHasCenter)
         return;
-    }
-    if (mRingRoundedCorners)
-    {
-        const float W = R * arc.thickness;
-        const float Rm = R * (1.0f - 0.5f * arc.thickness / arc.outer);
-        path.startNewSubPath(PointAt(a0, Rm));
-        path.addCentredArc(cx, cy, Rm, Rm, 0.0f, a0, a1, false);
-        g.strokePath(path, juce::PathStrokeType(W, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
-        return;
-    }
-    path.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - arc.thickness / arc.outer);
-    if (arc.filled)
-        g.fillPath(path);
-    else
-        g.strokePath(path, juce::PathStrokeType(arc.outlineWidth));
+    mMouseZone = 2;
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    repaint();
 }
 
-void SoftKnob::PaintRingBackground(juce::Graphics& g)
-{
-    const float span = mSpanMax - mSpanMin;
-    const float t = GetRingThickness();
-    const float o = mRingOutlineThickness;
-    if (o > 0.0f)
-    {
-        DrawRingArc(g, mRingOutlineColor, {mSpanMin, span, 1.0f, o + t});
-        DrawRingArc(g, mRingOutlineColor, {mSpanMin, span, 1.0f + o, t});
-    }
-    DrawRingArc(g, GetBackground().GetColour(), {mSpanMin, span, 1.0f, t});
-}
-
-juce::Colour SoftKnob::TintColour(bool enabled, bool hovered) const
-{
-    juce::Colour tint(kUnsetColour);
-    const std::size_t index = GetParamIdxToPaint();
-    if (enabled || GetReactToMouseWhenDisabled())
-        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
-            tint = assignable->GetOverlayColour();
-    const juce::Colour hover = const_cast<SoftKnob&>(*this).GetOwnHoverColour();
-    if (enabled && hovered && mMouseZone == 2 && hover.getAlpha() != 0)
-        tint = hover.overlaidWith(tint);
-    if (!enabled && GetDisableOverlayColour().getAlpha() != 0)
-        tint = tint.overlaidWith(GetDisableOverlayColour());
-    return tint;
-}
-
-void SoftKnob::PaintBackground(juce::Graphics& g)
-{
-    const bool hovered = IsKnobHovered();
-    const bool enabled = !IsDisabledInTree();
-    const float t = GetRingThickness();
-    const float v = ShownValue();
-    PaintKnobImages(g);
-    if (mMaxAngleColor.getAlpha() != 0)
-    {
-        DrawRingArc(g, mMaxAngleColor, {0.0f, 0.016f, 1.15f + 1.5f * t, 1.5f * t, true, false});
-        DrawRingArc(g, mMaxAngleColor, {0.984f, 0.016f, 1.15f + 1.5f * t, 1.5f * t, true, false});
-    }
-    PaintRingBackground(g);
-    const juce::Colour border = hovered && IsSetColour(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
-    if (GetBorderOn() && border.getAlpha() != 0)
-        DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, std::max(GetBorder().GetScaledThickness(), 0.1f)});
-    if (GetValueDisplayMode() != 2)
-    {
-        const juce::Colour arc =
-            hovered && IsSetColour(mRingHoverColor) ? mRingHoverColor : GetCurrentDrawable().GetForeground().GetColour();
-        if (mBipolar)
-            DrawRingArc(g, arc, {0.5f, v - 0.5f, 1.0f, t});
-        else if (mReverseRingDrawing)
-            DrawRingArc(g, arc, {1.0f, v - 1.0f, 1.0f, t});
-        else
-            DrawRingArc(g, arc, {0.0f, v, 1.0f, t});
-    }
-    const juce::Colour tint = TintColour(enabled, hovered);
-    if (tint.getAlpha() != 0
-        && (GetForeground().GetColour().getAlpha() != 0 || GetBackground().GetColour().getAlpha() != 0))
-        DrawRingArc(g, tint, {0.0f, 1.0f, 1.0f, t});
-    PaintCenter(g, enabled && hovered && mMouseZone != 1, enabled);
-    PaintCenterText(g);
-}
-
-void SoftKnob::PaintCenter(juce::Graphics& g, bool useHoverColour, bool enabled)
-{
-    const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
-    const float r = half * GetCenterSize() * Resolved(mRadius, mHoverRadius);
-    const juce::Colour fill = useHoverColour ? mCenterHoverColor : mCenterColor;
-    const juce::Point<float> c(static_cast<float>(getWidth()) * 0.5f, static_cast<float>(getHeight()) * 0.5f);
-    if (fill.getAlpha() != 0 && r > 0.0f)
-    {
-        g.setColour(enabled ? fill : fill.overlaidWith(GetDisableOverlayColour()));
-        g.fillEllipse(juce::Rectangle<float>(2.0f * r, 2.0f * r).withCentre(c));
-    }
-    PaintCenterValue(g);
-}
-
-void SoftKnob::PaintCenterValue(juce::Graphics& g)
-{
-    const float half = static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
-    const float r = half * GetCenterSize() * Resolved(mRadius, mHoverRadius);
-    if (!IsSetColour(mCenterValueColor) || r <= 0.0f)
-        return;
-    // The pointer: from the inset start towards the centre, blended from the low to the high colour
-    // through the middle one as the value grows.
-    const float v = ShownValue();
-    const juce::Colour pointer = v < 0.5f ? mCenterValueMinColor.interpolatedWith(mCenterValueColor, v * 2.0f)
-                                          : mCenterValueColor.interpolatedWith(mCenterValueMaxColor, v * 2.0f - 1.0f);
-    const float angle = AngleOf(v);
-    const float outer = r * (1.0f - mCenterValueStart);
-    const float inner = outer - r * mCenterValueWidth;
-    juce::Path line;
-    line.startNewSubPath(PointAt(angle, outer));
-    line.lineTo(PointAt(angle, std::max(inner, 0.0f)));
-    g.setColour(pointer);
-    g.strokePath(line, juce::PathStrokeType(r * mCenterValueThickness, juce::PathStrokeType::mitered,
-                                            mRoundedCenterValue ? juce::PathStrokeType::rounded
-                                                                : juce::PathStrokeType::butt));
-}
-
-void SoftKnob::PaintCenterText(juce::Graphics& g)
-{
-    if (!mCenterTextDisplay)
-        return;
-    const std::string text = mCenterTextDisplayValue ? GetValueText(GetMainParamId()) : mCenterText;
-    const float size = mCenterTextSize < 0.0f ? static_cast<float>(getWidth()) : mCenterTextSize * GetScale();
-    g.setColour(mCenterTextColor);
-    g.setFont(juce::Font(size));
-    g.drawText(juce::String(text), getLocalBounds(), juce::Justification::centred, false);
-}
-
-void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value)
-{
-    juce::Colour colour = under.overlaidWith(over);
-    if (IsDisabledInTree())
-        colour = colour.overlaidWith(GetDisableOverlayColour());
-    const float t = GetRingThickness();
-    const float r = (1.0f - 0.5f * t) * RingRadius();
-    const float a0 = std::clamp(AngleOf(value - 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
-    const float a1 = std::clamp(AngleOf(value + 0.5f * mValueMarkerWidth), -mLeftAngle, mAngle);
-    const float cx = static_cast<float>(getWidth()) * 0.5f;
-    const float cy = static_cast<float>(getHeight()) * 0.5f;
-    juce::Path path;
-    path.startNewSubPath(PointAt(a0, r));
-    path.addCentredArc(cx, cy, r, r, 0.0f, a0, a1, false);
-    g.setColour(colour);
-    g.strokePath(path, juce::PathStrokeType(RingRadius() * t));
-}
-
-} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
-
-namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
-
-void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
-                               float from, float to)
-{
-    if (getWidth() <= 0 || getHeight() <= 0 || !(from <= to))
-        return;
-    const float lo = std::clamp(from, 0.0f, 1.0f);
-    const float hi = std::clamp(to, 0.0f, 1.0f);
-    const float a0 = AngleOf(lo);
-    const float a1 = AngleOf(hi);
-    const float cx = static_cast<float>(getWidth()) * 0.5f;
-    const float cy = static_cast<float>(getHeight()) * 0.5f;
-    const float R = RingRadius();
-    const float t = GetRingThickness();
-    const float inner = R * (1.0f - t);
-    const juce::Colour shown = base.overlaidWith(colour);
-    if (look.mHalo)
-    {
-        juce::Path veil;
-        veil.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - t);
-        g.setColour(shown.withMultipliedAlpha(0.35f));
-        g.fillPath(veil);
-    }
-    const float outer = inner + 0.4f * R * t;
-    juce::Path band;
-    band.addPieSegment(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer, a0, a1, inner / outer);
-    g.setColour(shown);
-    g.fillPath(band);
-    if (!look.mEndMarks)
-        return;
-    const float width = std::max(1.0f, 0.04f * R);
-    for (const float a : {a0, a1})
-        g.drawLine(juce::Line<float>(PointAt(a, inner), PointAt(a, R)), width);
-}
-
-} // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
-
-namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
-
-void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
-                                float value, float span)
-{
-    const juce::Colour colour = base.overlaidWith(overlay);
-    const float t = GetRingThickness();
-    // Dots would mark the steps, not the span: the marker is always a band.
-    const bool discrete = std::exchange(mRingDiscrete, false);
-    DrawRingArc(g, colour, {value, span, 1.0f, t});
-    if (symmetric)
-        DrawRingArc(g, colour, {value, -span, 1.0f, t});
-    mRingDiscrete = discrete;
-}
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

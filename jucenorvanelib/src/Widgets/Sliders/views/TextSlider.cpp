@@ -3,6 +3,8 @@
 #include "Widgets/Sliders/views/TextSlider.h"
 
 #include "CException.h"
+#include "CLog.h"
+#include "CSingleton.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -24,6 +26,9 @@ namespace {
 
 constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/TextSlider";
 
+// The icon font's arrow glyph.
+const char* const kTextSliderDefaultArrow = "\xee\xa9\x8a";
+
 } // namespace
 
 TextSlider::TextSlider(const std::string& name, const ISliderAttribute& attributes,
@@ -37,8 +42,33 @@ TextSlider::TextSlider(const std::string& name, const ISliderAttribute& attribut
 
 TextSlider::~TextSlider()
 {
-    juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    WatchClicksElsewhere(false);
     mTextEditor->removeListener(this);
+}
+
+void TextSlider::WatchClicksElsewhere(bool on)
+{
+    if (on == mWatchingClicks)
+        return;
+    mWatchingClicks = on;
+    if (on)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mClickWatcher);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mClickWatcher);
+}
+
+void TextSlider::ClickElsewhereWatcher::mouseDown(const juce::MouseEvent& e)
+{
+    DeclarativeUI::GuiBorder::Run("TextSlider::ClickElsewhere", [&] { mOwner.PressedElsewhere(e); });
+}
+
+void TextSlider::PressedElsewhere(const juce::MouseEvent& e)
+{
+    // A press on the slider or inside its entry field is the slider's own.
+    const juce::Component* target = e.eventComponent;
+    if (target == this || isParentOf(target) || !mKbdEditable)
+        return;
+    ShowTextEditor(false);
 }
 
 // ---------------------------------------------------------------- attributes
@@ -58,6 +88,32 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
     mKbdEditable = r.Bool("kbd-editable", mKbdEditable);
     mTextPrefix = r.Text("text-prefix", mTextPrefix);
     mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
+    // A hover text colour of its own, when the hover look did not set one already.
+    auto& hoverText = GetHoverDrawable().GetTextPart();
+    if (hoverText.GetColour() == GetTextPart().GetColour())
+        if (const juce::Colour hover = r.Colour("text-color-hover", juce::Colour(kUnsetColour)); IsSetColour(hover))
+        {
+            hoverText.WriteColour(hover);
+            setRepaintsOnMouseActivity(true);
+        }
+    mShowEditorOnClick = r.Bool("show-text-editor-on-click", false);
+    mRoundedSpan = r.Bool("rounded-span", false);
+    mBipolarSpanEqualThickness = r.Bool("bipolar-span-equal-thickness", false);
+    mFuzzyMarkerSpan = r.Bool("fuzzy-marker-span", mFuzzyMarkerSpan);
+    mDisplayTooltip = r.Bool("display-tooltip", false);
+    mDisplayArrows = r.Bool("display-arrows", false);
+    if (mDisplayArrows)
+    {
+        if (!r.Has("arrows-color"))
+            throw CException("Attribute (arrows-color) required not defined", kSource, __LINE__);
+        mArrowsColour = r.Colour("arrows-color", mArrowsColour);
+        mArrowsHoverColour = r.Colour("arrows-hover-color", mArrowsHoverColour);
+        if (IsSetColour(mArrowsHoverColour))
+            setRepaintsOnMouseActivity(true);
+        mArrowIcon = r.Text("arrow-icon", kTextSliderDefaultArrow);
+        mArrowsSize = r.Float("arrows-size", mArrowsSize);
+        mArrowsFont = SliderFont(r.Text("arrows-font", "Norvane.ttf"));
+    }
     const std::string name = getName().toStdString();
     const rapidxml::xml_node<>* holder = node->first_attribute("text-for-value") != nullptr ? node : r.Style();
     for (const auto* a = holder != nullptr ? holder->first_attribute("text-for-value") : nullptr; a != nullptr;
@@ -83,14 +139,30 @@ const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
         built.DefReadWrite("unit", &TextSlider::mUnit, std::string());
         built.DefReadWrite("text-prefix", &TextSlider::mTextPrefix, std::string());
         built.DefReadWrite("kbd-editable", &TextSlider::mKbdEditable, true);
+        built.DefReadWrite("display-tooltip", &TextSlider::mDisplayTooltip, false);
+        built.DefReadWrite("show-text-editor-on-click", &TextSlider::mShowEditorOnClick, false);
+        built.DefReadWrite("span-height", &TextSlider::mSpanHeight, 0.2f);
+        built.DefReadWrite("rounded-span", &TextSlider::mRoundedSpan, false);
         return built;
     }();
     return map;
 }
 
+bool TextSlider::RegisterSlotImpl(const std::string& name)
+{
+    if (name != "SetArrowsColor")
+        return ISlider::RegisterSlotImpl(name);
+    CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
+        mArrowsColour = SlotColour(text);
+        repaint();
+    });
+    return true;
+}
+
 void TextSlider::UpdateAfterChildrenLoading()
 {
     ISlider::UpdateAfterChildrenLoading();
+
     // The entry field takes the value text's look, on a transparent ground.
     const auto& text = GetCurrentDrawable().GetTextPart();
     const juce::Colour colour = text.GetColour();
@@ -105,6 +177,15 @@ void TextSlider::UpdateAfterChildrenLoading()
     mTextEditor->setJustification(juce::Justification(text.GetJustification()));
     mTextEditor->applyFontToAllText(text.GetFont(), true);
     AnalyseValueNames();
+    if (mDisplayArrows)
+    {
+        // The value text stops short of the arrow, which takes half its size from the right edge.
+        const float size = mArrowsSize >= 0.0f ? mArrowsSize * GetScale() : static_cast<float>(getHeight());
+        auto& part = GetTextPart();
+        const juce::Rectangle<float> area = part.GetDrawingRectangle();
+        part.SetSubBounds(
+            area.withWidth(std::max(0.0f, static_cast<float>(getWidth()) - std::trunc(size * 0.5f) - area.getX())));
+    }
     OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
 }
 
@@ -156,6 +237,18 @@ void TextSlider::OnParamValueChanged(std::uint32_t paramId)
     if (v == last && !GetText().empty())
         return;
     mLastShownValue = v;
+    if (mDisplayTooltip)
+    {
+        // The parameter's own tooltip line, as the tooltip would show it.
+        std::vector<DeclarativeUI::TooltipEntry> entries;
+        AddTooltipEntries(entries);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [shown](const DeclarativeUI::TooltipEntry& e) { return e.mParamId == shown; });
+        if (entry != entries.end())
+            SetText(entry->mText);
+        repaint();
+        return;
+    }
     const std::string text = ValueText(shown, v);
     SetText(mTextPrefix.empty() ? text : mTextPrefix + text);
     repaint();
@@ -173,6 +266,7 @@ void TextSlider::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
     PaintFocusFrame(g);
+    PaintArrow(g);
     if (!IsDisabledInTree() || GetReactToMouseWhenDisabled())
     {
         const std::size_t index = GetParamIdxToPaint();
@@ -208,6 +302,21 @@ void TextSlider::PaintFocusFrame(juce::Graphics& g)
     g.strokePath(marks, juce::PathStrokeType(1.0f));
 }
 
+void TextSlider::PaintArrow(juce::Graphics& g)
+{
+    const juce::Colour colour = IsHovered() && IsSetColour(mArrowsHoverColour) ? mArrowsHoverColour : mArrowsColour;
+    if (!mDisplayArrows || colour.getAlpha() == 0)
+        return;
+    const float size = mArrowsSize >= 0.0f ? mArrowsSize * GetScale() : static_cast<float>(getHeight());
+    const juce::Font font = mArrowsFont.withPointHeight(size);
+    const juce::String icon = juce::String::fromUTF8(mArrowIcon.c_str());
+    const int box = static_cast<int>(std::max(font.getStringWidthFloat(icon), size));
+    g.setFont(font);
+    g.setColour(colour);
+    g.drawText(icon, juce::Rectangle<int>(getWidth() - box, 0, box, getHeight()), juce::Justification::centredLeft,
+               false);
+}
+
 void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric,
                                   float /*value*/, float span)
 {
@@ -216,13 +325,49 @@ void TextSlider::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Co
     const float half = w * 0.5f - 1.0f;
     g.setColour(base.overlaidWith(overlay));
     const auto bar = [&](float thickness, float delta) {
-        const float length = half * delta;
-        g.fillRect(juce::Rectangle<float>(w * 0.5f + std::min(length, 0.0f), h - thickness - 1.0f, std::fabs(length),
-                                          thickness));
+        const float r = mRoundedSpan ? thickness * 0.5f : 0.0f;
+        const float length = (half - 2.0f * r) * delta;
+        const juce::Rectangle<float> area(w * 0.5f - r + std::min(length, 0.0f), h - thickness - 1.0f,
+                                          std::fabs(length) + 2.0f * r, thickness);
+        if (r > 0.0f)
+            g.fillRoundedRectangle(area, r);
+        else
+            g.fillRect(area);
     };
     bar(mSpanHeight * h, span);
     if (symmetric)
-        bar(mSpanHeight * h * 0.5f, -span);
+        bar(mSpanHeight * h * (mBipolarSpanEqualThickness ? 1.0f : 0.5f), -span);
+}
+
+void TextSlider::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
+                                       juce::Colour over, int paramId)
+{
+    if (!mFuzzyMarkerSpan)
+    {
+        ISlider::PaintValueShapeInRect(g, stats, under, over, paramId);
+        return;
+    }
+    if (!(stats.mMin <= stats.mMax))
+        return;
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const float t = mSpanHeight * h;
+    const float r = mRoundedSpan ? t * 0.5f : 0.0f;
+    const float inner = w - 2.0f * r;
+    const float x0 = std::min(stats.mMin * inner, inner);
+    const float rest = inner - x0;
+    const float cut = std::min((1.0f - stats.mMax) * inner, rest);
+    const juce::Rectangle<float> area(x0 + r, h - t - 1.0f, rest - cut, t);
+    const auto faded = [under](float factor) {
+        return under.withAlpha(static_cast<juce::uint8>(
+            std::clamp(static_cast<int>(std::lround(factor * static_cast<float>(under.getAlpha()))), 0, 255)));
+    };
+    g.setGradientFill(juce::ColourGradient(faded(stats.mMinRecency), area.getX(), area.getY(), faded(stats.mMaxRecency),
+                                           area.getRight(), area.getY(), false));
+    if (r > 0.0f)
+        g.fillRoundedRectangle(area, r);
+    else
+        g.fillRect(area);
 }
 
 // ---------------------------------------------------------------- value names
@@ -296,7 +441,14 @@ bool TextSlider::CommitTypedText(const std::string& typed)
         ShowTextEditor(false);
         return true;
     }
-    const double number = juce::String::fromUTF8(typed.c_str()).getDoubleValue();
+    // "-", "." or nothing would read as 0 and drop the parameter to its bottom: no number, no write.
+    const juce::String entered = juce::String::fromUTF8(typed.c_str());
+    if (!entered.containsAnyOf("0123456789"))
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Notice, "TextSlider: no number in '", typed, "'");
+        return false;
+    }
+    const double number = entered.getDoubleValue();
     float position = 0.0f;
     if (!controller->IsDiscrete())
     {
@@ -341,7 +493,7 @@ void TextSlider::ShowTextEditor(bool show)
     else
     {
         mTextEditor->clear();
-        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        WatchClicksElsewhere(false);
         mHasFocus = false;
     }
     repaint();
@@ -370,6 +522,25 @@ bool TextSlider::HandleMouseEvent(int kind, const juce::MouseEvent&, int&)
     mHasFocus = true;
     repaint();
     return false;
+}
+
+void TextSlider::mouseDown(const juce::MouseEvent& e)
+{
+    ISlider::mouseDown(e);
+    // From this press on a press anywhere else ends the entry.
+    if (mKbdEditable)
+        WatchClicksElsewhere(true);
+}
+
+void TextSlider::mouseUp(const juce::MouseEvent& e)
+{
+    DeclarativeUI::GuiBorder::Run("TextSlider::mouseUp", [&] {
+        // A held click (not a quick one, which edits like any slider press) opens the field.
+        if (mShowEditorOnClick && mKbdEditable && !e.mouseWasDraggedSinceMouseDown()
+            && e.getLengthOfMousePress() > 133)
+            textEditorTextChanged(*mTextEditor);
+    });
+    ISlider::mouseUp(e);
 }
 
 bool TextSlider::keyPressed(const juce::KeyPress& key)

@@ -15,7 +15,8 @@ namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 // parameter's own text, a value name, a fixed text for a value, or the plain position). Once a
 // press gave it the keyboard focus, typing a digit, a point or a minus opens an entry field over
 // the text: Return writes the number through the parameter's mapping as one gesture, Escape, a
-// focus change or another key cancels.
+// focus change, another key or a press anywhere outside the slider cancels. In tooltip mode the
+// text is the parameter's tooltip line; an arrow icon may sit at the right edge.
 //
 // Thread: the message thread only.
 class TextSlider : public ISlider, public juce::TextEditor::Listener
@@ -32,14 +33,23 @@ public:
     std::string_view GetViewTypeName() const override { return "textslider"; }
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void UpdateAfterChildrenLoading() override;
+    bool RegisterSlotImpl(const std::string& name) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void SetParamIdxToPaint(std::size_t index) override;
     void PaintBackground(juce::Graphics& g) override;
-    // A span bar along the bottom edge from the middle, span of half the width (either way).
+    // A span bar along the bottom edge from the middle, span of half the width (either way); the
+    // mirrored bar is half as thick unless "bipolar-span-equal-thickness"; "rounded-span" rounds
+    // their ends.
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
                           float span) override;
+    // With "fuzzy-marker-span", a recent range as a bar along the bottom edge fading with the age
+    // of its ends; otherwise the base's marker.
+    void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under, juce::Colour over,
+                               int paramId) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
 
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
@@ -49,7 +59,8 @@ public:
     void textEditorFocusLost(juce::TextEditor&) override;
 
     // Writes the typed number to the shown parameter and closes the entry; false (the entry stays
-    // open) when a parameter of unordered numeric value names has no name of that number.
+    // open) when the text holds no digit or a parameter of unordered numeric value names has no
+    // name of that number.
     bool CommitTypedText(const std::string& text);
     void ShowTextEditor(bool show);
     bool IsEditorShown() const { return mEditorShown; }
@@ -58,8 +69,27 @@ public:
     // 0 unordered, 1 increasing, 2 decreasing numeric value names.
     int GetValueNamesOrder() const { return mValueNamesOrder; }
     bool AreValueNamesNumeric() const { return mValueNamesNumeric; }
+    // From a press on the slider until the entry closes, every press on the desktop comes here: one
+    // outside the slider and its entry field closes the entry without writing.
+    void PressedElsewhere(const juce::MouseEvent& e);
+    bool IsWatchingClicksElsewhere() const { return mWatchingClicks; }
+    juce::Colour GetArrowsColour() const { return mArrowsColour; }
 
 private:
+    // Hears the presses anywhere on the desktop while the entry is open; a member, so it goes with
+    // the slider and never outlives it.
+    class ClickElsewhereWatcher : public juce::MouseListener
+    {
+    public:
+        explicit ClickElsewhereWatcher(TextSlider& owner) : mOwner(owner) {}
+        void mouseDown(const juce::MouseEvent& e) override;
+
+    private:
+        TextSlider& mOwner;
+    };
+
+    void WatchClicksElsewhere(bool on);
+    void PaintArrow(juce::Graphics& g);
     std::string ValueText(int paramId, float v) const;
     void PaintFocusFrame(juce::Graphics& g);
     void AnalyseValueNames();
@@ -83,6 +113,19 @@ private:
     int mValueNamesOrder = 0;
     float mLastShownValue = -1.0f;
     float mSpanHeight = 0.2f;
+    bool mShowEditorOnClick = false;
+    bool mRoundedSpan = false;
+    bool mBipolarSpanEqualThickness = false;
+    bool mFuzzyMarkerSpan = false;
+    bool mDisplayTooltip = false;
+    bool mDisplayArrows = false;
+    juce::Colour mArrowsColour{0x00000000};
+    juce::Colour mArrowsHoverColour{0x00FFFFFF};
+    juce::Font mArrowsFont;
+    std::string mArrowIcon;
+    float mArrowsSize = -1.0f;
+    ClickElsewhereWatcher mClickWatcher{*this};
+    bool mWatchingClicks = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
