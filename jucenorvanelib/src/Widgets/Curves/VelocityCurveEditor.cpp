@@ -69,10 +69,10 @@ void VelocityCurveEditor::UpdateAfterChildrenLoading()
     BasicCurveEditor::UpdateAfterChildrenLoading();
     FollowCount();
     for (int i = 0; i < GetPointCount(); ++i)
-        FollowPair(i);
+        FollowPoint(i);
 }
 
-void VelocityCurveEditor::FollowPair(int point)
+void VelocityCurveEditor::FollowPoint(int point)
 {
     if (point < 0 || point >= GetPointCount() || point >= mLayout.MaxPoints())
         return;
@@ -102,20 +102,14 @@ void VelocityCurveEditor::FollowCount()
 void VelocityCurveEditor::OnParamValueChanged(std::uint32_t paramId)
 {
     DeclarativeUI::GuiBorder::Run("VelocityCurveEditor::OnParamValueChanged", [&] {
-        if (const int k = mLayout.IndicatorOf(paramId); k >= 0)
-        {
-            if (mMarkers.Trigger(k, GetParameterController(static_cast<int>(paramId))->GetValue()))
-                startTimer(VelocityMarkers::kPeriodMs);
-            return;
-        }
-        if (const int point = mLayout.PointOf(paramId); point >= 0)
-        {
-            FollowPair(point);
-            return;
-        }
-        if (paramId == mLayout.mCount)
-            FollowCount();
+        DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(paramId));
+        RouteVelocityCurveChange(mLayout, mMarkers, paramId, c != nullptr ? c->GetValue() : 0.0f, *this);
     });
+}
+
+void VelocityCurveEditor::StartFading()
+{
+    startTimer(VelocityMarkers::kPeriodMs);
 }
 
 void VelocityCurveEditor::timerCallback()

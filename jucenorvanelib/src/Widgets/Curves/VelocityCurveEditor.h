@@ -20,7 +20,9 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // count beyond the pairs is read as the most points the pairs hold.
 //
 // Thread: the message thread only.
-class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled, private juce::Timer
+class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled,
+                            private IVelocityCurveFollower,
+                            private juce::Timer
 {
 public:
     VelocityCurveEditor(const std::string& name, const Options& options,
@@ -55,8 +57,9 @@ public:
 private:
     float Read(std::uint32_t id);
     int ReadCount();
-    void FollowPair(int point);
-    void FollowCount();
+    void FollowPoint(int point) override;
+    void FollowCount() override;
+    void StartFading() override;
 
     VelocityCurveLayout mLayout;
     VelocityMarkers mMarkers;

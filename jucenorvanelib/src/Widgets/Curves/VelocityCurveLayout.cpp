@@ -1,6 +1,7 @@
 #include "Widgets/Curves/VelocityCurveLayout.h"
 
 #include "CException.h"
+#include "Widgets/Curves/VelocityMarkers.h"
 
 #include <algorithm>
 
@@ -28,6 +29,24 @@ int VelocityCurveLayout::PointOf(std::uint32_t id) const
 {
     const auto it = std::find(mPairs.begin(), mPairs.end(), id);
     return it == mPairs.end() ? -1 : static_cast<int>(it - mPairs.begin()) / 2;
+}
+
+void RouteVelocityCurveChange(const VelocityCurveLayout& layout, VelocityMarkers& markers, std::uint32_t paramId,
+                              float value, IVelocityCurveFollower& follower)
+{
+    if (const int k = layout.IndicatorOf(paramId); k >= 0)
+    {
+        if (markers.Trigger(k, value))
+            follower.StartFading();
+        return;
+    }
+    if (const int point = layout.PointOf(paramId); point >= 0)
+    {
+        follower.FollowPoint(point);
+        return;
+    }
+    if (paramId == layout.mCount)
+        follower.FollowCount();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

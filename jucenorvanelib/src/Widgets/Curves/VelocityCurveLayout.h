@@ -34,4 +34,22 @@ struct VelocityCurveLayout
     int PointOf(std::uint32_t id) const;
 };
 
+class VelocityMarkers;
+
+// What both generations of velocity editors do when one of their parameters changes.
+class IVelocityCurveFollower
+{
+public:
+    virtual ~IVelocityCurveFollower() = default;
+    virtual void FollowPoint(int point) = 0;
+    virtual void FollowCount() = 0;
+    // A marker was (re)started: the fading timer must run.
+    virtual void StartFading() = 0;
+};
+
+// Routes a change of paramId (now holding value): an indicator to the markers, a pair to its point,
+// the count to the count; any other id is ignored.
+void RouteVelocityCurveChange(const VelocityCurveLayout& layout, VelocityMarkers& markers, std::uint32_t paramId,
+                              float value, IVelocityCurveFollower& follower);
+
 } // namespace Norvane::JuceNorvaneLib::Widgets

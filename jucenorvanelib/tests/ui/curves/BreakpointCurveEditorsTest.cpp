@@ -4,6 +4,7 @@
 // parameter and one undo step per action, and the played velocities' markers.
 
 #include "Widgets/Curves/BasicCurveEditor.h"
+#include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
 #include "Widgets/Curves/VelocityCurveEditor.h"
 
 #include "ui/curves/CurvesTestSupport.h"
@@ -18,6 +19,8 @@
 namespace BreakpointCurveEditorsTests {
 
 using Norvane::JuceNorvaneLib::Widgets::BasicCurveEditor;
+using Norvane::JuceNorvaneLib::Widgets::DeprecatedVelocityCurveEditor;
+using Norvane::JuceNorvaneLib::Widgets::VelocityCurveFiles;
 using Norvane::JuceNorvaneLib::Widgets::DraggablePoint;
 using Norvane::JuceNorvaneLib::Widgets::VelocityCurveEditor;
 using ListsMetersTest::MouseOn;
@@ -302,6 +305,79 @@ TEST_F(BreakpointCurveEditorsTest, AVelocityDragEndsWhenTheEditorIsHiddenOrDestr
     mRoot->DeleteAllChildren();
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
     EXPECT_EQ(mUndo.mBegun, mUndo.mClosed);
+}
+
+// The first generation: points by their top-left corners within the free travel, unquantised
+// values, a click that adds without dragging, counts that stack new points at the bottom-right.
+class DeprecatedVelocityEditorTest : public BreakpointCurveEditorsTest
+{
+protected:
+    DeprecatedVelocityCurveEditor& Make(const BasicCurveEditor::Options& options = {})
+    {
+        // The stored curve runs from the bottom-left to the top-right corner.
+        mStore.mParams[mVel.X(1)].mValue = 1.0f;
+        mStore.mParams[mVel.Y(1)].mValue = 1.0f;
+        mEditor = std::make_unique<DeprecatedVelocityCurveEditor>("Old", options, &mStore, mVel.Ids());
+        mEditor->setBounds(0, 0, 240, 140);
+        mEditor->UpdateAfterChildrenLoading();
+        mEditor->SetUndoSystem([this] { return &mUndo; });
+        return *mEditor;
+    }
+    ~DeprecatedVelocityEditorTest() override { mEditor.reset(); }
+    std::unique_ptr<DeprecatedVelocityCurveEditor> mEditor;
+};
+
+TEST_F(DeprecatedVelocityEditorTest, ClicksAddCentredPointsAndWriteUnsteppedValuesAsOneAction)
+{
+    mVel.AddTo(mStore);
+    auto& e = Make();
+    // Points of 40 pixels: the curve runs from the bottom-left corner to the top-right one.
+    EXPECT_EQ(e.GetPointAt(0)->getPosition(), juce::Point<int>(0, 100));
+    EXPECT_EQ(e.GetPointAt(1)->getPosition(), juce::Point<int>(200, 0));
+    e.mouseDown(MouseOn(e, 120.0f, 70.0f, kLeft));
+    e.mouseUp(MouseOn(e, 120.0f, 70.0f, kLeft));
+    ASSERT_EQ(e.GetPointCount(), 3);
+    EXPECT_EQ(e.GetPointAt(1)->getPosition(), juce::Point<int>(100, 50)) << "centred on the pointer";
+    EXPECT_EQ(mUndo.mBegun, 1);
+    EXPECT_FLOAT_EQ(Value(mVel.X(1)), 0.5f);
+    EXPECT_FLOAT_EQ(Value(mVel.Y(1)), 0.5f);
+    EXPECT_FLOAT_EQ(Value(mVel.Count()), 0.75f);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+
+    // The last point dragged past the right edge lands at width - point and writes 1.
+    auto* last = e.GetPointAt(2);
+    last->mouseDown(MouseOn(*last, 5.0f, 5.0f, kLeft));
+    const juce::Time now = juce::Time::getCurrentTime();
+    last->mouseDrag(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {90.0f, 45.0f}, kLeft, 0.0f,
+                                     0.0f, 0.0f, 0.0f, 0.0f, last, last, now, {5.0f, 5.0f}, now, 1, false));
+    last->mouseUp(MouseOn(*last, 90.0f, 45.0f, kLeft));
+    EXPECT_EQ(e.GetPointAt(2)->getX(), 200);
+    EXPECT_FLOAT_EQ(Value(mVel.X(2)), 1.0f);
+    EXPECT_EQ(mUndo.mBegun, 2);
+    EXPECT_EQ(mUndo.mClosed, 2);
+}
+
+TEST_F(DeprecatedVelocityEditorTest, ParametersAreClampedBetweenNeighboursAndCountsStackNewPoints)
+{
+    mVel.AddTo(mStore);
+    auto& e = Make();
+    SetFromHost(mVel.Count(), 1.0f);
+    ASSERT_EQ(e.GetPointCount(), 4);
+    EXPECT_EQ(e.GetPointAt(3)->getPosition(), juce::Point<int>(200, 100)) << "new points wait at the bottom-right";
+    SetFromHost(mVel.X(1), 0.3f);
+    SetFromHost(mVel.X(2), 0.2f);
+    EXPECT_EQ(e.GetPointAt(2)->getX(), e.GetPointAt(1)->getX()) << "kept right of its left neighbour";
+    EXPECT_TRUE(mStore.mWrites.empty());
+
+    // A curve from a file reaches the parameters as one undo step; a curve the pairs cannot hold is refused.
+    EXPECT_TRUE(e.LoadPoints({{0.0f, 0.0f}, {0.5f, 0.8f}, {1.0f, 1.0f}}));
+    EXPECT_EQ(e.GetPointCount(), 3);
+    EXPECT_EQ(mUndo.mBegun, 1);
+    EXPECT_FLOAT_EQ(Value(mVel.Count()), 0.75f);
+    EXPECT_NEAR(Value(mVel.Y(1)), 0.8f, 0.011f) << "whole pixels of a travel of 100";
+    EXPECT_FALSE(e.LoadPoints({{0.0f, 0.0f}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.6f, 0.6f}, {1.0f, 1.0f}}));
+    EXPECT_FALSE(e.LoadPoints({{0.0f, 0.0f}}));
+    EXPECT_EQ(mUndo.mBegun, 1);
 }
 
 } // namespace BreakpointCurveEditorsTests

@@ -5,6 +5,7 @@
 #include "Widgets/Curves/BasicCurveEditor.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveMaths.h"
+#include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
 #include "Widgets/Curves/ModulationCurve.h"
 #include "Widgets/Curves/NoteCurveData.h"
 #include "Widgets/Curves/NoteCurveEditor.h"
@@ -225,7 +226,7 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     const CurvesTest::VelocityParams vel;
     vel.AddTo(mStore, 0.75f);
     for (const auto& [id, v] : std::vector<std::pair<std::uint32_t, float>>{
-             {vel.Y(0), 0.05f}, {vel.X(1), 0.35f}, {vel.Y(1), 0.7f}, {vel.Y(2), 0.95f}})
+             {vel.Y(0), 0.05f}, {vel.X(1), 0.35f}, {vel.Y(1), 0.7f}, {vel.X(2), 1.0f}, {vel.Y(2), 0.95f}})
         mStore.mParams[id].mValue = v;
     namespace NC = Norvane::JuceNorvaneLib::Widgets::NoteCurveData;
     NC::Curve notes;
@@ -299,6 +300,16 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     // Two played notes on the note curve: one full-height, one only glowing.
     mStore.SetFromHost(vel.Indicator(36), 1.0f);
     mStore.SetFromHost(vel.Indicator(84), 0.6f);
+    // The first-generation velocity editor (built by its instruments' parts, never by this
+    // description), over the same parameters, with a point added.
+    auto old = std::make_unique<Norvane::JuceNorvaneLib::Widgets::DeprecatedVelocityCurveEditor>(
+        "Old", BasicCurveEditor::Options{}, &mStore, vel.Ids());
+    old->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff8a65));
+    Find("Back")->addAndMakeVisible(*old);
+    old->setBounds(660, 370, 130, 110);
+    old->UpdateAfterChildrenLoading();
+    old->mouseDown(ListsMetersTest::MouseOn(*old, 40.0f, 30.0f, juce::ModifierKeys::leftButtonModifier));
+    old->mouseUp(ListsMetersTest::MouseOn(*old, 40.0f, 30.0f, juce::ModifierKeys::leftButtonModifier));
     // The vocal filter's point dragged off centre.
     auto& vowel = *Find<Norvane::JuceNorvaneLib::Widgets::VocalFilterXY>("Vowel");
     vowel.mouseDown(ListsMetersTest::MouseOn(vowel, 65.0f, 55.0f, juce::ModifierKeys::leftButtonModifier));
@@ -357,6 +368,8 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     const juce::Point<int> start = mod.ToScreen(mod.HandlePosition(1)) + mod.getPosition();
     EXPECT_GT(gallery.getPixelAt(start.x, start.y).getRed(), 200);
     EXPECT_EQ(gallery.getPixelAt(660 + 128, 10 + 2), juce::Colour(0xff263238));
+    // The first-generation editor's curve in its own colour.
+    EXPECT_EQ(old->GetPointCount(), 4);
     // The vocal filter's dot where the drag left it.
     const juce::Colour dot = gallery.getPixelAt(660 + 89, 250 + 35);
     EXPECT_GT(dot.getRed(), 120) << dot.toString();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CurvesTest {
 
@@ -42,6 +43,17 @@ struct VelocityParams
     std::uint32_t X(int i) const { return mFirst + 129 + static_cast<std::uint32_t>(2 * i); }
     std::uint32_t Y(int i) const { return X(i) + 1; }
 
+    // The editor's list: the indicators, the count, the pairs.
+    std::vector<std::uint32_t> Ids() const
+    {
+        std::vector<std::uint32_t> ids;
+        for (int k = 0; k < 128; ++k)
+            ids.push_back(Indicator(k));
+        ids.push_back(Count());
+        for (int i = 0; i < mMaxPoints; ++i)
+            ids.insert(ids.end(), {X(i), Y(i)});
+        return ids;
+    }
     void AddTo(UiTest::ParamStore& store, float count = 0.0f) const
     {
         const auto add = [&](std::uint32_t id, const std::string& name, float value,
