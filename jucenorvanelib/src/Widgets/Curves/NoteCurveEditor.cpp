@@ -161,6 +161,17 @@ void NoteCurveEditor::WriteBlocks()
         return;
     mLastBlock = block;
     mCurve = curve;
+    // An edit outside a press (a double-click) still writes both blocks as one undo step.
+    const bool single = !mGesture.IsOpen();
+    if (single)
+        mGesture.Begin("Edit " + getName().toStdString());
+    WriteBlockData(block);
+    if (single)
+        mGesture.End();
+}
+
+void NoteCurveEditor::WriteBlockData(const std::array<std::uint8_t, NoteCurveData::kGuiBlockSize>& block)
+{
     mGesture.WriteData(mIds[kGuiData], block.data(), static_cast<std::uint32_t>(block.size()));
     if (!mSendToProcessor || GetActiveCount() < 2)
         return;
@@ -168,8 +179,10 @@ void NoteCurveEditor::WriteBlocks()
     std::vector<float> tensions;
     for (int i = 0; i < GetActiveCount(); ++i)
     {
-        const juce::Point<int> c = PointCentre(i);
-        centres.push_back({static_cast<float>(c.x), static_cast<float>(c.y)});
+        // Where the point goes for its stored values (as the base places it), even before it moved there.
+        const bool right = i == GetActiveCount() - 1 && mConstrainedLastPoint;
+        const int x = i == 0 ? 0 : right ? getWidth() : ValueToScreenX(i);
+        centres.push_back({static_cast<float>(x), static_cast<float>(ValueToScreenY(i))});
         if (i + 1 < GetActiveCount())
             tensions.push_back(EnvelopeCurve::TensionOfCurve(GetStoredCurve(i), mMaxTension));
     }

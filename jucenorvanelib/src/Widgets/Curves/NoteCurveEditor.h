@@ -79,6 +79,7 @@ public:
 
 private:
     void ConsumeGuiData(bool check);
+    void WriteBlockData(const std::array<std::uint8_t, NoteCurveData::kGuiBlockSize>& block);
     void PaintGrid(juce::Graphics& g);
     void PaintMarkers(juce::Graphics& g);
 

@@ -112,6 +112,26 @@ TEST_F(NoteCurveEditorTest, AnEditWritesTheBlockAndTheNoteTableAsOneAction)
     EXPECT_GT(table[95], 0.6f);
 }
 
+// A double-click resets a point's level outside any press: still one undo step, and the table
+// already follows the point's new place.
+TEST_F(NoteCurveEditorTest, ADoubleClickIsOneUndoStepAndTheTableFollowsIt)
+{
+    NoteCurveEditor* e = BuildEditor();
+    ASSERT_NE(e, nullptr) << LastError();
+    auto* point = e->GetPointComponentAt(1);
+    ASSERT_NE(point, nullptr);
+    point->mouseDoubleClick(MouseOn(*point));
+    EXPECT_FLOAT_EQ(e->GetStoredLevel(1), 0.5f) << "a bipolar curve resets to the middle";
+    EXPECT_EQ(mUndo.mBegun, 1);
+    EXPECT_EQ(mUndo.mClosed, 1);
+    EXPECT_EQ(DataWritesOf(kGui), 1);
+    ASSERT_EQ(DataWritesOf(kTable), 1);
+    std::vector<float> table(128);
+    std::memcpy(table.data(), mStore.mParams[kTable].mData.data(), NC::kTableSize);
+    // Note 51 sits on the point (160 of 400 pixels): half way up.
+    EXPECT_NEAR(table[51], 0.5f, 0.02f);
+}
+
 TEST_F(NoteCurveEditorTest, CorruptedOrMisSizedBlocksShowASafeCurve)
 {
     NoteCurveEditor* e = BuildEditor();
