@@ -298,7 +298,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("activefilterscomponent"), Browser::Views::Creators::ActiveFilters}, // ActiveFiltersComponent
     {TagHash("adsrenvelope"), Widgets::EnvelopesCreators::ADSREnvelope}, // ADSREnvelope
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
-    {TagHash("basiccurveeditor"), nullptr}, // BasicCurveEditor
+    {TagHash("basiccurveeditor"), Widgets::CurvesCreators::BasicCurveEditor}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},
     {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
     {TagHash("browser_toolbar_preset"), Browser::Views::Creators::Toolbar}, // BrowserToolbarPreset
@@ -406,7 +406,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("midiassignmentresultlistheader"), Widgets::MidiLearn::CreateAssignmentListHeader}, // MidiAssignmentResultListHeader
     {TagHash("rido_file_browser"), Browser::Views::Pickers::Creators::RidoFileBrowser}, // RidoFileBrowser
     {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
-    {TagHash("modulation-curve"), nullptr}, // ModulationCurve
+    {TagHash("modulation-curve"), Widgets::CurvesCreators::ModulationCurve}, // ModulationCurve
     {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>
     {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
     {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
@@ -419,7 +419,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), SampleBrowser::Creators::Browser}, // NewSampleBrowser
     {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
-    {TagHash("notecurveeditor"), nullptr}, // NoteCurveEditor
+    {TagHash("notecurveeditor"), Widgets::CurvesCreators::NoteCurveEditor}, // NoteCurveEditor
     {TagHash("okcanceldialog"), CreateOkCancelDialog},
     {TagHash("opengl-smartcomponent"), CreateOpenGLRendered},
     {TagHash("opengl_knob"), &Widgets::Sliders::OpenGLSlider::CreateFromTag}, // OpenGLSlider
@@ -511,10 +511,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("undosystemdisplay"), CreateUndoSystemDisplay},
     {TagHash("undosystemdisplaylist"), [](const ComponentRequest& r) -> std::unique_ptr<SmartComponent> { return Widgets::UndoSystemDisplayList::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter()); }},
     {TagHash("varlo-wavedrawer"), Widgets::VisualizersCreators::VarloWaveDrawer}, // VarloWaveDrawer
-    {TagHash("velocitycurveeditor"), nullptr}, // VelocityCurveEditor
+    {TagHash("velocitycurveeditor"), Widgets::CurvesCreators::VelocityCurveEditor}, // VelocityCurveEditor
     {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), Widgets::SequencersCreators::VelocityViewer}, // VelocityViewer
-    {TagHash("vocalfilter"), nullptr}, // VocalFilterComponentXY
+    {TagHash("vocalfilter"), Widgets::CurvesCreators::VocalFilter}, // VocalFilterComponentXY
     {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator
     {TagHash("vumeter"), Widgets::ListsMetersCreators::VuMeter}, // VuMeter
     {TagHash("vumeterclip"), Widgets::ListsMetersCreators::VuMeterClip}, // VuMeterClip

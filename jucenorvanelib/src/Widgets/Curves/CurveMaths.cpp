@@ -217,4 +217,69 @@ float CurvatureFor(float yn)
     return c > 0.0f ? c : 0.001f;
 }
 
+float GapLength(int gapSize, int height, int referenceHeight)
+{
+    if (referenceHeight <= 0 || gapSize <= 0)
+        return 0.0f;
+    return static_cast<float>(
+        static_cast<int>(static_cast<float>(gapSize * height) / static_cast<float>(referenceHeight)));
+}
+
+std::vector<Segment> GappedSegments(const std::vector<Pixel>& centres, float gap)
+{
+    std::vector<Segment> segments;
+    for (std::size_t i = 0; i + 1 < centres.size(); ++i)
+    {
+        const Pixel a = centres[i], b = centres[i + 1];
+        const float dx = static_cast<float>(b.mX - a.mX), dy = static_cast<float>(b.mY - a.mY);
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length == 0.0f)
+            continue;
+        const float ux = dx * gap / length, uy = dy * gap / length;
+        segments.push_back({{static_cast<int>(static_cast<float>(a.mX) + ux), static_cast<int>(static_cast<float>(a.mY) + uy)},
+                            {static_cast<int>(static_cast<float>(b.mX) - ux), static_cast<int>(static_cast<float>(b.mY) - uy)}});
+    }
+    return segments;
+}
+
+float VelocityX(int x, int width)
+{
+    if (width <= 0)
+        return 0.0f;
+    const float steps = std::roundf(static_cast<float>(x) * 127.0f / static_cast<float>(width));
+    return std::clamp(steps * (1.0f / 127.0f), 0.0f, 1.0f);
+}
+
+float VelocityY(int y, int height)
+{
+    if (height <= 0)
+        return 0.0f;
+    const float steps = std::roundf(127.0f - static_cast<float>(y) * 127.0f / static_cast<float>(height));
+    return std::clamp(steps * (1.0f / 127.0f), 0.0f, 1.0f);
+}
+
+int VelocityMarkerX(float velocity, int width, int pointSize)
+{
+    return static_cast<int>(static_cast<float>(width - pointSize) * velocity + static_cast<float>(pointSize / 2));
+}
+
+float VelocityMarkerY(const std::vector<Pixel>& centres, int column)
+{
+    const int count = static_cast<int>(centres.size());
+    if (count < 2)
+        return count == 1 ? static_cast<float>(centres.front().mY) : 0.0f;
+    int end = count - 1;
+    for (int j = 1; j <= count - 2; ++j)
+        if (centres[static_cast<std::size_t>(j)].mX > column)
+        {
+            end = j;
+            break;
+        }
+    const Pixel a = centres[static_cast<std::size_t>(end - 1)], b = centres[static_cast<std::size_t>(end)];
+    if (b.mX == a.mX)
+        return static_cast<float>(a.mY);
+    return static_cast<float>(a.mY)
+           + static_cast<float>(b.mY - a.mY) * static_cast<float>(column - a.mX) / static_cast<float>(b.mX - a.mX);
+}
+
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurveMaths

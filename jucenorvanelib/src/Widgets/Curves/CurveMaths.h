@@ -56,4 +56,34 @@ void Pencil(std::vector<float>& curve, float xa, float ya, float xb, float yb, f
 // The curvature a drag height yn gives the last exponential segment.
 float CurvatureFor(float yn);
 
+// ---- breakpoint curves (the basic and velocity curve editors) ----
+struct Pixel
+{
+    int mX = 0;
+    int mY = 0;
+    bool operator==(const Pixel&) const = default;
+};
+struct Segment
+{
+    Pixel mStart;
+    Pixel mEnd;
+    bool operator==(const Segment&) const = default;
+};
+// The gap drawn at both ends of each segment: gapSize pixels at the reference height, scaled to
+// the current height and truncated (0 without a reference height).
+float GapLength(int gapSize, int height, int referenceHeight);
+// The segments between neighbouring centres, each shortened by gap at both ends along its own
+// direction; two points on one pixel give no segment. A segment shorter than twice the gap comes
+// out with crossed ends.
+std::vector<Segment> GappedSegments(const std::vector<Pixel>& centres, float gap);
+// A centre's coordinate as the velocity parameters store it: a multiple of 1/127, x growing to the
+// right and y upwards (a centre at the top is 1).
+float VelocityX(int x, int width);
+float VelocityY(int y, int height);
+// Where a played velocity's marker stands: its column (half a point size a free at both edges)
+// and the height of the curve there, from the segment that holds the column (the last one past
+// the inner points), extrapolated along it outside the points.
+int VelocityMarkerX(float velocity, int width, int pointSize);
+float VelocityMarkerY(const std::vector<Pixel>& centres, int column);
+
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurveMaths

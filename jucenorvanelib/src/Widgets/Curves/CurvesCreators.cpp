@@ -1,21 +1,66 @@
 #include "Widgets/Curves/CurvesCreators.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/IUndoSystemGetter.h"
+#include "Widgets/Curves/BasicCurveEditor.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/Curves/ModulationCurve.h"
+#include "Widgets/Curves/NoteCurveEditor.h"
 #include "Widgets/Curves/Ribbon.h"
+#include "Widgets/Curves/VelocityCurveEditor.h"
+#include "Widgets/Curves/VocalFilterXY.h"
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Curves/XYParameterPin.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators {
 
+namespace {
+
+// The editors that write parameters make each user action one step of the builder's undo history.
+template <class Widget>
+std::unique_ptr<DeclarativeUI::SmartComponent> WithCurvesUndo(std::unique_ptr<Widget> widget,
+                                                              const DeclarativeUI::ComponentRequest& r)
+{
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        widget->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return widget;
+}
+
+} // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::BasicCurveEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> VelocityCurveEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return WithCurvesUndo(Widgets::VelocityCurveEditor::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> NoteCurveEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return WithCurvesUndo(Widgets::NoteCurveEditor::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> ModulationCurve(const DeclarativeUI::ComponentRequest& r)
+{
+    return WithCurvesUndo(Widgets::ModulationCurve::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> VocalFilter(const DeclarativeUI::ComponentRequest& r)
+{
+    auto control = Widgets::VocalFilterXY::Create(r.node, r.name, r.builder.GetContext());
+    if (IPresetManager* presets = r.builder.GetPresetManager())
+        control->SetLoadingQuery([presets] { return presets->IsLoadingPreset(); });
+    return WithCurvesUndo(std::move(control), r);
+}
+
 std::unique_ptr<DeclarativeUI::SmartComponent> CurveEditor(const DeclarativeUI::ComponentRequest& r)
 {
-    auto editor = Widgets::CurveEditor::Create(r.node, r.name, r.builder.GetContext());
-    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
-        editor->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
-    return editor;
+    return WithCurvesUndo(Widgets::CurveEditor::Create(r.node, r.name, r.builder.GetContext()), r);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CurveSmallView(const DeclarativeUI::ComponentRequest& r)
@@ -31,10 +76,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Ribbon(const DeclarativeUI::Compo
 // The pin is the pad's child, built by the builder as usual; the pad finds it once it exists.
 std::unique_ptr<DeclarativeUI::SmartComponent> XYPad(const DeclarativeUI::ComponentRequest& r)
 {
-    auto pad = Widgets::XYPad::Create(r.node, r.name, r.builder.GetContext());
-    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
-        pad->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
-    return pad;
+    return WithCurvesUndo(Widgets::XYPad::Create(r.node, r.name, r.builder.GetContext()), r);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> XYParameterPin(const DeclarativeUI::ComponentRequest& r)

@@ -7,6 +7,11 @@
 // The builder's creators of the curve and XY editors; the component table names them beside their tags.
 namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators {
 
+std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> VelocityCurveEditor(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> NoteCurveEditor(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> ModulationCurve(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> VocalFilter(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> CurveEditor(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> CurveSmallView(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> Ribbon(const DeclarativeUI::ComponentRequest& r);

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Images/ImageStripFile.h"
 #include "Widgets/AboutPanel.h"
+#include "Widgets/Curves/BasicCurveEditor.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CodeBox.h"
@@ -161,6 +162,7 @@ const std::vector<std::string> kAllTags = {
 const std::map<std::string, std::type_index> kBuilt = {
     {"freepianoroll-rangedisplay", typeid(Norvane::JuceNorvaneLib::Widgets::FreePianoRollRangeDisplay)},
     {"velocityviewer", typeid(Norvane::JuceNorvaneLib::Widgets::VelocityViewer)},
+    {"basiccurveeditor", typeid(Norvane::JuceNorvaneLib::Widgets::BasicCurveEditor)},
     {"MCBBrowserlistcontainer", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserListContainer)},
     {"MCBBrowsertextitem", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserItem)},
     {"MCBDispatcher", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher)},
@@ -387,6 +389,10 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"curve-small-view", "Not curve param id for curve-small-view t"},
     {"curve-editor", "Not curve param id for curve-small-view t"},
     {"ribbon", "Attribute (image) required not defined"},
+    {"velocitycurveeditor", "Velocity curve editor - Wrong number of curve parameters"},
+    {"notecurveeditor", "Note curve editor - Wrong number of parameters"},
+    {"modulation-curve", "t: a modulation curve needs four parameters"},
+    {"vocalfilter", "t: a vocal filter needs an X and a Y parameter"},
     {"envelopemixer", "EnvelopeMixer::Create : unable to find parameter attached to X0"},
     {"multisegment", "t: attribute segment-color is required"},
     {"loopablemultisegment", "t: attribute segment-color is required"},

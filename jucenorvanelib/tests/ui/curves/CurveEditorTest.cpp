@@ -2,8 +2,15 @@
 // data, one host gesture and one host undo step per drag, the editor's own undo and redo, drags
 // while drawing is suspended or the editor is hidden, and its gallery.
 
+#include "Widgets/Curves/BasicCurveEditor.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveMaths.h"
+#include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
+#include "Widgets/Curves/ModulationCurve.h"
+#include "Widgets/Curves/NoteCurveData.h"
+#include "Widgets/Curves/NoteCurveEditor.h"
+#include "Widgets/Curves/VelocityCurveEditor.h"
+#include "Widgets/Curves/VocalFilterXY.h"
 
 #include "ui/curves/CurvesTestSupport.h"
 #include "ui/UiTestHarness.h"
@@ -18,7 +25,9 @@
 
 namespace CurveEditorTests {
 
+using Norvane::JuceNorvaneLib::Widgets::BasicCurveEditor;
 using Norvane::JuceNorvaneLib::Widgets::CurveEditor;
+using Norvane::JuceNorvaneLib::Widgets::VelocityCurveEditor;
 namespace CM = Norvane::JuceNorvaneLib::Widgets::CurveMaths;
 
 constexpr std::uint32_t kCurve = 1;
@@ -214,7 +223,25 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     AddParam(4, "Tracking", 0.0f);
     // The family's gallery: the editor with a preview, the disabled editor, a curve view whose
     // trail follows a position, and XY pads (their states are in gallery-curves-pads.png).
-    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="660" h="360" bg-color="ff181818">)"
+    const CurvesTest::VelocityParams vel;
+    vel.AddTo(mStore, 0.75f);
+    for (const auto& [id, v] : std::vector<std::pair<std::uint32_t, float>>{
+             {vel.Y(0), 0.05f}, {vel.X(1), 0.35f}, {vel.Y(1), 0.7f}, {vel.X(2), 1.0f}, {vel.Y(2), 0.95f}})
+        mStore.mParams[id].mValue = v;
+    namespace NC = Norvane::JuceNorvaneLib::Widgets::NoteCurveData;
+    NC::Curve notes;
+    notes.mCount = 4;
+    notes.mX = {0.0f, 0.3f, 0.6f, 1.0f};
+    notes.mY = {0.8f, 0.2f, 0.5f, 0.1f};
+    notes.mTension = {3.0f, 0.0f, -4.0f};
+    const auto noteBlock = NC::Write(notes);
+    AddParam(5, "NGui", 0.0f);
+    mStore.mParams[5].mDataSize = NC::kGuiBlockSize;
+    mStore.mParams[5].mData.assign(noteBlock.begin(), noteBlock.end());
+    AddParam(6, "NTable", 0.0f);
+    mStore.mParams[6].mDataSize = NC::kTableSize;
+    mStore.mParams[6].mData.assign(NC::kTableSize, 0);
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="800" h="600" bg-color="ff181818">)"
                       R"(<curve-editor title="Ed" x="10" y="10" w="640" h="100" color="ff4fc3f7" glow-size="0.1">)"
                       R"(<multiple_params title="Curve" param="Curve"/></curve-editor>)"
                       R"(<curve-editor title="Off" x="10" y="120" w="640" h="100" color="ff4fc3f7">)"
@@ -225,7 +252,23 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
                       R"(<xypad title="Pad" x="430" y="230" w="220" h="120" bg-color="ff303030" border="1" border-color="ff9aa5ae">)"
                       R"(<multiple_params title="XYPad X" param="X"/><multiple_params title="XYPad Y" param="Y"/>)"
                       R"(<smartcomponent title="Pad Pin" w="14" h="14" bg-color="ff4fc3f7" rounded-corners="15" rounded-corners-size="7"/>)"
-                      R"(</xypad></smartcomponent>)"))
+                      R"(</xypad>)"
+                      R"(<basiccurveeditor title="Basic" x="10" y="370" w="200" h="110" fg-color="ffe8d44d" gap-size="20"/>)"
+                      R"(<basiccurveeditor title="Plain" x="220" y="370" w="200" h="110" fg-color="ff81c784" lastxaxisfixed="1"/>)"
+                      R"(<velocitycurveeditor title="Vel" x="430" y="370" w="220" h="110" fg-color="ff4fc3f7")"
+                      R"( firstxaxisfixed="1" lastxaxisfixed="1">)" + vel.Xml() + R"(</velocitycurveeditor>)"
+                      R"(<notecurveeditor title="Notes" x="10" y="490" w="640" h="105" segment-color="ff81c784")"
+                      R"( text-color="ffcfd8dc" max-tension="10">)" + vel.Xml(0, false)
+                      + R"(<multiple_params param="NGui"/><multiple_params param="NTable"/></notecurveeditor>)"
+                      R"(<modulation-curve title="Mod" x="660" y="10" w="130" h="110" line-color="ffffb74d")"
+                      R"( arrow-color="ff9aa5ae" background-color="ff263238"><multiple_params param="X"/>)"
+                      R"(<multiple_params param="Y"/><multiple_params param="X"/><multiple_params param="Y"/></modulation-curve>)"
+                      R"(<modulation-curve title="ModHeld" x="660" y="130" w="130" h="110" line-color="ffffb74d")"
+                      R"( arrow-color="ff9aa5ae" background-color="ff263238"><multiple_params param="Y"/>)"
+                      R"(<multiple_params param="X"/><multiple_params param="Y"/><multiple_params param="X"/></modulation-curve>)"
+                      R"(<vocalfilter title="Vowel" x="660" y="250" w="130" h="110" fg-color="ffba68c8">)"
+                      R"(<multiple_params param="X"/><multiple_params param="Y"/></vocalfilter>)"
+                      R"(</smartcomponent>)"))
         << LastError();
     for (const float f : {100.2f, 100.4f, 100.6f, 100.8f})
     {
@@ -239,7 +282,51 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     const juce::Point<float> from = Pixel(-0.2f, 0.0f), to = Pixel(0.6f, 0.8f);
     editor.mouseDown(ListsMetersTest::MouseOn(editor, from.x, from.y));
     editor.mouseDrag(ListsMetersTest::MouseOn(editor, to.x, to.y));
+    // The basic editors with added points (one pressed, so drawn hovered), the velocity editor
+    // with a fresh and a fading played velocity.
+    auto& basic = *Find<BasicCurveEditor>("Basic");
+    auto& plain = *Find<BasicCurveEditor>("Plain");
+    for (BasicCurveEditor* b : {&basic, &plain})
+        for (const auto& [x, y] : std::vector<std::pair<float, float>>{{60.0f, 30.0f}, {120.0f, 90.0f}, {170.0f, 20.0f}})
+        {
+            b->mouseDown(ListsMetersTest::MouseOn(*b, x, y, juce::ModifierKeys::leftButtonModifier));
+            b->mouseUp(ListsMetersTest::MouseOn(*b, x, y, juce::ModifierKeys::leftButtonModifier));
+        }
+    auto& velocity = *Find<VelocityCurveEditor>("Vel");
+    mStore.SetFromHost(vel.Indicator(1), 0.8f);
+    for (int tick = 0; tick < 12; ++tick)
+        velocity.timerCallback();
+    mStore.SetFromHost(vel.Indicator(2), 0.3f);
+    // Two played notes on the note curve: one full-height, one only glowing.
+    mStore.SetFromHost(vel.Indicator(36), 1.0f);
+    mStore.SetFromHost(vel.Indicator(84), 0.6f);
+    // The first-generation velocity editor (built by its instruments' parts, never by this
+    // description), over the same parameters, with a point added.
+    auto old = std::make_unique<Norvane::JuceNorvaneLib::Widgets::DeprecatedVelocityCurveEditor>(
+        "Old", BasicCurveEditor::Options{}, &mStore, vel.Ids());
+    old->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff8a65));
+    Find("Back")->addAndMakeVisible(*old);
+    old->setBounds(660, 370, 130, 110);
+    old->UpdateAfterChildrenLoading();
+    old->mouseDown(ListsMetersTest::MouseOn(*old, 40.0f, 30.0f, juce::ModifierKeys::leftButtonModifier));
+    old->mouseUp(ListsMetersTest::MouseOn(*old, 40.0f, 30.0f, juce::ModifierKeys::leftButtonModifier));
+    // The vocal filter's point dragged off centre.
+    auto& vowel = *Find<Norvane::JuceNorvaneLib::Widgets::VocalFilterXY>("Vowel");
+    vowel.mouseDown(ListsMetersTest::MouseOn(vowel, 65.0f, 55.0f, juce::ModifierKeys::leftButtonModifier));
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        vowel.mouseDrag(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {95.0f, 30.0f},
+                                         juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &vowel,
+                                         &vowel, now, {65.0f, 55.0f}, now, 1, false));
+    }
+    vowel.mouseUp(ListsMetersTest::MouseOn(vowel, 95.0f, 30.0f));
+    // The second modulation curve with its control handle held.
+    auto& held = *Find<Norvane::JuceNorvaneLib::Widgets::ModulationCurve>("ModHeld");
+    const juce::Point<int> handle = held.ToScreen(held.HandlePosition(2));
+    held.mouseDown(ListsMetersTest::MouseOn(held, static_cast<float>(handle.x), static_cast<float>(handle.y),
+                                            juce::ModifierKeys::leftButtonModifier));
     const juce::Image gallery = UiTest::RenderSnapshot(*Find("Back"));
+    held.mouseUp(ListsMetersTest::MouseOn(held, static_cast<float>(handle.x), static_cast<float>(handle.y)));
     editor.mouseUp(ListsMetersTest::MouseOn(editor, to.x, to.y));
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
@@ -262,6 +349,30 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     EXPECT_TRUE(magenta) << "no preview drawn";
     const juce::Colour faint = gallery.getPixelAt(10 + 1, 120 + 50);
     EXPECT_LT(faint.getBlue(), 60) << faint.toString();
+    // The gapped basic curve leaves its points' surroundings dark; the plain one runs through them.
+    const juce::Point<int> inner = basic.CentreOf(2) + basic.getPosition();
+    const juce::Point<int> plainInner = plain.CentreOf(2) + plain.getPosition();
+    EXPECT_GT(gallery.getPixelAt(plainInner.x, plainInner.y).getGreen(), 150);
+    EXPECT_EQ(basic.GetPointCount(), 5);
+    EXPECT_LT(gallery.getPixelAt(inner.x, inner.y - 8).getRed(), 120) << "the gap around a point";
+    // The played velocity's light-grey line under the velocity curve, the faded one dimmer.
+    const int strong = CM::VelocityMarkerX(0.3f, 220, 50);
+    const juce::Colour line = gallery.getPixelAt(430 + strong, 370 + 108);
+    EXPECT_GT(line.getRed(), 150) << line.toString();
+    // The full-height note marker is solid at the bottom of the note curve's area.
+    const int note = static_cast<int>(640.0f * 36.0f / 127.0f);
+    const juce::Colour marker = gallery.getPixelAt(10 + note, 490 + 100);
+    EXPECT_GT(marker.getGreen(), 150) << marker.toString();
+    // The modulation curve's handles in the line colour on its background.
+    auto& mod = *Find<Norvane::JuceNorvaneLib::Widgets::ModulationCurve>("Mod");
+    const juce::Point<int> start = mod.ToScreen(mod.HandlePosition(1)) + mod.getPosition();
+    EXPECT_GT(gallery.getPixelAt(start.x, start.y).getRed(), 200);
+    EXPECT_EQ(gallery.getPixelAt(660 + 128, 10 + 2), juce::Colour(0xff263238));
+    // The first-generation editor's curve in its own colour.
+    EXPECT_EQ(old->GetPointCount(), 4);
+    // The vocal filter's dot where the drag left it.
+    const juce::Colour dot = gallery.getPixelAt(660 + 89, 250 + 35);
+    EXPECT_GT(dot.getRed(), 120) << dot.toString();
 }
 
 } // namespace CurveEditorTests

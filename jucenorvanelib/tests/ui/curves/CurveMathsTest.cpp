@@ -214,6 +214,48 @@ TEST_F(CurveMathsTest, TheNoteTableOfThreeFixtureCurvesMatchesTheReference)
     }
 }
 
+// The breakpoint editors' gaps, their parameter steps of 1/127 and the played velocities' markers,
+// including two points on one column (a vertical step, never a division by zero).
+TEST_F(CurveMathsTest, TheBreakpointGapsVelocityStepsAndMarkersMatchTheReference)
+{
+    std::vector<float> gaps;
+    for (const auto& [gap, height, reference] :
+         std::vector<std::array<int, 3>>{{5, 200, 100}, {5, 150, 100}, {3, 100, 0}, {0, 100, 100}, {7, 33, 100}, {-2, 100, 100}})
+        gaps.push_back(CM::GapLength(gap, height, reference));
+    ExpectSeries(Ref("gaplength"), gaps, "gaplength");
+
+    const std::vector<CM::Pixel> centres = {{0, 100}, {50, 20}, {50, 20}, {130, 180}, {135, 178}, {200, 0}};
+    std::vector<int> ends;
+    for (const CM::Segment& s : CM::GappedSegments(centres, CM::GapLength(5, 200, 100)))
+        ends.insert(ends.end(), {s.mStart.mX, s.mStart.mY, s.mEnd.mX, s.mEnd.mY});
+    ExpectSeries(Ref("gapped"), ends, "gapped");
+
+    std::vector<float> xs, ys;
+    for (int x = 0; x <= 300; x += 7)
+        xs.push_back(CM::VelocityX(x, 300));
+    xs.push_back(CM::VelocityX(300, 300));
+    for (int y = 0; y <= 150; y += 4)
+        ys.push_back(CM::VelocityY(y, 150));
+    ys.push_back(CM::VelocityY(150, 150));
+    ExpectSeries(Ref("velocityx"), xs, "velocityx");
+    ExpectSeries(Ref("velocityy"), ys, "velocityy");
+    EXPECT_EQ(CM::VelocityX(5, 0), 0.0f) << "an editor without width";
+
+    std::vector<int> columns;
+    for (const float v : {0.001f, 0.25f, 0.5f, 0.7f, 1.0f})
+        columns.push_back(CM::VelocityMarkerX(v, 300, 25));
+    ExpectSeries(Ref("markerx"), columns, "markerx");
+    const std::vector<std::vector<CM::Pixel>> curves = {{{0, 150}, {100, 40}, {220, 90}, {300, 0}},
+                                                        {{0, 150}, {100, 40}, {100, 80}, {300, 0}}};
+    for (std::size_t k = 0; k < curves.size(); ++k)
+    {
+        std::vector<float> heights;
+        for (const int c : {-10, 0, 50, 99, 100, 150, 220, 260, 300, 320})
+            heights.push_back(CM::VelocityMarkerY(curves[k], c));
+        ExpectSeries(Ref("markery" + std::to_string(k)), heights, "markery" + std::to_string(k));
+    }
+}
+
 // The preset's curve block is taken only at its exact size: a shorter block is never read past
 // its end, and a count outside 2..32 is clamped and reported.
 TEST_F(CurveMathsTest, TheNoteCurveBlockIsReadOnlyAtItsSizeWithItsCountClamped)

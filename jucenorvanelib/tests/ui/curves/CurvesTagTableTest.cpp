@@ -1,12 +1,19 @@
 // Every tag of the curve and XY editors built by the real builder in one description: each builds
 // its own class, and ten rebuilds leave no parameter controller behind.
 
+#include "Widgets/Curves/BasicCurveEditor.h"
 #include "Widgets/Curves/CurveEditor.h"
+#include "Widgets/Curves/ModulationCurve.h"
+#include "Widgets/Curves/NoteCurveData.h"
+#include "Widgets/Curves/NoteCurveEditor.h"
 #include "Widgets/Curves/CurveSmallView.h"
 #include "Widgets/Curves/Ribbon.h"
+#include "Widgets/Curves/VelocityCurveEditor.h"
+#include "Widgets/Curves/VocalFilterXY.h"
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Curves/XYParameterPin.h"
 
+#include "ui/curves/CurvesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +28,8 @@ namespace CurvesTagTable {
 using namespace Norvane::JuceNorvaneLib::Widgets;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 
+const CurvesTest::VelocityParams kVelocity;
+
 const std::string kAllTags = R"(
 <xypad title="t_xypad" x="0" y="0" w="100" h="100"><multiple_params title="XYPad X" param="X"/>
   <multiple_params title="XYPad Y" param="Y"/><smartcomponent title="t_xypad Pin" w="10" h="10"/></xypad>
@@ -31,6 +40,16 @@ const std::string kAllTags = R"(
 <ribbon title="t_ribbon" param="X" image="" x="0" y="0" w="100" h="20"/>
 <curve-editor title="t_curve-editor" x="0" y="0" w="100" h="40"><multiple_params title="Curve" param="Curve"/>
 </curve-editor>
+<basiccurveeditor title="t_basiccurveeditor" x="0" y="0" w="100" h="40"/>
+<velocitycurveeditor title="t_velocitycurveeditor" x="0" y="0" w="100" h="40">)" + kVelocity.Xml()
+                              + R"(</velocitycurveeditor>
+<notecurveeditor title="t_notecurveeditor" x="0" y="0" w="100" h="40" segment-color="ff81c784">)"
+                              + kVelocity.Xml(0, false) + R"(<multiple_params param="NGui"/><multiple_params param="NTable"/>
+</notecurveeditor>
+<modulation-curve title="t_modulation-curve" x="0" y="0" w="100" h="40"><multiple_params param="X"/>
+  <multiple_params param="Y"/><multiple_params param="X"/><multiple_params param="Y"/></modulation-curve>
+<vocalfilter title="t_vocalfilter" x="0" y="0" w="100" h="40"><multiple_params param="X"/><multiple_params param="Y"/>
+</vocalfilter>
 )";
 
 class CurvesTagTableTest : public ListsMetersTest::StoreBuildFixture
@@ -43,6 +62,14 @@ protected:
         AddParam(3, "Curve", 0.0f);
         mStore.mParams[3].mDataSize = 16;
         mStore.mParams[3].mData = std::vector<std::uint8_t>(16, 0);
+        kVelocity.AddTo(mStore);
+        AddParam(5, "NGui", 0.0f);
+        const auto block = NoteCurveData::Write(NoteCurveData::Curve{});
+        mStore.mParams[5].mDataSize = NoteCurveData::kGuiBlockSize;
+        mStore.mParams[5].mData.assign(block.begin(), block.end());
+        AddParam(6, "NTable", 0.0f);
+        mStore.mParams[6].mDataSize = NoteCurveData::kTableSize;
+        mStore.mParams[6].mData.assign(NoteCurveData::kTableSize, 0);
     }
 };
 
@@ -54,6 +81,11 @@ TEST_F(CurvesTagTableTest, EveryTagBuildsItsOwnClassAndRebuildsLeaveNothingBehin
         {"curve-small-view", [](SmartComponent* c) { return c != nullptr && typeid(*c) == typeid(CurveSmallView); }},
         {"curve-editor", [](SmartComponent* c) { return dynamic_cast<CurveEditor*>(c) != nullptr; }},
         {"ribbon", [](SmartComponent* c) { return dynamic_cast<Ribbon*>(c) != nullptr; }},
+        {"basiccurveeditor", [](SmartComponent* c) { return c != nullptr && typeid(*c) == typeid(BasicCurveEditor); }},
+        {"velocitycurveeditor", [](SmartComponent* c) { return dynamic_cast<VelocityCurveEditor*>(c) != nullptr; }},
+        {"notecurveeditor", [](SmartComponent* c) { return dynamic_cast<NoteCurveEditor*>(c) != nullptr; }},
+        {"modulation-curve", [](SmartComponent* c) { return dynamic_cast<ModulationCurve*>(c) != nullptr; }},
+        {"vocalfilter", [](SmartComponent* c) { return dynamic_cast<VocalFilterXY*>(c) != nullptr; }},
     };
     std::size_t live = 0;
     for (int build = 0; build < 10; ++build)

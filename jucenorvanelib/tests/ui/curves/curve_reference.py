@@ -134,6 +134,53 @@ def note_table(centres, tensions, width, height):
     return table
 
 
+def gap_length(gap, height, reference):
+    if reference <= 0 or gap <= 0:
+        return 0.0
+    return float(int(f32(float(gap * height) / reference)))
+
+
+def gapped_segments(centres, gap):
+    """Each neighbour pair shortened by gap at both ends along its direction; none for a pair on one pixel."""
+    out = []
+    for (ax, ay), (bx, by) in zip(centres, centres[1:]):
+        dx, dy = float(bx - ax), float(by - ay)
+        length = f32(math.sqrt(f32(f32(dx * dx) + f32(dy * dy))))
+        if length == 0:
+            continue
+        ux, uy = f32(f32(dx * gap) / length), f32(f32(dy * gap) / length)
+        out.append((int(f32(ax + ux)), int(f32(ay + uy)), int(f32(bx - ux)), int(f32(by - uy))))
+    return out
+
+
+def velocity_x(x, width):
+    return min(max(f32(roundf(f32(f32(x * 127.0) / width)) * f32(1.0 / 127.0)), 0.0), 1.0)
+
+
+def velocity_y(y, height):
+    return min(max(f32(roundf(f32(127.0 - f32(f32(y * 127.0) / height))) * f32(1.0 / 127.0)), 0.0), 1.0)
+
+
+def marker_x(velocity, width, size):
+    return int(f32(f32((width - size) * f32(velocity)) + size // 2))
+
+
+def marker_y(centres, column):
+    """The curve's height at the column on the segment ending at the first inner point right of it."""
+    n = len(centres)
+    end = next((j for j in range(1, n - 1) if centres[j][0] > column), n - 1)
+    (ax, ay), (bx, by) = centres[end - 1], centres[end]
+    if ax == bx:
+        return float(ay)
+    return f32(ay + f32(f32(f32(by - ay) * f32(column - ax)) / f32(bx - ax)))
+
+
+MARKER_CURVES = [
+    [(0, 150), (100, 40), (220, 90), (300, 0)],
+    [(0, 150), (100, 40), (100, 80), (300, 0)],
+]
+
+
 def main():
     out = []
 
@@ -199,6 +246,16 @@ def main():
 
     for k, (centres, tensions) in enumerate(NOTE_CURVES):
         line("notetable%d" % k, note_table(centres, tensions, 400, 200))
+
+    line("gaplength", [gap_length(g, h, r) for g, h, r in ((5, 200, 100), (5, 150, 100), (3, 100, 0), (0, 100, 100),
+                                                            (7, 33, 100), (-2, 100, 100))])
+    centres = [(0, 100), (50, 20), (50, 20), (130, 180), (135, 178), (200, 0)]
+    line("gapped", [v for s in gapped_segments(centres, gap_length(5, 200, 100)) for v in s])
+    line("velocityx", [velocity_x(x, 300) for x in range(0, 301, 7)] + [velocity_x(300, 300)])
+    line("velocityy", [velocity_y(y, 150) for y in range(0, 151, 4)] + [velocity_y(150, 150)])
+    line("markerx", [marker_x(v, 300, 25) for v in (0.001, 0.25, 0.5, 0.7, 1.0)])
+    for k, curve in enumerate(MARKER_CURVES):
+        line("markery%d" % k, [marker_y(curve, c) for c in (-10, 0, 50, 99, 100, 150, 220, 260, 300, 320)])
 
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "curve_reference.txt"), "w", encoding="utf-8", newline="\n") as f:
