@@ -385,7 +385,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
-    {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
+    {TagHash("lfoscreen"), Widgets::ScreensCreators::LfoShape}, // LfoShapeScreen
+    {TagHash("lfoscreen_tarsel"), Widgets::ScreensCreators::TarselLfo}, // TarselLfoScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
@@ -540,7 +541,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 235);
+static_assert(kEntries.size() == 236);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

@@ -57,6 +57,8 @@
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
+#include "Widgets/Screens/TarselLfoScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -126,7 +128,7 @@ const std::vector<std::string> kAllTags = {
     "glanimatedimage", "glower", "graduation", "grainshapescreen", "highlight_overlay", "highlightcontainer",
     "highlightmenu", "histogram", "hoverable_knob", "ibutton", "icon-button", "icon-buttoncontrolled",
     "imagevumeter", "joystick", "joystick-path", "keyboard", "keyboardselector", "knob", "label", "led",
-    "lfoscreen", "liveclock", "liveplaylistcomponent", "liveplaylistpanel", "localpresetcombobrowser",
+    "lfoscreen", "lfoscreen_tarsel", "liveclock", "liveplaylistcomponent", "liveplaylistpanel", "localpresetcombobrowser",
     "localpresetcombobrowser_controlled", "logger_output", "loopablemultisegment", "matrixhighlight", "matrixline",
     "MCBBrowserlistcontainer", "MCBBrowsertextitem", "MCBDispatcher", "MCBFileBrowser", "MCBItemseparator",
     "MCBToolbarPresetBrowser", "message-popup", "midiassignmentresultlist", "midiassignmentresultlistheader",
@@ -229,6 +231,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
     {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"param-eq", typeid(Norvane::JuceNorvaneLib::Widgets::ParamEQ)},
+    {"lfoscreen", typeid(Norvane::JuceNorvaneLib::Widgets::LfoShapeScreen)},
+    {"lfoscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselLfoScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -408,8 +412,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 235u);
-    EXPECT_EQ(ComponentEntries().size(), 235u);
+    ASSERT_EQ(kAllTags.size(), 236u);
+    EXPECT_EQ(ComponentEntries().size(), 236u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.

@@ -1,4 +1,4 @@
-// A filter screen and a shape screen drawn in a real OpenGL pass and read back from the frame: the
+// A filter screen, a shape screen and an LFO screen drawn in a real OpenGL pass and read back from the frame: the
 // curve lies where its geometry says, in the line colour, with the fill under it.
 #include "ui/GLDrawingTestSupport.h"
 #include "ui/ParamBindingTestSupport.h"
@@ -6,6 +6,7 @@
 #include "ui/builder/BuilderTestSupport.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,39 @@ using UiTest::RgbNear;
 class FilterScreenGLTest : public UiTest::GLDrawingFixture
 {
 };
+
+// Shows the screen at 300 x 100 in the OpenGL view and reads back a frame drawn after its layout.
+juce::Image ShowAndReadFrame(GlWindow& gl, DUI::SmartComponent& screen)
+{
+    {
+        const juce::MessageManagerLock lock;
+        screen.setBounds(0, 0, 300, 100);
+        gl.view.addAndMakeVisible(screen);
+        screen.LayoutChildren();
+        screen.UpdateAfterChildrenLoading();
+    }
+    juce::Image frame;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        frame = gl.view.ReadNextFrame();
+    return frame;
+}
+
+// How many of the columns from, from + step, ... below to show red within slack rows of the point
+// of that column (y upwards).
+int RedColumnsOnCurve(const juce::Image& frame, const std::vector<juce::Point<float>>& points, int from, int to,
+                      int step, int slack, int tolerance)
+{
+    int lit = 0;
+    for (int column = from; column < to; column += step)
+    {
+        const int row = 100 - static_cast<int>(std::lround(points[static_cast<std::size_t>(column)].y));
+        bool found = false;
+        for (int dy = -slack; dy <= slack && !found; ++dy)
+            found = RgbNear(frame, column, row + dy, juce::Colour(0xffff0000), tolerance);
+        lit += found ? 1 : 0;
+    }
+    return lit;
+}
 
 TEST_F(FilterScreenGLTest, TheCurveIsDrawnWhereItsGeometrySays)
 {
@@ -104,16 +138,7 @@ TEST_F(FilterScreenGLTest, TheGrainShapeIsOutlinedWhereItsGeometrySays)
     const Norvane::JuceNorvaneLib::Testing::XmlSnippet element(R"(<grainshapescreen shape-order="6"/>)");
     std::unique_ptr<GrainShapeScreen> screen = GrainShapeScreen::Create(*element.Node(), "grain", shared);
     screen->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff0000));
-    {
-        const juce::MessageManagerLock lock;
-        screen->setBounds(0, 0, 300, 100);
-        gl.view.addAndMakeVisible(*screen);
-        screen->LayoutChildren();
-        screen->UpdateAfterChildrenLoading();
-    }
-    juce::Image frame;
-    for (int attempt = 0; attempt < 3; ++attempt)
-        frame = gl.view.ReadNextFrame();
+    const juce::Image frame = ShowAndReadFrame(gl, *screen);
     ASSERT_TRUE(frame.isValid());
     std::vector<juce::Point<float>> points;
     {
@@ -121,18 +146,41 @@ TEST_F(FilterScreenGLTest, TheGrainShapeIsOutlinedWhereItsGeometrySays)
         points = screen->GetCurvePoints();
     }
     ASSERT_EQ(points.size(), 301u);
-    int lit = 0;
-    for (int column = 20; column < 280; column += 20)
-    {
-        const int row = 100 - static_cast<int>(std::lround(points[static_cast<std::size_t>(column)].y));
-        bool found = false;
-        for (int dy = -2; dy <= 2 && !found; ++dy)
-            found = RgbNear(frame, column, row + dy, juce::Colour(0xffff0000), 60);
-        lit += found ? 1 : 0;
-    }
-    EXPECT_GE(lit, 12);
+    EXPECT_GE(RedColumnsOnCurve(frame, points, 20, 280, 20, 2, 60), 12);
     // Above the falling line nothing is drawn.
     EXPECT_FALSE(RgbNear(frame, 250, 15, juce::Colour(0xffff0000), 60));
+    {
+        const juce::MessageManagerLock lock;
+        gl.view.removeChildComponent(screen.get());
+    }
+}
+
+// The LFO screen's triangle drawn through the function tracer program: rising, then falling, each
+// column lit where the curve's geometry says, nothing far above it.
+TEST_F(FilterScreenGLTest, TheLfoCycleIsTracedWhereItsGeometrySays)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(300, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::ParamStore store;
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    shared.mControllerGenerator = &store;
+    const Norvane::JuceNorvaneLib::Testing::XmlSnippet element(R"(<lfoscreen waveforms="Triangle" draw-glow="0"/>)");
+    std::unique_ptr<LfoShapeScreen> screen = LfoShapeScreen::Create(*element.Node(), "lfo", shared);
+    screen->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff0000));
+    const juce::Image frame = ShowAndReadFrame(gl, *screen);
+    ASSERT_TRUE(frame.isValid());
+    std::vector<juce::Point<float>> points;
+    {
+        const juce::MessageManagerLock lock;
+        points = screen->GetCurvePoints();
+    }
+    ASSERT_EQ(points.size(), 300u);
+    // 14 columns checked.
+    EXPECT_GE(RedColumnsOnCurve(frame, points, 15, 290, 20, 3, 80), 13);
+    // The triangle peaks at a quarter of the width: the top left and right corners stay empty.
+    EXPECT_FALSE(RgbNear(frame, 5, 4, juce::Colour(0xffff0000), 60));
+    EXPECT_FALSE(RgbNear(frame, 295, 4, juce::Colour(0xffff0000), 60));
     {
         const juce::MessageManagerLock lock;
         gl.view.removeChildComponent(screen.get());
