@@ -297,6 +297,12 @@ void IFilterScreen::Recompute()
     mRecompute = false;
 }
 
+void IFilterScreen::SetDecibelRange(float min, float max)
+{
+    if (min < max && (min != mDecibelAxis.GetMin() || max != mDecibelAxis.GetMax()))
+        mDecibelAxis = LinearHolder(min, max);
+}
+
 bool IFilterScreen::HasOpenGLPass() const
 {
     return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);

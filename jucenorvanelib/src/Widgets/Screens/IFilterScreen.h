@@ -104,6 +104,9 @@ protected:
             mRefit = true;
     }
     void SetPhaseMode(bool on) { mPhaseMode = on; }
+    // For a screen whose range follows its mode: the decibel axis, and no fitting of its top.
+    void SetDecibelRange(float min, float max);
+    void SetAdaptiveAxis(bool on) { mAdaptiveAxis = on; }
     const MappingTools::PotardMappingHolder& ResonanceHolder() const { return mResonanceHolder; }
 
 private:

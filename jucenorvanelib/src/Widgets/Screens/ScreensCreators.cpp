@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/IUndoSystemGetter.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
@@ -12,8 +13,10 @@
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
 #include "Widgets/Screens/TarselLfoScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
@@ -96,6 +99,21 @@ std::unique_ptr<SmartComponent> LfoShape(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> TarselLfo(const ComponentRequest& r)
 {
     return LfoScreenWithUndo(TarselLfoScreen::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<SmartComponent> Surgeon(const ComponentRequest& r)
+{
+    return SurgeonFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Tessan(const ComponentRequest& r)
+{
+    return TessanFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Cluster(const ComponentRequest& r)
+{
+    return ClusterFilterScreen::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

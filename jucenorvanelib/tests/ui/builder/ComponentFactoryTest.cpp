@@ -52,6 +52,9 @@
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
@@ -226,6 +229,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
     {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
     {"filterscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselFilterScreen)},
+    {"filterscreen_surgeon", typeid(Norvane::JuceNorvaneLib::Widgets::SurgeonFilterScreen)},
+    {"filterscreen_tessan", typeid(Norvane::JuceNorvaneLib::Widgets::TessanFilterScreen)},
+    {"filterscreen_cluster", typeid(Norvane::JuceNorvaneLib::Widgets::ClusterFilterScreen)},
     {"distortion-screen", typeid(Norvane::JuceNorvaneLib::Widgets::DistortionScreen)},
     {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
     {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},

@@ -491,6 +491,29 @@ const std::string kLfoGallery =
                        LfoParam("Phase", "LfoQuarter") + LfoParam("Setting", "LfoSetting") + LfoParam("Fade", "LfoHalf"))
     + LfoGalleryScreen("lfo_disabled", 682, R"(disable-fg-color="ff606060")", "");
 
+// The steep, two-pole and cluster screens in a last row: a notch, a band, the resonant low-pass and
+// its high-pass, the cluster's notch, peaks and low/high pair.
+std::string SpreadGalleryScreen(const std::string& tag, const std::string& title, int x, const std::string& colour,
+                                const std::string& own = "")
+{
+    return "<" + tag + R"( title=")" + title + R"(" x=")" + std::to_string(x) + R"(" y="10" w="104" h="100" fg-color=")"
+           + colour + R"(" bg-color="ff606060"><multiple_params title="Cutoff" param="Cutoff"/>
+           <multiple_params title="Resonance" param="Resonance"/>)" + own + "</" + tag + ">";
+}
+
+const std::string kSpreadGallery =
+    SpreadGalleryScreen("filterscreen_surgeon", "surgeon_notch", 10, "ffff6060",
+                        R"(<multiple_params title="Width" param="Resonance"/>)")
+    + SpreadGalleryScreen("filterscreen_surgeon", "surgeon_band", 122, "ffffa040",
+                          R"(<multiple_params title="Width" param="Resonance"/>)")
+    + SpreadGalleryScreen("filterscreen_tessan", "tessan_lp", 234, "ff60ffc0",
+                          R"(<multiple_params title="Type" param="Type"/>)")
+    + SpreadGalleryScreen("filterscreen_tessan", "tessan_hp", 346, "ff40c0ff",
+                          R"(<multiple_params title="Type" param="Family"/>)")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_notch", 458, "ffc080ff")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_peak", 570, "ffffff80")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_pair", 682, "ff80ff80");
+
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
 {
     mStore.mParams[kCutoff].mValue = 0.05f;
@@ -503,7 +526,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     // Four phaser stages, a notch on the state-variable screen.
     SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
     SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
-    juce::Image gallery(juce::Image::ARGB, 800, 840, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 960, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -597,6 +620,39 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         }
         // The fade ramp veils part of its curve; a jump's column may fall between two samples.
         EXPECT_GE(lit, checked - (std::string(name) == "lfo_fade" ? checked / 2 : 2));
+    }
+    ASSERT_TRUE(Build(kSpreadGallery)) << LastError();
+    SlotOf<void(const std::string&)>(*Find("surgeon_notch"), "SetMode")("eNotch");
+    SlotOf<void(const std::string&)>(*Find("surgeon_band"), "SetMode")("eBP");
+    SlotOf<void(const std::string&)>(*Find("cluster_peak"), "SetMode")("ePeak18");
+    SlotOf<void(const std::string&)>(*Find("cluster_pair"), "SetMode")("eLPHP24");
+    {
+        juce::Graphics g(gallery);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot).getClippedImage({0, 0, 800, 120}), 0, 840);
+    }
+    for (const char* name : {"surgeon_notch", "surgeon_band", "tessan_lp", "tessan_hp", "cluster_notch",
+                             "cluster_peak", "cluster_pair"})
+    {
+        SCOPED_TRACE(name);
+        auto* screen = Find<IFilterScreen>(name);
+        const auto& points = screen->GetCurvePoints();
+        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
+        int lit = 0;
+        int inside = 0;
+        for (int column = 6; column < screen->getWidth() - 6; column += 6)
+        {
+            const float y = points[static_cast<std::size_t>(2 * column)].y;
+            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
+                continue;
+            ++inside;
+            const int py = 840 + screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, screen->getX() + column, py + dy, line, 50);
+            lit += found ? 1 : 0;
+        }
+        EXPECT_GT(inside, 3);
+        EXPECT_GE(lit, inside - 2);
     }
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()

@@ -16,6 +16,9 @@
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/TarselLfoScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
@@ -341,6 +344,9 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_formant", typeid(FormantFilterScreen)},
     {"filterscreen_phaser", typeid(PhaserFilterScreen)},
     {"filterscreen_tarsel", typeid(TarselFilterScreen)},
+    {"filterscreen_surgeon", typeid(SurgeonFilterScreen)},
+    {"filterscreen_tessan", typeid(TessanFilterScreen)},
+    {"filterscreen_cluster", typeid(ClusterFilterScreen)},
     {"distortion-screen", typeid(DistortionScreen)},
     {"reverb-screen", typeid(ReverbScreen)},
     {"grainshapescreen", typeid(GrainShapeScreen)},
@@ -365,6 +371,9 @@ const std::string kScreenSequencerFamily = R"(
         <filterscreen_formant title="t_filterscreen_formant" x="400" y="120" w="50" h="50"/>
         <filterscreen_phaser title="t_filterscreen_phaser" x="400" y="180" w="50" h="50"/>
         <filterscreen_tarsel title="t_filterscreen_tarsel" x="400" y="240" w="50" h="50"/>
+        <filterscreen_surgeon title="t_filterscreen_surgeon" x="580" y="0" w="50" h="50"/>
+        <filterscreen_tessan title="t_filterscreen_tessan" x="580" y="60" w="50" h="50"/>
+        <filterscreen_cluster title="t_filterscreen_cluster" x="580" y="120" w="50" h="50"/>
         <distortion-screen title="t_distortion-screen" x="460" y="0" w="50" h="50" param="Step1"/>
         <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
           <multiple_params param="Step2"/></reverb-screen>
