@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,18 @@ using UiTest::RgbNear;
 class FilterScreenGLTest : public UiTest::GLDrawingFixture
 {
 };
+
+// The multimode screen's binding of those store parameters by title.
+DUI::ParamAttributesWithExpectedNames MultiModeParameters(UiTest::ParamStore& store, std::vector<std::uint32_t> ids,
+                                                          std::vector<std::string> titles)
+{
+    DUI::ParamAttributesWithExpectedNames parameters;
+    parameters.mAttributes.mGenerator = &store;
+    parameters.mAttributes.mParamIds = std::move(ids);
+    parameters.mAttributes.mParamNames = std::move(titles);
+    parameters.mExpectedNames = {"Type", "Family", "Slope"};
+    return parameters;
+}
 
 // Shows the screen at 300 x 100 in the OpenGL view and reads back a frame drawn after its layout.
 juce::Image ShowAndReadFrame(GlWindow& gl, DUI::SmartComponent& screen)
@@ -68,12 +83,7 @@ TEST_F(FilterScreenGLTest, TheCurveIsDrawnWhereItsGeometrySays)
     store.mParams[1].mMin = 20.0f;
     store.mParams[1].mMax = 20000.0f;
     store.mParams[2] = UiTest::NamedParam("Resonance", 0.3f, 0.3f);
-    DUI::ParamAttributesWithExpectedNames parameters;
-    parameters.mAttributes.mGenerator = &store;
-    parameters.mAttributes.mParamIds = {1, 2};
-    parameters.mAttributes.mParamNames = {"Cutoff", "Resonance"};
-    parameters.mExpectedNames = {"Type", "Family", "Slope"};
-    MultiModeBiquadScreen screen("screen", std::move(parameters), {});
+    MultiModeBiquadScreen screen("screen", MultiModeParameters(store, {1, 2}, {"Cutoff", "Resonance"}), {});
     screen.SetModeByName("eLP24");
     // The element's attributes: the built-in cutoff axis of 20 Hz to 20 kHz.
     DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
@@ -123,6 +133,51 @@ TEST_F(FilterScreenGLTest, TheCurveIsDrawnWhereItsGeometrySays)
         const juce::MessageManagerLock lock;
         gl.view.removeChildComponent(&screen);
     }
+}
+
+// With "draw-glow" the curve's glow lights the pixels just above and below it, which stay dark
+// without it; the line itself is drawn over the glow.
+TEST_F(FilterScreenGLTest, TheGlowLightsTheFrameAroundTheCurve)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(300, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::ParamStore store;
+    store.mParams[1] = UiTest::NamedParam("Cutoff", 0.3f, 0.3f);
+    store.mParams[1].mMin = 20.0f;
+    store.mParams[1].mMax = 20000.0f;
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    int glowRed[2] = {0, 0};
+    for (const bool glow : {false, true})
+    {
+        SCOPED_TRACE(glow);
+        MultiModeBiquadScreen screen("screen", MultiModeParameters(store, {1}, {"Cutoff"}), {});
+        screen.SetModeByName("eLP12");
+        const Norvane::JuceNorvaneLib::Testing::XmlSnippet element(
+            glow ? R"(<filterscreen_multimode default-cutoff-mapping="1" draw-glow="1"/>)"
+                 : R"(<filterscreen_multimode default-cutoff-mapping="1"/>)");
+        screen.ReadCommonAttributes(*element.Node(), shared);
+        screen.GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xffff0000));
+        screen.GetCurrentDrawable().GetBackground().WriteColour(juce::Colour(0x00000000));
+        const juce::Image frame = ShowAndReadFrame(gl, screen);
+        ASSERT_TRUE(frame.isValid());
+        std::vector<juce::Point<float>> points;
+        {
+            const juce::MessageManagerLock lock;
+            points = screen.GetCurvePoints();
+        }
+        // In the flat pass band, six pixels above the line.
+        const int row = 100 - static_cast<int>(std::lround(points[100].y)) - 6;
+        ASSERT_GT(row, 2);
+        EXPECT_TRUE(RgbNear(frame, 50, row + 6, juce::Colour(0xffff0000), 80));
+        glowRed[glow ? 1 : 0] = frame.getPixelAt(50, row).getRed();
+        {
+            const juce::MessageManagerLock lock;
+            gl.view.removeChildComponent(&screen);
+        }
+    }
+    EXPECT_LT(glowRed[0], 10);
+    EXPECT_GT(glowRed[1], 20);
 }
 
 // The grain screen's exponential fall (nearly straight without a bend) from the top of its range

@@ -21,6 +21,7 @@
 #include <numbers>
 #include <string>
 #include <typeindex>
+#include <utility>
 
 namespace {
 
@@ -491,6 +492,40 @@ const std::string kLfoGallery =
                        LfoParam("Phase", "LfoQuarter") + LfoParam("Setting", "LfoSetting") + LfoParam("Fade", "LfoHalf"))
     + LfoGalleryScreen("lfo_disabled", 682, R"(disable-fg-color="ff606060")", "");
 
+// How a gallery checks a filter screen's curve: the row it was drawn at, the columns left out at
+// each side and the step between checked ones, the rows of slack and the colour tolerance.
+struct CurveCheck
+{
+    int top;
+    int margin;
+    int step;
+    int slack;
+    int tolerance;
+};
+
+// How many checked columns show the line colour where the curve's geometry says, and how many
+// columns had the curve inside the screen.
+std::pair<int, int> CurveColumnsLit(const juce::Image& gallery, IFilterScreen& screen, const CurveCheck& check)
+{
+    const auto& points = screen.GetCurvePoints();
+    const juce::Colour line = screen.GetCurrentDrawable().GetForeground().GetColour();
+    int lit = 0;
+    int inside = 0;
+    for (int column = check.margin; column < screen.getWidth() - check.margin; column += check.step)
+    {
+        const float y = points[static_cast<std::size_t>(2 * column)].y;
+        if (y < 3.0f || y > static_cast<float>(screen.getHeight()) - 3.0f)
+            continue;
+        ++inside;
+        const int py = check.top + screen.getY() + screen.getHeight() - static_cast<int>(std::lround(y));
+        bool found = false;
+        for (int dy = -check.slack; dy <= check.slack && !found; ++dy)
+            found = UiTest::PixelIs(gallery, screen.getX() + column, py + dy, line, check.tolerance);
+        lit += found ? 1 : 0;
+    }
+    return {lit, inside};
+}
+
 // The steep, two-pole and cluster screens in a last row: a notch, a band, the resonant low-pass and
 // its high-pass, the cluster's notch, peaks and low/high pair.
 std::string SpreadGalleryScreen(const std::string& tag, const std::string& title, int x, const std::string& colour,
@@ -537,24 +572,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
                              "tarsel_shelf", "tarsel_bell"})
     {
         SCOPED_TRACE(name);
-        auto* screen = Find<IFilterScreen>(name);
-        const auto& points = screen->GetCurvePoints();
-        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
-        int lit = 0;
-        int inside = 0;
-        for (int column = 20; column < screen->getWidth() - 20; column += 10)
-        {
-            const float y = points[static_cast<std::size_t>(2 * column)].y;
-            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
-                continue;
-            ++inside;
-            const int px = screen->getX() + column;
-            const int py = screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                found = UiTest::PixelIs(gallery, px, py + dy, line, 40);
-            lit += found ? 1 : 0;
-        }
+        const auto [lit, inside] = CurveColumnsLit(gallery, *Find<IFilterScreen>(name), {0, 20, 10, 1, 40});
         EXPECT_GT(inside, 5);
         EXPECT_GE(lit, inside - 1);
     }
@@ -634,23 +652,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
                              "cluster_peak", "cluster_pair"})
     {
         SCOPED_TRACE(name);
-        auto* screen = Find<IFilterScreen>(name);
-        const auto& points = screen->GetCurvePoints();
-        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
-        int lit = 0;
-        int inside = 0;
-        for (int column = 6; column < screen->getWidth() - 6; column += 6)
-        {
-            const float y = points[static_cast<std::size_t>(2 * column)].y;
-            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
-                continue;
-            ++inside;
-            const int py = 840 + screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
-            bool found = false;
-            for (int dy = -2; dy <= 2 && !found; ++dy)
-                found = UiTest::PixelIs(gallery, screen->getX() + column, py + dy, line, 50);
-            lit += found ? 1 : 0;
-        }
+        const auto [lit, inside] = CurveColumnsLit(gallery, *Find<IFilterScreen>(name), {840, 6, 6, 2, 50});
         EXPECT_GT(inside, 3);
         EXPECT_GE(lit, inside - 2);
     }
