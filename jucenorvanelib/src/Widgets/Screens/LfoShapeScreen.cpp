@@ -175,7 +175,8 @@ void LfoShapeScreen::ShowFadeCurve(bool shown)
 void LfoShapeScreen::UpdateAfterChildrenLoading()
 {
     // The setting first: it decides which of the smoothing and the fade is live.
-    for (const std::size_t role : {kSetting, kShape, kSymmetry, kUnipolar, kPhase, kSmooth, kFade})
+    for (const std::size_t role : {kSetting, kShape, kSymmetry, kUnipolar, kPhase, kSmooth, kFade, kPhaseFeedback,
+                                   kValueFeedback})
         if (mRoleIds[role] != kNoParam)
             OnParamValueChanged(mRoleIds[role]);
 }

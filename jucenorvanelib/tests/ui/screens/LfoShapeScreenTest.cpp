@@ -332,6 +332,31 @@ TEST_F(LfoShapeScreenTest, TheFadeSlotsShowTheRampAndTheSnapshotShowsTheCurve)
     EXPECT_LT(UiTest::RenderSnapshot(*screen).getPixelAt(190, 5).getRed(), 20);
 }
 
+// A shape that is wholly sample-and-hold draws no curve when "draw-snh" is off: only the zero line
+// and the feedback point of the value the engine reports.
+TEST_F(LfoShapeScreenTest, APureSampleAndHoldWithoutItsCurveShowsOnlyTheZeroLineAndThePoint)
+{
+    mStore.mParams[kPhaseFeedback].mValue = 0.5f;
+    mStore.mParams[kValueFeedback].mValue = 1.0f;
+    struct Case
+    {
+        const char* attributes;
+        bool curve;
+    };
+    for (const Case& c : {Case{R"(waveforms="SampleAndHold" draw-snh="0")", false},
+                          Case{R"(waveforms="SampleAndHold")", true}, Case{R"(waveforms="Square" draw-snh="0")", true}})
+    {
+        SCOPED_TRACE(c.attributes);
+        LfoShapeScreen* screen = BuildScreen(Screen(c.attributes));
+        ASSERT_NE(screen, nullptr) << LastError();
+        const juce::Image image = UiTest::RenderSnapshot(*screen);
+        // The square's top at a quarter of the width, 10 pixels below the top edge.
+        EXPECT_EQ(UiTest::PixelIs(image, 50, 10, juce::Colour(0xff40c0ff), 40), c.curve);
+        // The point of value 1 at half the width: (1 x 80 + 100) / 2 up from the bottom.
+        EXPECT_TRUE(UiTest::PixelIs(image, 100, 10, juce::Colour(0xff40c0ff), 40));
+    }
+}
+
 TEST_F(LfoShapeScreenTest, TheInstrumentsScreenShowsTheWidthThroughItsMapping)
 {
     // A width parameter of range 0..0.5: at 0.6 the triangle rises for 0.3 of the cycle.
