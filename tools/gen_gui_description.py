@@ -1238,6 +1238,11 @@ def envelopes_page_lines(path, indent):
 FILTER_SCREENS = {"Filter %d" % i: "FILTRE%d" % i for i in (1, 2, 3)}
 FILTER_SCREEN_H = 92
 SCREEN_COLOUR = "FF1E2227"
+# The LFOs' cycles drawn on their panels: (module, parameter suffix). The engine's width bends the
+# triangle (its rise takes that share of the cycle); the LFO has no shape parameter, so the screen
+# shows that output, bound to the width alone: a display beside the width knob, no control of it.
+LFO_SCREENS = {"LFO %d" % i: "LFO%d" % i for i in (1, 2)}
+LFO_SCREEN_H = 56
 FILTER_BANK = "Filter Bank"
 FILTER_BANK_BANDS = 14
 HISTOGRAM_H = 64
@@ -1319,6 +1324,8 @@ SEQUENCER_DISPLAYS = {}
 def extra_panel_height(module):
     if module in FILTER_SCREENS:
         return FILTER_SCREEN_H + 6
+    if module in LFO_SCREENS:
+        return LFO_SCREEN_H + 6
     if module == FILTER_BANK:
         return 2 * (STEP_ROW_LABEL_H + HISTOGRAM_H) + 8
     if module == SEQUENCER:
@@ -1332,6 +1339,8 @@ def extra_panel_lines(module, w, top, stand_in, indent):
         return []
     if module in FILTER_SCREENS:
         return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent)
+    if module in LFO_SCREENS:
+        return lfo_screen_lines(module, LFO_SCREENS[module], w, top, indent)
     if module == FILTER_BANK:
         return filter_bank_lines(w, top, indent)
     if module == SEQUENCER:
@@ -1357,6 +1366,18 @@ def filter_screen_lines(module, suffix, w, top, indent):
         ("opengl", 0)])]
     lines += params_lines([(role, prefix + suffix) for role, prefix in roles], indent + "\t")
     return lines + [indent + "</filterscreen_tarsel>"]
+
+
+def lfo_screen_lines(module, suffix, w, top, indent):
+    ident = module.replace(" ", "_")
+    lines = [indent + "<lfoscreen_tarsel%s>" % attributes([
+        ("title", "LfoScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", LFO_SCREEN_H),
+        ("waveforms", "Triangle"), ("fg-color", ACCENT), ("bg-color", SCREEN_COLOUR), ("border-color", "FF5A6470"),
+        ("draw-glow", 0),
+        # Drawn by the toolkit, as the filter screens: the panel's painting covers the OpenGL pass.
+        ("opengl", 0)])]
+    lines += params_lines([("Symmetry", "WIDTH_" + suffix)], indent + "\t")
+    return lines + [indent + "</lfoscreen_tarsel>"]
 
 
 def filter_bank_lines(w, top, indent):

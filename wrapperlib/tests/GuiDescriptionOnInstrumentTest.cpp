@@ -19,12 +19,14 @@
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Screens/IFilterScreen.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "Filter.h"
+#include "Lfo.h"
 #include "FilterTestSupport.h"
 #include "ModuleMessages.h"
 #include "ParameterConversions.h"
@@ -415,7 +417,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             // envelope's parameters by role, a filter screen its filter's, the filter bank's bars
             // its bands', a step row its step lights (its steps are controls) and a key zone its
             // follower's notes: views of several parameters beside their controls, not controls of
-            // one (all are checked below and in FilterScreensOnInstrumentTest).
+            // one (all are checked below and in FilterScreensOnInstrumentTest). An LFO's screen
+            // shows its width beside the width's knob.
             // The macro drawer shows the macros beside their toolbar knobs, and the slots of the
             // edited macro (Tarsel3MacroPanelTest checks it).
             if (component.getName() == "macroPanel")
@@ -428,6 +431,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             if (dynamic_cast<W::CableManager*>(&component) != nullptr
                 || dynamic_cast<W::EnvelopeEditor*>(&component) != nullptr
                 || dynamic_cast<W::IFilterScreen*>(&component) != nullptr
+                || dynamic_cast<W::LfoShapeScreen*>(&component) != nullptr
                 || dynamic_cast<W::Histogram*>(&component) != nullptr
                 || dynamic_cast<W::StepSequencer*>(&component) != nullptr
                 || dynamic_cast<W::KeyboardSelector*>(&component) != nullptr)
@@ -806,6 +810,108 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterScreensDrawTheResponseTheEngineM
             ASSERT_LT(point.y, 0.0f);
         Destroy(editor);
     });
+}
+
+// One cycle of the triangle output of the engine's LFO module at a width, as the engine sets it
+// from the stored width through its own curve, sampled block by block from the start of a rise.
+class EngineLfoTriangle
+{
+public:
+    static constexpr int kRate = 48000;
+    static constexpr float kHz = 1.0f;
+
+    explicit EngineLfoTriangle(float storedWidth)
+    {
+        using namespace Norvane::Processor;
+        Lfo& l = *mLfo;
+        Lfo::Init(l);
+        LfoSettings settings;
+        settings.mVoiceCount = 1;
+        Lfo::Setup(l, settings, Lfo::kSetupMessage, kRate);
+        l.mActive = l.mCoreUsers = l.mTriangleUsers = l.mSquareUsers = 1;
+        settings.mVoiceState = VoiceSounding;
+        Lfo::Update(l, settings, ModuleMessages::Lfo::VoiceState);
+        settings.mFreeRate = kHz;
+        settings.mWidth = PulseWidthCurve(storedWidth);
+        Lfo::Update(l, settings, ModuleMessages::Lfo::Settings);
+        // The rise starts where the square goes up; one cycle of blocks from there.
+        const auto blocks = static_cast<int>(kRate / (kModuleBlockLength * kHz));
+        std::int64_t square = 1;
+        for (int b = 0; b < 4 * blocks && mCycle.size() < static_cast<std::size_t>(blocks); ++b)
+        {
+            Lfo::Process(l);
+            if ((square == 0 && l.mSquareState == 1) || !mCycle.empty())
+                mCycle.push_back(l.mTriangleOut[0].mSamples[0]);
+            square = l.mSquareState;
+        }
+    }
+    ~EngineLfoTriangle() { Norvane::Processor::Lfo::Free(*mLfo); }
+
+    // The output at phase (0..1 of the cycle from the start of the rise), linear between blocks.
+    double At(double phase) const
+    {
+        const double x = phase * static_cast<double>(mCycle.size());
+        const auto i = static_cast<std::size_t>(x) % mCycle.size();
+        const double r = x - std::floor(x);
+        return mCycle[i] * (1.0 - r) + mCycle[(i + 1) % mCycle.size()] * r;
+    }
+    std::size_t Blocks() const { return mCycle.size(); }
+
+private:
+    std::unique_ptr<Norvane::Processor::Lfo> mLfo = std::make_unique<Norvane::Processor::Lfo>();
+    std::vector<float> mCycle;
+};
+
+// Each LFO panel's screen draws the cycle the engine's triangle makes at the panel's width: the
+// rise takes the width's share of the cycle, within 0.02 of the engine's output (of a -1..1 span)
+// away from the two corners; the screen starts half way up the rise.
+TEST_F(GuiDescriptionOnInstrumentTest, TheLfoScreensDrawTheTriangleTheEngineMakesAtTheirWidth)
+{
+    using Norvane::JuceNorvaneLib::Widgets::LfoShapeScreen;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    int compared = 0;
+    for (int lfo = 1; lfo <= 2; ++lfo)
+        for (const float stored : lfo == 1 ? std::vector<float>{0.0f, 0.3f, 0.5f, 1.0f} : std::vector<float>{0.7f})
+        {
+            SCOPED_TRACE("LFO " + std::to_string(lfo) + " width " + std::to_string(stored));
+            const ParamId id = instrument.FindParamId(0, "WIDTH_LFO" + std::to_string(lfo)).value_or(kNoParamId);
+            ASSERT_NE(id, kNoParamId);
+            ASSERT_EQ(instrument.setParamNormalized(id, stored), Steinberg::kResultOk);
+            std::vector<float> curve;
+            float symmetry = 0.0f;
+            OnMessageThread([&] {
+                auto* screen = dynamic_cast<LfoShapeScreen*>(
+                    editor.builder->FindComponent("LfoScreen_LFO_" + std::to_string(lfo)));
+                ASSERT_NE(screen, nullptr);
+                curve = screen->GetCurve();
+                symmetry = screen->GetCurveInputs().mSymmetry;
+            });
+            ASSERT_GT(curve.size(), 100u);
+            const double width = Norvane::Processor::PulseWidthCurve(stored);
+            EXPECT_NEAR(symmetry, width, 1e-6);
+            const EngineLfoTriangle engine(stored);
+            ASSERT_GT(engine.Blocks(), 1000u);
+            const auto columns = static_cast<double>(curve.size());
+            for (std::size_t j = 0; j < curve.size(); ++j)
+            {
+                const double phase = std::fmod(static_cast<double>(j) / columns + 0.5 * width, 1.0);
+                // Within two columns of a corner the screen's columns and the engine's blocks
+                // sample the turn at different places.
+                const double margin = 2.0 / columns;
+                const auto near = [&](double corner) {
+                    const double d = std::fabs(phase - corner);
+                    return std::min(d, 1.0 - d) < margin;
+                };
+                if (near(0.0) || near(width))
+                    continue;
+                EXPECT_NEAR(curve[j], engine.At(phase), 0.02) << "column " << j << " phase " << phase;
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 1500);
+    OnMessageThread([&] { Destroy(editor); });
 }
 
 // The filter bank's bars are its fourteen gains (signed about 0 dB) and its fourteen Qs; each row

@@ -350,16 +350,16 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
     {TagHash("filedroptarget"), Widgets::GeneralWidgets::CreateFileDropTarget}, // FileDropTarget
-    {TagHash("filterscreen_cluster"), nullptr}, // ClusterFilterScreen
+    {TagHash("filterscreen_cluster"), Widgets::ScreensCreators::Cluster}, // ClusterFilterScreen
     {TagHash("filterscreen_comb"), Widgets::ScreensCreators::Comb}, // CombFilterScreen
     {TagHash("filterscreen_dravel"), Widgets::ScreensCreators::Dravel}, // DravelFilterScreen
     {TagHash("filterscreen_formant"), Widgets::ScreensCreators::Formant}, // FormantFilterScreen
     {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
-    {TagHash("filterscreen_surgeon"), nullptr}, // SurgeonFilterScreen
+    {TagHash("filterscreen_surgeon"), Widgets::ScreensCreators::Surgeon}, // SurgeonFilterScreen
     {TagHash("filterscreen_tarsel"), Widgets::ScreensCreators::Tarsel}, // TarselFilterScreen
-    {TagHash("filterscreen_tessan"), nullptr}, // TessanFilterScreen
+    {TagHash("filterscreen_tessan"), Widgets::ScreensCreators::Tessan}, // TessanFilterScreen
     {TagHash("flex-horizontal"), CreateFlexHorizontal},
     {TagHash("flex-vertical"), CreateFlexVertical},
     {TagHash("freepianoroll"), Widgets::SequencersCreators::FreePianoRoll}, // FreePianoRoll
@@ -385,7 +385,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("label"), CreatePlain},
     {TagHash("led"), CreateLed},
-    {TagHash("lfoscreen"), nullptr}, // LfoShapeScreen
+    {TagHash("lfoscreen"), Widgets::ScreensCreators::LfoShape}, // LfoShapeScreen
+    {TagHash("lfoscreen_tarsel"), Widgets::ScreensCreators::TarselLfo}, // TarselLfoScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
     {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
@@ -540,7 +541,7 @@ constexpr auto Sorted()
 
 constexpr auto kEntries = Sorted();
 
-static_assert(kEntries.size() == 235);
+static_assert(kEntries.size() == 236);
 static_assert(std::adjacent_find(kEntries.begin(), kEntries.end(),
                                  [](const ComponentEntry& a, const ComponentEntry& b) { return a.hash == b.hash; })
               == kEntries.end(), "two tags share a hash");

@@ -297,6 +297,12 @@ void IFilterScreen::Recompute()
     mRecompute = false;
 }
 
+void IFilterScreen::SetDecibelRange(float min, float max)
+{
+    if (min < max && (min != mDecibelAxis.GetMin() || max != mDecibelAxis.GetMax()))
+        mDecibelAxis = LinearHolder(min, max);
+}
+
 bool IFilterScreen::HasOpenGLPass() const
 {
     return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);
@@ -381,6 +387,8 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
             glVertex2f(0.0f, 0.15f * height);
             glEnd();
         }, GL_TRIANGLE_FAN);
+        if (mDrawGlow)
+            DrawGlow(points, line, width, height);
         OpenGL::VertexList strip;
         OpenGL::StrokePolyline(points, strip, mLineThickness);
         glColor4f(line.getFloatRed(), line.getFloatGreen(), line.getFloatBlue(), line.getFloatAlpha());
@@ -392,6 +400,33 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
     if (mDrawShadows)
         OpenGL::DrawEdgeShade(width, height, 60.0f, 30.0f, 0.6f);
     ScreenPass::End();
+}
+
+void IFilterScreen::DrawGlow(const std::vector<juce::Point<float>>& points, juce::Colour colour, float width,
+                             float height)
+{
+    using namespace juce::gl;
+    // The glow's source: the curve at three times its thickness, blurred into the frame.
+    OpenGL::VertexList strip;
+    OpenGL::StrokePolyline(points, strip, 3.0f * mLineThickness * GetScale());
+    if (mGlow == nullptr)
+        mGlow = std::make_unique<OpenGL::GaussianBlur>();
+    mGlow->mSigma = 6.0f;
+    mGlow->Apply(GetRenderContext(), {0.0f, 0.0f, width, height}, [&] {
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), colour.getFloatAlpha());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, strip.data());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size() / 2));
+        glDisableClientState(GL_VERTEX_ARRAY);
+    });
+}
+
+void IFilterScreen::OpenGLContextClosing()
+{
+    if (mGlow != nullptr)
+        mGlow->Release();
+    SmartComponent::OpenGLContextClosing();
 }
 
 void IFilterScreen::mouseDown(const juce::MouseEvent& e)

@@ -17,6 +17,9 @@
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 }
+namespace Norvane::JuceNorvaneLib::Graphics::OpenGLGraphicalUtility {
+class GaussianBlur;
+}
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -72,6 +75,7 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void RenderOpenGLWithinParentContext() override;
     void LayoutChildren() override;
+    void OpenGLContextClosing() override;
     bool RegisterSlotImpl(const std::string& name) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
 
@@ -104,6 +108,9 @@ protected:
             mRefit = true;
     }
     void SetPhaseMode(bool on) { mPhaseMode = on; }
+    // For a screen whose range follows its mode: the decibel axis, and no fitting of its top.
+    void SetDecibelRange(float min, float max);
+    void SetAdaptiveAxis(bool on) { mAdaptiveAxis = on; }
     const MappingTools::PotardMappingHolder& ResonanceHolder() const { return mResonanceHolder; }
 
 private:
@@ -116,6 +123,7 @@ private:
     void WriteDrag(std::uint32_t id, float delta);
     void EndDrag();
     void EndGestures();
+    void DrawGlow(const std::vector<juce::Point<float>>& points, juce::Colour colour, float width, float height);
     // The view draws with OpenGL now (otherwise the toolkit's painting shows the curve).
     bool HasOpenGLPass() const;
     juce::Colour LineColour();
@@ -149,6 +157,8 @@ private:
     bool mDrawGlow = false;
     float mLineThickness = 4.0f;
     float mPrettyAlpha = 0.4f;
+    // The blur of the glow ("draw-glow"): its frame buffers live while the OpenGL context does.
+    std::unique_ptr<Graphics::OpenGLGraphicalUtility::GaussianBlur> mGlow;
     // One host gesture per parameter a drag edits, ended on release (and if the screen goes mid-drag).
     std::vector<std::pair<std::uint32_t, std::unique_ptr<EditGesture>>> mGestures;
 };

@@ -2,19 +2,36 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/IUndoSystemGetter.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/TarselLfoScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
+
+namespace {
+
+// A drag on the screen becomes one step of the builder's undo history.
+std::unique_ptr<SmartComponent> LfoScreenWithUndo(std::unique_ptr<LfoShapeScreen> screen, const ComponentRequest& r)
+{
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        screen->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return screen;
+}
+
+} // namespace
 
 std::unique_ptr<SmartComponent> MultiModeBiquad(const ComponentRequest& r)
 {
@@ -72,6 +89,31 @@ std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r)
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         eq->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return eq;
+}
+
+std::unique_ptr<SmartComponent> LfoShape(const ComponentRequest& r)
+{
+    return LfoScreenWithUndo(LfoShapeScreen::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<SmartComponent> TarselLfo(const ComponentRequest& r)
+{
+    return LfoScreenWithUndo(TarselLfoScreen::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+std::unique_ptr<SmartComponent> Surgeon(const ComponentRequest& r)
+{
+    return SurgeonFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Tessan(const ComponentRequest& r)
+{
+    return TessanFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<SmartComponent> Cluster(const ComponentRequest& r)
+{
+    return ClusterFilterScreen::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

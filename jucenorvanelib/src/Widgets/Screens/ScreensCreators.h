@@ -22,5 +22,10 @@ std::unique_ptr<SmartComponent> Reverb(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> GrainShape(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> LfoShape(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Surgeon(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Tessan(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Cluster(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> TarselLfo(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

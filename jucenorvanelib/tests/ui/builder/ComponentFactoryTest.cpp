@@ -55,11 +55,16 @@
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
+#include "Widgets/Screens/TarselLfoScreen.h"
 #include "Widgets/StatusBar.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 #include "Widgets/Glower.h"
@@ -129,7 +134,7 @@ const std::vector<std::string> kAllTags = {
     "glanimatedimage", "glower", "graduation", "grainshapescreen", "highlight_overlay", "highlightcontainer",
     "highlightmenu", "histogram", "hoverable_knob", "ibutton", "icon-button", "icon-buttoncontrolled",
     "imagevumeter", "joystick", "joystick-path", "keyboard", "keyboardselector", "knob", "label", "led",
-    "lfoscreen", "liveclock", "liveplaylistcomponent", "liveplaylistpanel", "localpresetcombobrowser",
+    "lfoscreen", "lfoscreen_tarsel", "liveclock", "liveplaylistcomponent", "liveplaylistpanel", "localpresetcombobrowser",
     "localpresetcombobrowser_controlled", "logger_output", "loopablemultisegment", "matrixhighlight", "matrixline",
     "MCBBrowserlistcontainer", "MCBBrowsertextitem", "MCBDispatcher", "MCBFileBrowser", "MCBItemseparator",
     "MCBToolbarPresetBrowser", "message-popup", "midiassignmentresultlist", "midiassignmentresultlistheader",
@@ -230,11 +235,16 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"filterscreen_formant", typeid(Norvane::JuceNorvaneLib::Widgets::FormantFilterScreen)},
     {"filterscreen_phaser", typeid(Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen)},
     {"filterscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselFilterScreen)},
+    {"filterscreen_surgeon", typeid(Norvane::JuceNorvaneLib::Widgets::SurgeonFilterScreen)},
+    {"filterscreen_tessan", typeid(Norvane::JuceNorvaneLib::Widgets::TessanFilterScreen)},
+    {"filterscreen_cluster", typeid(Norvane::JuceNorvaneLib::Widgets::ClusterFilterScreen)},
     {"distortion-screen", typeid(Norvane::JuceNorvaneLib::Widgets::DistortionScreen)},
     {"reverb-screen", typeid(Norvane::JuceNorvaneLib::Widgets::ReverbScreen)},
     {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
     {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"param-eq", typeid(Norvane::JuceNorvaneLib::Widgets::ParamEQ)},
+    {"lfoscreen", typeid(Norvane::JuceNorvaneLib::Widgets::LfoShapeScreen)},
+    {"lfoscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselLfoScreen)},
     {"flex-horizontal", typeid(Flex)},
     {"flex-vertical", typeid(Flex)},
     {"knob", typeid(Norvane::JuceNorvaneLib::Widgets::Slider)},
@@ -421,8 +431,8 @@ protected:
 
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
-    ASSERT_EQ(kAllTags.size(), 235u);
-    EXPECT_EQ(ComponentEntries().size(), 235u);
+    ASSERT_EQ(kAllTags.size(), 236u);
+    EXPECT_EQ(ComponentEntries().size(), 236u);
     for (const auto& tag : kAllTags)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.

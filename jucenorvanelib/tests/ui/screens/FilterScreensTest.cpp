@@ -6,6 +6,7 @@
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
@@ -20,6 +21,7 @@
 #include <numbers>
 #include <string>
 #include <typeindex>
+#include <utility>
 
 namespace {
 
@@ -463,6 +465,90 @@ const std::string kParamEQGallery =
     R"(</param-eq><param-eq title="eq_grid" x="400" y="5" w="380" h="110" color="ff60ff90" bg-color="ff303030"
       freq-lines="4" dB-lines="4" draw-glow="1">)" + EqParams() + "</param-eq>";
 
+// The LFO screens in a row of their own, each in a state of its own: the default sine, the morph
+// half way from triangle to square, a unipolar saw squeezed by its symmetry, a smoothed square, a
+// sample-and-hold with its feedback point, the fade ramp over a shifted triangle, and a disabled
+// screen.
+std::string LfoGalleryScreen(const std::string& title, int x, const std::string& attributes, const std::string& params)
+{
+    return R"(<lfoscreen title=")" + title + R"(" x=")" + std::to_string(x) + R"(" y="10" w="104" h="100" )"
+           + R"(fg-color="ffb080ff" bg-color="ff202428" border-color="ff808890" opengl="0" )" + attributes + ">"
+           + params + "</lfoscreen>";
+}
+
+std::string LfoParam(const char* role, const char* param)
+{
+    return std::string(R"(<multiple_params title=")") + role + R"(" param=")" + param + R"("/>)";
+}
+
+const std::string kLfoGallery =
+    LfoGalleryScreen("lfo_sine", 10, "", "")
+    + LfoGalleryScreen("lfo_morph", 122, "", LfoParam("Shape", "LfoHalf"))
+    + LfoGalleryScreen("lfo_unipolar", 234, R"(waveforms="Saw" unipolar="1")", LfoParam("Symmetry", "LfoQuarter"))
+    + LfoGalleryScreen("lfo_smooth", 346, R"(waveforms="Square")", LfoParam("Smooth", "LfoQuarter"))
+    + LfoGalleryScreen("lfo_snh", 458, R"(waveforms="SampleAndHold" feedback-point-size="14")",
+                       LfoParam("PhaseFeedback", "LfoQuarter") + LfoParam("ValueFeedback", "LfoThreeQuarters"))
+    + LfoGalleryScreen("lfo_fade", 570, R"(waveforms="Triangle" fade-color="60ffffff")",
+                       LfoParam("Phase", "LfoQuarter") + LfoParam("Setting", "LfoSetting") + LfoParam("Fade", "LfoHalf"))
+    + LfoGalleryScreen("lfo_disabled", 682, R"(disable-fg-color="ff606060")", "");
+
+// How a gallery checks a filter screen's curve: the row it was drawn at, the columns left out at
+// each side and the step between checked ones, the rows of slack and the colour tolerance.
+struct CurveCheck
+{
+    int top;
+    int margin;
+    int step;
+    int slack;
+    int tolerance;
+};
+
+// How many checked columns show the line colour where the curve's geometry says, and how many
+// columns had the curve inside the screen.
+std::pair<int, int> CurveColumnsLit(const juce::Image& gallery, IFilterScreen& screen, const CurveCheck& check)
+{
+    const auto& points = screen.GetCurvePoints();
+    const juce::Colour line = screen.GetCurrentDrawable().GetForeground().GetColour();
+    int lit = 0;
+    int inside = 0;
+    for (int column = check.margin; column < screen.getWidth() - check.margin; column += check.step)
+    {
+        const float y = points[static_cast<std::size_t>(2 * column)].y;
+        if (y < 3.0f || y > static_cast<float>(screen.getHeight()) - 3.0f)
+            continue;
+        ++inside;
+        const int py = check.top + screen.getY() + screen.getHeight() - static_cast<int>(std::lround(y));
+        bool found = false;
+        for (int dy = -check.slack; dy <= check.slack && !found; ++dy)
+            found = UiTest::PixelIs(gallery, screen.getX() + column, py + dy, line, check.tolerance);
+        lit += found ? 1 : 0;
+    }
+    return {lit, inside};
+}
+
+// The steep, two-pole and cluster screens in a last row: a notch, a band, the resonant low-pass and
+// its high-pass, the cluster's notch, peaks and low/high pair.
+std::string SpreadGalleryScreen(const std::string& tag, const std::string& title, int x, const std::string& colour,
+                                const std::string& own = "")
+{
+    return "<" + tag + R"( title=")" + title + R"(" x=")" + std::to_string(x) + R"(" y="10" w="104" h="100" fg-color=")"
+           + colour + R"(" bg-color="ff606060"><multiple_params title="Cutoff" param="Cutoff"/>
+           <multiple_params title="Resonance" param="Resonance"/>)" + own + "</" + tag + ">";
+}
+
+const std::string kSpreadGallery =
+    SpreadGalleryScreen("filterscreen_surgeon", "surgeon_notch", 10, "ffff6060",
+                        R"(<multiple_params title="Width" param="Resonance"/>)")
+    + SpreadGalleryScreen("filterscreen_surgeon", "surgeon_band", 122, "ffffa040",
+                          R"(<multiple_params title="Width" param="Resonance"/>)")
+    + SpreadGalleryScreen("filterscreen_tessan", "tessan_lp", 234, "ff60ffc0",
+                          R"(<multiple_params title="Type" param="Type"/>)")
+    + SpreadGalleryScreen("filterscreen_tessan", "tessan_hp", 346, "ff40c0ff",
+                          R"(<multiple_params title="Type" param="Family"/>)")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_notch", 458, "ffc080ff")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_peak", 570, "ffffff80")
+    + SpreadGalleryScreen("filterscreen_cluster", "cluster_pair", 682, "ff80ff80");
+
 TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometrySays)
 {
     mStore.mParams[kCutoff].mValue = 0.05f;
@@ -475,7 +561,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     // Four phaser stages, a notch on the state-variable screen.
     SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
     SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
-    juce::Image gallery(juce::Image::ARGB, 800, 720, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 960, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -486,24 +572,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
                              "tarsel_shelf", "tarsel_bell"})
     {
         SCOPED_TRACE(name);
-        auto* screen = Find<IFilterScreen>(name);
-        const auto& points = screen->GetCurvePoints();
-        const juce::Colour line = screen->GetCurrentDrawable().GetForeground().GetColour();
-        int lit = 0;
-        int inside = 0;
-        for (int column = 20; column < screen->getWidth() - 20; column += 10)
-        {
-            const float y = points[static_cast<std::size_t>(2 * column)].y;
-            if (y < 3.0f || y > static_cast<float>(screen->getHeight()) - 3.0f)
-                continue;
-            ++inside;
-            const int px = screen->getX() + column;
-            const int py = screen->getY() + screen->getHeight() - static_cast<int>(std::lround(y));
-            bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
-                found = UiTest::PixelIs(gallery, px, py + dy, line, 40);
-            lit += found ? 1 : 0;
-        }
+        const auto [lit, inside] = CurveColumnsLit(gallery, *Find<IFilterScreen>(name), {0, 20, 10, 1, 40});
         EXPECT_GT(inside, 5);
         EXPECT_GE(lit, inside - 1);
     }
@@ -540,6 +609,52 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         }
         EXPECT_GE(lit, checked - 1);
         EXPECT_FALSE(screen->GetPoint(3).isVisible());
+    }
+    AddParam(200, "LfoHalf", 0.5f);
+    AddParam(201, "LfoQuarter", 0.25f);
+    AddParam(202, "LfoSetting", 1.0f, Steps(3));
+    AddParam(203, "LfoThreeQuarters", 0.75f);
+    ASSERT_TRUE(Build(kLfoGallery)) << LastError();
+    SlotOf<void()>(*Find("lfo_fade"), "DisplayFadeCurve")();
+    Find("lfo_disabled")->setEnabled(false);
+    {
+        juce::Graphics g(gallery);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot).getClippedImage({0, 0, 800, 120}), 0, 720);
+    }
+    for (const char* name : {"lfo_sine", "lfo_morph", "lfo_unipolar", "lfo_smooth", "lfo_fade"})
+    {
+        SCOPED_TRACE(name);
+        auto* screen = Find<LfoShapeScreen>(name);
+        const auto points = screen->GetCurvePoints();
+        int lit = 0;
+        int checked = 0;
+        for (std::size_t x = 8; x + 8 < points.size(); x += 12, ++checked)
+        {
+            bool found = false;
+            const int py = 720 + screen->getY() + screen->getHeight() - static_cast<int>(std::lround(points[x].y));
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, screen->getX() + static_cast<int>(x), py + dy, juce::Colour(0xffb080ff), 60);
+            lit += found ? 1 : 0;
+        }
+        // The fade ramp veils part of its curve; a jump's column may fall between two samples.
+        EXPECT_GE(lit, checked - (std::string(name) == "lfo_fade" ? checked / 2 : 2));
+    }
+    ASSERT_TRUE(Build(kSpreadGallery)) << LastError();
+    SlotOf<void(const std::string&)>(*Find("surgeon_notch"), "SetMode")("eNotch");
+    SlotOf<void(const std::string&)>(*Find("surgeon_band"), "SetMode")("eBP");
+    SlotOf<void(const std::string&)>(*Find("cluster_peak"), "SetMode")("ePeak18");
+    SlotOf<void(const std::string&)>(*Find("cluster_pair"), "SetMode")("eLPHP24");
+    {
+        juce::Graphics g(gallery);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot).getClippedImage({0, 0, 800, 120}), 0, 840);
+    }
+    for (const char* name : {"surgeon_notch", "surgeon_band", "tessan_lp", "tessan_hp", "cluster_notch",
+                             "cluster_peak", "cluster_pair"})
+    {
+        SCOPED_TRACE(name);
+        const auto [lit, inside] = CurveColumnsLit(gallery, *Find<IFilterScreen>(name), {840, 6, 6, 2, 50});
+        EXPECT_GT(inside, 3);
+        EXPECT_GE(lit, inside - 2);
     }
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()

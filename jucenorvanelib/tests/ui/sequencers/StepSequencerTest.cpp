@@ -10,11 +10,16 @@
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
+#include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/TarselFilterScreen.h"
+#include "Widgets/Screens/SurgeonFilterScreen.h"
+#include "Widgets/Screens/TessanFilterScreen.h"
+#include "Widgets/Screens/ClusterFilterScreen.h"
+#include "Widgets/Screens/TarselLfoScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
@@ -339,11 +344,16 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"filterscreen_formant", typeid(FormantFilterScreen)},
     {"filterscreen_phaser", typeid(PhaserFilterScreen)},
     {"filterscreen_tarsel", typeid(TarselFilterScreen)},
+    {"filterscreen_surgeon", typeid(SurgeonFilterScreen)},
+    {"filterscreen_tessan", typeid(TessanFilterScreen)},
+    {"filterscreen_cluster", typeid(ClusterFilterScreen)},
     {"distortion-screen", typeid(DistortionScreen)},
     {"reverb-screen", typeid(ReverbScreen)},
     {"grainshapescreen", typeid(GrainShapeScreen)},
     {"trancegateshapescreen", typeid(TranceGateShapeScreen)},
     {"param-eq", typeid(ParamEQ)},
+    {"lfoscreen", typeid(LfoShapeScreen)},
+    {"lfoscreen_tarsel", typeid(TarselLfoScreen)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -361,11 +371,18 @@ const std::string kScreenSequencerFamily = R"(
         <filterscreen_formant title="t_filterscreen_formant" x="400" y="120" w="50" h="50"/>
         <filterscreen_phaser title="t_filterscreen_phaser" x="400" y="180" w="50" h="50"/>
         <filterscreen_tarsel title="t_filterscreen_tarsel" x="400" y="240" w="50" h="50"/>
+        <filterscreen_surgeon title="t_filterscreen_surgeon" x="580" y="0" w="50" h="50"/>
+        <filterscreen_tessan title="t_filterscreen_tessan" x="580" y="60" w="50" h="50"/>
+        <filterscreen_cluster title="t_filterscreen_cluster" x="580" y="120" w="50" h="50"/>
         <distortion-screen title="t_distortion-screen" x="460" y="0" w="50" h="50" param="Step1"/>
         <reverb-screen title="t_reverb-screen" x="460" y="60" w="50" h="50"><multiple_params param="Step1"/>
           <multiple_params param="Step2"/></reverb-screen>
         <grainshapescreen title="t_grainshapescreen" x="460" y="120" w="50" h="50"/>
         <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>
+        <lfoscreen title="t_lfoscreen" x="520" y="0" w="50" h="50"><multiple_params title="Shape" param="Step1"/>
+          <multiple_params title="ShapeEdit" param="Step2"/></lfoscreen>
+        <lfoscreen_tarsel title="t_lfoscreen_tarsel" x="520" y="60" w="50" h="50" waveforms="Triangle">
+          <multiple_params title="Symmetry" param="Step1"/></lfoscreen_tarsel>
         <param-eq title="t_param-eq" x="460" y="240" w="50" h="50"><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/></param-eq>)"
     + R"(<histogram title="t_histogram" x="10" y="240" w="316" h="80" bars-count="8" signed="1" fg-color="ff80ff80"
           bg-color="ff202020"><multiple_params param="Step1"/><multiple_params param="Step2"/>
