@@ -8,12 +8,36 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
+namespace {
+
+// The zone's circle: its rounded outline filled and stroked, where a plain widget fills its
+// rectangle.
+class SidechainZoneCircle final : public DeclarativeUI::SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+
+    void PaintBackground(juce::Graphics& g) override
+    {
+        const juce::Path outline = GetOuterShape();
+        g.setColour(GetBackground().GetColour());
+        g.fillPath(outline);
+        if (GetBorderOn())
+        {
+            g.setColour(GetBorder().GetColour());
+            g.strokePath(outline, juce::PathStrokeType(GetBorder().GetScaledThickness()));
+        }
+    }
+};
+
+} // namespace
+
 SidechainDropZone::SidechainDropZone(const std::string& name, SourceEditorBase* owner, int circleSize,
                                      juce::Colour zoneColour, const std::vector<juce::Colour>& sourceColours)
     : SmartComponent(name), mOwner(owner), mCircleSize(circleSize), mZoneColour(zoneColour),
       mSourceColours(sourceColours)
 {
-    auto circle = std::make_unique<DeclarativeUI::SmartComponent>(name + " Zone");
+    auto circle = std::make_unique<SidechainZoneCircle>(name + " Zone");
     // Drops land on the zone, over its whole area.
     circle->setInterceptsMouseClicks(false, false);
     circle->setVisible(true);

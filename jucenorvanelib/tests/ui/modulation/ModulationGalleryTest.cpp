@@ -31,9 +31,8 @@ TEST_F(ModulationGalleryTest, TheGalleryShowsEveryEditorInEachState)
     for (std::uint32_t h = 0; h < 5; ++h)
         SetSlot(0, h, static_cast<int>(h), 0.55f + 0.08f * static_cast<float>(h));
     SetSlot(2, 0, 1, 0.8f);
-    const std::string target = R"(<modulation-drag-target title="Off" x="180" y="10" w="20" h="20" bg-color="ff404040" )"
-                               R"(on-bg-color="ff43a047"/><modulation-drag-target title="On" x="210" y="10" w="20" )"
-                               R"(h="20" bg-color="ff404040" on-bg-color="ff43a047"/>)";
+    const std::string target = R"(<modulation-drag-target title="Off" x="180" y="10" w="20" h="20" bg-color="ff404040"/>)"
+                               R"(<modulation-drag-target title="On" x="210" y="10" w="20" h="20" bg-color="ff404040"/>)";
     auto panel = [&](const std::string& extra) {
         std::string p = Panel();
         return p.insert(p.rfind("</draggable_modulation_container>"), target + extra);
