@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "Widgets/ButtonAttributes.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 #include "Widgets/Modulation/DestinationEditorBase.h"
 
@@ -55,9 +56,15 @@ std::unique_ptr<ModulationDragSource> ModulationDragSource::Create(const rapidxm
     if (!(index >= 0.0) || index > 255.0)
         throw CException("attribute source-index too big: " + a.Text("source-index") + " (max 255)",
                          "ModulationDragSource", __LINE__);
-    return std::make_unique<ModulationDragSource>(name, static_cast<std::uint8_t>(index),
-                                                  a.Text("destination-editor-name"),
-                                                  a.Bool("show-display-comp-on-hover", false));
+    auto source = std::make_unique<ModulationDragSource>(name, static_cast<std::uint8_t>(index),
+                                                         a.Text("destination-editor-name"),
+                                                         a.Bool("show-display-comp-on-hover", false));
+    // Drawn and clicked as a plain (momentary) button of the description.
+    ToggleAttributes toggle = GetToggleAttribute(node, shared);
+    toggle.mToggleable = false;
+    source->SetToggleAttributes(toggle);
+    ReadIconAndSwitch(*source, node, shared, "icon-button");
+    return source;
 }
 
 bool ModulationDragSource::RegisterSignalImpl(const std::string& name)

@@ -456,3 +456,53 @@ TEST_F(ModulationEditorsTest, ADragTargetSignalsAModulationDragHeldOverIt)
 }
 
 } // namespace ModulationEditorsTests
+
+namespace ModulationEditorsTests {
+
+// A source handle: a click without movement starts no drag but still says the press is over; a
+// drag starts 150 ms into the movement; the pointer over it names it on the container; resting on
+// a source editor's knob for 100 ms lights that modulation on the destination knob, leaving clears it.
+TEST_F(ModulationEditorsTest, AHandleReportsItsDragAndAKnobHoverLightsItsDestination)
+{
+    SetSlot(0, 0, 3, 0.8f);
+    ASSERT_TRUE(Build(Panel())) << LastError();
+    auto& handle = Handle(1);
+    std::vector<std::string> heard;
+    UiTest::SignalOf<void(int)>(handle, "IsDragging").connect([&](int on) { heard.push_back("IsDragging " + std::to_string(on)); });
+    UiTest::SignalOf<void()>(handle, "StartDragging").connect([&] { heard.push_back("StartDragging"); });
+    UiTest::SignalOf<void()>(handle, "StopDragging").connect([&] { heard.push_back("StopDragging"); });
+    std::vector<int> focused;
+    UiTest::SignalOf<void(int)>(*Find("Root"), "FocusedSrc").connect([&](int s) { focused.push_back(s); });
+
+    handle.mouseDown(MouseOn(handle));
+    handle.mouseUp(MouseOn(handle));
+    EXPECT_EQ(heard, (std::vector<std::string>{"IsDragging 0", "StopDragging"}));
+    EXPECT_FALSE(handle.IsDragging());
+    heard.clear();
+    handle.mouseDrag(MouseOn(handle, 3.0f, 2.0f));
+    EXPECT_FALSE(handle.IsDragging()) << "not before 150 ms";
+    Fire(handle, W::ModulationDragSource::kDragStartTimer);
+    EXPECT_TRUE(handle.IsDragging());
+    handle.mouseUp(MouseOn(handle));
+    EXPECT_EQ(heard, (std::vector<std::string>{"IsDragging 1", "StartDragging", "IsDragging 0", "StopDragging"}));
+    EXPECT_EQ(focused, (std::vector<int>{-1, -1})) << "each end of a press away from the handle: no source in focus";
+    focused.clear();
+    handle.GroupMouseEnter(MouseOn(handle));
+    handle.GroupMouseExit(MouseOn(handle));
+    EXPECT_EQ(focused, (std::vector<int>{1, -1}));
+
+    Dest(0).GroupMouseEnter(MouseOn(Dest(0)));
+    Fire(SE(), IModulationEditor::kShowTimer);
+    ASSERT_TRUE(SE().isVisible());
+    auto& knob = *SE().GetAmountKnobs()[0];
+    auto& display = *Find<S::WithModulationDisplay>("Knob0");
+    SE().onSmartComponentMouseEnter(&knob, MouseOn(knob));
+    EXPECT_FALSE(display.IsAssigning()) << "not before 100 ms";
+    Fire(SE(), SourceEditorBase::kKnobTimer);
+    EXPECT_TRUE(display.IsAssigning());
+    EXPECT_EQ(display.GetModColour(), juce::Colour(0xfffdd835u));
+    SE().onSmartComponentMouseExit(&knob, MouseOn(knob));
+    EXPECT_FALSE(display.IsAssigning());
+}
+
+} // namespace ModulationEditorsTests
