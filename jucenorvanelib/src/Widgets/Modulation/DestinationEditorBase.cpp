@@ -8,6 +8,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/Modulation/SourceEditorBase.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "stlutils/StringUtils.h"
@@ -17,6 +18,17 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
+
+// Depth first in child order.
+void CollectDestinationZoomables(const juce::Component& c, std::vector<ZoomableComponent*>& out)
+{
+    for (juce::Component* child : c.getChildren())
+    {
+        if (auto* z = dynamic_cast<ZoomableComponent*>(child))
+            out.push_back(z);
+        CollectDestinationZoomables(*child, out);
+    }
+}
 
 std::vector<std::string> DestinationEditorNames(const NodeAttributes& a)
 {
@@ -151,6 +163,7 @@ void DestinationEditorBase::UpdateAfterChildrenLoading()
     auto* global = FindChild(n + " OffOn", true, 1);
     mGlobalOnOff = dynamic_cast<ButtonBase*>(global) != nullptr ? dynamic_cast<DeclarativeUI::IViewControlled*>(global)
                                                                 : nullptr;
+    CollectDestinationZoomables(*this, mZoomables);
     if (mDestNames.size() != mNbDest)
         throw CException("[DestinationEditorBase] wrong number of destination names defined "
                              + std::to_string(mDestNames.size()) + " (param) vs " + std::to_string(mNbDest)
@@ -206,6 +219,9 @@ void DestinationEditorBase::UpdateContent()
     x = x < 0 ? 0 : std::min(x, getParentWidth() - getWidth());
     setBounds(x, owner.getBottom(), getWidth(), getHeight());
     UpdateChildRelativeBounds();
+    // Lists of rows follow the rows now shown.
+    for (ZoomableComponent* z : mZoomables)
+        z->FitToReferenceChild();
     if (mModulations.empty())
         Hide();
     else

@@ -19,6 +19,7 @@ namespace Sliders {
 class SoftBar;
 }
 class SourceEditorBase;
+class ZoomableComponent;
 
 // One destination a source modulates, as a concrete editor form reads it.
 struct DestinationModulation
@@ -92,6 +93,7 @@ private:
     std::vector<DestinationRow> mRows;
     std::vector<DestinationModulation> mModulations;
     DeclarativeUI::IViewControlled* mGlobalOnOff = nullptr;
+    std::vector<ZoomableComponent*> mZoomables;
     // Either editor may go first when the tree is taken apart.
     juce::Component::SafePointer<juce::Component> mSourceEditorRef;
     std::unordered_map<std::uint8_t, std::string> mGroupNames;
