@@ -1,6 +1,7 @@
 #include "Widgets/Modulation/ModulationDragEdit.h"
 
 #include "Actions/ScopedUndoTransaction.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/EditGesture.h"
 #include "Widgets/Modulation/IDragSource.h"
@@ -58,8 +59,8 @@ void ModulationDragEdit::End()
         return;
     mOpen = false;
     // The gestures end inside the undo step, so the history sees their last values in it.
-    for (const Touched& t : mTouched)
-        t.mBinding->GetParameterController(static_cast<int>(t.mId))->EndEdit();
+    for (const auto& [key, own] : mTouched)
+        EndGesture(key, own.get());
     mTouched.clear();
     mTransaction.reset();
     if (CurrentModulationDragEdit() == this)
@@ -77,9 +78,28 @@ void ModulationDragEdit::Write(DeclarativeUI::IViewControlled& binding, std::uin
     }
     if (!mTransaction)
         mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Assign modulation");
-    if (mTouched.insert({&binding, id}).second)
-        controller->BeginEdit();
+    const Key key{&binding, id};
+    if (mTouched.find(key) == mTouched.end())
+    {
+        std::unique_ptr<DeclarativeUI::IParameterController> own;
+        if (DeclarativeUI::IParameterControllerGenerator* generator = binding.GetGenerator())
+            own = generator->CreateParameterController(id, binding.GetOwner(), nullptr);
+        (own ? *own : *controller).BeginEdit();
+        mTouched.emplace(key, std::move(own));
+    }
     controller->SetValueFromGui(notify, value);
+}
+
+void ModulationDragEdit::EndGesture(const Key& key, DeclarativeUI::IParameterController* own)
+{
+    if (own != nullptr)
+    {
+        own->EndEdit();
+        return;
+    }
+    DeclarativeUI::GuiBorder::Run("ModulationDragEdit end", [&] {
+        key.first->GetParameterController(static_cast<int>(key.second))->EndEdit();
+    });
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

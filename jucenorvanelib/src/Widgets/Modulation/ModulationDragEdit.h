@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
+#include <utility>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
@@ -46,20 +47,16 @@ public:
     std::size_t GetTouchedCount() const { return mTouched.size(); }
 
 private:
-    struct Touched
-    {
-        DeclarativeUI::IViewControlled* mBinding;
-        std::uint32_t mId;
-        bool operator<(const Touched& o) const
-        {
-            return mBinding != o.mBinding ? std::less<>()(mBinding, o.mBinding) : mId < o.mId;
-        }
-    };
+    using Key = std::pair<DeclarativeUI::IViewControlled*, std::uint32_t>;
+
+    void EndGesture(const Key& key, DeclarativeUI::IParameterController* own);
 
     bool mOpen = false;
     UndoGetter mUndo;
     std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
-    std::set<Touched> mTouched;
+    // Each touched parameter's gesture runs on a controller of its own: a form that reads its cells
+    // through one repointed entry has no controller left for a cell it wrote earlier in the drag.
+    std::map<Key, std::unique_ptr<DeclarativeUI::IParameterController>> mTouched;
 };
 
 // A write of an editor form's routing: into the drag's edit while a drag runs, else as a gesture of

@@ -506,3 +506,53 @@ TEST_F(ModulationEditorsTest, AHandleReportsItsDragAndAKnobHoverLightsItsDestina
 }
 
 } // namespace ModulationEditorsTests
+
+namespace ModulationEditorsTests {
+
+// A drag that moves from the destination onto its opened source editor takes the trial back but
+// keeps the editor open, its drop zones shown over the modulations already there.
+TEST_F(ModulationEditorsTest, MovingTheDragOntoTheSourceEditorKeepsItOpenWithItsDropZones)
+{
+    mStore.mParams[kCells + 0 + 1 * 4].mValue = 0.8f;
+    ASSERT_TRUE(Build(R"(<draggable_modulation_container title="Root" x="0" y="0" w="600" h="420">)"
+                      R"(<modulation_drag_source title="H" source-index="2" x="10" y="10" w="40" h="20"/>)"
+                      R"(<modulation_drag_dest title="MD" dest-index="1" source-editor-name="SM" x="200" y="50" w="50" h="50">)"
+                      R"(<softknob title="MK" type="modulation" param="Level" x="5" y="5" w="40" h="40">)"
+                      R"(<multiple_params param="ModAmount" title="mod-amount"/></softknob></modulation_drag_dest>)"
+                      R"(<source-editor-with-matrix title="SM" nb-src="4" nb-dest="3" knob-size="40" w="300" h="200" )"
+                      R"(src-colors="ffe53935,ff43a047,ff1e88e5,fffdd835"><multiple_params param="Cell0" title="first-amount"/>)"
+                      R"(<multiple_params param="ScCell0" title="first-sidechain"/>)"
+                      R"(<multiple_params param="ScAmt0" title="first-sidechain-amount"/>)"
+                      + Knobs("SM", 2)
+                      + R"(<softknob title="SM Sidechain 1" param="Cell0" w="20" h="20"/>)"
+                        R"(<softknob title="SM Sidechain 2" param="Cell0" w="20" h="20"/>)"
+                        R"(</source-editor-with-matrix></draggable_modulation_container>)"))
+        << LastError();
+    auto& sm = *Find<W::SourceEditorWithMatrix>("SM");
+    auto& handle = *Find<W::ModulationDragSource>("H");
+    auto& dest = *Find<W::ModulationDragDestComponent>("MD");
+    handle.mouseDrag(MouseOn(handle));
+    Fire(handle, W::ModulationDragSource::kDragStartTimer);
+    const Details drag = DragOf(handle);
+    dest.itemDragEnter(drag);
+    ASSERT_TRUE(sm.isVisible());
+    EXPECT_FLOAT_EQ(Value(kCells + 2 + 1 * 4), 0.625f) << "the trial";
+    ASSERT_EQ(sm.GetEntries().size(), 2u);
+
+    const juce::Point<int> inEditor = handle.getLocalPoint(&sm, sm.getLocalBounds().getCentre());
+    handle.mouseDrag(MouseOn(handle, static_cast<float>(inEditor.x), static_cast<float>(inEditor.y)));
+    ASSERT_TRUE(handle.IsDraggedOver(sm));
+    dest.itemDragExit(drag);
+    EXPECT_FLOAT_EQ(Value(kCells + 2 + 1 * 4), 0.5f) << "taken back";
+    EXPECT_TRUE(sm.isVisible()) << "kept open over the editor";
+    EXPECT_TRUE(sm.mDropZonesVisible);
+    ASSERT_EQ(sm.GetEntries().size(), 1u);
+    EXPECT_TRUE(sm.GetDropZones()[0]->isVisible()) << "a zone over the modulation already there";
+    EXPECT_FALSE(sm.GetDropZones()[1]->isVisible());
+    sm.itemDropped(drag);
+    EXPECT_FALSE(sm.mDropZonesVisible);
+    EXPECT_FALSE(sm.GetDropZones()[0]->isVisible());
+    handle.OnDragEnded();
+}
+
+} // namespace ModulationEditorsTests
