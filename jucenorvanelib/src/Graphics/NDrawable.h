@@ -72,6 +72,10 @@ public:
     // font's height in points as the (unscaled) font size.
     virtual void SetFont(const juce::Font& font, bool applyHeight);
     void SetBackgroundColour(juce::Colour colour) { mBackground.WriteColour(colour); }
+    // Unscaled corner radius, rounded corner set and the border switch, as their attributes set them.
+    void WriteCornerSize(float size) { WriteProperty(&NDrawable::mCornerSize, size); }
+    void WriteRoundedCorners(Sides corners) { WriteProperty(&NDrawable::mRoundedCorners, corners); }
+    void WriteBorderOn(bool on) { WriteProperty(&NDrawable::mBorderOn, on); }
 
     FilledDrawable& GetBackground() { return mBackground; }
     StrokeDrawable& GetBorder() { return mBorder; }

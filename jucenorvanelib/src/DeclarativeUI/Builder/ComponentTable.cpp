@@ -18,6 +18,7 @@
 #include "Widgets/Buttons/ButtonCreator.h"
 #include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
 #include "Widgets/Curves/CurvesCreators.h"
+#include "Widgets/Modulation/ModulationCreators.h"
 #include "Widgets/Envelopes/EnvelopesCreators.h"
 #include "Widgets/CircularButton.h"
 #include "Widgets/Combobox.h"
@@ -324,15 +325,15 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("curve-small-view"), Widgets::CurvesCreators::CurveSmallView}, // CurveSmallView
     {TagHash("custom-shaped-component"), CreateCustomShaped},
     {TagHash("data_message_textbox"), CreateTextBox},
-    {TagHash("destination-editor-with-matrix"), nullptr}, // DestinationEditorWithMatrix
-    {TagHash("destination-editor-with-slots"), nullptr}, // DestinationEditorWithSlots
+    {TagHash("destination-editor-with-matrix"), Widgets::ModulationCreators::DestinationEditorWithMatrix}, // DestinationEditorWithMatrix
+    {TagHash("destination-editor-with-slots"), Widgets::ModulationCreators::DestinationEditorWithSlots}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
     {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
     {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
     {TagHash("distortion-screen"), Widgets::ScreensCreators::Distortion}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
-    {TagHash("draggable_modulation_container"), nullptr}, // DraggableModulationContainer
+    {TagHash("draggable_modulation_container"), Widgets::ModulationCreators::DragContainer}, // DraggableModulationContainer
     {TagHash("draggable_slot"), Widgets::GeneralWidgets::CreateDraggableSlot}, // DraggableSlot
     {TagHash("draggable_slot_container"), Widgets::GeneralWidgets::CreateDraggableSlotContainer}, // DraggableSlotContainer
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
@@ -408,10 +409,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("rido_file_browser"), Browser::Views::Pickers::Creators::RidoFileBrowser}, // RidoFileBrowser
     {TagHash("modbutton"), Widgets::GeneralWidgets::CreateModulableButton}, // ModulableButton
     {TagHash("modulation-curve"), Widgets::CurvesCreators::ModulationCurve}, // ModulationCurve
-    {TagHash("modulation-drag-target"), nullptr}, // ModulationDragTargetT<SmartComponentMouseGroup>
-    {TagHash("modulation_drag_dest"), nullptr}, // ModulationDragDestComponent
-    {TagHash("modulation_drag_source"), nullptr}, // ModulationDragSource
-    {TagHash("modulation_drag_source_display"), nullptr}, // ModulationDragSourceDisplay
+    {TagHash("modulation-drag-target"), Widgets::ModulationCreators::DragTarget}, // ModulationDragTargetT<SmartComponentMouseGroup>
+    {TagHash("modulation_drag_dest"), Widgets::ModulationCreators::DragDest}, // ModulationDragDestComponent
+    {TagHash("modulation_drag_source"), Widgets::ModulationCreators::DragSource}, // ModulationDragSource
+    {TagHash("modulation_drag_source_display"), Widgets::ModulationCreators::DragSourceDisplay}, // ModulationDragSourceDisplay
     {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
     {TagHash("msegpresetbrowser"), Browser::Views::Pickers::Creators::MsegPresetBrowser}, // MsegPresetBrowser
     {TagHash("multibandeq"), nullptr}, // MultiBandEQ
@@ -483,8 +484,8 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), Widgets::CablesKeyboardsCreators::SoftKeyboard}, // SoftKeyboard
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter
-    {TagHash("source-editor-with-matrix"), nullptr}, // SourceEditorWithMatrix
-    {TagHash("source-editor-with-slots"), nullptr}, // SourceEditorWithSlots
+    {TagHash("source-editor-with-matrix"), Widgets::ModulationCreators::SourceEditorWithMatrix}, // SourceEditorWithMatrix
+    {TagHash("source-editor-with-slots"), Widgets::ModulationCreators::SourceEditorWithSlots}, // SourceEditorWithSlots
     {TagHash("spectrum"), Widgets::VisualizersCreators::Spectrum}, // Spectrum
     {TagHash("spinner"), Widgets::GeneralWidgets::CreateSpinner}, // Spinner
     {TagHash("stackable_cableinput"), Widgets::CablesKeyboardsCreators::StackableCableInput}, // StackableCableInput

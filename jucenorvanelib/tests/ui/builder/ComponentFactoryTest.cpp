@@ -17,6 +17,8 @@
 #include "Dialogs/NorvaneDialog.h"
 #include "Dialogs/OkCancelDialog.h"
 #include "Widgets/Button.h"
+#include "Widgets/Modulation/ModulationDragSource.h"
+#include "Widgets/Modulation/ModulationDragTarget.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/Buttons/IButton.h"
 #include "Widgets/CpuMeter.h"
@@ -168,6 +170,9 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"freepianoroll-rangedisplay", typeid(Norvane::JuceNorvaneLib::Widgets::FreePianoRollRangeDisplay)},
     {"velocityviewer", typeid(Norvane::JuceNorvaneLib::Widgets::VelocityViewer)},
     {"basiccurveeditor", typeid(Norvane::JuceNorvaneLib::Widgets::BasicCurveEditor)},
+    {"draggable_modulation_container", typeid(Norvane::JuceNorvaneLib::Widgets::DraggableModulationContainer)},
+    {"modulation_drag_source_display", typeid(Norvane::JuceNorvaneLib::Widgets::ModulationDragSourceDisplay)},
+    {"modulation-drag-target", typeid(Norvane::JuceNorvaneLib::Widgets::ModulationDragTargetButton)},
     {"MCBBrowserlistcontainer", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserListContainer)},
     {"MCBBrowsertextitem", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBBrowserItem)},
     {"MCBDispatcher", typeid(Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher)},
@@ -408,6 +413,12 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"loopablemultisegment", "t: attribute segment-color is required"},
     {"regen-drawing_multisegment", "t: attribute segment-color is required"},
     {"regen-drawing_loopablemultisegment", "t: attribute segment-color is required"},
+    {"source-editor-with-slots", "Attribute (nb-src) required not defined"},
+    {"source-editor-with-matrix", "Attribute (nb-src) required not defined"},
+    {"destination-editor-with-slots", "Attribute (nb-src) required not defined"},
+    {"destination-editor-with-matrix", "Attribute (nb-src) required not defined"},
+    {"modulation_drag_source", "Attribute (source-index) required not defined"},
+    {"modulation_drag_dest", "Attribute (source-editor-name) required not defined"},
 };
 
 // Tags the builder's own creators answer for whose widgets belong to a later family; each stays
@@ -418,8 +429,6 @@ struct AwaitedTag
     const char* family;
 };
 constexpr AwaitedTag kAwaitedBuilderTags[] = {
-    {"modulation_drag_source_display", "modulation editors"},
-    {"modulation_drag_dest", "modulation editors"},
 };
 
 class ComponentFactoryTest : public BuilderFixture

@@ -189,6 +189,25 @@ void WithModulationDisplay::SetPolarity(bool bipolar)
     RepaintWhenShown();
 }
 
+void WithModulationDisplay::ShowModulationOf(std::int32_t amountId, std::optional<std::int32_t> activationId,
+                                             juce::Colour colour, bool bipolar)
+{
+    ISlider& slider = GetSlider();
+    if (mAmountParamIndex >= 0 && static_cast<std::size_t>(mAmountParamIndex) < slider.GetNumEntries())
+        slider.SetParamIdForIndex(static_cast<std::size_t>(mAmountParamIndex), static_cast<std::uint32_t>(amountId), true);
+    if (activationId && mActivatedParamIndex >= 0
+        && static_cast<std::size_t>(mActivatedParamIndex) < slider.GetNumEntries())
+        slider.SetParamIdForIndex(static_cast<std::size_t>(mActivatedParamIndex),
+                                  static_cast<std::uint32_t>(*activationId), true);
+    if (colour != mModColour)
+    {
+        mModColour = colour;
+        RepaintWhenShown();
+    }
+    SetPolarity(bipolar);
+    SetAssigning(true);
+}
+
 void WithModulationDisplay::SetAssigning(bool on)
 {
     if ((mAssignAlwaysOn && mAssigning) || on == mAssigning)

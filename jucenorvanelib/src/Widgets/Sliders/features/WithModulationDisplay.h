@@ -6,6 +6,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     float GetNeutralAmount() const override { return kNeutralAmount; }
     void SetAssignable(bool assignable) override { SetAssigning(assignable); }
 
+    // A modulation editor lights one modulation: the amount entry (and the activation entry, when
+    // given and the slider has one) bound to its parameters, drawn in colour with its polarity.
+    void ShowModulationOf(std::int32_t amountId, std::optional<std::int32_t> activationId, juce::Colour colour,
+                          bool bipolar);
     // With "mod-assign-always-on" the state, once on, stays on.
     void SetAssigning(bool on);
     bool IsAssigning() const { return mAssigning; }
