@@ -38,6 +38,8 @@ MenuEntry Separator()
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
 {
+    // Emitted by the welcome offer's "Yes": the editor's description connects it to its tour list.
+    CreateSignal<void()>("TutoClicked");
     mClickHandlers = {
         {kPrevious, [this] { Step(-1); }},
         {kNext, [this] { Step(1); }},
