@@ -557,7 +557,7 @@ def preset_toolbar_lines(indent):
     edited), the heart, and the preset list and settings menus."""
     inner = indent + "\t"
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
-    lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "PresetToolbar"), ("x", 160),
+    lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "ToolbarPreset"), ("x", 160),
                                                                  ("y", PRESET_TOOLBAR_Y), ("w", PRESET_TOOLBAR_W),
                                                                  ("h", PRESET_TOOLBAR_H)])]
     h = PRESET_TOOLBAR_H
@@ -1017,7 +1017,7 @@ def macro_drawer_lines(indent):
         lines.append(inner + "<param-selector%s/>" % attributes(
             [("title", "Macro Select %d" % i), ("param", "Macro%d" % i), ("show-popup", 0), ("x", x), ("y", 28),
              ("w", tab_w - 6), ("h", 22), ("text", "Macro %d" % i), ("text-justify", "c"),
-             ("bg-color", BUTTON_COLOUR)] + text))
+             ("bg-color", BUTTON_COLOUR), ("edited-color", ACCENT)] + text))
         lines.append(inner + "<softknob%s/>" % attributes([("title", "Macro %d Knob" % i), ("param", "Macro%d" % i),
                                                            ("x", x + (tab_w - 6 - 40) // 2), ("y", 56), ("w", 40),
                                                            ("h", 40), ("predefined-style", "Knob"),
@@ -1025,10 +1025,12 @@ def macro_drawer_lines(indent):
     lines.append(inner + "<macro-content-panel%s>" % attributes([("title", "MacroContent"), ("x", 12),
                                                                  ("y", MACRO_ROWS_Y), ("w", MACRO_DRAWER_W - 24),
                                                                  ("h", MACRO_SLOTS * MACRO_ROW_H)]))
+    # The macro's value lies inside its row, so that a row without destination hides it too.
     for n in range(1, MACRO_SLOTS + 1):
         y = (n - 1) * MACRO_ROW_H
         lines.append(deeper + "<button%s>" % attributes(
-            [("title", "Macro Container %d" % n), ("x", 0), ("y", y), ("w", row_w), ("h", MACRO_ROW_H - 4),
+            [("title", "Macro Container %d" % n), ("x", 0), ("y", y), ("w", MACRO_DRAWER_W - 24),
+             ("h", MACRO_ROW_H - 4),
              ("text", ""), ("text-justify", "l"), ("monostable", 0), ("bg-color", BUTTON_COLOUR),
              ("bg-active-color", BUTTON_ON_COLOUR), ("text-color-active", TITLE_COLOUR)] + text))
         for k, (role, param) in enumerate([("Min", "Min"), ("Max", "Max")]):
@@ -1036,10 +1038,10 @@ def macro_drawer_lines(indent):
                 [("title", "Macro %s %d Knob" % (role, n)), ("param", "Macro1_%d_%s" % (n - 1, param)),
                  ("x", row_w - 92 + 46 * k), ("y", 6), ("w", 40), ("h", 40), ("predefined-style", "Knob"),
                  ("param-tooltip-name", "Range " + role)]))
-        lines.append(deeper + "</button>")
-        lines.append(deeper + "<softknob%s/>" % attributes(
-            [("title", "Macro Envelope %d Macro View" % n), ("param", "Macro1"), ("x", row_w + 8), ("y", y + 6),
+        lines.append(deeper + "\t<softknob%s/>" % attributes(
+            [("title", "Macro Envelope %d Macro View" % n), ("param", "Macro1"), ("x", row_w + 8), ("y", 6),
              ("w", 40), ("h", 40), ("predefined-style", "Knob"), ("param-tooltip-name", "Macro")]))
+        lines.append(deeper + "</button>")
     lines.append(inner + "</macro-content-panel>")
     lines.append(inner + "<button%s/>" % attributes(
         [("title", "Panel Macro Add Destination"), ("x", 12), ("y", MACRO_ROWS_Y + MACRO_SLOTS * MACRO_ROW_H + 8),
@@ -1504,11 +1506,14 @@ def tour_button_lines(indent):
 
 
 def tour_actions(indent):
-    """The tour action and its wiring: the Tours button opens and closes the list; a tour that
-    starts closes it."""
+    """The tour action and its wiring: the Tours button opens and closes the list, the welcome's
+    "Yes" (the preset toolbar's tour signal) opens it; a tour that starts closes it. No welcome is
+    offered on a first start: a host or test run on a fresh account must not meet a popup."""
     return [indent + "<tuto_action%s/>" % attributes([("title", "Tutorial"), ("launch-first-time", 0)]),
             indent + "<connect%s/>" % attributes([("src", "Tours_Button"), ("signal", "MouseUpVoid"),
                                                   ("slot", "OpenOrClose(1)"), ("dest", "Tours Panel")]),
+            indent + "<connect%s/>" % attributes([("src", "ToolbarPreset"), ("signal", "TutoClicked"),
+                                                  ("slot", "OpenComponentVoid"), ("dest", "Tours Panel")]),
             indent + "<connect%s/>" % attributes([("src", "Tutorial"), ("signal", "TutoLaunched"),
                                                   ("slot", "CloseOrOpen"), ("dest", "Tours Panel")])]
 

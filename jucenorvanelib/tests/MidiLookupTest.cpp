@@ -83,6 +83,14 @@ TEST(MidiControllerValue, MessagesReachTheParameterWithRangeModeAndTakeover)
          {{0.2f, 0.8f}, {0.3f, 0.8f + 0.1f * 0.8f * 0.2f / 0.7f}}},
         {"scale closes in from above", kTakeoverScale, 0.0f, 1.0f, false, 0.2f,
          {{0.5f, 0.2f}, {0.6f, 0.4f}, {0.7f, 0.6f}, {0.8f, 0.8f}, {0.65f, 0.65f}}},
+        // A quick sweep of which only some values arrive: at the end of its travel the controller
+        // takes the parameter with it.
+        {"scale meets the controller at its top", kTakeoverScale, 0.0f, 1.0f, false, 0.7f,
+         {{0.37f, 0.7f}, {1.0f, 1.0f}, {0.5f, 0.5f}}},
+        {"scale meets the controller at its bottom", kTakeoverScale, 0.0f, 1.0f, false, 0.3f,
+         {{0.6f, 0.3f}, {0.0f, 0.0f}}},
+        {"scale at an end it did not move to", kTakeoverScale, 0.0f, 1.0f, false, 0.7f,
+         {{1.0f, 0.7f}, {1.0f, 0.7f}}},
     };
     for (const Case& c : cases)
     {

@@ -496,6 +496,99 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
     });
 }
 
+// The host may hand the controller only the last value of a quick sweep, while the audio thread
+// saw them all: once the engine's pick-up caught the controller, its parameter follows here too.
+TEST_F(ControllerMidi, AControllerTheEnginePickedUpDrivesItsParameterFromTheLastValueAlone)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        c.SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverScale);
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(30, 2, static_cast<std::int32_t>(mFreq), false, false);
+        config.AddCCAssignment(31, 2, static_cast<std::int32_t>(mTune), false, false);
+        c.NotifyMidiConfigChanged();
+        Set(mFreq, 0.7f);
+        Set(mTune, 0.7f);
+        float engine = 0.7f;
+        for (const float x : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+            c.ApplyTakeover(1, 30, 2, JuceNorvaneLib::kTakeoverScale, engine, x);
+        ASSERT_FLOAT_EQ(engine, 1.0f);
+
+        EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 1.0), kResultOk);
+        EXPECT_NEAR(Value(mFreq), 1.0f, 1e-5f);
+        EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 0.4), kResultOk) << "and follows it from then on";
+        EXPECT_NEAR(Value(mFreq), 0.4f, 1e-5f);
+        // Not caught by the engine: the pick-up of this side decides, and a first value only tells
+        // where the controller stands.
+        EXPECT_EQ(c.setParamNormalized(Helper(2, 31), 1.0), kResultOk);
+        EXPECT_NEAR(Value(mTune), 0.7f, 1e-5f);
+        c.SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverNone);
+    });
+}
+
+// With the bundle's MIDI files in place, an instance starts on the factory layout (controller 74
+// on channel 1 drives the cutoff). Learned on channel 2 the controller drives the cutoff there and
+// no longer on channel 1; saved as the user's default, the next instance starts with it.
+TEST_F(ControllerMidi, ALearnedControllerDrivesItsControlAndItsSavedDefaultComesBack)
+{
+    const std::filesystem::path resources = mFolder.Path() / "Resources";
+    std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/plugin.prefmidi.xml",
+                               resources / "plugin.prefmidi.xml");
+    std::filesystem::copy(std::string(TARSEL_RESOURCES_FOLDER) + "/controllers", resources / "controllers",
+                          std::filesystem::copy_options::recursive);
+    const ParamId cutoff = *GetParamIdFromName(2, "FREQ_FILTRE1");
+    const auto start = [&] {
+        auto* instance = new Controller(mFolder.Slash() + "Tarsel3.so");
+        EXPECT_EQ(instance->initialize(nullptr), kResultOk);
+        instance->setComponentHandler(&mHost);
+        return instance;
+    };
+    const auto stop = [&](Controller* instance) {
+        instance->setComponentHandler(nullptr);
+        instance->terminate();
+        instance->release();
+    };
+    const auto sweep = [&](Controller& c, int channel, int value) {
+        EXPECT_EQ(c.setParamNormalized(Helper(channel, 74), value / 127.0), kResultOk);
+        return c.GetParamFloatValue(cutoff);
+    };
+    const std::string userFile = JuceNorvaneLib::MidiConfigManager::GetUserMidiConfigPath();
+    std::filesystem::remove(userFile);
+
+    OnMessageThread([&] {
+        Controller* first = start();
+        EXPECT_EQ(first->GetCurrentMidiConfigName(), "Generic");
+        EXPECT_NEAR(sweep(*first, 0, 20), 20 / 127.0f, 1e-4f) << "the factory layout";
+
+        first->SetMidiLearnActive(true);
+        first->SetLastSelectedParameterId(cutoff, false, false);
+        sweep(*first, 1, 64);
+        first->SetMidiLearnActive(false);
+        EXPECT_EQ(first->GetAssignedParamId(74, 1, 0), static_cast<std::int32_t>(cutoff));
+        EXPECT_NEAR(sweep(*first, 1, 127), 1.0f, 1e-4f);
+        EXPECT_NEAR(sweep(*first, 1, 32), 32 / 127.0f, 1e-4f);
+        EXPECT_NEAR(sweep(*first, 0, 100), 32 / 127.0f, 1e-4f) << "channel 1 still drives the cutoff";
+
+        // Saved under a name and made the default, as the configuration menu does.
+        JuceNorvaneLib::MidiAssignmentConfig copy = first->GetCurrentMidiConfig(false);
+        copy.SetName("learned");
+        copy.factory = false;
+        copy.modified = false;
+        first->SetMidiConfig({"learned", false}, copy, false);
+        first->SetCurrentMidiConfigName({"learned", false});
+        first->SetDefaultConfigForController(0, "learned");
+        ASSERT_TRUE(first->SaveUserMIDIConfigs());
+        stop(first);
+
+        Controller* second = start();
+        EXPECT_EQ(second->GetCurrentMidiConfigName(), "learned");
+        EXPECT_NEAR(sweep(*second, 1, 127), 1.0f, 1e-4f) << "the learned controller is not back";
+        EXPECT_NEAR(sweep(*second, 0, 10), 1.0f, 1e-4f);
+        stop(second);
+    });
+    std::filesystem::remove(userFile);
+}
+
 TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
 {
     OnMessageThread([&] {

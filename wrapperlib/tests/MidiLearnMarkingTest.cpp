@@ -43,8 +43,9 @@ protected:
 TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
 {
     BaseController& controller = MakeInstance();
-    const ParamId first = IdOf(controller, "VOLUME_VCA1");
-    const ParamId second = IdOf(controller, "VOLUME_VCA2");
+    // Controls the factory MIDI layout, in force from the start, leaves unassigned.
+    const ParamId first = IdOf(controller, "VOLUME_VCA2");
+    const ParamId second = IdOf(controller, "FREQ_FILTRE2");
     EditorParamControllerGenerator generator(controller);
     std::unique_ptr<CpuMeter> a;
     std::unique_ptr<CpuMeter> b;

@@ -38,6 +38,7 @@ using Norvane::JuceNorvaneLib::Widgets::Button;
 const juce::Colour kButton(0xff3a4048);
 const juce::Colour kButtonOn(0xff2f8fc0);
 const juce::Colour kPanel(0xff2a2f36);
+const juce::Colour kAccent(0xff4fc3f7);
 
 juce::MouseEvent MacroMouse(juce::Component& c, juce::ModifierKeys mods)
 {
@@ -236,13 +237,51 @@ TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssig
             return tiles.back();
         };
 
-        // Brightness: three destinations, the fourth slot free (its row hidden).
+        // In the drawer's pixels: the centre of a row's macro view, and a point of a tab's bottom
+        // bar (the edited macro's mark) and of its ground above.
+        const auto viewCentre = [&](int n) {
+            SmartComponent& view = editor->Find("Macro Envelope " + std::to_string(n) + " Macro View");
+            return drawer.getLocalArea(&view, view.getLocalBounds()).getCentre();
+        };
+        const auto shownInDrawer = [&](int n) {
+            const juce::Component* c = &editor->Find("Macro Envelope " + std::to_string(n) + " Macro View");
+            for (; c != nullptr && c != &drawer; c = c->getParentComponent())
+                if (!c->isVisible())
+                    return false;
+            return c == &drawer;
+        };
+        const auto tabArea = [&](int i) {
+            SmartComponent& tab = editor->Find("Macro Select " + std::to_string(i));
+            return drawer.getLocalArea(&tab, tab.getLocalBounds());
+        };
+        const auto marked = [&](const juce::Image& shot, int i) {
+            const juce::Rectangle<int> tab = tabArea(i);
+            const auto& selector = dynamic_cast<ParamSelector&>(editor->Find("Macro Select " + std::to_string(i)));
+            const bool bar = UiTest::PixelIs(shot, tab.getX() + 6, tab.getBottom() - 1, kAccent, 6);
+            EXPECT_TRUE(UiTest::PixelIs(shot, tab.getX() + 6, tab.getY() + 2, kButton, 6)) << "tab " << i;
+            EXPECT_EQ(bar, selector.HasEditedMark()) << "tab " << i;
+            return bar;
+        };
+        const auto markedTabs = [&](const juce::Image& shot) {
+            std::vector<int> tabs;
+            for (int i = 1; i <= 4; ++i)
+                if (marked(shot, i))
+                    tabs.push_back(i);
+            return tabs;
+        };
+
+        // Brightness: three destinations, the fourth slot free (its row hidden, with its view of
+        // the macro); its tab alone is marked.
         EXPECT_EQ(RowTexts(*editor)[3], "(hidden)");
         EXPECT_NE(RowTexts(*editor)[0], "(hidden)");
         juce::Image shot = snap();
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(row1).x, inside(row1).y, kButton, 6));
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(row4).x, inside(row4).y, kPanel, 6));
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(add).x, inside(add).y, kButton, 6));
+        EXPECT_FALSE(shownInDrawer(4));
+        EXPECT_TRUE(UiTest::PixelIs(shot, viewCentre(4).x, viewCentre(4).y, kPanel, 6));
+        EXPECT_FALSE(UiTest::PixelIs(shot, viewCentre(1).x, viewCentre(1).y, kPanel, 6)) << "row 1 shows its view";
+        EXPECT_EQ(markedTabs(shot), std::vector<int>{1});
 
         MacroClick(editor->Row(1));
         shot = snap();
@@ -256,12 +295,16 @@ TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssig
         MacroClick(editor->Find("Panel Macro Add Destination"));
         EXPECT_FALSE(instrument.IsMacroAssignModeOn());
 
-        // Time's tab: its four destinations fill every row.
+        // Time's tab: its four destinations fill every row, each with its view; the mark moves
+        // to its tab.
         MacroClick(editor->Find("Macro Select 3"));
         shot = snap();
         const std::vector<std::string> timeRows = RowTexts(*editor);
         EXPECT_EQ(std::count(timeRows.begin(), timeRows.end(), "(hidden)"), 0);
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(row4).x, inside(row4).y, kButton, 6));
+        EXPECT_TRUE(shownInDrawer(4));
+        EXPECT_FALSE(UiTest::PixelIs(shot, viewCentre(4).x, viewCentre(4).y, kPanel, 6));
+        EXPECT_EQ(markedTabs(shot), std::vector<int>{3});
 
         WriteMacroGallery(tiles, {"Macro 1", "row selected", "assigning", "Macro 3"});
         CloseEditor(editor);

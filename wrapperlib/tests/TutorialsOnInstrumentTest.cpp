@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Button.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutoListComponent.h"
 #include "Widgets/Tutorials/TutorialAction.h"
@@ -152,6 +153,40 @@ TEST_F(TutorialsOnInstrumentTest, TheWelcomeIsOfferedOnceForAllInstances)
     EXPECT_EQ(Stored("StartNewsTuto"), "3");
     BaseController& after = MakeInstance();
     EXPECT_EQ(OfferOnOpening(after, "Tarsel3_welcoming_gui.xml"), "");
+}
+
+// The welcome's "Yes" opens the list of Tarsel3's tours, as the Tours button does, and starts none;
+// "No" leaves the list closed.
+TEST_F(TutorialsOnInstrumentTest, TheWelcomesYesOpensTheToursList)
+{
+    const ResourceFile welcoming("Tarsel3_welcoming_gui.xml", WelcomingDescription());
+    for (const int answer : {1, 0})
+    {
+        SCOPED_TRACE(answer == 0 ? "Yes" : "No");
+        std::filesystem::remove(PreferencesFile());
+        BaseController& instrument = MakeInstance();
+        OnMessageThread([&] {
+            Editor editor;
+            Build(instrument, editor, "Tarsel3_welcoming_gui.xml");
+            ASSERT_EQ(Offer(editor), "Welcome");
+            SmartComponent* tours = editor.builder->FindComponent("Tours Panel");
+            ASSERT_NE(tours, nullptr);
+            EXPECT_FALSE(tours->isVisible());
+            auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(
+                editor.builder->FindComponent("First Start MessagePopup"));
+            ASSERT_NE(popup, nullptr);
+            auto* button = popup->GetButton(answer);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->GetText(), answer == 0 ? "Yes" : "No");
+            const juce::MouseEvent event = button->MakeSyntheticMouseEvent();
+            button->mouseDown(event);
+            button->mouseUp(event);
+            EXPECT_EQ(tours->isVisible(), answer == 0);
+            EXPECT_FALSE(popup->isVisible());
+            EXPECT_EQ(editor.action->GetCurrentTutoIndex(), -1) << "no tour is started";
+            Destroy(editor);
+        });
+    }
 }
 
 // Tarsel3 as shipped offers no welcome; a tour marked as news is offered once after an update, in

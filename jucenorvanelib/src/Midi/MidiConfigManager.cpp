@@ -590,14 +590,13 @@ bool MidiConfigManager::ApplyTakeover(std::int32_t set, std::int32_t controller,
     const float d = x - last;
     const float room = d > 0.0f ? 1.0f - p : p;
     const float midiRoom = d > 0.0f ? 1.0f - x : x;
-    float step = 0.0f;
-    if (midiRoom != 0.0f)
-    {
-        if (room > midiRoom)
-            step = std::copysign(std::max(room * std::fabs(d) / midiRoom, 1.0f / 64.0f), d);
-        else
-            step = d * 0.8f * room / midiRoom;
-    }
+    // The controller stands at the end it moved towards: the parameter meets it there. Left where
+    // it was, it could not be moved further that way, and a host that passes on only some of a
+    // quick sweep's values would leave it short of the end for good.
+    if (midiRoom == 0.0f)
+        return catchUp();
+    const float step = room > midiRoom ? std::copysign(std::max(room * std::fabs(d) / midiRoom, 1.0f / 64.0f), d)
+                                       : d * 0.8f * room / midiRoom;
     const float newP = std::clamp(p + step, 0.0f, 1.0f);
     p = newP;
     if ((x - newP) * (x - saved) > 0.0f)

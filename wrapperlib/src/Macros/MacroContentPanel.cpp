@@ -5,6 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "Macros/ParamMappingMgr.h"
+#include "Macros/ParamSelector.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Widgets/Button.h"
 #include "Widgets/ISlider.h"
@@ -145,6 +146,7 @@ void MacroContentPanel::LinkToolbar(const SShared& shared, const SmartComponent&
         MacroToolbarEntry entry;
         entry.mMacroKnob = MacroPanelChildAs<ISlider>(&macroPanel, "Macro " + number + " Knob", true);
         entry.mNameBox = MacroPanelChildAs<TextBoxControlled>(&macroPanel, "Macro " + number + " Name", true);
+        entry.mTab = MacroPanelChildAs<ParamSelector>(&macroPanel, "Macro Select " + number, true);
         entry.mToolbarSlider = MacroPanelComponentAs<ISlider>(shared, "Toolbar_Macros " + number + " Slider");
         entry.mInfoKnob = MacroPanelComponentAs<ISlider>(shared, "Info Macro " + number + " Knob");
         mToolbarMacros.push_back(entry);
@@ -323,6 +325,9 @@ void MacroContentPanel::BindToolbar(bool anyDestination)
             mToolbarMacros[i].mNameBox->SetParamIdForIndex(0, std::uint32_t(page.mMacroNameParamIds[i]), true);
     }
     const std::int32_t edited = EditedToolbarEntry();
+    for (std::size_t i = 0; i < mToolbarMacros.size(); ++i)
+        if (mToolbarMacros[i].mTab != nullptr)
+            mToolbarMacros[i].mTab->SetEditedMark(std::int32_t(i) == edited);
     if (edited < 0 || std::size_t(edited) >= mToolbarMacros.size())
         return;
     EnableMacroPanelControl(mToolbarMacros[std::size_t(edited)].mToolbarSlider, anyDestination);

@@ -29,6 +29,7 @@ class SShared;
 namespace Norvane::WrapperLib {
 
 class ParamMappingMgr;
+class ParamSelector;
 struct MappingGroup;
 
 // The editor's view of the macro being edited ("macro-content-panel"): one row per mapping slot
@@ -46,8 +47,8 @@ struct MappingGroup;
 // Container n" (a button, direct child), "Macro Min n Knob" and "Macro Max n Knob" (knobs,
 // direct children of the row's button), "Macro Envelope n Macro View" (a knob, anywhere below the
 // panel), the component "macroPanel" holding "Panel Macro Add Destination" (a button). Optional:
-// "Macro Envelope n Editor" (a curve editor), "Macro i Knob", "Macro i Name" (below
-// "macroPanel"), "Toolbar_Macros i Slider" and "Info Macro i Knob" (anywhere).
+// "Macro Envelope n Editor" (a curve editor), "Macro i Knob", "Macro i Name", "Macro Select i"
+// (the macro's tab, a selector; below "macroPanel"), "Toolbar_Macros i Slider" and "Info Macro i Knob" (anywhere).
 //
 // Thread: the message thread only.
 class MacroContentPanel final : public JuceNorvaneLib::DeclarativeUI::SmartComponent,
@@ -70,6 +71,8 @@ public:
         JuceNorvaneLib::Widgets::TextBoxControlled* mNameBox = nullptr;
         JuceNorvaneLib::Widgets::ISlider* mToolbarSlider = nullptr;
         JuceNorvaneLib::Widgets::ISlider* mInfoKnob = nullptr;
+        // The macro's tab, marked while the panel shows that macro.
+        ParamSelector* mTab = nullptr;
     };
 
     // The preset manager may be null (no undo steps, no preset marked modified).

@@ -70,6 +70,8 @@ std::unique_ptr<ParamSelector> ParamSelector::Create(const rapidxml::xml_node<>&
     attributes.mIndirection = XMLUtils::GetAttributeValue<int>("indirection", &node, style, shared.mVariables, 0, 64);
     if (const auto* colour = XMLUtils::FindAttributeOrStyle("arrow-color", &node, style))
         attributes.mArrowColour = JuceNorvaneLib::LookAndFeel::NColour::ParseColourAttribute(colour, shared);
+    if (const auto* colour = XMLUtils::FindAttributeOrStyle("edited-color", &node, style))
+        attributes.mEditedColour = JuceNorvaneLib::LookAndFeel::NColour::ParseColourAttribute(colour, shared);
     return std::make_unique<ParamSelector>(name, manager, attributes, presets);
 }
 
@@ -180,9 +182,25 @@ void ParamSelector::LayoutChildren()
     mArrowPath.closeSubPath();
 }
 
+void ParamSelector::SetEditedMark(bool edited)
+{
+    if (edited == mEditedMark)
+        return;
+    mEditedMark = edited;
+    if (mAttributes.mEditedColour.getAlpha() != 0)
+        repaint();
+}
+
 void ParamSelector::PaintDebugOverlay(juce::Graphics& g)
 {
     SmartComponent::PaintDebugOverlay(g);
+    if (mEditedMark && mAttributes.mEditedColour.getAlpha() != 0)
+    {
+        // A bar along the bottom, a sixth of the height: the tab's text stays readable.
+        const int bar = std::max(2, getHeight() / 6);
+        g.setColour(mAttributes.mEditedColour);
+        g.fillRect(0, getHeight() - bar, getWidth(), bar);
+    }
     bool self = false;
     bool children = false;
     getInterceptsMouseClicks(self, children);

@@ -51,6 +51,9 @@ public:
         bool mShowPrefix = false;
         // Alpha 0 (the default): no arrow.
         juce::Colour mArrowColour = juce::Colour(0x00ffffffu);
+        // The bar under a macro's tab while that macro is the edited one ("edited-color"); alpha 0
+        // (the default): no mark.
+        juce::Colour mEditedColour = juce::Colour(0x00ffffffu);
     };
 
     // The undo history may be null (edits are then not recorded as steps).
@@ -74,6 +77,9 @@ public:
     juce::PopupMenu BuildMenu();
     // The arrow LayoutChildren built (empty without an arrow colour).
     const juce::Path& GetArrowPath() const { return mArrowPath; }
+    // The macro panel marks the tab of the macro it shows.
+    void SetEditedMark(bool edited);
+    bool HasEditedMark() const { return mEditedMark; }
 
     void mouseDown(const juce::MouseEvent& e) override;
     void UpdateAfterChildrenLoading() override;
@@ -113,6 +119,7 @@ private:
     SAttributes mAttributes;
     bool mParamDefined = true;
     bool mClickable = true;
+    bool mEditedMark = false;
     juce::Path mArrowPath;
     // The text shown when the menu opened: the entry it names is ticked.
     std::string mTextAtPress;

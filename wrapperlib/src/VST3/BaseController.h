@@ -1179,6 +1179,13 @@ protected:
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
     std::string mHardwareControllerName;
+    // True when the audio thread's pick-up has caught the controller at that value (scaled to the
+    // assignment's range): the engine follows it. Any thread.
+    bool IsCaughtByTheEngine(std::int32_t controller, std::int32_t channel, float value) const;
+    // The MIDI-learn configurations an instance starts with: the factory and the user's files,
+    // then the hardware controllers' layouts and the user's changes to them. Learned assignments
+    // win over a controller's layout from then on.
+    void LoadMidiLearnConfigurations();
     // True when the controllers file was read: the hardware controller is then chosen.
     bool LoadOutputMidiControllers();
     void ChooseHardwareController();

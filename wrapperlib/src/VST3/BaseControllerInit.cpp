@@ -215,7 +215,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mHostApplication = DetectHostApplication();
         mHostType = HostTypeOf(mHostApplication);
 
-        // After the parameters exist: the controllers file's actions name them.
+        // After the parameters exist: the configurations and the controllers file's actions name
+        // them, and the output manager's feedback follows the configurations' RPN assignments.
+        LoadMidiLearnConfigurations();
         const bool controllersRead = LoadOutputMidiControllers();
         // After the preset manager and its browser, and the output manager that carries its writes.
         CreateOutputHWManager();

@@ -235,6 +235,12 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
                              std::max(min, max));
     else if (mode == JuceNorvaneLib::kTakeoverLegacyRelative)
         applied = scaled;
+    else if (IsCaughtByTheEngine(k, c, scaled))
+    {
+        // The audio thread saw every value of the controller's movement and the sound follows the
+        // controller; the host may hand this side only the last of them, so it follows too.
+        ApplyTakeover(0, k, c, JuceNorvaneLib::kTakeoverNone, applied, scaled);
+    }
     else
     {
         apply = ApplyTakeover(0, k, c, mode, applied, scaled);
@@ -254,6 +260,16 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     if (target != browsePreset && target != browseFilter)
         ShowHardwareReadOut(target, k, apply, apply ? applied : scaled);
     return kResultOk;
+}
+
+bool BaseController::IsCaughtByTheEngine(std::int32_t controller, std::int32_t channel, float value) const
+{
+    const std::int32_t index = MidiAssignmentConfig::GetControllerIndex(controller, channel);
+    if (index < 0)
+        return false;
+    const JuceNorvaneLib::TakeoverState& engine = GetTakeoverState(1, index);
+    return engine.caught.load(std::memory_order_relaxed) == 1 &&
+           std::fabs(engine.lastMidiValue.load(std::memory_order_relaxed) - value) <= 1.0e-6f;
 }
 
 bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, float value)

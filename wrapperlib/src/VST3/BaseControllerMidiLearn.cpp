@@ -4,11 +4,14 @@
 #include "VST3/BaseController.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamIdLookup.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 namespace Norvane::WrapperLib {
@@ -45,6 +48,29 @@ std::array<std::byte, BaseController::kAssignmentChangeRecordSize> BaseControlle
     put(static_cast<std::uint8_t>(modeFlag ? 1 : 0));
     put(configuration);
     return record;
+}
+
+void BaseController::LoadMidiLearnConfigurations()
+{
+    // The factory layouts and the user's configurations, with the user's default among them;
+    // without them a learned configuration saved as the default would not come back.
+    if (!LoadAllMIDIConfigs(true))
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "The MIDI configurations could not all be read");
+    // A controller learned by the user drives its parameter even where a hardware layout names
+    // the same controller.
+    SetCurrentConfigFirst(true);
+
+    const std::string& controllers = GetOutputMidiControllersFile();
+    if (controllers.empty())
+        return;
+    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    const JuceNorvaneLib::ParamNameResolver resolver = [instrument](const std::string& name) {
+        return static_cast<std::uint32_t>(GetParamIdFromName(instrument, name).value_or(kNoParamId));
+    };
+    LoadFallbackMIDIConfigs(controllers, resolver, false);
+    const std::string userControllers = GetUserControllerMidiConfigPath();
+    if (std::error_code error; !userControllers.empty() && std::filesystem::is_regular_file(userControllers, error))
+        LoadFallbackMIDIConfigs(userControllers, resolver, true);
 }
 
 void BaseController::SetReservedInternalFloat(std::int32_t index, float value)

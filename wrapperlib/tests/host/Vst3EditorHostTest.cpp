@@ -1235,6 +1235,30 @@ class Vst3MidiLearnHost : public Vst3BrowserHost
 protected:
     static constexpr int kBlock = 256;
 
+    // An instance starts with the user's default configuration, else with the factory layout
+    // (which has controller 74 on channel 1 for the cutoff, and more). These tests start from a
+    // default configuration of the user's that assigns nothing, so that the list and the cutoff
+    // show the learning alone.
+    void SetUp() override
+    {
+        Vst3BrowserHost::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::filesystem::path folders = mScratch / "home/.config/Norvane";
+        ASSERT_TRUE(std::filesystem::is_directory(folders));
+        for (const auto& folder : std::filesystem::directory_iterator(folders))
+            std::ofstream(folder.path() / "plugin.prefmidi.xml", std::ios::trunc)
+                << R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="2">
+	<midiconfig name="Start" factory="0"/>
+	<defaultconfigcontrollers midicontrollername="Generic MIDI Controller" config="Start"/>
+</rootnode>
+)";
+        mInstance.reset();
+        Drain();
+        LoadInstance();
+    }
+
     // One block carrying a controller value on a channel (1-16).
     void SendController(int channel, int number, int value)
     {
@@ -1282,11 +1306,12 @@ protected:
         XSync(mDisplay, False);
         Drain();
     }
+    // The user's configurations file (the hardware layouts have a file of their own).
     std::string UserMidiFiles() const
     {
         std::string text;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(mScratch / "home"))
-            if (entry.path().string().find("prefmidi") != std::string::npos)
+            if (entry.path().filename() == "plugin.prefmidi.xml")
             {
                 std::ifstream in(entry.path());
                 text += std::string(std::istreambuf_iterator<char>(in), {});
@@ -1415,10 +1440,8 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerIsMarkedListedAndSavedAsTheDefaultCo
 
 // The same learning, then: the controller drives the cutoff on channel 2 (no longer on channel 1);
 // a new instance has the saved default configuration back; deleted from the list and saved, the
-// assignment is gone from the engine and the file. Disabled: in some runs the controller values
-// never reach the cutoff after learning, and a new instance does not list the saved default
-// configuration.
-TEST_F(Vst3MidiLearnHost, DISABLED_ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted)
+// assignment is gone from the engine and the file.
+TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted)
 {
     const MidiPage page;
     ASSERT_TRUE(page.Complete());

@@ -69,6 +69,8 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
 {
+    // Emitted by the welcome offer's "Yes": the editor's description connects it to its tour list.
+    CreateSignal<void()>("TutoClicked");
     mClickHandlers = {
         {kPrevious, [this] { Step(-1); }},
         {kNext, [this] { Step(1); }},

@@ -333,7 +333,13 @@ void MidiAssignmentResultList::DeleteRows(const std::vector<int>& rows)
         if (mLook.controllerEditMode)
             mManager.SetMIDICCAssigned(-1, key.first, key.second, true, true);
         else
+        {
+            // Outside learn mode a row click made its parameter the learn target only as the
+            // selection; with the assignment gone it would linger as a placeholder row.
+            if (!mManager.IsMidiLearnActive() && mManager.GetLearnTargetParamId() == paramId)
+                mManager.SetLearnTargetParamId(-1, false);
             mManager.SetMIDICCAssigned(paramId, -1, -1, false, true);
+        }
     }
     if (!doomed.empty())
         ReplaceSelectionQuietly({});

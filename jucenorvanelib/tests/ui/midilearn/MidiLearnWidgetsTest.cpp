@@ -172,6 +172,25 @@ TEST_F(MidiLearnWidgetsTest, RowsFollowTheManagerAndCellEditsReachIt)
     EXPECT_TRUE(List().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_TRUE(RowTexts().empty());
     EXPECT_TRUE(config.GetAssignedControllers(kLevel, false).empty());
+
+    // A row clicked, then deleted, outside learn mode: its parameter does not stay behind as the
+    // learn target's placeholder row. In learn mode it does, waiting for a controller.
+    for (const bool learning : {false, true})
+    {
+        SCOPED_TRACE(learning ? "learning" : "not learning");
+        mManager.mLearn = learning;
+        mManager.SetMIDICCAssigned(kSteps, 7, 2, false, true);
+        List().FlushPendingRefill();
+        List().OnRowClicked(ML::MidiAssignmentResultList::kClick, 0, 10, {});
+        List().SetSelectedRows({0}, false);
+        ASSERT_EQ(mManager.mTarget, static_cast<std::int32_t>(kSteps));
+        EXPECT_TRUE(List().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+        List().FlushPendingRefill();
+        EXPECT_EQ(RowTexts(), learning ? std::vector<std::string>{"-|param 2"} : std::vector<std::string>{});
+        mManager.mTarget = -1;
+        mManager.mLearn = false;
+        List().FlushPendingRefill();
+    }
 }
 
 // A typed controller that is not a number changes nothing and shows the old number again.
