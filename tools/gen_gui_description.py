@@ -576,11 +576,6 @@ def preset_toolbar_lines(indent):
     return lines
 
 
-def preset_toolbar_connections(indent):
-    """The settings menu's "Tutorials" opens the list of tours, as the Tours button does."""
-    return [indent + "<connect%s/>" % attributes([("src", "PresetToolbar"), ("signal", "TutoClicked"),
-                                                  ("slot", "OpenOrClose(1)"), ("dest", "Tours Panel")])]
-
 
 def filter_panel_lines(indent):
     """The browser's filter panels, each titled on its left: the items of a filter of the database."""
@@ -1599,7 +1594,6 @@ def main(argv):
     lines += ab_action_lines("\t\t")
     lines += macro_drawer_connections("\t\t")
     lines += tour_actions("\t\t")
-    lines += preset_toolbar_connections("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -288,7 +288,7 @@ TEST_F(TutorialsOnInstrumentTest, TheSettingsMenusTutorialsOpenTheListOfTours)
     OnMessageThread([&] {
         Build(instrument, editor);
         using Toolbar = Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset;
-        auto* toolbar = dynamic_cast<Toolbar*>(editor.builder->FindComponent("PresetToolbar"));
+        auto* toolbar = dynamic_cast<Toolbar*>(editor.builder->FindComponent("ToolbarPreset"));
         ASSERT_NE(toolbar, nullptr);
         juce::Component* panel = editor.builder->FindComponent("Tours Panel");
         ASSERT_NE(panel, nullptr);

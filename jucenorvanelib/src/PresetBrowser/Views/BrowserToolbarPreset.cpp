@@ -69,8 +69,9 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
 {
-    // Emitted by the welcome offer's "Yes": the editor's description connects it to its tour list.
-    CreateSignal<void()>("TutoClicked");
+    // Emitted by the welcome offer's "Yes" and the settings menu's "Tutorials": the editor's
+    // description connects it to its tour list.
+    mTutoClicked = CreateSignal<void()>("TutoClicked");
     mClickHandlers = {
         {kPrevious, [this] { Step(-1); }},
         {kNext, [this] { Step(1); }},

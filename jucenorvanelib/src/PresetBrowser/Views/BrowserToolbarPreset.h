@@ -103,8 +103,8 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
-    // Signals "ImportSuccessful" (the user closed the message that ends an import) and
-    // "TutoClicked" (the settings menu's "Tutorials").
+    // Signal "ImportSuccessful": the user closed the message that ends an import ("TutoClicked",
+    // the settings menu's "Tutorials" and the welcome's "Yes", is made by the constructor).
     bool RegisterSignalImpl(const std::string& name) override;
 
     // The text the name label shows.

@@ -40,12 +40,9 @@ bool IsHostKind(std::int32_t instrument)
 
 bool BrowserToolbarPreset::RegisterSignalImpl(const std::string& name)
 {
-    boost::signals2::signal<void()>** signal = name == "ImportSuccessful" ? &mImportSuccessful
-                                               : name == "TutoClicked"    ? &mTutoClicked
-                                                                          : nullptr;
-    if (signal == nullptr)
+    if (name != "ImportSuccessful")
         return SmartComponent::RegisterSignalImpl(name);
-    *signal = CreateSignal<void()>(name);
+    mImportSuccessful = CreateSignal<void()>(name);
     return true;
 }
 
