@@ -138,6 +138,20 @@ struct ShownEditor
     Steinberg::IPtr<Steinberg::IPlugView> mView = Open(*mInstance.mController, mWindow.mHandle);
 };
 
+// The editor shown, or null when there is no display or no editor (the benchmark then skips).
+std::unique_ptr<ShownEditor> ShowEditor(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return nullptr;
+    auto editor = std::make_unique<ShownEditor>();
+    if (editor->mView == nullptr)
+    {
+        state.SkipWithError("no editor");
+        return nullptr;
+    }
+    return editor;
+}
+
 // Each iteration opens the editor of a new instance: the whole interface is built.
 void BM_EditorFirstOpen(benchmark::State& state)
 {
@@ -180,14 +194,10 @@ BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The editor of one instance opened again and again: the interface is kept, only a view is made.
 void BM_EditorReopen(benchmark::State& state)
 {
-    if (!BenchDisplay::HasDisplay(state))
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
         return;
-    ShownEditor editor;
-    if (editor.mView == nullptr)
-    {
-        state.SkipWithError("no editor");
-        return;
-    }
+    ShownEditor& editor = *shown;
     Close(editor.mView);
     const double before = ResidentMegabytes();
     for (auto _ : state)
@@ -218,14 +228,10 @@ double ProcessCpuSeconds()
 // renderer) over two seconds of wall time, in percent of one core. Goal: under 2 %.
 void BM_EditorIdleCpu(benchmark::State& state)
 {
-    if (!BenchDisplay::HasDisplay(state))
+    // The editor stays open for the whole measure.
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
         return;
-    ShownEditor editor;
-    if (editor.mView == nullptr)
-    {
-        state.SkipWithError("no editor");
-        return;
-    }
     // The first frames and the description's first timers settle before the measure.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     double percent = 0.0;
@@ -245,14 +251,10 @@ BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3);
 // widget of the shown page, the toolbar and the keyboard into an image). Goal: under a frame.
 void BM_EditorFullRepaint(benchmark::State& state)
 {
-    if (!BenchDisplay::HasDisplay(state))
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
         return;
-    ShownEditor editor;
-    if (editor.mView == nullptr)
-    {
-        state.SkipWithError("no editor");
-        return;
-    }
+    ShownEditor& editor = *shown;
     for (auto _ : state)
         OnMessageThread([&] {
             juce::Component* root = editor.mInstance.mController->GetRootView();
