@@ -1,9 +1,12 @@
 // What a host waits for when it opens the instrument's editor: createView and the attach of the
 // view to a window of the host's, the first time (the interface is built from the full GUI
 // description) and again (the interface is kept). The resident memory the open editor adds is
-// reported as a counter. Needs a display (run under xvfb-run); without one the benchmarks skip.
+// reported as a counter. Also what the open editor costs: the processor time of the whole process
+// while it shows and nothing moves, and a full repaint of its interface. Needs a display (run
+// under xvfb-run); without one the benchmarks skip.
 
 #include "VST3/BaseController.h"
+#include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include "InstrumentBundle.h"
@@ -15,12 +18,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 // Last: the X11 header's short macro names clash with others.
 #include "BenchDisplay.h"
@@ -113,6 +119,39 @@ void Close(Steinberg::IPtr<Steinberg::IPlugView>& view)
     view = nullptr;
 }
 
+// One instance's editor open in a window of the host's, the toolkit's loop running as the host's
+// other instances would keep it.
+struct ShownEditor
+{
+    ShownEditor() = default;
+    ShownEditor(const ShownEditor&) = delete;
+    ShownEditor& operator=(const ShownEditor&) = delete;
+    ~ShownEditor()
+    {
+        if (mView != nullptr)
+            Close(mView);
+    }
+    std::shared_ptr<LinuxMessageThread> mLoop = LinuxMessageThread::Acquire();
+    EditorBundle mBundle;
+    HostWindow mWindow;
+    Instance mInstance{mBundle};
+    Steinberg::IPtr<Steinberg::IPlugView> mView = Open(*mInstance.mController, mWindow.mHandle);
+};
+
+// The editor shown, or null when there is no display or no editor (the benchmark then skips).
+std::unique_ptr<ShownEditor> ShowEditor(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return nullptr;
+    auto editor = std::make_unique<ShownEditor>();
+    if (editor->mView == nullptr)
+    {
+        state.SkipWithError("no editor");
+        return nullptr;
+    }
+    return editor;
+}
+
 // Each iteration opens the editor of a new instance: the whole interface is built.
 void BM_EditorFirstOpen(benchmark::State& state)
 {
@@ -155,24 +194,15 @@ BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The editor of one instance opened again and again: the interface is kept, only a view is made.
 void BM_EditorReopen(benchmark::State& state)
 {
-    if (!BenchDisplay::HasDisplay(state))
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
         return;
-    // The toolkit's loop, as the host's other instances would keep it, also between instances.
-    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
-    const EditorBundle bundle;
-    HostWindow window;
-    Instance instance(bundle);
-    Steinberg::IPtr<Steinberg::IPlugView> first = Open(*instance.mController, window.mHandle);
-    if (first == nullptr)
-    {
-        state.SkipWithError("no editor");
-        return;
-    }
-    Close(first);
+    ShownEditor& editor = *shown;
+    Close(editor.mView);
     const double before = ResidentMegabytes();
     for (auto _ : state)
     {
-        Steinberg::IPtr<Steinberg::IPlugView> view = Open(*instance.mController, window.mHandle);
+        Steinberg::IPtr<Steinberg::IPlugView> view = Open(*editor.mInstance.mController, editor.mWindow.mHandle);
         state.PauseTiming();
         if (view == nullptr)
         {
@@ -186,5 +216,52 @@ void BM_EditorReopen(benchmark::State& state)
         (ResidentMegabytes() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_EditorReopen)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The open editor left alone: every thread of the process (the toolkit's loop, its timers, the
+// renderer) over two seconds of wall time, in percent of one core. Goal: under 2 %.
+void BM_EditorIdleCpu(benchmark::State& state)
+{
+    // The editor stays open for the whole measure.
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
+        return;
+    // The first frames and the description's first timers settle before the measure.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    double percent = 0.0;
+    for (auto _ : state)
+    {
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        percent = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
+    }
+    state.counters["idle_cpu_percent"] = percent;
+}
+BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole interface painted again at the editor's size (the toolkit's painting of every
+// widget of the shown page, the toolbar and the keyboard into an image). Goal: under a frame.
+void BM_EditorFullRepaint(benchmark::State& state)
+{
+    const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
+    if (shown == nullptr)
+        return;
+    ShownEditor& editor = *shown;
+    for (auto _ : state)
+        OnMessageThread([&] {
+            juce::Component* root = editor.mInstance.mController->GetRootView();
+            if (root != nullptr)
+                benchmark::DoNotOptimize(root->createComponentSnapshot(root->getLocalBounds()));
+        });
+}
+BENCHMARK(BM_EditorFullRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

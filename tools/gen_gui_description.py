@@ -14,8 +14,8 @@ group of the description's actions switches them). Each engine module (the param
 "Osc 1", "Filter 2", "Aux Env 3", ...) is a panel with its name, its knobs in a grid, each labelled
 under it, then its switches and lists, each labelled above it (an on/off switch slides its thumb
 right while on; the oscillators' ranges and coarse modes have a down and an up step button beside
-their lists). The cable inputs of a module (the
-parameters that select a patch source) are lists of the patch sources in the module's panel. A page
+their lists), then its jacks: an input jack per cable input (the parameter that selects the patch
+source feeding it) and an output jack per patch source the module makes. A page
 stacks sections; a section packs its panels into columns of one width, each panel into the column
 that is shortest so far. The knobs are soft knobs (a value arc on a ring around a centre disc with
 a pointer); a knob whose range is centred on its neutral value (bipolar modulation amounts, coarse
@@ -36,11 +36,13 @@ PADS. The keyboard's two XY pads are drawn as pads ("XY_PAD1", "XY_PAD2"), each 
 "<pad> Pin" over both of its parameters ("<pad>_X" to the right, "<pad>_Y" upwards), in place of
 their two knobs.
 
-PATCH. The last page is the patch as cables: one cable manager ("Patch") over every cable input,
-with an output jack per patch source ("Patch Out k" for source k, coloured by family) and an input
-jack per cable input ("Patch In i", in host order), each labelled. The jacks' menus list the
-sources by family and the destinations by module. The page holds the whole manager, so switching
-pages hides the manager itself, never jacks inside a showing one (which would unplug them).
+PATCH. The rack's pages (the first is "Patch") lie in one cable manager ("Patch") over every cable
+input: the module panels carry the jacks, an output jack per patch source ("Patch Out k" for source
+k, coloured by family) and an input jack per cable input ("Patch In i", in host order), each
+labelled; an input jack is its parameter's one control. The jacks' menus (right click) list the
+sources by family and the destinations by module, so a module on another page is patched from
+them. Switching pages hides jacks inside the showing manager: the manager is told that this takes
+no module out ("unplug-hidden" 0), keeps their cables and draws a cable while both its jacks show.
 
 MACROS. The status bar's "Macros" switch opens the drawer "macroPanel" over the right of the pages,
 so that the controls under it stay in reach: a tab per macro ("Macro Select <i>", a selector standing
@@ -62,7 +64,8 @@ remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the 
 the host shows it.
 
 The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_description.py), the
-last one the size the description is drawn at; "__SIZE__" binds the editor's size to it.
+last one the size the description is drawn at; "__SIZE__" binds the editor's size to it. The scale
+corner at the bottom right ("ScaleCorner") resizes the editor to the nearest of them.
 
 --stand-in writes a value display ("cpumeter") in place of every control, for a widget set without
 the basic controls. The shared "MessagePopup" (hidden) is always written: the editor shows its messages in it.
@@ -132,7 +135,7 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
 # The pages, each a list of sections (panel width in cells, modules in order). Modules are the
 # processor description's "group_name" values; every module with a control must be on one page.
 PAGES = [
-    ("Voice", [(7, ["Osc 1", "Osc 2", "Osc 3", "Osc 4", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2",
+    ("Patch", [(7, ["Osc 1", "Osc 2", "Osc 3", "Osc 4", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2",
                     "Noise", "Voice", "Pads"])]),
     ("Oscillators", [(7, ["Osc 5", "Osc 6", "Osc 7", "Osc 8", "Osc 9", "Osc Driver 1", "Osc Driver 2",
                           "Osc Driver 3"])]),
@@ -144,14 +147,15 @@ PAGES = [
     ("Processors", [(7, ["Ring Mod", "Shifter", "Formant", "Filter Bank"])]),
     ("Sequencer", [(7, ["Sequencer"]), (3, ["Seq Step %d" % i for i in range(1, 9)])]),
 ]
-# The page of the patch cables, after the module pages.
-PATCH_PAGE = "Patch"
-PATCH_CELL_W = 130
-PATCH_CELL_H = 20
 # The cables are as thick as the first input jack is wide: 8 px keeps a full repaint of 100 cables
 # under a frame (bench/CablesBench.cpp).
 PATCH_JACK = 8
-PATCH_HEADER_H = 18
+# Patch sources made by a module whose name they do not start with.
+SOURCE_MODULES = {"Filter 4": "Filter Bank", "Amp Env 1": "Amp 1", "Amp Env 2": "Amp 2", "Output Left": "Effect",
+                  "Output Right": "Effect", "Formant Filter": "Formant"}
+SOURCE_PREFIX_MODULES = [("Amp 1 ", "Amp 1"), ("Amp 2 ", "Amp 2"), ("Seq Row", "Sequencer"),
+                         ("Seq Output", "Sequencer"), ("Seq Gate", "Sequencer"), ("Pad ", "Pads"),
+                         ("Noise ", "Noise"), ("Trigger Delay", "Trigger Delay"), ("Shifter", "Shifter")]
 # The envelopes shown by their shapes: (module, parameter suffix); the editor's eleven roles are
 # the levels of points 0..4 and the times of stages 1..4 interleaved, then a second last time and a
 # mode (unbound here: "-1").
@@ -218,6 +222,11 @@ XY_PAD_H = 110
 XY_PIN = 14
 XY_CELL_H = 13 + XY_PAD_H + 6
 
+# The scale corner at the bottom right: dragged, it scales the whole editor and lets go at the
+# nearest of the "GUI Size" sizes, down to MIN_SCALE of the size the description is drawn at.
+CORNER = 16
+MIN_SCALE = 0.7
+
 # Modules shown in the toolbar instead of a page.
 TOOLBAR_MODULES = ["Macros", "Master"]
 
@@ -280,7 +289,7 @@ def read_parameters(path):
         items = [item.get("text") for item in param.findall("item")]
         item_list = param.find("item_list")
         if item_list is not None and item_list.get("name") == PATCH_LIST:
-            kind = "combobox"
+            kind = "jack"
         elif item_list is not None or items:
             on_off = items == ["Off", "On"] or (item_list is not None and item_list.get("name") in ("OffOn", "OnBelowHalf"))
             kind = "buttoncontrolled" if on_off else "combobox"
@@ -361,14 +370,16 @@ def panel_layout(controls, columns):
         y += -(-len(knobs) // columns) * KNOB_CELL_H
     column = 0
     row_y = y
-    small = [c for c in controls if c[3] not in ("knob", "keyboardselector")]
-    for control in small:
-        span = 1 if control[3] == "buttoncontrolled" else 2
+    small = [c for c in controls if c[3] not in ("knob", "keyboardselector", "jack", "source")]
+    # The jacks after the other controls: inputs, then outputs.
+    jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
+    for control in small + jacks:
+        span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else 2
         if column + span > columns:
             column, row_y = 0, row_y + SMALL_CELL_H
         cells.append((control, PANEL_PAD + column * SMALL_W, row_y, span * SMALL_W))
         column += span
-    if small:
+    if small or jacks:
         y = row_y + SMALL_CELL_H
     for control in [c for c in controls if c[3] == "keyboardselector"]:
         cells.append((control, PANEL_PAD, y + 4, columns * KNOB_W))
@@ -412,6 +423,8 @@ def control_lines(control, x, y, w, stand_in, indent):
     name, display, label, kind, centred = control
     if kind == "keyboardselector":
         return key_zone_lines(name, x, y, w, indent)
+    if kind in ("jack", "source"):
+        return jack_lines(control, x, y, w, indent)
     if kind == "xypad" and not stand_in:
         return xy_pad_lines(control, x, y, w, indent)
     if kind == "xypad":
@@ -828,11 +841,12 @@ def status_lines(indent):
     return [indent + "<smartcomponent%s>" % attributes([("title", "StatusBar"), ("x", 0), ("y", HEIGHT - STATUS_H),
                                                         ("w", WIDTH), ("h", STATUS_H), ("bg-color", TOOLBAR_COLOUR)]),
             indent + "\t<autoscroll-label%s/>" % attributes([("title", "Toolbar_bottom_Description"), ("x", 12),
-                                                               ("y", 2), ("w", WIDTH - 36 - TOURS_BUTTON_W - MACRO_SWITCH_W),
+                                                               ("y", 2),
+                                                               ("w", WIDTH - 36 - TOURS_BUTTON_W - MACRO_SWITCH_W - CORNER),
                                                                ("h", STATUS_H - 4),
                                                                ("text", ""), ("text-color", VALUE_COLOUR),
                                                                ("text-fontsize", 12), ("text-justify", "l")]),
-            ] + macro_switch_lines(WIDTH - 18 - TOURS_BUTTON_W - MACRO_SWITCH_W, 2, STATUS_H - 4, indent + "\t") + \
+            ] + macro_switch_lines(WIDTH - 18 - TOURS_BUTTON_W - MACRO_SWITCH_W - CORNER, 2, STATUS_H - 4, indent + "\t") + \
         tour_button_lines(indent + "\t") + [
             indent + "</smartcomponent>"]
 
@@ -1056,7 +1070,7 @@ def macro_drawer_connections(indent):
 
 
 def page_names():
-    return [page for page, _ in PAGES] + [PATCH_PAGE, ENVELOPES_PAGE, BROWSER_PAGE, MIDI_PAGE]
+    return [page for page, _ in PAGES] + [ENVELOPES_PAGE, BROWSER_PAGE, MIDI_PAGE]
 
 
 def patch_family(source):
@@ -1086,30 +1100,69 @@ def read_patch(path):
     return sources, inputs
 
 
-def patch_cell_lines(kind, number, label, x, y, extra, indent):
-    """A jack and its label in a cell of the patch page at (x, y)."""
-    jack = [("title", "Patch %s %d" % (kind, number)), ("x", x), ("y", y + (PATCH_CELL_H - PATCH_JACK) // 2),
-            ("w", PATCH_JACK), ("h", PATCH_JACK)] + extra
-    tag = "cableoutput" if kind == "Out" else "cableinput"
-    return ([indent + "<%s%s/>" % (tag, attributes(jack))] +
-            label_lines("PatchLabel_%s_%d" % (kind, number), label, x + PATCH_JACK + 4, y,
-                        PATCH_CELL_W - PATCH_JACK - 8, PATCH_CELL_H, indent, LABEL_COLOUR, LABEL_FONT, "l"))
+def source_module(source, modules):
+    """The module whose panel carries the output jack of a patch source."""
+    if source in SOURCE_MODULES:
+        return SOURCE_MODULES[source]
+    for prefix, module in SOURCE_PREFIX_MODULES:
+        if source.startswith(prefix):
+            return module
+    named = [m for m in modules if source == m or source.startswith(m + " ")]
+    if named:
+        return max(named, key=len)
+    return "Voice"
 
 
-def patch_page_lines(path, indent):
-    """The patch page: the cable manager over every cable input, its sources, then its inputs, each
-    in rows of labelled jacks, and the jacks' menus by family and by module."""
+def jack_label(label):
+    return re.sub(r"\s*\bInput\b\s*", " ", label).strip() or label
+
+
+def add_patch_jacks(path, modules):
+    """Gives each module its jacks: its cable inputs (already among its controls as "jack") learn
+    their positions and default sources, and its patch sources join as "source" controls. Returns
+    (sources, inputs) as read_patch does."""
     sources, inputs = read_patch(path)
-    inner = indent + "\t"
-    jacks = inner + "\t"
-    height = KEYBOARD_Y - PAGE_Y - MARGIN
-    width = WIDTH - 2 * MARGIN
-    columns = (width - 2 * PANEL_PAD) // PATCH_CELL_W
-    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + PATCH_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                          ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
-    lines.append(inner + "<cablemanager%s>" % attributes([
-        ("title", "Patch"), ("x", MARGIN), ("y", 0), ("w", width), ("h", height), ("bg-color", PANEL_COLOUR),
-        ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0)]))
+    positions = {name: (i + 1, default) for i, (name, _, _, default) in enumerate(inputs)}
+    for module, controls in modules.items():
+        # A jack says it is an input: its label need not.
+        modules[module] = [c if c[3] != "jack" else (c[0], c[1], jack_label(c[2]), c[3], positions[c[0]])
+                           for c in controls]
+    for k, source in enumerate(sources[1:], 1):
+        module = source_module(source, modules)
+        if module not in modules:
+            sys.exit("the patch source %r belongs to no module" % source)
+        label = source[len(module):].strip() if source.startswith(module + " ") else source
+        modules[module].append((k, source, short_label(label), "source", PATCH_FAMILIES[patch_family(source)][1]))
+    return sources, inputs
+
+
+def jack_lines(control, x, y, w, indent):
+    """A jack in a cell of a module panel: its label above it, the jack centred under it."""
+    name, display, label, kind, extra = control
+    bounds = [("x", x + (w - PATCH_JACK) // 2), ("y", y + 13 + (CONTROL_H - PATCH_JACK) // 2), ("w", PATCH_JACK),
+              ("h", PATCH_JACK)]
+    if kind == "source":
+        jack = [("title", "Patch Out %d" % name)] + bounds + [("out-target", display), ("bg-color", extra),
+                                                              ("cable-color", extra), ("tooltip", display)]
+        ident = "Out_%d" % name
+    else:
+        position, default = extra
+        jack = [("title", "Patch In %d" % position), ("param", name)] + bounds + [
+            ("none-index", 0), ("bg-color", TITLE_COLOUR), ("tooltip", display)]
+        if default > 0:
+            jack.append(("bypass-index", default))
+        ident = "In_%d" % position
+    tag = "cableoutput" if kind == "source" else "cableinput"
+    return label_lines("PatchLabel_" + ident, label, x, y, w, 13, indent) + [indent + "<%s%s/>" % (tag, attributes(jack))]
+
+
+def rack_lines(sources, inputs, indent):
+    """The opening of the cable manager over the rack's pages: its inputs, then the jacks' menus by
+    family and by module (closed by the caller after the pages)."""
+    jacks = indent + "\t"
+    lines = [indent + "<cablemanager%s>" % attributes([
+        ("title", "Patch"), ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y),
+        ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0)])]
     lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
     families = [[] for _ in PATCH_FAMILIES]
     for k, source in enumerate(sources[1:], 1):
@@ -1124,28 +1177,6 @@ def patch_page_lines(path, indent):
     for module, positions in modules.items():
         lines.append(jacks + "<input-submenu%s/>" % attributes([("title", module),
                                                                ("display-order", "_".join(map(str, positions)))]))
-    y = 2
-    for title, count in (("SOURCES", len(sources) - 1), ("DESTINATIONS", len(inputs))):
-        lines += label_lines("PatchTitle_" + title, title, PANEL_PAD, y, 200, PATCH_HEADER_H - 2, jacks, TITLE_COLOUR,
-                             11, "l")
-        y += PATCH_HEADER_H
-        for i in range(count):
-            cx, cy = PANEL_PAD + (i % columns) * PATCH_CELL_W, y + (i // columns) * PATCH_CELL_H
-            if title == "SOURCES":
-                colour = PATCH_FAMILIES[patch_family(sources[i + 1])][1]
-                lines += patch_cell_lines("Out", i + 1, sources[i + 1], cx, cy,
-                                          [("out-target", sources[i + 1]), ("bg-color", colour),
-                                           ("cable-color", colour)], jacks)
-            else:
-                name, display, _, default = inputs[i]
-                extra = [("param", name), ("none-index", 0), ("bg-color", BUTTON_COLOUR)]
-                if default > 0:
-                    extra.append(("bypass-index", default))
-                lines += patch_cell_lines("In", i + 1, display, cx, cy, extra, jacks)
-        y += -(-count // columns) * PATCH_CELL_H + GAP
-    if y > height:
-        sys.exit("the patch page is %d px too tall" % (y - height))
-    lines += [inner + "</cablemanager>", indent + "</smartcomponent>"]
     return lines
 
 
@@ -1494,7 +1525,7 @@ def tour_lines(indent):
 
 
 def tour_button_lines(indent):
-    return [indent + "<button%s/>" % attributes([("title", "Tours_Button"), ("x", WIDTH - MARGIN - TOURS_BUTTON_W),
+    return [indent + "<button%s/>" % attributes([("title", "Tours_Button"), ("x", WIDTH - MARGIN - TOURS_BUTTON_W - CORNER),
                                                  ("y", 2), ("w", TOURS_BUTTON_W), ("h", STATUS_H - 4), ("text", "Tours"),
                                                  ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                                                  ("text-fontsize", 12), ("monostable", 1)])]
@@ -1524,6 +1555,7 @@ def main(argv):
     sizes, modules = read_parameters(source)
     modules = without_sequencer_rows(modules)
     add_key_zones(modules)
+    sources, inputs = add_patch_jacks(source, modules)
     placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
     missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
     if missing:
@@ -1558,17 +1590,18 @@ def main(argv):
               "\t\t<smartcomponent%s/>" % attributes([("title", "Background"), ("x", 0), ("y", 0), ("w", "PW"),
                                                       ("h", "PH"), ("bg-color", BACKGROUND)])]
     lines += toolbar_lines(modules, stand_in, "\t\t")
+    lines += rack_lines(sources, inputs, "\t\t")
     for page, sections in PAGES:
         placed, page_height = pack_page(sections, modules)
         if PAGE_Y + page_height > KEYBOARD_Y - MARGIN:
             sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - KEYBOARD_Y + MARGIN))
         ident = page.replace(" ", "_").replace("&", "and")
-        lines.append("\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", PAGE_Y),
-                                                            ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)]))
+        lines.append("\t\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", 0),
+                                                              ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)]))
         for module, x, y, w, h, cells in placed:
-            lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t")
-        lines.append("\t\t</smartcomponent>")
-    lines += patch_page_lines(source, "\t\t")
+            lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t\t")
+        lines.append("\t\t\t</smartcomponent>")
+    lines.append("\t\t</cablemanager>")
     lines += envelopes_page_lines(source, "\t\t")
     lines += browser_page_lines("\t\t")
     lines += midi_page_lines("\t\t")
@@ -1584,6 +1617,9 @@ def main(argv):
     # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")
     lines += tour_lines("\t\t")
+    lines.append("\t\t<scalecornercomponent%s/>" % attributes([("title", "ScaleCorner"), ("x", WIDTH - CORNER),
+                                                                ("y", HEIGHT - CORNER), ("w", CORNER), ("h", CORNER),
+                                                                ("min-scale", MIN_SCALE)]))
     lines += ["\t</components>", "\t<actions>",
               "\t\t<tabbed_group%s>" % attributes([("title", "Pages")])]
     for page in page_names():

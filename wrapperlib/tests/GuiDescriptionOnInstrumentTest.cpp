@@ -413,7 +413,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
-            // The patch page's manager binds every cable input at once, an envelope editor its
+            // The rack's cable manager binds every cable input at once (each input jack, in its
+            // module's panel, is its parameter's control, named by its tooltip), an envelope editor its
             // envelope's parameters by role, a filter screen its filter's, the filter bank's bars
             // its bands', a step row its step lights (its steps are controls) and a key zone its
             // follower's notes: views of several parameters beside their controls, not controls of
@@ -438,6 +439,15 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
             {
                 for (juce::Component* child : component.getChildren())
                     walk(*child);
+                return;
+            }
+            if (auto* jack = dynamic_cast<W::CableInput*>(&component))
+            {
+                auto* patch = dynamic_cast<W::CableManager*>(editor.builder->FindComponent("Patch"));
+                const std::string name = patch->GetParameterController(static_cast<int>(jack->GetParamId()))->GetName();
+                ++controls[name];
+                tooltips[name] = std::string(static_cast<std::string_view>(
+                    jack->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*jack)));
                 return;
             }
             // An XY pad is the one control of both its parameters ("<pad>_X", "<pad>_Y"); the value
@@ -473,8 +483,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     }
 }
 
-// The patch page shows the whole patch: one input jack per cable parameter, one output jack with a
-// visible cable colour per patch source (the last one too), all bound by the one manager.
+// The rack shows the whole patch: one input jack per cable parameter, one output jack with a
+// visible cable colour per patch source (the last one too), all bound by the one manager over the
+// rack's pages, each jack inside its own module's panel.
 TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAndEverySource)
 {
     using Norvane::JuceNorvaneLib::Widgets::CableManager;
@@ -482,10 +493,15 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAnd
     const std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(description);
     ASSERT_NE(xml, nullptr);
     std::set<std::string> cableParams;
+    std::map<std::string, std::string> panelOf; // the panel of the parameter's module
     for (const juce::XmlElement* param : xml->getChildByName("vst")->getChildWithTagNameIterator("param"))
         if (const juce::XmlElement* list = param->getChildByName("item_list");
             list != nullptr && list->getStringAttribute("name") == "PatchSources")
-            cableParams.insert(param->getStringAttribute("name").toStdString());
+        {
+            const std::string name = param->getStringAttribute("name").toStdString();
+            cableParams.insert(name);
+            panelOf[name] = "Panel_" + param->getStringAttribute("group_name").replace(" ", "_").replace("&", "and").toStdString();
+        }
     ASSERT_EQ(cableParams.size(), 207u);
 
     BaseController& instrument = MakeInstance();
@@ -499,7 +515,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAnd
         {
             ASSERT_NE(patch->GetInput(i), nullptr) << i;
             const std::uint32_t id = patch->GetInput(i)->GetParamId();
-            jacked.insert(patch->GetParameterController(static_cast<int>(id))->GetName());
+            const std::string name = patch->GetParameterController(static_cast<int>(id))->GetName();
+            jacked.insert(name);
+            const juce::Component* panel = patch->GetInput(i)->getParentComponent();
+            EXPECT_EQ(panel != nullptr ? panel->getName().toStdString() : "", panelOf[name]) << name;
         }
         EXPECT_EQ(jacked, cableParams);
         ASSERT_EQ(patch->GetOutputTableSize(), 160u);
@@ -508,6 +527,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePatchPageHasAJackForEveryCableInputAnd
             const auto* output = patch->GetOutput(k);
             ASSERT_NE(output, nullptr) << k;
             EXPECT_NE(output->GetCableColour() >> 24, 0u) << output->GetOutTarget();
+            EXPECT_TRUE(output->getParentComponent() != nullptr
+                        && output->getParentComponent()->getName().startsWith("Panel_"))
+                << output->GetOutTarget();
         }
         EXPECT_EQ(patch->GetOutput(159)->GetOutTarget(), "Output Right");
         Destroy(editor);

@@ -249,7 +249,7 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
             editor.focus->UpdateFocusArea();
             return std::pair{shown, bare};
         };
-        const auto [tabShown, tabBare] = shownAndBare(763, 22);
+        const auto [tabShown, tabBare] = shownAndBare(187, 22);
         EXPECT_EQ(tabShown, tabBare);
         const auto [keysShown, keysBare] = shownAndBare(1000, 990);
         EXPECT_NEAR(keysShown.getGreen(), keysBare.getGreen() * 155 / 255, 3);

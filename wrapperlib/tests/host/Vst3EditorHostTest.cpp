@@ -85,22 +85,107 @@ std::size_t CountColours(Display* display, Window window, int width, int height)
     return CountColoursIn(display, window, {0, 0, width, height});
 }
 
-// Writes what the screen shows inside a window as a PNG file (for a person to look at).
-void SaveScreenshot(Display* display, Window window, int width, int height, const std::string& path)
+// The pixels of an area of a window, row by row.
+std::vector<unsigned long> PixelsIn(Display* display, Window window, juce::Rectangle<int> area)
 {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XSync(display, False);
+    std::vector<unsigned long> pixels;
+    if (XImage* image = XGetImage(display, window, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                                  static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+    }
+    return pixels;
+}
+
+// What the screen shows inside an area of a window, as an image (empty when it cannot be read).
+juce::Image GrabImage(Display* display, Window window, juce::Rectangle<int> area)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
+                              static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
     if (image == nullptr)
-        return;
-    juce::Image shot(juce::Image::RGB, width, height, false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+        return {};
+    juce::Image shot(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
             shot.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(image, x, y)) | 0xff000000u));
     XDestroyImage(image);
+    return shot;
+}
+
+bool WritePng(const juce::Image& image, const std::string& path)
+{
     juce::File file(path);
     file.deleteFile();
     juce::FileOutputStream out(file);
-    juce::PNGImageFormat().writeImageToStream(shot, out);
+    return image.isValid() && out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
+// How far two pictures of the editor are apart: the fraction of pixels whose channels differ by more
+// than a tolerance (software rasterisers smooth edges differently), and a picture of where.
+struct Difference
+{
+    double mFraction = 1.0;
+    juce::Image mWhere;
+};
+
+Difference CompareImages(const juce::Image& actual, const juce::Image& expected)
+{
+    constexpr int kTolerance = 48;
+    Difference difference;
+    if (!actual.isValid() || !expected.isValid() || actual.getBounds() != expected.getBounds())
+        return difference;
+    difference.mWhere = juce::Image(juce::Image::RGB, actual.getWidth(), actual.getHeight(), true);
+    long differing = 0;
+    for (int y = 0; y < actual.getHeight(); ++y)
+        for (int x = 0; x < actual.getWidth(); ++x)
+        {
+            const juce::Colour a = actual.getPixelAt(x, y);
+            const juce::Colour e = expected.getPixelAt(x, y);
+            const int apart = std::max({std::abs(a.getRed() - e.getRed()), std::abs(a.getGreen() - e.getGreen()),
+                                        std::abs(a.getBlue() - e.getBlue())});
+            if (apart > kTolerance)
+            {
+                ++differing;
+                difference.mWhere.setPixelAt(x, y, juce::Colours::red);
+            }
+            else
+                difference.mWhere.setPixelAt(x, y, a.withMultipliedBrightness(0.3f));
+        }
+    difference.mFraction = static_cast<double>(differing) / (static_cast<double>(actual.getWidth()) * actual.getHeight());
+    return difference;
+}
+
+// At most this fraction of a picture may differ from its reference.
+constexpr double kMostDiffering = 0.02;
+
+// Whether a picture looks like the committed reference of that name (wrapperlib/tests/host/data/);
+// when it does not, or there is none yet, the picture and the difference are written into the
+// build folder ("<name>.actual.png", "<name>.diff.png") to look at or to commit.
+::testing::AssertionResult LooksLikeReference(const juce::Image& actual, const std::string& name)
+{
+    const juce::File reference(std::string(TARSEL_HOST_TEST_DATA) + "/" + name + ".png");
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
+    const Difference difference = CompareImages(actual, expected);
+    if (difference.mFraction <= kMostDiffering)
+        return ::testing::AssertionSuccess();
+    const std::string written = std::string(TARSEL_HOST_TEST_OUTPUT) + "/" + name;
+    WritePng(actual, written + ".actual.png");
+    if (difference.mWhere.isValid())
+        WritePng(difference.mWhere, written + ".diff.png");
+    return ::testing::AssertionFailure() << (expected.isValid() ? "" : "no reference " + reference.getFullPathName().toStdString() + "; ")
+                                         << difference.mFraction * 100.0 << " % of the pixels differ; see " << written
+                                         << ".actual.png";
+}
+
+// Writes what the screen shows inside a window as a PNG file (for a person to look at).
+void SaveScreenshot(Display* display, Window window, int width, int height, const std::string& path)
+{
+    WritePng(GrabImage(display, window, {0, 0, width, height}), path);
 }
 
 // The bounds of a named component of the bundle's GUI description, in the root's coordinates, and
@@ -139,6 +224,19 @@ std::optional<Placed> FindInDescription(const std::string& title)
     return FindInDescriptionWhere(
         [&](const juce::XmlElement& e) { return e.getStringAttribute("title") == juce::String(title); });
 }
+
+// What the host hears of the plug-in's edits: value changes and the gestures around them (a
+// host's undo history has one step per gesture).
+struct EditCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ended; }
+    int changes = 0;
+    int gestures = 0;
+    int ended = 0;
+};
 
 class Vst3EditorHost : public ::testing::Test
 {
@@ -232,6 +330,92 @@ protected:
         Step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); });
     }
 
+    Window EditorWindow() const { return reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()); }
+    // A click at a point of the editor.
+    void ClickAt(juce::Point<int> inEditor)
+    {
+        const juce::Point<int> at = mEditor->getScreenPosition() + inEditor;
+        Press(at, true);
+        Press(at, false);
+    }
+    // A press at one point of the editor, twelve moves on the way and the release at the other.
+    void DragAcross(juce::Point<int> fromInEditor, juce::Point<int> toInEditor)
+    {
+        const juce::Point<int> from = mEditor->getScreenPosition() + fromInEditor;
+        const juce::Point<int> to = mEditor->getScreenPosition() + toInEditor;
+        Press(from, true);
+        for (int move = 1; move <= 12; ++move)
+            Step([&] {
+                const juce::Point<int> at = from + (to - from) * move / 12;
+                XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+            });
+        Press(to, false);
+    }
+    void PressKey(const char* name)
+    {
+        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
+        Step([&] {
+            XTestFakeKeyEvent(mDisplay, code, True, 0);
+            XTestFakeKeyEvent(mDisplay, code, False, 0);
+        });
+    }
+    void TypeText(const std::string& text)
+    {
+        for (const char c : text)
+            PressKey(c == ' ' ? "space" : std::string(1, c).c_str());
+    }
+    // Opens a menu button's menu and picks the enabled item `downs` steps down.
+    void PickMenuItem(const Placed& menuButton, int downs)
+    {
+        ClickAt(menuButton.bounds.getCentre());
+        Drain();
+        for (int k = 0; k < downs; ++k)
+            PressKey("Down");
+        PressKey("Return");
+        Drain();
+    }
+    // Waits until readings of the area agree over 200 turns of the host's loop.
+    void WaitUntilSettled(juce::Rectangle<int> area)
+    {
+        std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), area);
+        int same = 0;
+        PumpUntil([&] {
+            std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), area);
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 200;
+        }, 40000);
+    }
+
+    // The loudest sample of channel 0 in the next host block, the editor's events served after it.
+    float PeakOfNextBlock(juce::MidiBuffer& midi)
+    {
+        juce::AudioBuffer<float> buffer(2, kAudioBlock);
+        mInstance->processBlock(buffer, midi);
+        midi.clear();
+        Drain();
+        return buffer.getMagnitude(0, 0, kAudioBlock);
+    }
+    // Whether one of the next blocks' peaks is heard as asked.
+    bool SoundsWithin(int blocks, const std::function<bool(float)>& heard)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < blocks; ++i)
+            if (heard(PeakOfNextBlock(midi)))
+                return true;
+        return false;
+    }
+    // A point near the bottom of a white key of the editor's keyboard (below the black keys); the
+    // keyboard starts at C 36, its 36 white keys spread over its width.
+    static juce::Point<int> WhiteKeyPoint(const Placed& keyboard, int whiteKey)
+    {
+        const float whiteStep = static_cast<float>(keyboard.bounds.getWidth()) / 36.0f;
+        return {keyboard.bounds.getX() + static_cast<int>(whiteStep * (static_cast<float>(whiteKey) + 0.5f)),
+                keyboard.bounds.getBottom() - 8};
+    }
+
+    static constexpr int kAudioBlock = 256;
+
     std::string Names()
     {
         juce::StringArray names;
@@ -283,19 +467,6 @@ TEST_F(Vst3EditorHost, TheEditorOpensAtItsDeclaredSizeShowsItsControlsAndReopens
     }
 }
 
-// What the host hears of the plug-in's edits: value changes and the gestures around them (a
-// host's undo history has one step per gesture).
-struct EditCounter final : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++changes; }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++ended; }
-    int changes = 0;
-    int gestures = 0;
-    int ended = 0;
-};
-
 // The cutoff's soft knob dragged upwards: the value rises, and the whole drag is one gesture (one
 // undo step of the host's), however many moves it took.
 TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
@@ -313,20 +484,10 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
     const double before = controller->getParamNormalized(id);
-    const juce::Point<int> start = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
-    // Each step is served before the next, as a user's hand is slower than the host's loop.
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    const juce::Point<int> start = cutoff->bounds.getCentre();
     EditCounter edits;
     mInstance->addListener(&edits);
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
-    for (int move = 1; move <= 10; ++move)
-        step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - 6 * move, 0); });
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    DragAcross(start, start - juce::Point<int>(0, 60));
     EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before && edits.ended > 0; }, 2000))
         << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
     Drain();
@@ -340,8 +501,8 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     CloseEditor();
 }
 
-// On the patch page, a cable dragged from the first oscillator's ramp onto the filter's audio input
-// plugs it: the host reads the filter's input as "Osc 1 Ramp" (1 of 159).
+// On the Patch page, a cable dragged from the first oscillator's ramp jack onto the filter's audio
+// input jack (both on their module panels) plugs it: the host reads the filter's input as "Osc 1 Ramp" (1 of 159).
 TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Patch");
@@ -359,24 +520,11 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_EQ(controller->getParamNormalized(id), 0.0);
     ASSERT_TRUE(OpenEditor());
-    const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) { Step(event); };
-    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
-    const juce::Point<int> tabAt = origin + tab->bounds.getCentre();
-    press(tabAt, true);
-    press(tabAt, false);
-    const juce::Point<int> from = origin + ramp->bounds.getCentre();
-    const juce::Point<int> to = origin + filter->bounds.getCentre();
-    press(from, true);
-    for (int move = 1; move <= 12; ++move)
-        step([&] {
-            const juce::Point<int> at = from + (to - from) * move / 12;
-            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
-        });
-    press(to, false);
+    ClickAt(tab->bounds.getCentre());
+    DragAcross(ramp->bounds.getCentre(), filter->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 1.0 / 159.0) < 1e-6; }, 300))
-        << "the filter input is " << controller->getParamNormalized(id) << " after a drag from " << from.x << ","
-        << from.y << " to " << to.x << "," << to.y;
+        << "the filter input is " << controller->getParamNormalized(id) << " after a drag from " << ramp->bounds.getCentre().toString()
+        << " to " << filter->bounds.getCentre().toString();
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
     {
         PumpUntil([] { return false; }, 200); // the window's repaint of the page and the cable
@@ -396,22 +544,8 @@ TEST_F(Vst3EditorHost, AKeyOfTheEditorsKeyboardHeldDownWithThePointerSounds)
         return e.hasTagName("soft-keyboard") && e.getStringAttribute("title") == "Keyboard";
     });
     ASSERT_TRUE(keyboard.has_value());
-    constexpr int kBlock = 256;
-    mInstance->prepareToPlay(48000.0, kBlock);
-    juce::AudioBuffer<float> buffer(2, kBlock);
-    juce::MidiBuffer midi;
-    const auto peakOfNextBlock = [&] {
-        buffer.clear();
-        mInstance->processBlock(buffer, midi);
-        Drain();
-        return buffer.getMagnitude(0, 0, kBlock);
-    };
-    const auto soundsWithin = [&](int blocks, const std::function<bool(float)>& heard) {
-        for (int i = 0; i < blocks; ++i)
-            if (heard(peakOfNextBlock()))
-                return true;
-        return false;
-    };
+    mInstance->prepareToPlay(48000.0, kAudioBlock);
+    const auto soundsWithin = [&](int blocks, const std::function<bool(float)>& heard) { return SoundsWithin(blocks, heard); };
     for (const auto& [name, value] : {std::pair{"INPUT_VCA1", 3.0f / 159.0f}, std::pair{"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
                                       std::pair{"VOLUME_VCA1", 0.75f}})
     {
@@ -422,21 +556,11 @@ TEST_F(Vst3EditorHost, AKeyOfTheEditorsKeyboardHeldDownWithThePointerSounds)
     ASSERT_TRUE(OpenEditor());
     EXPECT_FALSE(soundsWithin(20, [](float peak) { return peak > 1e-4f; })) << "silent before a key is down";
 
-    // The keyboard starts at C 36: middle C is its fifteenth white key, pressed near its bottom,
-    // below the black keys.
-    const float whiteStep = static_cast<float>(keyboard->bounds.getWidth()) / 36.0f;
-    const juce::Point<int> key = mEditor->getScreenPosition()
-                                 + juce::Point<int>(keyboard->bounds.getX() + static_cast<int>(whiteStep * 14.5f),
-                                                    keyboard->bounds.getBottom() - 8);
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    step([&] { XTestFakeMotionEvent(mDisplay, -1, key.x, key.y, 0); });
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
+    // Middle C is the keyboard's fifteenth white key.
+    const juce::Point<int> key = mEditor->getScreenPosition() + WhiteKeyPoint(*keyboard, 14);
+    Press(key, true);
     EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak > 0.05f; })) << "the key held at " << key.x << "," << key.y;
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    Press(key, false);
     EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak < 1e-3f; })) << "the note ends with the release";
     mInstance->releaseResources();
     CloseEditor();
@@ -505,25 +629,10 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
     ASSERT_GT(crossingsBefore, 4) << "the patch plays";
 
     ASSERT_TRUE(OpenEditor());
-    const juce::Point<int> origin = mEditor->getScreenPosition();
-    const auto step = [&](const std::function<void()>& event) { Step(event); };
-    const auto press = [&](juce::Point<int> at, bool down) { Press(at, down); };
-    const auto click = [&](juce::Point<int> at) {
-        press(at, true);
-        press(at, false);
-    };
-    click(origin + tab->bounds.getCentre());
-    click(origin + line->bounds.getCentre());
+    ClickAt(tab->bounds.getCentre());
+    ClickAt(line->bounds.getCentre());
     // From the top pixel of step 6 to below the bottom of step 2.
-    const juce::Point<int> start = origin + juce::Point<int>(from->bounds.getCentreX(), from->bounds.getY());
-    const juce::Point<int> end = origin + juce::Point<int>(to->bounds.getCentreX(), to->bounds.getBottom() + 4);
-    press(start, true);
-    for (int move = 1; move <= 12; ++move)
-        step([&] {
-            const juce::Point<int> at = start + (end - start) * move / 12;
-            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
-        });
-    press(end, false);
+    DragAcross({from->bounds.getCentreX(), from->bounds.getY()}, {to->bounds.getCentreX(), to->bounds.getBottom() + 4});
     const std::vector<double> ramp = {0.0, 0.25, 0.5, 0.75, 1.0};
     const auto values = [&] {
         std::vector<double> now;
@@ -551,7 +660,7 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
     const int crossingsAfter = CountZeroCrossings(*mInstance, midi, 40);
     EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
         << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
-    click(origin + undo->bounds.getCentre());
+    ClickAt(undo->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
         << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
         << values()[3] << " " << values()[4];
@@ -622,22 +731,6 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".hover.png");
     CloseEditor();
-}
-
-// The pixels of an area of a window, row by row.
-std::vector<unsigned long> PixelsIn(Display* display, Window window, juce::Rectangle<int> area)
-{
-    XSync(display, False);
-    std::vector<unsigned long> pixels;
-    if (XImage* image = XGetImage(display, window, area.getX(), area.getY(), static_cast<unsigned>(area.getWidth()),
-                                  static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap))
-    {
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
-                pixels.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-    }
-    return pixels;
 }
 
 // The windows that show something inside a window (the plug-in's own, and what its renderer made
@@ -1005,15 +1098,7 @@ TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPa
     ASSERT_TRUE(OpenEditor());
     const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
     mInstance->addListener(&gestures);
-    const juce::Point<int> corner = mEditor->getScreenPosition() + pad1->bounds.getTopLeft() + juce::Point<int>(1, 1);
-    const auto step = [&](const std::function<void()>& event) {
-        event();
-        XSync(mDisplay, False);
-        Drain();
-    };
-    step([&] { XTestFakeMotionEvent(mDisplay, -1, corner.x, corner.y, 0); });
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); });
-    step([&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); });
+    ClickAt(pad1->bounds.getTopLeft() + juce::Point<int>(1, 1));
     EXPECT_TRUE(PumpUntil([&] {
         return controller->getParamNormalized(idOf(x1)) == 0.0 && controller->getParamNormalized(idOf(y1)) == 1.0
                && gestures.ends[x1->getParameterIndex()] > 0 && gestures.ends[y1->getParameterIndex()] > 0;
@@ -1093,12 +1178,17 @@ protected:
         std::string bank;
         std::string type;
         float cutoff;
+        // Further values, "NAME=value" (host values).
+        std::vector<std::string> values;
     };
     static inline const std::vector<FixturePreset> kPresets = {
-        {"Alpha Bass", "Low End", "Bass", 0.20f},
-        {"Bright Lead", "Solos", "Lead", 0.85f},
-        {"Calm Pad", "Beds", "Pad", 0.40f},
-        {"Dusty Keys", "Beds", "Keys", 0.55f},
+        {"Alpha Bass", "Low End", "Bass", 0.20f, {}},
+        {"Bright Lead", "Solos", "Lead", 0.85f, {}},
+        {"Calm Pad", "Beds", "Pad", 0.40f, {}},
+        {"Dusty Keys", "Beds", "Keys", 0.55f, {}},
+        // A voice waiting for its sound: amp 1 opens on the keyboard gate (source 78 of 159) once a
+        // cable brings it a signal.
+        {"Open Voice", "Beds", "Keys", 0.60f, {"IN_TRIGG_ADSR_VCA1=0.490566", "VOLUME_VCA1=0.75"}},
     };
 
     void SetUp() override
@@ -1113,10 +1203,11 @@ protected:
         {
             const std::filesystem::path file = instrument / preset.bank / preset.name;
             std::filesystem::create_directories(file.parent_path());
-            ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, file.string(), preset.name, preset.bank, preset.type, "factory",
-                                  "Test Designer", "FREQ_FILTRE1=" + std::to_string(preset.cutoff)}),
-                      0)
-                << file;
+            std::vector<std::string> command = {TARSEL_PRESET_WRITER, file.string(), preset.name, preset.bank,
+                                                preset.type, "factory", "Test Designer",
+                                                "FREQ_FILTRE1=" + std::to_string(preset.cutoff)};
+            command.insert(command.end(), preset.values.begin(), preset.values.end());
+            ASSERT_EQ(RunProgram(command), 0) << file;
         }
         std::filesystem::create_directories(mScratch / "home");
         setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
@@ -1139,31 +1230,27 @@ protected:
             std::filesystem::remove_all(mScratch);
     }
 
-    Window EditorWindow() const { return reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()); }
-    void ClickAt(juce::Point<int> inEditor)
+    // The Browser page's search bar narrowed to `search` until one row is left, and a click on the
+    // row (the preset loads on the loader thread); false when the list never showed it alone.
+    bool LoadTheOnlyMatch(const std::string& search)
     {
-        const juce::Point<int> at = mEditor->getScreenPosition() + inEditor;
-        for (const auto& event : std::vector<std::function<void()>>{
-                 [&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); },
-                 [&] { XTestFakeButtonEvent(mDisplay, 1, True, 0); },
-                 [&] { XTestFakeButtonEvent(mDisplay, 1, False, 0); }})
-        {
-            event();
-            XSync(mDisplay, False);
-            Drain();
-        }
-    }
-    void TypeText(const std::string& text)
-    {
-        for (const char c : text)
-        {
-            const std::string key = c == ' ' ? "space" : std::string(1, c);
-            const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(key.c_str()));
-            XTestFakeKeyEvent(mDisplay, code, True, 0);
-            XTestFakeKeyEvent(mDisplay, code, False, 0);
-            XSync(mDisplay, False);
-            Drain();
-        }
+        const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+        const std::optional<Placed> bar = FindInDescription("searchbar");
+        const std::optional<Placed> list = FindInDescription("PRL Body");
+        if (!tab || !bar || !list)
+            return false;
+        ClickAt(tab->bounds.getCentre());
+        // The browser fills its database in the background; the page lists the presets once it is done.
+        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+            << "rows shown: " << ShownRows(*list);
+        ClickAt(bar->bounds.getCentre());
+        TypeText(search);
+        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+        WaitUntilSettled(list->bounds);
+        if (ShownRows(*list) != 1)
+            return false;
+        ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+        return true;
     }
     // The rows of the result list that show text in their name column: rows are 24 pixels high.
     int ShownRows(const Placed& list)
@@ -1174,18 +1261,6 @@ protected:
                 ++rows;
         return rows;
     }
-    // Waits until two readings of the area a second apart of pumping agree.
-    void WaitUntilSettled(const Placed& area)
-    {
-        std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), area.bounds);
-        int same = 0;
-        PumpUntil([&] {
-            std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), area.bounds);
-            same = now == last ? same + 1 : 0;
-            last = std::move(now);
-            return same >= 200;
-        }, 40000);
-    }
 
     std::filesystem::path mScratch;
     std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
@@ -1193,28 +1268,16 @@ protected:
 
 TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsThePreset)
 {
-    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
-    const std::optional<Placed> search = FindInDescription("searchbar");
-    const std::optional<Placed> list = FindInDescription("PRL Body");
     const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
-    ASSERT_TRUE(tab && search && list && name);
+    ASSERT_TRUE(name);
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr);
     Steinberg::Vst::IEditController* controller = EditController();
     ASSERT_NE(controller, nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
-    ClickAt(tab->bounds.getCentre());
-    // The browser fills its database in the background; the page lists the presets once it is done.
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
-        << "rows shown: " << ShownRows(*list);
-    ClickAt(search->bounds.getCentre());
-    TypeText("lead");
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
-    WaitUntilSettled(*list);
-    EXPECT_EQ(ShownRows(*list), 1);
     const std::vector<unsigned long> nameBefore = PixelsIn(mDisplay, EditorWindow(), name->bounds);
-    ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+    ASSERT_TRUE(LoadTheOnlyMatch("lead"));
     // The load runs on the loader thread: the engine's parameters take the preset's values.
     EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; }, 200000))
         << "cutoff " << controller->getParamNormalized(id);
@@ -1287,24 +1350,6 @@ protected:
                 break;
         }
         return read;
-    }
-    // Opens the MIDI page's configuration menu and picks the enabled item `downs` steps down.
-    void PickMenuItem(const Placed& menuButton, int downs)
-    {
-        ClickAt(menuButton.bounds.getCentre());
-        Drain();
-        for (int k = 0; k < downs; ++k)
-            PressKey("Down");
-        PressKey("Return");
-        Drain();
-    }
-    void PressKey(const char* name)
-    {
-        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
-        XTestFakeKeyEvent(mDisplay, code, True, 0);
-        XTestFakeKeyEvent(mDisplay, code, False, 0);
-        XSync(mDisplay, False);
-        Drain();
     }
     // The user's configurations file (the hardware layouts have a file of their own).
     std::string UserMidiFiles() const
@@ -1479,3 +1524,195 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted
 }
 
 } // namespace
+
+namespace {
+
+// The pages as the description's tabbed group lists them: (tab, page), the default page first.
+std::vector<std::pair<std::string, std::string>> PagesOfTheDescription()
+{
+    std::vector<std::pair<std::string, std::string>> pages;
+    const std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3_gui.xml"));
+    const juce::XmlElement* actions = root != nullptr ? root->getChildByName("actions") : nullptr;
+    const juce::XmlElement* group = actions != nullptr ? actions->getChildByName("tabbed_group") : nullptr;
+    if (group != nullptr)
+        for (const juce::XmlElement* controller : group->getChildWithTagNameIterator("controller"))
+            pages.emplace_back(controller->getStringAttribute("control").toStdString(),
+                               controller->getStringAttribute("component").toStdString());
+    return pages;
+}
+
+} // namespace
+
+// A musician's walk through the editor of the built bundle, as one user: the Patch page shows the
+// rack as its reference picture does (each page's picture is written into the build folder); a
+// knob drag is one undo step that the toolbar's undo takes back; a preset loaded from the browser;
+// a cable patched from oscillator 1's sine jack into amp 1's input on their panels makes the
+// on-screen keyboard heard; A/B switches to the sound the editor came with and back; the preset
+// saved under a new name; closed and reopened, the editor shows the page it was left on; the
+// scale corner takes it to 75 %, every widget inside the window.
+TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResizesAndReopens)
+{
+    const std::optional<Placed> rack = FindInDescription("Patch");
+    const std::optional<Placed> sine = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("cableoutput") && e.getStringAttribute("out-target") == "Osc 1 Sine";
+    });
+    const std::optional<Placed> ampInput = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("cableinput") && e.getStringAttribute("param") == "INPUT_VCA1";
+    });
+    const std::optional<Placed> keyboard = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("soft-keyboard") && e.getStringAttribute("title") == "Keyboard";
+    });
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> ab = FindInDescription("AB_Switch");
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
+    const std::optional<Placed> corner = FindInDescription("ScaleCorner");
+    const std::optional<Placed> tours = FindInDescription("Tours_Button");
+    const std::vector<std::pair<std::string, std::string>> pages = PagesOfTheDescription();
+    ASSERT_TRUE(rack && sine && ampInput && keyboard && cutoff && undo && ab && settings && saveOk && corner
+                && tours);
+    ASSERT_GE(pages.size(), 3u);
+    ASSERT_EQ(rack->tag, "cablemanager");
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const auto idOf = [&](const char* name) {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
+        return parameter == nullptr ? Steinberg::Vst::ParamID{0}
+                                    : static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    };
+    const Steinberg::Vst::ParamID cable = idOf("INPUT_VCA1");
+    const Steinberg::Vst::ParamID trigger = idOf("IN_TRIGG_ADSR_VCA1");
+    const Steinberg::Vst::ParamID cutoffId = idOf("FREQ_FILTRE1");
+    mInstance->prepareToPlay(48000.0, kAudioBlock);
+    const auto heard = [](float peak) { return peak > 0.05f; };
+    const auto silent = [](float peak) { return peak < 1e-3f; };
+    const auto pageShot = [&] {
+        WaitUntilSettled(rack->bounds);
+        return GrabImage(mDisplay, EditorWindow(), rack->bounds);
+    };
+
+    // Open: the Patch page, the pointer resting on the toolbar's name.
+    ASSERT_TRUE(OpenEditor());
+    Step([&] {
+        const juce::Point<int> rest = mEditor->getScreenPosition() + juce::Point<int>(20, 20);
+        XTestFakeMotionEvent(mDisplay, -1, rest.x, rest.y, 0);
+    });
+    EXPECT_TRUE(LooksLikeReference(pageShot(), "editor-patch-page"));
+    for (const auto& [tab, page] : pages)
+    {
+        const std::optional<Placed> button = FindInDescription(tab);
+        ASSERT_TRUE(button.has_value()) << tab;
+        ClickAt(button->bounds.getCentre());
+        WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
+        EXPECT_TRUE(WritePng(GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}),
+                             std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-" + page + ".png"));
+    }
+    ClickAt(FindInDescription(pages.front().first)->bounds.getCentre());
+
+    // A knob: the drag is one gesture, and one undo takes it back (first, as the history merges
+    // edits that follow each other closely).
+    const double cutoffBefore = controller->getParamNormalized(cutoffId);
+    EditCounter edits;
+    mInstance->addListener(&edits);
+    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cutoffId) > cutoffBefore && edits.ended > 0; }, 2000));
+    Drain();
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 1);
+    ClickAt(undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cutoffId) - cutoffBefore) < 1e-6; }, 2000))
+        << "after one undo the cutoff is " << controller->getParamNormalized(cutoffId) << ", was " << cutoffBefore;
+
+    // A preset from the browser: its trigger reaches the engine.
+    ASSERT_TRUE(LoadTheOnlyMatch("open"));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(trigger) - 78.0 / 159.0) < 1e-4; }, 200000))
+        << "trigger " << controller->getParamNormalized(trigger);
+
+    // A cable on the Patch page, from a panel's output jack to another panel's input jack.
+    ClickAt(FindInDescription(pages.front().first)->bounds.getCentre());
+    ASSERT_EQ(controller->getParamNormalized(cable), 0.0);
+    DragAcross(sine->bounds.getCentre(), ampInput->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 300))
+        << "amp 1's input is " << controller->getParamNormalized(cable);
+
+    // The on-screen keyboard: middle C held down sounds, let go it ends.
+    EXPECT_TRUE(SoundsWithin(20, silent));
+    const juce::Point<int> key = mEditor->getScreenPosition() + WhiteKeyPoint(*keyboard, 14);
+    Press(key, true);
+    EXPECT_TRUE(SoundsWithin(400, heard)) << "the key held at " << key.toString();
+    Press(key, false);
+    EXPECT_TRUE(SoundsWithin(400, silent)) << "the note ends with the release";
+
+    // A/B: B is the state the editor came with (nothing patched), A the one made since; each
+    // switch is what the host reads, and A's note sounds as before.
+    juce::MidiBuffer midi;
+    const auto loudestWithNote = [&] {
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+        float loudest = 0.0f;
+        for (int block = 0; block < 200; ++block)
+            loudest = std::max(loudest, PeakOfNextBlock(midi));
+        midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+        SoundsWithin(2000, silent);
+        return loudest;
+    };
+    const float inA = loudestWithNote();
+    ClickAt(ab->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cable) == 0.0; }, 2000)) << "B has no cable";
+    EXPECT_EQ(Parameter("INPUT_VCA1")->getValue(), 0.0f) << "the host reads B";
+    ClickAt(ab->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 2000));
+    EXPECT_GT(inA, 0.05f);
+    EXPECT_NEAR(loudestWithNote(), inA, inA / 4) << "A again";
+
+    // Save Preset As... (the second item of the settings menu), a name, Save.
+    PickMenuItem(*settings, 2);
+    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
+        << "no save dialog";
+    // The dialog opens with the current name selected in its name field: typing replaces it.
+    TypeText("Walked");
+    const std::vector<unsigned long> withDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
+    ClickAt(saveOk->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; }, 4000))
+        << "the dialog stays";
+
+    // Closed and reopened on another page: the same page shows.
+    ClickAt(FindInDescription(pages[1].first)->bounds.getCentre());
+    const juce::Image left = pageShot();
+    CloseEditor();
+    ASSERT_TRUE(OpenEditor());
+    const Difference reopened = CompareImages(pageShot(), left);
+    EXPECT_LE(reopened.mFraction, kMostDiffering) << "the reopened editor shows another page";
+    // Last, the scale corner dragged to three quarters: the window follows, and the widgets at its
+    // far corner (the keyboard, the status bar's last button) are drawn inside it.
+    const auto resizeTo = [&](double scale) {
+        const juce::Point<int> from = {mEditor->getWidth() - corner->bounds.getWidth() / 2,
+                                       mEditor->getHeight() - corner->bounds.getHeight() / 2};
+        const juce::Point<int> to = {static_cast<int>(std::lround(1580 * scale)) - corner->bounds.getWidth() / 2,
+                                     static_cast<int>(std::lround(1024 * scale)) - corner->bounds.getHeight() / 2};
+        DragAcross(from, to);
+    };
+    for (const double scale : {0.75})
+    {
+        SCOPED_TRACE(scale);
+        const int width = static_cast<int>(std::lround(rack->bounds.getWidth() * scale));
+        const auto scaled = [&](juce::Rectangle<int> r) {
+            return juce::Rectangle<int>(static_cast<int>(r.getX() * scale), static_cast<int>(r.getY() * scale),
+                                        static_cast<int>(r.getWidth() * scale), static_cast<int>(r.getHeight() * scale));
+        };
+        resizeTo(scale);
+        EXPECT_TRUE(PumpUntil([&] { return mEditor->getWidth() == width; }, 20000))
+            << "the window is " << mEditor->getWidth() << " wide";
+        WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
+        EXPECT_TRUE(mEditor->getLocalBounds().contains(scaled(keyboard->bounds)));
+        EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), scaled(keyboard->bounds)), 3u);
+        EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), scaled(tours->bounds), 1), 3u) << "the last button's text";
+        WritePng(GrabImage(mDisplay, EditorWindow(), mEditor->getLocalBounds()),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-walk-" + std::to_string(std::lround(scale * 100)) + ".png");
+    }
+
+    controller->release();
+    mInstance->releaseResources();
+    CloseEditor();
+}

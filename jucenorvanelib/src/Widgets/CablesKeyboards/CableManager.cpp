@@ -129,6 +129,8 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
     settings.mNbInputs = RequiredInt(node, "nb-inputs", name);
     settings.mNbOutputs = RequiredInt(node, "nb-outputs", name);
     settings.mNoneIndex = RequiredInt(node, "none-index", name);
+    if (const rapidxml::xml_attribute<>* unplug = node.first_attribute("unplug-hidden"))
+        settings.mUnplugHidden = ParseXmlBool(unplug->value(), name, "unplug-hidden");
     settings.mPhysics = ReadPhysics(node, name);
     auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
     const auto readMenus = [&](std::string_view tag, bool inputs) {
@@ -281,12 +283,30 @@ void CableManager::UpdateCable(int position)
     const int k = GetValueIndex(position);
     CableInput* input = mInputs[static_cast<std::size_t>(position)];
     CableOutput* output = GetOutput(k);
-    if (k <= mSettings.mNoneIndex || input == nullptr || !input->isVisible() || output == nullptr || !output->isVisible())
+    if (k <= mSettings.mNoneIndex || input == nullptr || !IsShownHere(*input) || output == nullptr
+        || !IsShownHere(*output))
     {
         cable.GetStyle().setVisible(false);
         return;
     }
     ShowCable(cable, CentreOf(*input), CentreOf(*output), output->GetCableColour());
+}
+
+bool CableManager::IsShownHere(const juce::Component& jack) const
+{
+    for (const juce::Component* c = &jack; c != nullptr && c != this; c = c->getParentComponent())
+        if (!c->isVisible())
+            return false;
+    return true;
+}
+
+void CableManager::UpdateCablesOf(const DeclarativeUI::SmartComponent& jack)
+{
+    const int position = FindInput(&jack);
+    const int outputIndex = FindOutput(&jack);
+    for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
+        if (i == position || (outputIndex >= 0 && GetValueIndex(i) == outputIndex))
+            UpdateCable(i);
 }
 
 void CableManager::OnParamValueChanged(std::uint32_t paramId)
@@ -402,6 +422,11 @@ void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent*
 {
     if (jack == mPressedJack && !showing)
         EndGesture();
+    if (jack != nullptr && !mSettings.mUnplugHidden)
+    {
+        UpdateCablesOf(*jack);
+        return;
+    }
     if (showing || jack == nullptr || !isVisible() || !isShowing())
         return;
     // While a preset, a state or the interface itself is being applied, a hidden panel is the

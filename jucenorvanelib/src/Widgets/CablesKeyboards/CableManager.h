@@ -40,7 +40,8 @@ class CableOutput;
 // remove connections. Each edit is an ordinary parameter write k / (N - 1), and a gesture that
 // starts on an input is one undo step. A jack that stops showing (a module taken out of the rack)
 // unplugs its cables, those of a whole module as one undo step, never while the controller is busy
-// loading.
+// loading. A manager over several pages of a fixed rack ("unplug-hidden" 0) keeps the cables of
+// the jacks its pages hide; a cable is drawn only while both of its jacks show.
 //
 // Thread: the message thread only (mouse, timer, parameter notifications, slots).
 class CableManager : public DeclarativeUI::SmartComponent,
@@ -62,6 +63,8 @@ public:
         int mNbInputs = 0;
         int mNbOutputs = 0;
         int mNoneIndex = 0;
+        // Off for a rack whose pages hide jacks: hiding them is not taking a module out.
+        bool mUnplugHidden = true;
         Physics mPhysics;
     };
 
@@ -169,6 +172,10 @@ private:
     void EndGesture();
     DeclarativeUI::SmartComponent* JackAt(juce::Point<int> point) const;
     void UnplugHidden(DeclarativeUI::SmartComponent& jack);
+    // Redraws the cables that end on a jack (shown or hidden with its page).
+    void UpdateCablesOf(const DeclarativeUI::SmartComponent& jack);
+    // The jack and every component between it and the manager are visible.
+    bool IsShownHere(const juce::Component& jack) const;
     void ShowMenuFor(DeclarativeUI::SmartComponent& jack);
     void ShowCable(SimulatedCable& cable, juce::Point<int> from, juce::Point<int> to, std::uint32_t colour);
     IUndoSystem* UndoSystem() const;

@@ -149,6 +149,31 @@ TEST_F(CableManagerTest, JacksThatStopShowingUnplugTheirCables)
     EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kInB, 0.0f, true}}));
 }
 
+// A rack over pages: a page switch hides jacks without taking their modules out, so the patch
+// stays, and a cable is drawn only while both of its jacks show.
+TEST_F(CableManagerTest, ARackOverPagesKeepsTheCablesOfHiddenJacksAndDrawsThemWhenShownAgain)
+{
+    ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0")"))) << LastError();
+    mStore.SetFromHost(kInA, Encoded(1));
+    mStore.SetFromHost(kInC, Encoded(2));
+    mStore.mWrites.clear();
+    ASSERT_TRUE(Shown(0) && Shown(2));
+    Find("Sources")->setVisible(false);
+    EXPECT_TRUE(mStore.mWrites.empty()) << "the patch is kept";
+    EXPECT_FALSE(Shown(0)) << "its source is hidden";
+    EXPECT_FALSE(Shown(2));
+    mStore.SetFromHost(kInB, Encoded(3));
+    EXPECT_FALSE(Shown(1)) << "a cable plugged meanwhile waits for its source to show";
+    Find("Sources")->setVisible(true);
+    EXPECT_TRUE(Shown(0) && Shown(1) && Shown(2));
+    EXPECT_EQ(LastPoint(1), OutputCentre(3));
+    Find("Patch In 1")->setVisible(false);
+    EXPECT_FALSE(Shown(0));
+    EXPECT_TRUE(Shown(1));
+    EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_FALSE(BuildPatch(Patch(R"(unplug-hidden="perhaps")")));
+}
+
 struct Refusal
 {
     const char* what;
