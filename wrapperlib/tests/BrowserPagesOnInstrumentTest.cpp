@@ -175,7 +175,14 @@ TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedT
         ASSERT_NE(editor.page->GetHeader(), nullptr);
         Views::PresetBrowserResultList& list = *editor.page->GetResultList();
         browser->ClearFilters(true);
-        ASSERT_EQ(ShownNames(list), (Strings{"Birch", "Flint", "Oak"}));
+        // The rows as the list shows them, in its order.
+        const auto inOrder = [&list] {
+            Strings names;
+            for (int row = 0; row < list.GetNbRows(); ++row)
+                names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+            return names;
+        };
+        ASSERT_EQ(inOrder(), (Strings{"Birch", "Flint", "Oak"}));
         Views::PresetBrowserResultListHeader& header = *editor.page->GetHeader();
         const auto click = [&](const std::string& name) {
             JNL::DeclarativeUI::SmartComponent* child = editor.builder->FindComponent(name);
@@ -184,7 +191,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedT
         };
         // The name title again: the other way round.
         click("PRL Header Header Component 1");
-        EXPECT_EQ(ShownNames(list), (Strings{"Oak", "Flint", "Birch"}));
+        EXPECT_EQ(inOrder(), (Strings{"Oak", "Flint", "Birch"}));
         list.ToggleLiked(RowOf(*browser, "Flint"));
         header.GetFavoritesButton()->SetToggleState(true);
         click("PRL Header Favorites Button");

@@ -769,7 +769,9 @@ TEST_F(Vst3EditorHost, AReopenedEditorRepaintsWhatTheHostUncovers)
     std::vector<Window> windows;
     CollectDescendants(mDisplay, host, windows);
     ASSERT_FALSE(windows.empty()) << "the plug-in made no window in the host's";
-    const juce::Rectangle<int> area = cutoff->bounds.expanded(10);
+    // The control alone: its neighbours on the rack include rings that draw the engine's read-outs,
+    // which may move between the two readings.
+    const juce::Rectangle<int> area = cutoff->bounds;
     // The host's window shows what all of them show.
     std::vector<unsigned long> shown;
     ASSERT_TRUE(PumpUntil([&] {
