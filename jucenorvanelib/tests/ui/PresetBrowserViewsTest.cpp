@@ -1312,6 +1312,30 @@ TEST_F(PresetSaveDialog, TheTitleNamesThePartSavedOrThePresetLibrarysMultiPreset
     EXPECT_EQ(Found("PresetSavePopup Title")->GetText(), "Save As");
 }
 
+TEST_F(PresetSaveDialog, SavedAsFromTheToolbarThePresetBecomesTheOneANextSaveWrites)
+{
+    mPresets.mPresetsRoot = mPresetsRoot;
+    ASSERT_TRUE(BuildWith(kPage + kToolbar + kSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+    mPresets.mCurrentPreset = Current();
+    mPresets.mCurrentPath = mBrowser->GetResultRows()[0].mPath;
+    mPresets.mModified = true;
+    const std::string before = mPresets.mCurrentPath;
+    toolbar.ChooseSetting(Views::BrowserToolbarPreset::kSaveAs);
+    ASSERT_TRUE(dialog.isVisible());
+    Fill("Walked", "Mine");
+    ASSERT_TRUE(dialog.TrySave());
+    // The toolbar names the new preset, unedited, and its file is the current one: a Save now would
+    // write it, never the preset it was saved from.
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Walked");
+    EXPECT_EQ(mPresets.mCurrentPath, UserFile("Mine", "Walked"));
+    EXPECT_NE(mPresets.mCurrentPath, before);
+    EXPECT_FALSE(mPresets.mModified);
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Walked");
+}
+
 TEST_F(PresetSaveDialog, RefusalsLeaveTheDialogOpenUnderTheirMessage)
 {
     Views::PresetSavePopup& dialog = Build();

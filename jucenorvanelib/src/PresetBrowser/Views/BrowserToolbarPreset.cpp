@@ -394,8 +394,24 @@ void BrowserToolbarPreset::OpenSaveDialog()
 {
     if (mPresetManager == nullptr)
         return;
-    if (PresetSavePopup* dialog = FindInEditor<PresetSavePopup>())
-        dialog->Prepare(mPresetManager->GetCurrentEditedPresetData());
+    PresetSavePopup* dialog = FindInEditor<PresetSavePopup>();
+    if (dialog == nullptr)
+        return;
+    const PresetData edited = mPresetManager->GetCurrentEditedPresetData();
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    dialog->Prepare(edited, [safe, edited](const PresetDataId& saved) {
+        if (BrowserToolbarPreset* toolbar = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset saved as", toolbar, [&] { toolbar->AdoptSavedPreset(edited, saved); });
+    });
+}
+
+void BrowserToolbarPreset::AdoptSavedPreset(PresetData preset, const PresetDataId& saved)
+{
+    if (mPresetManager == nullptr)
+        return;
+    preset.mId = saved;
+    mPresetManager->SetCurrentPreset(preset, mPresetManager->GetPresetSavePath(saved), 0);
+    UpdateDisplay();
 }
 
 void BrowserToolbarPreset::AskToSaveOpeningPreset()

@@ -152,6 +152,9 @@ private:
     void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
     void SaveCurrentPreset();
     void OpenSaveDialog();
+    // The preset saved as becomes the one played: the name shows it, and the next Save writes it,
+    // not the preset it came from.
+    void AdoptSavedPreset(PresetData preset, const PresetDataId& saved);
     void AskToSaveOpeningPreset();
     void OpenAboutPanel();
     void AddModeEntries(std::vector<MenuEntry>& entries) const;
