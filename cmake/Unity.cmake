@@ -8,8 +8,9 @@
 #
 # A group whose sources clash (helpers of one name in anonymous namespaces and the like) is split
 # by cmake/unity-compile.sh until its parts compile, so any file may join a group. A source that
-# defines or undefines a macro is kept out of the groups, because the macro would reach its
-# neighbours (or arrive after the headers it is meant for were already read).
+# defines or undefines a macro, or includes a system header that does, is kept out of the groups,
+# because the macro would reach its neighbours (or arrive after the headers it is meant for were
+# already read).
 option(TARSEL_UNITY "Compile the test programs and benchmarks in batches of sources" OFF)
 option(TARSEL_UNITY_LIBRARIES "Compile the framework's libraries in batches of sources too" OFF)
 set(TARSEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch")
@@ -45,7 +46,8 @@ function(tarsel_group_batched_sources target)
       continue()
     endif()
     if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
-      file(STRINGS ${path} macro_lines REGEX "^[ \t]*#[ \t]*(define|undef)[ \t]")
+      # X11's headers define macros with common names (KeyPress, None, Status, Bool).
+      file(STRINGS ${path} macro_lines REGEX "^[ \t]*#[ \t]*((define|undef)[ \t]|include[ \t]*<X11/)")
       if(macro_lines)
         set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       else()

@@ -54,10 +54,16 @@ def scopes(text):
 
 
 DECLARATIONS = [
-    re.compile(r"\b(?:struct|class|union|enum(?:\s+class)?)\s+(" + IDENT + r")\s*(?:final\s*)?[:{]"),
+    # Definitions, forward declarations and specialisations (`struct Recorder<void(Args...)> {`).
+    re.compile(r"\b(?:struct|class|union|enum(?:\s+class)?)\s+(" + IDENT + r")\s*(?:<[^;{]*>\s*)?(?:final\s*)?[:{;]"),
     re.compile(r"\busing\s+(" + IDENT + r")\s*="),
     re.compile(r"\b(?:constexpr|const)\s+[\w:<>,*& ]+?[\s*&](" + IDENT + r")\s*(?:\[[^\]]*\])?\s*[={(]"),
 ]
+# A variable of a namespace body (`int gSink = 0;`, `std::atomic<int> gCalls{0};`).
+VARIABLE = re.compile(r"(?:^|[;}])\s*(?:(?:static|thread_local|inline)\s+)*((?:" + IDENT + r"::)*" + IDENT + r")"
+                      r"(?:<[^;{}()]*>)?\s*[*&]*\s+(" + IDENT + r")\s*(?:\[[^\]]*\]\s*)?(?:=|\{|;)", re.M)
+NOT_TYPES = {"return", "using", "typedef", "namespace", "template", "friend", "delete", "new", "throw", "goto",
+             "case", "else", "do", "public", "private", "protected"}
 FUNCTION = re.compile(r"(?:^|[;}{])\s*(?:template\s*<[^;{]*?>\s*)?((?:static\s+|inline\s+|constexpr\s+|\[\[\w+\]\]\s+)*)"
                       r"[\w:<>,*&\s]+?[\s*&](" + IDENT + r")\s*\([^;{]*\)\s*(?:const\s*)?(?:noexcept\s*)?"
                       r"(?:->\s*[\w:<>]+\s*)?(?=\{)")
@@ -84,6 +90,7 @@ def local_names(text):
         if anonymous:
             for pattern in DECLARATIONS:
                 names.update(where + m.group(1) for m in pattern.finditer(body))
+            names.update(where + m.group(2) for m in VARIABLE.finditer(body) if m.group(1) not in NOT_TYPES)
         for m in FUNCTION.finditer(body):
             name = m.group(2)
             # Outside anonymous namespaces only static functions are the file's own; macros
@@ -102,6 +109,7 @@ def header_names(source, text, include_dirs):
     used = {re.sub(r"\s+", "", u).lstrip(":") for u in
             re.findall(r"^using\s+namespace\s+([\w:\s]+?)\s*;", text, flags=re.M)}
     names = set()
+    code = strip_comments_and_strings(text)
     for include in re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, flags=re.M):
         for folder in [os.path.dirname(source)] + include_dirs:
             header = os.path.join(folder, include)
@@ -115,7 +123,11 @@ def header_names(source, text, include_dirs):
                 for m in pattern.finditer(body):
                     names.add(path + "::" + m.group(1))
                     if path in used:
+                        # Seen unqualified, from that namespace: the same name brought in from
+                        # another namespace by a neighbour's `using namespace` is ambiguous.
                         names.add("::" + m.group(1))
+                        used_here = re.search(r"\b" + m.group(1) + r"\b", code) is not None
+                        names.add("::" + m.group(1) + "@" + path + ("@used" if used_here else ""))
     return names
 
 
@@ -127,11 +139,30 @@ def source_names(source, include_dirs=()):
 
 
 def aliases_clash(own, batch_names):
-    """True when the source names a namespace alias that the batch gives another target."""
+    """True when the source names a namespace alias that the batch gives another target. Aliases
+    are compared by their last name: one declared in a namespace and one at file level meet
+    wherever a `using namespace` opens the first."""
     def aliases(names):
-        return dict(n.split("=", 1) for n in names if "=" in n)
+        return {n.split("=", 1)[0].rsplit("::", 1)[-1]: n.split("=", 1)[1] for n in names if "=" in n}
     theirs = aliases(batch_names)
     return any(name in theirs and theirs[name] != target for name, target in aliases(own).items())
+
+
+def imports_clash(seen, batch_seen):
+    """True when a name the source sees unqualified through `using namespace` comes from another
+    namespace in the batch, and one of the two uses it."""
+    def imported(names):
+        found = {}
+        for n in names:
+            if n.startswith("::") and "@" in n:
+                name, origin = n.split("@", 1)
+                entry = found.setdefault(name, [set(), False])
+                entry[0].add(origin.removesuffix("@used"))
+                entry[1] = entry[1] or origin.endswith("@used")
+        return found
+    theirs = imported(batch_seen)
+    return any(name in theirs and origins ^ theirs[name][0] and (used or theirs[name][1])
+               for name, (origins, used) in imported(seen).items())
 
 
 def main():
@@ -143,8 +174,10 @@ def main():
     for source in sources:
         own, seen = source_names(source, include_dirs)
         defined = {name for name in own if "=" not in name}
+        seen_plain = {name for name in seen if "@" not in name}
         for number, batch in enumerate(batches):
-            if batch[2] < size and not (defined & (batch[0] | batch[1]) or seen & batch[0] or aliases_clash(own, batch[0])):
+            if batch[2] < size and not (defined & (batch[0] | batch[1]) or seen_plain & batch[0]
+                                     or aliases_clash(own, batch[0]) or imports_clash(seen, batch[1])):
                 break
         else:
             number = len(batches)

@@ -11,7 +11,7 @@
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::GateSource;
-namespace Msg = Norvane::Processor::ModuleMessages::Envelope;
+namespace EnvelopeMsg = Norvane::Processor::ModuleMessages::Envelope;
 
 namespace {
 
@@ -45,7 +45,7 @@ struct EnvelopeRig
         mSettings.mSlopeLevel = slopeLevel;
         mSettings.mLoop = loop;
         mSettings.mRetrigger = retrigger;
-        Envelope::Update(*mEnv, mSettings, Msg::Settings);
+        Envelope::Update(*mEnv, mSettings, EnvelopeMsg::Settings);
     }
 
     // Runs blocks and appends voice's output samples.
@@ -228,7 +228,7 @@ TEST(EnvelopeTest, InfiniteReleaseHoldsTheSustainLevel)
     EnvelopeRig rig;
     rig.Configure(1.0f, 5.0f, 0.4f, 10.0f);
     rig.mSettings.mInfiniteRelease = 1;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::InfiniteRelease);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::InfiniteRelease);
     rig.mGate[0].Set(1);
     std::vector<float> out;
     rig.Run(100, out);
@@ -238,7 +238,7 @@ TEST(EnvelopeTest, InfiniteReleaseHoldsTheSustainLevel)
     EXPECT_NEAR(out.back(), 0.4f, 1e-4);
 
     rig.mSettings.mInfiniteRelease = 0;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::InfiniteRelease);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::InfiniteRelease);
     rig.Run(100, out);
     EXPECT_EQ(rig.mEnv->mState[0], Envelope::StageFinished);
 }
@@ -262,15 +262,15 @@ TEST(EnvelopeTest, VoiceMessagesClampTheirIndex)
 {
     EnvelopeRig rig(44100, 4);
     rig.mSettings.mVoiceCount = 100;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::VoiceCount);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::VoiceCount);
     EXPECT_EQ(rig.mEnv->mVoiceCount, 32);
     rig.mSettings.mVoiceCount = 3;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::VoiceCount);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::VoiceCount);
 
     rig.mEnv->mState[2] = Envelope::StageSustain;
     rig.mEnv->mVoiceLoop[2] = 1;
     rig.mSettings.mVoiceIndex = 40;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::StopVoice);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::StopVoice);
     EXPECT_EQ(rig.mEnv->mState[2], Envelope::StageIdle);
     EXPECT_EQ(rig.mEnv->mVoiceLoop[2], 0);
 
@@ -288,7 +288,7 @@ TEST(EnvelopeTest, VoicesAboveTheCountStillSoundAndReleaseOnTheirOwnGate)
     std::vector<float> out;
     rig.Run(60, out, 6);
     rig.mSettings.mVoiceCount = 2;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::VoiceCount);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::VoiceCount);
     rig.mGate[6].Set(0);
     rig.Run(1, out, 6);
     // the fallen gate releases its own voice, not the last voice below the count
@@ -340,7 +340,7 @@ TEST(EnvelopeTest, IdleVoiceClearsItsBufferOnce)
     std::vector<float> out;
     rig.Run(10, out);
     rig.mSettings.mVoiceIndex = 0;
-    Envelope::Update(*rig.mEnv, rig.mSettings, Msg::StopVoice);
+    Envelope::Update(*rig.mEnv, rig.mSettings, EnvelopeMsg::StopVoice);
     rig.mGate[0].Set(1); // previous gate was cleared: still seen as a rising gate next block
     rig.mEnv->mTrigger[0] = nullptr;
     rig.Run(1, out);

@@ -22,7 +22,7 @@ using Testing::kTestRates;
 using Testing::MagnitudeAt;
 using Testing::SourcePort;
 using Testing::ToDecibels;
-namespace Msg = ModuleMessages::Filter;
+namespace FilterMsg = ModuleMessages::Filter;
 
 // One filter set up as the engine does it, with a pretend source on its audio input of voice 0.
 class FilterRig
@@ -39,7 +39,7 @@ public:
         // Drift would move the cutoff by a random fraction; the responses below are exact without it.
         mSettings.mDriftSmoothing = 2e-6f;
         mSettings.mDriftDepth = 0.0f;
-        Filter::Update(mFilter, mSettings, Msg::Drift);
+        Filter::Update(mFilter, mSettings, FilterMsg::Drift);
         mFilter.mActivity.mActive = 1;
         mFilter.mAudioInput[0] = &mSource.mPort;
     }
@@ -56,9 +56,9 @@ public:
         mSettings.mResonance = resonance;
         mSettings.mGain = gain;
         mSettings.mSpread = spread;
-        Filter::Update(mFilter, mSettings, Msg::VoiceCutoff);
+        Filter::Update(mFilter, mSettings, FilterMsg::VoiceCutoff);
         mSettings.mVoiceState = VoiceSounding;
-        Filter::Update(mFilter, mSettings, Msg::VoiceState);
+        Filter::Update(mFilter, mSettings, FilterMsg::VoiceState);
     }
 
     // Feeds input(n) for the given number of samples and returns voice 0's output.
@@ -440,7 +440,7 @@ TEST(FilterTest, RestartRules)
 
     // After a block in which it was not processed, it takes its coefficients at once.
     rig.mSettings.mVoiceState = VoiceFinished;
-    Filter::Update(rig.mFilter, rig.mSettings, Msg::VoiceState);
+    Filter::Update(rig.mFilter, rig.mSettings, FilterMsg::VoiceState);
     rig.Run([](long) { return 0.0f; }, kBlockLength);
     EXPECT_EQ(voice.mProcessedState, VoiceFinished);
     rig.Set(FilterLowPass, 500.0f);
@@ -458,7 +458,7 @@ TEST(FilterTest, RestartRules)
     ladder.Set(FilterLadder, 1000.0f, 20.0f);
     ladder.Run([](long) { return 0.0f; }, 4400);
     ladder.mSettings.mVoiceState = VoiceFinished;
-    Filter::Update(ladder.mFilter, ladder.mSettings, Msg::VoiceState);
+    Filter::Update(ladder.mFilter, ladder.mSettings, FilterMsg::VoiceState);
     ladder.Run([](long) { return 0.0f; }, kBlockLength);
     const double driftBefore = ladder.mFilter.mDriftX;
     ladder.Set(FilterLadder, 1000.0f, 20.0f);
@@ -497,23 +497,23 @@ TEST(FilterTest, UpdateMessages)
         settings.mVoice = 3;
         settings.mType = c.type;
         settings.mResonance = c.resonance;
-        EXPECT_EQ(Filter::Update(filter, settings, Msg::VoiceCutoff), 0);
+        EXPECT_EQ(Filter::Update(filter, settings, FilterMsg::VoiceCutoff), 0);
         EXPECT_FLOAT_EQ(voice.mResonance, c.expected) << c.type;
         EXPECT_EQ(voice.mFamily, c.type >= FilterLadder ? 1 : 2);
     }
 
     settings.mVoiceCount = 40;
-    Filter::Update(filter, settings, Msg::VoiceCount);
+    Filter::Update(filter, settings, FilterMsg::VoiceCount);
     EXPECT_EQ(filter.mVoiceCount, 32);
-    Filter::Update(filter, settings, Msg::SetAllVoices);
+    Filter::Update(filter, settings, FilterMsg::SetAllVoices);
     EXPECT_EQ(filter.mAllVoices, 1);
-    Filter::Update(filter, settings, Msg::ClearAllVoices);
+    Filter::Update(filter, settings, FilterMsg::ClearAllVoices);
     EXPECT_EQ(filter.mAllVoices, 0);
 
     // A voice index from outside cannot reach past the voices.
     settings.mVoice = 1000;
     settings.mCutoff = 123.0f;
-    Filter::Update(filter, settings, Msg::VoiceCutoff);
+    Filter::Update(filter, settings, FilterMsg::VoiceCutoff);
     EXPECT_EQ(filter.mVoices[31].mCutoffSetting, 123.0f);
 
     const float cutoffBefore = voice.mCutoffSetting;

@@ -19,7 +19,7 @@ using Testing::kTestRates;
 using Testing::MagnitudeAt;
 using Testing::SourcePort;
 using Testing::ToDecibels;
-namespace Msg = ModuleMessages::FormantFilter;
+namespace FormantMsg = ModuleMessages::FormantFilter;
 
 class FormantRig
 {
@@ -44,7 +44,7 @@ public:
     {
         mSettings.mIndex = voice;
         mSettings.mVoiceState = state;
-        FormantFilter::Update(mFormant, mSettings, Msg::VoiceState);
+        FormantFilter::Update(mFormant, mSettings, FormantMsg::VoiceState);
     }
 
     void SetBand(int band, float frequency, float gain, float resonance)
@@ -53,14 +53,14 @@ public:
         mSettings.mFrequency = frequency;
         mSettings.mGain = gain;
         mSettings.mResonance = resonance;
-        FormantFilter::Update(mFormant, mSettings, Msg::Band);
+        FormantFilter::Update(mFormant, mSettings, FormantMsg::Band);
     }
 
     void SetVowel(float vowel, float modulationAmount = 0.0f)
     {
         mSettings.mVowel = vowel;
         mSettings.mVowelModAmount = modulationAmount;
-        FormantFilter::Update(mFormant, mSettings, Msg::Vowel);
+        FormantFilter::Update(mFormant, mSettings, FormantMsg::Vowel);
     }
 
     std::vector<float> Run(const std::function<float(long)>& input, long samples)
@@ -228,7 +228,7 @@ TEST(FormantFilterTest, ModulationInputs)
     rig.mFormant.mFmInput[0][0] = &fm.mPort;
     rig.mSettings.mIndex = 0;
     rig.mSettings.mFmAmount = 1.0f;
-    FormantFilter::Update(rig.mFormant, rig.mSettings, Msg::BandModulation);
+    FormantFilter::Update(rig.mFormant, rig.mSettings, FormantMsg::BandModulation);
     rig.SetBand(0, 1000.0f, 9.0f, 4.0f);
     EXPECT_NEAR(ToDecibels(rig.Magnitude(2000.0)), 9.0, 0.02);
     fm.Fill(5.0f); // held at 20 kHz
@@ -244,7 +244,7 @@ TEST(FormantFilterTest, ModulationInputs)
     rig.mFormant.mResonanceModInput[0][0] = &rm.mPort;
     rig.mSettings.mGainModAmount = 1.0f;
     rig.mSettings.mResonanceModAmount = 1.0f;
-    FormantFilter::Update(rig.mFormant, rig.mSettings, Msg::BandModulation);
+    FormantFilter::Update(rig.mFormant, rig.mSettings, FormantMsg::BandModulation);
     rig.Run([](long) { return 0.0f; }, kBlockLength);
     EXPECT_EQ(rig.mFormant.mVoices[0].mBands[0].mGain, 30.0f);
     EXPECT_EQ(rig.mFormant.mVoices[0].mBands[0].mResonance, 0.01f);

@@ -13,7 +13,7 @@
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::GateSource;
 using Norvane::Processor::Testing::SampleSource;
-namespace Msg = Norvane::Processor::ModuleMessages::Lfo;
+namespace LfoMsg = Norvane::Processor::ModuleMessages::Lfo;
 
 namespace {
 
@@ -37,7 +37,7 @@ struct LfoRig
         {
             mSettings.mVoiceIndex = v;
             mSettings.mVoiceState = VoiceSounding;
-            Lfo::Update(l, mSettings, Msg::VoiceState);
+            Lfo::Update(l, mSettings, LfoMsg::VoiceState);
         }
     }
 
@@ -49,7 +49,7 @@ struct LfoRig
         mSettings.mWidth = width;
         mSettings.mDelay = delayMs;
         mSettings.mFadeTime = fadeMs;
-        Lfo::Update(*mLfo, mSettings, Msg::Settings);
+        Lfo::Update(*mLfo, mSettings, LfoMsg::Settings);
     }
 
     void Run(int blocks)
@@ -265,7 +265,7 @@ TEST(LfoTest, DelayAndFadeInPerVoice)
 
     rig.mSettings.mVoiceIndex = 1;
     rig.mSettings.mVoiceState = VoiceFinished;
-    Lfo::Update(*rig.mLfo, rig.mSettings, Msg::VoiceState);
+    Lfo::Update(*rig.mLfo, rig.mSettings, LfoMsg::VoiceState);
     EXPECT_EQ(rig.mLfo->mFade[1], 0.0f);
     EXPECT_EQ(rig.mLfo->mDelayCount[1], 0);
     rig.Run(1);
@@ -273,7 +273,7 @@ TEST(LfoTest, DelayAndFadeInPerVoice)
 
     // a fade time gives a one-pole rise per block
     rig.mSettings.mVoiceIndex = 0;
-    Lfo::Update(*rig.mLfo, rig.mSettings, Msg::NoteOnRetrigger);
+    Lfo::Update(*rig.mLfo, rig.mSettings, LfoMsg::NoteOnRetrigger);
     rig.Set(1.0f, 0.5f, 0.0f, 100.0f);
     rig.Run(1);
     EXPECT_NEAR(rig.mLfo->mFade[0], 1.0 - std::exp(-1000.0 / (100.0 * 44100.0)), 1e-7);

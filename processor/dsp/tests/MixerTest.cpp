@@ -10,7 +10,7 @@
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::SampleSource;
-namespace Msg = Norvane::Processor::ModuleMessages::Mixer;
+namespace MixerMsg = Norvane::Processor::ModuleMessages::Mixer;
 
 namespace {
 
@@ -46,14 +46,14 @@ struct MixerRig
         mSettings.mValue = dB;
         mSettings.mNegate = negate;
         mSettings.mClip = clip;
-        Mixer::Update(*mMixer, mSettings, Msg::ChannelGain);
+        Mixer::Update(*mMixer, mSettings, MixerMsg::ChannelGain);
     }
 
     void Link(std::int64_t c, std::int64_t link = 1)
     {
         mSettings.mChannel = c;
         mSettings.mLink = link;
-        Mixer::Update(*mMixer, mSettings, Msg::ChannelLink);
+        Mixer::Update(*mMixer, mSettings, MixerMsg::ChannelLink);
     }
 
     const float* Out(int c, int v = 0) const { return mMixer->mOut[c][v].mSamples; }
@@ -175,7 +175,7 @@ TEST(MixerTest, AmDepthFollowsItsTargetOncePerBlock)
     rig.Patch(0, 0.01f);
     rig.mSettings.mChannel = 0;
     rig.mSettings.mValue = 0.5f;
-    Mixer::Update(*rig.mMixer, rig.mSettings, Msg::ChannelAm);
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::ChannelAm);
     EXPECT_FLOAT_EQ(rig.mMixer->mAmDepthTarget[0], 2.0f);
     Mixer::Process(*rig.mMixer);
     const float k = 1.0f - std::exp(-44.0f / (0.0003f * 44100.0f));
@@ -189,14 +189,14 @@ TEST(MixerTest, SilentVoicesAreClearedAndVoiceStatesClamped)
     Mixer::Process(*rig.mMixer);
     rig.mSettings.mVoiceIndex = 7; // clamps to voice 1
     rig.mSettings.mVoiceState = VoiceFinished;
-    Mixer::Update(*rig.mMixer, rig.mSettings, Msg::VoiceState);
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::VoiceState);
     EXPECT_EQ(rig.mMixer->mVoiceState[5][1], VoiceFinished);
     Mixer::Process(*rig.mMixer);
     EXPECT_EQ(rig.Out(0, 1)[1], 0.0f);
     EXPECT_EQ(rig.mMixer->mOut[0][1].mBlockRate, 1);
     EXPECT_FLOAT_EQ(rig.Out(0, 0)[1], 0.5f);
 
-    Mixer::Update(*rig.mMixer, rig.mSettings, Msg::SetMonophonic);
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::SetMonophonic);
     Mixer::Process(*rig.mMixer);
     EXPECT_FLOAT_EQ(rig.Out(0, 1)[1], 0.5f);
     EXPECT_EQ(Mixer::Update(*rig.mMixer, rig.mSettings, 4242), 0);

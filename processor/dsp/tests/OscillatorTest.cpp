@@ -19,7 +19,7 @@
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::TestSourcePort;
 using Norvane::Processor::Testing::ZeroCrossingFrequency;
-namespace Msg = Norvane::Processor::ModuleMessages::Oscillator;
+namespace OscillatorMsg = Norvane::Processor::ModuleMessages::Oscillator;
 
 namespace {
 
@@ -38,7 +38,7 @@ struct OscillatorRig
         mOsc->mActivity.mActive = 1;
         mSettings.mDriftCoefficient = 2e-6f;
         mSettings.mDriftAmount = 0.0f; // pitch measurements without the slow drift
-        Oscillator::Update(*mOsc, mSettings, Msg::Drift);
+        Oscillator::Update(*mOsc, mSettings, OscillatorMsg::Drift);
     }
     ~OscillatorRig() { Oscillator::Free(*mOsc); }
 
@@ -49,7 +49,7 @@ struct OscillatorRig
         mSettings.mPulseWidth = width;
         mSettings.mVoiceState = state;
         mSettings.mSyncMode = syncMode;
-        Oscillator::Update(*mOsc, mSettings, Msg::Voice);
+        Oscillator::Update(*mOsc, mSettings, OscillatorMsg::Voice);
     }
 
     void Use(int port, int voice) { ++mOsc->mPortUse[port][voice]; }
@@ -290,7 +290,7 @@ TEST(OscillatorTest, PulseWidthShapesThePulseAndTheRamp)
         OscillatorRig rig(rate);
         // The LO range keeps the step heights exact; otherwise they vary slightly at low pitch.
         rig.mSettings.mLoRange = 1;
-        Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::LowRange);
+        Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::LowRange);
         rig.Use(OscillatorPulse, 0);
         rig.Use(OscillatorRamp, 0);
         rig.Note(0, frequency, c.width);
@@ -439,14 +439,14 @@ TEST(OscillatorTest, VoiceRunsOnlyWhenSoundingAndUsedOrAlwaysRunning)
     std::vector<float> idle = rig.Run(OscillatorSine, 2, 10);
     for (float s : idle)
         ASSERT_EQ(s, 0.0f);
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::SetMonophonic); // always-run on
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::SetMonophonic); // always-run on
     std::vector<float> running = rig.Run(OscillatorSine, 2, 10);
     EXPECT_GT(*std::max_element(running.begin(), running.end()), 0.9f);
 
     // Always-run off: the voice is cleared once, markers back to none.
     rig.Use(OscillatorSync, 2);
     rig.Run(OscillatorSine, 2, 2);
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::ClearMonophonic);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::ClearMonophonic);
     Oscillator::Process(*rig.mOsc);
     const SignalPort& sine = rig.mOsc->mPorts[OscillatorSine][2];
     const SignalPort& sync = rig.mOsc->mPorts[OscillatorSync][2];
@@ -463,10 +463,10 @@ TEST(OscillatorTest, MessagesSetCountsModesAndFlags)
     OscillatorRig rig(44100.0, 40);
     EXPECT_EQ(rig.mOsc->mVoiceCount, 31);
     rig.mSettings.mVoiceCount = 40;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::VoiceCount);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::VoiceCount);
     EXPECT_EQ(rig.mOsc->mVoiceCount, 32);
     rig.mSettings.mVoiceCount = 4;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::VoiceCount);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::VoiceCount);
     EXPECT_EQ(rig.mOsc->mVoiceCount, 4);
 
     // Note event: index clamped, width clamped, LO flag makes the first four ports block-rate.
@@ -478,26 +478,26 @@ TEST(OscillatorTest, MessagesSetCountsModesAndFlags)
         EXPECT_EQ(rig.mOsc->mPorts[port][3].mBlockRate, port <= OscillatorSine ? 1 : 0);
 
     rig.mSettings.mMono = 1;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FreeRunning);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::FreeRunning);
     EXPECT_EQ(rig.mOsc->mVoices[0].mState, VoiceSounding);
     EXPECT_EQ(rig.mOsc->mVoices[3].mState, VoiceFinished);
     EXPECT_EQ(rig.mOsc->mPorts[OscillatorPulseState][3].mShared, 1);
     rig.mSettings.mMono = 0;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FreeRunning);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::FreeRunning);
     EXPECT_EQ(rig.mOsc->mVoices[0].mState, VoiceFinished);
     EXPECT_EQ(rig.mOsc->mPorts[OscillatorRamp][3].mShared, 0);
 
     rig.mSettings.mGains[0] = 0.25f;
     rig.mSettings.mGains[1] = 0.5f;
     rig.mSettings.mGains[4] = 2.0f;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::FmAmounts);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::FmAmounts);
     EXPECT_EQ(rig.mOsc->mFmGains[4], 2.0f);
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::PwmAmounts);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::PwmAmounts);
     EXPECT_EQ(rig.mOsc->mPwmGains[1], 0.5f);
 
     rig.mOsc->mVoices[1].mTriangleGain = 3.0f;
     rig.mSettings.mLoRange = 1;
-    Oscillator::Update(*rig.mOsc, rig.mSettings, Msg::LowRange);
+    Oscillator::Update(*rig.mOsc, rig.mSettings, OscillatorMsg::LowRange);
     EXPECT_EQ(rig.mOsc->mVoices[1].mTriangleGain, 0.0f);
 
     const Oscillator before = *rig.mOsc;

@@ -11,7 +11,7 @@
 
 using namespace Norvane::Processor;
 using namespace Norvane::Processor::Testing;
-namespace Msg = Norvane::Processor::ModuleMessages::Sequencer;
+namespace SequencerMsg = Norvane::Processor::ModuleMessages::Sequencer;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Rig
         mSettings.mTempoSync = sync;
         mSettings.mTempo = tempo;
         mSettings.mDivision = division;
-        Sequencer::Update(*mSeq, mSettings, Msg::Clock);
+        Sequencer::Update(*mSeq, mSettings, SequencerMsg::Clock);
     }
     void Step(int index, float row1, std::int64_t repeats = 1, std::int64_t next = -100, std::int64_t tie = 0,
               std::int64_t gateOnRepeat = 0)
@@ -45,9 +45,9 @@ struct Rig
         mSettings.mNextStep = next == -100 ? (index + 1) % 8 : next;
         mSettings.mTie = tie;
         mSettings.mGateOnRepeat = gateOnRepeat;
-        Sequencer::Update(*mSeq, mSettings, Msg::Step);
+        Sequencer::Update(*mSeq, mSettings, SequencerMsg::Step);
     }
-    void Start() { Sequencer::Update(*mSeq, mSettings, Msg::Start); }
+    void Start() { Sequencer::Update(*mSeq, mSettings, SequencerMsg::Start); }
     std::int64_t MainGate() const { return mSeq->mPorts[0][Sequencer::kMainGatePort].mWords[GateLevel]; }
 
     // Steps entered, one entry per block that changed the step.
@@ -190,7 +190,7 @@ TEST(SequencerTest, RandomStepTakesTheSelectedRow)
         rig.Step(k, 0.1f * static_cast<float>(k), 1, 8);
     rig.mSettings.mIndex = 1;
     rig.Start();
-    Sequencer::Update(*rig.mSeq, rig.mSettings, Msg::SelectRow);
+    Sequencer::Update(*rig.mSeq, rig.mSettings, SequencerMsg::SelectRow);
     std::vector<std::int64_t> seen;
     for (int b = 0; b < 2000; ++b)
     {
