@@ -29,7 +29,7 @@ public:
         for (int i = 0; i < count; ++i)
             parameters.addParameter(STR16("p"), nullptr, 0, 0.0, ParameterInfo::kCanAutomate, i);
     }
-    Parameter* Find(ParamId id) { return parameters.getParameter(id); }
+    Vst::Parameter* Find(ParamId id) { return parameters.getParameter(id); }
     IUnitInfo& Units() { return *this; }
 };
 
