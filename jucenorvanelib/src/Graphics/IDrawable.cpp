@@ -67,10 +67,16 @@ juce::Rectangle<float> IDrawable::GetDrawingRectangle() const
 
 float IDrawable::GetScaleFactor() const
 {
+    const IScaleProvider* provider = FindScaleProvider();
+    return provider != nullptr ? provider->GetHorizontalScale() : 1.0f;
+}
+
+const IScaleProvider* IDrawable::FindScaleProvider() const
+{
     for (const IDrawable* drawable = this; drawable; drawable = drawable->mParent)
         if (drawable->mScaleProvider)
-            return drawable->mScaleProvider->GetHorizontalScale();
-    return 1.0f;
+            return drawable->mScaleProvider;
+    return nullptr;
 }
 
 void IDrawable::NotifyChanged()

@@ -60,6 +60,8 @@ public:
     juce::Rectangle<float> GetDrawingRectangle() const;
     // The horizontal scale of the first scale provider from this drawable up; 1 when none.
     float GetScaleFactor() const;
+    // The first scale provider from this drawable up; null when none.
+    const IScaleProvider* FindScaleProvider() const;
 
 protected:
     IDrawable() = default;

@@ -24,6 +24,7 @@ public:
     JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
                    JuceNorvaneLib::DeclarativeUI::SShared::Host host, std::uint32_t slot = 0);
     std::uint32_t GetSlot() const { return mSlot; }
+    std::uint32_t GetProcessorSlot() const override { return mSlot; }
 
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
         std::uint32_t paramId, JuceNorvaneLib::DeclarativeUI::SmartComponent* owner,

@@ -301,7 +301,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("autoscroll-label"), CreateAutoScrollLabel},
     {TagHash("basiccurveeditor"), Widgets::CurvesCreators::BasicCurveEditor}, // BasicCurveEditor
     {TagHash("blurable-component"), CreateBlurable},
-    {TagHash("browsablevelocityeditor"), nullptr}, // BrowsableVelocityEditor
+    {TagHash("browsablevelocityeditor"), Widgets::CurvesCreators::BrowsableVelocityEditor},
     {TagHash("browser_toolbar_preset"), Browser::Views::Creators::Toolbar}, // BrowserToolbarPreset
     {TagHash("browsercombobox"), Widgets::CreateBrowserCombobox},
     {TagHash("button"), CreateButton},
@@ -380,7 +380,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("icon-buttoncontrolled"), CreateButtonControlled},
     {TagHash("imagevumeter"), Widgets::ListsMetersCreators::ImageVuMeter}, // ImageVuMeter
     {TagHash("joystick"), CreateJoystick},
-    {TagHash("joystick-path"), nullptr}, // JoystickPath
+    {TagHash("joystick-path"), Widgets::CurvesCreators::JoystickPath},
     {TagHash("keyboard"), Widgets::CablesKeyboardsCreators::Keyboard}, // Keyboard
     {TagHash("keyboardselector"), Widgets::CablesKeyboardsCreators::KeyboardSelector}, // KeyboardSelector
     {TagHash("knob"), &Widgets::Slider::CreateFromTag}, // Slider

@@ -88,6 +88,9 @@ public:
     virtual std::string GetSamplesFolderPath() { return {}; }
     // The instrument's samples manager, for the sample loaders; null where there is none.
     virtual ISamplesManager* GetSamplesManager() { return nullptr; }
+    // The processor slot whose interface this builder makes: 0 for the main instrument, a part's
+    // slot for a part's view. Some widgets take their first-generation form in parts.
+    virtual std::uint32_t GetProcessorSlot() const { return 0; }
 
     // Builds the description at guiFile (or overrideFile when not empty); true when every phase
     // succeeded. On failure GetLastError() says why; what was built before the failure stays.

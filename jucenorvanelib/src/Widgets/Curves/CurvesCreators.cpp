@@ -4,8 +4,11 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Curves/BasicCurveEditor.h"
+#include "Widgets/Curves/BrowsableVelocityEditor.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
+#include "Widgets/Curves/JoystickPath.h"
 #include "Widgets/Curves/ModulationCurve.h"
 #include "Widgets/Curves/NoteCurveEditor.h"
 #include "Widgets/Curves/Ribbon.h"
@@ -35,8 +38,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor(const Declarativ
     return Widgets::BasicCurveEditor::Create(r.node, r.name, r.builder.GetContext());
 }
 
+// The parts of the instrument made with the first-generation editor keep it; the main interface
+// and every other instrument get the current one.
+bool UsesFirstGenerationVelocityEditor(const DeclarativeUI::UIBuilder& builder)
+{
+    return builder.GetProcessorSlot() != 0 && builder.GetInstrumentName() == "Ostrel";
+}
+
 std::unique_ptr<DeclarativeUI::SmartComponent> VelocityCurveEditor(const DeclarativeUI::ComponentRequest& r)
 {
+    if (UsesFirstGenerationVelocityEditor(r.builder))
+        return WithCurvesUndo(Widgets::DeprecatedVelocityCurveEditor::Create(r.node, r.name, r.builder.GetContext()),
+                              r);
     return WithCurvesUndo(Widgets::VelocityCurveEditor::Create(r.node, r.name, r.builder.GetContext()), r);
 }
 
@@ -82,6 +95,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> XYPad(const DeclarativeUI::Compon
 std::unique_ptr<DeclarativeUI::SmartComponent> XYParameterPin(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::XYParameterPin::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> JoystickPath(const DeclarativeUI::ComponentRequest& r)
+{
+    return WithCurvesUndo(Widgets::JoystickPath::Create(r.node, r.name, r.builder.GetContext()), r);
+}
+
+// The curve parameters belong to its editor child, which the builder makes (first-generation in
+// the parts that use it).
+std::unique_ptr<DeclarativeUI::SmartComponent> BrowsableVelocityEditor(const DeclarativeUI::ComponentRequest& r)
+{
+    return Widgets::BrowsableVelocityEditor::Create(r.node, r.name, r.builder.GetContext());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators

@@ -17,5 +17,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CurveSmallView(const DeclarativeU
 std::unique_ptr<DeclarativeUI::SmartComponent> Ribbon(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> XYPad(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> XYParameterPin(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> JoystickPath(const DeclarativeUI::ComponentRequest& r);
+std::unique_ptr<DeclarativeUI::SmartComponent> BrowsableVelocityEditor(const DeclarativeUI::ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators

@@ -33,9 +33,9 @@ void ParamListGesture::InAction(std::uint32_t paramId, F&& write)
         End();
 }
 
-void ParamListGesture::Write(std::uint32_t paramId, float value)
+void ParamListGesture::Write(std::uint32_t paramId, float value, WriteOptions options)
 {
-    InAction(paramId, [&] { mView.SetParamValueById(static_cast<int>(paramId), false, value); });
+    InAction(paramId, [&] { mView.SetParamValueById(static_cast<int>(paramId), options.mNotifyWidget, value); });
 }
 
 void ParamListGesture::WriteData(std::uint32_t paramId, const void* data, std::uint32_t size)

@@ -28,6 +28,11 @@ class ParamListGesture
 {
 public:
     using UndoSystemGetter = std::function<IUndoSystem*()>;
+    struct WriteOptions
+    {
+        // Widgets driven entirely by their parameters redraw from the value coming back.
+        bool mNotifyWidget = false;
+    };
 
     explicit ParamListGesture(DeclarativeUI::IViewControlled& view);
     ~ParamListGesture();
@@ -37,9 +42,10 @@ public:
     void SetUndoSystem(UndoSystemGetter undo) { mUndo = std::move(undo); }
     // Ends any action still open, then opens one named name.
     void Begin(const std::string& name);
-    // Writes value to paramId (the widget not notified) inside the open action; a write outside
-    // an action is an action of its own.
-    void Write(std::uint32_t paramId, float value);
+    // Writes value to paramId (the widget not notified unless asked) inside the open action; a
+    // write outside an action is an action of its own.
+    void Write(std::uint32_t paramId, float value, WriteOptions options);
+    void Write(std::uint32_t paramId, float value) { Write(paramId, value, WriteOptions{}); }
     // The same for a data parameter's block.
     void WriteData(std::uint32_t paramId, const void* data, std::uint32_t size);
     void End();

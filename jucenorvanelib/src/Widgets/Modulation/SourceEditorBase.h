@@ -162,6 +162,7 @@ private:
     // Layout (SourceEditorLayout.cpp).
     struct Metrics;
     Metrics ComputeMetrics(int itemCount) const;
+    void ScaleBackgroundOutline();
     void FullLayout(const std::vector<DeclarativeUI::SmartComponent*>& placeholders);
     void LightLayout();
     void PlaceItem(const Metrics& m, std::size_t item, int x, int y,
@@ -170,6 +171,10 @@ private:
     static void PaintKnob(DeclarativeUI::SmartComponent& knob, juce::Colour colour);
 
     DeclarativeUI::SmartComponent* mBackground = nullptr;
+    // The background's border thickness and corner size as drawn when the children were found
+    // (their scale provider's scale included); the layout keeps them in step with the editor's scale.
+    float mBgBorderThickness = 0.0f;
+    float mBgCornerSize = 0.0f;
     std::vector<Sliders::SoftKnob*> mAmountKnobs;
     std::vector<Sliders::SoftKnob*> mSidechainKnobs;
     std::vector<DeclarativeUI::SmartComponent*> mPlaceholders;

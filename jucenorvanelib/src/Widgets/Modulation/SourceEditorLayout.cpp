@@ -53,6 +53,13 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
     mBackground = FindChild(n + " Background", true, 1);
     if (mBackground == nullptr)
         mBgMargin = 0;
+    else
+    {
+        const Graphics::NDrawable& look = mBackground->GetCurrentDrawable();
+        mBgBorderThickness = look.GetBorderOn() ? look.GetBorder().GetScaledThickness() : 0.0f;
+        mBgCornerSize = look.GetScaledCornerSize();
+    }
+    const Graphics::IScaleProvider* provider = FindScaleProvider();
     const float s = GetScaleFactor();
     DeclarativeUI::SmartComponent& holder = mBackground != nullptr ? *mBackground : *this;
     for (std::uint32_t i = 1; i <= mSrcLimit; ++i)
@@ -71,6 +78,7 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
                                                             mSidechainZoneBgColour, mSrcColours);
             zone->setBounds(0, 0, static_cast<int>(s * static_cast<float>(mKnobSize)),
                             static_cast<int>(s * static_cast<float>(mKnobSize + mSidechainKnobSize)));
+            zone->SetScaleProvider(provider);
             zone->setVisible(false);
             mDropZones.push_back(zone.get());
             holder.addChildComponent(zone.get(), -1);
@@ -79,6 +87,17 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
         if (DeclarativeUI::SmartComponent* placeholder = FindChild(n + " Fixed Modulation Placeholder " + index, true, 1))
             mPlaceholders.push_back(placeholder);
     }
+}
+
+// The background's outline follows the editor's scale; written unscaled, as its drawable stores
+// lengths, so its own scale provider is divided out. Each write repaints only a change.
+void SourceEditorBase::ScaleBackgroundOutline()
+{
+    Graphics::NDrawable& look = mBackground->GetCurrentDrawable();
+    const float provider = look.GetScaleFactor();
+    const float s = GetScaleFactor();
+    look.GetBorder().WriteThickness(s * mBgBorderThickness / provider);
+    look.WriteCornerSize(s * mBgCornerSize / provider);
 }
 
 void SourceEditorBase::UpdateContent()
@@ -136,7 +155,10 @@ void SourceEditorBase::FullLayout(const std::vector<DeclarativeUI::SmartComponen
                                                                            : owner.getBottom() - m.w - 1;
     SourceEditorPlace(*this, x, y, width, height);
     if (mBackground != nullptr)
+    {
         SourceEditorPlace(*mBackground, m.w, m.w, bw, bh);
+        ScaleBackgroundOutline();
+    }
 
     const int n = m.items;
     const int f = n < m.perRow ? 0 : n % m.perRow;

@@ -10,6 +10,7 @@
 #include "Images/ImageStripFile.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/Curves/BasicCurveEditor.h"
+#include "Widgets/Curves/BrowsableVelocityEditor.h"
 #include "Widgets/AutoScrollLabel.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/CodeBox.h"
@@ -170,6 +171,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"freepianoroll-rangedisplay", typeid(Norvane::JuceNorvaneLib::Widgets::FreePianoRollRangeDisplay)},
     {"velocityviewer", typeid(Norvane::JuceNorvaneLib::Widgets::VelocityViewer)},
     {"basiccurveeditor", typeid(Norvane::JuceNorvaneLib::Widgets::BasicCurveEditor)},
+    {"browsablevelocityeditor", typeid(Norvane::JuceNorvaneLib::Widgets::BrowsableVelocityEditor)},
     {"draggable_modulation_container", typeid(Norvane::JuceNorvaneLib::Widgets::DraggableModulationContainer)},
     {"modulation_drag_source_display", typeid(Norvane::JuceNorvaneLib::Widgets::ModulationDragSourceDisplay)},
     {"modulation-drag-target", typeid(Norvane::JuceNorvaneLib::Widgets::ModulationDragTargetButton)},
@@ -401,6 +403,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"envelopeeditor", "t: param must name 11 roles"},
     {"xypad", "XYPad t: needs to have at least X and Y params."},
     {"xyparameterpin", "XYParameterPin t: needs an X and a Y parameter."},
+    {"joystick-path", "JoystickPath t: nb-points must be at least 1"},
     {"curve-small-view", "Not curve param id for curve-small-view t"},
     {"curve-editor", "Not curve param id for curve-small-view t"},
     {"ribbon", "Attribute (image) required not defined"},

@@ -41,8 +41,10 @@ public:
         return DUI::IViewControlled::kNoParam;
     }
     std::string GetSamplesFolderPath() override { return mSamplesFolder; }
+    std::uint32_t GetProcessorSlot() const override { return mProcessorSlot; }
 
     std::string mSamplesFolder;
+    std::uint32_t mProcessorSlot = 0;
 
 private:
     ParamStore& mStore;

@@ -6,6 +6,10 @@
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/CurveMaths.h"
 #include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
+#include "Widgets/Curves/JoystickPath.h"
+#include "Widgets/Curves/VelocityCurvePopup.h"
+#include "LookAndFeel/NFont.h"
+#include "Resources.h"
 #include "Widgets/Curves/ModulationCurve.h"
 #include "Widgets/Curves/NoteCurveData.h"
 #include "Widgets/Curves/NoteCurveEditor.h"
@@ -241,7 +245,25 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     AddParam(6, "NTable", 0.0f);
     mStore.mParams[6].mDataSize = NC::kTableSize;
     mStore.mParams[6].mData.assign(NC::kTableSize, 0);
+    // A joystick path of four points, the engine halfway between the second and the third.
+    const std::vector<std::string> four = {"0", "1", "2", "3"};
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        const std::string suffix = i == 0 ? "" : " " + std::to_string(i);
+        AddParam(2000 + i, "Joy First Point X" + suffix, std::vector<float>{0.05f, 0.35f, 0.7f, 0.95f}[i]);
+        AddParam(2010 + i, "Joy First Point Y" + suffix, std::vector<float>{0.2f, 0.9f, 0.3f, 0.8f}[i]);
+    }
+    AddParam(2020, "Joy Last Active Point Index", 1.0f, four);
+    AddParam(2021, "Joy Feedback Next Point", 2.0f / 3.0f, four);
+    AddParam(2022, "Joy Feedback Position In Segment", 0.5f);
+    AddParam(2023, "Joy Edited Point", 0.0f, four);
     ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="800" h="600" bg-color="ff181818">)"
+                      R"(<joystick-path title="Joy" x="440" y="490" w="210" h="105" nb-points="4" bg-color="ff263238")"
+                      R"( pt-color="ffd3d3d3"><multiple_params param="Joy First Point X"/>)"
+                      R"(<multiple_params param="Joy First Point Y"/><multiple_params param="Joy Last Active Point Index"/>)"
+                      R"(<multiple_params param="Joy Feedback Next Point"/>)"
+                      R"(<multiple_params param="Joy Feedback Position In Segment"/>)"
+                      R"(<multiple_params param="Joy Edited Point"/></joystick-path>)"
                       R"(<curve-editor title="Ed" x="10" y="10" w="640" h="100" color="ff4fc3f7" glow-size="0.1">)"
                       R"(<multiple_params title="Curve" param="Curve"/></curve-editor>)"
                       R"(<curve-editor title="Off" x="10" y="120" w="640" h="100" color="ff4fc3f7">)"
@@ -257,7 +279,7 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
                       R"(<basiccurveeditor title="Plain" x="220" y="370" w="200" h="110" fg-color="ff81c784" lastxaxisfixed="1"/>)"
                       R"(<velocitycurveeditor title="Vel" x="430" y="370" w="220" h="110" fg-color="ff4fc3f7")"
                       R"( firstxaxisfixed="1" lastxaxisfixed="1">)" + vel.Xml() + R"(</velocitycurveeditor>)"
-                      R"(<notecurveeditor title="Notes" x="10" y="490" w="640" h="105" segment-color="ff81c784")"
+                      R"(<notecurveeditor title="Notes" x="10" y="490" w="420" h="105" segment-color="ff81c784")"
                       R"( text-color="ffcfd8dc" max-tension="10">)" + vel.Xml(0, false)
                       + R"(<multiple_params param="NGui"/><multiple_params param="NTable"/></notecurveeditor>)"
                       R"(<modulation-curve title="Mod" x="660" y="10" w="130" h="110" line-color="ffffb74d")"
@@ -325,7 +347,26 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     const juce::Point<int> handle = held.ToScreen(held.HandlePosition(2));
     held.mouseDown(ListsMetersTest::MouseOn(held, static_cast<float>(handle.x), static_cast<float>(handle.y),
                                             juce::ModifierKeys::leftButtonModifier));
+    // Two entries of the velocity curve menu: the current factory curve and a user curve with its
+    // delete glyph, the second under the pointer.
+    Norvane::JuceNorvaneLib::Widgets::VelocityCurvePopupMenu menu;
+    Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER);
+    for (const auto& [name, user] : std::vector<std::pair<std::string, bool>>{{"soft", false}, {"mine", true}})
+    {
+        auto item = std::make_unique<Norvane::JuceNorvaneLib::Widgets::VelocityCurvePopupItem>(
+            name, menu, menu.mItems.size(), user, !user);
+        item->mTextColour = juce::Colour(0xffcfd8dc);
+        item->mHighlightTextColour = juce::Colour(0xffffcc00);
+        item->mBackgroundColour = user ? juce::Colour(0x00000000) : juce::Colour(0xff7799bb);
+        item->mFont = juce::Font(20.0f);
+        item->mIconFont = CSingleton<Norvane::JuceNorvaneLib::LookAndFeel::NFont>::GetInstance().GetFont("Norvane.ttf");
+        Find("Back")->addAndMakeVisible(*item);
+        item->setBounds(660, 485 + 55 * static_cast<int>(menu.mItems.size()), 130, 52);
+        menu.mItems.push_back(std::move(item));
+    }
     const juce::Image gallery = UiTest::RenderSnapshot(*Find("Back"));
+    for (auto& item : menu.mItems)
+        Find("Back")->removeChildComponent(item.get());
     held.mouseUp(ListsMetersTest::MouseOn(held, static_cast<float>(handle.x), static_cast<float>(handle.y)));
     editor.mouseUp(ListsMetersTest::MouseOn(editor, to.x, to.y));
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
@@ -360,7 +401,7 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     const juce::Colour line = gallery.getPixelAt(430 + strong, 370 + 108);
     EXPECT_GT(line.getRed(), 150) << line.toString();
     // The full-height note marker is solid at the bottom of the note curve's area.
-    const int note = static_cast<int>(640.0f * 36.0f / 127.0f);
+    const int note = static_cast<int>(420.0f * 36.0f / 127.0f);
     const juce::Colour marker = gallery.getPixelAt(10 + note, 490 + 100);
     EXPECT_GT(marker.getGreen(), 150) << marker.toString();
     // The modulation curve's handles in the line colour on its background.
@@ -370,6 +411,14 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
     EXPECT_EQ(gallery.getPixelAt(660 + 128, 10 + 2), juce::Colour(0xff263238));
     // The first-generation editor's curve in its own colour.
     EXPECT_EQ(old->GetPointCount(), 4);
+    // The joystick path: its segments and the cursor in the segment colour, the faint cross.
+    auto& joy = *Find<Norvane::JuceNorvaneLib::Widgets::JoystickPath>("Joy");
+    ASSERT_TRUE(joy.CursorCentre().has_value());
+    const juce::Point<int> cursor = joy.CursorCentre()->toInt() + joy.getPosition();
+    EXPECT_EQ(gallery.getPixelAt(cursor.x, cursor.y), juce::Colour(0xFF358ABE));
+    EXPECT_TRUE(joy.GetPoint(3).isVisible());
+    // The current menu entry on its brightened background.
+    EXPECT_EQ(gallery.getPixelAt(662, 487), juce::Colour(0xff7799bb));
     // The vocal filter's dot where the drag left it.
     const juce::Colour dot = gallery.getPixelAt(660 + 89, 250 + 35);
     EXPECT_GT(dot.getRed(), 120) << dot.toString();

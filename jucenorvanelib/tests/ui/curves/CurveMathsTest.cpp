@@ -3,6 +3,7 @@
 // gradient stops, the quantized lookup, point indices, the noise sequence and the range tools.
 
 #include "Widgets/Curves/CurveMaths.h"
+#include "Widgets/Curves/JoystickPath.h"
 #include "Widgets/Curves/NoteCurveData.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,36 @@ TEST_F(CurveMathsTest, TheNoteCurveBlockIsReadOnlyAtItsSizeWithItsCountClamped)
         EXPECT_TRUE(corrupted) << count;
         EXPECT_EQ(read->mCount, count < 2 ? 2 : 32) << count;
     }
+}
+
+TEST_F(CurveMathsTest, TheJoystickPathsCentresPositionsAndDrawsMatchTheReference)
+{
+    using Norvane::JuceNorvaneLib::Widgets::JoystickPath;
+    const std::vector<std::array<int, 3>> paths = {{280, 200, 80}, {280, 200, 120}, {80, 200, 80}};
+    const std::vector<std::pair<float, float>> positions = {{0.0f, 0.0f},   {1.0f, 1.0f},   {0.5f, 0.5f},
+                                                            {0.24f, 0.76f}, {0.333f, 0.9f}, {0.07f, 0.61f}};
+    const std::vector<juce::Point<int>> centres = {{40, 40}, {240, 160}, {91, 200}, {0, 0}, {133, 77}, {280, 200}};
+    std::vector<int> centreValues;
+    std::vector<float> positionValues;
+    for (const auto& [w, h, s] : paths)
+    {
+        for (const auto& [x, y] : positions)
+        {
+            const juce::Point<int> c = JoystickPath::CentreIn(w, h, s, x, y);
+            centreValues.insert(centreValues.end(), {c.x, c.y});
+        }
+        for (const juce::Point<int> c : centres)
+        {
+            const juce::Point<float> p = JoystickPath::PositionIn(w, h, s, c);
+            positionValues.insert(positionValues.end(), {p.x, p.y});
+        }
+    }
+    ExpectSeries(Ref("joystickcentre"), centreValues, "joystickcentre");
+    ExpectSeries(Ref("joystickposition"), positionValues, "joystickposition");
+    std::vector<float> draws;
+    for (const std::uint32_t d : {0u, 1u, 7u, 1u << 30, (1u << 31) - 1u, 123456789u, 2000000000u})
+        draws.push_back(JoystickPath::RandomValue(d));
+    ExpectSeries(Ref("joystickrandom"), draws, "joystickrandom");
 }
 
 } // namespace CurveMathsTests

@@ -2,6 +2,9 @@
 // its own class, and ten rebuilds leave no parameter controller behind.
 
 #include "Widgets/Curves/BasicCurveEditor.h"
+#include "Widgets/Curves/BrowsableVelocityEditor.h"
+#include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
+#include "Widgets/Curves/JoystickPath.h"
 #include "Widgets/Curves/CurveEditor.h"
 #include "Widgets/Curves/ModulationCurve.h"
 #include "Widgets/Curves/NoteCurveData.h"
@@ -50,6 +53,13 @@ const std::string kAllTags = R"(
   <multiple_params param="Y"/><multiple_params param="X"/><multiple_params param="Y"/></modulation-curve>
 <vocalfilter title="t_vocalfilter" x="0" y="0" w="100" h="40"><multiple_params param="X"/><multiple_params param="Y"/>
 </vocalfilter>
+<joystick-path title="t_joystick-path" x="0" y="0" w="100" h="100" nb-points="1">
+  <multiple_params param="Joy First Point X"/><multiple_params param="Joy First Point Y"/><multiple_params param="Joy Feedback Next Point"/>
+  <multiple_params param="Joy Feedback Position In Segment"/></joystick-path>
+<browsablevelocityeditor title="t_browsablevelocityeditor" x="0" y="0" w="100" h="52">
+  <velocitycurveeditor title="t_browsablevelocityeditor Editor" x="0" y="0" w="100" h="40">)" + kVelocity.Xml()
+                              + R"(</velocitycurveeditor>
+  <button title="t_browsablevelocityeditor List Button" x="0" y="40" w="100" h="12"/></browsablevelocityeditor>
 )";
 
 class CurvesTagTableTest : public ListsMetersTest::StoreBuildFixture
@@ -67,6 +77,10 @@ protected:
         const auto block = NoteCurveData::Write(NoteCurveData::Curve{});
         mStore.mParams[5].mDataSize = NoteCurveData::kGuiBlockSize;
         mStore.mParams[5].mData.assign(block.begin(), block.end());
+        AddParam(7, "Joy First Point X", 0.5f);
+        AddParam(8, "Joy First Point Y", 0.5f);
+        AddParam(9, "Joy Feedback Next Point", 0.0f, {"0"});
+        AddParam(10, "Joy Feedback Position In Segment", 0.0f);
         AddParam(6, "NTable", 0.0f);
         mStore.mParams[6].mDataSize = NoteCurveData::kTableSize;
         mStore.mParams[6].mData.assign(NoteCurveData::kTableSize, 0);
@@ -86,6 +100,9 @@ TEST_F(CurvesTagTableTest, EveryTagBuildsItsOwnClassAndRebuildsLeaveNothingBehin
         {"notecurveeditor", [](SmartComponent* c) { return dynamic_cast<NoteCurveEditor*>(c) != nullptr; }},
         {"modulation-curve", [](SmartComponent* c) { return dynamic_cast<ModulationCurve*>(c) != nullptr; }},
         {"vocalfilter", [](SmartComponent* c) { return dynamic_cast<VocalFilterXY*>(c) != nullptr; }},
+        {"joystick-path", [](SmartComponent* c) { return dynamic_cast<JoystickPath*>(c) != nullptr; }},
+        {"browsablevelocityeditor",
+         [](SmartComponent* c) { return dynamic_cast<BrowsableVelocityEditor*>(c) != nullptr; }},
     };
     std::size_t live = 0;
     for (int build = 0; build < 10; ++build)
@@ -96,6 +113,32 @@ TEST_F(CurvesTagTableTest, EveryTagBuildsItsOwnClassAndRebuildsLeaveNothingBehin
         if (build == 0)
             live = mStore.mLive.size();
         EXPECT_EQ(mStore.mLive.size(), live) << "build " << build;
+    }
+}
+
+// The velocity editor's tag makes the first-generation editor only in a part's view of the
+// instrument made with it; the browsable editor then finds its child.
+TEST_F(CurvesTagTableTest, TheVelocityEditorIsFirstGenerationOnlyInTheOldInstrumentsParts)
+{
+    struct Case
+    {
+        std::uint32_t slot;
+        const char* instrument;
+        bool firstGeneration;
+    };
+    for (const Case& c : {Case{0, "Ostrel", false}, Case{1, "Ostrel", true}, Case{2, "Ostrel", true},
+                          Case{1, "Tarsel3", false}, Case{1, "", false}})
+    {
+        mProcessorSlot = c.slot;
+        mInstrumentName = c.instrument;
+        ASSERT_TRUE(Build(kAllTags)) << LastError();
+        SmartComponent* editor = Find("t_velocitycurveeditor");
+        EXPECT_EQ(dynamic_cast<DeprecatedVelocityCurveEditor*>(editor) != nullptr, c.firstGeneration)
+            << c.slot << " " << c.instrument;
+        EXPECT_EQ(dynamic_cast<VelocityCurveEditor*>(editor) != nullptr, !c.firstGeneration);
+        auto* browsable = Find<BrowsableVelocityEditor>("t_browsablevelocityeditor");
+        ASSERT_NE(browsable, nullptr);
+        EXPECT_EQ(browsable->GetCurveEditor() != nullptr, c.firstGeneration);
     }
 }
 

@@ -181,6 +181,19 @@ MARKER_CURVES = [
 ]
 
 
+def joystick_centre(w, h, s, x, y):
+    # A point's centre: half a point in, then the position across the travel, Y upwards.
+    half = f32(s / 2.0)
+    return (int(f32(half + f32(x * f32(w - s)))), int(f32(half + f32(f32(1.0 - y) * f32(h - s)))))
+
+
+def joystick_position(w, h, s, cx, cy):
+    half = f32(s / 2.0)
+    nx = f32(f32(cx - half) / f32(w - s)) if w > s else 0.0
+    ny = f32(f32(cy - half) / f32(h - s)) if h > s else 1.0
+    return (nx, f32(1.0 - ny))
+
+
 def main():
     out = []
 
@@ -256,6 +269,18 @@ def main():
     line("markerx", [marker_x(v, 300, 25) for v in (0.001, 0.25, 0.5, 0.7, 1.0)])
     for k, curve in enumerate(MARKER_CURVES):
         line("markery%d" % k, [marker_y(curve, c) for c in (-10, 0, 50, 99, 100, 150, 220, 260, 300, 320)])
+
+    # The joystick path: centres and positions of a 280 x 200 path at scale 1 (points of 80) and
+    # 1.5 (120), a path no wider than its points, and the generator's draws as values.
+    joystick = [(280, 200, 80), (280, 200, 120), (80, 200, 80)]
+    positions = [(0.0, 0.0), (1.0, 1.0), (0.5, 0.5), (0.24, 0.76), (0.333, 0.9), (0.07, 0.61)]
+    line("joystickcentre", [v for w, h, s in joystick for x, y in positions
+                            for v in joystick_centre(w, h, s, f32(x), f32(y))])
+    centres = [(40, 40), (240, 160), (91, 200), (0, 0), (133, 77), (280, 200)]
+    line("joystickposition", [v for w, h, s in joystick for cx, cy in centres
+                              for v in joystick_position(w, h, s, cx, cy)])
+    draws = [0, 1, 7, 1 << 30, (1 << 31) - 1, 123456789, 2000000000]
+    line("joystickrandom", [f32(d / 2147483648.0) for d in draws])
 
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "curve_reference.txt"), "w", encoding="utf-8", newline="\n") as f:

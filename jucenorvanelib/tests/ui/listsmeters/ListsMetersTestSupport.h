@@ -33,9 +33,10 @@ protected:
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+        mStoreBuilder->mProcessorSlot = mProcessorSlot;
         const std::string extra = shared.empty() ? std::string() : "<sharedcomponents>" + shared + "</sharedcomponents>";
-        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions, extra)), "", "",
-                                      false, nullptr);
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions, extra)),
+                                      mInstrumentName, "", false, nullptr);
     }
     std::string LastError() const { return mStoreBuilder->GetLastError(); }
     template <class T = DUI::SmartComponent>
@@ -66,6 +67,9 @@ protected:
 
     UiTest::ParamStore mStore;
     std::unique_ptr<UiTest::ParamStoreBuilder> mStoreBuilder;
+    // The processor slot and instrument the builder serves (the main instrument's by default).
+    std::uint32_t mProcessorSlot = 0;
+    std::string mInstrumentName;
 };
 
 // A mouse event on the component at (x, y), as the toolkit would deliver it.

@@ -229,6 +229,37 @@ TEST_F(ModulationEditorsTest, TheSourceEditorLaysItsKnobsOutInRowsNextToItsOwner
     EXPECT_EQ(se.getRight(), 230);
 }
 
+// The background's border and corners follow the editor's scale whatever scale the background's
+// own drawable carries: written unscaled, its own scale is divided out.
+TEST_F(ModulationEditorsTest, TheBackgroundOutlineFollowsTheEditorsScale)
+{
+    SetSlot(0, 0, 1, 0.7f);
+    std::string panel = Panel();
+    const std::string plain = R"(title="SE Background" x="0" y="0" w="300" h="200" bg-color="ff202428")";
+    panel.replace(panel.find(plain), plain.size(), plain + R"( border-thickness="2" rounded-corners-size="6")");
+    ASSERT_TRUE(Build(panel)) << LastError();
+    struct FixedScale : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        explicit FixedScale(float s) : mScale(s) {}
+        float GetHorizontalScale() const override { return mScale; }
+        float mScale;
+    };
+    const FixedScale editorScale(1.5f), backgroundScale(2.0f);
+    SourceEditorBase& se = SE();
+    auto& background = *Find("SE Background");
+    se.SetScaleProvider(&editorScale);
+    background.SetScaleProvider(&backgroundScale);
+    Dest(0).GroupMouseEnter(MouseOn(Dest(0)));
+    Fire(se, IModulationEditor::kShowTimer);
+    ASSERT_TRUE(se.isVisible());
+    // Read at 1 when the children were found: drawn at 1.5 times that now.
+    EXPECT_FLOAT_EQ(background.GetCurrentDrawable().GetBorder().GetScaledThickness(), 3.0f);
+    EXPECT_FLOAT_EQ(background.GetCurrentDrawable().GetScaledCornerSize(), 9.0f);
+    Dest(0).GroupMouseExit(MouseOn(Dest(0)));
+    se.SetScaleProvider(nullptr);
+    background.SetScaleProvider(nullptr);
+}
+
 // The destination editor lists a source's destinations in rows, hides the rows left over, lights
 // the modulation on the destination knobs through the source editor and announces the edited
 // destinations and their groups.
