@@ -90,6 +90,7 @@ std::unique_ptr<VelocityRollWithFloatParams> VelocityRollWithFloatParams::Create
     auto roll = std::make_unique<VelocityRollWithFloatParams>(name, parameters, steps, slots, options);
     roll->ReadOptionsFromXML(node, shared);
     roll->mBehaviour.maxStepsPerColumn = roll->mSlots;
+    roll->LoadParameters();
     return roll;
 }
 
