@@ -979,6 +979,48 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundT
     });
 }
 
+// With MIDI learn on, a press on a step of the sequencer's first row picks that step's value for
+// learning, and the stroke it starts across the row changes no step.
+TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksThatStep)
+{
+    using Norvane::JuceNorvaneLib::Widgets::StepSequencer;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    std::vector<double> before;
+    for (int step = 1; step <= 8; ++step)
+        before.push_back(instrument.getParamNormalized(
+            *instrument.FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")));
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.SetMidiLearnActive(true);
+    });
+    Flush();
+    OnMessageThread([&] {
+        auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
+        ASSERT_NE(sequencer, nullptr);
+        juce::Component* step = sequencer->getChildComponent(2);
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> down(2.0f, 2.0f);
+        const auto event = [&](juce::Point<float> at) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    0.0f, step, step, now, down, now, 1, false);
+        };
+        step->mouseDown(event(down));
+        step->mouseDrag(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
+        step->mouseUp(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
+        EXPECT_EQ(instrument.GetLearnTargetParamId(),
+                  static_cast<std::int32_t>(*instrument.FindParamId(0, "SORTIE1_PAS3_SEQUENCEUR")));
+        instrument.SetMidiLearnActive(false);
+    });
+    Flush();
+    for (int step = 1; step <= 8; ++step)
+        EXPECT_EQ(instrument.getParamNormalized(
+                      *instrument.FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")),
+                  before[static_cast<std::size_t>(step - 1)])
+            << step;
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 } // namespace
 
 namespace {

@@ -163,6 +163,9 @@ public:
     bool mTakePresses = true;
     // The controllers report themselves busy (loading a preset or a state).
     bool mBusy = false;
+    // Every value a widget writes comes back to the bound listeners, as the plug-in's parameter
+    // listeners report the host's echo of a write, also of one written without read-back.
+    bool mEchoWrites = false;
     // The learn manager the widgets' MIDI-learn marking reads (null: none).
     Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
 
@@ -229,7 +232,7 @@ inline void StoreController::SetValueFromGui(bool refresh, float value)
 {
     mStore.mWrites.push_back({mParamId, value, refresh});
     mStore.mParams[mParamId].mValue = value;
-    if (refresh)
+    if (refresh || mStore.mEchoWrites)
         mStore.Announce(mParamId);
 }
 

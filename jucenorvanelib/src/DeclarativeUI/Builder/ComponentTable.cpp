@@ -432,7 +432,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("paramdata-functioneditor"), Widgets::EnvelopesCreators::ParamDataFunctionEditor}, // ParamDataFunctionEditor
     {TagHash("paramtext"), Widgets::ListsMetersCreators::ParamText}, // ParamTextDisplay
     {TagHash("partialselector"), Widgets::GeneralWidgets::CreatePartialSelector}, // PartialSelector
-    {TagHash("pianoroll"), nullptr}, // PianoRollWithFloatParams
+    {TagHash("pianoroll"), Widgets::SequencersCreators::PianoRoll}, // PianoRoll, PianoRollWithFloatParams
     {TagHash("pianoruler"), Widgets::SequencersCreators::PianoRuler}, // PianoRuler
     {TagHash("playlistcomponent"), Browser::Views::Creators::PlaylistEditor}, // PlaylistComponent
     {TagHash("playlistsmenu"), Browser::Views::Creators::PlaylistsPanel}, // PlaylistsMenu
@@ -462,7 +462,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("sampleviewer"), Widgets::VisualizersCreators::SampleViewer}, // SampleViewer
     {TagHash("samplewaveformviewer"), Widgets::VisualizersCreators::SampleWaveformViewer}, // SampleWaveformViewer
     {TagHash("scalecornercomponent"), CreateScaleCorner},
-    {TagHash("scales"), nullptr}, // Scales
+    {TagHash("scales"), Widgets::SequencersCreators::Scales}, // Scales
     {TagHash("sclist"), Widgets::ListsMetersCreators::SCList}, // SCList
     {TagHash("slider"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<ISlider, ...>
     {TagHash("softbar"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
@@ -514,7 +514,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("undosystemdisplaylist"), [](const ComponentRequest& r) -> std::unique_ptr<SmartComponent> { return Widgets::UndoSystemDisplayList::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetUndoSystemGetter()); }},
     {TagHash("varlo-wavedrawer"), Widgets::VisualizersCreators::VarloWaveDrawer}, // VarloWaveDrawer
     {TagHash("velocitycurveeditor"), Widgets::CurvesCreators::VelocityCurveEditor}, // VelocityCurveEditor
-    {TagHash("velocityroll"), nullptr}, // VelocityRollWithFloatParams
+    {TagHash("velocityroll"), Widgets::SequencersCreators::VelocityRoll}, // VelocityRollWithFloatParams
     {TagHash("velocityviewer"), Widgets::SequencersCreators::VelocityViewer}, // VelocityViewer
     {TagHash("vocalfilter"), Widgets::CurvesCreators::VocalFilter}, // VocalFilterComponentXY
     {TagHash("voicemodulator"), Widgets::VisualizersCreators::VoiceModulator}, // VoiceModulator

@@ -6,6 +6,7 @@
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/Sequencers/SequencerDrawing.h"
 
 #include <CException.h>
 
@@ -1299,12 +1300,8 @@ void FreePianoRollTransport::SetTrackLength(int length, juce::Component& view, i
 void FreePianoRollTransport::PaintSteps(juce::Graphics& g, const juce::Component& view, int trackMaxLength,
                                         juce::Colour lines)
 {
-    const float height = static_cast<float>(view.getHeight());
-    const float stepWidth = static_cast<float>(view.getWidth()) / static_cast<float>(std::max(trackMaxLength, 1));
     g.setColour(lines);
-    if (height > 0.0f)
-        for (int k = 0; k < trackMaxLength; ++k)
-            g.fillRect(juce::Rectangle<float>(std::trunc(static_cast<float>(k) * stepWidth + 0.5f), 0.0f, 1.0f, height));
+    SequencerDrawing::PaintStepLines(g, view, trackMaxLength);
 }
 
 void FreePianoRollTransport::PaintOver(juce::Graphics& g, const juce::Component& view, int trackMaxLength, float scale,
@@ -1339,38 +1336,18 @@ juce::Colour FreePianoRoll::GetNoteColour(float v) const
                         std::min(1.0f, saturated.getBrightness() * (0.6f + 0.4f * v)), saturated.getAlpha());
 }
 
-void FreePianoRoll::PaintRows(juce::Graphics& g, float rowHeight) const
+void FreePianoRoll::PaintRows(juce::Graphics& g) const
 {
     const FreePianoRollGrid& grid = mOptions.grid;
-    const float width = static_cast<float>(getWidth());
-    if (grid.trackMaxLength >= 4)
-    {
-        const int bands = grid.trackMaxLength / 4;
-        const float bandWidth = width / static_cast<float>(bands);
-        for (int j = 0; j < bands; ++j)
-        {
-            const juce::Colour band = j % 2 == 0 ? mOptions.colours.bgDark : mOptions.colours.bgLight;
-            for (int i = 0; i < grid.rows; ++i)
-            {
-                const int pitch = grid.TopNote() - i;
-                juce::Colour c = band;
-                if (mScale != 0 && Notes::InScale(pitch, mScale))
-                    c = band.interpolatedWith(mOptions.colours.notes, 0.25f);
-                const int pc = pitch % 12;
-                if (pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10)
-                    c = juce::Colour(static_cast<juce::uint8>(c.getRed() * 0.8333333f),
-                                     static_cast<juce::uint8>(c.getGreen() * 0.8333333f),
-                                     static_cast<juce::uint8>(c.getBlue() * 0.8333333f), c.getAlpha());
-                g.setColour(c);
-                g.fillRect(juce::Rectangle<float>(static_cast<float>(j) * bandWidth, static_cast<float>(i) * rowHeight,
-                                                  bandWidth, rowHeight));
-            }
-        }
-    }
+    SequencerDrawing::PaintBands(g, *this, grid.trackMaxLength, grid.rows, [this, &grid](int band, int row) {
+        const int pitch = grid.TopNote() - row;
+        juce::Colour c = band % 2 == 0 ? mOptions.colours.bgDark : mOptions.colours.bgLight;
+        if (mScale != 0 && Notes::InScale(pitch, mScale))
+            c = c.interpolatedWith(mOptions.colours.notes, 0.25f);
+        return SequencerDrawing::IsBlackKey(pitch % 12) ? SequencerDrawing::DarkenedKey(c) : c;
+    });
     FreePianoRollTransport::PaintSteps(g, *this, grid.trackMaxLength, mOptions.colours.lines);
-    if (width > 0.0f)
-        for (int i = 0; i < grid.rows; ++i)
-            g.fillRect(juce::Rectangle<float>(0.0f, std::trunc(static_cast<float>(i) * rowHeight + 0.5f), width, 1.0f));
+    SequencerDrawing::PaintRowLines(g, *this, grid.rows);
 }
 
 void FreePianoRoll::PaintNotes(juce::Graphics& g, float stepWidth, float rowHeight) const
@@ -1400,7 +1377,7 @@ void FreePianoRoll::PaintBackground(juce::Graphics& g)
         const float stepWidth = width / static_cast<float>(grid.trackMaxLength);
         const float rowHeight = height / static_cast<float>(grid.rows);
         const float s = GetScale();
-        PaintRows(g, rowHeight);
+        PaintRows(g);
         const FreePianoRollRange range = GetRange();
         if (range.Empty())
         {

@@ -203,7 +203,7 @@ private:
     void Write(int role, const std::function<void()>& write);
     void EndEdit();
 
-    void PaintRows(juce::Graphics& g, float rowHeight) const;
+    void PaintRows(juce::Graphics& g) const;
     void PaintNotes(juce::Graphics& g, float stepWidth, float rowHeight) const;
 
     Options mOptions;

@@ -2,14 +2,19 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/IUndoSystemGetter.h"
+#include "Widgets/ListsMeters/NodeAttributes.h"
 #include "Widgets/Sequencers/FreePianoRoll.h"
 #include "Widgets/Sequencers/FreePianoRollRangeDisplay.h"
 #include "Widgets/Sequencers/FreeVelocityRoll.h"
 #include "Widgets/Sequencers/Histogram.h"
+#include "Widgets/Sequencers/PianoRoll.h"
+#include "Widgets/Sequencers/PianoRollWithFloatParams.h"
 #include "Widgets/Sequencers/PianoRuler.h"
 #include "Widgets/Sequencers/RhythmicPatternEditor.h"
+#include "Widgets/Sequencers/Scales.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sequencers/TranceGateSequencerEditor.h"
+#include "Widgets/Sequencers/VelocityRollWithFloatParams.h"
 #include "Widgets/Sequencers/VelocityViewer.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators {
@@ -72,6 +77,38 @@ std::unique_ptr<SmartComponent> TranceGateSequencerEditor(const ComponentRequest
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         editor->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return editor;
+}
+
+// "param-type" "float" binds the roll to a sequencer's per-note parameters, anything else to grids.
+std::unique_ptr<SmartComponent> PianoRoll(const ComponentRequest& r)
+{
+    const bool floats = NodeAttributes(r.node, r.builder.GetContext()).Text("param-type", "data") == "float";
+    std::unique_ptr<Widgets::PianoRoll> roll;
+    if (floats)
+        roll = Widgets::PianoRollWithFloatParams::Create(r.node, r.name, r.builder.GetContext());
+    else
+        roll = Widgets::PianoRoll::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        roll->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return roll;
+}
+
+// The note buttons and weight bars are the element's children, built by the builder as usual.
+std::unique_ptr<SmartComponent> Scales(const ComponentRequest& r)
+{
+    auto scales = Widgets::Scales::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        scales->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return scales;
+}
+
+// The faders are the element's children, built by the builder as usual.
+std::unique_ptr<SmartComponent> VelocityRoll(const ComponentRequest& r)
+{
+    auto roll = Widgets::VelocityRollWithFloatParams::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        roll->SetFaderUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return roll;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

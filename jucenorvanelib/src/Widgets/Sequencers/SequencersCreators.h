@@ -20,5 +20,8 @@ std::unique_ptr<SmartComponent> PianoRuler(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> VelocityViewer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> RhythmicPatternEditor(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TranceGateSequencerEditor(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> PianoRoll(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Scales(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> VelocityRoll(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

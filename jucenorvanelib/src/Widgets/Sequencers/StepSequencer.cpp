@@ -1,9 +1,12 @@
 #include "Widgets/Sequencers/StepSequencer.h"
 
+#include "DeclarativeUI/MidiAssignable.h"
+
 #include "Actions/ScopedUndoTransaction.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
 #include "Widgets/ISlider.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -485,9 +489,26 @@ void StepSequencer::AfterEdit()
     repaint();
 }
 
+// While MIDI learn picks parameters by click, a press on a step is the step's own: it picks the
+// step's parameter, and the stroke it starts draws nothing. (A step taken by learn may not pass its
+// press on at all, so the drag and the release ask again.)
+bool StepSequencer::LearnTakesPress(const SmartComponent* step) const
+{
+    for (std::size_t i = 0; i < mStepCount; ++i)
+        if (ISlider* slider = StepSlider(i); slider != nullptr && &slider->GetSliderComponent() == step)
+        {
+            const DeclarativeUI::MidiAssignable* learn = slider->GetSliderBinding().GetMidiAssignable(0);
+            return learn != nullptr && learn->TakesMouse();
+        }
+    return false;
+}
+
 void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("StepSequencer::onSmartComponentMouseDown", [&] {
+        mLearnPress = LearnTakesPress(step);
+        if (mLearnPress)
+            return;
         const int x = static_cast<int>(std::lround(e.getMouseDownX())) + step->getX();
         const int y = e.getPosition().y + step->getY();
         if (x < 0 || y < 0 || getHeight() <= 0)
@@ -510,7 +531,7 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::
 void StepSequencer::onSmartComponentMouseDrag(SmartComponent* step, const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("StepSequencer::onSmartComponentMouseDrag", [&] {
-        if (mTool == kPassThrough)
+        if (mTool == kPassThrough || mLearnPress || LearnTakesPress(step))
             return;
         const int x = step->getX() + static_cast<int>(std::lround(e.getMouseDownX()))
                       + static_cast<int>(std::lround(e.position.x - e.mouseDownPosition.x));
@@ -526,6 +547,8 @@ void StepSequencer::onSmartComponentMouseDrag(SmartComponent* step, const juce::
 void StepSequencer::onSmartComponentMouseUp(SmartComponent* step, const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("StepSequencer::onSmartComponentMouseUp", [&] {
+        if (std::exchange(mLearnPress, false) || LearnTakesPress(step))
+            return;
         if (mTool == kPassThrough)
         {
             mTool = mSavedTool;

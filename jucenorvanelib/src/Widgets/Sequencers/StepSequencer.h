@@ -131,6 +131,7 @@ private:
     void AfterEdit();
     IUndoSystem* Undo() const;
     void EndStroke();
+    bool LearnTakesPress(const DeclarativeUI::SmartComponent* step) const;
 
     SStepSequencerAttribute mAttributes;
     std::vector<std::uint32_t> mIds;
@@ -162,6 +163,8 @@ private:
     UndoSystemGetter mUndo;
     // Open from a press on a step to its release: every step the stroke crosses is one undo step.
     std::unique_ptr<Actions::ScopedUndoTransaction> mStroke;
+    // The press went to MIDI learn: its drag and release edit nothing.
+    bool mLearnPress = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -235,6 +235,15 @@ float ISlider::SetValueThroughMapping(int paramId, bool allowOwnMapping, bool us
     return SetParamValue(paramId, mapping, useFinePrecision, value);
 }
 
+void ISlider::SetValueWithoutNotification(float value)
+{
+    DeclarativeUI::IParameterController* controller = ControllerOf(-1);
+    if (controller == nullptr || std::isnan(value))
+        return;
+    controller->SetValueFromGui(false, std::clamp(mReverse ? 1.0f - value : value, 0.0f, 1.0f));
+    repaint();
+}
+
 float ISlider::SetParamValue(int paramId, const MappingTools::PotardMappingHolder& mapping, bool useFinePrecision,
                              float value)
 {

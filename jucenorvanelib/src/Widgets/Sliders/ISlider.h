@@ -161,6 +161,10 @@ public:
     // (inside the press's gesture when one is open), for edits that come without a drag.
     float SetValueAsOneGesture(int paramId, float value);
     float SetValueThroughMapping(int paramId, bool allowOwnMapping, bool useFinePrecision, float value);
+    // Puts a slider-space value (clamped to 0..1; NaN writes nothing) into the main parameter
+    // without its change callback and without the slider's value signals: for a neighbour that
+    // shows values of its own on the slider (a scale's weights), which is no edit of the slider.
+    void SetValueWithoutNotification(float value);
     float GetDragOffset(const juce::MouseEvent& e) const;
     std::string GetValueTextWithUnit(int paramId, bool useParameterText, bool withUnit, int decimals);
     // The number of steps of paramId (0 for a continuous parameter or none).

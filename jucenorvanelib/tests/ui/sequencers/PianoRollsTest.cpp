@@ -9,10 +9,14 @@
 #include "Widgets/Sequencers/FreePianoRoll.h"
 #include "Widgets/Sequencers/FreePianoRollRangeDisplay.h"
 #include "Widgets/Sequencers/FreeVelocityRoll.h"
+#include "Widgets/Sequencers/PianoRoll.h"
+#include "Widgets/Sequencers/PianoRollWithFloatParams.h"
 #include "Widgets/Sequencers/PianoRuler.h"
 #include "Widgets/Sequencers/RhythmicPatternEditor.h"
+#include "Widgets/Sequencers/Scales.h"
 #include "Widgets/Sequencers/TranceGateSequencerEditor.h"
 #include "Widgets/Button.h"
+#include "Widgets/Sequencers/VelocityRollWithFloatParams.h"
 #include "Widgets/Sequencers/VelocityViewer.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
@@ -1006,7 +1010,40 @@ TEST_F(FreeVelocityRollTest, EveryTagOfTheFamilyBuildsItsOwnClass)
     const std::string rhythm = R"(<rhythmic-pattern-editor title="rpe" x="400" y="0" w="120" h="20">
         <multiple_params title="pattern" param="P_pattern"/><multiple_params title="length" param="P_length"/>
         <button title="b0" w="18" h="18"/></rhythmic-pattern-editor>)";
+    // The step rolls over one step of one slot and a 2 x 2 grid, the scale picker over its mask.
+    for (const auto& [id, name] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {60, "T_run"}, {61, "T_cur"}, {62, "T_in"}, {63, "T_state"}, {66, "T_len"}, {67, "T_vel"},
+             {68, "T_step"}, {69, "T_track"}, {70, "T_on"}})
+        AddParam(id, name, 0.0f);
+    mStore.mParams[63].mDataSize = 16;
+    AddParam(64, "T_pitch", 1.0f, Numbers(129));
+    AddParam(71, "T_mask", 0.0f, Numbers(4096));
+    std::string perNote;
+    for (const auto& [title, param] : std::vector<std::pair<std::string, std::string>>{
+             {"IsRunning", "T_run"}, {"PositionPointerCurrentStep", "T_cur"}, {"PositionPointerInStep", "T_in"},
+             {"Pitch_S0_I0", "T_pitch"}, {"Length_S0_I0", "T_len"}, {"Velocity_S0_I0", "T_vel"},
+             {"StepState_S0", "T_step"}, {"TrackLength", "T_track"}, {"OnOff", "T_on"}})
+        perNote += R"(<multiple_params title=")" + title + R"(" param=")" + param + R"("/>)";
+    std::string keys;
+    for (const char* k : {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"})
+        keys += std::string(R"(<button title="keys_)") + k + R"(" w="8" h="8"/>)";
+    const std::string stepRolls =
+        R"(<pianoroll title="steps" x="0" y="400" w="40" h="20" rows-count="2" steps-count="2">
+             <multiple_params title="IsRunning" param="T_run"/><multiple_params title="PositionPointerCurrentStep" param="T_cur"/>
+             <multiple_params title="PositionPointerInStep" param="T_in"/><multiple_params title="SequencerState" param="T_state"/>
+           </pianoroll>
+           <pianoroll title="froll" param-type="float" x="0" y="430" w="40" h="20" rows-count="4" steps-count="1"
+             max-steps-per-column="1">)"
+        + perNote + R"(</pianoroll>
+           <velocityroll title="vroll" x="0" y="460" w="40" h="20" steps-count="1" max-steps-per-column="1">)"
+        + perNote + R"(<slider title="vroll_Slider_S0_I0" type="fader" param="T_vel" w="10" h="20" fader-size="4"/></velocityroll>
+           <scales title="keys" x="0" y="490" w="100" h="10"><multiple_params title="user-scale-data" param="T_mask"/>)"
+        + keys + "</scales>";
     const std::map<std::string, std::pair<std::string, std::type_index>> tags = {
+        {"pianoroll", {"steps", typeid(PianoRoll)}},
+        {"pianoroll param-type=\"float\"", {"froll", typeid(PianoRollWithFloatParams)}},
+        {"velocityroll", {"vroll", typeid(VelocityRollWithFloatParams)}},
+        {"scales", {"keys", typeid(Scales)}},
         {"freepianoroll", {"roll", typeid(FreePianoRoll)}},
         {"freevelocityroll", {"lane", typeid(FreeVelocityRoll)}},
         {"freepianoroll-rangedisplay", {"strip", typeid(FreePianoRollRangeDisplay)}},
@@ -1016,7 +1053,7 @@ TEST_F(FreeVelocityRollTest, EveryTagOfTheFamilyBuildsItsOwnClass)
     };
     for (int round = 0; round < 3; ++round)
     {
-        ASSERT_TRUE(Build(Family() + kRuler + rhythm)) << LastError();
+        ASSERT_TRUE(Build(Family() + kRuler + rhythm + stepRolls)) << LastError();
         for (const auto& [tag, expected] : tags)
         {
             SmartComponent* component = Find(expected.first);

@@ -4,6 +4,7 @@
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/CountingUndo.h"
+#include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DistortionScreen.h"
@@ -152,6 +153,31 @@ TEST_F(StepSequencerTest, TheLineToolWritesAnEvenRampAsOneUndoStepWithOneGesture
     EXPECT_NEAR(Value(4), 0.0f, 1e-6);
     EXPECT_NEAR(Value(5), 0.5f, 1e-6);
     EXPECT_NEAR(Value(6), 1.0f, 1e-6);
+}
+
+// While MIDI learn picks parameters by click, a press on a step picks that step's parameter; the
+// stroke it starts draws nothing, on that step or on the steps it crosses.
+TEST_F(StepSequencerTest, WhileLearningAPressOnAStepPicksItsParameterAndDrawsNothing)
+{
+    StepSequencer* sequencer = BuildSequencer();
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    const auto learning = [this](bool on) {
+        for (int i = 0; i < 8; ++i)
+            if (auto* slider = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ISlider*>(&StepAt(i)))
+                slider->GetSliderBinding().GetMidiAssignable(0)->OnLearnModeChanged(on ? 1.0f : 0.0f);
+    };
+    learning(true);
+    Stroke({{2 * kStepPitch + 10, 90}, {5 * kStepPitch + 10, 10}});
+    ASSERT_FALSE(mStore.mSelections.empty());
+    EXPECT_EQ(mStore.mSelections.back().first, 3u) << "step 3's parameter picked";
+    for (std::uint32_t i = 1; i <= 8; ++i)
+        EXPECT_EQ(Value(i), 0.5f) << i;
+    EXPECT_TRUE(mUndo.mNames.empty());
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    // Learning over, the same stroke draws again.
+    learning(false);
+    Stroke({{2 * kStepPitch + 10, 90}, {2 * kStepPitch + 10, 90}});
+    EXPECT_NE(Value(3), 0.5f);
 }
 
 TEST_F(StepSequencerTest, SoftBarStepsTakeTheSameStrokes)
