@@ -267,6 +267,23 @@ TEST_F(MultiBandEQTest, AScaleOfZeroDrawsTheCurveFlatOnTheZeroLine)
     EXPECT_LT(eq->GetPoint(0).getBounds().getCentreY(), 40);
 }
 
+TEST_F(MultiBandEQTest, ColourSlotsReadHexadecimalAndGiveTransparentWhiteForAnythingElse)
+{
+    MultiBandEQ* eq = BuildEditor(Editor(BandXml(0, "Peak")));
+    ASSERT_NE(eq, nullptr) << LastError();
+    auto points = UiTest::SlotOf<void(const std::string&)>(*eq, "SetPointsColor");
+    auto alpha = UiTest::SlotOf<void(const std::string&)>(*eq, "SetAlphaColor");
+    points("ff00ff00");
+    EXPECT_EQ(eq->GetPoint(0).GetStyle().mColour, juce::Colour(0xff00ff00));
+    // Text that is no number must not throw out of a connection.
+    EXPECT_NO_THROW(points("green"));
+    EXPECT_EQ(eq->GetPoint(0).GetStyle().mColour, juce::Colour(0x00ffffff));
+    alpha("80ff0000");
+    EXPECT_EQ(eq->GetLooks().mAlpha, juce::Colour(0x80ff0000));
+    EXPECT_NO_THROW(alpha(""));
+    EXPECT_EQ(eq->GetLooks().mAlpha, juce::Colour(0x00ffffff));
+}
+
 TEST_F(MultiBandEQTest, DescriptionsThatCannotMakeAnEditorAreRefused)
 {
     struct Case

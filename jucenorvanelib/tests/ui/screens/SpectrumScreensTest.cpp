@@ -406,6 +406,7 @@ TEST_F(EQSpectrumTest, SlotsFadeCurvesInAndKeepOneFillPerPair)
     ASSERT_NE(display, nullptr) << LastError();
     const EQSpectrum::Curve& first = display->GetCurve(0);
     EXPECT_EQ(first.mFade.mSteps, 50);
+
     auto displayFilter = SlotOf<void(int, int)>(*display, "DisplayFilter");
     displayFilter(1, 0);
     EXPECT_FALSE(first.mDisplayed);
@@ -434,6 +435,11 @@ TEST_F(EQSpectrumTest, SlotsFadeCurvesInAndKeepOneFillPerPair)
     fill("1,7", 1);
     fill("x", 1);
     EXPECT_TRUE(display->GetOptions().mFillPairs.empty());
+    // A pull period of 0 counts as 1 ms rather than dividing by it.
+    EQSpectrum* fast = BuildDisplay(Display("feedback", params,
+                                            R"(nb-filter-feedbacks="2" fill-between-filters-fadein="500" pull-period-ms="0")"));
+    ASSERT_NE(fast, nullptr) << LastError();
+    EXPECT_EQ(fast->GetCurve(0).mFade.mSteps, 500);
 }
 
 TEST_F(EQSpectrumTest, TheLegendLabelsEveryIntervalBetweenTheEnds)
