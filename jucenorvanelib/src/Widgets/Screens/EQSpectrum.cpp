@@ -8,6 +8,7 @@
 #include <math/Easing.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
 
@@ -91,6 +92,9 @@ EQSpectrum::EQSpectrum(const std::string& name, DeclarativeUI::IParameterControl
     mFillFade.mEasing = 1;
     mFillFade.StopAt(mOptions.mFillPairs.empty() ? mOptions.mFill.withAlpha(0.0f) : mOptions.mFill);
     mCurveDirty = mBinding.mType != CurveType::Feedback;
+    // The band display tells its frequencies in a tooltip that follows the pointer.
+    if (mBinding.mType == CurveType::SimpleHpLp)
+        SetTooltipPopup(true);
 }
 
 int EQSpectrum::GetPointCount() const
@@ -201,6 +205,42 @@ void EQSpectrum::OnParamValueChanged(std::uint32_t paramId)
     // A stream at another rate moves every column's frequency.
     if (GetAnalysis().GetSampleRate() != rate && mBinding.mType != CurveType::Feedback)
         mCurveDirty = true;
+}
+
+std::uint32_t EQSpectrum::TooltipParam() const
+{
+    if (mBinding.mType != CurveType::SimpleHpLp || mSelected < 0)
+        return kNoParam;
+    return Band(mSelected == 0 ? 0 : 1);
+}
+
+void EQSpectrum::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)
+{
+    entries.clear();
+    const std::uint32_t id = TooltipParam();
+    if (id == kNoParam)
+        return;
+    DeclarativeUI::TooltipEntry entry;
+    entry.mParamId = static_cast<std::int32_t>(id);
+    entry.mName = GetTooltipName(kCurrent);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f %s", static_cast<double>(RealValue(id)),
+                  GetParameterController(static_cast<int>(id))->GetUnitText().c_str());
+    entry.mText = std::string(text).substr(0, 29);
+    entries.push_back(std::move(entry));
+}
+
+void EQSpectrum::AddDescriptionTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)
+{
+    entries.clear();
+    const std::uint32_t id = TooltipParam();
+    if (id == kNoParam)
+        return;
+    DeclarativeUI::TooltipEntry entry;
+    entry.mParamId = static_cast<std::int32_t>(id);
+    entry.mName = GetTooltipName(static_cast<int>(id));
+    entry.mText = GetParamValueText(static_cast<int>(id));
+    entries.push_back(std::move(entry));
 }
 
 void EQSpectrum::timerCallback()

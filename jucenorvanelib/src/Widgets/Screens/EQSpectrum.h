@@ -113,6 +113,9 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void visibilityChanged() override;
+    // The band display's selected point: its frequency in hertz; empty in the other modes.
+    void AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries) override;
+    void AddDescriptionTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries) override;
 
     // The timer's work after the spectrum's pull: the computed curve again when a band changed,
     // and the next frame of a running fade. Tests drive it as their clock.
@@ -139,6 +142,7 @@ public:
 
 private:
     void timerCallback() override;
+    std::uint32_t TooltipParam() const;
     void ComputeCurve();
     void ReadFeedback(std::size_t curve);
     void DisplayFilter(int curve, int visible);

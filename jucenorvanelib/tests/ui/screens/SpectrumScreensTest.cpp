@@ -337,6 +337,19 @@ TEST_F(EQSpectrumTest, TheBandOutlineClosesWhenTheLowPassIsDraggedBelowTheHighPa
     EQSpectrum* display = BuildDisplay(Display("simple-hp-lp", roles, R"(padding-ratio="0.05")"));
     ASSERT_NE(display, nullptr) << LastError();
     EXPECT_EQ(display->GetBandOutline().size(), 4u);
+    // The tooltip tells the selected point's frequency in whole hertz.
+    std::vector<Norvane::JuceNorvaneLib::DeclarativeUI::TooltipEntry> tips;
+    display->AddTooltipEntries(tips);
+    EXPECT_TRUE(tips.empty());
+    const juce::Point<float> lowPass = display->GetControlPointPosition(1);
+    display->mouseDown(MouseOn(*display, lowPass.x, 200.0f - lowPass.y));
+    display->mouseUp(MouseOn(*display, lowPass.x, 200.0f - lowPass.y));
+    display->AddTooltipEntries(tips);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].mParamId, static_cast<std::int32_t>(kLp));
+    EXPECT_EQ(tips[0].mText.substr(0, 4), "512 ");
+    display->AddDescriptionTooltipEntries(tips);
+    ASSERT_EQ(tips.size(), 1u);
     DragPoint(*display, 1, -390, 0);
     EXPECT_FLOAT_EQ(Real(kLp), Real(kHp));
     EXPECT_EQ(display->GetBandOutline().size(), 3u);
@@ -346,7 +359,7 @@ TEST_F(EQSpectrumTest, TheBandOutlineClosesWhenTheLowPassIsDraggedBelowTheHighPa
     ASSERT_NE(display, nullptr);
     DragPoint(*display, 0, 300, 0);
     EXPECT_EQ(mStore.mParams[kHp].mValue, 0.5f);
-    EXPECT_EQ(mUndo.mClosed, 2);
+    EXPECT_EQ(mUndo.mClosed, 3);
 }
 
 TEST_F(EQSpectrumTest, PressingAPointSelectsItsBandInTheEditedBandParameter)
