@@ -5,6 +5,7 @@
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/CountingUndo.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "ui/screens/ScreensTestSupport.h"
 #include "Widgets/Screens/MultiBandEQ.h"
 
 #include <gtest/gtest.h>
@@ -93,16 +94,8 @@ protected:
         AddParam(kEdited, "Edited", 0.0f, {"1", "2", "3", "4"});
         AddParam(kScale, "Scale", 1.0f);
     }
-    void Range(std::uint32_t id, float min, float max)
-    {
-        mStore.mParams[id].mMin = min;
-        mStore.mParams[id].mMax = max;
-    }
-    float Real(std::uint32_t id)
-    {
-        const auto& p = mStore.mParams[id];
-        return p.mMin + (p.mMax - p.mMin) * p.mValue;
-    }
+    void Range(std::uint32_t id, float min, float max) { ScreensTest::SetRange(mStore, id, min, max); }
+    float Real(std::uint32_t id) { return ScreensTest::RealValue(mStore, id); }
     MultiBandEQ* BuildEditor(const std::string& description)
     {
         if (!Build(description))

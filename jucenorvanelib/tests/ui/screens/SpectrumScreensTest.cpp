@@ -8,6 +8,7 @@
 
 #include "ui/CountingUndo.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "ui/screens/ScreensTestSupport.h"
 #include "Widgets/Screens/EQSpectrum.h"
 #include "Widgets/Screens/LoFiFilterScreen.h"
 
@@ -156,16 +157,8 @@ protected:
     {
         mStore.mParams[id] = UiTest::NamedParam(name, value, value);
     }
-    void Range(std::uint32_t id, float min, float max)
-    {
-        mStore.mParams[id].mMin = min;
-        mStore.mParams[id].mMax = max;
-    }
-    float Real(std::uint32_t id)
-    {
-        const auto& p = mStore.mParams[id];
-        return p.mMin + (p.mMax - p.mMin) * p.mValue;
-    }
+    void Range(std::uint32_t id, float min, float max) { ScreensTest::SetRange(mStore, id, min, max); }
+    float Real(std::uint32_t id) { return ScreensTest::RealValue(mStore, id); }
 
     EQSpectrum* BuildDisplay(const std::string& description)
     {
