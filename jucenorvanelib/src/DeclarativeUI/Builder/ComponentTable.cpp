@@ -329,7 +329,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("destination-editor-with-slots"), Widgets::ModulationCreators::DestinationEditorWithSlots}, // DestinationEditorWithSlots
     {TagHash("dialog"), CreateDialog},
     {TagHash("discretesampleviewer"), Widgets::VisualizersCreators::DiscreteSampleViewer}, // DiscreteSampleViewer
-    {TagHash("dispersion_panel"), nullptr}, // DispersionPanel
+    {TagHash("dispersion_panel"), Widgets::ScreensCreators::Dispersion}, // DispersionPanel
     {TagHash("distortion-screen"), Widgets::ScreensCreators::Distortion}, // DistortionScreen
     {TagHash("double_fader"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
     {TagHash("double_knob"), &Widgets::DoubleSlider::CreateFromTag}, // DoubleSlider
@@ -346,7 +346,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer
     {TagHash("envelopeeditor"), Widgets::EnvelopesCreators::EnvelopeEditor}, // EnvelopeEditor
     {TagHash("envelopemixer"), Widgets::EnvelopesCreators::EnvelopeMixer}, // EnvelopeMixer
-    {TagHash("eq_spectrum"), nullptr}, // EQSpectrum
+    {TagHash("eq_spectrum"), Widgets::ScreensCreators::EqSpectrum}, // EQSpectrum
     {TagHash("fader"), &Widgets::Slider::CreateFromTag}, // Slider
     {TagHash("feedbacktracer"), Widgets::VisualizersCreators::FeedbackTracer}, // FeedbackTracer
     {TagHash("file_navigator"), Widgets::ListsMetersCreators::FileNavigator}, // FileNavigator
@@ -355,7 +355,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("filterscreen_comb"), Widgets::ScreensCreators::Comb}, // CombFilterScreen
     {TagHash("filterscreen_dravel"), Widgets::ScreensCreators::Dravel}, // DravelFilterScreen
     {TagHash("filterscreen_formant"), Widgets::ScreensCreators::Formant}, // FormantFilterScreen
-    {TagHash("filterscreen_lofi"), nullptr}, // LoFiFilterScreen
+    {TagHash("filterscreen_lofi"), Widgets::ScreensCreators::LoFi}, // LoFiFilterScreen
     {TagHash("filterscreen_multimode"), Widgets::ScreensCreators::MultiModeBiquad}, // MultiModeBiquadScreen
     {TagHash("filterscreen_phaser"), Widgets::ScreensCreators::Phaser}, // PhaserFilterScreen
     {TagHash("filterscreen_surgeon"), Widgets::ScreensCreators::Surgeon}, // SurgeonFilterScreen
@@ -415,7 +415,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("modulation_drag_source_display"), Widgets::ModulationCreators::DragSourceDisplay}, // ModulationDragSourceDisplay
     {TagHash("modulemanager"), Widgets::CablesKeyboardsCreators::ModuleManager}, // ModuleManager
     {TagHash("msegpresetbrowser"), Browser::Views::Pickers::Creators::MsegPresetBrowser}, // MsegPresetBrowser
-    {TagHash("multibandeq"), nullptr}, // MultiBandEQ
+    {TagHash("multibandeq"), Widgets::ScreensCreators::MultiBand}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
     {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList

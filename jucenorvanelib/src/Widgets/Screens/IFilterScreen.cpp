@@ -432,8 +432,7 @@ void IFilterScreen::OpenGLContextClosing()
 void IFilterScreen::mouseDown(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("IFilterScreen::mouseDown", [&] {
-        mLastMouse = e.getPosition();
-        mHorizontalDrag = mVerticalDrag = false;
+        mDrag.Start(e.getPosition());
         mDragging = true;
         e.source.enableUnboundedMouseMovement(true, false);
     });
@@ -449,26 +448,10 @@ void IFilterScreen::mouseDrag(const juce::MouseEvent& e)
 
 void IFilterScreen::Drag(juce::Point<int> position)
 {
-    int dx = position.x - mLastMouse.x;
-    int dy = mLastMouse.y - position.y;
-    int bias = mHorizontalDrag ? -1 : 2;
-    if (!mHorizontalDrag && !mVerticalDrag)
-    {
-        // A dead zone around the press point, so that a click does not nudge the filter.
-        const bool horizontal = std::abs(dx) > 15;
-        if (!horizontal && std::abs(dy) < 16)
-            return;
-        mLastMouse = position;
-        dx = dy = 0;
-        bias = horizontal ? -1 : 2;
-    }
-    mHorizontalDrag = std::abs(dx) >= std::abs(dy) + bias;
-    mVerticalDrag = !mHorizontalDrag;
-    if (mHorizontalDrag)
-        WriteDrag(HorizontalDragParamId(), static_cast<float>(dx));
-    else
-        WriteDrag(VerticalDragParamId(), static_cast<float>(dy));
-    mLastMouse = position;
+    const auto step = mDrag.Move(position);
+    if (!step)
+        return;
+    WriteDrag(step->horizontal ? HorizontalDragParamId() : VerticalDragParamId(), static_cast<float>(step->pixels));
 }
 
 void IFilterScreen::WriteDrag(std::uint32_t id, float delta)
@@ -485,7 +468,7 @@ void IFilterScreen::WriteDrag(std::uint32_t id, float delta)
 
 void IFilterScreen::EndDrag()
 {
-    mHorizontalDrag = mVerticalDrag = false;
+    mDrag.Stop();
     mDragging = false;
     EndGestures();
 }

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/EditGesture.h"
+#include "Widgets/Screens/AxisLockedDrag.h"
 
 #include <math/mapping/PotardMappingHolder.h>
 #include <rapidxml/rapidxml.hpp>
@@ -39,7 +40,7 @@ class IFilterScreen : public DeclarativeUI::SmartComponent, public DeclarativeUI
 {
 public:
     enum Role : std::size_t { kCutoff = 0, kCutoffCont = 1, kResonance = 2, kResonanceCont = 3, kFirstOwnRole = 4 };
-    static constexpr float kDragPerPixel = 1.0f / 750.0f;
+    static constexpr float kDragPerPixel = AxisLockedDrag::kValuePerPixel;
 
     // parameters: the element's parameters and the screen's own role names (the base's four are put
     // in front). Throws CException for a parameter whose title is no role of the screen.
@@ -149,9 +150,7 @@ private:
     float mFreqMax = 20000.0f;
     float mLogMin = 1.30103f;
     float mLogSpan = 3.0f;
-    juce::Point<int> mLastMouse;
-    bool mHorizontalDrag = false;
-    bool mVerticalDrag = false;
+    AxisLockedDrag mDrag;
     bool mDragging = false;
     bool mDrawShadows = false;
     bool mDrawGlow = false;

@@ -163,34 +163,39 @@ std::unique_ptr<ParamEQ> ParamEQ::Create(const rapidxml::xml_node<>& node, const
     return std::make_unique<ParamEQ>(name, parameters.mGenerator, parameters.mParamIds, options);
 }
 
-BandKind ParamEQ::KindOf(int band)
-{
-    return band == 0 ? BandKind::LowShelf : band == kBands - 1 ? BandKind::HighShelf : BandKind::Peak;
-}
-
 std::uint32_t ParamEQ::FrequencyId(int band) const
 {
-    return band == 0 ? mIds[0] : band == kBands - 1 ? mIds[15] : mIds[static_cast<std::size_t>(4 * band - 1)];
+    const int index = ParamEQResponse::IndexesOf(band, kBands).frequency;
+    return index < 0 ? kNoParam : mIds[static_cast<std::size_t>(index)];
 }
 
 std::uint32_t ParamEQ::GainId(int band) const
 {
-    return band == 0 ? mIds[1] : band == kBands - 1 ? mIds[16] : mIds[static_cast<std::size_t>(4 * band)];
+    const int index = ParamEQResponse::IndexesOf(band, kBands).gain;
+    return index < 0 ? kNoParam : mIds[static_cast<std::size_t>(index)];
 }
 
 std::uint32_t ParamEQ::QId(int band) const
 {
-    return KindOf(band) == BandKind::Peak ? mIds[static_cast<std::size_t>(4 * band + 1)] : kNoParam;
+    const int index = ParamEQResponse::IndexesOf(band, kBands).q;
+    return index < 0 ? kNoParam : mIds[static_cast<std::size_t>(index)];
 }
 
 std::uint32_t ParamEQ::OnId(int band) const
 {
-    return band == 0 ? mIds[2] : band == kBands - 1 ? mIds[17] : mIds[static_cast<std::size_t>(4 * band + 2)];
+    const int index = ParamEQResponse::IndexesOf(band, kBands).on;
+    return index < 0 ? kNoParam : mIds[static_cast<std::size_t>(index)];
 }
 
 float ParamEQ::ValueOf(std::uint32_t id)
 {
     return GetParameterController(static_cast<int>(id))->GetValue();
+}
+
+ParamEQResponse::Plot ParamEQ::Plot() const
+{
+    return {static_cast<float>(getWidth()), static_cast<float>(getHeight()), kLeft, kTop, kRight, kBottom,
+            double(kMinHz), double(kMaxHz), kRatio, kMaxGainDb};
 }
 
 float ParamEQ::UsableWidth() const
@@ -211,44 +216,27 @@ float ParamEQ::Scale() const
 
 float ParamEQ::XForHz(double hz) const
 {
-    return static_cast<float>(std::floor(std::log(hz / kMinHz) * UsableWidth() / std::log(double(kRatio)) + kLeft));
+    return Plot().XForHz(hz);
 }
 
 double ParamEQ::HzForX(double x) const
 {
-    if (UsableWidth() <= 0.0f)
-        return kMinHz;
-    return kMinHz * std::pow(double(kRatio), (x - kLeft) / UsableWidth());
+    return Plot().HzForX(x);
 }
 
 float ParamEQ::YForDb(double db) const
 {
-    const double uh = UsableHeight();
-    const double y = getHeight() - kBottom - (kMaxGainDb + db) * uh / (2.0 * kMaxGainDb);
-    return static_cast<float>(std::min(std::max(y, double(kTop)), kTop + uh));
+    return Plot().YForDb(db);
 }
 
 double ParamEQ::DisplayedDb(double hz) const
 {
-    std::array<ParamEQResponse::Coefficients, kBands> coefficients;
-    std::array<bool, kBands> on{};
-    for (std::size_t b = 0; b < kBands; ++b)
-    {
-        coefficients[b] = mBands[b].coefficients;
-        on[b] = mBands[b].on;
-    }
-    return -20.0 * std::log10(ParamEQResponse::Magnitude(coefficients.data(), on.data(), kBands, hz));
+    return ParamEQResponse::DisplayedDb(mBands.data(), kBands, hz);
 }
 
 std::vector<int> ParamEQ::DbLineYs() const
 {
-    const int step = static_cast<int>(kMaxGainDb) / mOptions.dbLines;
-    const double uh = UsableHeight();
-    std::vector<int> ys;
-    for (int v = -mOptions.dbLines; v <= mOptions.dbLines; ++v)
-        ys.push_back(static_cast<int>(
-            std::floor(getHeight() - kBottom - (kMaxGainDb + static_cast<double>(step * v)) * uh / 60.0) + 0.5));
-    return ys;
+    return Plot().DbLineYs(mOptions.dbLines);
 }
 
 DraggablePoint& ParamEQ::GetPoint(int band) const
@@ -258,7 +246,7 @@ DraggablePoint& ParamEQ::GetPoint(int band) const
 
 void ParamEQ::UpdateBand(int band)
 {
-    Band& b = mBands[static_cast<std::size_t>(band)];
+    ParamEQResponse::BandState& b = mBands[static_cast<std::size_t>(band)];
     b.frequency = ValueOf(FrequencyId(band));
     b.gain = ValueOf(GainId(band));
     if (KindOf(band) == BandKind::Peak)
@@ -291,46 +279,14 @@ void ParamEQ::OnParamValueChanged(std::uint32_t paramId)
 
 void ParamEQ::RebuildCurve()
 {
-    mCurve.clear();
-    mFill.clear();
-    mXs.clear();
-    mYs.clear();
-    const float uh = UsableHeight();
-    mCurve.startNewSubPath(kLeft, YForDb(DisplayedDb(kMinHz)));
-    mFill.startNewSubPath(0.0f, uh / 2.0f);
-    const float xmax = XForHz(kMaxHz);
-    for (float x = kLeft + 1.0f; x < xmax - 0.5f; x += 1.0f)
-    {
-        mXs.push_back(x);
-        mYs.push_back(YForDb(DisplayedDb(HzForX(x))));
-    }
     bool shaped = mBands[0].gain != 0.5f;
     for (std::size_t b = 1; b < kBands; ++b)
         shaped = shaped || (mBands[b].on && mBands[b].gain != 0.5f);
-    if (shaped)
-    {
-        const std::vector<float> raw = mYs;
-        const int count = static_cast<int>(raw.size());
-        for (int i = 0; i < count; ++i)
-        {
-            const int w = std::min({2, i, count - 1 - i});
-            float sum = 0.0f;
-            for (int j = i - w; j <= i + w; ++j)
-                sum += raw[static_cast<std::size_t>(j)];
-            mYs[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * w + 1);
-        }
-    }
-    if (!mYs.empty())
-        mFill.lineTo(0.0f, mYs.front());
-    for (std::size_t i = 0; i < mXs.size(); ++i)
-    {
-        mCurve.lineTo(mXs[i], mYs[i]);
-        mFill.lineTo(mXs[i], mYs[i]);
-    }
-    if (!mYs.empty())
-        mFill.lineTo(static_cast<float>(getWidth()), mYs.back());
-    mFill.lineTo(static_cast<float>(getWidth()), uh / 2.0f);
-    mFill.closeSubPath();
+    const ParamEQResponse::Curve curve =
+        ParamEQResponse::SampleCurve(Plot(), [this](double hz) { return DisplayedDb(hz); }, shaped);
+    mXs = curve.xs;
+    mYs = curve.ys;
+    ParamEQResponse::CurvePaths(Plot(), DisplayedDb(kMinHz), curve, mCurve, mFill);
 }
 
 void ParamEQ::LayoutChildren()

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/DraggablePoint.h"
 #include "Widgets/EditGesture.h"
+#include "Widgets/Screens/ParamEQPlot.h"
 #include "Widgets/Screens/ParamEQResponse.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -102,16 +103,7 @@ public:
     const Options& GetOptions() const { return mOptions; }
 
 private:
-    struct Band
-    {
-        float frequency = 0.0f;
-        float gain = 0.5f;
-        float q = 0.0f;
-        bool on = false;
-        ParamEQResponse::Coefficients coefficients;
-    };
-
-    static ParamEQResponse::BandKind KindOf(int band);
+    static ParamEQResponse::BandKind KindOf(int band) { return ParamEQResponse::KindOf(band, kBands); }
     std::uint32_t FrequencyId(int band) const;
     std::uint32_t GainId(int band) const;
     std::uint32_t QId(int band) const;
@@ -119,6 +111,7 @@ private:
     float ValueOf(std::uint32_t id);
     void UpdateBand(int band);
     void RebuildCurve();
+    ParamEQResponse::Plot Plot() const;
     float UsableWidth() const;
     float UsableHeight() const;
     float Scale() const;
@@ -129,7 +122,7 @@ private:
 
     std::vector<std::uint32_t> mIds;
     Options mOptions;
-    std::array<Band, kBands> mBands{};
+    std::array<ParamEQResponse::BandState, kBands> mBands{};
     std::array<ParamEQResponse::Range, kBands> mRanges{};
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::uint32_t mSelectionId = kNoParam;

@@ -166,6 +166,28 @@ double Magnitude(const Coefficients* bands, const bool* on, int count, double hz
     return response;
 }
 
+BandKind KindOf(int band, int count)
+{
+    return band == 0 ? BandKind::LowShelf : band == count - 1 ? BandKind::HighShelf : BandKind::Peak;
+}
+
+BandIndexes IndexesOf(int band, int count)
+{
+    if (band == 0)
+        return {0, 1, -1, 2};
+    const bool peak = KindOf(band, count) == BandKind::Peak;
+    return {4 * band - 1, 4 * band, peak ? 4 * band + 1 : -1, peak ? 4 * band + 2 : 4 * band + 1};
+}
+
+double DisplayedDb(const BandState* bands, int count, double hz)
+{
+    double magnitude = 1.0;
+    for (int b = 0; b < count; ++b)
+        if (bands[b].on)
+            magnitude *= Magnitude(&bands[b].coefficients, &bands[b].on, 1, hz);
+    return -20.0 * std::log10(magnitude);
+}
+
 std::string FormatGridValue(double x)
 {
     const double v = x >= 1000.0 ? x * 0.001 : x;

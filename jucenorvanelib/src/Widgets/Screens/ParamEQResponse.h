@@ -28,6 +28,29 @@ struct Range
     bool IsSet() const { return min >= 0.0f && min < max; }
 };
 
+// Where a band's parameters sit in an editor's list of `count` bands: the low shelf's frequency,
+// gain and on switch, then each peak's frequency, gain, Q and on switch, then the high shelf's
+// frequency, gain and on switch. A shelf has no Q (-1).
+struct BandIndexes
+{
+    int frequency;
+    int gain;
+    int q;
+    int on;
+};
+BandKind KindOf(int band, int count);
+BandIndexes IndexesOf(int band, int count);
+
+// What an editor keeps of a band: its values and its coefficients.
+struct BandState
+{
+    float frequency = 0.0f;
+    float gain = 0.5f;
+    float q = 0.0f;
+    bool on = false;
+    Coefficients coefficients;
+};
+
 // A normalised frequency value to hertz over the eleven-entry table (20 Hz .. 20 kHz).
 float HzFor(float value);
 // The inverse of HzFor: 0 below 20 Hz, 1 at and above 20 kHz.
@@ -48,6 +71,9 @@ double FilterQ(float q, int ratio);
 Coefficients ComputeBand(BandKind kind, float hz, float gainDb, double filterQ);
 // The product of the magnitudes of the given bands at a frequency.
 double Magnitude(const Coefficients* bands, const bool* on, int count, double hz);
+// The gain an editor shows at a frequency, in decibels (positive is a boost): the bands that are
+// on, their sign turned round.
+double DisplayedDb(const BandState* bands, int count, double hz);
 
 // A grid value as shown under the axis: one decimal when it has one, "K" above 1000 (20000 is
 // "20K", 2500 "2.5K", 142.27 "142.2").

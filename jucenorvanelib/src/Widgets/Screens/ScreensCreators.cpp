@@ -4,11 +4,15 @@
 #include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DispersionPanel.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/EQSpectrum.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
+#include "Widgets/Screens/LoFiFilterScreen.h"
+#include "Widgets/Screens/MultiBandEQ.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
@@ -89,6 +93,41 @@ std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r)
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         eq->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return eq;
+}
+
+std::unique_ptr<SmartComponent> EqSpectrum(const ComponentRequest& r)
+{
+    auto display = EQSpectrum::Create(r.node, r.name, r.builder.GetContext());
+    if (display != nullptr)
+        if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+            display->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return display;
+}
+
+std::unique_ptr<SmartComponent> LoFi(const ComponentRequest& r)
+{
+    auto screen = LoFiFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        screen->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return screen;
+}
+
+std::unique_ptr<SmartComponent> MultiBand(const ComponentRequest& r)
+{
+    // The "band" children are the editor's own, not components.
+    r.buildChildren = false;
+    auto eq = MultiBandEQ::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        eq->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return eq;
+}
+
+std::unique_ptr<SmartComponent> Dispersion(const ComponentRequest& r)
+{
+    auto panel = DispersionPanel::Create(r.node, r.name, r.builder.GetContext());
+    if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
+        panel->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
+    return panel;
 }
 
 std::unique_ptr<SmartComponent> LfoShape(const ComponentRequest& r)

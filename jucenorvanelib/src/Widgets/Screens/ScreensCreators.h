@@ -27,5 +27,9 @@ std::unique_ptr<SmartComponent> Surgeon(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Tessan(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Cluster(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TarselLfo(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> EqSpectrum(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> LoFi(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> MultiBand(const ComponentRequest& r);
+std::unique_ptr<SmartComponent> Dispersion(const ComponentRequest& r);
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

@@ -65,9 +65,19 @@ public:
              std::vector<std::uint32_t> streamParamIds, const SpectrumSettings& settings, const Look& look);
     ~Spectrum() override;
 
+    // How an element analyses and looks; the alpha mapping's order is the caller's.
+    struct Description
+    {
+        SpectrumSettings mSettings;
+        Look mLook;
+    };
+
     // Throws CException, its text beginning with the name, for a malformed element.
     static std::unique_ptr<Spectrum> Create(const rapidxml::xml_node<>& element, const std::string& name,
                                             DeclarativeUI::SShared& shared);
+    // Throws as Create does.
+    static Description ReadDescription(const rapidxml::xml_node<>& element, const std::string& name,
+                                       DeclarativeUI::SShared& shared, float alphaOrder);
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     void UpdateAfterChildrenLoading() override;
@@ -96,8 +106,16 @@ public:
     // The dB range the labels and lines use: [bottom, top].
     std::pair<float, float> GetDrawnDbRange() const;
 
-private:
+protected:
+    // The streams' colours and whether they show, under their plain names for one stream and
+    // numbered from 1 for several.
+    void ReadStreamLooks(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& shared);
+    // Plans the analysis for a rate before any stream has told its own; a rate not above 0
+    // changes nothing.
+    void PlanForRate(float rate) { mAnalysis.SetSampleRate(rate); }
     void timerCallback() override;
+
+private:
     void PaintGrid(juce::Graphics& g, float fontHeight) const;
     void PaintLabels(juce::Graphics& g, float fontHeight) const;
     void PaintCurve(juce::Graphics& g, std::size_t stream);

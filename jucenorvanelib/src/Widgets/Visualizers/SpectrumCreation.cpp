@@ -112,6 +112,27 @@ Spectrum::Look ReadLook(const NodeAttributes& a, const std::string& name, float 
 
 } // namespace
 
+Spectrum::Description Spectrum::ReadDescription(const rapidxml::xml_node<>& element, const std::string& name,
+                                                DeclarativeUI::SShared& shared, float alphaOrder)
+{
+    const NodeAttributes a(element, shared);
+    return {ReadSettings(a, name), ReadLook(a, name, alphaOrder)};
+}
+
+void Spectrum::ReadStreamLooks(const rapidxml::xml_node<>& element, DeclarativeUI::SShared& shared)
+{
+    const NodeAttributes a(element, shared);
+    const std::size_t count = mStreamParamIds.size();
+    const bool shown = a.Bool("display-spectrum", true);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::string suffix = count < 2 ? "" : "-" + std::to_string(i + 1);
+        mColours[i] = a.Colour("spectrum-color" + suffix).value_or(juce::Colour(0xFFFFE4C4));
+        mOutlines[i] = a.Colour("spectrum-outline-color" + suffix).value_or(juce::Colour(0xFFFFE4C4));
+        mAnalysis.SetDisplayed(i, shown);
+    }
+}
+
 std::unique_ptr<Spectrum> Spectrum::Create(const rapidxml::xml_node<>& element, const std::string& name,
                                            DeclarativeUI::SShared& shared)
 {
@@ -128,17 +149,10 @@ std::unique_ptr<Spectrum> Spectrum::Create(const rapidxml::xml_node<>& element, 
                                          : std::vector<std::uint32_t>{parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam
                                                                           ? parameters.mParamId
                                                                           : parameters.mParamIds.front()};
-    const std::size_t count = ids.size();
-    auto spectrum = std::make_unique<Spectrum>(name, parameters.mGenerator, std::move(ids), ReadSettings(a, name),
-                                               ReadLook(a, name, order));
-    const bool shown = a.Bool("display-spectrum", true);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const std::string suffix = count < 2 ? "" : "-" + std::to_string(i + 1);
-        spectrum->mColours[i] = a.Colour("spectrum-color" + suffix).value_or(juce::Colour(0xFFFFE4C4));
-        spectrum->mOutlines[i] = a.Colour("spectrum-outline-color" + suffix).value_or(juce::Colour(0xFFFFE4C4));
-        spectrum->mAnalysis.SetDisplayed(i, shown);
-    }
+    const Description description = ReadDescription(element, name, shared, order);
+    auto spectrum = std::make_unique<Spectrum>(name, parameters.mGenerator, std::move(ids), description.mSettings,
+                                               description.mLook);
+    spectrum->ReadStreamLooks(element, shared);
     return spectrum;
 }
 

@@ -65,6 +65,10 @@
 #include "Widgets/Screens/ReverbScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
+#include "Widgets/Screens/DispersionPanel.h"
+#include "Widgets/Screens/EQSpectrum.h"
+#include "Widgets/Screens/LoFiFilterScreen.h"
+#include "Widgets/Screens/MultiBandEQ.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/TarselLfoScreen.h"
@@ -250,6 +254,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"grainshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::GrainShapeScreen)},
     {"trancegateshapescreen", typeid(Norvane::JuceNorvaneLib::Widgets::TranceGateShapeScreen)},
     {"param-eq", typeid(Norvane::JuceNorvaneLib::Widgets::ParamEQ)},
+    {"eq_spectrum", typeid(Norvane::JuceNorvaneLib::Widgets::EQSpectrum)},
+    {"filterscreen_lofi", typeid(Norvane::JuceNorvaneLib::Widgets::LoFiFilterScreen)},
+    {"multibandeq", typeid(Norvane::JuceNorvaneLib::Widgets::MultiBandEQ)},
+    {"dispersion_panel", typeid(Norvane::JuceNorvaneLib::Widgets::DispersionPanel)},
     {"lfoscreen", typeid(Norvane::JuceNorvaneLib::Widgets::LfoShapeScreen)},
     {"lfoscreen_tarsel", typeid(Norvane::JuceNorvaneLib::Widgets::TarselLfoScreen)},
     {"flex-horizontal", typeid(Flex)},
@@ -335,6 +343,9 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"distortion-screen", "t: a distortion screen needs its drive parameter"},
     {"reverb-screen", "t: a reverb screen needs its size and opacity parameters"},
     {"param-eq", "t: a parametric equaliser needs 18 parameters (five bands), it has 0"},
+    {"eq_spectrum", "Attribute (nb-spectrum-streams) required not defined"},
+    {"filterscreen_lofi", "audio-input param not defined"},
+    {"dispersion_panel", "Attribute (nb-voices) required not defined"},
     {"freepianoroll", "IViewControlled: does not have a IParameterController at index 2"},
     {"pianoruler", "Mandatory component  not found."},
     {"freevelocityroll", "IViewControlled: does not have a IParameterController at index 0"},

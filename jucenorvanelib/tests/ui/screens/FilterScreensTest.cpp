@@ -4,6 +4,9 @@
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DeprecatedParamEQ.h"
+#include "Widgets/Screens/DispersionPanel.h"
+#include "Widgets/Screens/MultiBandEQ.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
@@ -16,6 +19,7 @@
 #include <boost/any.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <map>
 #include <numbers>
@@ -561,7 +565,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
     // Four phaser stages, a notch on the state-variable screen.
     SlotOf<void(int)>(*Find("phaser"), "SetOrder")(4);
     SlotOf<void(const std::string&)>(*Find("dravel"), "SetMode")("notch");
-    juce::Image gallery(juce::Image::ARGB, 800, 960, true);
+    juce::Image gallery(juce::Image::ARGB, 800, 1440, true);
     {
         juce::Graphics g(gallery);
         g.fillAll(juce::Colour(0xff181818));
@@ -655,6 +659,147 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
         const auto [lit, inside] = CurveColumnsLit(gallery, *Find<IFilterScreen>(name), {840, 6, 6, 2, 50});
         EXPECT_GT(inside, 3);
         EXPECT_GE(lit, inside - 2);
+    }
+    // The earlier four-band editor over the equaliser's first fourteen values: with its grid,
+    // frame and numbered markers, and plain with a glow (no tag makes it: it is placed here).
+    {
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t i = 0; i < 14; ++i)
+            ids.push_back(100 + i);
+        DeprecatedParamEQ::Options framed;
+        framed.colour = juce::Colour(0xffff9040);
+        DeprecatedParamEQ::Options plain = framed;
+        plain.drawGrid = false;
+        plain.drawGlow = true;
+        plain.colour = juce::Colour(0xff40d0ff);
+        DeprecatedParamEQ old("old_framed", &mStore, ids, framed);
+        DeprecatedParamEQ glow("old_glow", &mStore, ids, plain);
+        juce::Component row;
+        row.setBounds(0, 0, 800, 130);
+        for (DeprecatedParamEQ* eq : {&old, &glow})
+        {
+            eq->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0x90ffffff));
+            row.addAndMakeVisible(*eq);
+        }
+        old.setBounds(10, 5, 380, 120);
+        glow.setBounds(400, 5, 380, 120);
+        for (DeprecatedParamEQ* eq : {&old, &glow})
+        {
+            eq->UpdateAfterChildrenLoading();
+            eq->LayoutChildren();
+        }
+        {
+            juce::Graphics g(gallery);
+            g.drawImageAt(row.createComponentSnapshot(row.getLocalBounds()), 0, 965);
+        }
+        for (DeprecatedParamEQ* eq : {&old, &glow})
+        {
+            SCOPED_TRACE(eq->getName());
+            const auto& curve = eq->GetCurve();
+            int lit = 0;
+            int checked = 0;
+            for (std::size_t i = 10; i + 10 < curve.xs.size(); i += 15, ++checked)
+            {
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    found = UiTest::PixelIs(gallery, eq->getX() + static_cast<int>(curve.xs[i]),
+                                            965 + eq->getY() + static_cast<int>(std::lround(curve.ys[i])) + dy,
+                                            eq->GetOptions().colour, 50);
+                lit += found ? 1 : 0;
+            }
+            EXPECT_GE(lit, checked - 2);
+            // Each band that is on has its marker drawn.
+            for (int b = 0; b < DeprecatedParamEQ::kBands; ++b)
+            {
+                if (eq->IsBandOn(b))
+                {
+                    EXPECT_TRUE(UiTest::PixelIs(gallery, eq->getX() + eq->MarkerCentre(b).x,
+                                                965 + eq->getY() + eq->MarkerCentre(b).y, eq->GetOptions().colour, 40))
+                        << b;
+                }
+            }
+        }
+    }
+    // The multi-band equaliser: a low shelf boost, a narrow peak cut, a wide peak and a band that
+    // is off, its second band edited; and the dispersion panel of four voices with their lights.
+    {
+        const char* const roles[] = {"Freq", "Gain", "Q", "Active"};
+        const float bands[4][4] = {{0.05f, 0.75f, 0.5f, 1}, {0.25f, 0.2f, 0.9f, 1}, {0.55f, 0.7f, 0.1f, 1},
+                                   {0.8f, 0.9f, 0.5f, 0}};
+        std::string xml = R"(<multibandeq title="multiband" x="10" y="5" w="380" h="120" fg-color="ffffd040"
+            bg-color="ff303030" grid-color="ff707070" pretty-alpha-amount="0.5" pt-color="ffffffff">
+            <multiple_params title="EditedBand" param="MbEdited"/>)";
+        const char* const types[] = {"LowShelf", "Peak", "Peak", "HiShelf"};
+        for (int b = 0; b < 4; ++b)
+        {
+            xml += std::string(R"(<band type=")") + types[b] + R"(" default-freq-mapping="1" default-gain-mapping="1"
+                default-q-mapping="1">)";
+            for (int r = 0; r < 4; ++r)
+            {
+                const auto id = static_cast<std::uint32_t>(300 + 4 * b + r);
+                const std::string param = "Mb" + std::to_string(b) + roles[r];
+                AddParam(id, param, bands[b][r]);
+                xml += std::string(R"(<multiple_params title=")") + roles[r] + R"(" param=")" + param + R"("/>)";
+            }
+            xml += "</band>";
+        }
+        xml += "</multibandeq>";
+        AddParam(320, "MbEdited", 1.0f / 3.0f, Steps(4));
+        AddParam(330, "SpreadSel", 0.0f, {"Cutoff", "Drive"});
+        for (const std::uint32_t id : {331u, 332u})
+        {
+            AddParam(id, id == 331 ? "CutoffSpread" : "DriveSpread", 0.0f);
+            const float values[] = {0.8f, -0.4f, 0.1f, -1.0f};
+            mStore.mParams[id].mDataSize = 16;
+            mStore.mParams[id].mData.resize(16);
+            std::memcpy(mStore.mParams[id].mData.data(), values, 16);
+        }
+        for (std::uint32_t i = 0; i < 4; ++i)
+            AddParam(333 + i, "SpreadLed" + std::to_string(i), i % 2 == 0 ? 1.0f : 0.0f);
+        xml += R"(<dispersion_panel title="dispersion" x="10" y="135" w="690" h="190" nb-voices="4" bg-color="ff202020">
+            <multiple_params title="Dispersion_ParameterSelection" param="SpreadSel"/>
+            <multiple_params title="Cutoff" param="CutoffSpread"/><multiple_params title="Drive" param="DriveSpread"/>
+            <multiple_params title="L0" param="SpreadLed0"/><multiple_params title="L1" param="SpreadLed1"/>
+            <multiple_params title="L2" param="SpreadLed2"/><multiple_params title="L3" param="SpreadLed3"/>
+            </dispersion_panel>)";
+        ASSERT_TRUE(Build(xml)) << LastError();
+        // The lights are blank until their parameters first change.
+        for (std::uint32_t i = 0; i < 4; ++i)
+            mStore.Announce(333 + i);
+        {
+            juce::Graphics g(gallery);
+            g.drawImageAt(UiTest::RenderSnapshot(*mRoot).getClippedImage({0, 0, 800, 330}), 0, 1105);
+        }
+        auto* multiband = Find<MultiBandEQ>("multiband");
+        const auto& curve = multiband->GetCurve();
+        int lit = 0;
+        int checked = 0;
+        for (std::size_t x = 10; x + 10 < curve.size(); x += 15, ++checked)
+        {
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                found = UiTest::PixelIs(gallery, multiband->getX() + static_cast<int>(x),
+                                        1105 + multiband->getY() + static_cast<int>(std::lround(curve[x])) + dy,
+                                        juce::Colour(0xffffd040), 50);
+            lit += found ? 1 : 0;
+        }
+        // The three band points cover a few columns of the curve.
+        EXPECT_GE(lit, checked - 5);
+        EXPECT_FALSE(multiband->GetPoint(3).isVisible());
+        EXPECT_TRUE(multiband->GetPoint(1).IsHighlighted());
+        // A voice's bar reaches from the middle line to its value: its far end (clear of the
+        // value's text) is in the bar colour.
+        auto* dispersion = Find<DispersionPanel>("dispersion");
+        ASSERT_EQ(dispersion->GetVoiceCount(), 4u);
+        for (const std::size_t v : {std::size_t{0}, std::size_t{3}})
+        {
+            auto& slider = dispersion->GetSlider(v);
+            const juce::Rectangle<float> bar = slider.BarOf(slider.GetValue());
+            const float y = slider.GetValue() > 0.0f ? bar.getY() + 2.0f : bar.getBottom() - 3.0f;
+            const juce::Point<int> at = slider.getPosition() + dispersion->getPosition()
+                                        + juce::Point<int>(static_cast<int>(bar.getX()) + 3, 1105 + static_cast<int>(y));
+            EXPECT_TRUE(UiTest::PixelIs(gallery, at.x, at.y, juce::Colour(0xff555555), 30)) << v;
+        }
     }
     const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()

@@ -5,9 +5,12 @@
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/CountingUndo.h"
+#include "Widgets/Screens/DeprecatedParamEQ.h"
 #include "Widgets/Screens/ParamEQ.h"
 
 #include <gtest/gtest.h>
+
+#include <CException.h>
 
 #include <cmath>
 #include <complex>
@@ -395,6 +398,199 @@ TEST_F(ParamEQTest, DescriptionsThatCannotMakeAnEditorAreRefused)
     point.mouseDown(MouseOn(point, 3, 3));
     point.mouseUp(MouseOn(point, 3, 3));
     EXPECT_EQ(mStore.mParams[kSelection].mValue, 0.0f);
+}
+
+// The earlier four-band editor over the first fourteen parameters of the fixture read as its
+// bands: 1..3 low shelf, 4..7 the first peak, 8..11 the second, 12..14 the high shelf.
+class DeprecatedParamEQTest : public ParamEQTest
+{
+protected:
+    // The markers apart: frequencies at a tenth, 0.35, 0.6 and 0.85.
+    DeprecatedParamEQTest()
+    {
+        mStore.mParams[1].mValue = 0.1f;
+        mStore.mParams[4].mValue = 0.35f;
+        mStore.mParams[8].mValue = 0.6f;
+        mStore.mParams[12].mValue = 0.85f;
+    }
+
+    DeprecatedParamEQ* Make(DeprecatedParamEQ::Options options = {}, int count = 14)
+    {
+        options.colour = juce::Colour(0xffffc040);
+        std::vector<std::uint32_t> ids;
+        for (int i = 1; i <= count; ++i)
+            ids.push_back(static_cast<std::uint32_t>(i));
+        mOld = std::make_unique<DeprecatedParamEQ>("old", &mStore, ids, options);
+        mOld->SetUndoSystem([this] { return &mUndo; });
+        mRoot->addAndMakeVisible(*mOld);
+        mOld->setBounds(0, 0, 335, 135);
+        mOld->UpdateAfterChildrenLoading();
+        mOld->OnParamValueChanged(DeprecatedParamEQ::kNoParam);
+        return mOld.get();
+    }
+    void Click(DeprecatedParamEQ& eq, juce::Point<int> at, juce::Point<int> to, juce::ModifierKeys mods = {})
+    {
+        eq.mouseDown(MouseOn(eq, float(at.x), float(at.y), mods));
+        eq.mouseDrag(MouseOn(eq, float(to.x), float(to.y), mods));
+        eq.mouseUp(MouseOn(eq, float(to.x), float(to.y), mods));
+    }
+
+    std::unique_ptr<DeprecatedParamEQ> mOld;
+};
+
+TEST_F(DeprecatedParamEQTest, TheCurveIsTheSameBandDesignsOverItsOwnAxisAndGainRange)
+{
+    mStore.mParams[2].mValue = 0.8f;
+    mStore.mParams[5].mValue = 0.2f;
+    mStore.mParams[6].mValue = 0.7f;
+    mStore.mParams[13].mValue = 0.65f;
+    DeprecatedParamEQ::Options options;
+    options.minHz = 30;
+    options.maxHz = 15000;
+    DeprecatedParamEQ* eq = Make(options);
+    // 500 is the integer quotient of the axis ends, which also sets the peaks' Q.
+    const ParamEQResponse::Plot plot = eq->GetPlot();
+    EXPECT_EQ(plot.ratio, 500);
+    EXPECT_EQ(plot.left, 35.0f);
+    EXPECT_EQ(plot.top, 5.0f);
+    EXPECT_EQ(plot.bottom, 14.0f);
+    const auto value = [&](std::uint32_t id) { return mStore.mParams[id].mValue; };
+    const double qScale = std::pow(2.0, 1 - std::log10(500.0) / 3);
+    for (const double at : {40.0, 120.0, 600.0, 2500.0, 9000.0})
+    {
+        const double expected = ReferenceDb(R::BandKind::LowShelf, R::HzFor(value(1)), R::GainDbFor(value(2)), 1.0, at)
+                                + ReferenceDb(R::BandKind::Peak, R::HzFor(value(4)), R::GainDbFor(value(5)),
+                                              R::QFor(value(6), false) * qScale, at)
+                                + ReferenceDb(R::BandKind::Peak, R::HzFor(value(8)), R::GainDbFor(value(9)),
+                                              R::QFor(value(10), false) * qScale, at)
+                                + ReferenceDb(R::BandKind::HighShelf, R::HzFor(value(12)), R::GainDbFor(value(13)), 1.0, at);
+        EXPECT_NEAR(eq->DisplayedDb(at), expected, 1e-3) << at;
+    }
+    // The plot spans +/-40 dB over its usable height.
+    EXPECT_FLOAT_EQ(plot.YForDb(0.0), 135.0f - 14.0f - 116.0f / 2.0f);
+    EXPECT_FLOAT_EQ(plot.YForDb(20.0), 135.0f - 14.0f - 116.0f * 0.75f);
+}
+
+TEST_F(DeprecatedParamEQTest, APressOnAMarkerMovesItsBandToThePointerAsOneUndoStep)
+{
+    DeprecatedParamEQ* eq = Make();
+    const juce::Point<int> marker = eq->MarkerCentre(1);
+    // Beyond the hit radius (three times the point size, squared): nothing is edited.
+    Click(*eq, marker + juce::Point<int>(6, 0), marker + juce::Point<int>(40, 20));
+    EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_EQ(mStore.mBeginEdits, 0);
+    EXPECT_EQ(mUndo.mClosed, 0);
+    // Within it: the band follows the pointer, not an offset.
+    const juce::Point<int> press = marker + juce::Point<int>(3, 4);
+    eq->mouseDown(MouseOn(*eq, float(press.x), float(press.y)));
+    const ParamEQResponse::Plot plot = eq->GetPlot();
+    EXPECT_NEAR(mStore.mParams[4].mValue, R::ValueFor(float(plot.HzForX(press.x))), 1e-5);
+    EXPECT_NEAR(mStore.mParams[5].mValue, (plot.top - float(press.y)) / plot.UsableHeight() + 1.0f, 1e-5);
+    eq->mouseDrag(MouseOn(*eq, float(press.x + 30), 500.0f));
+    EXPECT_EQ(mStore.mParams[5].mValue, 0.0f);
+    EXPECT_EQ(eq->GetDraggedBand(), 1);
+    eq->mouseUp(MouseOn(*eq, float(press.x + 30), 500.0f));
+    EXPECT_EQ(eq->GetDraggedBand(), -1);
+    EXPECT_EQ(mUndo.mClosed, 1);
+    EXPECT_EQ(mStore.mBeginEdits, 2);
+    EXPECT_EQ(mStore.mEndEdits, 2);
+    // With Ctrl a peak's Q follows the vertical movement; a shelf keeps its values.
+    const juce::Point<int> second = eq->MarkerCentre(2);
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    Click(*eq, second, second + juce::Point<int>(50, -29), ctrl);
+    EXPECT_NEAR(mStore.mParams[10].mValue, 0.5f + 29.0f / plot.UsableHeight(), 1e-5);
+    EXPECT_EQ(mStore.mParams[8].mValue, 0.6f);
+    const auto writes = mStore.mWrites.size();
+    Click(*eq, eq->MarkerCentre(0), eq->MarkerCentre(0) + juce::Point<int>(30, 30), ctrl);
+    EXPECT_EQ(mStore.mWrites.size(), writes);
+}
+
+TEST_F(DeprecatedParamEQTest, TheNearestMarkerWinsAndTheLowerBandOnATieAndABandThatIsOffIsNeverHit)
+{
+    // Both peaks at one place: the first takes the press.
+    mStore.mParams[8].mValue = mStore.mParams[4].mValue;
+    DeprecatedParamEQ* eq = Make();
+    EXPECT_EQ(eq->HitTest(eq->MarkerCentre(1)), 1);
+    mStore.SetFromHost(7, 0.0f);
+    EXPECT_FALSE(eq->IsBandOn(1));
+    EXPECT_EQ(eq->HitTest(eq->MarkerCentre(2)), 2);
+    mStore.SetFromHost(11, 0.0f);
+    EXPECT_EQ(eq->HitTest(eq->MarkerCentre(2)), -1);
+}
+
+TEST_F(DeprecatedParamEQTest, AReleaseOnAWidgetDisabledMidDragStillEndsTheHostEdits)
+{
+    DeprecatedParamEQ* eq = Make();
+    const juce::Point<int> marker = eq->MarkerCentre(3);
+    eq->mouseDown(MouseOn(*eq, float(marker.x), float(marker.y)));
+    eq->mouseDrag(MouseOn(*eq, float(marker.x - 20), float(marker.y)));
+    EXPECT_TRUE(mUndo.mOpen);
+    eq->setEnabled(false);
+    eq->mouseUp(MouseOn(*eq, float(marker.x - 20), float(marker.y)));
+    EXPECT_FALSE(mUndo.mOpen);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    // Hidden mid-drag, likewise.
+    eq->setEnabled(true);
+    eq->mouseDown(MouseOn(*eq, float(marker.x - 20), float(marker.y)));
+    eq->mouseDrag(MouseOn(*eq, float(marker.x - 40), float(marker.y)));
+    eq->setVisible(false);
+    EXPECT_FALSE(mUndo.mOpen);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
+TEST_F(DeprecatedParamEQTest, TheGridDrawsOneLineFewerThanItsDivisionsAndNothingWithoutIt)
+{
+    DeprecatedParamEQ* eq = Make();
+    const juce::Image image = UiTest::RenderSnapshot(*eq);
+    // Along a row just above the bottom margin, right of the frame: ten vertical lines in the grid
+    // colour, one per inner division of the default eleven.
+    const int y = 135 - 14 - 3;
+    int lines = 0;
+    bool inLine = false;
+    for (int x = 39; x < 320; ++x)
+    {
+        const bool grid = image.getPixelAt(x, y).getAlpha() > 40;
+        lines += grid && !inLine ? 1 : 0;
+        inLine = grid;
+    }
+    EXPECT_EQ(lines, 10);
+    DeprecatedParamEQ::Options plain;
+    plain.drawGrid = false;
+    eq = Make(plain);
+    const ParamEQResponse::Plot plot = eq->GetPlot();
+    EXPECT_EQ(std::vector<float>({plot.left, plot.top, plot.right, plot.bottom}), std::vector<float>({0, 1, 1, 0}));
+}
+
+TEST_F(DeprecatedParamEQTest, DescriptionsThatWouldDivideByZeroAreRefused)
+{
+    const auto refused = [&](DeprecatedParamEQ::Options o, int count) {
+        try
+        {
+            Make(o, count);
+        }
+        catch (const Norvane::CException& e)
+        {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(refused({}, 13).find("needs 14 parameters"), std::string::npos);
+    DeprecatedParamEQ::Options o;
+    o.dbLines = 0;
+    EXPECT_NE(refused(o, 14).find("dB-lines"), std::string::npos);
+    o = {};
+    o.minHz = 0;
+    EXPECT_NE(refused(o, 14).find("min-freq"), std::string::npos);
+    o = {};
+    o.minHz = 1000;
+    o.maxHz = 1500;
+    EXPECT_NE(refused(o, 14).find("max-freq"), std::string::npos);
+    // Through the description: one end of the axis without the other.
+    rapidxml::xml_document<> doc;
+    std::string xml = R"(<param-eq title="old" min-freq="20"/>)";
+    doc.parse<0>(xml.data());
+    ASSERT_TRUE(Build(Editor()));
+    EXPECT_THROW(DeprecatedParamEQ::Create(*doc.first_node(), "old", mStoreBuilder->GetContext()), Norvane::CException);
 }
 
 } // namespace

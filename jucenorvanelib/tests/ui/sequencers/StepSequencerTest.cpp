@@ -7,11 +7,15 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DispersionPanel.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
+#include "Widgets/Screens/EQSpectrum.h"
 #include "Widgets/Screens/FormantFilterScreen.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
+#include "Widgets/Screens/LoFiFilterScreen.h"
+#include "Widgets/Screens/MultiBandEQ.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
@@ -45,6 +49,8 @@ constexpr std::uint32_t kPosition = 21;
 constexpr std::uint32_t kHorizontalGrid = 22;
 constexpr std::uint32_t kVerticalGrid = 23;
 constexpr std::uint32_t kWords = 24;
+constexpr std::uint32_t kStreamIn = 25;
+constexpr std::uint32_t kStreamOut = 26;
 constexpr int kStepWidth = 36;
 constexpr int kStepPitch = 40;
 constexpr int kHeight = 100;
@@ -86,6 +92,12 @@ protected:
         AddParam(kHorizontalGrid, "HGrid", 0.0f, {"1", "2", "4", "8", "16"});
         AddParam(kVerticalGrid, "VGrid", 0.0f, {"1", "2", "3", "4"});
         AddParam(kWords, "Words", 0.0f, {"one", "two"});
+        // The lo-fi screen's two streams: data parameters no stream is bound to yet.
+        for (const std::uint32_t id : {kStreamIn, kStreamOut})
+        {
+            AddParam(id, id == kStreamIn ? "StreamIn" : "StreamOut", 0.0f);
+            mStore.mParams[id].mDataSize = 8;
+        }
     }
 
     StepSequencer* BuildSequencer(const std::string& description = kEight)
@@ -380,6 +392,10 @@ const std::map<std::string, std::type_index> kScreenSequencerClasses = {
     {"param-eq", typeid(ParamEQ)},
     {"lfoscreen", typeid(LfoShapeScreen)},
     {"lfoscreen_tarsel", typeid(TarselLfoScreen)},
+    {"eq_spectrum", typeid(EQSpectrum)},
+    {"filterscreen_lofi", typeid(LoFiFilterScreen)},
+    {"multibandeq", typeid(MultiBandEQ)},
+    {"dispersion_panel", typeid(DispersionPanel)},
     {"step-sequencer", typeid(StepSequencer)},
     {"histogram", typeid(Histogram)},
 };
@@ -407,6 +423,20 @@ const std::string kScreenSequencerFamily = R"(
         <trancegateshapescreen title="t_trancegateshapescreen" x="460" y="180" w="50" h="50"/>
         <lfoscreen title="t_lfoscreen" x="520" y="0" w="50" h="50"><multiple_params title="Shape" param="Step1"/>
           <multiple_params title="ShapeEdit" param="Step2"/></lfoscreen>
+        <eq_spectrum title="t_eq_spectrum" x="580" y="180" w="50" h="50" nb-spectrum-streams="0"
+          filter-curve-type="simple-hp-lp"><multiple_params title="High Pass Frequency" param="Step1"/>
+          <multiple_params title="Low Pass Frequency" param="Step2"/></eq_spectrum>
+        <filterscreen_lofi title="t_filterscreen_lofi" x="640" y="0" w="50" h="50">
+          <multiple_params title="audio-input" param="StreamIn"/><multiple_params title="audio-output" param="StreamOut"/>
+          <multiple_params title="freq" param="Step1"/><multiple_params title="freq-cont" param="Step2"/>
+          <multiple_params title="jitter" param="Step3"/><multiple_params title="pre-filter-on" param="Step4"/>
+          <multiple_params title="pre-filter-freq" param="Step5"/><multiple_params title="post-filter-on" param="Step6"/>
+          <multiple_params title="post-filter-freq" param="Step7"/></filterscreen_lofi>
+        <multibandeq title="t_multibandeq" x="640" y="60" w="50" h="50"><band type="Peak">
+          <multiple_params title="Freq" param="Step1"/><multiple_params title="Gain" param="Step2"/></band></multibandeq>
+        <dispersion_panel title="t_dispersion_panel" x="700" y="0" w="50" h="50" nb-voices="0">
+          <multiple_params title="Dispersion_ParameterSelection" param="Words"/>
+          <multiple_params title="A" param="StreamIn"/><multiple_params title="B" param="StreamOut"/></dispersion_panel>
         <lfoscreen_tarsel title="t_lfoscreen_tarsel" x="520" y="60" w="50" h="50" waveforms="Triangle">
           <multiple_params title="Symmetry" param="Step1"/></lfoscreen_tarsel>
         <param-eq title="t_param-eq" x="460" y="240" w="50" h="50"><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/><multiple_params param="Step3"/><multiple_params param="Step4"/><multiple_params param="Step5"/><multiple_params param="Step6"/><multiple_params param="Step7"/><multiple_params param="Step8"/><multiple_params param="Step1"/><multiple_params param="Step2"/></param-eq>)"
