@@ -91,6 +91,9 @@ public:
     // The processor slot whose interface this builder makes: 0 for the main instrument, a part's
     // slot for a part's view. Some widgets take their first-generation form in parts.
     virtual std::uint32_t GetProcessorSlot() const { return 0; }
+    // True in a part's view of the instrument whose parts were made with the first-generation
+    // widgets: there the velocity editor and the equaliser editor keep that form.
+    bool ServesFirstGenerationPart() const { return GetProcessorSlot() != 0 && GetInstrumentName() == "Ostrel"; }
 
     // Builds the description at guiFile (or overrideFile when not empty); true when every phase
     // succeeded. On failure GetLastError() says why; what was built before the failure stays.

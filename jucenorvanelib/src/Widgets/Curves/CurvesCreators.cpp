@@ -38,16 +38,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BasicCurveEditor(const Declarativ
     return Widgets::BasicCurveEditor::Create(r.node, r.name, r.builder.GetContext());
 }
 
-// The parts of the instrument made with the first-generation editor keep it; the main interface
-// and every other instrument get the current one.
-bool UsesFirstGenerationVelocityEditor(const DeclarativeUI::UIBuilder& builder)
-{
-    return builder.GetProcessorSlot() != 0 && builder.GetInstrumentName() == "Ostrel";
-}
-
 std::unique_ptr<DeclarativeUI::SmartComponent> VelocityCurveEditor(const DeclarativeUI::ComponentRequest& r)
 {
-    if (UsesFirstGenerationVelocityEditor(r.builder))
+    if (r.builder.ServesFirstGenerationPart())
         return WithCurvesUndo(Widgets::DeprecatedVelocityCurveEditor::Create(r.node, r.name, r.builder.GetContext()),
                               r);
     return WithCurvesUndo(Widgets::VelocityCurveEditor::Create(r.node, r.name, r.builder.GetContext()), r);

@@ -4,6 +4,7 @@
 #include "Preset/IUndoSystemGetter.h"
 #include "Widgets/Screens/ClusterFilterScreen.h"
 #include "Widgets/Screens/CombFilterScreen.h"
+#include "Widgets/Screens/DeprecatedParamEQ.h"
 #include "Widgets/Screens/DispersionPanel.h"
 #include "Widgets/Screens/DistortionScreen.h"
 #include "Widgets/Screens/DravelFilterScreen.h"
@@ -87,12 +88,20 @@ std::unique_ptr<SmartComponent> TranceGateShape(const ComponentRequest& r)
     return TranceGateShapeScreen::Create(r.node, r.name, r.builder.GetContext());
 }
 
-std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r)
+template <class Editor>
+std::unique_ptr<SmartComponent> WithEqUndo(std::unique_ptr<Editor> eq, const ComponentRequest& r)
 {
-    auto eq = Widgets::ParamEQ::Create(r.node, r.name, r.builder.GetContext());
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         eq->SetUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return eq;
+}
+
+// The parts of the instrument made with the four-band editor keep it.
+std::unique_ptr<SmartComponent> ParamEQ(const ComponentRequest& r)
+{
+    if (r.builder.ServesFirstGenerationPart())
+        return WithEqUndo(DeprecatedParamEQ::Create(r.node, r.name, r.builder.GetContext()), r);
+    return WithEqUndo(Widgets::ParamEQ::Create(r.node, r.name, r.builder.GetContext()), r);
 }
 
 std::unique_ptr<SmartComponent> EqSpectrum(const ComponentRequest& r)

@@ -593,4 +593,25 @@ TEST_F(DeprecatedParamEQTest, DescriptionsThatWouldDivideByZeroAreRefused)
     EXPECT_THROW(DeprecatedParamEQ::Create(*doc.first_node(), "old", mStoreBuilder->GetContext()), Norvane::CException);
 }
 
+// The tag makes the four-band editor only in a part's view of the instrument whose parts were made
+// with it; the main interface and every other instrument get the five-band one.
+TEST_F(DeprecatedParamEQTest, TheTagMakesTheFourBandEditorOnlyInTheOldInstrumentsParts)
+{
+    struct Case
+    {
+        std::uint32_t slot;
+        const char* instrument;
+        bool fourBands;
+    };
+    for (const Case& c : {Case{0, "Ostrel", false}, Case{1, "Ostrel", true}, Case{3, "Ostrel", true},
+                          Case{1, "Tarsel3", false}, Case{2, "", false}})
+    {
+        mProcessorSlot = c.slot;
+        mInstrumentName = c.instrument;
+        ASSERT_TRUE(Build(Editor())) << LastError();
+        EXPECT_EQ(Find<DeprecatedParamEQ>("eq") != nullptr, c.fourBands) << c.slot << " " << c.instrument;
+        EXPECT_EQ(Find<ParamEQ>("eq") != nullptr, !c.fourBands) << c.slot << " " << c.instrument;
+    }
+}
+
 } // namespace
