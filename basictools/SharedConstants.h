@@ -7,8 +7,8 @@
 inline constexpr std::string_view AllowedNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 
-// Characters refused by checks that work by exclusion.
-inline constexpr std::string_view ForbiddenNameCharacters = "+,;:!?=<>#/\\\"";
+// Punctuation a free-text field (a comment, say) accepts besides the name characters.
+inline constexpr std::string_view ExtraTextCharacters = "+,;:!?=<>#/\\\"";
 
 // Names of MIDI notes 0 to 127; note 60 is C3.
 inline constexpr std::array<std::string_view, 128> MidiNoteNames = {

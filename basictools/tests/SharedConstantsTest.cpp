@@ -11,10 +11,10 @@ TEST(SharedConstants, NameCharacterSets)
     EXPECT_EQ(AllowedNameCharacters.substr(62), "._- (){}[]&'");
     EXPECT_NE(AllowedNameCharacters.find(' '), std::string_view::npos);
 
-    EXPECT_EQ(ForbiddenNameCharacters.size(), 13u);
-    EXPECT_EQ(ForbiddenNameCharacters, std::string_view("+,;:!?=<>#/\\\""));
+    EXPECT_EQ(ExtraTextCharacters.size(), 13u);
+    EXPECT_EQ(ExtraTextCharacters, std::string_view("+,;:!?=<>#/\\\""));
 
-    for (char c : ForbiddenNameCharacters)
+    for (char c : ExtraTextCharacters)
         EXPECT_EQ(AllowedNameCharacters.find(c), std::string_view::npos) << c;
 }
 

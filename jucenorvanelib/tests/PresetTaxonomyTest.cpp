@@ -71,3 +71,16 @@ TEST(PresetTaxonomy, FactoryBanksPerInstrument)
     EXPECT_EQ(GetFactoryBanks(60).size(), 11u);
     EXPECT_EQ(GetFactoryBanks(60)[6], "Sparrowbox 2.0");
 }
+
+TEST(PresetTaxonomy, ReservedDeviceNamesAreRefusedWholeAndInAnyCase)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+    };
+    for (const Case& c : {Case{"con", 4}, Case{"Con", 4}, Case{"CON", 4}, Case{"lpt9", 4}, Case{"Com1", 4},
+                          Case{"COM10", 0}, Case{"LPT0", 0}, Case{"CON1", 0}, Case{"Console", 0}, Case{"", 1},
+                          Case{" Pad", 2}, Case{"Pad.", 3}})
+        EXPECT_EQ(CheckNameValidity(c.name), c.code) << '"' << c.name << '"';
+}

@@ -7,6 +7,7 @@
 #include "Widgets/TextBoxNumber.h"
 
 #include <CLog.h>
+#include <SharedConstants.h>
 
 #include <cmath>
 #include <functional>
@@ -126,7 +127,7 @@ void TextBox::InstallDataTypeFilter()
         mEditor.setInputFilter(new RemoveCharactersFilter(kFilenameForbiddenCharacters, mMaxLength), true);
         break;
     case LimitedString:
-        mEditor.setInputFilter(new Restriction(mMaxLength, kAllowedNameCharacters), true);
+        mEditor.setInputFilter(new Restriction(mMaxLength, ToJuce(std::string(AllowedNameCharacters))), true);
         break;
     case Dec:
         mEditor.setInputFilter(new Restriction(mMaxLength, "0123456789"), true);

@@ -63,9 +63,6 @@ public:
     };
 
     static constexpr juce::uint32 kUnsetColour = 0x00FFFFFFu;
-    // The shared set of characters allowed in names ("limited-string").
-    static constexpr const char* kAllowedNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
     static constexpr const char* kFilenameForbiddenCharacters = "\\/:*?\"<>|";
 
     // Throws CException for an unknown data type, a password character that is not one UTF-16

@@ -1,5 +1,6 @@
 // The preset browser's views over a real preset database: the page, its search bar and result
 // list, and the preset toolbar, built from descriptions as the editor builds them.
+#include "ui/ButtonTestSupport.h"
 #include "ui/SavePopupSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "Authoring/TutorialEditor/TutoEditorWindow.h"
 #include "DeclarativeUI/BaseView.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -726,6 +728,120 @@ protected:
 
     std::string mImagesFolder = mPresetFolder.MakeFolder("bank images");
 };
+
+// The toolbar picker beside the page, over the fixture presets and two of Pad's subtypes.
+class ToolbarPicker : public BankViews
+{
+protected:
+    using Picker = Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBToolbarBrowser;
+
+    Picker& BuildPicker(const std::string& attributes)
+    {
+        WritePreset("Factory", "Pads", "Air Pad", "Pad", "Atmosphere");
+        auto browser = std::make_unique<CountingBrowser>(
+            mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+        mPage = &BuildPage(kMessagePopup + R"(<MCBToolbarPresetBrowser title="Picker" x="0" y="0" w="480" h="200" )" +
+                           attributes + "/>");
+        auto* picker = dynamic_cast<Picker*>(Found("Picker"));
+        EXPECT_NE(picker, nullptr);
+        return *picker;
+    }
+    static Strings Column(const Picker& picker, std::size_t column)
+    {
+        Strings rows;
+        if (const auto* list = picker.GetList(column))
+            for (std::size_t i = 0; i < list->GetItemCount(); ++i)
+                rows.push_back(list->GetItem(i) != nullptr ? list->GetItem(i)->GetItemText() : "<unmade>");
+        return rows;
+    }
+    // As the mouse clicks the entry, then the preset in the column it opens.
+    static void Choose(Picker& picker, const std::string& entry, const std::string& preset)
+    {
+        for (const auto& [column, name] : {std::pair<std::size_t, std::string>{0, entry}, {1, preset}})
+        {
+            const Strings rows = Column(picker, column);
+            const auto at = std::find(rows.begin(), rows.end(), name);
+            ASSERT_NE(at, rows.end()) << name << " in column " << column;
+            ButtonTest::Click(*picker.GetList(column)->GetItem(static_cast<std::size_t>(at - rows.begin())));
+        }
+    }
+    Strings TypesChosen() const
+    {
+        const auto& chosen = mBrowser->GetTypesFilter().GetSelection();
+        return {chosen.begin(), chosen.end()};
+    }
+    std::string LastLoadName() const
+    {
+        return mBrowser->mLoads.empty() ? "<none>" : std::filesystem::path(mBrowser->mLoads.back()).stem().string();
+    }
+
+    Views::PresetBrowser* mPage = nullptr;
+};
+
+TEST_F(ToolbarPicker, ChoicesSetOrClearTheMainBrowsersFiltersSoBothListTheSame)
+{
+    Picker& picker = BuildPicker("");
+    EXPECT_EQ(Column(picker, 0), (Strings{"All", "Bass", "Lead", "Pad"})) << "no filter: no Filter entry";
+
+    // A category over an unfiltered list filters the main browser by that type alone.
+    Choose(picker, "Pad", "Glass Pad");
+    EXPECT_EQ(TypesChosen(), (Strings{"Pad"}));
+    EXPECT_EQ(SortedShownNames(*mPage), (Strings{"Air Pad", "Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(LastLoadName(), "Glass Pad");
+    EXPECT_EQ(picker.GetLastCategory(), "Pad");
+    // The same category again leaves the filters alone: no query runs.
+    const int queries = mBrowser->mQueries;
+    Choose(picker, "Pad", "Warm Pad");
+    EXPECT_EQ(mBrowser->mQueries, queries);
+    EXPECT_EQ(LastLoadName(), "Warm Pad");
+
+    // A search makes the main list a filtered one: the picker offers it as "Filter".
+    Type(*mPage->GetSearchBar(), "Glass");
+    mPage->GetSearchBar()->SettleNow();
+    picker.RefreshData();
+    EXPECT_EQ(Column(picker, 0), (Strings{"All", "Filter", "Bass", "Lead", "Pad"}));
+    EXPECT_EQ(Column(picker, 1), (Strings{"Glass Pad"})) << "the Filter entry is chosen when the current preset is not in it";
+
+    // A preset chosen under All clears every filter, the search too; with nothing filtered and the
+    // plain mode, the Filter entry goes.
+    Choose(picker, "All", "Deep Bass");
+    EXPECT_TRUE(TypesChosen().empty());
+    EXPECT_FALSE(mBrowser->HasFilterSelectionBeyondOneType());
+    EXPECT_EQ(SortedShownNames(*mPage), (Strings{"Air Pad", "Deep Bass", "Glass Pad", "My Lead", "Warm Pad"}));
+    EXPECT_EQ(Column(picker, 0), (Strings{"All", "Bass", "Lead", "Pad"}));
+    EXPECT_EQ(std::filesystem::path(mBrowser->GetCurrentPath()).stem(), "Deep Bass") << "the main list marks the preset";
+    EXPECT_EQ(LastLoadName(), "Deep Bass");
+    EXPECT_EQ(picker.GetLastCategory(), "All");
+    ASSERT_NE(picker.GetCurrentNode(), nullptr);
+    EXPECT_EQ(picker.GetCurrentNode()->GetName(), "Deep Bass");
+    EXPECT_EQ(picker.GetCurrentNode()->GetPath(false), mBrowser->GetCurrentPath()) << "a preset's path is its file";
+
+    // The liked list is a filter of its own: a preset it holds loads without touching any filter.
+    mPage->GetResultList()->ToggleLiked(RowOf("My Lead"));
+    mBrowser->SetResultMode(1, true);
+    picker.RefreshData();
+    ASSERT_EQ(Column(picker, 0).at(1), "Filter");
+    Choose(picker, "Lead", "My Lead");
+    EXPECT_EQ(mBrowser->GetResultMode(), 1);
+    EXPECT_TRUE(TypesChosen().empty());
+    EXPECT_EQ(LastLoadName(), "My Lead");
+    EXPECT_EQ(picker.GetLastCategory(), "");
+}
+
+TEST_F(ToolbarPicker, ASubtypeEntryFiltersTheMainBrowserBySubtypeNotByType)
+{
+    Picker& picker = BuildPicker(R"(show-subtypes-for-types="Pad")");
+    EXPECT_EQ(Column(picker, 0), (Strings{"All", "Atmosphere", "Bass", "Lead"}));
+    Choose(picker, "Atmosphere", "Air Pad");
+    EXPECT_TRUE(TypesChosen().empty());
+    const auto& subtypes = mBrowser->GetSubtypesFilter().GetSelection();
+    EXPECT_EQ(Strings(subtypes.begin(), subtypes.end()), (Strings{"Atmosphere"}));
+    EXPECT_EQ(SortedShownNames(*mPage), (Strings{"Air Pad"}));
+    EXPECT_EQ(LastLoadName(), "Air Pad");
+}
 
 TEST_F(BankViews, TheSoundBanksViewShowsEveryBankAndAClickListsThatBankAloneInAllSounds)
 {

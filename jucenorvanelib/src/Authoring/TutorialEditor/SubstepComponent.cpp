@@ -2,25 +2,18 @@
 
 #include "Authoring/TutorialEditor/TutoEditorController.h"
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
-
-#include <array>
+#include "Widgets/Tutorials/TutorialModel.h"
 
 namespace Norvane::JuceNorvaneLib::TutoEditor {
-
-namespace {
-
-// The styles a substep may take, by their number in the tour format.
-constexpr std::array<const char*, 10> kSubstepStyleNames = {"header", "body",  "header2", "body2",     "header3",
-                                                             "body3",  "tips",  "image",   "maintitle", "above-header"};
-
-} // namespace
 
 SubstepComponent::SubstepComponent(TutoEditorController& controller, int index) : mController(controller), mIndex(index)
 {
     mText.setMultiLine(true, true);
     mText.setReturnKeyStartsNewLine(true);
-    for (std::size_t i = 0; i < kSubstepStyleNames.size(); ++i)
-        mStyle.addItem(kSubstepStyleNames[i], static_cast<int>(i) + 1);
+    // Every style of the tour format but the title, the step's own: a menu id is the style's number.
+    const std::vector<std::string>& styles = Widgets::Tutorials::TextStyleNames();
+    for (std::size_t i = 1; i < styles.size(); ++i)
+        mStyle.addItem(juce::String(styles[i]), static_cast<int>(i));
     mRemove.setColour(juce::TextButton::buttonColourId, juce::Colour(0xFF8B0000));
     mRemove.setLookAndFeel(&mLook);
     const StepController* step = controller.GetCurrentStep();

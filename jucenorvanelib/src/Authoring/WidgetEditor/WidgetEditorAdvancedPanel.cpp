@@ -1,5 +1,7 @@
 #include "Authoring/WidgetEditor/WidgetEditorAdvancedPanel.h"
 
+#include "DeclarativeUI/Builder/PlaceholderGui.h"
+
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -16,7 +18,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace {
 
-constexpr const char* kNoWidgetText = "No widget to show";
 
 // The style names an element and its descendants use, in document order: a widget's
 // "predefined-style", a style element's own title.
@@ -83,7 +84,7 @@ void WidgetEditorAdvancedPanel::Init()
 
 void WidgetEditorAdvancedPanel::ShowEmptyPreview()
 {
-    mPreview->ShowEmpty(kNoWidgetText);
+    mPreview->ShowEmpty(std::string(DeclarativeUI::PlaceholderGui::kMessageText));
 }
 
 void WidgetEditorAdvancedPanel::SetLabel(SmartComponent& label, const std::string& text)

@@ -1,5 +1,7 @@
 #include "Authoring/WidgetEditor/WidgetPreview.h"
 
+#include "DeclarativeUI/Builder/PlaceholderGui.h"
+
 #include "Authoring/WidgetEditor/BasicUIBuilder.h"
 #include "Authoring/WidgetEditor/WidgetPreviewText.h"
 #include "CLog.h"
@@ -89,7 +91,7 @@ bool WidgetPreview::Build(const std::string& widgetText, const std::vector<std::
     catch (const std::exception& e)
     {
         const std::string message = e.what();
-        ShowMessage(message.empty() ? "No widget to show" : message);
+        ShowMessage(message.empty() ? std::string(DeclarativeUI::PlaceholderGui::kMessageText) : message);
         return false;
     }
     rapidxml::xml_node<>* components = document->GetRoot();

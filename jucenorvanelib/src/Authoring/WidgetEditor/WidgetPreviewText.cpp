@@ -1,5 +1,7 @@
 #include "Authoring/WidgetEditor/WidgetPreviewText.h"
 
+#include "DeclarativeUI/Builder/PlaceholderGui.h"
+
 #include "xml/XmlTextEdit.h"
 
 #include <set>
@@ -98,12 +100,10 @@ std::string InlinePreviewStyles(std::string text, const std::vector<std::string>
 
 std::string WrapPreviewComponents(const std::string& text)
 {
-    const std::string widget =
-        text.empty() ? std::string("<smartcomponent title=\"message\" center-x=\"PW/2\" center-y=\"PH/2\" w=\"FILL\" "
-                                   "h=\"20\" text-color=\"BABABA\" font-size=\"20\" text=\"No widget to show\"/>")
-                     : text;
-    return "<components title=\"GUI\" x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" + widget
-           + "<smartcomponent title=\"Toolbar_bottom_BG\" x=\"0\" y=\"0\" w=\"PW\" h=\"PH\" hide=\"1\"/></components>";
+    namespace Gui = DeclarativeUI::PlaceholderGui;
+    if (text.empty())
+        return Gui::NoWidgetDescription();
+    return std::string(Gui::kRootOpening) + text + std::string(Gui::kHiddenBackgroundAndRootClosing);
 }
 
 void CentrePreviewWidget(rapidxml::xml_node<>& components)

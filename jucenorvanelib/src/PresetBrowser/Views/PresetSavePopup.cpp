@@ -30,8 +30,6 @@ constexpr const char* kCommentField = " Comment";
 constexpr const char* kOkButton = " Ok";
 constexpr const char* kCancelButton = " Cancel";
 constexpr const char* kTitleLabel = " Title";
-// The comment also takes the punctuation of the save dialog's extended set.
-constexpr const char* kCommentPunctuation = "+,;:!?=<>#/\\\"";
 
 std::string Lower(std::string text)
 {
@@ -87,13 +85,13 @@ void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
             throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
     if (Field(kNameField) == nullptr || Field(kBankField) == nullptr)
         throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
-    Field(kNameField)->SetAllowedCharacters(kNameLength, Widgets::TextBox::kAllowedNameCharacters);
-    Field(kBankField)->SetAllowedCharacters(kBankLength, Widgets::TextBox::kAllowedNameCharacters);
+    Field(kNameField)->SetAllowedCharacters(kNameLength, std::string(AllowedNameCharacters));
+    Field(kBankField)->SetAllowedCharacters(kBankLength, std::string(AllowedNameCharacters));
     if (Widgets::TextBox* author = Field(kAuthorField))
-        author->SetAllowedCharacters(kAuthorLength, Widgets::TextBox::kAllowedNameCharacters);
+        author->SetAllowedCharacters(kAuthorLength, std::string(AllowedNameCharacters));
     if (Widgets::TextBox* comment = Field(kCommentField))
         comment->SetAllowedCharacters(kCommentLength,
-                                      std::string(Widgets::TextBox::kAllowedNameCharacters) + kCommentPunctuation);
+                                      std::string(AllowedNameCharacters) + std::string(ExtraTextCharacters));
     for (const char* suffix : {kNameField, kBankField, kAuthorField, kCommentField, kOkButton, kCancelButton})
         if (SmartComponent* child = FindChild(prefix + suffix, true, 1))
         {

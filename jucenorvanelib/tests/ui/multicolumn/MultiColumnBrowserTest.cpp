@@ -5,6 +5,7 @@
 
 #include "MultiColumnTestSupport.h"
 
+#include "PresetBrowser/Views/MultiColumn/MCBDeleteIcon.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
@@ -202,6 +203,8 @@ TEST_F(MultiColumnBrowserTest, APreSelectedFileIsChosenOnlyByReturnValidateOrADo
     EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
     EXPECT_EQ(Shown(browser.GetPreSelectedNode()), "b1");
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "b2");
+    // The chosen row keeps its chosen look while the pre-selection leaves it.
+    EXPECT_EQ(browser.GetList(1)->GetItem(1)->GetItemState(), MC::BrowserItemState::Selected);
     CallSlot(browser, "Validate");
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
 }
@@ -312,6 +315,40 @@ TEST_F(MultiColumnBrowserTest, DeletingAsksFirstAndRemovesOnlyTheFileOfTheBrowse
     // A folder with content is never removed with it.
     EXPECT_FALSE(browser.DeleteItem(browser.GetRoot()->GetChild(0)));
     EXPECT_TRUE(fs::exists(Content("Factory/Bass/b1.wav")));
+}
+
+TEST_F(MultiColumnBrowserTest, ARemovableRowShowsItsDeleteControlWhileHoveredAndItsClickAsksToRemoveIt)
+{
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" animation-duration-ms="0" item-template="Row")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x">)"
+                   R"(<smartcomponent title="Row_DeleteIcon" x="140" y="2" w="16" h="16" bg-color="FFE04040"/>)"
+                   R"(</MCBBrowsertextitem>)")));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    ASSERT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+    // A factory folder is not removable: no control. The user's file has one, out of sight.
+    EXPECT_EQ(browser.GetList(0)->GetItem(0)->GetDeleteIcon(), nullptr);
+    MC::MCBBrowserItem& user = *browser.GetList(0)->GetItem(3);
+    MC::MCBDeleteIcon* icon = user.GetDeleteIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getName(), user.getName() + "_DeleteIcon");
+    EXPECT_EQ(icon->getBounds(), juce::Rectangle<int>(140, 2, 16, 16));
+    EXPECT_FALSE(icon->isVisible());
+
+    user.mouseEnter(ButtonTest::MouseAt(user, {10.0f, 10.0f}, {}));
+    EXPECT_TRUE(icon->isVisible());
+    // Leaving the row for its own control keeps the control; leaving it elsewhere hides it.
+    user.mouseExit(ButtonTest::MouseAt(user, {145.0f, 8.0f}, {}));
+    EXPECT_TRUE(icon->isVisible());
+    user.mouseExit(ButtonTest::MouseAt(user, {170.0f, 8.0f}, {}));
+    EXPECT_FALSE(icon->isVisible());
+
+    user.mouseEnter(ButtonTest::MouseAt(user, {10.0f, 10.0f}, {}));
+    ButtonTest::Click(*icon);
+    ASSERT_TRUE(Popup().isVisible());
+    ClickPopupButton(0); // Ok
+    EXPECT_FALSE(fs::exists(Content("User/u1.wav")));
+    EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads"}));
 }
 
 TEST_F(MultiColumnBrowserTest, UserFoldersAreListedStoredOutsideTheResourcesAndNeverDeletedFromDisk)

@@ -1,6 +1,7 @@
 // The multi-column family's gallery (gallery-columns.png): a row in each of its four states, and
 // whole browsers with a chosen file three columns deep, a pre-selection beside the selection, and
-// the default entry; the snapshot pixels show where the marked rows are drawn.
+// the default entry, and a grid column with its lines between rows and between the entries of a
+// row; the snapshot pixels show where the marked rows and the lines are drawn.
 
 #include "MultiColumnTestSupport.h"
 
@@ -33,6 +34,30 @@ std::string Browser(const std::string& title, int y, const std::string& extra)
            "</MCBFileBrowser>";
 }
 
+// A browser whose first column is a declared grid of three columns, with a vertical separator
+// between the entries of a row and a horizontal one between its rows; its removable rows have a
+// delete control.
+std::string GridBrowser(int y)
+{
+    return R"(<MCBFileBrowser title="Grid" x="120" y=")" + std::to_string(y) +
+           R"(" w="660" h="100" root-folder="Content" extensions=".wav" animation-duration-ms="0" )"
+           R"(pre-selection="0" item-template="GridRow" list-template="GridColumn">)"
+           R"(<MCBBrowsertextitem title="GridRow" w="160" h="22" list-names="x" bg-color="FF202020"/>)"
+           R"(<MCBBrowserlistcontainer title="GridColumn" w="160" h="100"/>)"
+           R"(<MCBBrowsertextitem title="GridCell" w="150" h="22" list-names="GridFirst" bg-color="FF202020">)"
+           R"(<smartcomponent title="GridCell_DeleteIcon" x="132" y="4" w="14" h="14" bg-color="FFE0E0E0"/>)"
+           R"(</MCBBrowsertextitem>)"
+           R"(<MCBItemseparator title="GridBetween" w="4" h="22" is-vertical="1" list-names="GridFirst" )"
+           R"(bg-color="FFE04040"/>)"
+           R"(<MCBItemseparator title="GridUnder" h="2" list-names="GridFirst" bg-color="FF808080"/>)"
+           R"(<MCBBrowserlistcontainer title="GridFirst" number-of-column="3" w="470" h="100"/>)"
+           "</MCBFileBrowser>";
+}
+
+const juce::Colour kBetweenEntries(0xFFE04040);
+const juce::Colour kBetweenRows(0xFF808080);
+const juce::Colour kDeleteControl(0xFFE0E0E0);
+
 } // namespace
 
 class MultiColumnGalleryTest : public BrowserFixture
@@ -43,13 +68,21 @@ TEST_F(MultiColumnGalleryTest, TheColumnsGalleryShowsEveryRowStateAndBrowsersAtW
 {
     ASSERT_TRUE(BuildComponents(Browser("Chosen", 160, R"(pre-selection="0" close-on-click="0")") +
                                 Browser("Marked", 300, R"(select-on-click="0" close-on-click="0")") +
-                                Browser("Top", 440, R"(pre-selection="0")")));
+                                Browser("Top", 440, R"(pre-selection="0")") + GridBrowser(50)));
     auto& chosen = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Chosen"));
     ClickRow(chosen, 0, 2);
     ClickRow(chosen, 1, 0);
     ClickRow(chosen, 2, 0);
     auto& marked = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Marked"));
     ClickRow(marked, 1, 1); // pre-selects b2 beside the selected b1
+    // The pointer over the user's own file shows its delete control.
+    auto& grid = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Grid"));
+    ASSERT_NE(grid.GetList(0), nullptr);
+    MC::MCBBrowserItem* userFile = grid.GetList(0)->GetItem(3);
+    ASSERT_NE(userFile, nullptr);
+    userFile->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 10.0f}, {}, 0.0f,
+                                          0.0f, 0.0f, 0.0f, 0.0f, userFile, userFile, juce::Time(), {10.0f, 10.0f},
+                                          juce::Time(), 1, false));
 
     // One row per state, cloned from the template as the columns make them.
     const MC::MCBBrowserItem* rowTemplate = chosen.GetList(0)->GetItemTemplate();
@@ -65,25 +98,39 @@ TEST_F(MultiColumnGalleryTest, TheColumnsGalleryShowsEveryRowStateAndBrowsersAtW
         auto item = rowTemplate->Clone(kinds[i].first);
         item->SetEntry(nullptr, static_cast<std::int64_t>(i), i % 2 == 0, false, i != 3);
         item->SetItemState(kinds[i].second);
-        item->setBounds(120 + static_cast<int>(i) * 165, 60, 160, 22);
+        item->setBounds(120 + static_cast<int>(i) * 165, 20, 160, 22);
         mRoot->addAndMakeVisible(*item);
         states.push_back(std::move(item));
     }
 
     const juce::Image page = UiTest::GalleryPage(*mRoot, {120, 16, 165, 140}, {"", "", "", ""},
-                                                 {"row states", "chosen, 3 deep", "pre-selected", "default: first file"});
+                                                 {"row states; grid", "chosen, 3 deep", "pre-selected", "default: first file"});
     UiTest::WriteGalleryPage(page, "gallery-columns.png");
 
     // The rows' states where the rows are: normal and the three marked looks.
-    EXPECT_TRUE(UiTest::PixelIs(page, 122 + 0 * 165, 62, kRow));
-    EXPECT_TRUE(UiTest::PixelIs(page, 125 + 1 * 165, 65, kPreSelected));
-    EXPECT_TRUE(UiTest::PixelIs(page, 125 + 2 * 165, 65, kSelected));
+    EXPECT_TRUE(UiTest::PixelIs(page, 122 + 0 * 165, 22, kRow));
+    EXPECT_TRUE(UiTest::PixelIs(page, 125 + 1 * 165, 25, kPreSelected));
+    EXPECT_TRUE(UiTest::PixelIs(page, 125 + 2 * 165, 25, kSelected));
     // Chosen: Pads (third row of the first column) and w1 (first row of the third) are selected.
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 140, 160 + 2 * 23 + 11, kSelected));
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 320 + 140, 160 + 11, kSelected));
     // Marked: b1 selected, b2 pre-selected, in the second column.
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 160 + 140, 300 + 11, kSelected));
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 160 + 140, 300 + 23 + 11, kPreSelected));
+    // Grid: Bass, Keys and Pads side by side with a vertical line between them, u1 below the row
+    // line with none beside it.
+    EXPECT_EQ(Rows(grid, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+    EXPECT_EQ(grid.GetList(0)->GetColumnGap(), 4);
+    EXPECT_EQ(grid.GetList(0)->GetItem(1)->getX(), 154);
+    EXPECT_EQ(grid.GetList(0)->GetItem(3)->getBounds(), juce::Rectangle<int>(0, 24, 150, 22));
+    const juce::Point<int> at = mRoot->getLocalPoint(grid.GetList(0), juce::Point<int>());
+    EXPECT_TRUE(UiTest::PixelIs(page, at.x + 151, at.y + 11, kBetweenEntries));
+    EXPECT_TRUE(UiTest::PixelIs(page, at.x + 306, at.y + 11, kBetweenEntries));
+    EXPECT_TRUE(UiTest::PixelIs(page, at.x + 10, at.y + 23, kBetweenRows));
+    EXPECT_FALSE(UiTest::PixelIs(page, at.x + 151, at.y + 24 + 11, kBetweenEntries));
+    EXPECT_TRUE(UiTest::PixelIs(page, at.x + 160, at.y + 11, kRow));
+    EXPECT_TRUE(UiTest::PixelIs(page, at.x + 139, at.y + 24 + 11, kDeleteControl)) << "the hovered row's control";
+    EXPECT_FALSE(UiTest::PixelIs(page, at.x + 139, at.y + 11, kDeleteControl)) << "a factory folder has none";
     for (auto& item : states)
         mRoot->removeChildComponent(item.get());
 }

@@ -176,8 +176,7 @@ void IMCBBrowser::AdoptDeclaredColumns()
         if (auto separator = take(name, static_cast<MCBSeparator*>(nullptr)))
         {
             separator->setVisible(false);
-            if (!separator->mIsVertical)
-                declaredSeparators.push_back(separator.get());
+            declaredSeparators.push_back(separator.get());
             mDeclaredTemplates.push_back(std::move(separator));
         }
     for (const std::string& name : columns)
@@ -196,10 +195,10 @@ void IMCBBrowser::AdoptDeclaredColumns()
         std::unique_ptr<MCBBrowserItem> item = itemTemplate->Clone("Template_Item");
         item->setSize(itemTemplate->getWidth(), itemTemplate->getHeight());
         column->SetItemTemplate(std::move(item));
-        column->SetRowSeparator(mSeparatorTemplate.get());
+        column->SetSeparator(mSeparatorTemplate.get());
         for (const MCBSeparator* separator : declaredSeparators)
             if (NamesList(separator->mListNames, name))
-                column->SetRowSeparator(separator);
+                column->SetSeparator(separator);
         column->SetBrowser(this, mLists.size());
         mStrip.addAndMakeVisible(*column);
         mLists.push_back(std::move(column));
@@ -314,6 +313,20 @@ void IMCBBrowser::ClearSelection()
     mPreSelected = nullptr;
 }
 
+void IMCBBrowser::ForgetNodesInside(const MCBTreeNode& node)
+{
+    for (MCBTreeNode** kept : {&mCurrent, &mPreSelected})
+        if (*kept == &node || node.IsAncestorOf(*kept))
+            *kept = nullptr;
+}
+
+void IMCBBrowser::RedrawColumns()
+{
+    for (auto& list : mLists)
+        list->SetShownParent(nullptr);
+    UpdateListsFromSelection();
+}
+
 void IMCBBrowser::BuildTree()
 {
     ClearSelection();
@@ -399,7 +412,7 @@ MCBBrowserListContainer& IMCBBrowser::GetOrCreateList(std::size_t index)
         std::unique_ptr<MCBBrowserItem> item = mItemTemplate->Clone("tmp");
         item->setSize(mItemTemplate->getWidth(), mItemTemplate->getHeight());
         list->SetItemTemplate(std::move(item));
-        list->SetRowSeparator(mSeparatorTemplate.get());
+        list->SetSeparator(mSeparatorTemplate.get());
         list->SetBrowser(this, n);
         list->setSize(mListTemplate->getWidth(), mStrip.getHeight());
         mStrip.addAndMakeVisible(*list);

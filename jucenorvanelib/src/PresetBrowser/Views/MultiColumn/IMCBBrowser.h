@@ -175,9 +175,14 @@ protected:
     virtual void SortTree() {}
     void BuildTree();
     // Columns declared inside the browser become its first columns, each with the declared item and
-    // row separator that name it in their "list-names".
+    // separators that name it in their "list-names" (a vertical one between its grid's columns).
     void AdoptDeclaredColumns();
     void ClearSelection();
+    // The current and pre-selected entries forget the node and everything inside it, before a kind
+    // empties or removes it.
+    void ForgetNodesInside(const MCBTreeNode& node);
+    // Every column lists its folder again, after a kind changed the tree in place.
+    void RedrawColumns();
     void SetNodeFilter(std::function<bool(const MCBTreeNode&)> filter) { mNodeFilter = std::move(filter); }
     Dialogs::MessagePopup* GetMessagePopup() const { return mMessagePopup; }
     std::string ParamText(Role role);

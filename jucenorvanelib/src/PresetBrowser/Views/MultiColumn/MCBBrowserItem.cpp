@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDeleteIcon.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "LookAndFeel/NorvaneImageManager.h"
@@ -21,9 +22,60 @@ bool MCBItemLook::HasPreSelectedColours() const
 
 MCBBrowserItem::MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
                                std::shared_ptr<const MCBItemPictures> pictures)
-    : SmartComponent(name), mEntryText(std::move(entryText)), mPictures(std::move(pictures)), mLook(std::move(look))
+    : SmartComponent(name)
+    , ISmartComponentListener(name)
+    , mEntryText(std::move(entryText))
+    , mPictures(std::move(pictures))
+    , mLook(std::move(look))
 {
     setWantsKeyboardFocus(false);
+}
+
+MCBBrowserItem::~MCBBrowserItem()
+{
+    if (mDeleteIcon != nullptr)
+        mDeleteIcon->RemoveListener(this);
+}
+
+void MCBBrowserItem::UpdateAfterChildrenLoading()
+{
+    SmartComponent* declared = FindChild(getName().toStdString() + "_DeleteIcon", false, 1);
+    if (!mIsDeclaredTemplate || declared == nullptr || declared->getWidth() <= 0 || declared->getHeight() <= 0)
+        return;
+    // Drawn once as declared; the rows show that picture in its place.
+    auto look = std::make_shared<MCBDeleteIconLook>();
+    look->mBounds = declared->getBounds();
+    look->mPicture = declared->createComponentSnapshot(declared->getLocalBounds(), true, 1.0f);
+    mDeleteIconLook = std::move(look);
+    declared->setVisible(false);
+}
+
+void MCBBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
+{
+    // A press dragged off and back is no click on the control.
+    if (component != mDeleteIcon.get() || e.mouseWasDraggedSinceMouseDown() || mColumn == nullptr ||
+        mColumn->GetBrowser() == nullptr)
+        return;
+    IMCBBrowser* browser = mColumn->GetBrowser();
+    const std::size_t column = mColumn->GetListIndex();
+    const std::int64_t row = mRowIndex;
+    Views::RunUserAction("MCBBrowserItem delete", nullptr,
+                         [browser, column, row] { browser->DeleteItemWithConfirmation(browser->GetNodeAt(column, row)); });
+}
+
+void MCBBrowserItem::onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    // On its own delete control the row keeps its hovered look.
+    if (component != mDeleteIcon.get())
+        return;
+    mHovered = true;
+    repaint();
+}
+
+void MCBBrowserItem::onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
+{
+    if (component == mDeleteIcon.get())
+        mouseExit(e.getEventRelativeTo(this));
 }
 
 std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -51,6 +103,7 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryTe
 {
     auto clone = std::make_unique<MCBBrowserItem>(getName().toStdString(), entryText, mLook, mPictures);
     clone->mIsDeclaredTemplate = false;
+    clone->mDeleteIconLook = mDeleteIconLook;
     clone->setSize(getWidth(), getHeight());
     return clone;
 }
@@ -74,6 +127,18 @@ void MCBBrowserItem::SetEntry(MCBBrowserListContainer* column, std::int64_t row,
     mIsFactory = isFactory;
     setName(getName() + "_" + juce::String(row));
     LoadPictures();
+    if (mDeleteIcon != nullptr)
+    {
+        mDeleteIcon->RemoveListener(this);
+        removeChildComponent(mDeleteIcon.get());
+        mDeleteIcon.reset();
+    }
+    if (isRemovable && mDeleteIconLook != nullptr)
+    {
+        mDeleteIcon = std::make_unique<MCBDeleteIcon>(getName().toStdString() + "_DeleteIcon", mDeleteIconLook);
+        mDeleteIcon->AddListener(this);
+        addChildComponent(*mDeleteIcon);
+    }
 }
 
 void MCBBrowserItem::LoadPictures()
@@ -152,11 +217,18 @@ void MCBBrowserItem::PaintIcons(juce::Graphics& g) const
 void MCBBrowserItem::mouseEnter(const juce::MouseEvent& /*e*/)
 {
     mHovered = true;
+    if (mDeleteIcon != nullptr)
+        mDeleteIcon->setVisible(true);
     repaint();
 }
 
-void MCBBrowserItem::mouseExit(const juce::MouseEvent& /*e*/)
+void MCBBrowserItem::mouseExit(const juce::MouseEvent& e)
 {
+    // Moving onto the row's own delete control leaves the row as it is.
+    if (mDeleteIcon != nullptr && mDeleteIcon->isVisible() && mDeleteIcon->getBounds().contains(e.getPosition()))
+        return;
+    if (mDeleteIcon != nullptr)
+        mDeleteIcon->setVisible(false);
     mHovered = false;
     repaint();
 }

@@ -2,10 +2,13 @@
 
 // One entry (row) of a browser column. The description declares one item as the template
 // ("MCBBrowsertextitem"); the columns clone it for each entry they show and drive its display
-// state. A click selects the entry through the browser; a double click validates it.
+// state. A click selects the entry through the browser; a double click validates it. A declared
+// item's child "<item>_DeleteIcon" becomes the delete control of every removable row: shown while
+// the pointer is over the row, a click on it asks whether to remove the entry.
 //
 // Thread: the message thread only.
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
 
@@ -25,6 +28,8 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
 class MCBBrowserListContainer;
+class MCBDeleteIcon;
+struct MCBDeleteIconLook;
 
 enum class BrowserItemState : int
 {
@@ -51,13 +56,14 @@ struct MCBItemLook
     bool HasPreSelectedColours() const;
 };
 
-class MCBBrowserItem : public DeclarativeUI::SmartComponent
+class MCBBrowserItem : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr const char* kDeclaredTemplate = "Declared_Template";
 
     MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
                    std::shared_ptr<const MCBItemPictures> pictures = std::make_shared<MCBItemPictures>());
+    ~MCBBrowserItem() override;
     static std::unique_ptr<MCBBrowserItem> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                   DeclarativeUI::SShared& shared);
 
@@ -85,6 +91,14 @@ public:
     const MCBItemLook& GetLook() const { return mLook; }
     void SetActiveBackground(juce::Colour colour);
     void SetIconTexts(std::string icon, std::string activeIcon);
+    // The row's delete control; null when the entry is not removable or the template has none.
+    MCBDeleteIcon* GetDeleteIcon() const { return mDeleteIcon.get(); }
+
+    // A declared item takes its "_DeleteIcon" child out of sight as the rows' delete template.
+    void UpdateAfterChildrenLoading() override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
     void paint(juce::Graphics& g) override;
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -118,6 +132,8 @@ private:
     bool mPressIgnored = false;
     std::string mIconText;
     std::string mActiveIconText;
+    std::shared_ptr<const MCBDeleteIconLook> mDeleteIconLook;
+    std::unique_ptr<MCBDeleteIcon> mDeleteIcon;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn

@@ -55,6 +55,8 @@ std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::Clone(const st
     clone->setSize(getWidth(), getHeight());
     clone->mSeparatorHeight = mSeparatorHeight;
     clone->mSeparatorColour = mSeparatorColour;
+    clone->mColumnSeparatorWidth = mColumnSeparatorWidth;
+    clone->mColumnSeparatorColour = mColumnSeparatorColour;
     return clone;
 }
 
@@ -73,6 +75,20 @@ void MCBBrowserListContainer::SetRowSeparator(const MCBSeparator* separator)
 {
     mSeparatorHeight = separator != nullptr && !separator->mIsVertical ? std::max(separator->getHeight(), 1) : 0;
     mSeparatorColour = separator != nullptr ? separator->mColour : juce::Colour(0x00FFFFFF);
+}
+
+void MCBBrowserListContainer::SetColumnSeparator(const MCBSeparator* separator)
+{
+    mColumnSeparatorWidth = separator != nullptr ? std::max(separator->getWidth(), 1) : 0;
+    mColumnSeparatorColour = separator != nullptr ? separator->mColour : juce::Colour(0x00FFFFFF);
+}
+
+void MCBBrowserListContainer::SetSeparator(const MCBSeparator* separator)
+{
+    if (separator != nullptr && separator->mIsVertical)
+        SetColumnSeparator(separator);
+    else
+        SetRowSeparator(separator);
 }
 
 int MCBBrowserListContainer::GetRowStride() const
@@ -116,7 +132,7 @@ MCBBrowserItem* MCBBrowserListContainer::MakeItem(std::size_t index)
     std::unique_ptr<MCBBrowserItem> item = mItemTemplate->Clone(info.mName);
     item->SetEntry(this, static_cast<std::int64_t>(index), info.mLeaf, info.mRemovable, info.mFactory);
     item->LayoutInGrid({0, 0, mGridColumns > 1 ? mItemTemplate->getWidth() : getWidth(), mItemTemplate->getHeight()},
-                       static_cast<int>(index), mGridColumns, {0, mSeparatorHeight});
+                       static_cast<int>(index), mGridColumns, {GetColumnGap(), mSeparatorHeight});
     const MCBBrowserOptions& options = mBrowser->GetOptions();
     if (info.mLeaf)
         item->SetIconTexts(options.mLeafIconText, options.mLeafIconTextActive);
@@ -275,6 +291,7 @@ void MCBBrowserListContainer::resized()
 
 void MCBBrowserListContainer::paint(juce::Graphics& g)
 {
+    PaintColumnSeparators(g);
     if (mSeparatorHeight == 0 || mSeparatorColour.isTransparent())
         return;
     g.setColour(mSeparatorColour);
@@ -283,6 +300,22 @@ void MCBBrowserListContainer::paint(juce::Graphics& g)
     for (int y = stride - mSeparatorHeight - mScrollTop; y < end; y += stride)
         if (y >= 0)
             g.fillRect(0, y, getWidth(), mSeparatorHeight);
+}
+
+void MCBBrowserListContainer::PaintColumnSeparators(juce::Graphics& g) const
+{
+    const int gap = GetColumnGap();
+    if (gap == 0 || mColumnSeparatorColour.isTransparent() || mItemTemplate == nullptr)
+        return;
+    // Each line stands beside the two entries of the grid row it separates, as high as they are.
+    g.setColour(mColumnSeparatorColour);
+    const int stride = GetRowStride();
+    const int width = mItemTemplate->getWidth();
+    const auto count = static_cast<int>(mItems.size());
+    const int firstRow = std::max(mScrollTop / std::max(stride, 1), 0);
+    for (int row = firstRow; row * mGridColumns < count && row * stride - mScrollTop < getHeight(); ++row)
+        for (int column = 1; column < mGridColumns && row * mGridColumns + column < count; ++column)
+            g.fillRect(column * (width + gap) - gap, row * stride - mScrollTop, gap, mItemTemplate->getHeight());
 }
 
 void MCBBrowserListContainer::mouseWheelMove(const juce::MouseEvent& /*e*/, const juce::MouseWheelDetails& wheel)

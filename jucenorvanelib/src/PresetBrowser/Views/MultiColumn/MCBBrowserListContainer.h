@@ -45,7 +45,13 @@ public:
     std::size_t GetListIndex() const { return mListIndex; }
     void SetItemTemplate(std::unique_ptr<MCBBrowserItem> item);
     MCBBrowserItem* GetItemTemplate() const { return mItemTemplate.get(); }
+    // The line between rows (a horizontal separator: its height and colour) and, in a grid of
+    // several columns, the line between the entries of a row (a vertical one: its width).
     void SetRowSeparator(const MCBSeparator* separator);
+    void SetColumnSeparator(const MCBSeparator* separator);
+    // A vertical separator goes between the grid's columns, any other between its rows.
+    void SetSeparator(const MCBSeparator* separator);
+    int GetColumnGap() const { return mGridColumns > 1 ? mColumnSeparatorWidth : 0; }
     int GetGridColumns() const { return mGridColumns; }
     // The folder whose children the column lists (not owned; reset at every rebuild).
     void SetShownParent(const MCBTreeNode* parent) { mShownParent = parent; }
@@ -78,6 +84,7 @@ public:
 
 private:
     void MarkItem(std::int64_t index, BrowserItemState state);
+    void PaintColumnSeparators(juce::Graphics& g) const;
     MCBBrowserItem* MakeItem(std::size_t index);
     int RowsPerPage() const;
     void EmitText(boost::signals2::signal<void(const std::string&)>* signal, std::int64_t index);
@@ -94,6 +101,8 @@ private:
     int mScrollTop = 0;
     int mSeparatorHeight = 0;
     juce::Colour mSeparatorColour = juce::Colour(0x00FFFFFF);
+    int mColumnSeparatorWidth = 0;
+    juce::Colour mColumnSeparatorColour = juce::Colour(0x00FFFFFF);
     boost::signals2::signal<void(const std::string&)>* mSelectedText = nullptr;
     boost::signals2::signal<void(const std::string&)>* mPreSelectedText = nullptr;
 };

@@ -2,7 +2,8 @@
 
 // The line a browser draws between the rows of its columns ("MCBItemseparator"): a template naming
 // the columns it serves ("list-names") and whether it is vertical; its colour and height are what
-// the columns draw.
+// the columns draw between rows, a vertical one's colour and width what a grid column draws
+// between the entries of a row.
 //
 // Thread: the message thread only.
 

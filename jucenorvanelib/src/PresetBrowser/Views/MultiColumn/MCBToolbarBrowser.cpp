@@ -10,12 +10,18 @@
 #include <CLog.h>
 
 #include <algorithm>
+#include <set>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
 namespace {
 
 constexpr std::int32_t kAnyInstrument = 105;
+constexpr const char* kToolbarAllEntry = "All";
+constexpr const char* kToolbarFilterEntry = "Filter";
+// The main browser's result modes that filter by themselves: liked presets, one tag.
+constexpr int kToolbarLikedMode = 1;
+constexpr int kToolbarTagMode = 2;
 
 // Cut at every ";": empty pieces stay, nothing after a final ";".
 std::vector<std::string> SplitKeepingEmpty(const std::string& text)
@@ -31,6 +37,12 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& text)
         start = end + 1;
     }
     return pieces;
+}
+
+// A first-column entry adds nothing to its presets' paths, which are their files.
+std::unique_ptr<MCBTreeNode> ToolbarFolderNode(const std::string& name)
+{
+    return std::make_unique<MCBTreeNode>(name, "", false);
 }
 
 } // namespace
@@ -73,6 +85,12 @@ std::vector<std::string> MCBToolbarBrowser::Categories(std::vector<std::string> 
     return categories;
 }
 
+bool MCBToolbarBrowser::IsMainListFiltered(PresetBrowserController& controller)
+{
+    const int mode = controller.GetResultMode();
+    return mode == kToolbarLikedMode || mode == kToolbarTagMode || controller.HasFilterSelectionBeyondOneType();
+}
+
 std::unique_ptr<MCBTreeNode> MCBToolbarBrowser::CreateDataTree()
 {
     auto root = std::make_unique<MCBTreeNode>("", "", false);
@@ -80,33 +98,28 @@ std::unique_ptr<MCBTreeNode> MCBToolbarBrowser::CreateDataTree()
     PresetBrowserController* controller = Views::FindBrowser(mPresetManager);
     if (controller == nullptr)
         return root; // no preset browser yet: nothing to pick from
-    const PresetDataId loaded = controller->GetLoadedPresetId();
-    const std::int32_t instrument = loaded.mInstrument == 0 ? kAnyInstrument : loaded.mInstrument;
-    const int mode = instrument == 26 ? 1 : 2;
-    mPresets = controller->GetPresets(mode, instrument);
+    // A multi-part preset shows the presets of the instrument of its selected part.
+    PresetDataId decisive = controller->GetLoadedPresetId();
+    const std::vector<PresetDataId>& parts = mPresetManager->mCurrentPreset.mChildren;
+    const int part = mPresetManager->mSelectedSlot;
+    if ((decisive.mInstrument == 1 || decisive.mInstrument == 50 || decisive.mInstrument == 60) && part >= 1 &&
+        static_cast<std::size_t>(part) <= parts.size())
+        decisive = parts[static_cast<std::size_t>(part - 1)];
+    mInstrumentId = decisive.mInstrument == 0 ? kAnyInstrument : decisive.mInstrument;
+    mPresetMode = mInstrumentId == 26 ? 1 : 2;
+    mPresets = controller->GetPresets(mPresetMode, mInstrumentId);
     mPaths.clear();
     for (const PresetDataId& id : mPresets)
         mPaths.push_back(controller->GetPresetTargetPath(id));
 
-    auto& all = root->AddChild(std::make_unique<MCBTreeNode>("All", false));
+    auto& all = root->AddChild(ToolbarFolderNode(kToolbarAllEntry));
     for (std::size_t i = 0; i < mPresets.size(); ++i)
         all.AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[i], mPaths[i]));
+    if (IsMainListFiltered(*controller))
+        FillFilterEntry(*controller, root->AddChild(ToolbarFolderNode(kToolbarFilterEntry)));
 
-    mFiltered.clear();
-    mFilteredPaths.clear();
-    if (controller->HasNonTypeFilterSelection() || controller->HasFilterSelectionBeyondOneType())
-    {
-        for (const PresetResultRow& row : controller->GetResultRows())
-        {
-            mFiltered.push_back(row.mId);
-            mFilteredPaths.push_back(row.mPath);
-        }
-        auto& filter = root->AddChild(std::make_unique<MCBTreeNode>("Filter", false));
-        for (std::size_t i = 0; i < mFiltered.size(); ++i)
-            filter.AddChild(std::make_unique<MCBPresetTreeNode>(mFiltered[i], mFilteredPaths[i]));
-    }
-
-    std::vector<std::string> categories = Categories(controller->GetTypeNames(mode, "", 2, instrument), instrument);
+    std::vector<std::string> categories =
+        Categories(controller->GetTypeNames(mPresetMode, "", 2, mInstrumentId), mInstrumentId);
     std::vector<std::unique_ptr<MCBTreeNode>> nodes;
     const auto nodeOf = [&nodes](const std::string& name) -> MCBTreeNode* {
         for (auto& node : nodes)
@@ -116,7 +129,7 @@ std::unique_ptr<MCBTreeNode> MCBToolbarBrowser::CreateDataTree()
     };
     for (const std::string& category : categories)
         if (nodeOf(category) == nullptr)
-            nodes.push_back(std::make_unique<MCBTreeNode>(category, false));
+            nodes.push_back(ToolbarFolderNode(category));
     for (std::size_t i = 0; i < mPresets.size(); ++i)
     {
         MCBTreeNode* category = nodeOf(mPresets[i].mType);
@@ -137,15 +150,132 @@ MCBTreeNode* MCBToolbarBrowser::GetDefaultItem()
     MCBTreeNode* root = GetRoot();
     if (controller == nullptr || root == nullptr)
         return nullptr;
+    // The first column's entry that stands for what the main browser lists.
+    MCBTreeNode* entry = nullptr;
+    bool selectEntry = false;
+    const std::set<std::string>& types = controller->GetTypesFilter().GetSelection();
+    if (types.size() == 1 && !controller->HasNonTypeFilterSelection())
+    {
+        entry = root->FindChild(*types.begin());
+        if (entry == nullptr)
+            return nullptr;
+        selectEntry = true;
+    }
+    else if (IsMainListFiltered(*controller))
+    {
+        entry = root->GetChildCount() > 1 ? root->GetChild(1) : nullptr;
+        if (entry == nullptr || entry->GetName() != kToolbarFilterEntry)
+            return nullptr;
+        selectEntry = true;
+    }
+    else
+        entry = root->GetChild(0);
+    // The current preset by its file: two banks may hold presets of one name.
     const std::string& current = controller->GetCurrentPath();
-    if (current.empty())
-        return nullptr;
-    for (const std::string& category : {mLastCategory, std::string("All")})
-        if (MCBTreeNode* folder = category.empty() ? nullptr : root->FindChild(category))
-            for (std::size_t i = 0; i < folder->GetChildCount(); ++i)
-                if (folder->GetChild(i)->GetPath(false) == current)
-                    return folder->GetChild(i);
-    return nullptr;
+    for (std::size_t i = 0; entry != nullptr && !current.empty() && i < entry->GetChildCount(); ++i)
+        if (MCBTreeNode* preset = entry->GetChild(i); preset->GetPath(false) == current)
+        {
+            mLastCategory = std::string(entry->GetName());
+            return preset;
+        }
+    if (selectEntry)
+    {
+        SelectNode(entry, false, false);
+        return entry;
+    }
+    MCBTreeNode* first = root->FirstLeaf();
+    if (first != nullptr && first->GetParent() != nullptr)
+        mLastCategory = std::string(first->GetParent()->GetName());
+    return first;
+}
+
+std::string MCBToolbarBrowser::SubtypeOwner(PresetBrowserController& controller, const std::string& category) const
+{
+    const std::vector<std::string> types = controller.GetTypeNames(mPresetMode, "", 2, mInstrumentId);
+    const SubtypesByType& table =
+        GetSubtypesByTypeTable(mInstrumentId < kAnyInstrument && IsEffectInstrument(mInstrumentId));
+    for (const std::string& listed : mShowSubtypesForTypes)
+    {
+        if (std::find(types.begin(), types.end(), listed) == types.end())
+            continue;
+        if (const auto subtypes = table.find(listed); subtypes != table.end() &&
+            std::find(subtypes->second.begin(), subtypes->second.end(), category) != subtypes->second.end())
+            return listed;
+    }
+    return {};
+}
+
+bool MCBToolbarBrowser::SyncMainFilters(PresetBrowserController& controller, const std::string& column,
+                                        const std::string& path)
+{
+    const int mode = controller.GetResultMode();
+    const bool modeFilters = mode == kToolbarLikedMode || mode == kToolbarTagMode;
+    // The same entry again, or the main browser's own list: its filters already agree.
+    if (column == mLastCategory || column == kToolbarFilterEntry)
+        return false;
+    const bool category = column != kToolbarAllEntry;
+    // A category chosen over a plain list narrows it below; anything else starts from no filter.
+    if (!category || modeFilters || controller.HasNonTypeFilterSelection())
+    {
+        controller.ClearFilters(true);
+        controller.SelectEntry(path);
+    }
+    bool filtered = modeFilters || controller.HasFilterSelectionBeyondOneType();
+    bool apply = false;
+    if (category)
+    {
+        apply = true;
+        const std::set<std::string>& types = controller.GetTypesFilter().GetSelection();
+        if (!controller.HasNonTypeFilterSelection() && types.size() == 1 && *types.begin() == column)
+            filtered = true; // the main browser shows that category already
+    }
+    else if (const MCBTreeNode* marked = GetPreSelectedNode())
+    {
+        const std::vector<std::size_t> at = marked->GetIndexPath();
+        apply = !at.empty() && static_cast<std::size_t>(filtered ? 1 : 0) < at.front();
+    }
+    if (apply && !filtered)
+    {
+        if (const std::string owner = mShowSubtypesForTypes.empty() ? std::string() : SubtypeOwner(controller, column);
+            !owner.empty())
+            controller.GetSubtypesFilter().SetSelectedItems({column}, false);
+        else if (category)
+            controller.GetTypesFilter().SetSelectedItems({column}, false);
+        controller.filterPresetList(true, true);
+    }
+    return mode != 0 || apply;
+}
+
+void MCBToolbarBrowser::RefillFilterEntry(PresetBrowserController& controller, bool keep)
+{
+    MCBTreeNode* root = GetRoot();
+    MCBTreeNode* filter = root != nullptr && root->GetChildCount() > 1 ? root->GetChild(1) : nullptr;
+    if (filter == nullptr || filter->GetName() != kToolbarFilterEntry)
+        return;
+    // Its rows point into the old list, which goes now.
+    ForgetNodesInside(*filter);
+    filter->Clear();
+    if (keep)
+        FillFilterEntry(controller, *filter);
+    else
+    {
+        mFiltered.clear();
+        mFilteredPaths.clear();
+        root->RemoveChildAt(1);
+    }
+}
+
+void MCBToolbarBrowser::FillFilterEntry(PresetBrowserController& controller, MCBTreeNode& filter)
+{
+    mFiltered.clear();
+    mFilteredPaths.clear();
+    for (const PresetResultRow& row : controller.GetResultRows())
+    {
+        mFiltered.push_back(row.mId);
+        mFilteredPaths.push_back(row.mPath);
+    }
+    for (std::size_t i = 0; i < mFiltered.size(); ++i)
+        filter.AddChild(std::make_unique<MCBPresetTreeNode>(mFiltered[i], mFilteredPaths[i]));
 }
 
 void MCBToolbarBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool fromNavigation)
@@ -155,9 +285,27 @@ void MCBToolbarBrowser::SelectNode(MCBTreeNode* node, bool preSelect, bool fromN
     PresetBrowserController* controller = Views::FindBrowser(mPresetManager);
     if (preSelect || preset == nullptr || controller == nullptr)
         return;
-    mLastCategory = std::string(preset->GetParent()->GetName());
     const std::string path = preset->GetPath(false);
-    if (path != controller->GetCurrentPath())
+    const std::string column(preset->GetParent()->GetName());
+    const bool playing = path == controller->GetCurrentPath();
+    const auto& rows = controller->GetResultRows();
+    const bool listed = std::any_of(rows.begin(), rows.end(), [&path](const PresetResultRow& row) {
+        return row.mPath == path;
+    });
+    if (controller->GetResultMode() != 0 && listed)
+        mLastCategory.clear();
+    else
+    {
+        const bool refresh = column != mLastCategory && column != kToolbarFilterEntry;
+        const bool keep = SyncMainFilters(*controller, column, path);
+        if (refresh)
+        {
+            RefillFilterEntry(*controller, keep);
+            RedrawColumns();
+        }
+        mLastCategory = column;
+    }
+    if (!playing)
         controller->LoadPresetFromPath(true, -1, path, 0);
 }
 
