@@ -1,17 +1,26 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
+#include "DeclarativeUI/Builder/SShared.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+
+#include <CException.h>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record)
     : TextBox(name, record)
 {
+    GetEditor().addKeyListener(this);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
 {
     stopTimer();
+    GetEditor().removeKeyListener(this);
+    if (mDialog != nullptr && mDialog->GetOwner() == this)
+        mDialog->SetOwner(nullptr);
 }
 
 std::unique_ptr<SmartSearchBarPresetBrowser> SmartSearchBarPresetBrowser::Create(const rapidxml::xml_node<>& node,
@@ -35,6 +44,15 @@ void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& e
 {
     TextBox::textEditorReturnKeyPressed(editor);
     RunUserAction("SmartSearchBarPresetBrowser return", this, [&] {
+        if (mDialog != nullptr && mDialog->IsShown())
+        {
+            if (const SearchResultComponent* chosen = mDialog->GetSelectedItem())
+            {
+                ApplySuggestion(SearchFilters::ActiveFilter(chosen->GetFilter()));
+                return;
+            }
+            mDialog->Close();
+        }
         SettleNow();
         if (mHandlers.mValidated)
             mHandlers.mValidated();
@@ -46,6 +64,8 @@ void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor&)
     // Escape in a search field empties it: the base's "back to the last value" would keep the text.
     RunUserAction("SmartSearchBarPresetBrowser escape", this, [&] {
         stopTimer();
+        if (mDialog != nullptr)
+            mDialog->Close();
         GetEditor().setText({}, false);
         CommitEditorText();
         SetEditing(false);
@@ -59,7 +79,124 @@ bool SmartSearchBarPresetBrowser::SettleNow()
         return false;
     stopTimer();
     HandOn(GetEditor().getText().toStdString());
+    RefreshSuggestions();
     return true;
+}
+
+void SmartSearchBarPresetBrowser::RefreshSuggestions()
+{
+    if (mDialog == nullptr)
+        return;
+    const std::string text = GetEditor().getText().toStdString();
+    juce::Component* parent = mDialog->getParentComponent();
+    if (text.empty() || parent == nullptr)
+    {
+        mDialog->Close();
+        return;
+    }
+    const juce::Point<int> corner = parent->getLocalPoint(this, juce::Point<int>(0, getHeight()));
+    mDialog->ShowResults(text, corner.x, corner.y, getWidth());
+}
+
+void SmartSearchBarPresetBrowser::ApplySuggestion(const SearchFilters::ActiveFilter& filter)
+{
+    if (mDialog != nullptr)
+    {
+        mDialog->ClearSelection();
+        mDialog->RefreshItemColours();
+        mDialog->Close();
+    }
+    // The search empties with the chosen filter: the filter's own query then lists its presets
+    // under no search text, and the emptied bar asks for nothing more.
+    stopTimer();
+    GetEditor().setText({}, false);
+    CommitEditorText();
+    mSettledText.clear();
+    if (filter.mBrowser != nullptr)
+        filter.mBrowser->SetSearchText({});
+    filter.Toggle();
+    if (mHandlers.mFilterApplied)
+        mHandlers.mFilterApplied();
+}
+
+void SmartSearchBarPresetBrowser::TakeBackFocus()
+{
+    if (GetEditor().isShowing())
+        GetEditor().grabKeyboardFocus();
+}
+
+bool SmartSearchBarPresetBrowser::HandleDialogKeys(const juce::KeyPress& key)
+{
+    if (mDialog == nullptr || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey && mDialog->IsShown())
+    {
+        mDialog->Close();
+        BeginEditing();
+        return true;
+    }
+    if (code == juce::KeyPress::upKey)
+        return true;
+    if (code == juce::KeyPress::downKey)
+    {
+        if (mDialog->IsShown())
+            mDialog->SelectNextRow();
+        return true;
+    }
+    return false;
+}
+
+bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    bool used = false;
+    RunUserAction("SmartSearchBarPresetBrowser editor key", this, [&] { used = HandleDialogKeys(key); });
+    return used;
+}
+
+bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
+{
+    bool used = false;
+    RunUserAction("SmartSearchBarPresetBrowser key", this, [&] {
+        if (key == juce::KeyPress::returnKey)
+        {
+            // Return on the bar itself (after Tab) goes back into the text; it validates nothing.
+            BeginEditing();
+            used = true;
+            return;
+        }
+        used = HandleDialogKeys(key);
+    });
+    return used || TextBox::keyPressed(key);
+}
+
+bool SmartSearchBarPresetBrowser::OnDialogKey(const juce::KeyPress& key)
+{
+    bool used = false;
+    RunUserAction("SmartSearchBarPresetBrowser dialog key", this, [&] {
+        if (HandleDialogKeys(key))
+        {
+            used = true;
+            return;
+        }
+        // Typing on while a suggestion has the focus goes on in the text.
+        const juce::juce_wchar character = key.getTextCharacter();
+        if (character >= ' ' && !key.getModifiers().isCommandDown())
+        {
+            BeginEditing();
+            TakeBackFocus();
+            GetEditor().moveCaretToEnd();
+            GetEditor().insertTextAtCaret(juce::String::charToString(character));
+            used = true;
+        }
+    });
+    return used;
+}
+
+void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& e)
+{
+    RunUserAction("SmartSearchBarPresetBrowser click", this, [&] { RefreshSuggestions(); });
+    TextBox::mouseDown(e);
 }
 
 void SmartSearchBarPresetBrowser::timerCallback()
@@ -80,6 +217,17 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISh
 {
     TextBox::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
+    if (shared == nullptr)
+        return;
+    const auto found = shared->mComponents.find(SearchResultDialog::kName);
+    if (found == shared->mComponents.end())
+        return;
+    mDialog = dynamic_cast<SearchResultDialog*>(found->second);
+    if (mDialog.getComponent() == nullptr)
+        throw CException(std::string("Mandatory component ") + SearchResultDialog::kName + " has wrong type.",
+                         "GetRequiredComponentAs", __LINE__);
+    mDialog->SetOwner(this);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

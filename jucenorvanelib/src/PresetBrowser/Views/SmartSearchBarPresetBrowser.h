@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "Widgets/TextBox.h"
 
 #include <juce_events/juce_events.h>
@@ -21,8 +22,17 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // word typed at any speed costs one query, not one per keystroke. Return hands the text on at once
 // and asks for the first result's load; Escape clears the search.
 //
+// With the editor's "SearchResultDialog" (a search-result-dialog), each pause also shows the
+// dialog's suggestions under the bar: Down walks into them, Return or a click on one adds it to
+// its filter (taking it out when chosen already) and empties the search instead of loading a
+// preset, Escape closes them. Keys typed while a suggestion has the focus come back here.
+//
 // Thread: the message thread only.
-class SmartSearchBarPresetBrowser : public Widgets::TextBox, public Dialogs::PopupsHelper, private juce::Timer
+class SmartSearchBarPresetBrowser : public Widgets::TextBox,
+                                    public Dialogs::PopupsHelper,
+                                    public ISearchResultOwner,
+                                    private juce::KeyListener,
+                                    private juce::Timer
 {
 public:
     static constexpr int kSettleMs = 400;
@@ -33,6 +43,9 @@ public:
         std::function<void(const std::string&)> mSettled;
         // Return: after mSettled.
         std::function<void()> mValidated;
+        // A suggestion was added to (or taken out of) its filter and the search emptied; the
+        // browser has run its query already.
+        std::function<void()> mFilterApplied;
     };
 
     SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record);
@@ -52,14 +65,29 @@ public:
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    // Throws CException when "SearchResultDialog" is not a search-result-dialog.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    SearchResultDialog* GetResultDialog() const { return mDialog.getComponent(); }
+    // Shows the suggestions of the text (under the bar), or closes them for an empty text.
+    void RefreshSuggestions();
+    bool OnDialogKey(const juce::KeyPress& key) override;
+    void ApplySuggestion(const SearchFilters::ActiveFilter& filter) override;
+    void TakeBackFocus() override;
 
 private:
     void timerCallback() override;
+    // The keys of the bar's own editor, seen before the editor's.
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
+    bool HandleDialogKeys(const juce::KeyPress& key);
     void HandOn(const std::string& text);
 
     Handlers mHandlers;
     std::string mSettledText;
+    // Either may go first when the editor's tree is taken down.
+    juce::Component::SafePointer<SearchResultDialog> mDialog;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
