@@ -141,6 +141,15 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
 
+        // From the keyboard: the first tile, then the next one, chosen with Return.
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+        EXPECT_EQ(editor.tiles->getTitle(), juce::String("Woods") + Views::SmartFilledComponent::kNavigationHint);
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
         ClickTile(editor, "Tarsel3 Essentials");
         EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), install.mPresetCount);

@@ -253,6 +253,51 @@ TEST_F(SearchSuggestions, AStyleOrBankSuggestionNarrowsTheListToItsPresets)
     }
 }
 
+TEST_F(SearchSuggestions, TheBarSignalsEachValidationAndTellsAScreenReaderTheActiveFilters)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Strings heard;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(bar.GetSignal("FilterValidated", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int on) {
+        heard.push_back("FilterValidated " + std::to_string(on));
+    });
+    for (const char* name : {"FilterValidatedVoid", "DeleteKeyPressed"})
+    {
+        ASSERT_TRUE(bar.GetSignal(name, info)) << name;
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&heard, name] { heard.push_back(name); });
+    }
+    const Strings validated = {"FilterValidated 1", "FilterValidated 0", "FilterValidatedVoid"};
+    // Return on free text, then a chosen suggestion: the same three, in that order.
+    TypeAndPause(bar, "glass");
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_EQ(heard, validated);
+    heard.clear();
+    TypeAndPause(bar, "pads");
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_EQ(heard, validated);
+    heard.clear();
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(heard, Strings{"DeleteKeyPressed"});
+
+    // Two chosen values, each once and sorted, then what Return does with the text.
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    EXPECT_EQ(bar.DescribeActiveFilters(), "Currently 2 Active filters : Pad, Pads, ");
+    bar.GetEditor().setText("war", false);
+    bar.UpdateAccessibilityTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
+              "Search editor, Currently 2 Active filters : Pad, Pads,  Press Enter to filter by current name : war, "
+              "type in to change it, use arrow keys to select filters or tab to exit the editor. ");
+    mBrowser->ClearFilters(true);
+    bar.GetEditor().setText("", false);
+    bar.UpdateAccessibilityTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
+              "Search editor, Currently no active filters. Type in to search presets then press Enter to apply filter, "
+              "use arrow keys to select filters or tab to exit the editor. ");
+}
+
 // The search bar with its suggestions open (a chosen type drawn active, the highlighted one in the
 // hover colour) over the list, whose featured preset shows its star and liked one its heart.
 TEST_F(SearchSuggestions, TheGalleryShowsTheSuggestionsOverTheList)

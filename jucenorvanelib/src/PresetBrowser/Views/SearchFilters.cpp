@@ -95,6 +95,11 @@ std::vector<std::string> QueryCategoryNames(FiltersCategories category, const st
     return names;
 }
 
+const std::set<std::string>& ChosenValues(FiltersCategories category, PresetBrowserController& browser)
+{
+    return EntryOf(category).mFilter(browser).GetSelection();
+}
+
 void ActiveFilter::Toggle() const
 {
     if (mBrowser == nullptr)
@@ -104,7 +109,7 @@ void ActiveFilter::Toggle() const
 
 bool ActiveFilter::IsActive() const
 {
-    return mBrowser != nullptr && EntryOf(mCategory).mFilter(*mBrowser).GetSelection().count(mValue) != 0;
+    return mBrowser != nullptr && ChosenValues(mCategory, *mBrowser).count(mValue) != 0;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::SearchFilters

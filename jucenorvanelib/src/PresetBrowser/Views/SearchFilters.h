@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +49,9 @@ std::string MakeSuggestionPattern(const std::string& text);
 // Runs the category's query with its limit; a failing query gives no names.
 std::vector<std::string> QueryCategoryNames(FiltersCategories category, const std::string& text,
                                             PresetBrowserController& browser);
+
+// The values chosen in a category's filter, sorted.
+const std::set<std::string>& ChosenValues(FiltersCategories category, PresetBrowserController& browser);
 
 // One chosen filter value: the category, the database name and the browser whose filter it sets.
 struct ActiveFilter

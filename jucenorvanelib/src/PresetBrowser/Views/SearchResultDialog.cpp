@@ -57,6 +57,11 @@ std::unique_ptr<SearchResultDialog> SearchResultDialog::Create(const rapidxml::x
     return std::make_unique<SearchResultDialog>(name, presetManager, look);
 }
 
+PresetBrowserController* SearchResultDialog::GetBrowser() const
+{
+    return FindBrowser(mPresetManager);
+}
+
 void SearchResultDialog::UpdateAfterChildrenLoading()
 {
     const auto bind = [this](auto nameOf, auto& slots, const char* message) {

@@ -75,6 +75,8 @@ public:
     // Throws std::runtime_error naming the rows, then the zones, when one is missing.
     void UpdateAfterChildrenLoading() override;
     void SetOwner(ISearchResultOwner* owner) { mOwner = owner; }
+    // The browser whose names the dialog suggests; null without one.
+    PresetBrowserController* GetBrowser() const;
     ISearchResultOwner* GetOwner() const { return mOwner; }
 
     // Refills the tags for the text and shows the dialog with its top-left corner at (x, y) of its

@@ -7,11 +7,16 @@
 
 #include <CException.h>
 
+#include <set>
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record)
     : TextBox(name, record)
 {
+    mFilterValidatedVoid = CreateSignal<void()>("FilterValidatedVoid");
+    mFilterValidated = CreateSignal<void(int)>("FilterValidated");
+    mDeleteKeyPressed = CreateSignal<void()>("DeleteKeyPressed");
     GetEditor().addKeyListener(this);
 }
 
@@ -54,6 +59,7 @@ void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& e
             mDialog->Close();
         }
         SettleNow();
+        EmitValidated();
         if (mHandlers.mValidated)
             mHandlers.mValidated();
     });
@@ -114,9 +120,52 @@ void SmartSearchBarPresetBrowser::ApplySuggestion(const SearchFilters::ActiveFil
     mSettledText.clear();
     if (filter.mBrowser != nullptr)
         filter.mBrowser->SetSearchText({});
+    EmitValidated();
     filter.Toggle();
     if (mHandlers.mFilterApplied)
         mHandlers.mFilterApplied();
+}
+
+void SmartSearchBarPresetBrowser::EmitValidated()
+{
+    DeclarativeUI::SignalSlotOwner::Emit("SmartSearchBarPresetBrowser FilterValidated", mFilterValidated, 1);
+    DeclarativeUI::SignalSlotOwner::Emit("SmartSearchBarPresetBrowser FilterValidated", mFilterValidated, 0);
+    DeclarativeUI::SignalSlotOwner::Emit("SmartSearchBarPresetBrowser FilterValidatedVoid", mFilterValidatedVoid);
+}
+
+bool SmartSearchBarPresetBrowser::HandleDeleteKey(const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::deleteKey && key.getKeyCode() != juce::KeyPress::backspaceKey)
+        return false;
+    DeclarativeUI::SignalSlotOwner::Emit("SmartSearchBarPresetBrowser DeleteKeyPressed", mDeleteKeyPressed);
+    return true;
+}
+
+std::string SmartSearchBarPresetBrowser::DescribeActiveFilters() const
+{
+    std::set<std::string> names;
+    if (PresetBrowserController* browser = mDialog != nullptr ? mDialog->GetBrowser() : nullptr)
+        for (std::uint64_t category = 0; category < SearchFilters::kCategoryCount; ++category)
+            for (const std::string& name :
+                 SearchFilters::ChosenValues(static_cast<SearchFilters::FiltersCategories>(category), *browser))
+                names.insert(name);
+    if (names.empty())
+        return "Currently no active filters.";
+    std::string text = "Currently " + std::to_string(names.size()) + " Active filters : ";
+    for (const std::string& name : names)
+        text += name + ", ";
+    return text;
+}
+
+void SmartSearchBarPresetBrowser::UpdateAccessibilityTitle()
+{
+    const std::string text = GetEditor().getText().toStdString();
+    const std::string hint =
+        text.empty() ? " Type in to search presets then press Enter to apply filter, use arrow keys to select filters "
+                       "or tab to exit the editor. "
+                     : " Press Enter to filter by current name : " + text +
+                           ", type in to change it, use arrow keys to select filters or tab to exit the editor. ";
+    GetEditor().setTitle(juce::String::fromUTF8(("Search editor, " + DescribeActiveFilters() + hint).c_str()));
 }
 
 void SmartSearchBarPresetBrowser::TakeBackFocus()
@@ -165,7 +214,7 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
             used = true;
             return;
         }
-        used = HandleDialogKeys(key);
+        used = HandleDeleteKey(key) || HandleDialogKeys(key);
     });
     return used || TextBox::keyPressed(key);
 }
@@ -174,7 +223,7 @@ bool SmartSearchBarPresetBrowser::OnDialogKey(const juce::KeyPress& key)
 {
     bool used = false;
     RunUserAction("SmartSearchBarPresetBrowser dialog key", this, [&] {
-        if (HandleDialogKeys(key))
+        if (HandleDeleteKey(key) || HandleDialogKeys(key))
         {
             used = true;
             return;

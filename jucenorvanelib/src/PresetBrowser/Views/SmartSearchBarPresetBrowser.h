@@ -4,6 +4,7 @@
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "Widgets/TextBox.h"
 
+#include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -26,6 +27,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // dialog's suggestions under the bar: Down walks into them, Return or a click on one adds it to
 // its filter (taking it out when chosen already) and empties the search instead of loading a
 // preset, Escape closes them. Keys typed while a suggestion has the focus come back here.
+// Signals: "FilterValidated" (1 then 0) and "FilterValidatedVoid" after each Return and each chosen
+// suggestion, "DeleteKeyPressed" for Delete or Backspace outside the text. A screen reader hears
+// the active filters and what Return does with the text.
 //
 // Thread: the message thread only.
 class SmartSearchBarPresetBrowser : public Widgets::TextBox,
@@ -71,6 +75,10 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
 
     SearchResultDialog* GetResultDialog() const { return mDialog.getComponent(); }
+    // "Currently 2 Active filters : Bass, Pads, " (each chosen filter value once, sorted), or
+    // "Currently no active filters.".
+    std::string DescribeActiveFilters() const;
+    void UpdateAccessibilityTitle() override;
     // Shows the suggestions of the text (under the bar), or closes them for an empty text.
     void RefreshSuggestions();
     bool OnDialogKey(const juce::KeyPress& key) override;
@@ -82,12 +90,18 @@ private:
     // The keys of the bar's own editor, seen before the editor's.
     bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
     bool HandleDialogKeys(const juce::KeyPress& key);
+    // Delete or Backspace while the text is not being edited.
+    bool HandleDeleteKey(const juce::KeyPress& key);
+    void EmitValidated();
     void HandOn(const std::string& text);
 
     Handlers mHandlers;
     std::string mSettledText;
     // Either may go first when the editor's tree is taken down.
     juce::Component::SafePointer<SearchResultDialog> mDialog;
+    boost::signals2::signal<void(int)>* mFilterValidated = nullptr;
+    boost::signals2::signal<void()>* mFilterValidatedVoid = nullptr;
+    boost::signals2::signal<void()>* mDeleteKeyPressed = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
