@@ -1,6 +1,7 @@
 // The preset browser page's home view and its user-only switch over a real preset database.
 #include "ui/BrowserPageFixture.h"
 
+#include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Widgets/ButtonBase.h"
 
@@ -101,6 +102,35 @@ TEST_F(HomeAndUserViews, HomeClearsTheFiltersAndAChoiceOnItListsItsPresetsInAllS
     EXPECT_FALSE(Found("Home Panel")->isVisible());
     EXPECT_TRUE(IsOn("All Sounds Button"));
     EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Glass Pad", "Warm Pad"}));
+}
+
+TEST_F(HomeAndUserViews, TheViewSlotsShowTheirViews)
+{
+    Views::PresetBrowser& page = BuildViews();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    const auto call = [&](const std::string& slot) {
+        ASSERT_TRUE(page.GetSlot(slot, info)) << slot;
+        boost::any_cast<std::function<void()>>(info.mValue)();
+    };
+    const auto toggleUser = [&](int on) {
+        ASSERT_TRUE(page.GetSlot("ToggleUserMode", info));
+        boost::any_cast<std::function<void(int)>>(info.mValue)(on);
+    };
+    call("SetHomeMode");
+    EXPECT_EQ(page.GetView(), View::Home);
+    EXPECT_TRUE(Found("Home Panel")->isVisible());
+    toggleUser(1);
+    EXPECT_EQ(page.GetView(), View::UserOnly);
+    EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+    toggleUser(0);
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(ListedNames(page).size(), 4u);
+    call("SetLikedMode");
+    EXPECT_EQ(page.GetView(), View::Liked);
+    EXPECT_EQ(mBrowser->GetResultMode(), 1);
+    call("SetExploreMode");
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(mBrowser->GetResultMode(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/BrowserPageFixture.h"
 #include "ui/GalleryPageSupport.h"
 
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -296,6 +297,43 @@ TEST_F(SearchSuggestions, TheBarSignalsEachValidationAndTellsAScreenReaderTheAct
     EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
               "Search editor, Currently no active filters. Type in to search presets then press Enter to apply filter, "
               "use arrow keys to select filters or tab to exit the editor. ");
+}
+
+TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhereReturnRemovesOne)
+{
+    Views::PresetBrowser& page = Fixture::BuildPage(
+        PageContent(DialogOf(300)) + R"(<activefilterscomponent title="Active Filters" x="320" y="10" w="270" h="24"/>)");
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    auto& chips = dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
+    for (const char* typed : {"bas", "pads"})
+    {
+        TypeAndPause(bar, typed);
+        bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        bar.textEditorReturnKeyPressed(bar.GetEditor());
+    }
+    chips.Refresh();
+    ASSERT_EQ(chips.GetChips().size(), 2u);
+    // Right inside the text moves the caret only; at its end (or one before) it reaches the chips.
+    bar.GetEditor().setText("ab", false);
+    bar.GetEditor().setCaretPosition(0);
+    juce::KeyListener& listener = bar;
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::rightKey), &bar.GetEditor());
+    EXPECT_FALSE(chips.GetFocusedChip());
+    bar.GetEditor().setCaretPosition(1);
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::rightKey), &bar.GetEditor());
+    EXPECT_EQ(chips.GetFocusedChip(), 0u);
+    // From the bar itself the arrows step on through them.
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    EXPECT_EQ(chips.GetFocusedChip(), 1u);
+    const std::string removed = chips.GetChips()[1].mName;
+    ASSERT_TRUE(chips.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    ASSERT_EQ(chips.GetChips().size(), 1u);
+    EXPECT_NE(chips.GetChips().front().mName, removed);
+    // Left at the start of the text reaches the last chip.
+    chips.Refresh();
+    bar.GetEditor().setCaretPosition(0);
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::leftKey), &bar.GetEditor());
+    EXPECT_EQ(chips.GetFocusedChip(), 0u);
 }
 
 // The search bar with its suggestions open (a chosen type drawn active, the highlighted one in the

@@ -52,6 +52,15 @@ PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetMana
     CreateSlot<void(int)>("SetRandomPresetMode", [this](int value) {
         RunUserAction("PresetBrowser SetRandomPresetMode", this, [&] { SetRandomMode(value > 0); });
     });
+    // The views by name, for descriptions that switch them from elsewhere than the page's buttons.
+    for (const auto& [slot, view] : {std::pair{"SetHomeMode", View::Home}, std::pair{"SetExploreMode", View::AllSounds},
+                                     std::pair{"SetLikedMode", View::Liked}})
+        CreateSlot<void()>(slot, [this, view = view, slot = slot] {
+            RunUserAction(slot, this, [&] { ShowView(view); });
+        });
+    CreateSlot<void(int)>("ToggleUserMode", [this](int on) {
+        RunUserAction("ToggleUserMode", this, [&] { ShowView(on != 0 ? View::UserOnly : View::AllSounds); });
+    });
 }
 
 PresetBrowser::~PresetBrowser()

@@ -35,7 +35,8 @@ class SmartSearchBarPresetBrowser;
 // the page's Liked button show one and the same view. "Home Page Button" shows the "Home Panel"
 // over the list with every filter cleared; a choice in a filter panel inside it lists its presets
 // in the all-sounds view. "User Filter Button" (a toggle) lists the user's own presets alone, and
-// its accessible title says which presets are listed.
+// its accessible title says which presets are listed. The slots "SetHomeMode", "SetExploreMode",
+// "SetLikedMode" and "ToggleUserMode" (on when not 0) show the same views.
 //
 // An optional "PRL Header" (a presetbrowserresultlistheader) sorts the list by its columns (name,
 // type, designer or bank, either way), its Favorites toggle shows the Liked view and its Featured

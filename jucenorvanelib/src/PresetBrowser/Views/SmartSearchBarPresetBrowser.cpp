@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -196,10 +197,33 @@ bool SmartSearchBarPresetBrowser::HandleDialogKeys(const juce::KeyPress& key)
     return false;
 }
 
+bool SmartSearchBarPresetBrowser::MoveIntoActiveFilters(bool next)
+{
+    if (mActiveFilters == nullptr || mActiveFilters->GetChips().empty())
+        return false;
+    if (mActiveFilters->GetFocusedChip())
+        mActiveFilters->MoveFocus(next);
+    else
+        mActiveFilters->FocusEdgeItem(next);
+    if (mActiveFilters->isShowing())
+        mActiveFilters->grabKeyboardFocus();
+    return true;
+}
+
 bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
     bool used = false;
-    RunUserAction("SmartSearchBarPresetBrowser editor key", this, [&] { used = HandleDialogKeys(key); });
+    RunUserAction("SmartSearchBarPresetBrowser editor key", this, [&] {
+        const juce::TextEditor& editor = GetEditor();
+        const int caret = editor.getCaretPosition();
+        const bool plain = !key.getModifiers().isAnyModifierKeyDown();
+        // At either end of the text the arrow goes on into the chips; the caret still moves.
+        if (plain && key.getKeyCode() == juce::KeyPress::leftKey && caret == 0)
+            MoveIntoActiveFilters(false);
+        else if (plain && key.getKeyCode() == juce::KeyPress::rightKey && caret >= editor.getTotalNumChars() - 1)
+            MoveIntoActiveFilters(true);
+        used = HandleDialogKeys(key);
+    });
     return used;
 }
 
@@ -211,6 +235,13 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
         {
             // Return on the bar itself (after Tab) goes back into the text; it validates nothing.
             BeginEditing();
+            used = true;
+            return;
+        }
+        const bool plain = !key.getModifiers().isAnyModifierKeyDown();
+        if (plain && (key.getKeyCode() == juce::KeyPress::leftKey || key.getKeyCode() == juce::KeyPress::rightKey))
+        {
+            MoveIntoActiveFilters(key.getKeyCode() == juce::KeyPress::rightKey);
             used = true;
             return;
         }
@@ -269,6 +300,12 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISh
     const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
     if (shared == nullptr)
         return;
+    for (const auto& [name, component] : shared->mComponents)
+        if (auto* chips = dynamic_cast<ActiveFiltersComponent*>(component))
+        {
+            mActiveFilters = chips;
+            break;
+        }
     const auto found = shared->mComponents.find(SearchResultDialog::kName);
     if (found == shared->mComponents.end())
         return;

@@ -18,6 +18,8 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class ActiveFiltersComponent;
+
 // The preset browser's search bar ("smartsearchbarpresetbrowser"), an always editable text box.
 // Typing only restarts a pause: the text is handed on once typing has paused for kSettleMs, so a
 // word typed at any speed costs one query, not one per keystroke. Return hands the text on at once
@@ -27,6 +29,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // dialog's suggestions under the bar: Down walks into them, Return or a click on one adds it to
 // its filter (taking it out when chosen already) and empties the search instead of loading a
 // preset, Escape closes them. Keys typed while a suggestion has the focus come back here.
+// Left with the caret at the start, or Right at (or one before) the end, moves the keyboard into
+// the editor's active-filter chips ("activefilterscomponent"), where Return removes one.
 // Signals: "FilterValidated" (1 then 0) and "FilterValidatedVoid" after each Return and each chosen
 // suggestion, "DeleteKeyPressed" for Delete or Backspace outside the text. A screen reader hears
 // the active filters and what Return does with the text.
@@ -35,7 +39,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 class SmartSearchBarPresetBrowser : public Widgets::TextBox,
                                     public Dialogs::PopupsHelper,
                                     public ISearchResultOwner,
-                                    private juce::KeyListener,
+                                    public juce::KeyListener,
                                     private juce::Timer
 {
 public:
@@ -85,20 +89,24 @@ public:
     void ApplySuggestion(const SearchFilters::ActiveFilter& filter) override;
     void TakeBackFocus() override;
 
-private:
-    void timerCallback() override;
     // The keys of the bar's own editor, seen before the editor's.
     bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
+
+private:
+    void timerCallback() override;
     bool HandleDialogKeys(const juce::KeyPress& key);
     // Delete or Backspace while the text is not being edited.
     bool HandleDeleteKey(const juce::KeyPress& key);
     void EmitValidated();
+    // One step through the active-filter chips (the first or last from outside); false without chips.
+    bool MoveIntoActiveFilters(bool next);
     void HandOn(const std::string& text);
 
     Handlers mHandlers;
     std::string mSettledText;
     // Either may go first when the editor's tree is taken down.
     juce::Component::SafePointer<SearchResultDialog> mDialog;
+    juce::Component::SafePointer<ActiveFiltersComponent> mActiveFilters;
     boost::signals2::signal<void(int)>* mFilterValidated = nullptr;
     boost::signals2::signal<void()>* mFilterValidatedVoid = nullptr;
     boost::signals2::signal<void()>* mDeleteKeyPressed = nullptr;
