@@ -198,6 +198,11 @@ TEST_F(SearchSuggestions, TheArrowsWalkTheRowsAndUpFromTheFirstGivesTheBarBack)
     EXPECT_EQ(bar.GetEditor().getText(), "basx");
     ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(dialog.isVisible());
+    // The text losing the keyboard to something outside the suggestions closes them too.
+    TypeAndPause(bar, "bas");
+    ASSERT_TRUE(dialog.isVisible());
+    bar.textEditorFocusLost(bar.GetEditor());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearchWithoutLoading)

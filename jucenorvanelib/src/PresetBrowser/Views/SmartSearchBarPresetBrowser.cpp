@@ -80,6 +80,18 @@ void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor&)
     });
 }
 
+void SmartSearchBarPresetBrowser::textEditorFocusLost(juce::TextEditor& editor)
+{
+    TextBox::textEditorFocusLost(editor);
+    RunUserAction("SmartSearchBarPresetBrowser focus lost", this, [&] {
+        if (mDialog == nullptr || !mDialog->IsShown())
+            return;
+        const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused == nullptr || (focused != mDialog.getComponent() && !mDialog->isParentOf(focused)))
+            mDialog->Close();
+    });
+}
+
 bool SmartSearchBarPresetBrowser::SettleNow()
 {
     if (!isTimerRunning())

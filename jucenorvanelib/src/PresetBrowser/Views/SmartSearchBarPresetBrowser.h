@@ -73,6 +73,8 @@ public:
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    // A click elsewhere than the text or the suggestions closes them.
+    void textEditorFocusLost(juce::TextEditor& editor) override;
     // Throws CException when "SearchResultDialog" is not a search-result-dialog.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void mouseDown(const juce::MouseEvent& e) override;
