@@ -144,6 +144,10 @@ TEST_F(SearchSuggestions, APauseShowsTheNamesContainingTheTextUnderTheBar)
     TypeAndPause(bar, "");
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_FALSE(Dialog().IsShown());
+    // A category whose query fails shows nothing; the others still do.
+    mBrowser->GetModel().GetDatabase().execute("ALTER TABLE Preset_Characteristics RENAME TO Gone");
+    TypeAndPause(bar, "bas");
+    EXPECT_EQ(Shown(), (Strings{"Type Bass", "Bank Basses"}));
 }
 
 TEST_F(SearchSuggestions, ANameWiderThanWhatIsLeftOfItsRowIsLeftOut)
