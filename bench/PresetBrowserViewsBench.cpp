@@ -1,11 +1,13 @@
 // The preset browser's views over the generated 10,000 presets: a keystroke in the search bar
 // (no query until typing pauses), the settled search to the refreshed result list, and the page's
-// first paint: a new result list over the whole database, filled and drawn once.
+// first paint: a new result list over the whole database, filled and drawn once; the search
+// suggestions' queries after a pause (types, subtypes, styles and banks containing the text).
 #include "GeneratedPresetTree.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SearchFilters.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
 #include <benchmark/benchmark.h>
@@ -122,5 +124,25 @@ void BM_BrowserPageFirstPaint(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_BrowserPageFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The four suggestion queries of one pause: a text with names ("ba") and one without ("zzz").
+void BM_BrowserSearchSuggestions(benchmark::State& state)
+{
+    namespace SearchFilters = Views::SearchFilters;
+    auto& browser = *Views10k().presets.mPresetBrowserController;
+    const std::string text = state.range(0) == 0 ? "ba" : "zzz";
+    std::size_t names = 0;
+    for (auto _ : state)
+    {
+        names = 0;
+        for (const SearchFilters::FiltersCategories category :
+             {SearchFilters::Type, SearchFilters::Subtype, SearchFilters::Style, SearchFilters::Bank})
+            names += SearchFilters::QueryCategoryNames(
+                         category, text, static_cast<Norvane::JuceNorvaneLib::Browser::PresetBrowserController&>(browser))
+                         .size();
+    }
+    state.counters["names"] = static_cast<double>(names);
+}
+BENCHMARK(BM_BrowserSearchSuggestions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -604,11 +604,14 @@ def filter_panel_lines(indent):
     return lines
 
 
-# The page's views, each chosen by its button right of the count: every preset, the liked ones,
-# and the sound banks as tiles over the filters and the list.
-VIEW_BUTTONS = [("All Sounds Button", "All Sounds", 96), ("Liked Sounds Button", "Liked", 70),
-                ("Browser Sound Banks Button", "Sound Banks", 110)]
-VIEW_BUTTONS_X = 660
+# The page's views, each chosen by its button right of the count: the home page, every preset,
+# the liked ones, the sound banks as tiles over the filters and the list, and the user's presets
+# alone (a switch).
+VIEW_BUTTONS = [("Home Page Button", "Home", 60), ("All Sounds Button", "All Sounds", 96),
+                ("Liked Sounds Button", "Liked", 70), ("Browser Sound Banks Button", "Sound Banks", 110),
+                ("User Filter Button", "User", 56)]
+VIEW_BUTTONS_X = 540
+SEARCH_W = 330
 BANK_TILE = 128
 
 
@@ -639,6 +642,57 @@ def sound_banks_panel_lines(indent, height):
          ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
          ("item-active-color", BUTTON_ON_COLOUR)]))
     lines.append(indent + "</smartcomponent>")
+    return lines
+
+
+# The home page's panels: the types and the styles of the database, large; a choice lists its
+# presets in the all-sounds view.
+HOME_PANELS = [("Types", "types"), ("Styles", "characteristics")]
+
+
+def home_panel_lines(indent, height):
+    """The home view over the filters and the result list: every filter cleared, the types and
+    styles to start from."""
+    inner = indent + "\t"
+    w = WIDTH - 36 - DETAILS_W
+    h = height - 48 - 12
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Home Panel"), ("x", 12), ("y", 48), ("w", w),
+                                                         ("h", h), ("bg-color", BACKGROUND)])]
+    lines += label_lines("Label_Home", "Home", 0, 0, 300, 24, inner, TITLE_COLOUR, 16, "l")
+    y = 34
+    panel_h = (h - 34) // len(HOME_PANELS) - 34
+    for title, kind in HOME_PANELS:
+        lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
+        lines.append(inner + "<smartfilledcomponent%s/>" % attributes(
+            [("title", "Home " + title + " Filter"), ("x", 0), ("y", y + 26), ("w", w), ("h", panel_h),
+             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
+             ("item-active-color", BUTTON_ON_COLOUR)]))
+        y += panel_h + 34
+    lines.append(indent + "</smartcomponent>")
+    return lines
+
+
+# The search suggestions under the search bar, one row a category (only the rows holding names
+# show); the instrument, designer and artist rows stay empty but belong to the dialog.
+SUGGESTION_ROWS = ["Instrument", "Type", "Subtype", "Style", "Banks", "Designer", "Artist"]
+SUGGESTION_ROW_H = 34
+
+
+def search_suggestions_lines(indent):
+    """The search result dialog, hidden until a pause in typing finds names containing the text."""
+    inner = indent + "\t"
+    lines = [indent + "<search-result-dialog%s>" % attributes(
+        [("title", "SearchResultDialog"), ("x", 12), ("y", 38), ("w", SEARCH_W), ("h", SUGGESTION_ROW_H),
+         ("bg-color", PANEL_COLOUR), ("hover-color", BUTTON_ON_COLOUR), ("item-bg-color", BUTTON_COLOUR),
+         ("item-text-color", VALUE_COLOUR), ("item-text-color-active", ACCENT), ("hide", 1)])]
+    for row in SUGGESTION_ROWS:
+        lines.append(inner + "<smartcomponent%s>" % attributes([("title", row + " Filter Zone"), ("x", 0), ("y", 0),
+                                                                ("w", SEARCH_W), ("h", SUGGESTION_ROW_H)]))
+        lines.append(inner + "\t<smartcomponent%s/>" % attributes(
+            [("title", row + " Filter Result"), ("x", 6), ("y", 3), ("w", SEARCH_W - 12),
+             ("h", SUGGESTION_ROW_H - 6), ("text-fontsize", 13)]))
+        lines.append(inner + "</smartcomponent>")
+    lines.append(indent + "</search-result-dialog>")
     return lines
 
 
@@ -721,10 +775,11 @@ def browser_page_lines(indent):
             inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
                                                       ("h", height), ("bg-color", BACKGROUND)]),
             deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(
-                [("title", "searchbar"), ("x", 12), ("y", 10), ("w", 420), ("h", 28), ("editable", 1),
+                [("title", "searchbar"), ("x", 12), ("y", 10), ("w", SEARCH_W), ("h", 28), ("editable", 1),
                  ("empty-text", "Search presets"), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
                  ("text-fontsize", 14), ("text-justify", "l")]),
-            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", 450), ("y", 10), ("w", 200), ("h", 28),
+            deeper + "<label%s/>" % attributes([("title", "PRL Count"), ("x", SEARCH_W + 24), ("y", 10),
+                                                ("w", VIEW_BUTTONS_X - SEARCH_W - 30), ("h", 28),
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
     ] + view_button_lines(deeper) + [
@@ -745,7 +800,7 @@ def browser_page_lines(indent):
                                                                     ("h", height - LIST_Y - HEADER_H - 12),
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
-    ] + sound_banks_panel_lines(deeper, height) + [
+    ] + sound_banks_panel_lines(deeper, height) + home_panel_lines(deeper, height) + search_suggestions_lines(deeper) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
 
@@ -781,6 +836,9 @@ def result_header_lines(indent, width, look):
     for title, w, text in [("PRL Header Favorites Button", 52, "Liked"), ("PRL Header Featured Button", 70, "Featured")]:
         lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", 0), ("y", 2), ("w", w),
                                                          ("h", HEADER_H - 4), ("text", text)] + toggle))
+    # The random order's switch, left of the third column's menu; a column's sort turns it off.
+    lines.append(inner + "<button%s/>" % attributes([("title", "PRL Header Random"), ("x", width - 100), ("y", 2),
+                                                     ("w", 68), ("h", HEADER_H - 4), ("text", "Random")] + toggle))
     lines.append(indent + "</presetbrowserresultlistheader>")
     return lines
 

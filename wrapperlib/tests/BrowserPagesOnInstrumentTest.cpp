@@ -1,7 +1,9 @@
 // The views of Tarsel3's own browser page, built from its GUI description over a running
 // instrument and its preset database: the sound-banks view shows the factory bank the bundle
 // installs and the user's bank, a click on a bank lists that bank's presets alone, and the liked
-// view lists exactly the liked presets, following each like and unlike.
+// view lists exactly the liked presets, following each like and unlike; the search bar's
+// suggestions add a filter, the header's Random toggle shuffles until a column's sort, the home
+// view starts afresh and the user switch lists the user's presets alone.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -12,7 +14,11 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Widgets/Button.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SearchResultComponent.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -135,6 +141,15 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
 
+        // From the keyboard: the first tile, then the next one, chosen with Return.
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+        EXPECT_EQ(editor.tiles->getTitle(), juce::String("Woods") + Views::SmartFilledComponent::kNavigationHint);
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
         ClickTile(editor, "Tarsel3 Essentials");
         EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), install.mPresetCount);
@@ -197,6 +212,100 @@ TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedT
         click("PRL Header Favorites Button");
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Liked);
         EXPECT_EQ(ShownNames(list), (Strings{"Flint"}));
+        Destroy(editor);
+    });
+}
+
+TEST_F(BrowserPagesOnInstrumentTest, TheSearchBarsSuggestionsAddTheirFilterToTheList)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root,
+                                   {{"Oak", "Pad"}, {"Flint", "Bass"}, {"Birch", "Pad"}, {"Reed", "Lead", "", "Grass"}},
+                                   {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        Views::SmartSearchBarPresetBrowser& bar = *editor.page->GetSearchBar();
+        Views::SearchResultDialog* dialog = bar.GetResultDialog();
+        ASSERT_NE(dialog, nullptr);
+        browser->ClearFilters(true);
+        editor.page->ShowResults();
+        const auto typeAndPause = [&](const std::string& text) {
+            bar.GetEditor().setText(juce::String(text), false);
+            bar.textEditorTextChanged(bar.GetEditor());
+            bar.SettleNow();
+        };
+        typeAndPause("WOO");
+        ASSERT_TRUE(dialog->IsShown());
+        ASSERT_EQ(dialog->GetItems().size(), 1u);
+        EXPECT_EQ(dialog->GetItems().front()->GetFilter().mValue, "Woods");
+        // Right under the bar, in the page.
+        EXPECT_EQ(dialog->getPosition(), juce::Point<int>(bar.getX(), bar.getBottom()));
+        EXPECT_GT(dialog->getHeight(), 0);
+        bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        bar.textEditorReturnKeyPressed(bar.GetEditor());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(bar.GetEditor().getText(), "");
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Birch", "Flint", "Oak"}));
+        // A type on top: the bank's pads.
+        typeAndPause("pa");
+        ASSERT_EQ(dialog->GetItems().size(), 1u);
+        dialog->GetItems().front()->mouseDown(dialog->MakeSyntheticMouseEvent());
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Birch", "Oak"}));
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+        Destroy(editor);
+    });
+}
+
+TEST_F(BrowserPagesOnInstrumentTest, RandomHomeAndTheUserSwitchChangeWhatTheListShows)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    ASSERT_EQ(Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory).mOutcome,
+              Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed);
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        browser->ClearFilters(true);
+        editor.page->ShowResults();
+        const std::size_t all = browser->GetResultRows().size();
+        ClickButton(editor, Views::PresetBrowser::kUserFilterButton);
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+        ClickButton(editor, Views::PresetBrowser::kUserFilterButton);
+        EXPECT_EQ(browser->GetResultRows().size(), all);
+
+        Views::PresetBrowserResultListHeader& header = *editor.page->GetHeader();
+        JNL::Widgets::Button* random = header.GetRandomButton();
+        ASSERT_NE(random, nullptr);
+        random->SetToggleState(true);
+        editor.page->onSmartComponentClicked(random, UiTest::MouseAtTime(*random, 1, 1, 0));
+        EXPECT_TRUE(browser->IsRandomOrder());
+        EXPECT_EQ(browser->GetResultRows().size(), all);
+        JNL::DeclarativeUI::SmartComponent* nameTitle = editor.builder->FindComponent("PRL Header Header Component 1");
+        header.onSmartComponentClicked(nameTitle, UiTest::MouseAtTime(*nameTitle, 1, 1, 0));
+        EXPECT_FALSE(browser->IsRandomOrder());
+        EXPECT_FALSE(random->GetToggleState());
+
+        browser->GetBanksFilter().SetSelectedItems({"Woods"}, true);
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Home);
+        EXPECT_TRUE(editor.builder->FindComponent(Views::PresetBrowser::kHomePanel)->isVisible());
+        EXPECT_TRUE(browser->GetBanksFilter().GetSelection().empty());
+        auto* types = dynamic_cast<Views::SmartFilledComponent*>(editor.builder->FindComponent("Home Types Filter"));
+        ASSERT_NE(types, nullptr);
+        types->ClickItem("Pad", false);
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_FALSE(editor.builder->FindComponent(Views::PresetBrowser::kHomePanel)->isVisible());
+        ASSERT_FALSE(browser->GetResultRows().empty());
+        for (const auto& row : browser->GetResultRows())
+            EXPECT_EQ(row.mId.mType, "Pad") << row.mId.mName;
         Destroy(editor);
     });
 }

@@ -177,6 +177,7 @@ public:
     void SetResultMode(int mode, bool reapply);
     int GetResultMode() const { return mModel->mSettings.mResultMode; }
     void SetRandomOrder(bool random) { mRandomOrder = random; }
+    bool IsRandomOrder() const { return mRandomOrder; }
     const std::vector<PresetResultRow>& GetResultRows() const { return mModel->mRows; }
     std::vector<PresetDataId> GetPresets(int mode, std::int32_t instrument);
     struct PresetQueryFilter

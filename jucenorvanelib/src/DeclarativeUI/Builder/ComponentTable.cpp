@@ -467,7 +467,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("slider"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<ISlider, ...>
     {TagHash("softbar"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
     {TagHash("softknob"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
-    {TagHash("search-result-dialog"), nullptr}, // SearchResultDialog
+    {TagHash("search-result-dialog"), Browser::Views::Creators::SearchSuggestions}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
     {TagHash("simplefilledcomponent"), nullptr}, // SimpleFilledComponent

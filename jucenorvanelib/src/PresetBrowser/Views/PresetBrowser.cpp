@@ -28,12 +28,39 @@ void CollectPanels(juce::Component& parent, std::vector<SmartFilledComponent*>& 
 }
 
 constexpr int kPageLikedMode = 1;
+constexpr int kPageUserMode = 3;
+
+// The browser's result mode of a view; the sound-banks view keeps the mode it finds.
+int ResultModeOfView(PresetBrowser::View view)
+{
+    switch (view)
+    {
+    case PresetBrowser::View::Liked:
+        return kPageLikedMode;
+    case PresetBrowser::View::UserOnly:
+        return kPageUserMode;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
 PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager)
 {
+    CreateSlot<void(int)>("SetRandomPresetMode", [this](int value) {
+        RunUserAction("PresetBrowser SetRandomPresetMode", this, [&] { SetRandomMode(value > 0); });
+    });
+    // The views by name, for descriptions that switch them from elsewhere than the page's buttons.
+    for (const auto& [slot, view] : {std::pair{"SetHomeMode", View::Home}, std::pair{"SetExploreMode", View::AllSounds},
+                                     std::pair{"SetLikedMode", View::Liked}})
+        CreateSlot<void()>(slot, [this, view = view, slot = slot] {
+            RunUserAction(slot, this, [&] { ShowView(view); });
+        });
+    CreateSlot<void(int)>("ToggleUserMode", [this](int on) {
+        RunUserAction("ToggleUserMode", this, [&] { ShowView(on != 0 ? View::UserOnly : View::AllSounds); });
+    });
 }
 
 PresetBrowser::~PresetBrowser()
@@ -44,6 +71,8 @@ PresetBrowser::~PresetBrowser()
     {
         mHeader->RemoveListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
         mHeader->RemoveToggleListener(this);
+        if (Widgets::Button* random = mHeader->GetRandomButton())
+            random->RemoveListener(this);
     }
     for (const auto& [button, view] : mViewButtons)
         button->RemoveListener(this);
@@ -62,22 +91,19 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
     mCount = FindChild(kCountName, true, 1);
     if (mHeader == nullptr)
-        if ((mHeader = dynamic_cast<PresetBrowserResultListHeader*>(FindChild(kHeaderName, true, 1))) != nullptr)
-        {
-            mHeader->AddListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
-            mHeader->AddToggleListener(this);
-        }
+        BindHeader();
     if (mSearchBar != nullptr)
         mSearchBar->SetHandlers({[this](const std::string& text) { Search(text); },
                                  [this] {
                                      if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                                          browser->LoadFirstResult();
-                                 }});
+                                 },
+                                 [this] { ShowFilteredResults(); }});
     mPanels.clear();
     CollectPanels(*this, mPanels);
     for (SmartFilledComponent* panel : mPanels)
     {
-        panel->SetChangedHandler([this] { ShowResults(); });
+        panel->SetChangedHandler([this, panel] { OnPanelChanged(*panel); });
         if (auto* banks = dynamic_cast<SmartFilledBank*>(panel))
             banks->SetBankChosenHandler([this](const std::string&) { ShowView(View::AllSounds); });
     }
@@ -88,6 +114,18 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         mListening = true;
     }
     ShowResults();
+}
+
+void PresetBrowser::BindHeader()
+{
+    mHeader = dynamic_cast<PresetBrowserResultListHeader*>(FindChild(kHeaderName, true, 1));
+    if (mHeader == nullptr)
+        return;
+    mHeader->AddListener(static_cast<Widgets::ResultListHeader::IListener*>(this));
+    mHeader->AddToggleListener(this);
+    // The header leaves its Random toggle to the page.
+    if (Widgets::Button* random = mHeader->GetRandomButton())
+        random->AddListener(this);
 }
 
 void PresetBrowser::OnShowingChanged(bool showing)
@@ -134,36 +172,68 @@ void PresetBrowser::Search(const std::string& text)
     ShowResults();
 }
 
+void PresetBrowser::ShowFilteredResults()
+{
+    ShowResults();
+    // The keyboard goes on in the narrowed list, its first row marked, nothing loaded.
+    if (mList->GetNbRows() > 0)
+        mList->SetSelectedRows({0}, true);
+    if (mList->isShowing())
+        mList->grabKeyboardFocus();
+}
+
 void PresetBrowser::BindViewButtons()
 {
     for (const auto& [button, view] : mViewButtons)
         button->RemoveListener(this);
     mViewButtons.clear();
-    for (const auto& [name, view] : {std::pair{kAllSoundsButton, View::AllSounds}, std::pair{kLikedButton, View::Liked},
-                                     std::pair{kSoundBanksButton, View::SoundBanks}})
+    for (const auto& [name, view] :
+         {std::pair{kAllSoundsButton, View::AllSounds}, std::pair{kLikedButton, View::Liked},
+          std::pair{kSoundBanksButton, View::SoundBanks}, std::pair{kHomeButton, View::Home},
+          std::pair{kUserFilterButton, View::UserOnly}})
         if (SmartComponent* button = FindChild(name, true, 1))
         {
             button->AddListener(this);
             mViewButtons.emplace_back(button, view);
         }
     mSoundBanksPanel = FindChild(kSoundBanksPanel, true, 1);
+    mHomePanel = FindChild(kHomePanel, true, 1);
     ShowViewState();
 }
 
 void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
     RunUserAction("PresetBrowser view button", this, [&] {
+        if (Widgets::Button* random = mHeader != nullptr ? mHeader->GetRandomButton() : nullptr;
+            random != nullptr && component == random)
+            return SetRandomMode(random->GetToggleState());
         for (const auto& [button, view] : mViewButtons)
-            if (button == component)
-                ShowView(view);
+        {
+            if (button != component)
+                continue;
+            // The user filter is a switch: clicked again, every preset is listed again.
+            ShowView(view == View::UserOnly && mView == View::UserOnly ? View::AllSounds : view);
+        }
     });
+}
+
+void PresetBrowser::OnPanelChanged(const SmartFilledComponent& panel)
+{
+    if (mView == View::Home && mHomePanel != nullptr && mHomePanel->isParentOf(&panel))
+        mView = View::AllSounds;
+    ShowResults();
 }
 
 void PresetBrowser::ShowView(View view)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser != nullptr && view != View::SoundBanks)
-        browser->SetResultMode(view == View::Liked ? kPageLikedMode : 0, view == View::Liked);
+    {
+        browser->SetResultMode(ResultModeOfView(view), view == View::Liked);
+        // The home page starts every exploration afresh.
+        if (view == View::Home)
+            browser->ClearFilters(true);
+    }
     mView = view;
     ShowResults();
 }
@@ -173,11 +243,25 @@ void PresetBrowser::FollowResultMode()
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    const bool liked = browser->GetResultMode() == kPageLikedMode;
-    if (liked && mView == View::AllSounds)
+    const int mode = browser->GetResultMode();
+    const bool listing = mView == View::AllSounds || mView == View::Liked || mView == View::UserOnly;
+    if (listing && mode == kPageLikedMode)
         mView = View::Liked;
-    else if (!liked && mView == View::Liked)
+    else if (listing && mode == kPageUserMode)
+        mView = View::UserOnly;
+    else if (listing)
         mView = View::AllSounds;
+}
+
+void PresetBrowser::DescribeUserFilter()
+{
+    const std::string title =
+        mView == View::UserOnly
+            ? "User Filter: On. Currently filters only the user's presets. Press Enter to filter all presets."
+            : "User Filter: Off. Currently filters all presets. Press Enter to filter only the user's presets.";
+    for (const auto& [button, view] : mViewButtons)
+        if (view == View::UserOnly && button->getTitle().toStdString() != title)
+            button->SetAccessibilityTexts(title, "", "", true);
 }
 
 void PresetBrowser::ShowViewState()
@@ -186,12 +270,15 @@ void PresetBrowser::ShowViewState()
         if (auto* toggle = dynamic_cast<Widgets::ButtonBase*>(button); toggle != nullptr)
             if (toggle->GetToggleState() != (view == mView))
                 toggle->SetToggleState(view == mView);
-    if (mSoundBanksPanel != nullptr)
+    for (const auto& [panel, view] : {std::pair{mSoundBanksPanel, View::SoundBanks}, std::pair{mHomePanel, View::Home}})
     {
-        mSoundBanksPanel->setVisible(mView == View::SoundBanks);
-        if (mView == View::SoundBanks)
-            mSoundBanksPanel->toFront(false);
+        if (panel == nullptr)
+            continue;
+        panel->setVisible(mView == view);
+        if (mView == view)
+            panel->toFront(false);
     }
+    DescribeUserFilter();
 }
 
 void PresetBrowser::ShowResults()
@@ -223,6 +310,17 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
                               : selectedOption == 1 ? PresetQuery::SortByBank
                                                     : PresetQuery::SortBySoundDesigner;
     ResultQuerySettings& settings = browser->GetModel().mSettings;
+    // A column's sort ends the featured and the random orders, and the liked-first one.
+    if (mHeader != nullptr)
+    {
+        if (Widgets::Button* featured = mHeader->GetFeaturedButton(); featured != nullptr && settings.mFeaturedOrder)
+            featured->SetToggleState(false);
+        if (Widgets::Button* random = mHeader->GetRandomButton(); random != nullptr && browser->IsRandomOrder())
+            random->SetToggleState(false);
+    }
+    settings.mFeaturedOrder = false;
+    settings.mFavoritesFirst = false;
+    browser->SetRandomOrder(false);
     settings.mPrimarySort = kind;
     settings.mPrimaryDescending = !ascending;
     // Ties keep a stable order by name, or by designer under a name sort.
@@ -248,6 +346,19 @@ void PresetBrowser::OnFeaturedToggled(bool on)
     if (browser == nullptr)
         return;
     browser->GetModel().mSettings.mFeaturedOrder = on;
+    browser->RefreshResults();
+    ShowResults();
+}
+
+void PresetBrowser::SetRandomMode(bool on)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    browser->SetRandomOrder(on);
+    if (mHeader != nullptr)
+        if (Widgets::Button* random = mHeader->GetRandomButton(); random != nullptr && random->GetToggleState() != on)
+            random->SetToggleState(on);
     browser->RefreshResults();
     ShowResults();
 }

@@ -32,11 +32,17 @@ class SmartSearchBarPresetBrowser;
 // presets alone, following every like and unlike; "Browser Sound Banks Button" shows the
 // "Browser Sound Banks Panel" over the list, with the bank tiles inside it: a click on a bank
 // lists its presets alone, back in the all-sounds view. The tags list's "Liked Sounds" row and
-// the page's Liked button show one and the same view.
+// the page's Liked button show one and the same view. "Home Page Button" shows the "Home Panel"
+// over the list with every filter cleared; a choice in a filter panel inside it lists its presets
+// in the all-sounds view. "User Filter Button" (a toggle) lists the user's own presets alone, and
+// its accessible title says which presets are listed. The slots "SetHomeMode", "SetExploreMode",
+// "SetLikedMode" and "ToggleUserMode" (on when not 0) show the same views.
 //
 // An optional "PRL Header" (a presetbrowserresultlistheader) sorts the list by its columns (name,
 // type, designer or bank, either way), its Favorites toggle shows the Liked view and its Featured
-// toggle the featured order; it shows the count as "PRL Count" does.
+// toggle the featured order; it shows the count as "PRL Count" does. Its optional Random toggle
+// (and the slot "SetRandomPresetMode", on for a value above 0) lists the rows in a random order;
+// a click on a column's sort ends both the featured and the random order.
 //
 // Thread: the message thread only.
 class PresetBrowser : public DeclarativeUI::SmartComponent,
@@ -57,12 +63,17 @@ public:
     static constexpr const char* kLikedButton = "Liked Sounds Button";
     static constexpr const char* kSoundBanksButton = "Browser Sound Banks Button";
     static constexpr const char* kSoundBanksPanel = "Browser Sound Banks Panel";
+    static constexpr const char* kHomeButton = "Home Page Button";
+    static constexpr const char* kHomePanel = "Home Panel";
+    static constexpr const char* kUserFilterButton = "User Filter Button";
 
     enum class View
     {
         AllSounds,
         Liked,
         SoundBanks,
+        Home,
+        UserOnly,
     };
 
     PresetBrowser(const std::string& name, IPresetManager* presetManager);
@@ -76,6 +87,8 @@ public:
     void Search(const std::string& text);
     // Shows the browser's rows and count as they are.
     void ShowResults();
+    // After a search suggestion changed a filter: the rows, the first one marked and focused.
+    void ShowFilteredResults();
 
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
@@ -93,6 +106,7 @@ public:
     void OnColumnOptionSelected(std::size_t column, std::size_t option, bool flag) override;
     void OnFavoritesToggled(bool on) override;
     void OnFeaturedToggled(bool on) override;
+    void SetRandomMode(bool on);
 
     PresetBrowserResultList* GetResultList() const { return mList; }
     PresetBrowserResultListHeader* GetHeader() const { return mHeader; }
@@ -101,9 +115,13 @@ public:
 private:
     void timerCallback() override;
     void BindViewButtons();
+    void BindHeader();
     // The view follows the browser's mode when something else changed it (the tags list).
     void FollowResultMode();
     void ShowViewState();
+    void DescribeUserFilter();
+    // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
+    void OnPanelChanged(const SmartFilledComponent& panel);
 
     IPresetManager* mPresetManager;
     PresetBrowserResultList* mList = nullptr;
@@ -114,6 +132,7 @@ private:
     // The view buttons found, with the view each shows.
     std::vector<std::pair<DeclarativeUI::SmartComponent*, View>> mViewButtons;
     DeclarativeUI::SmartComponent* mSoundBanksPanel = nullptr;
+    DeclarativeUI::SmartComponent* mHomePanel = nullptr;
     View mView = View::AllSounds;
     bool mListening = false;
 };

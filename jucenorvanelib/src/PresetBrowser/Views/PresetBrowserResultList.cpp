@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
@@ -51,7 +53,11 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
 {
     const Widgets::SResultListInfos infos =
         Widgets::ReadResultListInfos(node, "[PresetBrowserResultList] " + name, shared);
-    return std::make_unique<PresetBrowserResultList>(name, infos, presetManager);
+    auto list = std::make_unique<PresetBrowserResultList>(name, infos, presetManager);
+    if (const std::optional<double> offset =
+            XMLUtils::FindAttributeValue("featured-icon-middle-offset-x", &node, shared.GetStyleOf(&node)))
+        list->SetFeaturedOffset(static_cast<int>(*offset));
+    return list;
 }
 
 int PresetBrowserResultList::GetNbRows() const
@@ -221,14 +227,34 @@ void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
     if (browser == nullptr || height <= 0 || !IsInitialised())
         return;
     const juce::Rectangle<int> clip = g.getClipBounds();
-    const int first = std::max(0, clip.getY() / height);
-    const int last = std::min(GetNbRows(), clip.getBottom() / height + 1);
-    g.setColour(juce::Colour(kHeartColour));
-    for (int row = first; row < last; ++row)
+    PaintLikedAndFeaturedMarks(g, std::max(0, clip.getY() / height), std::min(GetNbRows(), clip.getBottom() / height + 1));
+}
+
+juce::Rectangle<int> PresetBrowserResultList::FeaturedArea(int row) const
+{
+    const int height = GetRowHeight();
+    const Widgets::SResultListColumn& name = GetColumns().front();
+    const int centre = name.x + name.width - static_cast<int>(GetScale() * static_cast<float>(mFeaturedOffset));
+    return {centre - height / 2, row * height, height, height};
+}
+
+void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const float size = static_cast<float>(GetRowHeight()) * 0.5f;
+    for (int row = firstRow; row < lastRow; ++row)
     {
-        if (!browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+        const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+        if (entry.mFeatured)
+        {
+            const juce::Rectangle<float> box = FeaturedArea(row).toFloat().withSizeKeepingCentre(size, size);
+            juce::Path star;
+            star.addStar(box.getCentre(), 5, size * 0.22f, size * 0.55f);
+            g.setColour(juce::Colour(kFeaturedColour));
+            g.fillPath(star);
+        }
+        if (!entry.mId.mIsFavorite)
             continue;
-        const float size = static_cast<float>(height) * 0.5f;
         const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
         juce::Path heart;
         heart.startNewSubPath(box.getCentreX(), box.getBottom());
@@ -237,6 +263,7 @@ void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
         heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
                       box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
         heart.closeSubPath();
+        g.setColour(juce::Colour(kHeartColour));
         g.fillPath(heart);
     }
 }

@@ -27,6 +27,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // nothing. The current preset's row is shown selected; Ctrl+click adds a row to the selection or
 // takes it out and Shift+click extends it, without loading. A liked preset shows a heart at the row's
 // right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
+// A featured preset shows a star near the end of its name ("featured-icon-middle-offset-x", 40).
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
 // sound-design mode), Copy To Bank, Tags and Add To Playlist. Ctrl+1..9 toggles the tag of that
@@ -60,6 +61,10 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     // The heart's zone of a row: the row's right end after the columns.
     juce::Rectangle<int> HeartArea(int row) const;
+    // The featured mark's box of a row: a square of the row's height centred the featured offset
+    // (scaled) before the end of the name column.
+    juce::Rectangle<int> FeaturedArea(int row) const;
+    void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
     // The context menu's Delete Preset entry, and whether it is offered for the selection; then the
@@ -86,6 +91,7 @@ public:
     void DeleteFiles(const std::vector<std::string>& paths);
     static constexpr float kColumnsShare = 0.94f;
     static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
+    static constexpr juce::uint32 kFeaturedColour = 0xFFF2B632;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
     // The text of the type column: "Type > Subtype", or the type alone.
@@ -93,8 +99,10 @@ public:
 
 private:
     void ShowContextMenu();
+    void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
 
     IPresetManager* mPresetManager;
+    int mFeaturedOffset = 40;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -39,6 +40,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultListHeader(const Declarativ
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)
 {
     return SmartSearchBarPresetBrowser::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SearchSuggestions(const DeclarativeUI::ComponentRequest& request)
+{
+    return SearchResultDialog::Create(request.node, request.name, request.builder.GetContext(),
+                                      request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request)

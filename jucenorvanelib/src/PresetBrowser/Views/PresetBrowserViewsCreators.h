@@ -14,6 +14,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser(const DeclarativeUI
 std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> ResultListHeader(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> SearchSuggestions(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request);

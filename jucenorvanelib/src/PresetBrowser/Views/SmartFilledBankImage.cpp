@@ -91,6 +91,7 @@ void SmartFilledBankImage::PaintBackground(juce::Graphics& g)
     for (const Chip& chip : GetChips())
         if (g.clipRegionIntersects(chip.mBounds))
             PaintTile(g, chip);
+    PaintKeyboardFocus(g);
 }
 
 void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)

@@ -41,6 +41,7 @@ SmartFilledComponent::SmartFilledComponent(const std::string& name, IPresetManag
                                            const Look& look)
     : SmartComponent(name), mPresetManager(presetManager), mFilter(std::move(filter)), mLook(look)
 {
+    setWantsKeyboardFocus(true);
 }
 
 const std::vector<std::string>& SmartFilledComponent::FilterNames()
@@ -101,6 +102,9 @@ std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() con
 void SmartFilledComponent::Refresh()
 {
     mChips = CollectChips();
+    // A fill keeps the keyboard's place, within the items there are now.
+    if (mFocusedChip && *mFocusedChip >= mChips.size())
+        mFocusedChip = mChips.empty() ? std::nullopt : std::optional<std::size_t>(mChips.size() - 1);
     resized();
     repaint();
 }
@@ -147,6 +151,7 @@ void SmartFilledComponent::PaintBackground(juce::Graphics& g)
         }
         g.drawText(juce::String::fromUTF8(chip.mName.c_str()), text, juce::Justification::centred, true);
     }
+    PaintKeyboardFocus(g);
 }
 
 const SmartFilledComponent::Chip* SmartFilledComponent::ChipAt(juce::Point<int> position) const

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // items and the selection are read from the filter each time the panel is refreshed, so the panel
 // lists what the database holds. A click selects an item (Ctrl adds it to the selection), a click
 // on a selected one removes it; items the other filters leave without results are drawn dimmed.
+// The panel is one stop of the keyboard order: the arrows move a framed focus over the items (no
+// wrap-around; from the panel itself Down/Right reach the first, Up/Left the last), Home and End
+// jump to the ends, Return or Space act as a click on the focused item, and Tab leaves. A screen
+// reader hears the focused item's name and how to move.
 //
 // Thread: the message thread only.
 class SmartFilledComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
@@ -81,6 +86,20 @@ public:
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
+    // ---- keyboard (SmartFilledComponentKeys.cpp)
+    static constexpr const char* kNavigationHint = ", use arrow keys to navigate through.";
+    static constexpr juce::uint32 kFocusFrameColour = 0xFFFFFFFF;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // The item the keyboard is on; none until an arrow reaches one.
+    std::optional<std::size_t> GetFocusedChip() const { return mFocusedChip; }
+    // The first (next) or the last item gets the keyboard's focus.
+    void FocusEdgeItem(bool next);
+    // One item further (next) or back; the focus stays at either end.
+    void MoveFocus(bool next);
+
 protected:
     // The chips to show, unplaced; the panel's own filter's items here.
     virtual std::vector<Chip> CollectChips() const;
@@ -96,8 +115,16 @@ protected:
         if (mChanged)
             mChanged();
     }
+    // The frame of the focused item while the panel has the keyboard's focus; the panels' paints
+    // end with it.
+    void PaintKeyboardFocus(juce::Graphics& g) const;
 
 private:
+    void FocusChip(std::size_t index);
+    void ActivateFocusedChip();
+    void DescribeFocusedChip();
+
+    std::optional<std::size_t> mFocusedChip;
 
     IPresetManager* mPresetManager;
     std::string mFilter;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
 #include "Widgets/TextBox.h"
 
+#include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -16,13 +18,29 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class ActiveFiltersComponent;
+
 // The preset browser's search bar ("smartsearchbarpresetbrowser"), an always editable text box.
 // Typing only restarts a pause: the text is handed on once typing has paused for kSettleMs, so a
 // word typed at any speed costs one query, not one per keystroke. Return hands the text on at once
 // and asks for the first result's load; Escape clears the search.
 //
+// With the editor's "SearchResultDialog" (a search-result-dialog), each pause also shows the
+// dialog's suggestions under the bar: Down walks into them, Return or a click on one adds it to
+// its filter (taking it out when chosen already) and empties the search instead of loading a
+// preset, Escape closes them. Keys typed while a suggestion has the focus come back here.
+// Left with the caret at the start, or Right at (or one before) the end, moves the keyboard into
+// the editor's active-filter chips ("activefilterscomponent"), where Return removes one.
+// Signals: "FilterValidated" (1 then 0) and "FilterValidatedVoid" after each Return and each chosen
+// suggestion, "DeleteKeyPressed" for Delete or Backspace outside the text. A screen reader hears
+// the active filters and what Return does with the text.
+//
 // Thread: the message thread only.
-class SmartSearchBarPresetBrowser : public Widgets::TextBox, public Dialogs::PopupsHelper, private juce::Timer
+class SmartSearchBarPresetBrowser : public Widgets::TextBox,
+                                    public Dialogs::PopupsHelper,
+                                    public ISearchResultOwner,
+                                    public juce::KeyListener,
+                                    private juce::Timer
 {
 public:
     static constexpr int kSettleMs = 400;
@@ -33,6 +51,9 @@ public:
         std::function<void(const std::string&)> mSettled;
         // Return: after mSettled.
         std::function<void()> mValidated;
+        // A suggestion was added to (or taken out of) its filter and the search emptied; the
+        // browser has run its query already.
+        std::function<void()> mFilterApplied;
     };
 
     SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record);
@@ -52,14 +73,45 @@ public:
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    // A click elsewhere than the text or the suggestions closes them.
+    void textEditorFocusLost(juce::TextEditor& editor) override;
+    // Throws CException when "SearchResultDialog" is not a search-result-dialog.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    SearchResultDialog* GetResultDialog() const { return mDialog.getComponent(); }
+    // "Currently 2 Active filters : Bass, Pads, " (each chosen filter value once, sorted), or
+    // "Currently no active filters.".
+    std::string DescribeActiveFilters() const;
+    void UpdateAccessibilityTitle() override;
+    // Shows the suggestions of the text (under the bar), or closes them for an empty text.
+    void RefreshSuggestions();
+    bool OnDialogKey(const juce::KeyPress& key) override;
+    void ApplySuggestion(const SearchFilters::ActiveFilter& filter) override;
+    void TakeBackFocus() override;
+
+    // The keys of the bar's own editor, seen before the editor's.
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
 
 private:
     void timerCallback() override;
+    bool HandleDialogKeys(const juce::KeyPress& key);
+    // Delete or Backspace while the text is not being edited.
+    bool HandleDeleteKey(const juce::KeyPress& key);
+    void EmitValidated();
+    // One step through the active-filter chips (the first or last from outside); false without chips.
+    bool MoveIntoActiveFilters(bool next);
     void HandOn(const std::string& text);
 
     Handlers mHandlers;
     std::string mSettledText;
+    // Either may go first when the editor's tree is taken down.
+    juce::Component::SafePointer<SearchResultDialog> mDialog;
+    juce::Component::SafePointer<ActiveFiltersComponent> mActiveFilters;
+    boost::signals2::signal<void(int)>* mFilterValidated = nullptr;
+    boost::signals2::signal<void()>* mFilterValidatedVoid = nullptr;
+    boost::signals2::signal<void()>* mDeleteKeyPressed = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -328,6 +328,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"msegpresetbrowser", "Mseg Preset Browser : No left scroll button defined"},
     {"presetmultiloader", "PresetMultiLoaderComponent t : the preset manager has no parts"},
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
+    {"search-result-dialog", "The preset Browser Controller hasn't been created yet"},
     {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
     {"preset-save-popup", "Missing mandatory components in PresetSavePopup"},

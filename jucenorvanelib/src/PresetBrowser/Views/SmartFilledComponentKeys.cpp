@@ -1,0 +1,95 @@
+// The filter panels' keyboard navigation and what a screen reader hears of it.
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+
+#include "DeclarativeUI/SmartComponentAH.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+bool SmartFilledComponent::keyPressed(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const bool plain = !key.getModifiers().isAnyModifierKeyDown();
+    const bool previous = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
+    const bool next = code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey;
+    const bool edge = code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey;
+    const bool activate = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey;
+    if (!plain || !(previous || next || edge || activate))
+        return SmartComponent::keyPressed(key);
+    RunUserAction("SmartFilledComponent key", this, [&] {
+        if (activate)
+            ActivateFocusedChip();
+        else if (edge)
+            FocusEdgeItem(code == juce::KeyPress::homeKey);
+        else if (!mFocusedChip)
+            FocusEdgeItem(next);
+        else
+            MoveFocus(next);
+    });
+    return true;
+}
+
+void SmartFilledComponent::FocusEdgeItem(bool next)
+{
+    if (!mChips.empty())
+        FocusChip(next ? 0 : mChips.size() - 1);
+}
+
+void SmartFilledComponent::MoveFocus(bool next)
+{
+    if (mChips.empty())
+        return;
+    const std::size_t from = std::min(mFocusedChip.value_or(0), mChips.size() - 1);
+    FocusChip(next ? std::min(from + 1, mChips.size() - 1) : (from == 0 ? 0 : from - 1));
+}
+
+void SmartFilledComponent::FocusChip(std::size_t index)
+{
+    mFocusedChip = index;
+    DescribeFocusedChip();
+    repaint();
+}
+
+void SmartFilledComponent::ActivateFocusedChip()
+{
+    if (!mFocusedChip || *mFocusedChip >= mChips.size())
+        return;
+    // A copy: the click refreshes the chips.
+    OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
+}
+
+void SmartFilledComponent::DescribeFocusedChip()
+{
+    const std::string title =
+        mFocusedChip && *mFocusedChip < mChips.size() ? mChips[*mFocusedChip].mName + kNavigationHint
+                                                      : getName().toStdString() + kNavigationHint;
+    SetAccessibilityTexts(title, "", "", true);
+}
+
+void SmartFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
+{
+    if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
+        return;
+    g.setColour(juce::Colour(kFocusFrameColour));
+    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), 4.0f, 2.0f);
+}
+
+void SmartFilledComponent::focusGained(FocusChangeType cause)
+{
+    DescribeFocusedChip();
+    repaint();
+    SmartComponent::focusGained(cause);
+}
+
+void SmartFilledComponent::focusLost(FocusChangeType cause)
+{
+    repaint();
+    SmartComponent::focusLost(cause);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> SmartFilledComponent::createAccessibilityHandler()
+{
+    return std::make_unique<DeclarativeUI::SmartComponentAH>(*this, juce::AccessibilityRole::button);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,136 @@
+// The preset browser page's home view and its user-only switch over a real preset database.
+#include "ui/BrowserPageFixture.h"
+
+#include "DeclarativeUI/Slots.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "Widgets/ButtonBase.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using View = Views::PresetBrowser::View;
+
+const std::string kViewsContent =
+    R"(<button title="Home Page Button" x="10" y="10" w="60" h="24" text="Home"/>)"
+    R"(<button title="All Sounds Button" x="80" y="10" w="60" h="24" text="All"/>)"
+    R"(<button title="Liked Sounds Button" x="150" y="10" w="60" h="24" text="Liked"/>)"
+    R"(<button title="User Filter Button" x="220" y="10" w="60" h="24" text="User"/>)"
+    R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
+    R"(<smartfilledcomponent title="Home Types" x="10" y="10" w="560" h="60" filter="types"/>)"
+    R"(</smartcomponent>)";
+
+class HomeAndUserViews : public BrowserPageTest::Fixture
+{
+protected:
+    Views::PresetBrowser& BuildViews()
+    {
+        return BuildPage(BrowserPageTest::ResultListElement() + kViewsContent);
+    }
+    void Click(Views::PresetBrowser& page, const std::string& button)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* found = Found(button);
+        ASSERT_NE(found, nullptr) << button;
+        page.onSmartComponentClicked(found, found->MakeSyntheticMouseEvent());
+    }
+    bool IsOn(const std::string& button) const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(*Found(button)).GetToggleState();
+    }
+};
+
+TEST_F(HomeAndUserViews, TheUserSwitchListsTheUsersPresetsAloneAndSaysSo)
+{
+    Views::PresetBrowser& page = BuildViews();
+    ASSERT_EQ(ListedNames(page).size(), 4u);
+    EXPECT_EQ(Found("User Filter Button")->getTitle(),
+              "User Filter: Off. Currently filters all presets. Press Enter to filter only the user's presets.");
+    Click(page, "User Filter Button");
+    EXPECT_EQ(page.GetView(), View::UserOnly);
+    EXPECT_EQ(mBrowser->GetResultMode(), 3);
+    EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+    EXPECT_TRUE(IsOn("User Filter Button"));
+    EXPECT_FALSE(IsOn("All Sounds Button"));
+    EXPECT_EQ(Found("User Filter Button")->getTitle(),
+              "User Filter: On. Currently filters only the user's presets. Press Enter to filter all presets.");
+    // The user's presets under the other filters still: a type narrows them further.
+    mBrowser->GetTypesFilter().SetSelectedItems({"Bass"}, true);
+    page.ShowResults();
+    EXPECT_TRUE(ListedNames(page).empty());
+    mBrowser->GetTypesFilter().SetSelectedItems({}, true);
+    // Clicked again, every preset is back.
+    Click(page, "User Filter Button");
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(mBrowser->GetResultMode(), 0);
+    EXPECT_EQ(ListedNames(page).size(), 4u);
+    EXPECT_FALSE(IsOn("User Filter Button"));
+    // From the liked view too, and back to the liked view's own rows with the Liked button.
+    Click(page, "Liked Sounds Button");
+    Click(page, "User Filter Button");
+    EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+    Click(page, "Liked Sounds Button");
+    EXPECT_EQ(page.GetView(), View::Liked);
+    EXPECT_TRUE(ListedNames(page).empty());
+}
+
+TEST_F(HomeAndUserViews, HomeClearsTheFiltersAndAChoiceOnItListsItsPresetsInAllSounds)
+{
+    Views::PresetBrowser& page = BuildViews();
+    EXPECT_FALSE(Found("Home Panel")->isVisible());
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+    Click(page, "User Filter Button");
+    Click(page, "Home Page Button");
+    EXPECT_EQ(page.GetView(), View::Home);
+    EXPECT_TRUE(Found("Home Panel")->isVisible());
+    EXPECT_TRUE(IsOn("Home Page Button"));
+    EXPECT_FALSE(IsOn("User Filter Button"));
+    EXPECT_EQ(mBrowser->GetResultMode(), 0);
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    // The home page's types come from the database.
+    auto& types = dynamic_cast<Views::SmartFilledComponent&>(*Found("Home Types"));
+    std::set<std::string> chips;
+    for (const auto& chip : types.GetChips())
+        chips.insert(chip.mName);
+    EXPECT_EQ(chips, (std::set<std::string>{"Bass", "Lead", "Pad"}));
+    types.ClickItem("Pad", false);
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_FALSE(Found("Home Panel")->isVisible());
+    EXPECT_TRUE(IsOn("All Sounds Button"));
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Glass Pad", "Warm Pad"}));
+}
+
+TEST_F(HomeAndUserViews, TheViewSlotsShowTheirViews)
+{
+    Views::PresetBrowser& page = BuildViews();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    const auto call = [&](const std::string& slot) {
+        ASSERT_TRUE(page.GetSlot(slot, info)) << slot;
+        boost::any_cast<std::function<void()>>(info.mValue)();
+    };
+    const auto toggleUser = [&](int on) {
+        ASSERT_TRUE(page.GetSlot("ToggleUserMode", info));
+        boost::any_cast<std::function<void(int)>>(info.mValue)(on);
+    };
+    call("SetHomeMode");
+    EXPECT_EQ(page.GetView(), View::Home);
+    EXPECT_TRUE(Found("Home Panel")->isVisible());
+    toggleUser(1);
+    EXPECT_EQ(page.GetView(), View::UserOnly);
+    EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+    toggleUser(0);
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(ListedNames(page).size(), 4u);
+    call("SetLikedMode");
+    EXPECT_EQ(page.GetView(), View::Liked);
+    EXPECT_EQ(mBrowser->GetResultMode(), 1);
+    call("SetExploreMode");
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(mBrowser->GetResultMode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The filter panels and the bank tiles from the keyboard, over a real preset database: the arrows,
+// Home and End move the focus over the items, Return or Space acts as a click, and a screen reader
+// hears the focused item.
+#include "ui/BrowserPageFixture.h"
+
+#include "PresetBrowser/Views/SmartFilledBankImage.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+
+const std::string kPanels =
+    R"(<smartfilledcomponent title="Types Filter" x="10" y="10" w="580" h="30" filter="types"/>)"
+    R"(<button title="Browser Sound Banks Button" x="500" y="10" w="90" h="24" text="Banks"/>)"
+    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240">)"
+    R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
+    R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
+
+class FilterPanelKeys : public BrowserPageTest::Fixture
+{
+protected:
+    Views::PresetBrowser& BuildPanels() { return BuildPage(BrowserPageTest::ResultListElement() + kPanels); }
+    Views::SmartFilledComponent& Panel(const std::string& name) const
+    {
+        return dynamic_cast<Views::SmartFilledComponent&>(*Found(name));
+    }
+    static bool Press(Views::SmartFilledComponent& panel, int code, juce::ModifierKeys mods = {})
+    {
+        return panel.keyPressed(juce::KeyPress(code, mods, 0));
+    }
+    // Home, then Right until the item.
+    static void FocusOn(Views::SmartFilledComponent& panel, const std::string& item)
+    {
+        Press(panel, juce::KeyPress::homeKey);
+        for (std::size_t i = 0; i < panel.GetChips().size() && FocusedName(panel) != item; ++i)
+            Press(panel, juce::KeyPress::rightKey);
+        ASSERT_EQ(FocusedName(panel), item);
+    }
+    static std::string FocusedName(const Views::SmartFilledComponent& panel)
+    {
+        const std::optional<std::size_t> index = panel.GetFocusedChip();
+        return index ? panel.GetChips()[*index].mName : std::string("(none)");
+    }
+};
+
+TEST_F(FilterPanelKeys, TheArrowsHomeAndEndWalkTheBankTilesWithoutWrappingAround)
+{
+    Views::PresetBrowser& page = BuildPanels();
+    page.ShowView(Views::PresetBrowser::View::SoundBanks);
+    Views::SmartFilledComponent& tiles = Panel("Browser Sound Banks Filter");
+    ASSERT_EQ(tiles.GetChips().size(), 3u);
+    const std::string first = tiles.GetChips().front().mName;
+    const std::string last = tiles.GetChips().back().mName;
+    const std::string second = tiles.GetChips()[1].mName;
+    struct Step
+    {
+        int code;
+        std::string focused;
+    };
+    // From the panel itself, Up reaches the last tile; Down the first.
+    ASSERT_TRUE(Press(tiles, juce::KeyPress::upKey));
+    EXPECT_EQ(FocusedName(tiles), last);
+    for (const Step& step : {Step{juce::KeyPress::rightKey, last}, Step{juce::KeyPress::leftKey, second},
+                             Step{juce::KeyPress::homeKey, first}, Step{juce::KeyPress::leftKey, first},
+                             Step{juce::KeyPress::downKey, second}, Step{juce::KeyPress::endKey, last},
+                             Step{juce::KeyPress::upKey, second}})
+    {
+        EXPECT_TRUE(Press(tiles, step.code)) << step.code;
+        EXPECT_EQ(FocusedName(tiles), step.focused) << step.code;
+    }
+    // A screen reader hears the tile and how to move on.
+    EXPECT_EQ(tiles.getTitle().toStdString(), second + Views::SmartFilledComponent::kNavigationHint);
+    EXPECT_EQ(tiles.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+    // Arrows with Shift are not the panel's.
+    EXPECT_FALSE(Press(tiles, juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
+    EXPECT_EQ(FocusedName(tiles), second);
+}
+
+TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)
+{
+    Views::PresetBrowser& page = BuildPanels();
+    page.ShowView(Views::PresetBrowser::View::SoundBanks);
+    Views::SmartFilledComponent& tiles = Panel("Browser Sound Banks Filter");
+    FocusOn(tiles, "Pads");
+    ASSERT_TRUE(Press(tiles, juce::KeyPress::returnKey));
+    EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::AllSounds);
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Glass Pad", "Warm Pad"}));
+
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    Views::SmartFilledComponent& types = Panel("Types Filter");
+    FocusOn(types, "Bass");
+    ASSERT_TRUE(Press(types, juce::KeyPress::spaceKey));
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));
+    EXPECT_EQ(ListedNames(page), (Strings{"Deep Bass"}));
+    // The focus keeps its item through the panel's refresh; Return again takes the type out.
+    EXPECT_EQ(FocusedName(types), "Bass");
+    ASSERT_TRUE(Press(types, juce::KeyPress::returnKey));
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(ListedNames(page).size(), 4u);
+}
+
+} // namespace

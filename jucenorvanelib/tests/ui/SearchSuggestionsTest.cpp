@@ -1,0 +1,388 @@
+// The preset search bar's suggestions over a real preset database: the type, subtype, style and
+// bank names containing the typed text, walked with the keys and applied as filters.
+#include "ui/BrowserPageFixture.h"
+#include "ui/GalleryPageSupport.h"
+
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/SearchResultComponent.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+namespace SearchFilters = Views::SearchFilters;
+
+constexpr juce::uint32 kItemBackground = 0xFF303A48;
+constexpr juce::uint32 kItemText = 0xFFC0C0C0;
+constexpr juce::uint32 kItemActiveText = 0xFF20E040;
+
+const char* const kRowNames[] = {"Instrument", "Type", "Subtype", "Style", "Banks", "Designer", "Artist"};
+
+// The dialog with its fourteen children, each zone one row high; a missing zone or row left out.
+std::string DialogOf(int width, const std::string& without = "")
+{
+    std::string text = R"(<search-result-dialog title="SearchResultDialog" x="10" y="34" w=")" + std::to_string(width)
+                       + R"(" h="30" bg-color="FF101418" item-bg-color="FF303A48" item-text-color="FFC0C0C0")"
+                       + R"( item-text-color-active="FF20E040">)";
+    for (const char* row : kRowNames)
+    {
+        const std::string zone = std::string(row) + " Filter Zone";
+        const std::string result = std::string(row) + " Filter Result";
+        const std::string resultElement = result == without ? std::string()
+                                                             : R"(<smartcomponent title=")" + result
+                                                                   + R"(" x="0" y="0" w=")" + std::to_string(width)
+                                                                   + R"(" h="30"/>)";
+        // Without its zone, the row sits in the dialog itself.
+        if (zone == without)
+            text += resultElement;
+        else
+            text += R"(<smartcomponent title=")" + zone + R"(" x="0" y="0" w=")" + std::to_string(width)
+                    + R"(" h="30">)" + resultElement + "</smartcomponent>";
+    }
+    return text + "</search-result-dialog>";
+}
+
+std::string PageContent(const std::string& dialog)
+{
+    return R"(<smartsearchbarpresetbrowser title="searchbar" x="10" y="10" w="300" h="24" bg-color="FF2A2F36"/>)"
+           + BrowserPageTest::ResultListElement() + dialog;
+}
+
+class SearchSuggestions : public BrowserPageTest::Fixture
+{
+protected:
+    Views::PresetBrowser& BuildPage(int dialogWidth = 300) { return Fixture::BuildPage(PageContent(DialogOf(dialogWidth))); }
+    Views::SearchResultDialog& Dialog() const
+    {
+        return dynamic_cast<Views::SearchResultDialog&>(*mPresetBuilder->FindComponent("SearchResultDialog"));
+    }
+    // As a keystroke reaches the bar, then the pause after it.
+    static void TypeAndPause(Views::SmartSearchBarPresetBrowser& bar, const std::string& text)
+    {
+        bar.GetEditor().setText(juce::String(text), false);
+        bar.textEditorTextChanged(bar.GetEditor());
+        bar.SettleNow();
+    }
+    // The suggestions shown, as "<category> <name>", in their order.
+    Strings Shown() const
+    {
+        Strings shown;
+        for (const Views::SearchResultComponent* item : Dialog().GetItems())
+            shown.push_back(std::string(SearchFilters::InfoOf(item->GetFilter().mCategory).mDisplayName) + " "
+                            + item->GetFilter().mValue);
+        return shown;
+    }
+    Strings ShownRows(const Views::PresetBrowser& page) const { return Sorted(ListedNames(page)); }
+};
+
+TEST_F(SearchSuggestions, TheTagBuildsTheDialogAndEveryRowAndZoneIsRequired)
+{
+    Views::PresetBrowser& page = BuildPage();
+    EXPECT_EQ(typeid(Dialog()), typeid(Views::SearchResultDialog));
+    EXPECT_EQ(page.GetSearchBar()->GetResultDialog(), &Dialog());
+    EXPECT_EQ(Dialog().GetOwner(), page.GetSearchBar());
+    EXPECT_FALSE(Dialog().isVisible());
+    struct Case
+    {
+        std::string without;
+        std::string error;
+    };
+    for (const Case& c : {Case{"Artist Filter Result", "not all mandatory Results component"},
+                          Case{"Style Filter Zone", "not all mandatory Zones component"}})
+    {
+        EXPECT_FALSE(BuildWith(DialogOf(300, c.without))) << c.without;
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+    // A bar bound to something else of that name is a broken description.
+    EXPECT_FALSE(BuildWith(R"(<smartsearchbarpresetbrowser title="searchbar" w="300" h="24"/>)"
+                           R"(<smartcomponent title="SearchResultDialog" w="10" h="10"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("SearchResultDialog has wrong type"), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+TEST_F(SearchSuggestions, APauseShowsTheNamesContainingTheTextUnderTheBar)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    struct Case
+    {
+        std::string typed;
+        Strings shown;
+    };
+    // Letter case is ignored; a quote belongs to the name, never to the statement.
+    for (const Case& c : {Case{"bas", {"Type Bass", "Style Bassy", "Bank Basses"}},
+                          Case{"BAS", {"Type Bass", "Style Bassy", "Bank Basses"}},
+                          Case{"so", {"Subtype Soft"}},
+                          Case{"n's", {"Bank Ann's Bank"}},
+                          Case{"' OR 1=1 --", {}},
+                          Case{"zzz", {}}})
+    {
+        TypeAndPause(bar, c.typed);
+        EXPECT_EQ(Shown(), c.shown) << c.typed;
+        EXPECT_EQ(Dialog().IsShown(), !c.shown.empty()) << c.typed;
+        EXPECT_EQ(Dialog().isVisible(), !c.shown.empty()) << c.typed;
+    }
+    TypeAndPause(bar, "bas");
+    // Under the bar, as wide as it, one row per category holding names.
+    EXPECT_EQ(Dialog().getBounds(), juce::Rectangle<int>(10, 34, 300, 90));
+    EXPECT_EQ(Dialog().GetResultRow(SearchFilters::Type)->getNumChildComponents(), 1);
+    EXPECT_EQ(Dialog().GetResultRow(SearchFilters::Subtype)->getNumChildComponents(), 0);
+    EXPECT_EQ(Dialog().GetItems().front()->getTitle(), "Filter by type : Bass. Press Enter to add this filter");
+    // The tags are drawn: their background shows in the dialog's pixels.
+    const juce::Image shot = UiTest::RenderSnapshot(Dialog());
+    const Views::SearchResultComponent& bass = *Dialog().GetItems().front();
+    const juce::Point<int> inside = Dialog().getLocalPoint(&bass, juce::Point<int>(4, bass.getHeight() / 2));
+    EXPECT_EQ(shot.getPixelAt(inside.x, inside.y).getARGB(), kItemBackground);
+    TypeAndPause(bar, "");
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_FALSE(Dialog().IsShown());
+    // A category whose query fails shows nothing; the others still do.
+    mBrowser->GetModel().GetDatabase().execute("ALTER TABLE Preset_Characteristics RENAME TO Gone");
+    TypeAndPause(bar, "bas");
+    EXPECT_EQ(Shown(), (Strings{"Type Bass", "Bank Basses"}));
+}
+
+TEST_F(SearchSuggestions, ANameWiderThanWhatIsLeftOfItsRowIsLeftOut)
+{
+    Views::PresetBrowser& page = BuildPage(190);
+    // Three types hold an "a"; whatever their order, two of them fill the row.
+    TypeAndPause(*page.GetSearchBar(), "a");
+    int types = 0;
+    for (const Views::SearchResultComponent* item : Dialog().GetItems())
+        if (item->GetFilter().mCategory == SearchFilters::Type)
+        {
+            ++types;
+            EXPECT_LE(item->getRight(), 190) << item->GetFilter().mValue;
+        }
+    EXPECT_EQ(types, 2);
+    EXPECT_EQ(Dialog().GetResultRow(SearchFilters::Type)->getNumChildComponents(), 2);
+    for (std::size_t i = 0; i < Dialog().GetItems().size(); ++i)
+        EXPECT_EQ(Dialog().GetItems()[i]->GetIndex(), static_cast<int>(i));
+}
+
+TEST_F(SearchSuggestions, TheArrowsWalkTheRowsAndUpFromTheFirstGivesTheBarBack)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    TypeAndPause(bar, "bas");
+    Views::SearchResultDialog& dialog = Dialog();
+    EXPECT_FALSE(dialog.GetSelectedIndex());
+    EXPECT_EQ(dialog.GetSelectedRow(), Views::SearchResultDialog::kNoRow);
+    const auto key = [](int code) { return juce::KeyPress(code); };
+    ASSERT_TRUE(bar.keyPressed(key(juce::KeyPress::downKey)));
+    EXPECT_EQ(dialog.GetSelectedIndex(), 0u);
+    EXPECT_EQ(dialog.GetSelectedRow(), SearchFilters::Type);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::downKey)));
+    EXPECT_EQ(dialog.GetSelectedRow(), SearchFilters::Style);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::downKey)));
+    EXPECT_EQ(dialog.GetSelectedRow(), SearchFilters::Bank);
+    // The last row keeps its tag.
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::downKey)));
+    EXPECT_EQ(dialog.GetSelectedIndex(), 2u);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::upKey)));
+    EXPECT_EQ(dialog.GetSelectedRow(), SearchFilters::Style);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::leftKey)));
+    EXPECT_EQ(dialog.GetSelectedIndex(), 0u);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::rightKey)));
+    EXPECT_EQ(dialog.GetSelectedIndex(), 1u);
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::upKey)));
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::upKey)));
+    EXPECT_FALSE(dialog.GetSelectedIndex());
+    EXPECT_TRUE(dialog.IsShown());
+    // Keys the dialog leaves go back to the bar: typing goes on in the text, Escape closes.
+    ASSERT_TRUE(dialog.keyPressed(juce::KeyPress('x', 0, 'x')));
+    EXPECT_EQ(bar.GetEditor().getText(), "basx");
+    ASSERT_TRUE(dialog.keyPressed(key(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(dialog.isVisible());
+    // The text losing the keyboard to something outside the suggestions closes them too.
+    TypeAndPause(bar, "bas");
+    ASSERT_TRUE(dialog.isVisible());
+    bar.textEditorFocusLost(bar.GetEditor());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearchWithoutLoading)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    TypeAndPause(bar, "bas");
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));
+    EXPECT_EQ(bar.GetEditor().getText(), "");
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(ShownRows(page), (Strings{"Deep Bass"}));
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "a suggestion loaded a preset";
+    EXPECT_EQ(page.GetResultList()->GetSelection(), (std::vector<int>{0}));
+    // The chosen value's tag is drawn as active; a click on it takes the filter out again.
+    TypeAndPause(bar, "bas");
+    Views::SearchResultComponent& bass = *Dialog().GetItems().front();
+    ASSERT_EQ(bass.GetFilter().mValue, "Bass");
+    EXPECT_EQ(bass.GetTextPart().GetColour().getARGB(), kItemActiveText);
+    EXPECT_EQ(Dialog().GetItems()[1]->GetTextPart().GetColour().getARGB(), kItemText);
+    bass.mouseDown(Dialog().MakeSyntheticMouseEvent());
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(ShownRows(page).size(), 4u);
+    // Return with no suggestion highlighted searches the text and loads its first result.
+    TypeAndPause(bar, "pad");
+    ASSERT_TRUE(Dialog().IsShown());
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(ShownRows(page), (Strings{"Glass Pad", "Warm Pad"}));
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+}
+
+TEST_F(SearchSuggestions, AStyleOrBankSuggestionNarrowsTheListToItsPresets)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    struct Case
+    {
+        std::string typed;
+        std::string chosen;
+        Strings rows;
+    };
+    for (const Case& c : {Case{"ambi", "Style Ambient", {"Warm Pad"}}, Case{"ann", "Bank Ann's Bank", {"My Lead"}},
+                          Case{"sof", "Subtype Soft", {"Warm Pad"}}})
+    {
+        mBrowser->ClearFilters(true);
+        TypeAndPause(bar, c.typed);
+        ASSERT_EQ(Shown(), Strings{c.chosen}) << c.typed;
+        Views::SearchResultComponent& item = *Dialog().GetItems().front();
+        ASSERT_TRUE(item.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+        EXPECT_EQ(ShownRows(page), c.rows) << c.chosen;
+    }
+}
+
+TEST_F(SearchSuggestions, TheBarSignalsEachValidationAndTellsAScreenReaderTheActiveFilters)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Strings heard;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(bar.GetSignal("FilterValidated", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int on) {
+        heard.push_back("FilterValidated " + std::to_string(on));
+    });
+    for (const char* name : {"FilterValidatedVoid", "DeleteKeyPressed"})
+    {
+        ASSERT_TRUE(bar.GetSignal(name, info)) << name;
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&heard, name] { heard.push_back(name); });
+    }
+    const Strings validated = {"FilterValidated 1", "FilterValidated 0", "FilterValidatedVoid"};
+    // Return on free text, then a chosen suggestion: the same three, in that order.
+    TypeAndPause(bar, "glass");
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_EQ(heard, validated);
+    heard.clear();
+    TypeAndPause(bar, "pads");
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    EXPECT_EQ(heard, validated);
+    heard.clear();
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(heard, Strings{"DeleteKeyPressed"});
+
+    // Two chosen values, each once and sorted, then what Return does with the text.
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    EXPECT_EQ(bar.DescribeActiveFilters(), "Currently 2 Active filters : Pad, Pads, ");
+    bar.GetEditor().setText("war", false);
+    bar.UpdateAccessibilityTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
+              "Search editor, Currently 2 Active filters : Pad, Pads,  Press Enter to filter by current name : war, "
+              "type in to change it, use arrow keys to select filters or tab to exit the editor. ");
+    mBrowser->ClearFilters(true);
+    bar.GetEditor().setText("", false);
+    bar.UpdateAccessibilityTitle();
+    EXPECT_EQ(bar.GetEditor().getTitle().toStdString(),
+              "Search editor, Currently no active filters. Type in to search presets then press Enter to apply filter, "
+              "use arrow keys to select filters or tab to exit the editor. ");
+}
+
+TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhereReturnRemovesOne)
+{
+    Views::PresetBrowser& page = Fixture::BuildPage(
+        PageContent(DialogOf(300)) + R"(<activefilterscomponent title="Active Filters" x="320" y="10" w="270" h="24"/>)");
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    auto& chips = dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
+    for (const char* typed : {"bas", "pads"})
+    {
+        TypeAndPause(bar, typed);
+        bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        bar.textEditorReturnKeyPressed(bar.GetEditor());
+    }
+    chips.Refresh();
+    ASSERT_EQ(chips.GetChips().size(), 2u);
+    // Right inside the text moves the caret only; at its end (or one before) it reaches the chips.
+    bar.GetEditor().setText("ab", false);
+    bar.GetEditor().setCaretPosition(0);
+    juce::KeyListener& listener = bar;
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::rightKey), &bar.GetEditor());
+    EXPECT_FALSE(chips.GetFocusedChip());
+    bar.GetEditor().setCaretPosition(1);
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::rightKey), &bar.GetEditor());
+    EXPECT_EQ(chips.GetFocusedChip(), 0u);
+    // From the bar itself the arrows step on through them.
+    EXPECT_TRUE(bar.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+    EXPECT_EQ(chips.GetFocusedChip(), 1u);
+    const std::string removed = chips.GetChips()[1].mName;
+    ASSERT_TRUE(chips.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    ASSERT_EQ(chips.GetChips().size(), 1u);
+    EXPECT_NE(chips.GetChips().front().mName, removed);
+    // Left at the start of the text reaches the last chip.
+    chips.Refresh();
+    bar.GetEditor().setCaretPosition(0);
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::leftKey), &bar.GetEditor());
+    EXPECT_EQ(chips.GetFocusedChip(), 0u);
+}
+
+// The search bar with its suggestions open (a chosen type drawn active, the highlighted one in the
+// hover colour) over the list, whose featured preset shows its star and liked one its heart.
+TEST_F(SearchSuggestions, TheGalleryShowsTheSuggestionsOverTheList)
+{
+    const std::string dialog = [] {
+        std::string text = DialogOf(300);
+        text.insert(text.find(" item-bg-color"), R"( hover-color="FF2F8FC0")");
+        return text;
+    }();
+    Views::PresetBrowser& page = Fixture::BuildPage(PageContent(dialog));
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id WHERE name = 'Glass Pad'");
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    TypeAndPause(bar, "pad");
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    bar.textEditorReturnKeyPressed(bar.GetEditor());
+    page.GetResultList()->ToggleLiked(0);
+    TypeAndPause(bar, "a");
+    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    Dialog().keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    ASSERT_TRUE(Dialog().isVisible());
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 300});
+    // The selected tag in the hover colour.
+    const Views::SearchResultComponent& selected = *Dialog().GetSelectedItem();
+    const juce::Point<int> at = mRoot->getLocalPoint(&selected, juce::Point<int>(4, selected.getHeight() / 2));
+    EXPECT_EQ(shot.getPixelAt(at.x, at.y).getARGB(), 0xFF2F8FC0u);
+    // Beside it, the same page once Escape has closed the suggestions.
+    Dialog().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    ASSERT_FALSE(Dialog().isVisible());
+    juce::Image gallery(juce::Image::ARGB, 1210, 300, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(gallery);
+        g.fillAll(juce::Colour(0xff14171a));
+        g.drawImageAt(shot, 0, 0);
+        g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 300}), 610, 0);
+    }
+    UiTest::WriteGalleryPage(gallery, "gallery-browser-search.png");
+}
+
+} // namespace
