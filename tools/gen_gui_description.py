@@ -697,8 +697,9 @@ def search_suggestions_lines(indent):
 
 
 def details_panel_lines(indent, height):
-    """The details panel right of the result list: the current preset's name, bank, type, designer
-    and comment, and its Delete button."""
+    """The details panel right of the result list: the shown presets' name, bank, type and subtype,
+    designer, comment and styles, and the Delete button. With several rows selected in the list it
+    shows them merged and edits them together."""
     inner = indent + "\t"
     x = WIDTH - 12 - DETAILS_W
     lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
@@ -710,26 +711,32 @@ def details_panel_lines(indent, height):
                                                     ("editable", 1), ("bg-color", PANEL_COLOUR),
                                                     ("text-color", colour), ("text-fontsize", size),
                                                     ("text-justify", "l")])
-    lines.append(box("Preset Name", 12, 10, DETAILS_W - 24, 28, TITLE_COLOUR, 18))
+    lines.append(box("Preset Name", 12, 10, DETAILS_W - 126, 28, TITLE_COLOUR, 18))
+    lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", DETAILS_W - 102), ("y", 12),
+                                                     ("w", 90), ("h", 24), ("text", "Delete"),
+                                                     ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                                                     ("monostable", 1)]))
     y = 48
+    # The type takes "Type > Subtype", a type or a subtype of the instrument's table.
     for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
                          ("Comment", "Preset Comment")]:
         lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
-        if child == "Preset Type":
-            lines += label_lines(child, "", 96, y, DETAILS_W - 108, 20, inner, VALUE_COLOUR, 12, "l")
-        else:
-            lines.append(box(child, 96, y, DETAILS_W - 108, 20, VALUE_COLOUR, 12))
+        lines.append(box(child, 96, y, DETAILS_W - 108, 20, VALUE_COLOUR, 12))
         y += 26
-    lines.append(inner + "<button%s/>" % attributes([("title", "Preset Delete"), ("x", 12), ("y", y + 10), ("w", 90),
-                                                     ("h", 26), ("text", "Delete"), ("bg-color", BUTTON_COLOUR),
-                                                     ("text-color", VALUE_COLOUR), ("monostable", 1)]))
+    # The styles the shown presets carry are ticked; a click ticks or unticks one on all of them.
+    lines += label_lines("Label_Details_Styles", "Styles", 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
+    lines.append(inner + "<editablesmartfilledcomponent%s/>" % attributes(
+        [("title", "Preset Styles"), ("x", 12), ("y", y + 22), ("w", DETAILS_W - 24), ("h", DETAILS_STYLES_H),
+         ("set", "Styles"), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
+         ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
     lines.append(indent + "</preset-viewer>")
     return lines
 
 
 # The browser's side panel under the details: the colour tags, then the playlists beside the
 # playlist editor.
-SIDE_PANEL_Y = LIST_Y + 220
+DETAILS_STYLES_H = 88
+SIDE_PANEL_Y = LIST_Y + 204 + DETAILS_STYLES_H
 TAG_ROW_H = 22
 
 

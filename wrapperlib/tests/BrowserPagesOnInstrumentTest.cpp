@@ -11,8 +11,11 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "Widgets/Button.h"
+#include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
@@ -306,6 +309,73 @@ TEST_F(BrowserPagesOnInstrumentTest, RandomHomeAndTheUserSwitchChangeWhatTheList
         ASSERT_FALSE(browser->GetResultRows().empty());
         for (const auto& row : browser->GetResultRows())
             EXPECT_EQ(row.mId.mType, "Pad") << row.mId.mName;
+        Destroy(editor);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The instrument's details panel edits the rows selected together: a style clicked reaches each
+// of their files and rows, and nothing else of theirs changes.
+TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPreset)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}, {"Ash"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
+        auto* styles = dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(styles, nullptr);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        const int oak = RowOf(*browser, "Oak");
+        const int flint = RowOf(*browser, "Flint");
+        const Strings paths{browser->GetResultRows()[static_cast<std::size_t>(oak)].mPath,
+                            browser->GetResultRows()[static_cast<std::size_t>(flint)].mPath};
+        list.SetSelectedRows({oak, flint}, false);
+        ASSERT_EQ(viewer->GetShown().Count(), 2u);
+        EXPECT_EQ(editor.builder->FindComponent("Preset Name")->GetText(), "");
+        const auto chip = std::find_if(styles->GetChips().begin(), styles->GetChips().end(),
+                                       [](const auto& c) { return c.mName == "Warm"; });
+        ASSERT_NE(chip, styles->GetChips().end());
+        EXPECT_FALSE(chip->mSelected);
+        const juce::Point<int> at = chip->mBounds.getCentre();
+        styles->mouseUp(UiTest::MouseAtTime(*styles, at.x, at.y, 0));
+        for (const std::string& path : paths)
+        {
+            const JNL::PresetDataId id = browser->GetPresetIdByPath(path);
+            const auto found = id.mCharacteristics.find("Styles");
+            EXPECT_EQ(found == id.mCharacteristics.end() ? Strings{} : found->second, (Strings{"Warm"})) << path;
+            EXPECT_EQ(id.mBank, "Woods");
+        }
+        // The type typed as a subtype of the instrument's table brings its type; a type the table
+        // does not know is refused and nothing changes.
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        auto* type = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("Preset Type"));
+        ASSERT_NE(type, nullptr);
+        type->SetTextBoxText("Evolving Pad");
+        viewer->onSmartComponentEditFinished(type, true);
+        for (const std::string& path : paths)
+        {
+            const JNL::PresetDataId id = browser->GetPresetIdByPath(path);
+            EXPECT_EQ(id.mType, "Pad") << path;
+            EXPECT_EQ(id.mSubtype, "Evolving Pad") << path;
+        }
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        type->SetTextBoxText("Nonsense");
+        EXPECT_FALSE(viewer->SaveChanges());
+        EXPECT_EQ(browser->GetPresetIdByPath(paths[0]).mType, "Pad");
+        const int ash = RowOf(*browser, "Ash");
+        ASSERT_GE(ash, 0);
+        EXPECT_EQ(browser->GetPresetIdByPath(browser->GetResultRows()[static_cast<std::size_t>(ash)].mPath)
+                      .mCharacteristics.count("Styles"),
+                  0u);
         Destroy(editor);
     });
 }

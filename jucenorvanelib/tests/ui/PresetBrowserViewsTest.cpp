@@ -21,7 +21,11 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Widgets/Button.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "Widgets/BrowserCombobox.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Preset/PresetFile.h"
 #include "Widgets/ButtonBase.h"
@@ -31,6 +35,7 @@
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "UserPresets/PlaylistController.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
@@ -39,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -1339,6 +1345,37 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
 }
 
+TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNamed)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    Norvane::JuceNorvaneLib::PlaylistController playlists(*mBrowser);
+    std::string error;
+    std::string name = "Set";
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {UserPreset("My Lead")}, false, error)) << error;
+    // The extension is told apart in any letter case.
+    const std::string archive = mOut.MakeFolder("sets") + "/Set.NPLST";
+    ASSERT_TRUE(playlists.Export("Set", archive, error)) << error;
+    const std::string waiting = "Importing, please wait . . .";
+    mAnswers = {archive};
+    toolbar.Import();
+    EXPECT_EQ(Shown(), waiting) << "the archive unpacks on its worker";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != waiting; }, 120000));
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Set", "Set (1)"}));
+
+    // Sound-design mode picks several: a damaged archive, then a good one. The failure stays on
+    // screen and no success follows; the next dialog starts in the last file's folder.
+    mPresets.mSoundDesign = true;
+    const std::string damaged = mOut.MakeFolder("bad") + "/Broken.nplst";
+    std::ofstream(damaged) << "not an archive";
+    mAnswers = {damaged, archive};
+    toolbar.Import();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return playlists.GetPlaylistNames().size() == 3; }, 120000));
+    EXPECT_EQ(Shown(), "An error occured while importing " + damaged);
+    EXPECT_EQ(toolbar.GetExchangeFolder().getFullPathName().toStdString(),
+              std::filesystem::path(archive).parent_path().string());
+}
+
 class PresetSaveDialog : public PresetBrowserViews
 {
 protected:
@@ -1698,6 +1735,320 @@ TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
     EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
     EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
     EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
+}
+
+TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnlyZoneOnlyTells)
+{
+    ASSERT_TRUE(BuildWith(R"(<droppresetcomponent title="Zone" w="100" h="40" slot="2" fg_drag_color="80FF0000"/>)"
+                          R"(<droppresetcomponent title="Watch" y="50" w="100" h="40" drag_only="0"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& zone = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone"));
+    auto& watch = dynamic_cast<Views::DropPresetComponent&>(*Found("Watch"));
+    EXPECT_TRUE(watch.GetOptions().mDragOnly) << "present, whatever its value";
+    std::vector<std::pair<std::string, int>> loads;
+    int watched = 0;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(zone.GetSignal("SlotToLoad", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&, int)>*>(info.mValue)
+        ->connect([&](const std::string& path, int slot) { loads.emplace_back(path, slot); });
+    ASSERT_TRUE(watch.GetSignal("DragEnteredOnDragOnly", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int on) { watched += on; });
+    mBrowser->RefreshResults();
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_GE(rows.size(), 2u);
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    const Details one(Views::MakePresetsDragDescription({rows[0].mPath}), nullptr, {5, 5});
+    const Details two(Views::MakePresetsDragDescription({rows[0].mPath, rows[1].mPath}), nullptr, {5, 5});
+    const Details other(juce::var("not presets"), nullptr, {5, 5});
+
+    EXPECT_FALSE(zone.isInterestedInDragSource(two));
+    EXPECT_FALSE(zone.isInterestedInDragSource(other));
+    zone.itemDragEnter(one);
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(0x80FF0000));
+    zone.itemDropped(one);
+    EXPECT_EQ(loads, (std::vector<std::pair<std::string, int>>{{rows[0].mPath, 2}}));
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(Views::DropPresetComponent::kNoOverlay));
+    // A drag-only zone hears any number of presets and takes none.
+    ASSERT_TRUE(watch.isInterestedInDragSource(two));
+    watch.itemDragEnter(two);
+    watch.itemDropped(two);
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_EQ(watch.GetOverlayColour(), juce::Colour(Views::DropPresetComponent::kNoOverlay));
+
+    // The flash: the drag colour's alpha down to none in ten steps, then it stops.
+    zone.StartFlash();
+    std::vector<int> alphas;
+    for (int step = 0; step <= Views::DropPresetComponent::kFlashSteps && zone.IsFlashing(); ++step)
+    {
+        zone.FlashStep();
+        alphas.push_back(zone.GetOverlayColour().getAlpha());
+    }
+    zone.FlashStep();
+    EXPECT_FALSE(zone.IsFlashing());
+    EXPECT_EQ(alphas, (std::vector<int>{128, 115, 102, 90, 77, 64, 51, 38, 26, 13, 0}));
+    // Disabled, the zone takes nothing and does not flash; a slot that is no number is refused.
+    zone.SetDropDisabled(true);
+    zone.itemDropped(one);
+    zone.StartFlash();
+    EXPECT_FALSE(zone.IsFlashing());
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_FALSE(BuildWith(R"(<droppresetcomponent title="Bad" w="10" h="10" slot="two"/>)"));
+}
+
+// Details of presets shown together: the first preset's value is the reference, an empty one too.
+TEST(PresetSelectionInfoMerge, AFieldAgreesOnlyWhenEveryPresetHoldsTheFirstOnesValue)
+{
+    using Info = Views::PresetSelectionInfo;
+    const struct
+    {
+        Strings comments;
+        std::string merged;
+        bool differs;
+    } cases[] = {
+        {{"x", "x", "x"}, "x", false},
+        {{"", "x", "x"}, "", true},
+        {{"x", "", "x"}, "", true},
+        {{"x", "y", "x"}, "", true},
+        {{"", "", ""}, "", false},
+    };
+    for (const auto& c : cases)
+    {
+        Info info;
+        for (const std::string& comment : c.comments)
+        {
+            Norvane::JuceNorvaneLib::PresetDataId id;
+            id.mName = "Same";
+            id.mComment = comment;
+            info.Add(id, "/p/" + comment);
+        }
+        SCOPED_TRACE(c.comments[0] + "|" + c.comments[1] + "|" + c.comments[2]);
+        EXPECT_EQ(info.mFields[Info::kComment], c.merged);
+        EXPECT_EQ(info.mDiffers[Info::kComment], c.differs);
+        EXPECT_EQ(info.mFields[Info::kName], "Same");
+        // Left empty where the presets differ, the edit keeps each preset's own comment.
+        auto texts = info.mFields;
+        const auto edit = Views::PresetDetailsEdit::FromTexts(info, texts);
+        for (const auto& preset : info.mPresets)
+            EXPECT_TRUE(edit.LeavesUnchanged(preset));
+    }
+    // Ticks apply to each preset's own characteristics: Warm goes, Bright stays, Dark comes.
+    Norvane::JuceNorvaneLib::PresetDataId preset;
+    preset.mCharacteristics = {{"Styles", {"Warm", "Bright"}}, {"Genres", {"House"}}};
+    Views::PresetDetailsEdit edit;
+    edit.mKept.set();
+    edit.mChanges = {{"Styles", "Warm", false}, {"Styles", "Dark", true}, {"Genres", "House", false}};
+    const auto edited = edit.ApplyTo(preset).mCharacteristics;
+    EXPECT_EQ(edited, (Norvane::JuceNorvaneLib::CharacteristicsMap{{"Styles", {"Bright", "Dark"}}}));
+}
+
+const std::string kFullViewer =
+    R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="260">)"
+    R"(<textbox title="Preset Name" x="0" y="0" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Pack" x="0" y="20" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Designer" x="0" y="40" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Comment" x="0" y="60" w="300" h="20" editable="1"/>)"
+    R"(<browsercombobox title="Preset Type Selector" x="0" y="80" w="300" h="20" item-type="Types">)"
+    R"(<textbox title="Preset Type Selector text" x="0" y="0" w="280" h="20"/>)"
+    R"(<button title="Preset Type Selector button" x="280" y="0" w="20" h="20"/></browsercombobox>)"
+    R"(<editablesmartfilledcomponent title="Preset Styles" x="0" y="100" w="300" h="120" set="Styles"/>)"
+    R"(<button title="Preset Delete" x="0" y="230" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
+
+// Presets of a user bank with what the merged details show: comments "", "x", "x" and styles.
+class PresetDetailsTogether : public PresetDetails
+{
+protected:
+    PresetDetailsTogether()
+    {
+        const std::string folder = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+        const std::pair<const char*, const char*> trio[] = {{"Trio 1", ""}, {"Trio 2", "x"}, {"Trio 3", "x"}};
+        for (const auto& [name, comment] : trio)
+            mTrio.push_back(TestSupport::WriteFixturePreset(
+                folder, {.kind = "User", .bank = "Trio", .name = name, .type = "Pad", .designer = "Ann",
+                         .characteristics = {{"Styles", {"Warm", "Bright"}}}, .comment = comment}));
+        mTrio.push_back(TestSupport::WriteFixturePreset(
+            folder, {.kind = "User", .bank = "Duo", .name = "Trio 1", .type = "Pad", .designer = "Ann"}));
+        mBrowser->populateDatabase();
+        mBrowser->RefreshResults();
+    }
+    Views::PresetBrowserResultList& List() { return dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body")); }
+    // Rows selected as Ctrl+clicks leave them: the panel hears the list's selection.
+    void Select(const Strings& paths)
+    {
+        std::vector<int> rows;
+        for (const std::string& path : paths)
+            for (std::size_t i = 0; i < mBrowser->GetResultRows().size(); ++i)
+                if (std::filesystem::equivalent(mBrowser->GetResultRows()[i].mPath, path))
+                    rows.push_back(static_cast<int>(i));
+        ASSERT_EQ(rows.size(), paths.size());
+        List().SetSelectedRows(rows, false);
+    }
+    static Norvane::JuceNorvaneLib::PresetDataId Read(const std::string& path)
+    {
+        Norvane::JuceNorvaneLib::PresetDataId id;
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(path, id, 0)) << path;
+        return id;
+    }
+    static Strings Styles(const Norvane::JuceNorvaneLib::PresetDataId& id)
+    {
+        const auto found = id.mCharacteristics.find("Styles");
+        Strings names = found != id.mCharacteristics.end() ? found->second : Strings{};
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    Norvane::JuceNorvaneLib::Widgets::TextBox& Box(const std::string& name)
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found(name));
+    }
+    Strings mTrio;
+};
+
+TEST_F(PresetDetailsTogether, SelectedRowsShowMergedAndAnEditChangesOnlyWhatTheUserChanged)
+{
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    Select({mTrio[0], mTrio[1], mTrio[2]});
+    ASSERT_EQ(viewer.GetShown().Count(), 3u);
+    EXPECT_EQ(Box("Preset Name").GetText(), "");
+    EXPECT_EQ(Box("Preset Name").GetEmptyText(), "Multiple Selection (3)");
+    EXPECT_FALSE(Box("Preset Name").isEnabled());
+    EXPECT_EQ(Box("Preset Comment").GetText(), "");
+    EXPECT_EQ(Box("Preset Comment").GetEmptyText(), "Multiple Selection");
+    EXPECT_EQ(Box("Preset Pack").GetText(), "Trio");
+    // One detail typed: it reaches every file, and nothing else changes. The first preset's empty
+    // comment stays empty: "", "x", "x" is no agreement on "x".
+    Box("Preset Designer").SetTextBoxText("Bob");
+    viewer.onSmartComponentEditFinished(Found("Preset Designer"), true);
+    const Strings comments{"", "x", "x"};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const auto id = Read(mTrio[i]);
+        EXPECT_EQ(id.mSoundDesigner, "Bob") << i;
+        EXPECT_EQ(id.mComment, comments[i]) << i;
+        EXPECT_EQ(id.mName, "Trio " + std::to_string(i + 1));
+        EXPECT_EQ(id.mBank, "Trio");
+    }
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(mTrio[2]).mSoundDesigner, "Bob");
+}
+
+TEST_F(PresetDetailsTogether, ACharacteristicTickedOnSeveralPresetsChangesOnlyThatOne)
+{
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    // A preset without styles beside two with Warm and Bright: both shown ticked (some carry them).
+    Select({mTrio[0], mTrio[3]});
+    auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
+    const auto ticked = [&](const std::string& name) {
+        for (const auto& item : styles.GetItems())
+            if (item.mName == name)
+                return item.mTicked;
+        ADD_FAILURE() << name << " not offered";
+        return false;
+    };
+    EXPECT_TRUE(ticked("Warm"));
+    EXPECT_FALSE(ticked("Dark"));
+    styles.Toggle("Dark");
+    // Dark joins both, Warm and Bright stay where they were and nowhere else.
+    EXPECT_EQ(Styles(Read(mTrio[0])), (Strings{"Bright", "Dark", "Warm"}));
+    EXPECT_EQ(Styles(Read(mTrio[3])), (Strings{"Dark"}));
+    EXPECT_EQ(Styles(mBrowser->GetPresetIdByPath(mTrio[3])), (Strings{"Dark"}));
+    // Presets shown again afterwards hold what was saved.
+    Select({mTrio[0], mTrio[3]});
+    EXPECT_EQ(viewer.GetShown().Count(), 2u);
+    EXPECT_EQ(Styles(viewer.GetShown().mPresets[1]), (Strings{"Dark"}));
+}
+
+TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSuccess)
+{
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    // Into Duo: Trio 2 moves, Trio 1 cannot (Duo holds a Trio 1 already).
+    Select({mTrio[0], mTrio[1]});
+    Box("Preset Pack").SetTextBoxText("Duo");
+    EXPECT_FALSE(viewer.SaveChanges());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "1 of 2 presets could not be saved: Trio 1.");
+    EXPECT_TRUE(std::filesystem::exists(mTrio[0]));
+    EXPECT_FALSE(std::filesystem::exists(mTrio[1]));
+    const std::string moved = std::filesystem::path(mTrio[3]).parent_path().string() + "/Trio 2";
+    EXPECT_EQ(Read(moved).mComment, "x");
+}
+
+TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
+{
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    const int row = RowOf("Trio 2");
+    ASSERT_GE(row, 0);
+    MakeCurrent(row);
+    viewer.UpdateInfo();
+    auto& selector = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::BrowserCombobox&>(*Found("Preset Type Selector"));
+    EXPECT_EQ(selector.mCurrentType, "Pad");
+    // The menu's Pad > Soft: the file and its row take both.
+    const auto menu = selector.BuildMenu();
+    int soft = 0;
+    for (const auto& sub : menu.mSubMenus)
+        for (const auto& entry : sub.mEntries)
+            if (sub.mName == "Pad" && entry.mText == "Soft")
+                soft = entry.mId;
+    ASSERT_NE(soft, 0);
+    selector.ApplyMenuChoice(soft);
+    auto id = Read(mPresets.mCurrentPath);
+    EXPECT_EQ(id.mType, "Pad");
+    EXPECT_EQ(id.mSubtype, "Soft");
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(mPresets.mCurrentPath).mSubtype, "Soft");
+    // A style unticked leaves the other; the preset alone gets exactly what the list shows.
+    auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
+    styles.Toggle("Warm");
+    EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright"}));
+    styles.Toggle("Warm");
+    EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright", "Warm"}));
+    EXPECT_EQ(Styles(viewer.GetShown().mPresets.front()), (Strings{"Bright", "Warm"}));
+}
+
+// The details panel's widgets drawn: the merged details of two rows under their "Multiple
+// Selection" texts, the styles list with the shown presets' styles ticked, and a drop zone under a
+// drag of one preset beside one in the middle of its flash.
+TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
+{
+    mRoot->setSize(800, 460);
+    std::string viewer = kFullViewer;
+    viewer.replace(viewer.find(R"(x="0" y="0" w="300" h="260")"), 27, R"(x="500" y="0" w="300" h="260" bg-color="FF2A2F36")");
+    const std::string look = R"( text-color="FFCFD8DC" item-color="FF3A4048" item-active-color="FF2F8FC0")";
+    viewer.replace(viewer.find(R"(set="Styles")"), 12, R"(set="Styles")" + look);
+    const std::string zones =
+        R"(<droppresetcomponent title="Zone Over" x="500" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)"
+        R"(<droppresetcomponent title="Zone Flash" x="650" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)";
+    mPresets.mPresetsRoot = mPresetsRoot;
+    ASSERT_TRUE(BuildWith(kPage + viewer + zones + kMessagePopup)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    Select({mTrio[0], mTrio[1]});
+    auto& over = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Over"));
+    over.itemDragEnter({Views::MakePresetsDragDescription({mTrio[0]}), nullptr, {5, 5}});
+    auto& flash = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Flash"));
+    flash.StartFlash();
+    for (int step = 0; step < 6; ++step)
+        flash.FlashStep();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 800, 460});
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-details.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    // A ticked style in the active colour, an unticked one in the item colour.
+    const auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
+    for (const auto& chip : styles.GetChips())
+        if (chip.mName == "Warm" || chip.mName == "Dark")
+        {
+            const juce::Point<int> at = chip.mBounds.getTopLeft() + juce::Point<int>(500 + 3, 100 + chip.mBounds.getHeight() / 2);
+            EXPECT_TRUE(UiTest::PixelIs(shot, at.x, at.y, juce::Colour(chip.mSelected ? 0xFF2F8FC0 : 0xFF3A4048), 2))
+                << chip.mName;
+        }
+    // The zone under the drag in its drag colour; the flashing one part way, over its background.
+    EXPECT_TRUE(UiTest::PixelIs(shot, 570, 330, juce::Colour(0xFFC0392B), 2));
+    const juce::Colour faded = shot.getPixelAt(720, 330);
+    EXPECT_NE(faded, juce::Colour(0xFFC0392B));
+    EXPECT_NE(faded, juce::Colour(0xFF3A4048));
 }
 
 TEST_F(BankViews, GalleryOfTheBrowserPage)

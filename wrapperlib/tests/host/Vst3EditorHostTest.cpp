@@ -1286,6 +1286,80 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     CloseEditor();
 }
 
+// Through the bundle as a host loads it, on the real database of a test root: a preset saved from
+// the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
+// it by its name and shows it in the details panel.
+TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
+{
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
+    const std::optional<Placed> nameField = FindInDescription("PresetSavePopup Name");
+    const std::optional<Placed> bank = FindInDescription("PresetSavePopup Bank");
+    const std::optional<Placed> shownName = FindInDescription("Preset Name");
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> bar = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    ASSERT_TRUE(settings && saveOk && nameField && bank && shownName && tab && bar && list);
+    ASSERT_TRUE(OpenEditor());
+    // A factory preset loaded first: its type and designer go with the copy saved.
+    ASSERT_TRUE(LoadTheOnlyMatch("lead"));
+    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
+        << "the details panel shows no name";
+
+    // Save Preset As...: the name and bank fields emptied and typed.
+    PickMenuItem(*settings, 2);
+    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
+        << "no save dialog";
+    for (const auto& [field, text] : {std::pair{*nameField, "my pad"}, std::pair{*bank, "mine"}})
+    {
+        ClickAt(field.bounds.getCentre());
+        PressKey("End");
+        for (int i = 0; i < 40; ++i)
+            PressKey("BackSpace");
+        TypeText(text);
+    }
+    ClickAt(saveOk->bounds.getCentre());
+    const auto findSaved = [&] {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(mScratch / "system", error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename() == "my pad" && it->path().parent_path().filename() == "mine")
+                return it->path();
+        return std::filesystem::path();
+    };
+    const auto listing = [&] {
+        std::string files;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(mScratch, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            files += it->path().string() + "\n";
+        return files;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !findSaved().empty(); }, 20000)) << "no file for the saved preset in\n"
+                                                                        << listing();
+    const std::filesystem::path saved = findSaved();
+
+    // A new instance on the same root: the browser's database lists the preset.
+    CloseEditor();
+    mInstance.reset();
+    LoadInstance();
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()) + 1; }, 200000))
+        << "rows shown: " << ShownRows(*list);
+    ClickAt(bar->bounds.getCentre());
+    TypeText("my pad");
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+    WaitUntilSettled(list->bounds);
+
+    // Its row loads it; the details panel shows it.
+    ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
+        << "the details panel shows no name";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    CloseEditor();
+}
+
 namespace {
 
 // MIDI learn through the editor, with the user's MIDI configurations in a scratch home.

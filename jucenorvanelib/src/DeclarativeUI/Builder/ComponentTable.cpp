@@ -337,10 +337,10 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("draggable_slot"), Widgets::GeneralWidgets::CreateDraggableSlot}, // DraggableSlot
     {TagHash("draggable_slot_container"), Widgets::GeneralWidgets::CreateDraggableSlotContainer}, // DraggableSlotContainer
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
-    {TagHash("droppresetcomponent"), nullptr}, // DropPresetComponent
+    {TagHash("droppresetcomponent"), Browser::Views::Creators::PresetDropZone}, // DropPresetComponent
     {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
     {TagHash("editablebutton"), nullptr}, // EditableButton
-    {TagHash("editablesmartfilledcomponent"), nullptr}, // EditableSmartFilledComponent
+    {TagHash("editablesmartfilledcomponent"), Browser::Views::Creators::CharacteristicsList}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), Widgets::CablesKeyboardsCreators::EffectPedals}, // EffectPedals
     {TagHash("eight-positions-keyboard"), Widgets::CablesKeyboardsCreators::EightPositionsKeyboard}, // EightPositionsKeyboard
     {TagHash("env-follower-visualizer"), Widgets::VisualizersCreators::EnvFollowerVisualizer}, // EnvFollowerVisualizer

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ButtonBase.h"
@@ -90,6 +91,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
+    mPlaylistImporter.reset();
     mSoundDesignWindow.reset();
     stopTimer(kEditCheckTimer);
     stopTimer(kStepLoadTimer);
@@ -372,6 +374,12 @@ DeclarativeUI::UIBuilder* BrowserToolbarPreset::EditorBuilder() const
 {
     const DeclarativeUI::BaseView* view = FindInEditor<DeclarativeUI::BaseView>();
     return view != nullptr ? view->GetBuilder() : nullptr;
+}
+
+void BrowserToolbarPreset::RefreshPlaylistsPanel()
+{
+    if (PlaylistsMenu* playlists = FindInEditor<PlaylistsMenu>())
+        playlists->Refresh();
 }
 
 template <class T>

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class PlaylistController;
+}
+
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
 class SoundDesignerWindow;
 }
@@ -135,6 +139,9 @@ public:
     void Import();
     // One picked file; false when it could not be imported (its error is shown).
     bool ImportFile(const std::string& path);
+    // A picked playlist exchange archive goes to the playlists, unpacked on a worker: the files
+    // picked after it wait for it, and the success shows once every file is in.
+    static constexpr const char* kPlaylistExtension = ".nplst";
     // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
     std::vector<std::string> ExportableBanks() const;
     // The dialogs; the toolkit's unless a test puts its own in place.
@@ -163,6 +170,12 @@ private:
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
     void HideMessage();
+    // Imports paths[next] and the files after it, one at a time, then says how it went.
+    void ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk);
+    void FinishImport(bool allOk);
+    // done hears whether the archive's playlist is in place (on the message thread, later).
+    void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
+    void RefreshPlaylistsPanel();
     void ToggleSoundDesignerMode();
     // Replaces an open window by a new one on the main display.
     void OpenSoundDesignWindow();
@@ -182,6 +195,8 @@ private:
     bool mListening = false;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
+    // The playlist archives' importer; its worker ends with the toolbar.
+    std::unique_ptr<PlaylistController> mPlaylistImporter;
     boost::signals2::signal<void()>* mImportSuccessful = nullptr;
     boost::signals2::signal<void()>* mTutoClicked = nullptr;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);

@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
 
 #include <CLog.h>
 
@@ -20,8 +21,9 @@ namespace {
 using MenuEntry = BrowserToolbarPreset::MenuEntry;
 
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
-// Exchange archives and presets carry no fixed extension.
+// Exchange archives and presets carry no fixed extension; playlist archives do.
 constexpr const char* kExchangePattern = "*";
+constexpr const char* kImportPatterns = "*.nplst;*";
 
 PresetBrowserController& RequireBrowser(IPresetManager* manager)
 {
@@ -205,7 +207,7 @@ void BrowserToolbarPreset::Import()
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
-                                                     kExchangePattern, mPresetManager->IsSoundDesignModeEnabled()};
+                                                     kImportPatterns, mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
         if (self == nullptr)
@@ -213,22 +215,73 @@ void BrowserToolbarPreset::Import()
         RunUserAction("BrowserToolbarPreset import", self, [&] {
             if (paths.empty())
                 return self->HideMessage();
-            bool all = true;
-            for (const std::string& path : paths)
-                all = self->ImportFile(path) && all;
-            if (!all || self->mMessagePopup == nullptr)
-                return; // the last failure stays on screen
-            self->mMessagePopup->Reset(Dialogs::MessageKind::Info);
-            self->mMessagePopup->SetMessage("Presets imported successfully.");
-            self->mMessagePopup->SetButton(0, "Ok", [safe] {
-                if (BrowserToolbarPreset* toolbar = safe.getComponent())
-                    DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
-                return true;
-            }, true, true);
-            self->mMessagePopup->Show();
-            RequireBrowser(self->mPresetManager).filterPresetList(true, true);
+            self->ImportFrom(paths, 0, true);
         });
     });
+}
+
+void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk)
+{
+    for (; next < paths.size(); ++next)
+    {
+        const juce::File file(paths[next]);
+        if (!file.getFileExtension().equalsIgnoreCase(kPlaylistExtension))
+        {
+            allOk = ImportFile(paths[next]) && allOk;
+            continue;
+        }
+        mExchangeFolder = file.getParentDirectory();
+        const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+        ImportPlaylistArchive(paths[next], [safe, paths, next, allOk](bool ok) {
+            if (BrowserToolbarPreset* self = safe.getComponent())
+                RunUserAction("BrowserToolbarPreset playlist import", self,
+                              [&] { self->ImportFrom(paths, next + 1, allOk && ok); });
+        });
+        return;
+    }
+    FinishImport(allOk);
+}
+
+void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done)
+{
+    PresetBrowserController& browser = RequireBrowser(mPresetManager);
+    if (!mPlaylistImporter)
+        mPlaylistImporter = std::make_unique<PlaylistController>(browser);
+    const std::string failedText = "An error occured while importing " + path;
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    const auto finish = [safe, failedText, done](bool ok, const std::string& error) {
+        BrowserToolbarPreset* self = safe.getComponent();
+        if (self == nullptr)
+            return;
+        RunUserAction("BrowserToolbarPreset playlist archive", self, [&] {
+            if (ok)
+                return self->RefreshPlaylistsPanel();
+            NORVANE_LOG("playlist", CLog::Error, failedText, " : ", error);
+            self->ShowExchangeError(Dialogs::MessageKind::Error, failedText);
+        });
+        done(ok);
+    };
+    std::string error;
+    if (!mPlaylistImporter->Import(
+            path, [finish](const PlaylistController::ImportResult& result) { finish(result.mOk, result.mError); },
+            error))
+        finish(false, error);
+}
+
+void BrowserToolbarPreset::FinishImport(bool allOk)
+{
+    if (!allOk || mMessagePopup == nullptr)
+        return; // the last failure stays on screen
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mMessagePopup->Reset(Dialogs::MessageKind::Info);
+    mMessagePopup->SetMessage("Presets imported successfully.");
+    mMessagePopup->SetButton(0, "Ok", [safe] {
+        if (BrowserToolbarPreset* toolbar = safe.getComponent())
+            DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
+        return true;
+    }, true, true);
+    mMessagePopup->Show();
+    RequireBrowser(mPresetManager).filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportFile(const std::string& path)

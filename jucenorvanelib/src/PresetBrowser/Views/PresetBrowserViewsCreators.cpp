@@ -7,6 +7,8 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
@@ -58,6 +60,17 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::
 {
     return SmartFilledComponent::Create(request.node, request.name, request.builder.GetContext(),
                                         request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CharacteristicsList(const DeclarativeUI::ComponentRequest& request)
+{
+    return EditableSmartFilledComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                                request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetDropZone(const DeclarativeUI::ComponentRequest& request)
+{
+    return DropPresetComponent::Create(request.node, request.name, request.builder.GetContext());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request)

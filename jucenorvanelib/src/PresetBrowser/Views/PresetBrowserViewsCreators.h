@@ -17,6 +17,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::Co
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchSuggestions(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> CharacteristicsList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetDropZone(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request);

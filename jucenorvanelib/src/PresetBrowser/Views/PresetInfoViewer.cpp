@@ -1,34 +1,92 @@
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 
 #include "Dialogs/MessagePopup.h"
+#include "PresetBrowser/Filters/FilterTypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
-#include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/BrowserCombobox.h"
+#include "Widgets/TextBox.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+using Info = PresetSelectionInfo;
+
+constexpr const char* kEditableChildren[] = {"Preset Name", "Preset Pack", "Preset Type", "Preset Designer",
+                                             "Preset Comment"};
+
+void VisitInfoViewerDescendants(juce::Component& root, const std::function<void(juce::Component&)>& visit)
+{
+    for (juce::Component* child : root.getChildren())
+    {
+        visit(*child);
+        VisitInfoViewerDescendants(*child, visit);
+    }
+}
+
+std::string JoinInfoViewerNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The type and subtype of a typed "Type > Subtype", "Type" or "Subtype" (of this instrument's
+// table); none for a type the table does not know.
+std::optional<std::pair<std::string, std::string>> ParseInfoViewerTypeText(const std::string& text)
+{
+    const std::string typed = PresetSavePopup::Trim(text);
+    const std::vector<std::string> types = GetTaxonomyTypeNames();
+    const auto isType = [&](const std::string& name) { return std::find(types.begin(), types.end(), name) != types.end(); };
+    if (typed.empty())
+        return std::pair<std::string, std::string>();
+    if (const std::size_t cut = typed.find('>'); cut != std::string::npos)
+    {
+        std::string type = PresetSavePopup::Trim(typed.substr(0, cut));
+        std::string subtype = PresetSavePopup::Trim(typed.substr(cut + 1));
+        return isType(type) ? std::optional(std::pair(type, subtype)) : std::nullopt;
+    }
+    if (isType(typed))
+        return std::pair(typed, std::string());
+    if (const std::optional<std::string> type =
+            FilterTypesController::FindTypeOfSubtype(Widgets::BrowserCombobox::kInstrument, typed))
+        return std::pair(*type, typed);
+    return std::nullopt;
+}
+
+bool InfoViewerNameLess(const EditableSmartFilledComponent::Item& a, const EditableSmartFilledComponent::Item& b)
+{
+    return juce::String::fromUTF8(a.mName.c_str()).compareIgnoreCase(juce::String::fromUTF8(b.mName.c_str())) < 0;
+}
+
+} // namespace
 
 PresetInfoViewer::PresetInfoViewer(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager)
 {
 }
 
-namespace {
-
-constexpr const char* kEditableChildren[] = {"Preset Name", "Preset Pack", "Preset Designer", "Preset Comment"};
-
-} // namespace
-
 PresetInfoViewer::~PresetInfoViewer()
 {
     if (mDelete != nullptr)
         mDelete->RemoveListener(this);
+    if (mTypeSelector != nullptr)
+        mTypeSelector->RemoveListener(static_cast<ISmartComponentListener*>(this));
     for (SmartComponent* box : mEditBoxes)
         box->RemoveListener(this);
+    if (PresetBrowserResultList* list = mList.getComponent())
+        list->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -46,6 +104,29 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
             box->AddListener(this);
             mEditBoxes.push_back(box);
         }
+    mTypeSelector = dynamic_cast<Widgets::BrowserCombobox*>(FindChild(kTypeSelector, true, 1));
+    if (mTypeSelector != nullptr)
+    {
+        mTypeSelector->SetKind(Widgets::BrowserComboboxItemKind::Type);
+        mTypeSelector->AddListener(static_cast<ISmartComponentListener*>(this));
+    }
+    VisitInfoViewerDescendants(*this, [&](juce::Component& child) {
+        if (auto* list = dynamic_cast<EditableSmartFilledComponent*>(&child))
+        {
+            list->SetToggledHandler([this](const CharacteristicChange& change) { OnCharacteristicToggled(change); });
+            mCharacteristicLists.push_back(list);
+        }
+    });
+    // The result list's selection decides what is shown: listen to the page's list.
+    if (mList == nullptr)
+        if (juce::Component* top = getTopLevelComponent())
+            VisitInfoViewerDescendants(*top, [&](juce::Component& child) {
+                if (auto* list = dynamic_cast<PresetBrowserResultList*>(&child); list != nullptr && mList == nullptr)
+                {
+                    mList = list;
+                    list->AddListener(static_cast<Widgets::ResultList::IListener*>(this));
+                }
+            });
     if (mPresetManager != nullptr && !mListening)
     {
         mPresetManager->mListeners.insert(this);
@@ -56,19 +137,112 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
 
 void PresetInfoViewer::UpdateInfo()
 {
-    if (mPresetManager == nullptr)
+    if (mPresetManager == nullptr || mSaving)
         return;
-    mShown = mPresetManager->mCurrentPreset.mId;
-    mShownPath = mPresetManager->mCurrentPath;
-    const auto show = [&](const char* child, const std::string& text) {
-        if (SmartComponent* component = FindChild(child, true, 1))
+    mInfo = {};
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::vector<std::string> selected = mList != nullptr ? mList->SelectedPaths() : std::vector<std::string>();
+    if (browser != nullptr && selected.size() >= 2)
+        for (const std::string& path : selected)
+            if (PresetDataId id = browser->GetPresetIdByPath(path); !id.mName.empty())
+                mInfo.Add(id, path);
+    if (mInfo.Count() < 2)
+    {
+        // The database's row, when there is one, holds every characteristic the file has: an edit
+        // applied to a partial copy would drop the others.
+        mInfo = {};
+        const std::string& path = mPresetManager->mCurrentPath;
+        PresetDataId id = browser != nullptr && !path.empty() ? browser->GetPresetIdByPath(path) : PresetDataId();
+        mInfo.Add(id.mName.empty() ? mPresetManager->mCurrentPreset.mId : id, path);
+    }
+    mShown = mInfo.mPresets.front();
+    mShownPath = mInfo.Count() == 1 ? mInfo.mPaths.front() : std::string();
+    mTicked.clear();
+    ShowInfo();
+    ShowCharacteristics();
+}
+
+bool PresetInfoViewer::CanEdit() const
+{
+    // Factory presets are edited alone (a user copy is saved); mixed with others only in sound-design mode.
+    return mInfo.Count() < 2 || !mInfo.mHasFactory || mPresetManager->IsSoundDesignModeEnabled();
+}
+
+void PresetInfoViewer::ShowInfo()
+{
+    const bool several = mInfo.Count() >= 2;
+    const std::string multiple = kMultipleSelection;
+    // A text box shows what its editor holds: its text goes there.
+    const auto showText = [&](const char* child, const std::string& text, const std::string& emptyText) {
+        SmartComponent* component = FindChild(child, true, 1);
+        auto* box = dynamic_cast<Widgets::TextBox*>(component);
+        if (box != nullptr)
+        {
+            box->SetTextBoxText(text);
+            box->SetEmptyText(several ? emptyText : std::string());
+        }
+        else if (component != nullptr)
             component->SetText(text);
     };
-    show("Preset Name", mShown.mName);
-    show("Preset Pack", mShown.mBank);
-    show("Preset Type", PresetBrowserResultList::TypeText(mShown.mType, mShown.mSubtype));
-    show("Preset Designer", mShown.mSoundDesigner);
-    show("Preset Comment", mShown.mComment);
+    const auto show = [&](const char* child, Info::Field field, const std::string& emptyText) {
+        showText(child, mInfo.mFields[field], emptyText);
+    };
+    show("Preset Name", Info::kName, multiple + " (" + std::to_string(mInfo.Count()) + ")");
+    show("Preset Pack", Info::kBank, multiple);
+    show("Preset Designer", Info::kSoundDesigner, multiple);
+    show("Preset Comment", Info::kComment, multiple);
+    showText("Preset Type", PresetBrowserResultList::TypeText(mInfo.mFields[Info::kType], mInfo.mFields[Info::kSubtype]),
+             multiple);
+    if (mTypeSelector != nullptr)
+    {
+        const std::string& subtype = mInfo.mFields[Info::kSubtype];
+        mTypeSelector->mCurrentType = mInfo.mFields[Info::kType];
+        mTypeSelector->SetText(subtype.empty() ? mTypeSelector->mCurrentType : subtype);
+        mTypeSelector->setEnabled(CanEdit());
+    }
+    for (SmartComponent* box : mEditBoxes)
+        box->setEnabled(CanEdit() && !(several && box->getName() == "Preset Name"));
+}
+
+void PresetInfoViewer::ShowCharacteristics()
+{
+    if (mCharacteristicLists.empty())
+        return;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    std::map<std::string, std::vector<std::string>> offered;
+    if (browser != nullptr)
+        offered = browser->GetCharacteristicsByType();
+    const CharacteristicsMap ticked = mInfo.AllCharacteristics();
+    // What the presets carry is offered too, whatever the lists know: it must be possible to untick it.
+    for (const auto& [set, names] : ticked)
+        for (const std::string& name : names)
+            if (std::vector<std::string>& list = offered[set]; std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+    for (EditableSmartFilledComponent* list : mCharacteristicLists)
+    {
+        std::vector<EditableSmartFilledComponent::Item> items;
+        for (const auto& [set, names] : offered)
+        {
+            if (!list->OffersSet(set))
+                continue;
+            const auto carried = ticked.find(set);
+            for (const std::string& name : names)
+                items.push_back({set, name,
+                                 carried != ticked.end()
+                                     && std::find(carried->second.begin(), carried->second.end(), name)
+                                            != carried->second.end()});
+        }
+        if (list->GetSet().empty())
+            std::stable_sort(items.begin(), items.end(), InfoViewerNameLess);
+        list->SetItems(std::move(items));
+        list->setEnabled(CanEdit());
+    }
+}
+
+void PresetInfoViewer::OnCharacteristicToggled(const CharacteristicChange& change)
+{
+    mTicked.push_back(change);
+    SaveChanges();
 }
 
 std::string PresetInfoViewer::DeleteQuestion(const std::vector<std::string>& names)
@@ -82,34 +256,44 @@ std::string PresetInfoViewer::DeleteQuestion(const std::vector<std::string>& nam
 
 void PresetInfoViewer::DeletePreset()
 {
-    if (mPresetManager == nullptr || mMessagePopup == nullptr || mShownPath.empty())
+    if (mPresetManager == nullptr || mMessagePopup == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return;
-    if (mShown.mIsFactory && !mPresetManager->IsSoundDesignModeEnabled())
+    if (mInfo.mHasFactory && !mPresetManager->IsSoundDesignModeEnabled())
     {
         OpenMessagePopup("Delete", kRefusal, false);
         return;
     }
-    // The question is about the preset shown now: the answer deletes that file, whatever is
+    // The question is about the presets shown now: the answer deletes those files, whatever is
     // selected or shown by the time it comes.
     const juce::Component::SafePointer<PresetInfoViewer> safe(this);
-    const std::string path = mShownPath;
-    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", DeleteQuestion({mShown.mName}), "Ok",
-                         [safe, path] {
+    const std::vector<std::string> paths = mInfo.mPaths;
+    std::vector<std::string> names;
+    for (const PresetDataId& preset : mInfo.mPresets)
+        names.push_back(preset.mName);
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", DeleteQuestion(names), "Ok",
+                         [safe, paths] {
                              if (PresetInfoViewer* viewer = safe.getComponent())
-                                 RunUserAction("PresetInfoViewer delete", viewer, [&] { viewer->DeleteShown(path); });
+                                 RunUserAction("PresetInfoViewer delete", viewer, [&] { viewer->DeleteShown(paths); });
                          },
                          {}});
 }
 
-void PresetInfoViewer::DeleteShown(const std::string& path)
+void PresetInfoViewer::DeleteShown(const std::vector<std::string>& paths)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    if (!browser->DeletePreset(path))
-        throw std::runtime_error("The preset could not be deleted.");
+    std::size_t failed = 0;
+    for (const std::string& path : paths)
+        if (!browser->DeletePreset(path))
+            ++failed;
     browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    if (failed == 1 && paths.size() == 1)
+        throw std::runtime_error("The preset could not be deleted.");
+    if (failed != 0)
+        throw std::runtime_error(std::to_string(failed) + " of " + std::to_string(paths.size())
+                                 + " presets could not be deleted.");
 }
 
 void PresetInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -118,73 +302,146 @@ void PresetInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* co
         RunUserAction("PresetInfoViewer click", this, [&] { DeletePreset(); });
 }
 
-std::string PresetInfoViewer::BoxText(const char* child) const
+std::string PresetInfoViewer::BoxText(const char* child, Info::Field field) const
 {
     const SmartComponent* box = FindChild(child, true, 1);
-    return box != nullptr ? box->GetText() : std::string();
+    return box != nullptr ? box->GetText() : mInfo.mFields[field];
+}
+
+std::array<std::string, Info::kFieldCount> PresetInfoViewer::EditedTexts() const
+{
+    std::array<std::string, Info::kFieldCount> texts = mInfo.mFields;
+    // The edited mark is no part of the name; blanks around the details are dropped.
+    std::string name = BoxText("Preset Name", Info::kName);
+    if (!name.empty() && name.back() == '*')
+        name.pop_back();
+    texts[Info::kName] = PresetSavePopup::Trim(name);
+    texts[Info::kBank] = PresetSavePopup::Trim(BoxText("Preset Pack", Info::kBank));
+    texts[Info::kSoundDesigner] = PresetSavePopup::Trim(BoxText("Preset Designer", Info::kSoundDesigner));
+    texts[Info::kComment] = BoxText("Preset Comment", Info::kComment);
+    if (mTypeSelector != nullptr)
+    {
+        std::string type = mTypeSelector->mCurrentType;
+        std::string subtype = PresetSavePopup::Trim(mTypeSelector->GetChildText());
+        // A subtype typed alone brings its type along.
+        if (type.empty() && !subtype.empty())
+            type = FilterTypesController::FindTypeOfSubtype(Widgets::BrowserCombobox::kInstrument, subtype)
+                       .value_or(std::string());
+        if (subtype == type)
+            subtype.clear();
+        texts[Info::kType] = type;
+        texts[Info::kSubtype] = type.empty() ? std::string() : subtype;
+    }
+    else if (const auto* box = dynamic_cast<const Widgets::TextBox*>(FindChild("Preset Type", true, 1));
+             box != nullptr && box->IsEditable()
+             && box->GetText() != PresetBrowserResultList::TypeText(mInfo.mFields[Info::kType], mInfo.mFields[Info::kSubtype]))
+    {
+        // Only a changed text is read: a preset may carry a type the table no longer knows.
+        const auto parsed = ParseInfoViewerTypeText(box->GetText());
+        if (!parsed)
+            throw std::invalid_argument("\"" + box->GetText() + "\" is no type of this instrument.");
+        texts[Info::kType] = parsed->first;
+        texts[Info::kSubtype] = parsed->second;
+    }
+    return texts;
+}
+
+std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit,
+                                      const PresetDataId& preset, const std::string& path)
+{
+    PresetDataId edited = edit.ApplyTo(preset);
+    if (path.empty() || !browser.SaveOrRenamePreset({edited, path}))
+        return {};
+    edited.mIsFactory = false;
+    const std::string target = browser.GetPresetTargetPath(edited);
+    // The preset playing is one of those saved: the toolbar and the next save follow it.
+    if (path == mPresetManager->mCurrentPath)
+    {
+        mPresetManager->mCurrentPath = target;
+        PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+        current.mName = edited.mName;
+        current.mBank = edited.mBank;
+        current.mType = edited.mType;
+        current.mSubtype = edited.mSubtype;
+        current.mSoundDesigner = edited.mSoundDesigner;
+        current.mComment = edited.mComment;
+        current.mCharacteristics = edited.mCharacteristics;
+        current.mIsFactory = false;
+    }
+    return target;
 }
 
 bool PresetInfoViewer::SaveChanges()
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || mShownPath.empty())
+    if (browser == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return false;
-    // The edited mark is no part of the name; blanks around the details are dropped.
-    std::string name = BoxText("Preset Name");
-    if (!name.empty() && name.back() == '*')
-        name.pop_back();
-    PresetDataId edited = mShown;
-    edited.mName = PresetSavePopup::Trim(name);
-    edited.mBank = PresetSavePopup::Trim(BoxText("Preset Pack"));
-    edited.mSoundDesigner = PresetSavePopup::Trim(BoxText("Preset Designer"));
-    edited.mComment = BoxText("Preset Comment");
-    if (edited.mName == mShown.mName && edited.mBank == mShown.mBank &&
-        edited.mSoundDesigner == mShown.mSoundDesigner && edited.mComment == mShown.mComment)
-        return true;
-    if (edited.mName.empty() || edited.mBank.empty() || !browser->SaveOrRenamePreset({edited, mShownPath}))
+    std::array<std::string, Info::kFieldCount> texts;
+    try
     {
-        OpenMessagePopup("Operation canceled",
-                         "The preset could not be saved as " + edited.mBank + "/" + edited.mName + ".", false);
+        texts = EditedTexts();
+    }
+    catch (const std::invalid_argument& refusal)
+    {
+        OpenMessagePopup("Operation canceled", refusal.what(), false);
         UpdateInfo();
         return false;
     }
-    edited.mIsFactory = false;
-    const std::string path = browser->GetPresetTargetPath(edited);
-    // The preset playing is the one renamed: the toolbar and the next save follow it.
-    if (mShownPath == mPresetManager->mCurrentPath)
+    PresetDetailsEdit edit = PresetDetailsEdit::FromTexts(mInfo, texts);
+    edit.mChanges = mTicked;
+    // A name or bank no preset can take refuses the whole edit before anything is written.
+    const PresetSelectionInfo shown = mInfo;
+    for (const PresetDataId& preset : shown.mPresets)
+        if (const PresetDataId edited = edit.ApplyTo(preset); !CanEdit() || edited.mName.empty() || edited.mBank.empty())
+        {
+            OpenMessagePopup("Operation canceled",
+                             "The preset could not be saved as " + edited.mBank + "/" + edited.mName + ".", false);
+            UpdateInfo();
+            return false;
+        }
+    std::vector<std::string> failed;
+    bool changed = false;
     {
-        mPresetManager->mCurrentPath = path;
-        PresetDataId& current = mPresetManager->mCurrentPreset.mId;
-        current.mName = edited.mName;
-        current.mBank = edited.mBank;
-        current.mSoundDesigner = edited.mSoundDesigner;
-        current.mComment = edited.mComment;
-        current.mIsFactory = false;
+        // Saving refreshes the list, whose selection would show other presets half way.
+        const juce::ScopedValueSetter<bool> saving(mSaving, true);
+        for (std::size_t i = 0; i < shown.Count(); ++i)
+        {
+            if (edit.LeavesUnchanged(shown.mPresets[i]))
+                continue;
+            changed = true;
+            if (SaveOne(*browser, edit, shown.mPresets[i], shown.mPaths[i]).empty())
+                failed.push_back(shown.mPresets[i].mName);
+        }
     }
-    mShown = edited;
-    mShownPath = path;
+    if (!changed)
+        return true;
     browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
-    return true;
+    UpdateInfo();
+    if (failed.empty())
+        return true;
+    // Some presets were saved and others not: say which, never report the whole as done.
+    const PresetDataId edited = edit.ApplyTo(shown.mPresets.front());
+    OpenMessagePopup("Operation canceled",
+                     shown.Count() == 1 ? "The preset could not be saved as " + edited.mBank + "/" + edited.mName + "."
+                                        : std::to_string(failed.size()) + " of " + std::to_string(shown.Count())
+                                              + " presets could not be saved: " + JoinInfoViewerNames(failed) + ".",
+                     false);
+    return false;
 }
 
 void PresetInfoViewer::FocusResultList()
 {
-    std::vector<juce::Component*> pending{getTopLevelComponent()};
-    while (!pending.empty())
-    {
-        juce::Component* component = pending.back();
-        pending.pop_back();
-        if (auto* list = dynamic_cast<PresetBrowserResultList*>(component); list != nullptr && list->isShowing())
-            return list->grabKeyboardFocus();
-        for (juce::Component* child : component->getChildren())
-            pending.push_back(child);
-    }
+    if (PresetBrowserResultList* list = mList.getComponent(); list != nullptr && list->isShowing())
+        list->grabKeyboardFocus();
 }
 
 void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated)
 {
-    if (std::find(mEditBoxes.begin(), mEditBoxes.end(), component) == mEditBoxes.end())
+    const bool ours = component != nullptr
+                      && (component == mTypeSelector
+                          || std::find(mEditBoxes.begin(), mEditBoxes.end(), component) != mEditBoxes.end());
+    if (!ours)
         return;
     RunUserAction("PresetInfoViewer edit", this, [&] {
         if (validated)
@@ -192,6 +449,11 @@ void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponen
         else
             FocusResultList();
     });
+}
+
+void PresetInfoViewer::OnSelectionChanged(const std::vector<int>&)
+{
+    RunUserAction("PresetInfoViewer selection", nullptr, [&] { UpdateInfo(); });
 }
 
 void PresetInfoViewer::OnPresetManagerChanged()

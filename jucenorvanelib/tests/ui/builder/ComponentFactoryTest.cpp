@@ -104,6 +104,8 @@
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
+    {"droppresetcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::DropPresetComponent)},
+    {"editablesmartfilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::EditableSmartFilledComponent)},
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
     {"smartfilledbankimage", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankImage)},
     {"smartfilledbanklist", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankList)},
