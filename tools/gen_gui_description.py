@@ -64,7 +64,8 @@ remote console find the filter cutoff as "Ctl_FREQ_FILTRE1"; its tooltip is the 
 the host shows it.
 
 The resolutions are the items of the "GUI Size" parameter (tools/gen_processor_description.py), the
-last one the size the description is drawn at; "__SIZE__" binds the editor's size to it. The scale
+last one (100 %) the size the description is drawn at, the others drawn at their share of it (75 %
+smaller, 125 % and 150 % larger, fonts included); "__SIZE__" binds the editor's size to it. The scale
 corner at the bottom right ("ScaleCorner") resizes the editor to the nearest of them.
 
 --stand-in writes a value display ("cpumeter") in place of every control, for a widget set without
@@ -223,7 +224,8 @@ XY_PIN = 14
 XY_CELL_H = 13 + XY_PAD_H + 6
 
 # The scale corner at the bottom right: dragged, it scales the whole editor and lets go at the
-# nearest of the "GUI Size" sizes, down to MIN_SCALE of the size the description is drawn at.
+# nearest of the "GUI Size" sizes, from MIN_SCALE of the size the description is drawn at up to the
+# largest size.
 CORNER = 16
 MIN_SCALE = 0.7
 

@@ -65,9 +65,11 @@ CABLE_ITEMS = 160
 PROCESSOR_INSTANCE = "Tarsel3"
 # The version the resources belong to: the plug-in compares it with its own at every editor build.
 INSTRUMENT_VERSION = "3.13.4.6366"
-# The editor's sizes, smallest first; the last is the size the GUI description is drawn at. The
-# GUI description's resolutions carry the same names (tools/gen_gui_description.py).
-GUI_SIZES = ["75%", "100%"]
+# The editor's sizes. The last is the size the GUI description is drawn at (scale 1, and the
+# fallback); the GUI description's resolutions carry the same names (tools/gen_gui_description.py).
+# A state stores the item as a normalised value: states saved when only 75 % and 100 % existed hold
+# 0 and 1, so the larger sizes go between them and 100 % stays last, which keeps both meanings.
+GUI_SIZES = ["75%", "125%", "150%", "100%"]
 # Frames per second of the editor, by item index; the editor draws at 50 unless told otherwise.
 MAX_FRAME_RATE = 60
 DEFAULT_FRAME_RATE = 50

@@ -21,7 +21,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
+#include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -33,11 +35,27 @@ using namespace Steinberg;
 using Norvane::JuceNorvaneLib::DeclarativeUI::ViewOpenGLRenderLayer;
 
 constexpr const char* kX11 = "X11EmbedWindowID";
-// The GUI description's resolutions, "75%" then "100%".
-constexpr int kSmallWidth = 1185;
-constexpr int kSmallHeight = 768;
-constexpr int kFullWidth = 1580;
-constexpr int kFullHeight = 1024;
+// The editor's sizes as the "GUI Size" items list them: the item's normalised value, the size,
+// and the scale the widgets and fonts are drawn at. 75 % and 100 % keep the values 0 and 1 that
+// states saved while they were the only two sizes hold.
+struct EditorSize
+{
+    const char* name;
+    float value;
+    int width;
+    int height;
+    float scale;
+};
+constexpr EditorSize kSizes[] = {{"75%", 0.0f, 1185, 768, 0.75f},
+                                 {"125%", 1.0f / 3.0f, 1975, 1280, 1.25f},
+                                 {"150%", 2.0f / 3.0f, 2370, 1536, 1.5f},
+                                 {"100%", 1.0f, 1580, 1024, 1.0f}};
+constexpr const EditorSize& kSmall = kSizes[0];
+constexpr const EditorSize& kFull = kSizes[3];
+constexpr int kSmallWidth = kSmall.width;
+constexpr int kSmallHeight = kSmall.height;
+constexpr int kFullWidth = kFull.width;
+constexpr int kFullHeight = kFull.height;
 
 // A host's plug frame without a run loop of its own: it grants every size the editor asks for.
 class ResizingHost final : public IPlugFrame
@@ -137,24 +155,53 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
     WriteNamed(instrument, "GUI Size", 0.0f, BaseController::kOriginHost);
     EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
 
-    const std::size_t asked = mFrame.Resizes().size();
-    WriteNamed(instrument, "GUI Size", 0.0f, BaseController::kOriginInternal);
-    EXPECT_EQ(ViewSize(*view), std::make_pair(kSmallWidth, kSmallHeight));
-    const std::vector<ViewRect> resizes = mFrame.Resizes();
-    ASSERT_GT(resizes.size(), asked);
-    EXPECT_EQ(std::make_pair(resizes.back().getWidth(), resizes.back().getHeight()),
-              std::make_pair(kSmallWidth, kSmallHeight));
-    OnMessageThread([&] {
-        JucedBaseView* editor = instrument.GetOpenView();
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->getBounds(), instrument.GetRootView()->getLocalBounds());
-        EXPECT_FLOAT_EQ(instrument.GetGuiBuilder()->GetScaleFactor(), 0.75f);
-    });
-
-    WriteNamed(instrument, "GUI Size", 1.0f, BaseController::kOriginInternal);
-    EXPECT_EQ(ViewSize(*view), std::make_pair(kFullWidth, kFullHeight));
-    EXPECT_EQ(mFrame.Resizes().back().getWidth(), kFullWidth);
+    // Each size, the larger ones after the smaller: the view, the host window and the root follow,
+    // drawn at the size's scale (a display shorter than the size keeps the height on the screen).
+    for (const EditorSize& size : kSizes)
+    {
+        SCOPED_TRACE(size.name);
+        const std::size_t asked = mFrame.Resizes().size();
+        WriteNamed(instrument, "GUI Size", size.value, BaseController::kOriginInternal);
+        const int height = OnMessageThread([&] {
+            JucedViewComp* root = instrument.GetRootView();
+            EXPECT_EQ(instrument.GetGuiBuilder()->GetContext().mCurrentResolution, size.name);
+            EXPECT_FLOAT_EQ(instrument.GetGuiBuilder()->GetScaleFactor(), size.scale);
+            EXPECT_FLOAT_EQ(root->GetScale(), size.scale) << "the widgets' scale";
+            JucedBaseView* editor = instrument.GetOpenView();
+            EXPECT_NE(editor, nullptr);
+            if (editor != nullptr)
+                EXPECT_EQ(editor->getBounds(), root->getLocalBounds());
+            return std::min(size.height, root->GetAvailableScreenHeight());
+        });
+        EXPECT_EQ(ViewSize(*view), std::make_pair(size.width, height));
+        const std::vector<ViewRect> resizes = mFrame.Resizes();
+        ASSERT_GT(resizes.size(), asked);
+        EXPECT_EQ(std::make_pair(resizes.back().getWidth(), resizes.back().getHeight()),
+                  std::make_pair(size.width, height));
+    }
     CloseEditor(view);
+}
+
+// A state keeps the size as the item's normalised value: states saved while 75 % and 100 % were the
+// only sizes hold 0 and 1, and restored into a new instance they open the editor at those sizes.
+TEST_F(EditorCommandsTest, AStateOpensTheEditorAtTheSizeItWasSavedAt)
+{
+    for (const EditorSize& size : {kSmall, kFull})
+    {
+        SCOPED_TRACE(size.name);
+        BaseController& saved = MakeInstance();
+        WriteNamed(saved, "GUI Size", size.value, BaseController::kOriginInternal);
+        Steinberg::MemoryStream state;
+        ASSERT_EQ(OnMessageThread([&] { return saved.getState(&state); }), kResultOk);
+        BaseController& restored = MakeInstance();
+        state.seek(0, IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(OnMessageThread([&] { return restored.setState(&state); }), kResultOk);
+        Flush();
+        IPtr<IPlugView> view = OpenEditor(restored);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(ViewSize(*view), std::make_pair(size.width, size.height));
+        CloseEditor(view);
+    }
 }
 
 TEST_F(EditorCommandsTest, ASizeChosenWithoutAnOpenEditorIsTheSizeOfTheNextOpening)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/RenderBuffer.h"
+#include "Graphics/IScaleProvider.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -27,7 +28,10 @@ std::string ResolveShaderPath(std::string_view name, std::string_view file);
 // to the OpenGL render thread while a frame renders, which it does only holding the message
 // manager's lock; the message thread sets the rest. The shader and clip operations need the
 // view's OpenGL context to be current.
-struct NorvaneContext
+//
+// It is the scale provider of the root view's drawables: every length and font size written in
+// the description is drawn at the current resolution's UI scale.
+struct NorvaneContext : Graphics::IScaleProvider
 {
     using Rect = juce::Rectangle<int>;
     // A shader file's path from the shader's name and the file's name.
@@ -37,6 +41,8 @@ struct NorvaneContext
     ~NorvaneContext();
     NorvaneContext(const NorvaneContext&) = delete;
     NorvaneContext& operator=(const NorvaneContext&) = delete;
+
+    float GetHorizontalScale() const override { return mUIScale; }
 
     // The name standing for the fixed pipeline (no program).
     static constexpr std::string_view kDefaultShader = "common/Default";

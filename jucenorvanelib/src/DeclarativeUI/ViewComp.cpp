@@ -24,6 +24,7 @@ ViewComp::ViewComp(const std::string& name) : SmartComponent(name), mContext(std
     CreateSlot<void(int)>("SetOpenGLRendering", [this](int value) { mOpenGLRenderingEnabled = value == 0; });
     mContext->mOwner = this;
     SetRenderContext(mContext.get());
+    SetScaleProvider(mContext.get());
     setLookAndFeel(&LookAndFeel::NLookAndFeel::GetInstance());
     SetBackgroundColour(juce::Colour(kRootBackground));
     setOpaque(true);

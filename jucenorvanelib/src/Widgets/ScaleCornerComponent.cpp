@@ -64,7 +64,19 @@ void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
 
     const double s = GetScale() > 0.0f ? GetScale() : 1.0;
     const double m = mMinScale;
-    SetDragRanges(*parent, mDownBounds.getWidth() * m / s, mDownBounds.getHeight() * m / s, mDownBounds.getHeight() / s);
+    SetDragRanges(*parent, mDownBounds.getWidth() * m / s, mDownBounds.getHeight() * m / s,
+                  std::max(mDownBounds.getHeight() / s, static_cast<double>(LargestResolutionHeight())));
+}
+
+int ScaleCornerComponent::LargestResolutionHeight() const
+{
+    // A description drawn at one of its middle sizes offers larger ones too: the drag reaches the
+    // largest of them, not only the drawn size.
+    int largest = 0;
+    if (mBuilder != nullptr)
+        for (const auto& resolution : mBuilder->GetContext().mResolutions)
+            largest = std::max(largest, resolution.mHeight);
+    return largest;
 }
 
 void ScaleCornerComponent::mouseDrag(const juce::MouseEvent& e)

@@ -19,9 +19,9 @@ class IWindowResizer;
 
 // The corner that scales the whole editor ("scalecornercomponent"). While dragged it resizes its
 // parent (the GUI root) with the proportions kept, between "min-scale" of the unscaled size and the
-// unscaled size, and the parent paints a stretched still of itself instead of laying its widgets
-// out at every step; on release it snaps to the nearest GUI size of the builder, which the builder
-// then applies once. The width steps of the window resizers named in "resizers" that are on count
+// unscaled or the largest GUI size, whichever is larger, and the parent paints a stretched still of
+// itself instead of laying its widgets out at every step; on release it snaps to the nearest GUI
+// size of the builder, which the builder then applies once. The width steps of the window resizers named in "resizers" that are on count
 // in the comparison.
 //
 // Thread: the message thread only.
@@ -53,6 +53,8 @@ public:
 
 private:
     int TotalWidth() const;
+    // The height of the largest GUI size the builder offers (0 without sizes).
+    int LargestResolutionHeight() const;
 
     juce::Rectangle<float> mDownBounds;
     int mReferenceWidth = 0;

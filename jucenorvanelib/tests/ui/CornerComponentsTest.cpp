@@ -114,12 +114,18 @@ protected:
     ScaleCornerComponent mCorner{"corner", &mBuilder};
 };
 
-TEST_F(ScaleCornerFixture, TheDragStopsAtTheFullSizeAndAtTheMinimumScale)
+// The drag grows the root up to the largest GUI size (150 %, above the drawn size) and shrinks it
+// down to the minimum scale of the drawn size.
+TEST_F(ScaleCornerFixture, TheDragStopsAtTheLargestSizeAndAtTheMinimumScale)
 {
     mCorner.UpdateAfterChildrenLoading();
     EXPECT_EQ(mCorner.GetReferenceWidth(), 1000);
-    DragBy({500, 500});
-    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 1000, 500));
+    DragBy({250, 125});
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 1250, 625));
+    mRoot.setSize(1000, 500);
+    DragBy({900, 900});
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 1500, 750));
+    mRoot.setSize(1000, 500);
     DragBy({-900, -900});
     EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 250, 125));
     // The corner keeps to the bottom-right corner of the resized root.

@@ -1,7 +1,10 @@
 #include "SynthEngine.h"
 
+#include "RenderPatches.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -130,4 +133,27 @@ TEST_F(EnginePatchingTest, SourceNumbersOutsideTheTableTakeTheCableOut)
     engine->ApplyPatchCable(-3, 77.0f);
     engine->ApplyPatchCable(207, 77.0f);
     EXPECT_EQ(engine->GateFamily(KeyboardGate).mClaimCount, 0);
+}
+
+// A held note through amp 1, whose envelope also triggers envelope 3 (so the output chain keeps
+// running): the amp's input unplugged, the note falls silent within a block, not held at its
+// last level; plugged back, it sounds again.
+TEST(EnginePatchingAudio, UnpluggingTheAmplifiersInputSilencesAHeldNoteAndPluggingItBackSoundsIt)
+{
+    namespace Patches = RenderPatches;
+    const std::unique_ptr<TarselProcessor> processor = Patches::MinimumPatch(44100.0f);
+    Patches::Cable(*processor, static_cast<int>(kTriggerOfEnvelope3), 49); // envelope 1's output
+    const auto peakOf = [&](int blocks) {
+        float peak = 0.0f;
+        Patches::RenderBlocks(*processor, blocks, [&](float left, float right) {
+            peak = std::max({peak, std::fabs(left), std::fabs(right)});
+        });
+        return peak;
+    };
+    ASSERT_GT(peakOf(100), 0.05f) << "the held note sounds";
+    processor->SetParameter(Param::INPUT_VCA1, 0.0f);
+    peakOf(2);
+    EXPECT_LT(peakOf(20), 1e-4f) << "unplugged";
+    processor->SetParameter(Param::INPUT_VCA1, Patches::CableValue(Patches::OscillatorSine(0)));
+    EXPECT_GT(peakOf(20), 0.05f) << "plugged back";
 }

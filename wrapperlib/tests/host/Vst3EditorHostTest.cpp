@@ -125,6 +125,36 @@ bool WritePng(const juce::Image& image, const std::string& path)
     return image.isValid() && out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
+// The height of what is drawn on an area's background: the rows between the first and the last
+// with a pixel far from the area's most common colour (0 when there are none).
+int InkHeightIn(const juce::Image& image)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++counts[image.getPixelAt(x, y).getARGB()];
+    if (counts.empty())
+        return 0;
+    const juce::Colour background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                      return a.second < b.second;
+                                  })->first);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const juce::Colour c = image.getPixelAt(x, y);
+            if (std::max({std::abs(c.getRed() - background.getRed()), std::abs(c.getGreen() - background.getGreen()),
+                          std::abs(c.getBlue() - background.getBlue())}) > 64)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 // How far two pictures of the editor are apart: the fraction of pixels whose channels differ by more
 // than a tolerance (software rasterisers smooth edges differently), and a picture of where.
 struct Difference
@@ -1228,7 +1258,7 @@ protected:
 
     // The Browser page's search bar narrowed to `search` until one row is left, and a click on the
     // row (the preset loads on the loader thread); false when the list never showed it alone.
-    bool LoadTheOnlyMatch(const std::string& search)
+    bool LoadTheOnlyMatch(const std::string& search, std::size_t presets = kPresets.size())
     {
         const std::optional<Placed> tab = FindInDescription("Tab_Browser");
         const std::optional<Placed> bar = FindInDescription("searchbar");
@@ -1236,10 +1266,14 @@ protected:
         if (!tab || !bar || !list)
             return false;
         ClickAt(tab->bounds.getCentre());
-        // The browser fills its database in the background; the page lists the presets once it is done.
-        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
-            << "rows shown: " << ShownRows(*list);
+        // An earlier search is taken out of the bar first.
         ClickAt(bar->bounds.getCentre());
+        PressKey("End");
+        for (int key = 0; key < 20; ++key)
+            PressKey("BackSpace");
+        // The browser fills its database in the background; the page lists the presets once it is done.
+        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(presets); }, 200000))
+            << "rows shown: " << ShownRows(*list);
         TypeText(search);
         EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
         WaitUntilSettled(list->bounds);
@@ -1618,9 +1652,10 @@ std::vector<std::pair<std::string, std::string>> PagesOfTheDescription()
 // rack as its reference picture does (each page's picture is written into the build folder); a
 // knob drag is one undo step that the toolbar's undo takes back; a preset loaded from the browser;
 // a cable patched from oscillator 1's sine jack into amp 1's input on their panels makes the
-// on-screen keyboard heard; A/B switches to the sound the editor came with and back; the preset
-// saved under a new name; closed and reopened, the editor shows the page it was left on; the
-// scale corner takes it to 75 %, every widget inside the window.
+// on-screen keyboard heard; A/B switches a held note off (B, the state the editor came with, has
+// no cable) and on again; the preset saved under a new name is a file of the user's and loads back
+// from the browser; closed and reopened, the editor shows the page it was left on; the scale corner
+// takes it to 75 % and to 150 %, every widget inside the window and the text grown with it.
 TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResizesAndReopens)
 {
     const std::optional<Placed> rack = FindInDescription("Patch");
@@ -1715,26 +1750,25 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     Press(key, false);
     EXPECT_TRUE(SoundsWithin(400, silent)) << "the note ends with the release";
 
-    // A/B: B is the state the editor came with (nothing patched), A the one made since; each
-    // switch is what the host reads, and A's note sounds as before.
+    // A/B with a held note: A, patched, sounds it; B is the state the editor came with (nothing
+    // patched) and silences it at once; back on A the held note sounds again. Each switch is what
+    // the host reads.
     juce::MidiBuffer midi;
-    const auto loudestWithNote = [&] {
-        midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
-        float loudest = 0.0f;
-        for (int block = 0; block < 200; ++block)
-            loudest = std::max(loudest, PeakOfNextBlock(midi));
-        midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
-        SoundsWithin(2000, silent);
-        return loudest;
-    };
-    const float inA = loudestWithNote();
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+    float inA = 0.0f;
+    for (int block = 0; block < 200; ++block)
+        inA = std::max(inA, PeakOfNextBlock(midi));
+    EXPECT_GT(inA, 0.05f);
     ClickAt(ab->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cable) == 0.0; }, 2000)) << "B has no cable";
     EXPECT_EQ(Parameter("INPUT_VCA1")->getValue(), 0.0f) << "the host reads B";
+    EXPECT_TRUE(SoundsWithin(50, silent)) << "B leaves the held note sounding";
     ClickAt(ab->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 2000));
-    EXPECT_GT(inA, 0.05f);
-    EXPECT_NEAR(loudestWithNote(), inA, inA / 4) << "A again";
+    EXPECT_TRUE(SoundsWithin(400, [&](float peak) { return peak > inA / 2; })) << "A does not sound the held note again";
+    midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+    PeakOfNextBlock(midi);
+    EXPECT_TRUE(SoundsWithin(2000, silent));
 
     // Save Preset As... (the second item of the settings menu), a name, Save.
     PickMenuItem(*settings, 2);
@@ -1746,6 +1780,26 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     ClickAt(saveOk->bounds.getCentre());
     EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; }, 4000))
         << "the dialog stays";
+    // The preset is a file in the user's folders, and the browser loads it back: from B (no cable)
+    // the load brings the saved cable.
+    const auto savedFile = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mScratch, error))
+            if (entry.is_regular_file()
+                && juce::String(entry.path().filename().string()).startsWithIgnoreCase("walked"))
+                return entry.path();
+        return std::filesystem::path();
+    };
+    const bool saved = PumpUntil([&] { return !savedFile().empty(); }, 20000);
+    EXPECT_TRUE(saved) << "no preset file named walked; the editor is in editor-walk-unsaved.png";
+    if (!saved)
+        WritePng(GrabImage(mDisplay, EditorWindow(), mEditor->getLocalBounds()),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-walk-unsaved.png");
+    ClickAt(ab->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cable) == 0.0; }, 2000));
+    ASSERT_TRUE(LoadTheOnlyMatch("walked", kPresets.size() + 1));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 200000))
+        << "the saved preset loaded back has amp 1's input at " << controller->getParamNormalized(cable);
 
     // Closed and reopened on another page: the same page shows.
     ClickAt(FindInDescription(pages[1].first)->bounds.getCentre());
@@ -1754,30 +1808,48 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     ASSERT_TRUE(OpenEditor());
     const Difference reopened = CompareImages(pageShot(), left);
     EXPECT_LE(reopened.mFraction, kMostDiffering) << "the reopened editor shows another page";
-    // Last, the scale corner dragged to three quarters: the window follows, and the widgets at its
-    // far corner (the keyboard, the status bar's last button) are drawn inside it.
+    // Last, the scale corner dragged to three quarters, then to one and a half: the window follows,
+    // the widgets at its far corners (the keyboard, the status bar's last button, the toolbar's last
+    // knob) are drawn inside it, and the instrument's name is drawn at the size's scale.
+    const std::optional<Placed> title = FindInDescription("Title_Instrument");
+    ASSERT_TRUE(title.has_value());
+    const juce::Rectangle<int> toolbarEnd = {rack->bounds.getRight() - 100, 0, 100, 60};
+    const auto inkHeight = [&](juce::Rectangle<int> area) { return InkHeightIn(GrabImage(mDisplay, EditorWindow(), area)); };
+    const int titleHeight = inkHeight(title->bounds);
+    EXPECT_GT(titleHeight, 10);
     const auto resizeTo = [&](double scale) {
         const juce::Point<int> from = {mEditor->getWidth() - corner->bounds.getWidth() / 2,
                                        mEditor->getHeight() - corner->bounds.getHeight() / 2};
-        const juce::Point<int> to = {static_cast<int>(std::lround(1580 * scale)) - corner->bounds.getWidth() / 2,
+        const juce::Point<int> to = {static_cast<int>(std::lround(rack->bounds.getWidth() * scale)) - corner->bounds.getWidth() / 2,
                                      static_cast<int>(std::lround(1024 * scale)) - corner->bounds.getHeight() / 2};
         DragAcross(from, to);
     };
-    for (const double scale : {0.75})
+    for (const double scale : {0.75, 1.5})
     {
         SCOPED_TRACE(scale);
         const int width = static_cast<int>(std::lround(rack->bounds.getWidth() * scale));
+        const int height = static_cast<int>(std::lround(1024 * scale));
+        const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (screen != nullptr && (screen->totalArea.getWidth() < width || screen->totalArea.getHeight() < height))
+        {
+            ADD_FAILURE() << "the display (" << screen->totalArea.toString() << ") cannot show the editor at this size";
+            continue;
+        }
         const auto scaled = [&](juce::Rectangle<int> r) {
             return juce::Rectangle<int>(static_cast<int>(r.getX() * scale), static_cast<int>(r.getY() * scale),
                                         static_cast<int>(r.getWidth() * scale), static_cast<int>(r.getHeight() * scale));
         };
         resizeTo(scale);
-        EXPECT_TRUE(PumpUntil([&] { return mEditor->getWidth() == width; }, 20000))
-            << "the window is " << mEditor->getWidth() << " wide";
+        EXPECT_TRUE(PumpUntil([&] { return mEditor->getWidth() == width && mEditor->getHeight() == height; }, 20000))
+            << "the window is " << mEditor->getWidth() << " x " << mEditor->getHeight();
         WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
-        EXPECT_TRUE(mEditor->getLocalBounds().contains(scaled(keyboard->bounds)));
-        EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), scaled(keyboard->bounds)), 3u);
-        EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), scaled(tours->bounds), 1), 3u) << "the last button's text";
+        for (const juce::Rectangle<int> widget : {keyboard->bounds, tours->bounds, toolbarEnd, title->bounds})
+        {
+            EXPECT_TRUE(mEditor->getLocalBounds().contains(scaled(widget))) << widget.toString();
+            EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), scaled(widget), 1), 3u) << widget.toString();
+        }
+        // Text as large as the rest: within two pixels of its share of the full size's height.
+        EXPECT_NEAR(inkHeight(scaled(title->bounds)), titleHeight * scale, 2.0 + titleHeight * scale * 0.1);
         WritePng(GrabImage(mDisplay, EditorWindow(), mEditor->getLocalBounds()),
                  std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-walk-" + std::to_string(std::lround(scale * 100)) + ".png");
     }

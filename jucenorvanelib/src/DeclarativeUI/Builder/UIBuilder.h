@@ -108,6 +108,7 @@ public:
     virtual void SelectImageResolution();
     void FitResolutionToScreen();
     void FitResolutionToDisplay(int width, int height, double scale);
+    // One size up or down from the current one, by size; true when a resolution was set.
     bool SelectNextResolution();
     bool SelectPreviousResolution();
     void SetSkin(const std::string& name, bool rebuild);
@@ -264,6 +265,7 @@ private:
     std::string ResolveName(std::string_view text) const;
     std::optional<DisplayInfo> DisplayAt(juce::Point<int> point) const;
     int IndexOfResolution(const std::string& name) const;
+    bool SelectNeighbourResolution(int direction);
     void SetImageFolder(const std::string& folder) { mImageFolder = folder; }
     double& Variable(std::string_view name);
 

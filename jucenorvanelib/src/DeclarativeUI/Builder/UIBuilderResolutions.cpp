@@ -225,24 +225,41 @@ void UIBuilder::FitResolutionToDisplay(int width, int height, double scale)
 
 bool UIBuilder::SelectNextResolution()
 {
-    const auto size = static_cast<int>(mShared.mResolutions.size());
-    int i = IndexOfResolution(mShared.mCurrentResolution);
-    if (i < 0)
-        i = size;
-    if (i + 1 >= size)
-        return false;
-    SetResolution(mShared.mResolutions[static_cast<std::size_t>(i + 1)].mName);
-    return true;
+    return SelectNeighbourResolution(+1);
 }
 
 bool UIBuilder::SelectPreviousResolution()
 {
-    int i = IndexOfResolution(mShared.mCurrentResolution);
-    if (i < 0)
-        i = static_cast<int>(mShared.mResolutions.size());
-    if (i < 1)
+    return SelectNeighbourResolution(-1);
+}
+
+// The steps go by size, which is the list's order when it is sorted: a description drawn at a middle
+// size lists its drawn size last (the reference and fallback) and the larger sizes before it. With
+// no current size, "previous" selects the last entry and "next" nothing.
+bool UIBuilder::SelectNeighbourResolution(int direction)
+{
+    const auto& list = mShared.mResolutions;
+    const int current = IndexOfResolution(mShared.mCurrentResolution);
+    if (current < 0)
+    {
+        if (direction > 0 || list.empty())
+            return false;
+        SetResolution(list.back().mName);
+        return true;
+    }
+    const auto size = [&](std::size_t i) { return NumberOf(list[i].mName).value_or(0); };
+    const int from = size(static_cast<std::size_t>(current));
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const int n = size(i);
+        const bool beyond = direction > 0 ? n > from : n < from;
+        if (beyond && (!chosen || (direction > 0 ? n < size(*chosen) : n > size(*chosen))))
+            chosen = i;
+    }
+    if (!chosen)
         return false;
-    SetResolution(mShared.mResolutions[static_cast<std::size_t>(i - 1)].mName);
+    SetResolution(list[*chosen].mName);
     return true;
 }
 

@@ -53,12 +53,15 @@ std::uint32_t Tooltip::Now() const
 
 void Tooltip::ShowFor(juce::Component& target, const std::string& text)
 {
+    // The bubble is drawn at the scale of the widget it explains, like the rest of the editor.
+    const auto* smart = dynamic_cast<const SmartComponent*>(&target);
+    const float scale = smart != nullptr && smart->GetScale() > 0.0f ? smart->GetScale() : 1.0f;
     juce::AttributedString attributed;
     attributed.setWordWrap(juce::AttributedString::byWord);
     attributed.setJustification(juce::Justification::centred);
-    attributed.append(juce::String::fromUTF8(text.c_str()), juce::Font(14.0f),
+    attributed.append(juce::String::fromUTF8(text.c_str()), juce::Font(14.0f * scale),
                       findColour(juce::TooltipWindow::textColourId));
-    mLayout.createLayout(attributed, 256.0f, 10000000.0f);
+    mLayout.createLayout(attributed, 256.0f * scale, 10000000.0f);
 
     if (!mOnDesktop)
         if (juce::Component* top = target.getTopLevelComponent(); top != nullptr && getParentComponent() != top)

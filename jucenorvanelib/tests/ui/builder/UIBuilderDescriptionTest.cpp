@@ -165,3 +165,60 @@ TEST_F(UIBuilderDescriptionTest, AResolutionChangeScalesThePopupFontAndTellsTheW
 }
 
 } // namespace
+
+namespace {
+
+// A description drawn at 100 % that also offers larger sizes lists its drawn size last (the
+// reference): 150 % scales the root, its widgets' lengths and fonts and the menus' font by 1.5,
+// and the zoom steps go by size, not by the list's order.
+TEST_F(UIBuilderDescriptionTest, SizesAboveTheDrawnOneScaleWidgetsTheirTextAndTheMenusUp)
+{
+    ASSERT_TRUE(Build(Description("<label title=\"a\" x=\"10\" y=\"20\" w=\"100\" h=\"30\" text=\"Hi\""
+                                  " text-fontsize=\"12\"/>",
+                                  "",
+                                  "<resolutions><r name=\"75%\" w=\"600\" h=\"450\"/><r name=\"150%\" w=\"1200\""
+                                  " h=\"900\"/><r name=\"100%\" w=\"800\" h=\"600\"/></resolutions>")))
+        << mBuilder->GetLastError();
+    mBuilder->SetDisplayQuery([](juce::Point<int>) {
+        return UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 5000, 5000), 1.0};
+    });
+    auto& lookAndFeel = Norvane::JuceNorvaneLib::LookAndFeel::NLookAndFeel::GetInstance();
+    const float menuHeight = lookAndFeel.GetDefaultPopupMenuFont().getHeight();
+    SmartComponent* label = Find("a");
+    ASSERT_NE(label, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        float scale;
+        juce::Rectangle<int> bounds;
+    };
+    for (const Case& c : {Case{"100%", 1.0f, {10, 20, 100, 30}}, Case{"150%", 1.5f, {15, 30, 150, 45}},
+                          Case{"75%", 0.75f, {8, 15, 75, 23}}})
+    {
+        SCOPED_TRACE(c.name);
+        mBuilder->SetResolution(c.name);
+        EXPECT_EQ(mRoot->getWidth(), static_cast<int>(800 * c.scale));
+        EXPECT_FLOAT_EQ(mBuilder->GetScaleFactor(), c.scale);
+        EXPECT_FLOAT_EQ(label->GetScale(), c.scale);
+        EXPECT_EQ(label->getBounds(), c.bounds);
+        EXPECT_FLOAT_EQ(label->GetTextPart().GetScaledFontSize(), 12.0f * c.scale);
+        EXPECT_FLOAT_EQ(lookAndFeel.getPopupMenuFont().getHeight(), menuHeight * c.scale);
+    }
+
+    // From 75 %: up to 100 %, then 150 %, no further; and down again.
+    const std::vector<std::pair<bool, const char*>> steps = {{true, "100%"}, {true, "150%"}, {false, "150%"}};
+    for (const auto& [moved, name] : steps)
+    {
+        EXPECT_EQ(mBuilder->SelectNextResolution(), moved) << name;
+        EXPECT_EQ(mBuilder->GetContext().mCurrentResolution, name);
+    }
+    EXPECT_TRUE(mBuilder->SelectPreviousResolution());
+    EXPECT_EQ(mBuilder->GetContext().mCurrentResolution, "100%");
+    EXPECT_TRUE(mBuilder->SelectPreviousResolution());
+    EXPECT_FALSE(mBuilder->SelectPreviousResolution());
+    EXPECT_EQ(mBuilder->GetContext().mCurrentResolution, "75%");
+    mBuilder->SetResolution("100%");
+}
+
+} // namespace
