@@ -3,7 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Visualizers/OscilloscopeTrace.h"
-#include "Widgets/Visualizers/PullPacer.h"
+#include "Widgets/PullPacer.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/Visualizers/PullPacer.h"
+#include "Widgets/PullPacer.h"
 #include "Widgets/Visualizers/SpectrumAnalysis.h"
 
 #include <rapidxml/rapidxml.hpp>

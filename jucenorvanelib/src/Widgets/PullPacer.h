@@ -4,10 +4,11 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
-// How often a display pulls its streams: at its own period while what it shows changes, and seldom
-// once kQuietPulls pulls in a row changed nothing (a silent or stopped engine, a hidden display), so
-// that an open editor with nothing playing costs next to nothing. The first pull that changes the
-// display brings the display's own period back.
+// How often a display pulls what it shows (a stream, the engine's text of a value): at its own
+// period while what it shows changes, and seldom once kQuietPulls pulls in a row changed nothing (a
+// silent or stopped engine, a hidden display, a value nobody moves), so that an open editor with
+// nothing moving costs next to nothing. The first pull that changes the display brings the
+// display's own period back.
 class PullPacer
 {
 public:
