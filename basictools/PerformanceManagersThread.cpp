@@ -10,7 +10,7 @@ namespace Norvane::JuceNorvaneLib::Performance {
 namespace {
 
 // Records wait at most this long in a ring: 4096 of them last far longer even at tiny blocks.
-constexpr std::chrono::milliseconds kPassPause{1};
+constexpr std::chrono::milliseconds kPassPause{20};
 
 } // namespace
 

@@ -37,7 +37,11 @@ void MessageManagerControlled::SetDisplayedParam(DeclarativeUI::IViewControlled*
     IParameterController* controller = widget->GetParameterController(kCurrent);
     const auto id = static_cast<std::int32_t>(controller->mParamId);
     if (id == mDisplayedParamId)
+    {
+        // The pointer is still on the widget (a drag): its value may move now.
+        RequestAtOwnPeriod();
         return;
+    }
     mDisplayedWidget = widget;
     mDisplayedOwner = widget->GetOwner();
     mDisplayedParamId = id;
@@ -47,7 +51,15 @@ void MessageManagerControlled::SetDisplayedParam(DeclarativeUI::IViewControlled*
         mDisplayName = controller->GetName();
     mParamText = controller->GetParamText();
     mValueNumber = std::to_string(controller->GetValue());
-    startTimer(kParamRequestTimer, kRequestPeriodMs);
+    mLastShown.clear();
+    RequestAtOwnPeriod();
+}
+
+void MessageManagerControlled::RequestAtOwnPeriod()
+{
+    mRequestPacer.Reset();
+    if (!isTimerRunning(kParamRequestTimer) || GetRequestPeriodMs() != mRequestPacer.Period())
+        startTimer(kParamRequestTimer, mRequestPacer.Period());
 }
 
 void MessageManagerControlled::ForgetDisplayedParam()
@@ -73,8 +85,14 @@ void MessageManagerControlled::timerCallback(int timerId)
         MessageManager::timerCallback(timerId);
         return;
     }
-    if (timerId == kParamRequestTimer && IsDisplaying())
-        SendRequest();
+    if (timerId != kParamRequestTimer || !IsDisplaying())
+        return;
+    SendRequest();
+    std::string shown = mValueNumber + '\n' + mValueText;
+    const int period = mRequestPacer.Next(shown != mLastShown);
+    mLastShown = std::move(shown);
+    if (isTimerRunning(kParamRequestTimer) && period != GetRequestPeriodMs())
+        startTimer(kParamRequestTimer, period);
 }
 
 void MessageManagerControlled::SendRequest()

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/MessageManager.h"
+#include "Widgets/PullPacer.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +12,9 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 // The message line bound to two parameters of its own: it shows the name and the engine's text of
 // the parameter under the mouse. While a parameter is shown it writes that parameter's id into its
-// request parameter (index 0) every kRequestPeriodMs; the engine answers with the display text in
-// its answer parameter (index 1). An answer ending in "@" waits for the next message, which is
+// request parameter (index 0) every kRequestPeriodMs, seldom while neither the value nor the
+// engine's text changes (PullPacer); the engine answers with the display text in its answer
+// parameter (index 1). An answer ending in "@" waits for the next message, which is
 // appended to it.
 //
 // The requests never reach the undo history: the request parameter is not saved with presets, and
@@ -42,6 +44,7 @@ public:
     const std::string& GetDisplayName() const { return mDisplayName; }
     const std::string& GetValueNumber() const { return mValueNumber; }
     bool IsRequesting() const { return isTimerRunning(kParamRequestTimer); }
+    int GetRequestPeriodMs() const { return getTimerInterval(kParamRequestTimer); }
 
 private:
     bool IsDisplaying() const { return mDisplayedParamId != -1; }
@@ -50,6 +53,7 @@ private:
     DeclarativeUI::IParameterController* DisplayedController() const;
     void ForgetDisplayedParam();
     void SendRequest();
+    void RequestAtOwnPeriod();
 
     DeclarativeUI::IViewControlled* mDisplayedWidget = nullptr;
     // The displayed widget's component: the widget may go before the line does.
@@ -59,6 +63,9 @@ private:
     std::string mValueNumber;
     std::string mParamText;
     std::int32_t mDisplayedParamId = -1;
+    // What the last request found shown: the value and the engine's text.
+    std::string mLastShown;
+    PullPacer mRequestPacer{kRequestPeriodMs};
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

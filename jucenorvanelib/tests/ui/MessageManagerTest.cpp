@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,35 @@ TEST_F(ControlledLineTest, EveryTickAsksTheEngineForTheShownParameter)
     EXPECT_EQ(Shown(), "");
     mLine->timerCallback(MessageManager::kParamRequestTimer);
     EXPECT_EQ(mStore.mWrites.size(), 2u);
+}
+
+// A pointer resting on a knob nobody moves: once neither the value nor the engine's text changes
+// the line asks seldom; a new text, a moved value or a drag on the widget bring its own period back.
+TEST_F(ControlledLineTest, AnUnchangedValueIsAskedForSeldomAndAChangeBringsThePeriodBack)
+{
+    mLine->SetDisplayedParam(&mKnob);
+    Answer("50 %");
+    const auto quietTicks = [&] {
+        for (int tick = 0; tick <= Widgets::PullPacer::kQuietPulls; ++tick)
+            mLine->timerCallback(MessageManager::kParamRequestTimer);
+        return mLine->GetRequestPeriodMs();
+    };
+    const std::function<void()> wakes[] = {
+        [&] { Answer("51 %"); },
+        [&] {
+            mStore.mParams[kCutoff].mValue = 0.75f;
+            mStore.Announce(kCutoff);
+        },
+        [&] { mLine->SetDisplayedParam(&mKnob); },
+    };
+    for (const auto& wake : wakes)
+    {
+        EXPECT_EQ(quietTicks(), Widgets::PullPacer::kIdlePeriodMs);
+        EXPECT_TRUE(mLine->IsRequesting()) << "the text may still change from elsewhere";
+        wake();
+        mLine->timerCallback(MessageManager::kParamRequestTimer);
+        EXPECT_EQ(mLine->GetRequestPeriodMs(), MessageManagerControlled::kRequestPeriodMs);
+    }
 }
 
 TEST_F(ControlledLineTest, TheDescriptionModeDecidesWhoHasTheLine)

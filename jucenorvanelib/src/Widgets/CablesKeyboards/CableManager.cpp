@@ -115,6 +115,7 @@ CableManager::CableManager(const std::string& name, const Settings& settings,
 CableManager::~CableManager()
 {
     stopTimer();
+    WatchPointer(false);
     // A gesture cut short by the editor closing must not leave the undo history recording into it.
     EndGesture();
 }
@@ -273,6 +274,8 @@ void CableManager::ShowCable(SimulatedCable& cable, juce::Point<int> from, juce:
     cable.Seed(from.x, from.y, to.x, to.y);
     cable.CheckPath();
     cable.GetStyle().setVisible(true);
+    // A seeded cable falls into place: the physics runs until it rests.
+    WakePolling();
 }
 
 void CableManager::UpdateCable(int position)
@@ -389,15 +392,54 @@ void CableManager::timerCallback()
                              std::chrono::steady_clock::now().time_since_epoch())
                              .count();
         const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
-        Tick(static_cast<std::int64_t>(now), getLocalPoint(nullptr, mouse.getScreenPosition()).roundToInt(),
-             mouse.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown());
+        if (!Poll(static_cast<std::int64_t>(now), getLocalPoint(nullptr, mouse.getScreenPosition()).roundToInt(),
+                  mouse.isDragging() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
+            stopTimer();
     });
+}
+
+bool CableManager::Poll(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown)
+{
+    Tick(nowMs, pointer, buttonDown);
+    const bool still = !buttonDown && mDragState == DragState::None && pointer == mLastPointer && AreCablesAtRest();
+    mLastPointer = pointer;
+    mSettledTicks = still ? mSettledTicks + 1 : 0;
+    return mSettledTicks < kSettleTicks;
+}
+
+bool CableManager::AreCablesAtRest() const
+{
+    if (mDragCable->GetStyle().isVisible() && !mDragCable->IsAtRest())
+        return false;
+    return std::all_of(mCables.begin(), mCables.end(), [](const std::unique_ptr<SimulatedCable>& cable) {
+        return cable == nullptr || !cable->GetStyle().isShowing() || cable->IsAtRest();
+    });
+}
+
+void CableManager::WakePolling()
+{
+    mSettledTicks = 0;
+    if (!isTimerRunning() && isShowing() && !mInputs.empty())
+        startTimer(kPollMs);
+}
+
+void CableManager::WatchPointer(bool on)
+{
+    if (on == mWatchingPointer)
+        return;
+    mWatchingPointer = on;
+    if (on)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mPointerWatch);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mPointerWatch);
 }
 
 void CableManager::StartOrStopTimer()
 {
-    if (isShowing() && !mInputs.empty())
-        startTimer(25);
+    const bool active = isShowing() && !mInputs.empty();
+    WatchPointer(active);
+    if (active)
+        WakePolling();
     else
         stopTimer();
 }

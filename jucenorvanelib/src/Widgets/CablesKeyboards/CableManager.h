@@ -112,6 +112,15 @@ public:
     // One simulation tick at now (ms): the finger follows the pointer (manager coordinates) unless
     // a button is down, the drag cable and every showing cable step and redraw when they moved.
     void Tick(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown);
+    // One poll of the pointer: a Tick, and whether polling must go on. An idle rack costs nothing:
+    // once the cables have rested under a still pointer, with no button down and no drag, for
+    // kSettleTicks polls (long enough for the hover fade to end), polling stops; the pointer's next
+    // move or press anywhere in the interface, a cable drawn anew or the manager shown again starts
+    // it again.
+    bool Poll(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown);
+    bool IsPolling() const { return isTimerRunning(); }
+    static constexpr int kPollMs = 25;
+    static constexpr int kSettleTicks = 24;
 
     // Redraws input position i from its parameter (hidden when unplugged or a jack is hidden).
     void UpdateCable(int position);
@@ -156,7 +165,25 @@ private:
         int mInputs = 0;
     };
 
+    // Tells the manager of every pointer event in the process's windows (a global listener).
+    class PointerWatch final : public juce::MouseListener
+    {
+    public:
+        explicit PointerWatch(CableManager& owner) : mOwner(owner) {}
+        void mouseMove(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+        void mouseDrag(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+        void mouseDown(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+        void mouseUp(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+        void mouseExit(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+
+    private:
+        CableManager& mOwner;
+    };
+
     void timerCallback() override;
+    void WakePolling();
+    void WatchPointer(bool on);
+    bool AreCablesAtRest() const;
     SubMenuList ReadSubMenuList(const std::string& order);
     void StartOrStopTimer();
     void BindInputs();
@@ -197,6 +224,10 @@ private:
     // The undo step of a gesture started on an input, from its start to its end.
     std::optional<UndoTransactionScope> mGestureStep;
     IPresetManager* mPresets;
+    PointerWatch mPointerWatch{*this};
+    bool mWatchingPointer = false;
+    juce::Point<int> mLastPointer;
+    int mSettledTicks = 0;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

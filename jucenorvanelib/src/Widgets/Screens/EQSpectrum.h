@@ -150,6 +150,7 @@ private:
     void SetFillColour(juce::Colour colour);
     void SetCurveColour(juce::Colour colour, int curve);
     bool IsFading() const;
+    bool HasPendingDrawing() const override { return mCurveDirty || IsFading(); }
     float ColumnHz(int column) const;
     std::uint32_t Band(std::size_t role) const;
     void Press(juce::Point<int> at);

@@ -77,6 +77,8 @@ public:
     // it with their clock.
     void Tick();
     void SetDisplayMode(const std::string& mode);
+    // The idle delay runs on the timer, so it keeps the timer's period while it is pending.
+    bool HasPendingDrawing() const override { return mIdlePending; }
 
     Mode GetMode() const { return mMode; }
     float GetNyquist() const { return mNyquist; }

@@ -79,7 +79,12 @@ void Oscilloscope::LayoutChildren()
 void Oscilloscope::OnShowingChanged(bool showing)
 {
     if (showing)
+    {
         mRefreshForced = true;
+        mPacer.Reset();
+        if (isTimerRunning())
+            startTimer(mPacer.Period());
+    }
     SmartComponent::OnShowingChanged(showing);
 }
 
@@ -100,7 +105,8 @@ void Oscilloscope::OnParamValueChanged(std::uint32_t paramId)
             mTrace.Restart();
         }
         mLastRead = mClock();
-        startTimer(kPullMs);
+        mPacer.Reset();
+        startTimer(mPacer.Period());
     }
     else if (paramId == mParamIds[1])
     {
@@ -164,13 +170,17 @@ void Oscilloscope::Tick(bool showing)
                                      GetParameterController(static_cast<int>(mParamIds[0]))->GetDataValue());
     if (mStream != nullptr)
         Read();
-    if (mTrace.Analyse(getWidth(), showing, mRefreshForced))
+    const bool changed = mTrace.Analyse(getWidth(), showing, mRefreshForced);
+    if (changed)
     {
         repaint();
         if (IsOpenGLRendered())
             TriggerOpenGLRepaint();
         mRefreshForced = false;
     }
+    const int period = mPacer.Next(changed);
+    if (isTimerRunning() && period != getTimerInterval())
+        startTimer(period);
 }
 
 void Oscilloscope::PaintBackground(juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Visualizers/OscilloscopeTrace.h"
+#include "Widgets/PullPacer.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -59,8 +60,9 @@ public:
     void PaintBackground(juce::Graphics& g) override;
 
     // One tick of the timer; showing stands for the component's showing on screen (tests drive
-    // both as their clock).
+    // both as their clock). The pull period is paced by PullPacer: seldom while nothing changes.
     void Tick(bool showing);
+    int GetPullPeriodMs() const { return getTimerInterval(); }
     // Tests give the time; by default the steady clock.
     void SetClock(Clock clock) { mClock = std::move(clock); }
     void SetZoom(float zoom) { mZoom = zoom; }
@@ -86,6 +88,7 @@ private:
 
     std::vector<std::uint32_t> mParamIds;
     OscilloscopeTrace mTrace;
+    PullPacer mPacer{kPullMs};
     float mZoom = 1.0f;
     bool mRefreshForced = false;
     bool mPeriodPending = false;

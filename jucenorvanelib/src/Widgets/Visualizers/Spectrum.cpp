@@ -185,7 +185,7 @@ void Spectrum::OnParamValueChanged(std::uint32_t paramId)
         if (rate > 0.0f && rate != mAnalysis.GetSampleRate())
             mAnalysis.SetSampleRate(rate);
     }
-    startTimer(std::max(mLook.mPullPeriodMs, 1));
+    StartPulling();
 }
 
 void Spectrum::UpdateAfterChildrenLoading()
@@ -196,7 +196,14 @@ void Spectrum::UpdateAfterChildrenLoading()
 
 void Spectrum::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& /*context*/)
 {
-    startTimer(std::max(mLook.mPullPeriodMs, 1));
+    StartPulling();
+}
+
+void Spectrum::StartPulling()
+{
+    mPacer.SetPeriod(mLook.mPullPeriodMs);
+    mPacer.Reset();
+    startTimer(mPacer.Period());
 }
 
 void Spectrum::LayoutChildren()
@@ -221,8 +228,17 @@ bool Spectrum::Pull()
 
 void Spectrum::timerCallback()
 {
-    if (isShowing() && Pull())
+    Tick(isShowing());
+}
+
+void Spectrum::Tick(bool showing)
+{
+    const bool changed = showing && Pull();
+    if (changed)
         repaint();
+    const int period = mPacer.Next(changed || HasPendingDrawing());
+    if (isTimerRunning() && period != getTimerInterval())
+        startTimer(period);
 }
 
 void Spectrum::mouseDown(const juce::MouseEvent& /*e*/)

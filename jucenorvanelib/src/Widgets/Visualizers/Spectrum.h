@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/PullPacer.h"
 #include "Widgets/Visualizers/SpectrumAnalysis.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -90,6 +91,10 @@ public:
     // One pull of the streams, as the timer does while the widget shows; true when a frame was
     // analysed. Tests drive it as their clock.
     bool Pull();
+    // One tick of the timer: a pull while the widget shows, a repaint when it changed the display,
+    // and the pull period paced by PullPacer (seldom while nothing changes).
+    void Tick(bool showing);
+    int GetPullPeriodMs() const { return getTimerInterval(); }
 
     void SetStreamColour(std::size_t stream, juce::Colour colour);
     void SetOutlineColour(std::size_t stream, juce::Colour colour);
@@ -114,8 +119,12 @@ protected:
     // changes nothing.
     void PlanForRate(float rate) { mAnalysis.SetSampleRate(rate); }
     void timerCallback() override;
+    // True while a kind of spectrum has drawing of its own to finish (a fade, a curve to
+    // recompute): the timer then keeps its own period however quiet the streams are.
+    virtual bool HasPendingDrawing() const { return false; }
 
 private:
+    void StartPulling();
     void PaintGrid(juce::Graphics& g, float fontHeight) const;
     void PaintLabels(juce::Graphics& g, float fontHeight) const;
     void PaintCurve(juce::Graphics& g, std::size_t stream);
@@ -124,6 +133,7 @@ private:
 
     SpectrumAnalysis mAnalysis;
     Look mLook;
+    PullPacer mPacer{10};
     std::vector<std::uint32_t> mStreamParamIds;
     std::vector<FeedbackStream*> mStreams;
     std::vector<juce::Colour> mColours;

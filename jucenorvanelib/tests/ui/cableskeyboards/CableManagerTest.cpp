@@ -114,6 +114,31 @@ TEST_F(CableManagerTest, PlacedCablesHangAndOnlyShowingOnesStep)
     EXPECT_EQ(Manager().GetPhysics().fingerX, -100.0);
 }
 
+// An idle rack costs nothing: once a placed cable has come to rest under a still pointer the poll
+// asks to stop; the pointer moving, a button down or a cable drawn anew keep it going.
+TEST_F(CableManagerTest, ThePollStopsOnceTheCablesRestUnderAStillPointer)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    std::int64_t now = 1000;
+    int polls = 0;
+    while (Manager().Poll(now += CableManager::kPollMs, {-100, -100}, false) && polls < 2000)
+        ++polls;
+    ASSERT_LT(polls, 2000) << "the cable never came to rest";
+    EXPECT_GE(polls, CableManager::kSettleTicks - 1) << "the hover fade has its time";
+    EXPECT_TRUE(Manager().GetCable(0)->IsAtRest());
+    const struct
+    {
+        const char* what;
+        juce::Point<int> pointer;
+        bool buttonDown;
+    } wakes[] = {{"the pointer moved", {-90, -100}, false}, {"a button is down", {-90, -100}, true}};
+    for (const auto& wake : wakes)
+        EXPECT_TRUE(Manager().Poll(now += CableManager::kPollMs, wake.pointer, wake.buttonDown)) << wake.what;
+    mStore.SetFromHost(kInA, Encoded(2));
+    EXPECT_FALSE(Manager().GetCable(0)->IsAtRest()) << "the moved cable falls into place";
+    EXPECT_TRUE(Manager().Poll(now += CableManager::kPollMs, {-90, -100}, false));
+}
+
 // A module taken out of the rack: the cables of the jacks that stop showing are unplugged, all of
 // the module's as one undo step; while the controller loads, a hidden panel is the loaded layout.
 TEST_F(CableManagerTest, JacksThatStopShowingUnplugTheirCables)

@@ -448,6 +448,28 @@ TEST_F(EQSpectrumTest, SlotsFadeCurvesInAndKeepOneFillPerPair)
     EXPECT_EQ(fast->GetCurve(0).mFade.mSteps, 500);
 }
 
+// Quiet streams slow the pull, but a fade keeps the timer at its own period until it ends.
+TEST_F(EQSpectrumTest, AFadeKeepsTheTimersOwnPeriodWhileTheStreamsAreQuiet)
+{
+    using Norvane::JuceNorvaneLib::Widgets::PullPacer;
+    const std::string params = R"(<multiple_params param="Out"/><multiple_params param="Feedback0"/>
+        <multiple_params param="Feedback1"/><multiple_params param="Width"/>)";
+    EQSpectrum* display = BuildDisplay(Display(
+        "feedback", params,
+        R"(nb-filter-feedbacks="2" fill-between-filters-fadein="500" pull-period-ms="10" filter-color-1="ff00ff00")"));
+    ASSERT_NE(display, nullptr) << LastError();
+    ASSERT_TRUE(display->IsPulling());
+    for (int i = 0; i < PullPacer::kQuietPulls; ++i)
+        display->Spectrum::Tick(true);
+    ASSERT_EQ(display->GetPullPeriodMs(), PullPacer::kIdlePeriodMs);
+    auto displayFilter = SlotOf<void(int, int)>(*display, "DisplayFilter");
+    displayFilter(1, 0);
+    displayFilter(1, 1);
+    ASSERT_TRUE(display->GetCurve(0).mFade.IsRunning());
+    display->Spectrum::Tick(true);
+    EXPECT_EQ(display->GetPullPeriodMs(), 10);
+}
+
 TEST_F(EQSpectrumTest, TheLegendLabelsEveryIntervalBetweenTheEnds)
 {
     EQSpectrum* display = BuildDisplay(Display("force-eq", StreamRole() + EqRoles(), R"(db-lines-interval="10")"));

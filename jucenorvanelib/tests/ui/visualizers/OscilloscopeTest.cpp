@@ -162,6 +162,25 @@ TEST_F(OscilloscopeTest, SilenceIsResampledOnceUntilTheScopeShowsAgain)
     EXPECT_EQ(scope->GetTrace().GetDisplayValues()[50], 0.0f);
 }
 
+// An open editor with nothing playing: once silence shows, the scope pulls seldom; the first
+// sound brings its own period back, and so does the scope showing again.
+TEST_F(OscilloscopeTest, SilenceSlowsThePullAndASoundRestoresIt)
+{
+    Oscilloscope* scope = BuildScope();
+    FeedbackStream& stream = BindAt440(*scope);
+    ASSERT_TRUE(scope->IsPulling());
+    EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs);
+    const auto silence = [](double) { return 0.0f; };
+    Run(*scope, stream, 5, SineAt(440.0, 0.5, 0.0));
+    Run(*scope, stream, 2 * Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls, silence);
+    EXPECT_EQ(scope->GetPullPeriodMs(), Norvane::JuceNorvaneLib::Widgets::PullPacer::kIdlePeriodMs);
+    Run(*scope, stream, 1, SineAt(440.0, 0.5, 0.0));
+    EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs) << "the sound shows at once";
+    Run(*scope, stream, 2 * Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls, silence);
+    scope->OnShowingChanged(true);
+    EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs) << "shown again";
+}
+
 TEST_F(OscilloscopeTest, APauseLongerThanTwoSecondsStillReadsAndNeverMoreThanTheStreamHolds)
 {
     Oscilloscope* scope = BuildScope();

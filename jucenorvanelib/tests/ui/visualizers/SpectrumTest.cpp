@@ -262,6 +262,39 @@ TEST_F(SpectrumTest, SilenceFromARunningEngineStopsAskingForRepaintsOnceTheDispl
     EXPECT_TRUE(spectrum->GetAnalysis().HasSignal(0));
 }
 
+// An open editor with nothing playing: pulls that change nothing (no sound, a hidden display)
+// slow the pull, and the first sound brings the display's own period back.
+TEST_F(SpectrumTest, QuietPullsSlowThePullAndASoundRestoresIt)
+{
+    FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+    Spectrum* spectrum = BuildSpectrum();
+    BindStream(kOut, kOutHandle);
+    ASSERT_TRUE(spectrum->IsPulling());
+    const int own = spectrum->GetLook().mPullPeriodMs;
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), own);
+    for (int i = 0; i < Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls; ++i)
+        spectrum->Tick(true);
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), Norvane::JuceNorvaneLib::Widgets::PullPacer::kIdlePeriodMs);
+    // 10 ms blocks of a tone, as an audio thread writes them, until a frame is analysed.
+    std::vector<float> tone(480);
+    std::size_t played = 0;
+    const auto playBlock = [&] {
+        for (float& sample : tone)
+            sample = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(played++) / 48000.0));
+        stream.Write(tone.data(), tone.size());
+    };
+    playBlock();
+    spectrum->Tick(false);
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), Norvane::JuceNorvaneLib::Widgets::PullPacer::kIdlePeriodMs)
+        << "a hidden display reads nothing";
+    for (int block = 0; block < 100 && spectrum->GetPullPeriodMs() != own; ++block)
+    {
+        playBlock();
+        spectrum->Tick(true);
+    }
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), own);
+}
+
 TEST_F(SpectrumTest, AValueTooShortForAHandleOrNamingNoStreamStopsThePull)
 {
     AddStream(kOutHandle, 48000.0f);
