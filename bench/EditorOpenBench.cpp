@@ -247,21 +247,39 @@ void BM_EditorIdleCpu(benchmark::State& state)
 }
 BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The whole interface painted again at the editor's size (the toolkit's painting of every
-// widget of the shown page, the toolbar and the keyboard into an image). Goal: under a frame.
+// The whole interface painted again at one of the editor's sizes (the toolkit's painting of every
+// widget of the shown page, the toolbar and the keyboard into an image), the argument the size in
+// per cent: 100 or 150. Goal: under a frame.
 void BM_EditorFullRepaint(benchmark::State& state)
 {
     const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
     if (shown == nullptr)
         return;
     ShownEditor& editor = *shown;
+    BaseController& controller = *editor.mInstance.mController;
+    if (state.range(0) == 150)
+    {
+        // The "GUI Size" items are 75 %, 125 %, 150 % and 100 %: 150 % is the third of four.
+        OnMessageThread([&] {
+            if (const std::optional<ParamId> id = controller.FindParamId(0, "GUI Size"))
+            {
+                ParamValue value(2.0f / 3.0f);
+                controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
+            }
+        });
+        OnMessageThread([] {});
+    }
+    int width = 0;
     for (auto _ : state)
         OnMessageThread([&] {
-            juce::Component* root = editor.mInstance.mController->GetRootView();
-            if (root != nullptr)
-                benchmark::DoNotOptimize(root->createComponentSnapshot(root->getLocalBounds()));
+            juce::Component* root = controller.GetRootView();
+            if (root == nullptr)
+                return;
+            width = root->getWidth();
+            benchmark::DoNotOptimize(root->createComponentSnapshot(root->getLocalBounds()));
         });
+    state.counters["width_px"] = width;
 }
-BENCHMARK(BM_EditorFullRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EditorFullRepaint)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
