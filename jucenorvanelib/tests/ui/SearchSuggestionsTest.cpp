@@ -209,6 +209,22 @@ TEST_F(SearchSuggestions, TheArrowsWalkTheRowsAndUpFromTheFirstGivesTheBarBack)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(SearchSuggestions, TheBarTakingTheKeyboardClosesTheSuggestionsAndNamesTheActiveFilters)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    TypeAndPause(bar, "bas");
+    ASSERT_TRUE(Dialog().IsShown());
+    bar.focusGained(juce::Component::focusChangedByTabKey);
+    EXPECT_FALSE(Dialog().IsShown());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(bar.getTitle().toStdString(), "Preset Searchbar : Currently 1 Active filters : Pad, ");
+    // Typing on shows them again.
+    TypeAndPause(bar, "bass");
+    EXPECT_TRUE(Dialog().IsShown());
+}
+
 TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearchWithoutLoading)
 {
     Views::PresetBrowser& page = BuildPage();

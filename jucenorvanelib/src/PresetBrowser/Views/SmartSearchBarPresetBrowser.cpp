@@ -92,6 +92,26 @@ void SmartSearchBarPresetBrowser::textEditorFocusLost(juce::TextEditor& editor)
     });
 }
 
+void SmartSearchBarPresetBrowser::focusGained(FocusChangeType cause)
+{
+    RunUserAction("SmartSearchBarPresetBrowser focus gained", this, [&] {
+        if (mDialog != nullptr && mDialog->IsShown())
+            mDialog->Close();
+        SetAccessibilityTexts("Preset Searchbar : " + DescribeActiveFilters(), "", "", false);
+        UpdateAccessibilityTitle();
+    });
+    TextBox::focusGained(cause);
+}
+
+void SmartSearchBarPresetBrowser::focusLost(FocusChangeType cause)
+{
+    RunUserAction("SmartSearchBarPresetBrowser focus lost to its text", this, [&] {
+        if (juce::Component::getCurrentlyFocusedComponent() == &GetEditor())
+            RefreshSuggestions();
+    });
+    TextBox::focusLost(cause);
+}
+
 bool SmartSearchBarPresetBrowser::SettleNow()
 {
     if (!isTimerRunning())
