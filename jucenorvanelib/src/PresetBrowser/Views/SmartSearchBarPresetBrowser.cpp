@@ -19,6 +19,8 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mFilterValidated = CreateSignal<void(int)>("FilterValidated");
     mDeleteKeyPressed = CreateSignal<void()>("DeleteKeyPressed");
     GetEditor().addKeyListener(this);
+    // Tab out of the text leaves the keyboard on the bar, where Return goes back into the text.
+    setWantsKeyboardFocus(true);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
