@@ -301,11 +301,15 @@ TEST_F(BrowserPagesOnInstrumentTest, RandomHomeAndTheUserSwitchChangeWhatTheList
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Home);
         EXPECT_TRUE(editor.builder->FindComponent(Views::PresetBrowser::kHomePanel)->isVisible());
         EXPECT_TRUE(browser->GetBanksFilter().GetSelection().empty());
+        // The home page keeps the search over its filters, without the list.
+        EXPECT_FALSE(editor.page->GetResultList()->isVisible());
+        EXPECT_TRUE(editor.page->GetSearchBar()->isVisible());
         auto* types = dynamic_cast<Views::SmartFilledComponent*>(editor.builder->FindComponent("Home Types Filter"));
         ASSERT_NE(types, nullptr);
         types->ClickItem("Pad", false);
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
         EXPECT_FALSE(editor.builder->FindComponent(Views::PresetBrowser::kHomePanel)->isVisible());
+        EXPECT_TRUE(editor.page->GetResultList()->isVisible());
         ASSERT_FALSE(browser->GetResultRows().empty());
         for (const auto& row : browser->GetResultRows())
             EXPECT_EQ(row.mId.mType, "Pad") << row.mId.mName;

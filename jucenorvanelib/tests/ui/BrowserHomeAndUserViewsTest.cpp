@@ -3,6 +3,7 @@
 
 #include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "Widgets/ButtonBase.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,68 @@ TEST_F(HomeAndUserViews, TheViewSlotsShowTheirViews)
     call("SetExploreMode");
     EXPECT_EQ(page.GetView(), View::AllSounds);
     EXPECT_EQ(mBrowser->GetResultMode(), 0);
+}
+
+TEST_F(HomeAndUserViews, EachPageShowsItsPartsAndAChoiceOnHomeKeepsTheKeyboardFromTheSearchOnce)
+{
+    Views::PresetBrowser& page = BuildPage(
+        BrowserPageTest::ResultListElement() + kViewsContent
+        + R"(<smartsearchbarpresetbrowser title="searchbar" x="300" y="10" w="200" h="24" bg-color="FF2A2F36"/>)"
+          R"(<button title="Types Filter Button" x="510" y="10" w="40" h="24" text="Types"/>)"
+          R"(<button title="Browser Sound Banks Button" x="550" y="10" w="40" h="24" text="Banks"/>)"
+          R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)");
+    // On screen, so that the keyboard focus is real.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+
+    struct Case
+    {
+        const char* button;
+        bool list, search, filterButton;
+    };
+    for (const Case& c : {Case{"Home Page Button", false, true, false}, Case{"Liked Sounds Button", true, true, true},
+                          Case{"Browser Sound Banks Button", false, false, false},
+                          Case{"User Filter Button", true, true, true}, Case{"All Sounds Button", true, true, true}})
+    {
+        Click(page, c.button);
+        EXPECT_EQ(page.GetResultList()->isVisible(), c.list) << c.button;
+        EXPECT_EQ(page.GetSearchBar()->isVisible(), c.search) << c.button;
+        EXPECT_EQ(Found("Types Filter Button")->isVisible(), c.filterButton) << c.button;
+    }
+
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    page.GetResultList()->grabKeyboardFocus();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(page.GetSlot("FocusSearchBar", info));
+    const auto focusSearch = boost::any_cast<std::function<void(int)>>(info.mValue);
+    // The home page keeps the keyboard off the search.
+    Click(page, "Home Page Button");
+    Found("Home Types")->grabKeyboardFocus();
+    ASSERT_TRUE(Found("Home Types")->hasKeyboardFocus(true));
+    focusSearch(0);
+    EXPECT_TRUE(Found("Home Types")->hasKeyboardFocus(true));
+    // A choice on it lists its presets; the first request after it leaves the keyboard where it is.
+    dynamic_cast<Views::SmartFilledComponent&>(*Found("Home Types")).ClickItem("Pad", false);
+    ASSERT_EQ(page.GetView(), View::AllSounds);
+    page.GetResultList()->grabKeyboardFocus();
+    focusSearch(0);
+    EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+    focusSearch(0);
+    EXPECT_TRUE(bar.hasKeyboardFocus(true));
+    page.GetResultList()->grabKeyboardFocus();
+    focusSearch(1);
+    EXPECT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+    // Left for the list by a button, the home page takes nothing from the next request.
+    Click(page, "Home Page Button");
+    Click(page, "All Sounds Button");
+    page.GetResultList()->grabKeyboardFocus();
+    focusSearch(0);
+    EXPECT_TRUE(bar.hasKeyboardFocus(true));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,43 @@ TEST_F(FilterPanelKeys, TheArrowsHomeAndEndWalkTheBankTilesWithoutWrappingAround
     // Arrows with Shift are not the panel's.
     EXPECT_FALSE(Press(tiles, juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
     EXPECT_EQ(FocusedName(tiles), second);
+}
+
+TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)
+{
+    // One type a row (24 high, 6 apart) behind an area two rows high.
+    BuildPage(BrowserPageTest::ResultListElement()
+              + R"(<zoomablecomponent title="Types Scroll" attached_comp="Types Content" x="10" y="10" w="100" h="60")"
+                R"( zooming="0" show-scrollbar="vertical" scrollbar-width="8">)"
+                R"(<smartcomponent title="Types Content" x="0" y="0" w="92" h="60">)"
+                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types"/>)"
+                R"(</smartcomponent></zoomablecomponent>)");
+    Views::SmartFilledComponent& types = Panel("Scrolled Types");
+    // The content grows with its items, as the page's own scroll areas do.
+    Found("Types Content")->setSize(92, 90);
+    types.setSize(60, 90);
+    ASSERT_EQ(types.GetChips().size(), 3u);
+    ASSERT_EQ(types.GetChips()[2].mBounds.getY(), 60);
+    auto& scroll = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Types Scroll"));
+    const auto shown = [&](std::size_t index) {
+        const juce::Rectangle<int> view = scroll.GetViewport().getViewArea();
+        return view.contains(types.GetChips()[index].mBounds);
+    };
+    struct Step
+    {
+        int code;
+        std::size_t focused;
+    };
+    for (const Step& step : {Step{juce::KeyPress::homeKey, 0}, Step{juce::KeyPress::downKey, 1},
+                             Step{juce::KeyPress::downKey, 2}, Step{juce::KeyPress::homeKey, 0},
+                             Step{juce::KeyPress::endKey, 2}, Step{juce::KeyPress::upKey, 1},
+                             Step{juce::KeyPress::upKey, 0}})
+    {
+        ASSERT_TRUE(Press(types, step.code)) << step.code;
+        ASSERT_EQ(types.GetFocusedChip(), step.focused) << step.code;
+        EXPECT_TRUE(shown(step.focused)) << "item " << step.focused << " view "
+                                         << scroll.GetViewport().getViewArea().toString();
+    }
 }
 
 TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)

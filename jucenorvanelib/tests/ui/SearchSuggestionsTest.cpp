@@ -209,6 +209,38 @@ TEST_F(SearchSuggestions, TheArrowsWalkTheRowsAndUpFromTheFirstGivesTheBarBack)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(SearchSuggestions, TheBarTakingTheKeyboardClosesTheSuggestionsAndItsTextTakingItShowsThemAgain)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    TypeAndPause(bar, "bas");
+    ASSERT_TRUE(Dialog().IsShown());
+    bar.focusGained(juce::Component::focusChangedByTabKey);
+    EXPECT_FALSE(Dialog().IsShown());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(bar.getTitle().toStdString(), "Preset Searchbar : Currently 1 Active filters : Pad, ");
+    // Typing on shows them again.
+    TypeAndPause(bar, "bass");
+    EXPECT_TRUE(Dialog().IsShown());
+
+    // On screen, the keyboard reaching the bar goes on into its text, which shows the suggestions
+    // of the text afresh.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    page.GetResultList()->grabKeyboardFocus();
+    Dialog().Close();
+    bar.grabKeyboardFocus();
+    EXPECT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+    EXPECT_TRUE(Dialog().IsShown());
+    EXPECT_EQ(Shown(), (Strings{"Type Bass", "Style Bassy", "Bank Basses"}));
+}
+
 TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearchWithoutLoading)
 {
     Views::PresetBrowser& page = BuildPage();

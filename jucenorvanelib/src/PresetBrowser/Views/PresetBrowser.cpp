@@ -13,6 +13,8 @@
 
 #include <CException.h>
 
+#include <utility>
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
@@ -60,6 +62,9 @@ PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetMana
         });
     CreateSlot<void(int)>("ToggleUserMode", [this](int on) {
         RunUserAction("ToggleUserMode", this, [&] { ShowView(on != 0 ? View::UserOnly : View::AllSounds); });
+    });
+    CreateSlot<void(int)>("FocusSearchBar", [this](int edit) {
+        RunUserAction("FocusSearchBar", this, [&] { FocusSearchBar(edit != 0); });
     });
 }
 
@@ -198,6 +203,10 @@ void PresetBrowser::BindViewButtons()
         }
     mSoundBanksPanel = FindChild(kSoundBanksPanel, true, 1);
     mHomePanel = FindChild(kHomePanel, true, 1);
+    mFilterButtons.clear();
+    for (const char* name : kFilterButtons)
+        if (SmartComponent* button = FindChild(name, true, 1))
+            mFilterButtons.push_back(button);
     ShowViewState();
 }
 
@@ -220,7 +229,10 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
 void PresetBrowser::OnPanelChanged(const SmartFilledComponent& panel)
 {
     if (mView == View::Home && mHomePanel != nullptr && mHomePanel->isParentOf(&panel))
+    {
+        mHomePageWasActive = IsHomePageActive();
         mView = View::AllSounds;
+    }
     ShowResults();
 }
 
@@ -264,6 +276,44 @@ void PresetBrowser::DescribeUserFilter()
             button->SetAccessibilityTexts(title, "", "", true);
 }
 
+bool PresetBrowser::IsHomePageActive() const
+{
+    for (const auto& [button, view] : mViewButtons)
+        if (view == View::Home)
+            if (auto* toggle = dynamic_cast<const Widgets::ButtonBase*>(button))
+                return toggle->GetToggleState() && mHomePanel != nullptr && mHomePanel->isShowing();
+    return false;
+}
+
+void PresetBrowser::FocusSearchBar(bool edit)
+{
+    if (std::exchange(mHomePageWasActive, false))
+        return;
+    for (const auto& [button, view] : mViewButtons)
+        if (auto* toggle = dynamic_cast<const Widgets::ButtonBase*>(button); view == View::Home && toggle != nullptr)
+            if (toggle->GetToggleState())
+                return;
+    if (mSearchBar == nullptr || !mSearchBar->isShowing())
+        return;
+    if (edit)
+        mSearchBar->BeginEditing();
+    else
+        mSearchBar->grabKeyboardFocus();
+}
+
+void PresetBrowser::ShowViewChildren()
+{
+    const bool listed = mView != View::Home && mView != View::SoundBanks;
+    // The home page keeps its search; the sound banks page is the banks alone.
+    if (mList->isVisible() != listed)
+        mList->setVisible(listed);
+    if (mSearchBar != nullptr && mSearchBar->isVisible() != (mView != View::SoundBanks))
+        mSearchBar->setVisible(mView != View::SoundBanks);
+    for (SmartComponent* button : mFilterButtons)
+        if (button->isVisible() != listed)
+            button->setVisible(listed);
+}
+
 void PresetBrowser::ShowViewState()
 {
     for (const auto& [button, view] : mViewButtons)
@@ -278,6 +328,8 @@ void PresetBrowser::ShowViewState()
         if (mView == view)
             panel->toFront(false);
     }
+    if (mList != nullptr)
+        ShowViewChildren();
     DescribeUserFilter();
 }
 

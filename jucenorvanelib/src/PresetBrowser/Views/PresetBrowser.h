@@ -36,7 +36,13 @@ class SmartSearchBarPresetBrowser;
 // over the list with every filter cleared; a choice in a filter panel inside it lists its presets
 // in the all-sounds view. "User Filter Button" (a toggle) lists the user's own presets alone, and
 // its accessible title says which presets are listed. The slots "SetHomeMode", "SetExploreMode",
-// "SetLikedMode" and "ToggleUserMode" (on when not 0) show the same views.
+// "SetLikedMode" and "ToggleUserMode" (on when not 0) show the same views. The home page shows the
+// search bar without the list or the filter buttons ("Variations Filter Button", "Types Filter
+// Button", "Characteristics Filter Button", "Packs Filter Button"); the sound banks page shows
+// neither the list, nor the search bar, nor the filter buttons.
+// The slot "FocusSearchBar" (editing when not 0) gives the search bar the keyboard, except on the
+// home page and once right after a choice on the home page led to the list, so that the keyboard
+// stays where the user chose.
 //
 // An optional "PRL Header" (a presetbrowserresultlistheader) sorts the list by its columns (name,
 // type, designer or bank, either way), its Favorites toggle shows the Liked view and its Featured
@@ -66,6 +72,8 @@ public:
     static constexpr const char* kHomeButton = "Home Page Button";
     static constexpr const char* kHomePanel = "Home Panel";
     static constexpr const char* kUserFilterButton = "User Filter Button";
+    static constexpr const char* kFilterButtons[] = {"Variations Filter Button", "Types Filter Button",
+                                                     "Characteristics Filter Button", "Packs Filter Button"};
 
     enum class View
     {
@@ -107,6 +115,9 @@ public:
     void OnFavoritesToggled(bool on) override;
     void OnFeaturedToggled(bool on) override;
     void SetRandomMode(bool on);
+    // The home page is shown on screen and its button is on.
+    bool IsHomePageActive() const;
+    void FocusSearchBar(bool edit);
 
     PresetBrowserResultList* GetResultList() const { return mList; }
     PresetBrowserResultListHeader* GetHeader() const { return mHeader; }
@@ -120,6 +131,8 @@ private:
     void FollowResultMode();
     void ShowViewState();
     void DescribeUserFilter();
+    // The list, the search bar and the filter buttons that the view shows.
+    void ShowViewChildren();
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
 
@@ -133,6 +146,9 @@ private:
     std::vector<std::pair<DeclarativeUI::SmartComponent*, View>> mViewButtons;
     DeclarativeUI::SmartComponent* mSoundBanksPanel = nullptr;
     DeclarativeUI::SmartComponent* mHomePanel = nullptr;
+    std::vector<DeclarativeUI::SmartComponent*> mFilterButtons;
+    // Set when a choice on the shown home page led to the list; the next FocusSearchBar clears it.
+    bool mHomePageWasActive = false;
     View mView = View::AllSounds;
     bool mListening = false;
 };

@@ -31,7 +31,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // The panel is one stop of the keyboard order: the arrows move a framed focus over the items (no
 // wrap-around; from the panel itself Down/Right reach the first, Up/Left the last), Home and End
 // jump to the ends, Return or Space act as a click on the focused item, and Tab leaves. A screen
-// reader hears the focused item's name and how to move.
+// reader hears the focused item's name and how to move. Inside a scroll area (a
+// zoomablecomponent), the area follows the focused item when the keyboard moves past what it shows.
 //
 // Thread: the message thread only.
 class SmartFilledComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
@@ -121,6 +122,8 @@ protected:
 
 private:
     void FocusChip(std::size_t index);
+    // Scrolls the enclosing scroll area, when there is one, until the item shows.
+    void ShowChipInView(std::size_t index);
     void ActivateFocusedChip();
     void DescribeFocusedChip();
 

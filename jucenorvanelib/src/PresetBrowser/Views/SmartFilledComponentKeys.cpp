@@ -3,6 +3,7 @@
 
 #include "DeclarativeUI/SmartComponentAH.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -46,8 +47,25 @@ void SmartFilledComponent::MoveFocus(bool next)
 void SmartFilledComponent::FocusChip(std::size_t index)
 {
     mFocusedChip = index;
+    ShowChipInView(index);
     DescribeFocusedChip();
     repaint();
+}
+
+void SmartFilledComponent::ShowChipInView(std::size_t index)
+{
+    // Large enough that one step always brings the item in, however far it is.
+    constexpr int kMaxScrollStep = 10000;
+    auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>();
+    if (scroll == nullptr || index >= mChips.size())
+        return;
+    const juce::Component* content = scroll->GetAttached();
+    if (content == nullptr || !(content == this || content->isParentOf(this)))
+        return;
+    // An item within its own height of an edge, or beyond it, is brought to just inside that edge.
+    const juce::Rectangle<int>& chip = mChips[index].mBounds;
+    const juce::Point<int> top = content->getLocalPoint(this, chip.getTopLeft());
+    scroll->AutoScroll(0, top.y, chip.getHeight(), kMaxScrollStep);
 }
 
 void SmartFilledComponent::ActivateFocusedChip()

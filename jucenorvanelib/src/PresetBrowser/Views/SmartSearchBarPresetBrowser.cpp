@@ -19,6 +19,8 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     mFilterValidated = CreateSignal<void(int)>("FilterValidated");
     mDeleteKeyPressed = CreateSignal<void()>("DeleteKeyPressed");
     GetEditor().addKeyListener(this);
+    // Tab out of the text leaves the keyboard on the bar, where Return goes back into the text.
+    setWantsKeyboardFocus(true);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
@@ -90,6 +92,26 @@ void SmartSearchBarPresetBrowser::textEditorFocusLost(juce::TextEditor& editor)
         if (focused == nullptr || (focused != mDialog.getComponent() && !mDialog->isParentOf(focused)))
             mDialog->Close();
     });
+}
+
+void SmartSearchBarPresetBrowser::focusGained(FocusChangeType cause)
+{
+    RunUserAction("SmartSearchBarPresetBrowser focus gained", this, [&] {
+        if (mDialog != nullptr && mDialog->IsShown())
+            mDialog->Close();
+        SetAccessibilityTexts("Preset Searchbar : " + DescribeActiveFilters(), "", "", false);
+        UpdateAccessibilityTitle();
+    });
+    TextBox::focusGained(cause);
+}
+
+void SmartSearchBarPresetBrowser::focusLost(FocusChangeType cause)
+{
+    RunUserAction("SmartSearchBarPresetBrowser focus lost to its text", this, [&] {
+        if (juce::Component::getCurrentlyFocusedComponent() == &GetEditor())
+            RefreshSuggestions();
+    });
+    TextBox::focusLost(cause);
 }
 
 bool SmartSearchBarPresetBrowser::SettleNow()

@@ -79,6 +79,10 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void mouseDown(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // The bar taking the keyboard closes the suggestions; its text taking it from the bar shows
+    // them again, under the bar where it is now.
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
 
     SearchResultDialog* GetResultDialog() const { return mDialog.getComponent(); }
     // "Currently 2 Active filters : Bass, Pads, " (each chosen filter value once, sorted), or
