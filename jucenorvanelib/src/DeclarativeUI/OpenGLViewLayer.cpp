@@ -176,6 +176,14 @@ void OpenGLViewLayer::newOpenGLContextCreated()
             });
         });
     });
+    // The toolkit leaves the new context current on its render thread, and only a frame that
+    // gets as far as drawing makes it current anew and lets go of it. A frame that gives up
+    // (the message thread busy, as when the editor closes at once) leaves it held; with no
+    // continuous repainting no later frame comes, the render thread ends holding it, and the
+    // driver can never destroy the context: each open and close then kept the context's
+    // compiled programs and its window-sized buffers. Every frame and every queued task
+    // makes the context current itself.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 void OpenGLViewLayer::renderOpenGL()

@@ -4,15 +4,18 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "LogTestSupport.h"
 #include "OpenGLViewTestSupport.h"
+#include "ResidentMemory.h"
 #include "TempFolder.h"
 #include "Resources.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -305,6 +308,84 @@ TEST_F(OpenGLViewLayerTest, RebuildingTheTreeWhileItRendersIsSafe)
     EXPECT_GE(gl.view.mLayer.GetFramesRendered(), 60u);
     gl.view.mLayer.Release();
     EXPECT_EQ(statistics, gl.view.mLayer.GetFramesRendered());
+}
+
+// The window buffers the driver keeps in shared memory for this process's OpenGL windows.
+int AttachedSharedMemorySegments()
+{
+    std::ifstream maps("/proc/self/maps");
+    int segments = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/SYSV") != std::string::npos)
+            ++segments;
+    return segments;
+}
+
+// Waits, without serving the message loop, until the render thread has made the context; false
+// when that did not happen within the limit (a failure bound: the render thread signals it).
+bool WaitForLiveContextWithoutServingMessages(const OpenGLViewLayer& layer)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!layer.IsContextLive())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// An editor closed again before its first frame could take the message thread (the host closes
+// it at once, or the thread is busy): the context made on the render thread is released all the
+// same, and with it the driver's compiled programs and the window's buffers. Before, every such
+// open and close kept a window-sized shared-memory segment and tens of megabytes.
+TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
+{
+    SKIP_WITHOUT_DISPLAY();
+    constexpr int kCycles = 8;
+    constexpr long kMarginMegabytes = 40;
+    struct PaintedWindow : juce::Component
+    {
+        void paint(juce::Graphics& g) override
+        {
+            g.fillAll(juce::Colours::black);
+            painted = true;
+        }
+        bool painted = false;
+    } window;
+    window.setSize(800, 600);
+    window.setOpaque(true);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    UiTest::GlTestView view;
+    view.setBounds(0, 0, 800, 600);
+    window.addAndMakeVisible(view);
+    // The window's own painting buffer stays while it is shown; the first cycle brings what else
+    // stays (the driver).
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return window.painted; }));
+    int segmentsAfterFirst = 0;
+    long afterFirst = 0;
+    for (int cycle = 1; cycle <= kCycles; ++cycle)
+    {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        view.mLayer.Attach(window, {});
+        // The first frame waits for the message thread, which this test keeps for itself.
+        ASSERT_TRUE(WaitForLiveContextWithoutServingMessages(view.mLayer));
+        view.mLayer.Release();
+        // What the closing posted (the version's reply) is served before the count.
+        for (int turn = 0; turn < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+        {
+        }
+        if (cycle == 1)
+        {
+            segmentsAfterFirst = AttachedSharedMemorySegments();
+            afterFirst = TestSupport::ResidentMegabytes();
+        }
+        EXPECT_EQ(AttachedSharedMemorySegments(), segmentsAfterFirst);
+    }
+    const long afterLast = TestSupport::ResidentMegabytes();
+    EXPECT_LE(afterLast, afterFirst + kMarginMegabytes)
+        << "resident memory grew from " << afterFirst << " MB to " << afterLast << " MB";
 }
 
 } // namespace

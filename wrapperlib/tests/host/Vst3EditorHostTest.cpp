@@ -957,6 +957,39 @@ TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentM
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
 }
 
+// A musician opening and closing one instance's editor through OpenGL again and again, closing it
+// as soon as it is there: each opening makes a new context, and each closing must give it back
+// with its compiled programs and its window's buffers (before, a context closed before its first
+// frame was kept whole, 20 to 50 MB a cycle on Mesa's software renderer). The first openings fill
+// what stays, so the measure starts after the second.
+TEST_F(Vst3EditorHost, AnEditorOpenedAndClosedAgainAndAgainThroughOpenGLHoldsResidentMemoryFlat)
+{
+    constexpr int kCycles = 12;
+    constexpr long kMarginMegabytes = 60;
+    setenv("NORVANE_RENDERER", "opengl", 1);
+    mInstance.reset();
+    Drain();
+    LoadInstance();
+    unsetenv("NORVANE_RENDERER");
+    ASSERT_NE(mInstance, nullptr);
+    long afterSecond = 0;
+    for (int cycle = 1; cycle <= kCycles; ++cycle)
+    {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        mEditor.reset(mInstance->createEditorIfNeeded());
+        ASSERT_NE(mEditor, nullptr);
+        mEditor->addToDesktop(0);
+        mEditor->setVisible(true);
+        ASSERT_TRUE(PumpUntil([&] { return mEditor->getWidth() > 10; }));
+        CloseEditor();
+        if (cycle == 2)
+            afterSecond = TestSupport::ResidentMegabytes();
+    }
+    const long afterLast = TestSupport::ResidentMegabytes();
+    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+}
+
 // What the toolbar's output views draw, read off the screen: the scope's trace pixels away from
 // its middle line, and per column of the spectrum the height of its curve above the bottom.
 struct OutputPicture
