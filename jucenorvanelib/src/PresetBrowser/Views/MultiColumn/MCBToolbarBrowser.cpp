@@ -176,6 +176,7 @@ MCBTreeNode* MCBToolbarBrowser::GetDefaultItem()
         if (MCBTreeNode* preset = entry->GetChild(i); preset->GetPath(false) == current)
         {
             mLastCategory = std::string(entry->GetName());
+            AskToBeShown();
             return preset;
         }
     if (selectEntry)
