@@ -832,6 +832,22 @@ TEST_F(ToolbarPicker, ChoicesSetOrClearTheMainBrowsersFiltersSoBothListTheSame)
     EXPECT_EQ(picker.GetLastCategory(), "");
 }
 
+TEST_F(ToolbarPicker, AChoiceThatResetsTheFiltersEndsTheHardwareBrowsingFirst)
+{
+    Picker& picker = BuildPicker("");
+    mBrowser->StartBrowsing();
+    mBrowser->BrowseTurn(1, 0.0f, true);
+    ASSERT_TRUE(mBrowser->IsHardwareBrowsing());
+    // A category over a plain list only narrows it: the browsing goes on.
+    Choose(picker, "Pad", "Glass Pad");
+    EXPECT_TRUE(mBrowser->IsHardwareBrowsing());
+    // Under All, the filters are reset: the pending step is dropped with the browsing.
+    Choose(picker, "All", "Deep Bass");
+    EXPECT_FALSE(mBrowser->IsHardwareBrowsing());
+    EXPECT_EQ(std::filesystem::path(mBrowser->GetCurrentPath()).stem(), "Deep Bass");
+    EXPECT_EQ(LastLoadName(), "Deep Bass");
+}
+
 TEST_F(ToolbarPicker, APickerThatHoldsThePlayingPresetIsTheOneItsDispatcherShows)
 {
     using Dispatcher = Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher;

@@ -218,6 +218,8 @@ bool MCBToolbarBrowser::SyncMainFilters(PresetBrowserController& controller, con
     // A category chosen over a plain list narrows it below; anything else starts from no filter.
     if (!category || modeFilters || controller.HasNonTypeFilterSelection())
     {
+        // A step of the hardware browsing still pending would land on the list about to change.
+        controller.ExitBrowsing(true);
         controller.ClearFilters(true);
         controller.SelectEntry(path);
     }
