@@ -10,6 +10,9 @@ inline constexpr std::string_view AllowedNameCharacters =
 // Punctuation a free-text field (a comment, say) accepts besides the name characters.
 inline constexpr std::string_view ExtraTextCharacters = "+,;:!?=<>#/\\\"";
 
+// The path component under which an imported bank's picture is kept among its additional files.
+inline constexpr std::string_view BankImagePathComponent = "__Bank_Image";
+
 // Names of MIDI notes 0 to 127; note 60 is C3.
 inline constexpr std::array<std::string_view, 128> MidiNoteNames = {
     "C-2", "C#-2", "D-2", "D#-2", "E-2", "F-2", "F#-2", "G-2", "G#-2", "A-2", "A#-2", "B-2",

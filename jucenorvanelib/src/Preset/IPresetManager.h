@@ -5,6 +5,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetLoader.h"
 
+#include <SharedConstants.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -255,7 +256,7 @@ public:
     void AddPresetsToDataBase(std::vector<PresetData>& presets, bool fromImport);
 
     // ---- state; the library's own classes use it directly ----
-    std::string mBankImageName = "__Bank_Image";
+    std::string mBankImageName{BankImagePathComponent};
     std::set<IListener*> mListeners;
     IPresetManagerMessageListener mMessageListener{*this};
     std::string mPresetsRoot = "./";

@@ -310,7 +310,7 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
                 std::vector<FileToImport> files;
                 if (ReadFilesToImport(in, files) && !files.empty())
                 {
-                    std::ofstream image(BankImageFolder() / "__Bank_Image", std::ios::binary | std::ios::trunc);
+                    std::ofstream image(BankImageFolder() / BankImagePathComponent, std::ios::binary | std::ios::trunc);
                     image.write(files.back().mContent.data(),
                                 static_cast<std::streamsize>(files.back().mContent.size()));
                 }

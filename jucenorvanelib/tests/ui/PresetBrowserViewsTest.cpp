@@ -16,6 +16,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -835,6 +836,58 @@ TEST_F(ToolbarPicker, ChoicesSetOrClearTheMainBrowsersFiltersSoBothListTheSame)
     EXPECT_TRUE(TypesChosen().empty());
     EXPECT_EQ(LastLoadName(), "My Lead");
     EXPECT_EQ(picker.GetLastCategory(), "");
+}
+
+TEST_F(ToolbarPicker, AChoiceThatResetsTheFiltersEndsTheHardwareBrowsingFirst)
+{
+    Picker& picker = BuildPicker("");
+    mBrowser->StartBrowsing();
+    mBrowser->BrowseTurn(1, 0.0f, true);
+    ASSERT_TRUE(mBrowser->IsHardwareBrowsing());
+    // A category over a plain list only narrows it: the browsing goes on.
+    Choose(picker, "Pad", "Glass Pad");
+    EXPECT_TRUE(mBrowser->IsHardwareBrowsing());
+    // Under All, the filters are reset: the pending step is dropped with the browsing.
+    Choose(picker, "All", "Deep Bass");
+    EXPECT_FALSE(mBrowser->IsHardwareBrowsing());
+    EXPECT_EQ(std::filesystem::path(mBrowser->GetCurrentPath()).stem(), "Deep Bass");
+    EXPECT_EQ(LastLoadName(), "Deep Bass");
+}
+
+TEST_F(ToolbarPicker, APickerThatHoldsThePlayingPresetIsTheOneItsDispatcherShows)
+{
+    using Dispatcher = Norvane::JuceNorvaneLib::Browser::MultiColumn::MCBDispatcher;
+    Picker& first = BuildPicker("");
+    Choose(first, "Pad", "Glass Pad");
+    ASSERT_EQ(TypesChosen(), (Strings{"Pad"}));
+    // The load done, the main browser marks the preset as the one playing.
+    ASSERT_FALSE(mBrowser->mLoads.empty());
+    mBrowser->SelectEntry(mBrowser->mLoads.back());
+    ASSERT_EQ(std::filesystem::path(mBrowser->GetCurrentPath()).stem(), "Glass Pad");
+
+    // Built again, pickers alone, with the main list filtered by Pad: the default picker shows
+    // Pad's subtypes, so it has no Pad entry to find the playing preset in; the other finds it while
+    // building, before the dispatcher is attached, and is shown once it is.
+    const std::string picker = R"(<MCBToolbarPresetBrowser x="0" y="0" w="480" h="200" )";
+    ASSERT_TRUE(BuildWith(kMessagePopup +
+                          R"(<MCBDispatcher title="Pickers" x="0" y="0" w="480" h="200" default-browser="Subtypes">)" +
+                          picker + R"(title="Subtypes" show-subtypes-for-types="Pad"/>)" + picker +
+                          R"(title="Types"/></MCBDispatcher>)"))
+        << mPresetBuilder->GetLastError();
+    auto& dispatcher = dynamic_cast<Dispatcher&>(*Found("Pickers"));
+    ASSERT_NE(dispatcher.GetActiveBrowser(), nullptr);
+    EXPECT_EQ(dispatcher.GetActiveBrowser()->getName(), "Types");
+    EXPECT_TRUE(Found("Types")->isVisible());
+    EXPECT_FALSE(Found("Subtypes")->isVisible());
+    auto& types = dynamic_cast<Picker&>(*Found("Types"));
+    ASSERT_NE(types.GetCurrentNode(), nullptr);
+    EXPECT_EQ(types.GetCurrentNode()->GetName(), "Glass Pad");
+
+    // A picker that finds the playing preset once attached is shown at once.
+    dispatcher.ActivateBrowserByName("Subtypes");
+    ASSERT_EQ(dispatcher.GetActiveBrowser()->getName(), "Subtypes");
+    types.RefreshData();
+    EXPECT_EQ(dispatcher.GetActiveBrowser()->getName(), "Types");
 }
 
 TEST_F(ToolbarPicker, ASubtypeEntryFiltersTheMainBrowserBySubtypeNotByType)

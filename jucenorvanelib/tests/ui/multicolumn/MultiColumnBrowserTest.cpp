@@ -317,17 +317,20 @@ TEST_F(MultiColumnBrowserTest, DeletingAsksFirstAndRemovesOnlyTheFileOfTheBrowse
     EXPECT_TRUE(fs::exists(Content("Factory/Bass/b1.wav")));
 }
 
+const std::string kRowWithDeleteIcon =
+    R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x">)"
+    R"(<smartcomponent title="Row_DeleteIcon" x="140" y="2" w="16" h="16" bg-color="FFE04040"/>)"
+    R"(</MCBBrowsertextitem>)";
+
 TEST_F(MultiColumnBrowserTest, ARemovableRowShowsItsDeleteControlWhileHoveredAndItsClickAsksToRemoveIt)
 {
-    ASSERT_TRUE(BuildComponents(FileBrowser(
-        R"(pre-selection="0" animation-duration-ms="0" item-template="Row")",
-        Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x">)"
-                   R"(<smartcomponent title="Row_DeleteIcon" x="140" y="2" w="16" h="16" bg-color="FFE04040"/>)"
-                   R"(</MCBBrowsertextitem>)")));
+    const SoundDesignMarkerRoot root(mFolder, mFolder.Path().string());
+    root.Markers({{"sounddesignmode.txt", "1"}});
+    ASSERT_TRUE(BuildComponents(FileBrowser(R"(pre-selection="0" animation-duration-ms="0" item-template="Row")",
+                                            Params() + kRowWithDeleteIcon)));
     auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
     ASSERT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
-    // A factory folder is not removable: no control. The user's file has one, out of sight.
-    EXPECT_EQ(browser.GetList(0)->GetItem(0)->GetDeleteIcon(), nullptr);
+    // The user's file has a control, out of sight.
     MC::MCBBrowserItem& user = *browser.GetList(0)->GetItem(3);
     MC::MCBDeleteIcon* icon = user.GetDeleteIcon();
     ASSERT_NE(icon, nullptr);
@@ -349,6 +352,46 @@ TEST_F(MultiColumnBrowserTest, ARemovableRowShowsItsDeleteControlWhileHoveredAnd
     ClickPopupButton(0); // Ok
     EXPECT_FALSE(fs::exists(Content("User/u1.wav")));
     EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads"}));
+}
+
+TEST_F(MultiColumnBrowserTest, OnlyTheSoundDesignModeOffersFactoryRowsForRemovalAndShowsTheControlOnHover)
+{
+    const SoundDesignMarkerRoot root(mFolder, mFolder.Path().string());
+    ASSERT_TRUE(BuildComponents(FileBrowser(R"(pre-selection="0" animation-duration-ms="0" item-template="Row")",
+                                            Params() + kRowWithDeleteIcon)));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> markers;
+        bool soundDesign; // factory rows get a control, and hovering shows it
+    };
+    const std::vector<Case> cases = {
+        {{}, false},
+        {{{"sounddesignmode.txt", "1"}}, true},
+        {{{"sounddesignmode.txt", ""}}, true},
+        {{{"sounddesignmode.txt", "0"}}, false},
+        {{{"validatormode.txt", ""}}, false},
+        {{{"sounddesignmode.txt", "0"}, {"validatormode.txt", ""}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        root.Markers(c.markers);
+        browser.RefreshData();
+        const std::string what = c.markers.empty() ? "no marker" : c.markers.front().first + "=" + c.markers.front().second;
+        ASSERT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"})) << what;
+        MC::MCBBrowserItem& factory = *browser.GetList(0)->GetItem(0);
+        MC::MCBBrowserItem& user = *browser.GetList(0)->GetItem(3);
+        EXPECT_EQ(factory.GetDeleteIcon() != nullptr, c.soundDesign) << what;
+        ASSERT_NE(user.GetDeleteIcon(), nullptr) << what << ": the user's own file is removable";
+        for (MC::MCBBrowserItem* row : {&factory, &user})
+        {
+            if (row->GetDeleteIcon() == nullptr)
+                continue;
+            row->mouseEnter(ButtonTest::MouseAt(*row, {10.0f, 10.0f}, {}));
+            EXPECT_EQ(row->GetDeleteIcon()->isVisible(), c.soundDesign) << what << " " << row->GetItemText();
+            row->mouseExit(ButtonTest::MouseAt(*row, {170.0f, 8.0f}, {}));
+        }
+    }
 }
 
 TEST_F(MultiColumnBrowserTest, UserFoldersAreListedStoredOutsideTheResourcesAndNeverDeletedFromDisk)

@@ -75,7 +75,9 @@ TEST_F(MultiColumnGalleryTest, TheColumnsGalleryShowsEveryRowStateAndBrowsersAtW
     ClickRow(chosen, 2, 0);
     auto& marked = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Marked"));
     ClickRow(marked, 1, 1); // pre-selects b2 beside the selected b1
-    // The pointer over the user's own file shows its delete control.
+    // In the sound-design mode, the pointer over the user's own file shows its delete control.
+    const SoundDesignMarkerRoot root(mFolder, mFolder.Path().string());
+    root.Markers({{"sounddesignmode.txt", "1"}});
     auto& grid = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Grid"));
     ASSERT_NE(grid.GetList(0), nullptr);
     MC::MCBBrowserItem* userFile = grid.GetList(0)->GetItem(3);

@@ -16,6 +16,8 @@
 #include <Resources.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -187,6 +189,43 @@ protected:
     Recorder mRecorder;
     std::string mOldResources;
     std::string mOldConfig;
+};
+
+// The maker's marker files looked for in a system root of the test's own; the resources are read
+// again on entry and, with the old root, on exit.
+class SoundDesignMarkerRoot
+{
+public:
+    SoundDesignMarkerRoot(const TestSupport::TempFolder& folder, std::string resources)
+        : mFolder(folder), mResources(std::move(resources))
+    {
+        mEnv = std::make_unique<TestSupport::ScopedEnv>("NORVANE_SYSTEM_ROOT", mFolder.MakeFolder("system").c_str());
+        Reset();
+    }
+    ~SoundDesignMarkerRoot()
+    {
+        mEnv.reset();
+        Reset();
+    }
+    // Writes the named markers with their text and removes the others.
+    void Markers(const std::vector<std::pair<std::string, std::string>>& markers) const
+    {
+        const std::string folder = mFolder.MakeFolder("system/Norvane");
+        for (const char* name : {"sounddesignmode.txt", "validatormode.txt"})
+            std::filesystem::remove(std::filesystem::path(folder) / name);
+        for (const auto& [name, text] : markers)
+            std::ofstream(std::filesystem::path(folder) / name) << text;
+    }
+
+private:
+    void Reset() const
+    {
+        Norvane::Resources::DestroyInstance();
+        Norvane::Resources::GetInstance().SetResourcesFolder(mResources);
+    }
+    const TestSupport::TempFolder& mFolder;
+    std::string mResources;
+    std::unique_ptr<TestSupport::ScopedEnv> mEnv;
 };
 
 } // namespace MultiColumnTest

@@ -7,6 +7,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
+#include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -511,6 +512,25 @@ void IMCBBrowser::EmitSignal(const std::string& name, const std::string& text)
     Emit("IMCBBrowser", it->second, text);
     if (mListener != nullptr)
         mListener->OnBrowserSignal(*this, name, text);
+}
+
+void IMCBBrowser::SetListener(Listener* listener)
+{
+    mListener = listener;
+    if (mListener != nullptr && mShowWhenAttached)
+        AskToBeShown();
+}
+
+void IMCBBrowser::AskToBeShown()
+{
+    auto* dispatcher = dynamic_cast<MCBDispatcher*>(mListener);
+    mShowWhenAttached = dispatcher == nullptr;
+    if (dispatcher == nullptr)
+        return;
+    const std::vector<IMCBBrowser*>& browsers = dispatcher->GetBrowsers();
+    const auto at = std::find(browsers.begin(), browsers.end(), this);
+    if (at != browsers.end())
+        dispatcher->ActivateBrowserAt(static_cast<std::size_t>(at - browsers.begin()));
 }
 
 void IMCBBrowser::Show()

@@ -133,7 +133,8 @@ public:
     void SelectRandom();
     virtual void Show();
     virtual void Hide();
-    void SetListener(Listener* listener) { mListener = listener; }
+    // A request to be shown made before the dispatcher attached is honoured here.
+    void SetListener(Listener* listener);
     void SetRandomSource(std::function<unsigned()> random) { mRandom = std::move(random); }
     // The undo history that takes the parameter writes of a choice as one step (null: none).
     void SetUndoSystem(std::function<IUndoSystem*()> undo) { mUndo = std::move(undo); }
@@ -168,6 +169,9 @@ public:
     void SetKeyboardNavigation(bool on) { mKeyboardNavigation = on; }
 
 protected:
+    // Asks the dispatcher holding this browser to make it the one shown; a browser builds its first
+    // tree before its dispatcher attaches, so the request waits for the attach then.
+    void AskToBeShown();
     virtual std::unique_ptr<MCBTreeNode> CreateDataTree() = 0;
     virtual MCBTreeNode* GetDefaultItem() = 0;
     virtual bool DeleteItemData(MCBTreeNode& node) = 0;
@@ -233,6 +237,7 @@ private:
     Clock mClock;
     std::function<unsigned()> mRandom;
     Listener* mListener = nullptr;
+    bool mShowWhenAttached = false;
     std::function<IUndoSystem*()> mUndo;
     std::function<bool(const MCBTreeNode&)> mNodeFilter;
     std::unordered_map<std::string, boost::signals2::signal<void(const std::string&)>*> mSignals;

@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "Preset/PresetContent.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
 #include <CLog.h>
@@ -217,8 +218,10 @@ void MCBBrowserItem::PaintIcons(juce::Graphics& g) const
 void MCBBrowserItem::mouseEnter(const juce::MouseEvent& /*e*/)
 {
     mHovered = true;
-    if (mDeleteIcon != nullptr)
-        mDeleteIcon->setVisible(true);
+    Views::RunUserAction("MCBBrowserItem hover", nullptr, [this] {
+        if (mDeleteIcon != nullptr && (!mDeleteIconNeedsSoundDesign || DetectSoundDesignModes().mEnabled))
+            mDeleteIcon->setVisible(true);
+    });
     repaint();
 }
 

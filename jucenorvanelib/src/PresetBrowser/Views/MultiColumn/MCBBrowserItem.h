@@ -4,7 +4,8 @@
 // ("MCBBrowsertextitem"); the columns clone it for each entry they show and drive its display
 // state. A click selects the entry through the browser; a double click validates it. A declared
 // item's child "<item>_DeleteIcon" becomes the delete control of every removable row: shown while
-// the pointer is over the row, a click on it asks whether to remove the entry.
+// the pointer is over the row, in the in-house sound-design mode only; a click on it asks whether
+// to remove the entry.
 //
 // Thread: the message thread only.
 
@@ -130,6 +131,8 @@ private:
     bool mIsFactory = true;
     bool mIsDeclaredTemplate = true;
     bool mPressIgnored = false;
+    // Hovering shows the delete control only while the sound-design mode is on.
+    bool mDeleteIconNeedsSoundDesign = true;
     std::string mIconText;
     std::string mActiveIconText;
     std::shared_ptr<const MCBDeleteIconLook> mDeleteIconLook;

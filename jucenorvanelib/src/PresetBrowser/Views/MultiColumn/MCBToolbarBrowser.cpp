@@ -176,6 +176,7 @@ MCBTreeNode* MCBToolbarBrowser::GetDefaultItem()
         if (MCBTreeNode* preset = entry->GetChild(i); preset->GetPath(false) == current)
         {
             mLastCategory = std::string(entry->GetName());
+            AskToBeShown();
             return preset;
         }
     if (selectEntry)
@@ -217,6 +218,8 @@ bool MCBToolbarBrowser::SyncMainFilters(PresetBrowserController& controller, con
     // A category chosen over a plain list narrows it below; anything else starts from no filter.
     if (!category || modeFilters || controller.HasNonTypeFilterSelection())
     {
+        // A step of the hardware browsing still pending would land on the list about to change.
+        controller.ExitBrowsing(true);
         controller.ClearFilters(true);
         controller.SelectEntry(path);
     }
