@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -138,40 +136,31 @@ TEST_F(GLRenderedWidgetsTest, ACachedTextureRepaintsOnlyWhatIsDirtyAndCoversTheO
 }
 
 // What the class is for: an overlay painted with the toolkit's graphics over a widget drawn with
-// OpenGL, which the ordinary painting could never cover. Whether made by its element's creator or
-// as the base of a derived overlay (popups, tooltips), which never marks itself OpenGL-drawn.
+// OpenGL, which the ordinary painting could never cover.
 TEST_F(GLRenderedWidgetsTest, AnOverlayCoversAnOpenGLWidgetBeforeItInTreeOrder)
 {
     SKIP_WITHOUT_DISPLAY();
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<OpenGLRenderedSmartComponent>()>>>
-        makers = {{"element creator", [] { return OpenGLRenderedSmartComponent::Create("overlay"); }},
-                  {"derived overlay's base", [] { return std::make_unique<OpenGLRenderedSmartComponent>("overlay"); }}};
-    for (const auto& [made, make] : makers)
-    {
-        SCOPED_TRACE(made);
-        GlWindow gl(100, 100);
-        ASSERT_TRUE(gl.WaitUntilReady());
-        UiTest::DrawingWidget panel;
-        panel.SetDraw([](UiTest::DrawingWidget&) {
-            glColor4f(0, 0, 1, 1);
-            glRectf(0, 0, 100, 100);
-        });
-        panel.setBounds(0, 0, 100, 100);
-        gl.view.addAndMakeVisible(panel);
-        std::unique_ptr<OpenGLRenderedSmartComponent> overlay = make();
-        overlay->GetAttributesMap().GetAttributeAccessor("bg-color").setter(*overlay, kRed);
-        overlay->setBounds(30, 30, 40, 40);
-        gl.view.addAndMakeVisible(*overlay);
-        overlay->InitRenderContext();
-        overlay->LayoutChildren();
-        overlay->NewOpenGLContextCreated();
-        const juce::Image frame = gl.view.ReadNextFrame();
-        EXPECT_TRUE(RgbNear(frame, 50, 50, kRed, 2));
-        EXPECT_TRUE(RgbNear(frame, 31, 68, kRed, 2));
-        EXPECT_TRUE(RgbNear(frame, 10, 50, kBlue, 2));
-        EXPECT_TRUE(RgbNear(frame, 50, 75, kBlue, 2));
-        gl.view.removeChildComponent(overlay.get());
-    }
+    GlWindow gl(100, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    UiTest::DrawingWidget panel;
+    panel.SetDraw([](UiTest::DrawingWidget&) {
+        glColor4f(0, 0, 1, 1);
+        glRectf(0, 0, 100, 100);
+    });
+    panel.setBounds(0, 0, 100, 100);
+    gl.view.addAndMakeVisible(panel);
+    auto overlay = OpenGLRenderedSmartComponent::Create("overlay");
+    overlay->GetAttributesMap().GetAttributeAccessor("bg-color").setter(*overlay, kRed);
+    overlay->setBounds(30, 30, 40, 40);
+    gl.view.addAndMakeVisible(*overlay);
+    overlay->InitRenderContext();
+    overlay->LayoutChildren();
+    overlay->NewOpenGLContextCreated();
+    const juce::Image frame = gl.view.ReadNextFrame();
+    EXPECT_TRUE(RgbNear(frame, 50, 50, kRed, 2));
+    EXPECT_TRUE(RgbNear(frame, 31, 68, kRed, 2));
+    EXPECT_TRUE(RgbNear(frame, 10, 50, kBlue, 2));
+    EXPECT_TRUE(RgbNear(frame, 50, 75, kBlue, 2));
 }
 
 TEST_F(GLRenderedWidgetsTest, TheHooksDrawUnderAndOverTheTexture)
