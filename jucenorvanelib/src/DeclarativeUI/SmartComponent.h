@@ -250,6 +250,9 @@ public:
     virtual void InitRenderContext();
     void SetOpenGLRendered(bool on);
     bool IsOpenGLRendered() const { return mOpenGLRendered; }
+    // Whether the view's OpenGL pass draws this component now (and its ordinary painting is left
+    // out): the OpenGL widgets, and those whose painting an OpenGL frame buffer holds.
+    virtual bool IsDrawnInOpenGLPass() const { return mOpenGLRendered; }
     // This component or a descendant draws with OpenGL.
     virtual bool NeedsOpenGLRendering() const;
     // While an animation or a blur shows the component as a still image, it renders nothing.

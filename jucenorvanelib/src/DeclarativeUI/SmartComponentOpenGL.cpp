@@ -97,7 +97,7 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
     NorvaneContext* context = GetRenderContext();
     if (mBufferedToImage || mSnapshotState || context == nullptr || ParentBuffered(*this))
         return;
-    if (mOpenGLRendered)
+    if (IsDrawnInOpenGLPass())
         RenderOpenGLWithinParentContext();
     if (context->mGLContext == nullptr)
     {
@@ -143,7 +143,7 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
         const juce::Rectangle<int> scissor = context->GetScissor();
         if (context->mScissorStack.empty() || (scissor.getWidth() > 0 && scissor.getHeight() > 0))
         {
-            if (smart->IsOpenGLRendered())
+            if (smart->IsDrawnInOpenGLPass())
             {
                 context->ApplyClip();
                 glEnable(GL_LINE_SMOOTH);
@@ -161,7 +161,7 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
         // Restored by value: undoing through the inverse would drift over many frames.
         context->mTransform = saved;
         context->PopClip();
-        if (smart->IsOpenGLRendered())
+        if (smart->IsDrawnInOpenGLPass())
             context->ApplyClip();
     }
     if (mOpenGLOverlayColour.getAlpha() != 0)

@@ -130,7 +130,12 @@ void OpenGLRenderedSmartComponent::InstallCachedTexture(bool install)
 void OpenGLRenderedSmartComponent::NewOpenGLContextCreated()
 {
     SmartComponent::NewOpenGLContextCreated();
-    InstallCachedTexture(true);
+    // The toolkit lays the view's ordinary painting over its OpenGL pass, so an overlay that paints
+    // with the toolkit already covers everything under it; one moved into the pass would be hidden
+    // by every opaque panel painted the ordinary way. Only the widgets made to be drawn in the pass
+    // take it there.
+    if (IsOpenGLRendered())
+        InstallCachedTexture(true);
 }
 
 void OpenGLRenderedSmartComponent::OpenGLContextClosing()

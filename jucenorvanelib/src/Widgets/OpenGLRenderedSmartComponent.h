@@ -66,6 +66,9 @@ public:
     void InitRenderContext() override;
     void LayoutChildren() override;
     bool NeedsOpenGLRendering() const override { return false; }
+    // Once its painting goes to the frame buffer, only the OpenGL pass can draw it: its ordinary
+    // painting is left out then.
+    bool IsDrawnInOpenGLPass() const override { return IsOpenGLRendered() || mCachedTexture != nullptr; }
 
     CachedTexture* GetCachedTexture() const { return mCachedTexture; }
     // Frame-buffer repaints so far (each one paints the dirty region); for the tests and the

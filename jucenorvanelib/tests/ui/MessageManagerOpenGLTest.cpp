@@ -1,5 +1,7 @@
 // The message line hands the view's OpenGL context over to its tooltip popup, which lives outside
-// the component tree while hidden. Real contexts in a window on the virtual display.
+// the component tree while hidden. The popup paints with the toolkit all the same (the toolkit lays
+// that painting over the OpenGL pass; moved into the pass, it was hidden by every opaque panel), so
+// it never takes a frame buffer. Real contexts in a window on the virtual display.
 #include "OpenGLViewTestSupport.h"
 #include "UiTestHarness.h"
 #include "Widgets/MessageManager.h"
@@ -41,21 +43,21 @@ TEST_F(OpenGLMessageLineTest, ThePopupGetsTheContextWhileOutsideTheTree)
     ASSERT_TRUE(gl.view.WaitForFrame());
     ASSERT_TRUE(gl.view.WaitForFrame());
     EXPECT_TRUE(late->IsPopupContextReady());
-    EXPECT_TRUE(UiTest::PumpUntil([&] { return HasTexture(*late); }));
+    EXPECT_FALSE(HasTexture(*late));
     EXPECT_FALSE(software->IsPopupContextReady());
     EXPECT_FALSE(HasTexture(*software));
 
     // The context's end reaches the popups that are not in the tree.
     gl.view.mLayer.Release();
     EXPECT_FALSE(late->IsPopupContextReady());
-    EXPECT_TRUE(UiTest::PumpUntil([&] { return !HasTexture(*late); }));
+    EXPECT_FALSE(HasTexture(*late));
 
     // A new context is passed on by every line, in use or not.
     gl.view.mLayer.Attach(gl.window, {});
     ASSERT_TRUE(gl.view.WaitForFrame());
     EXPECT_TRUE(software->IsPopupContextReady());
     EXPECT_TRUE(late->IsPopupContextReady());
-    EXPECT_TRUE(UiTest::PumpUntil([&] { return HasTexture(*software) && HasTexture(*late); }));
+    EXPECT_FALSE(HasTexture(*software) || HasTexture(*late));
 
     gl.view.mLayer.Release();
 }

@@ -1355,7 +1355,8 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
 
 // Through the bundle as a host loads it, on the real database of a test root: a preset saved from
 // the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
-// it by its name and shows it in the details panel.
+// it by its name and shows it in the details panel; the panel's Delete, answered Ok with a click on
+// the question drawn, takes the file and its row away.
 TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
 {
     const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
@@ -1366,7 +1367,18 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> bar = FindInDescription("searchbar");
     const std::optional<Placed> list = FindInDescription("PRL Body");
-    ASSERT_TRUE(settings && saveOk && nameField && bank && shownName && tab && bar && list);
+    const std::optional<Placed> deleteButton = FindInDescription("Preset Delete");
+    const std::optional<Placed> popup = FindInDescription("MessagePopup");
+    const std::optional<Placed> ok1 = FindInDescription("MessagePopup Buttons 1");
+    ASSERT_TRUE(settings && saveOk && nameField && bank && shownName && tab && bar && list && deleteButton && popup
+                && ok1);
+    unsigned long popupColour = 0;
+    FindInDescriptionWhere([&](const juce::XmlElement& e) {
+        if (e.getStringAttribute("title") != "MessagePopup")
+            return false;
+        popupColour = static_cast<unsigned long>(e.getStringAttribute("bg-color").getHexValue64()) & 0xffffff;
+        return true;
+    });
     ASSERT_TRUE(OpenEditor());
     // A factory preset loaded first: its type and designer go with the copy saved.
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
@@ -1424,6 +1436,40 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
         << "the details panel shows no name";
     EXPECT_TRUE(std::filesystem::exists(saved));
+
+    // The panel's Delete asks first, in the shared message popup: centred on the editor, as high
+    // as its message needs, its Ok (its first button) at its bottom right. Ok is clicked where the
+    // popup is drawn, so a popup that is there but not drawn or not hit fails here.
+    const juce::Point<int> centre(mEditor->getWidth() / 2, mEditor->getHeight() / 2);
+    const int left = centre.x - popup->bounds.getWidth() / 2;
+    // Above the popup however high it grows: darkened while the question is asked.
+    const juce::Rectangle<int> above(left + 8, centre.y - popup->bounds.getHeight(), 1, 1);
+    const std::vector<unsigned long> undarkened = PixelsIn(mDisplay, EditorWindow(), above);
+    ClickAt(deleteButton->bounds.getCentre());
+    const auto isPopupPanel = [&](int y) {
+        const std::vector<unsigned long> pixel = PixelsIn(mDisplay, EditorWindow(), {left + 8, y, 1, 1});
+        const unsigned long rgb = pixel.empty() ? 0 : pixel[0];
+        const auto near = [&](int shift) {
+            return std::abs(static_cast<int>((rgb >> shift) & 0xff) - static_cast<int>((popupColour >> shift) & 0xff)) <= 3;
+        };
+        return near(16) && near(8) && near(0);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), above) != undarkened; }, 200000))
+        << "the editor was not darkened";
+    ASSERT_TRUE(PumpUntil([&] { return isPopupPanel(centre.y); }, 20000)) << "no question drawn";
+    int bottom = centre.y;
+    while (bottom < mEditor->getHeight() && isPopupPanel(bottom))
+        ++bottom;
+    const juce::Rectangle<int> ok(left + ok1->bounds.getX(), bottom - (popup->bounds.getHeight() - ok1->bounds.getY()),
+                                  ok1->bounds.getWidth(), ok1->bounds.getHeight());
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
+                       std::string(path) + ".delete.png");
+    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), ok, 1) > 3; }, 20000))
+        << "no Ok button drawn at " << ok.toString();
+    ClickAt(ok.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return !std::filesystem::exists(saved); }, 200000)) << saved << " is still there";
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 0; }, 200000)) << "rows shown: " << ShownRows(*list);
     CloseEditor();
 }
 
