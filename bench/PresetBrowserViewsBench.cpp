@@ -53,6 +53,7 @@ struct BrowserViews
                               page->Search(text);
                               list->RefreshRows();
                           },
+                          {},
                           {}});
     }
     void Type(const std::string& text)

@@ -170,7 +170,9 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
             JucedBaseView* editor = instrument.GetOpenView();
             EXPECT_NE(editor, nullptr);
             if (editor != nullptr)
+            {
                 EXPECT_EQ(editor->getBounds(), root->getLocalBounds());
+            }
             return std::min(size.height, root->GetAvailableScreenHeight());
         });
         EXPECT_EQ(ViewSize(*view), std::make_pair(size.width, height));

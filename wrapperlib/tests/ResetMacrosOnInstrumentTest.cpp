@@ -137,7 +137,9 @@ TEST_F(ResetMacrosOnInstrumentTest, AllMacrosAreClearedAndNothingElseChanges)
         EXPECT_EQ(Destinations(stored, macro), std::vector<std::string>(4, "absent")) << macro;
     for (const auto& [name, value] : before.mParamValues)
         if (!name.starts_with("Macro") && !name.starts_with("__Macro"))
+        {
             EXPECT_EQ(stored.mParamValues.count(name), 1u) << name;
+        }
     EXPECT_EQ(stored.mParamValues.at("VOLUME_VCA1"), before.mParamValues.at("VOLUME_VCA1"));
     EXPECT_EQ(stored.mId.mName, "Factory Pad");
     EXPECT_TRUE(stored.mId.mIsFactory);

@@ -138,7 +138,9 @@ TEST_F(SpreadFilterScreensTest, TheSteepScreenDrawsItsFourModesAndTheWidthSpread
         const double w = c.kLow + (c.kHigh - c.kLow) * c.width;
         const double k = c.mode >= 2 ? std::exp2(0.02 * w) : 1.0;
         if (c.mode >= 2)
+        {
             EXPECT_NEAR(screen->GetWidth(), w, 1e-4);
+        }
         EXPECT_GT(ExpectResponse(*screen, [&](double f) { return 100.0 * std::log10(c.power(f, k)); }, 0.05, -150.0),
                   20);
     }

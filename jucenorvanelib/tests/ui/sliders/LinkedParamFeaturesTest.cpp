@@ -143,7 +143,9 @@ TEST_F(LinkedParamFeaturesTest, AMagnetOutsideTheConstraintNeverWritesPastIt)
     EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f) << "the wheel's jump to the magnet at 0.8 stops at the limit";
     for (const auto& write : mStore.mWrites)
         if (write.mParamId == kSliderLevel)
+        {
             EXPECT_LE(write.mValue, 0.5f + 1e-6f);
+        }
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
