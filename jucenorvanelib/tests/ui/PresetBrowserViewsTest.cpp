@@ -876,7 +876,10 @@ TEST_F(ToolbarPicker, APickerThatHoldsThePlayingPresetIsTheOneItsDispatcherShows
         << mPresetBuilder->GetLastError();
     auto& dispatcher = dynamic_cast<Dispatcher&>(*Found("Pickers"));
     ASSERT_NE(dispatcher.GetActiveBrowser(), nullptr);
-    EXPECT_EQ(dispatcher.GetActiveBrowser()->getName(), "Types");
+    const auto shown = [&](const char* name) {
+        return TestSupport::PumpMessagesUntil([&] { return dispatcher.GetActiveBrowser()->getName() == name; }, 60000);
+    };
+    EXPECT_TRUE(shown("Types"));
     EXPECT_TRUE(Found("Types")->isVisible());
     EXPECT_FALSE(Found("Subtypes")->isVisible());
     auto& types = dynamic_cast<Picker&>(*Found("Types"));
@@ -887,7 +890,7 @@ TEST_F(ToolbarPicker, APickerThatHoldsThePlayingPresetIsTheOneItsDispatcherShows
     dispatcher.ActivateBrowserByName("Subtypes");
     ASSERT_EQ(dispatcher.GetActiveBrowser()->getName(), "Subtypes");
     types.RefreshData();
-    EXPECT_EQ(dispatcher.GetActiveBrowser()->getName(), "Types");
+    EXPECT_TRUE(shown("Types"));
 }
 
 TEST_F(ToolbarPicker, ASubtypeEntryFiltersTheMainBrowserBySubtypeNotByType)

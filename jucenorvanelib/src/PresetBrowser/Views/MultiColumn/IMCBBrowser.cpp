@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Dialogs/IMessagePopup.h"
@@ -522,6 +523,18 @@ void IMCBBrowser::SetListener(Listener* listener)
 }
 
 void IMCBBrowser::AskToBeShown()
+{
+    // Asked while the browser is still looking through its tree (the node found is about to be
+    // marked), and showing it may rebuild that tree: the dispatcher is asked once this call returns.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<IMCBBrowser>(this)] {
+        DeclarativeUI::GuiBorder::Run("MCB show request", [&] {
+            if (safe != nullptr)
+                safe->ShowInDispatcher();
+        });
+    });
+}
+
+void IMCBBrowser::ShowInDispatcher()
 {
     auto* dispatcher = dynamic_cast<MCBDispatcher*>(mListener);
     mShowWhenAttached = dispatcher == nullptr;

@@ -172,6 +172,7 @@ protected:
     // Asks the dispatcher holding this browser to make it the one shown; a browser builds its first
     // tree before its dispatcher attaches, so the request waits for the attach then.
     void AskToBeShown();
+    void ShowInDispatcher();
     virtual std::unique_ptr<MCBTreeNode> CreateDataTree() = 0;
     virtual MCBTreeNode* GetDefaultItem() = 0;
     virtual bool DeleteItemData(MCBTreeNode& node) = 0;
