@@ -5,10 +5,11 @@
 
 #include "MultiColumnTestSupport.h"
 
-#include "PresetBrowser/Views/MultiColumn/MCBDeleteIcon.h"
+#include "PresetBrowser/Views/MultiColumn/MCBTemplateIcon.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "ui/CountingUndo.h"
 
 #include <gtest/gtest.h>
@@ -332,7 +333,7 @@ TEST_F(MultiColumnBrowserTest, ARemovableRowShowsItsDeleteControlWhileHoveredAnd
     ASSERT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
     // The user's file has a control, out of sight.
     MC::MCBBrowserItem& user = *browser.GetList(0)->GetItem(3);
-    MC::MCBDeleteIcon* icon = user.GetDeleteIcon();
+    MC::MCBTemplateIcon* icon = user.GetDeleteIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getName(), user.getName() + "_DeleteIcon");
     EXPECT_EQ(icon->getBounds(), juce::Rectangle<int>(140, 2, 16, 16));
@@ -352,6 +353,65 @@ TEST_F(MultiColumnBrowserTest, ARemovableRowShowsItsDeleteControlWhileHoveredAnd
     ClickPopupButton(0); // Ok
     EXPECT_FALSE(fs::exists(Content("User/u1.wav")));
     EXPECT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads"}));
+}
+
+TEST_F(MultiColumnBrowserTest, AFolderRowShowsItsDeclaredMarkWhilePreSelectedAndALeafHasNone)
+{
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="1" animation-duration-ms="0" item-template="Row")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x" bg-color-pre-selected="FF305070">)"
+                   R"(<smartcomponent title="Row_SubMenuIcon" x="144" y="4" w="12" h="12" bg-color="FFE0E0E0"/>)"
+                   R"(</MCBBrowsertextitem>)")));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    ASSERT_EQ(Rows(browser, 0), (std::vector<std::string>{"Bass", "Keys", "Pads", "u1"}));
+    MC::MCBBrowserItem& folder = *browser.GetList(0)->GetItem(2);
+    EXPECT_EQ(browser.GetList(0)->GetItem(3)->GetSubMenuIcon(), nullptr);
+    MC::MCBTemplateIcon* mark = folder.GetSubMenuIcon();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getName(), folder.getName() + "_SubMenuIcon");
+    EXPECT_EQ(mark->getBounds(), juce::Rectangle<int>(144, 4, 12, 12));
+
+    // Shown where the keyboard is, whether the entry is also the selection or not.
+    const std::vector<std::pair<MC::BrowserItemState, bool>> states = {
+        {MC::BrowserItemState::PreSelected, true},
+        {MC::BrowserItemState::Selected, false},
+        {MC::BrowserItemState::SelectedAndPreSelected, true},
+        {MC::BrowserItemState::Normal, false},
+    };
+    for (const auto& [state, shown] : states)
+    {
+        folder.SetItemState(state);
+        EXPECT_EQ(mark->isVisible(), shown) << static_cast<int>(state);
+    }
+}
+
+TEST_F(MultiColumnBrowserTest, AScrollAreaAroundTheColumnsIsWhatTheViewMovesAndMustBeOne)
+{
+    const std::string columns = R"(<zoomablecomponent title="Area" attached_comp="Columns" x="0" y="0" w="200" h="200">)"
+                                R"(<smartcomponent title="Columns" x="0" y="0" w="200" h="200"/></zoomablecomponent>)";
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" animation-duration-ms="0" zoomable-component="Area" list-container="Columns")",
+        Params() + columns)));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    auto& area = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*FindBuilt("Area"));
+    ClickRow(browser, 0, 2); // Pads
+    ClickRow(browser, 1, 0); // Warm: the third column needs the view at 280
+    EXPECT_EQ(area.GetViewport().getViewPositionX(), 280);
+    EXPECT_EQ(browser.GetViewPosition(), 280);
+    // The columns' container is as wide as the columns: the area's scroll bar reaches them all.
+    EXPECT_GE(FindBuilt("Columns")->getWidth(), 3 * 160);
+
+    const std::string wrong = R"(<smartcomponent title="Area" x="0" y="0" w="200" h="200"/>)";
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+    EXPECT_FALSE(mStoreBuilder->BuildUI(
+        mFolder.Write("Test_gui.xml", Description(UiTest::kMessagePopupDescription + kTextInputPopup +
+                                                  FileBrowser(R"(zoomable-component="Area")", Params() + wrong))),
+        "", "", false, nullptr));
+    EXPECT_NE(mStoreBuilder->GetLastError().find("Mandatory child Area was found but didn't have the expected type"),
+              std::string::npos)
+        << mStoreBuilder->GetLastError();
 }
 
 TEST_F(MultiColumnBrowserTest, OnlyTheSoundDesignModeOffersFactoryRowsForRemovalAndShowsTheControlOnHover)

@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -98,6 +99,15 @@ IMCBBrowser::~IMCBBrowser()
 
 void IMCBBrowser::UpdateAfterChildrenLoading()
 {
+    if (!mOptions.mZoomableComponent.empty())
+    {
+        SmartComponent& area = GetRequiredChild(mOptions.mZoomableComponent, true);
+        mZoomable = dynamic_cast<Widgets::ZoomableComponent*>(&area);
+        if (mZoomable == nullptr)
+            throw CException("[SmartComponent] Mandatory child " + mOptions.mZoomableComponent +
+                                 " was found but didn't have the expected type",
+                             "GetRequiredChildAs", __LINE__);
+    }
     if (!mOptions.mListContainer.empty())
         if (SmartComponent* container = FindChild(mOptions.mListContainer, true, 1))
             container->addAndMakeVisible(mStrip);
@@ -291,7 +301,9 @@ void IMCBBrowser::focusOfChildComponentChanged(FocusChangeType /*cause*/)
 void IMCBBrowser::resized()
 {
     juce::Component* parent = mStrip.getParentComponent();
-    mStrip.setBounds(-mViewPosition, 0, mStrip.getWidth(), parent != nullptr ? parent->getHeight() : getHeight());
+    // In a scroll area the area's view moves; the strip stays at its container's left.
+    mStrip.setBounds(mZoomable != nullptr ? 0 : -mViewPosition, 0, mStrip.getWidth(),
+                     parent != nullptr ? parent->getHeight() : getHeight());
     PlaceColumns();
 }
 
@@ -305,6 +317,10 @@ void IMCBBrowser::PlaceColumns()
             x += list->getWidth();
         }
     mStrip.setSize(std::max(x, 1), mStrip.getHeight());
+    // The scroll area scrolls its content: the columns' container grows with them.
+    if (juce::Component* container = mStrip.getParentComponent(); mZoomable != nullptr && container != this &&
+                                                                  container != nullptr)
+        container->setSize(std::max(x, mZoomable->getWidth()), container->getHeight());
 }
 
 // ---- tree
@@ -441,8 +457,7 @@ void IMCBBrowser::ShowColumns(std::size_t count)
     }
     const std::size_t target = std::min(count, mLists.size()) - (count == 0 ? 0 : 1);
     const MCBBrowserListContainer& column = *mLists[target];
-    const juce::Component* parent = mStrip.getParentComponent();
-    const int width = parent != nullptr ? parent->getWidth() : getWidth();
+    const int width = ViewWidth();
     int view = std::min(column.getX(), column.getRight() - width);
     if (const MCBBrowserListContainer* next = GetList(target + 1); next != nullptr && next->GetItemCount() > 0)
         view = std::min(column.getX(), next->getRight() - width);
@@ -457,13 +472,37 @@ void IMCBBrowser::RelayoutLists()
 
 // ---- scrolling
 
+int IMCBBrowser::ViewPosition() const
+{
+    return mZoomable != nullptr ? mZoomable->GetViewport().getViewPositionX() : mViewPosition;
+}
+
+int IMCBBrowser::ViewWidth() const
+{
+    if (mZoomable != nullptr)
+        return mZoomable->getWidth();
+    const juce::Component* parent = mStrip.getParentComponent();
+    return parent != nullptr ? parent->getWidth() : getWidth();
+}
+
+void IMCBBrowser::MoveView(int x)
+{
+    mViewPosition = x;
+    if (mZoomable == nullptr)
+    {
+        mStrip.setTopLeftPosition(-x, 0);
+        return;
+    }
+    juce::Viewport& viewport = mZoomable->GetViewport();
+    viewport.setViewPosition(x, viewport.getViewPositionY());
+}
+
 void IMCBBrowser::ScrollView(int target)
 {
     if (mOptions.mAnimationMs == 0)
     {
         mScrollTarget = target;
-        mViewPosition = target;
-        mStrip.setTopLeftPosition(-target, 0);
+        MoveView(target);
         return;
     }
     mScrollTarget = target;
@@ -471,7 +510,8 @@ void IMCBBrowser::ScrollView(int target)
         return; // a running animation only changes its target
     mAnimationStart = mClock();
     mAnimationEnd = mAnimationStart + static_cast<std::int64_t>(mOptions.mAnimationMs) * 1000000;
-    mScrollStart = mViewPosition;
+    // The user may have scrolled the area by hand since the last animation.
+    mScrollStart = ViewPosition();
     mAnimating = true;
     startTimer(20);
 }
@@ -485,8 +525,7 @@ void IMCBBrowser::AnimationStep()
     {
         mAnimating = false;
         stopTimer();
-        mViewPosition = mScrollTarget;
-        mStrip.setTopLeftPosition(-mViewPosition, 0);
+        MoveView(mScrollTarget);
         TakeOutRemovedLists();
         return;
     }
@@ -495,9 +534,8 @@ void IMCBBrowser::AnimationStep()
     const float t = static_cast<float>(static_cast<double>(now - mAnimationStart) * 1e-6 /
                                        static_cast<double>(mOptions.mAnimationMs));
     const float e = Easing::ApplyEasing(static_cast<Easing::EasingType>(mOptions.mEasing), t);
-    mViewPosition = static_cast<int>(std::floor(e * static_cast<float>(mScrollTarget - mScrollStart) +
-                                                static_cast<float>(mScrollStart)));
-    mStrip.setTopLeftPosition(-mViewPosition, 0);
+    MoveView(static_cast<int>(std::floor(e * static_cast<float>(mScrollTarget - mScrollStart) +
+                                         static_cast<float>(mScrollStart))));
 }
 
 // ---- signals, showing, deletion

@@ -10,7 +10,9 @@
 //
 // The kinds supply the tree (CreateDataTree), the entry to select after a rebuild
 // (GetDefaultItem) and the deletion of what an entry stands for (DeleteItemData). Rows scroll
-// into view horizontally with an eased animation timed by an injectable clock.
+// into view horizontally with an eased animation timed by an injectable clock; with a
+// "zoomable-component" (a zoomablecomponent around the columns' container) the animation moves
+// that area's view, whose scroll bar then also lets the user scroll the columns by hand.
 //
 // Slots: "CloseBrowser", "OpenBrowser", "Previous", "Next", "NavigateToPrevious", "NavigateToNext",
 // "Validate", "Back", "ToggleVisibleBrowser", "SelectRandom", "RefreshData" and
@@ -38,6 +40,10 @@ class IUndoSystem;
 
 namespace Norvane::JuceNorvaneLib::Dialogs {
 class MessagePopup;
+}
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+class ZoomableComponent;
 }
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
@@ -204,6 +210,10 @@ private:
     void PublishLeaf(MCBTreeNode& node);
     void WriteParameters(MCBTreeNode& node, bool preSelect);
     void ScrollView(int target);
+    // The view's left edge, in the columns' coordinates, and the width it shows.
+    int ViewPosition() const;
+    void MoveView(int x);
+    int ViewWidth() const;
     void PlaceColumns();
     void TakeOutRemovedLists();
     MCBTreeNode* MarkNodePointer() const { return mOptions.mPreSelection ? mPreSelected : mCurrent; }
@@ -217,6 +227,7 @@ private:
     bool mKeyboardNavigation = true;
     bool mWritingParameters = false;
     juce::Component mStrip; // the columns side by side; its x is minus the view position
+    Widgets::ZoomableComponent* mZoomable = nullptr; // when given, scrolls the strip's container instead
     std::unique_ptr<MCBBrowserListContainer> mListTemplate;
     std::unique_ptr<MCBBrowserItem> mItemTemplate;
     std::unique_ptr<MCBSeparator> mSeparatorTemplate;

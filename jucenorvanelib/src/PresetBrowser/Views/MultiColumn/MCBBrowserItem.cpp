@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
-#include "PresetBrowser/Views/MultiColumn/MCBDeleteIcon.h"
+#include "PresetBrowser/Views/MultiColumn/MCBTemplateIcon.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "LookAndFeel/NorvaneImageManager.h"
@@ -38,17 +38,32 @@ MCBBrowserItem::~MCBBrowserItem()
         mDeleteIcon->RemoveListener(this);
 }
 
-void MCBBrowserItem::UpdateAfterChildrenLoading()
+namespace {
+
+// The declared child "<item><suffix>", drawn once as declared and hidden: the rows show that
+// picture in its place. Null when the item declares none.
+std::shared_ptr<const MCBTemplateIconLook> TakeTemplateIcon(DeclarativeUI::SmartComponent& item, const char* suffix)
 {
-    SmartComponent* declared = FindChild(getName().toStdString() + "_DeleteIcon", false, 1);
-    if (!mIsDeclaredTemplate || declared == nullptr || declared->getWidth() <= 0 || declared->getHeight() <= 0)
-        return;
-    // Drawn once as declared; the rows show that picture in its place.
-    auto look = std::make_shared<MCBDeleteIconLook>();
+    DeclarativeUI::SmartComponent* declared = item.FindChild(item.getName().toStdString() + suffix, false, 1);
+    if (declared == nullptr || declared->getWidth() <= 0 || declared->getHeight() <= 0)
+        return nullptr;
+    auto look = std::make_shared<MCBTemplateIconLook>();
     look->mBounds = declared->getBounds();
     look->mPicture = declared->createComponentSnapshot(declared->getLocalBounds(), true, 1.0f);
-    mDeleteIconLook = std::move(look);
     declared->setVisible(false);
+    return look;
+}
+
+} // namespace
+
+void MCBBrowserItem::UpdateAfterChildrenLoading()
+{
+    if (!mIsDeclaredTemplate)
+        return;
+    if (auto look = TakeTemplateIcon(*this, kDeleteIconSuffix))
+        mDeleteIconLook = std::move(look);
+    if (auto look = TakeTemplateIcon(*this, kSubMenuIconSuffix))
+        mSubMenuIconLook = std::move(look);
 }
 
 void MCBBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
@@ -105,6 +120,7 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryTe
     auto clone = std::make_unique<MCBBrowserItem>(getName().toStdString(), entryText, mLook, mPictures);
     clone->mIsDeclaredTemplate = false;
     clone->mDeleteIconLook = mDeleteIconLook;
+    clone->mSubMenuIconLook = mSubMenuIconLook;
     clone->setSize(getWidth(), getHeight());
     return clone;
 }
@@ -136,9 +152,21 @@ void MCBBrowserItem::SetEntry(MCBBrowserListContainer* column, std::int64_t row,
     }
     if (isRemovable && mDeleteIconLook != nullptr)
     {
-        mDeleteIcon = std::make_unique<MCBDeleteIcon>(getName().toStdString() + "_DeleteIcon", mDeleteIconLook);
+        mDeleteIcon = std::make_unique<MCBTemplateIcon>(getName().toStdString() + kDeleteIconSuffix, mDeleteIconLook);
         mDeleteIcon->AddListener(this);
         addChildComponent(*mDeleteIcon);
+    }
+    if (mSubMenuIcon != nullptr)
+    {
+        removeChildComponent(mSubMenuIcon.get());
+        mSubMenuIcon.reset();
+    }
+    if (!isLeaf && mSubMenuIconLook != nullptr)
+    {
+        mSubMenuIcon = std::make_unique<MCBTemplateIcon>(getName().toStdString() + kSubMenuIconSuffix, mSubMenuIconLook);
+        mSubMenuIcon->setInterceptsMouseClicks(false, false);
+        addChildComponent(*mSubMenuIcon);
+        ShowSubMenuIcon();
     }
 }
 
@@ -244,7 +272,16 @@ void MCBBrowserItem::SetItemState(BrowserItemState state)
     if (state == mState)
         return;
     mState = state;
+    ShowSubMenuIcon();
     repaint();
+}
+
+void MCBBrowserItem::ShowSubMenuIcon()
+{
+    // A folder's mark shows where the keyboard is: on the pre-selected entry, selected or not.
+    if (mSubMenuIcon != nullptr)
+        mSubMenuIcon->setVisible(mState == BrowserItemState::PreSelected ||
+                                 mState == BrowserItemState::SelectedAndPreSelected);
 }
 
 void MCBBrowserItem::SetActiveBackground(juce::Colour colour)
@@ -294,7 +331,8 @@ void MCBBrowserItem::paint(juce::Graphics& g)
     if (mPictures->mItemIcon && (!mIconFile.empty() || ShowsSelectedIcon()) &&
         mPictures->mItemIcon->mBounds.getCentreX() < getWidth() / 2)
         area.setLeft(std::max(area.getX(), mPictures->mItemIcon->mBounds.getRight() + 4));
-    if (!mIsLeaf)
+    // Without a declared mark, folders show a drawn arrow.
+    if (!mIsLeaf && mSubMenuIconLook == nullptr)
     {
         // Folders show an arrow: their content opens in the next column.
         juce::Path arrow;

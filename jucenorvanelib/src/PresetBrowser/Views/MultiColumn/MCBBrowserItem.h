@@ -5,7 +5,8 @@
 // state. A click selects the entry through the browser; a double click validates it. A declared
 // item's child "<item>_DeleteIcon" becomes the delete control of every removable row: shown while
 // the pointer is over the row, in the in-house sound-design mode only; a click on it asks whether
-// to remove the entry.
+// to remove the entry. Its child "<item>_SubMenuIcon" marks the entries that are folders while the
+// keyboard is on them (pre-selected).
 //
 // Thread: the message thread only.
 
@@ -29,8 +30,8 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
 class MCBBrowserListContainer;
-class MCBDeleteIcon;
-struct MCBDeleteIconLook;
+class MCBTemplateIcon;
+struct MCBTemplateIconLook;
 
 enum class BrowserItemState : int
 {
@@ -61,6 +62,8 @@ class MCBBrowserItem : public DeclarativeUI::SmartComponent, public DeclarativeU
 {
 public:
     static constexpr const char* kDeclaredTemplate = "Declared_Template";
+    static constexpr const char* kDeleteIconSuffix = "_DeleteIcon";
+    static constexpr const char* kSubMenuIconSuffix = "_SubMenuIcon";
 
     MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
                    std::shared_ptr<const MCBItemPictures> pictures = std::make_shared<MCBItemPictures>());
@@ -93,9 +96,13 @@ public:
     void SetActiveBackground(juce::Colour colour);
     void SetIconTexts(std::string icon, std::string activeIcon);
     // The row's delete control; null when the entry is not removable or the template has none.
-    MCBDeleteIcon* GetDeleteIcon() const { return mDeleteIcon.get(); }
+    MCBTemplateIcon* GetDeleteIcon() const { return mDeleteIcon.get(); }
+    // The folder mark of an entry that is no leaf, shown while the entry is pre-selected; null for a
+    // leaf or when the template declares none (a drawn arrow marks folders then).
+    MCBTemplateIcon* GetSubMenuIcon() const { return mSubMenuIcon.get(); }
 
-    // A declared item takes its "_DeleteIcon" child out of sight as the rows' delete template.
+    // A declared item takes its "_DeleteIcon" and "_SubMenuIcon" children out of sight as the rows'
+    // delete control and folder mark.
     void UpdateAfterChildrenLoading() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
@@ -115,6 +122,7 @@ private:
     void LoadPictures();
     const juce::Image* StateImage() const;
     void PaintIcons(juce::Graphics& g) const;
+    void ShowSubMenuIcon();
 
     std::string mEntryText;
     std::optional<std::string> mShownText;
@@ -135,8 +143,10 @@ private:
     bool mDeleteIconNeedsSoundDesign = true;
     std::string mIconText;
     std::string mActiveIconText;
-    std::shared_ptr<const MCBDeleteIconLook> mDeleteIconLook;
-    std::unique_ptr<MCBDeleteIcon> mDeleteIcon;
+    std::shared_ptr<const MCBTemplateIconLook> mDeleteIconLook;
+    std::unique_ptr<MCBTemplateIcon> mDeleteIcon;
+    std::shared_ptr<const MCBTemplateIconLook> mSubMenuIconLook;
+    std::unique_ptr<MCBTemplateIcon> mSubMenuIcon;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn

@@ -36,6 +36,7 @@ MCBBrowserOptions MCBBrowserOptions::Read(const Widgets::NodeAttributes& a)
     }
     o.mSelectOnClick = a.Bool("select-on-click", true);
     o.mDummyItem = a.Text("dummy-item");
+    o.mZoomableComponent = a.Text("zoomable-component");
     o.mListContainer = a.Text("list-container");
     o.mListTemplate = a.Text("list-template");
     o.mItemTemplate = a.Text("item-template");

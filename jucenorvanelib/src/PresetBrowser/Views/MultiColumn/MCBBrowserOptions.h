@@ -31,6 +31,7 @@ struct MCBBrowserOptions
     std::string mRegroupFile;
     std::string mUnlistedContentFile;
     std::string mUnlistedCategory;
+    std::string mZoomableComponent;
     std::string mListContainer;
     std::string mListTemplate;
     std::string mItemTemplate;

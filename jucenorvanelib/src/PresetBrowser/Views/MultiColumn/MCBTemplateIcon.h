@@ -1,7 +1,9 @@
 #pragma once
 
-// The delete control a removable row shows while the pointer is over it: the declared item's child
-// "<item>_DeleteIcon" gives its place and look, drawn once from that child and shared by every row.
+// An icon a row clones from a child of the declared item: "<item>_DeleteIcon", the delete control a
+// removable row shows while the pointer is over it, and "<item>_SubMenuIcon", the mark of a folder
+// whose content opens in the next column. The child gives the place and look, drawn once from it and
+// shared by every row.
 //
 // Thread: the message thread only.
 
@@ -14,16 +16,16 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
-struct MCBDeleteIconLook
+struct MCBTemplateIconLook
 {
     juce::Rectangle<int> mBounds;
     juce::Image mPicture;
 };
 
-class MCBDeleteIcon : public DeclarativeUI::SmartComponent
+class MCBTemplateIcon : public DeclarativeUI::SmartComponent
 {
 public:
-    MCBDeleteIcon(const std::string& name, std::shared_ptr<const MCBDeleteIconLook> look)
+    MCBTemplateIcon(const std::string& name, std::shared_ptr<const MCBTemplateIconLook> look)
         : SmartComponent(name), mLook(std::move(look))
     {
         setBounds(mLook->mBounds);
@@ -34,7 +36,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const MCBDeleteIconLook> mLook;
+    std::shared_ptr<const MCBTemplateIconLook> mLook;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn
