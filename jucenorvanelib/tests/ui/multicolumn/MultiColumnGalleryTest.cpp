@@ -17,6 +17,7 @@ namespace {
 const juce::Colour kRow(0xFF202020);
 const juce::Colour kSelected(0xFF3A6EA5);
 const juce::Colour kPreSelected(0xFF5A4A20);
+const juce::Colour kFolderMark(0xFFF0E890);
 
 // A browser of the gallery, its templates named after it (names are unique in a description).
 std::string Browser(const std::string& title, int y, const std::string& extra)
@@ -28,7 +29,9 @@ std::string Browser(const std::string& title, int y, const std::string& extra)
            ">" + R"(<MCBBrowsertextitem title=")" + row +
            R"(" w="160" h="22" list-names="x" bg-color="FF202020" )"
            R"(bg-color-on="FF3A6EA5" bg-color-pre-selected="FF5A4A20" border-color-pre-selected="FFE0C060" )"
-           R"(factory-color="FF60C060"/>)"
+           R"(factory-color="FF60C060">)"
+           R"(<smartcomponent title=")" + row + R"(_SubMenuIcon" x="146" y="6" w="10" h="10" bg-color="FFF0E890"/>)"
+           "</MCBBrowsertextitem>"
            R"(<MCBBrowserlistcontainer title=")" + title + R"(Column" w="160" h="132"/>)"
            R"(<MCBItemseparator title=")" + title + R"(Line" h="1" list-names="x" bg-color="FF3A3A3A"/>)"
            "</MCBFileBrowser>";
@@ -113,6 +116,10 @@ TEST_F(MultiColumnGalleryTest, TheColumnsGalleryShowsEveryRowStateAndBrowsersAtW
     EXPECT_TRUE(UiTest::PixelIs(page, 122 + 0 * 165, 22, kRow));
     EXPECT_TRUE(UiTest::PixelIs(page, 125 + 1 * 165, 25, kPreSelected));
     EXPECT_TRUE(UiTest::PixelIs(page, 125 + 2 * 165, 25, kSelected));
+    // The folder rows carry their mark where the keyboard is: pre-selected, and selected and
+    // pre-selected; the selected folder does not.
+    EXPECT_TRUE(UiTest::PixelIs(page, 120 + 1 * 165 + 150, 20 + 10, kFolderMark));
+    EXPECT_TRUE(UiTest::PixelIs(page, 120 + 3 * 165 + 150, 20 + 10, kFolderMark));
     // Chosen: Pads (third row of the first column) and w1 (first row of the third) are selected.
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 140, 160 + 2 * 23 + 11, kSelected));
     EXPECT_TRUE(UiTest::PixelIs(page, 120 + 320 + 140, 160 + 11, kSelected));
