@@ -114,10 +114,10 @@ void ResultListHeader::NotifySortChanged(std::size_t column)
         listener->OnSortChanged(column, c.selectedOption, c.ascending);
 }
 
-void ResultListHeader::NotifyOptionSelected(std::size_t column, std::size_t option)
+void ResultListHeader::NotifyOptionSelected(std::size_t column, std::size_t option, bool byUser)
 {
     for (IListener* listener : std::set<IListener*>(mListeners))
-        listener->OnColumnOptionSelected(column, option, true);
+        listener->OnColumnOptionSelected(column, option, byUser);
 }
 
 void ResultListHeader::FlipDirection(std::size_t column)

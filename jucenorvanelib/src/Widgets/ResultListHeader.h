@@ -64,9 +64,12 @@ public:
     void SetTitle(std::string title) { mTitle = std::move(title); }
     void SetSubtitle(std::string subtitle) { mSubtitle = std::move(subtitle); }
 
+protected:
+    // Tells the listeners a column's key changed; byUser false when the program changed it.
+    void NotifyOptionSelected(std::size_t column, std::size_t option, bool byUser = true);
+
 private:
     void NotifySortChanged(std::size_t column);
-    void NotifyOptionSelected(std::size_t column, std::size_t option);
     void FlipDirection(std::size_t column);
     void ShowOptions(std::size_t column);
     bool IsBound(const DeclarativeUI::SmartComponent* component, std::size_t& column, int& part) const;

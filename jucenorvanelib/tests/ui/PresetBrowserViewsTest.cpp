@@ -1237,6 +1237,27 @@ TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFe
     featured->SetToggleState(true);
     header->onSmartComponentClicked(featured, click);
     EXPECT_TRUE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+    // The featured order is no column's: the name column is active again, the keys at their first,
+    // the third column's key left as chosen, and nobody told of a key change.
+    EXPECT_EQ(header->GetSelectedColumn(), 0u);
+    EXPECT_EQ(header->GetColumns()[2].selectedOption, 1u);
+    struct KeyListener final : Norvane::JuceNorvaneLib::Widgets::ResultListHeader::IListener
+    {
+        std::vector<std::tuple<std::size_t, std::size_t, bool>> heard;
+        void OnColumnOptionSelected(std::size_t column, std::size_t option, bool byUser) override
+        {
+            heard.emplace_back(column, option, byUser);
+        }
+        void OnSortChanged(std::size_t, std::size_t, bool) override {}
+    } keys;
+    header->AddListener(&keys);
+    header->ResetSortColumns(-1);
+    EXPECT_TRUE(keys.heard.empty());
+    // A third key given: taken by the third column and told, not as the user's choice.
+    header->ResetSortColumns(0);
+    EXPECT_EQ(header->GetColumns()[2].selectedOption, 0u);
+    EXPECT_EQ(keys.heard, (std::vector<std::tuple<std::size_t, std::size_t, bool>>{{2, 0, false}}));
+    header->RemoveListener(&keys);
 
     // Both toggles are required.
     EXPECT_FALSE(BuildWith(PageWithHeader(false)));

@@ -398,6 +398,9 @@ void PresetBrowser::OnFeaturedToggled(bool on)
     if (browser == nullptr)
         return;
     browser->GetModel().mSettings.mFeaturedOrder = on;
+    // The featured order is no column's: the header's columns show unsorted.
+    if (mHeader != nullptr)
+        mHeader->ResetSortColumns(-1);
     browser->RefreshResults();
     ShowResults();
 }

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SignalSlotOwner.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -28,14 +30,53 @@ Widgets::SResultListColumn Column(float widthRatio)
     return column;
 }
 
+// The columns of each layout; they leave the rows' right end to the heart.
+std::vector<Widgets::SResultListColumn> ColumnsOf(PresetBrowserResultList::ColumnsToDisplay columns)
+{
+    using Layout = PresetBrowserResultList::ColumnsToDisplay;
+    switch (columns)
+    {
+    case Layout::NameOnly:
+        return {Column(PresetBrowserResultList::kColumnsShare)};
+    case Layout::NameAndType:
+        return {Column(0.56f), Column(PresetBrowserResultList::kColumnsShare - 0.56f)};
+    default:
+        return {Column(0.42f), Column(0.30f), Column(PresetBrowserResultList::kColumnsShare - 0.72f)};
+    }
+}
+
+// A tag's colour as a menu icon: a dot, filled when the selection holds the tag.
+std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held)
+{
+    auto dot = std::make_unique<juce::DrawablePath>();
+    juce::Path circle;
+    circle.addEllipse(1.0f, 1.0f, 10.0f, 10.0f);
+    dot->setPath(circle);
+    const juce::Colour tint = juce::Colour::fromString("FF" + juce::String(colour));
+    dot->setFill(held ? juce::FillType(tint) : juce::FillType(juce::Colours::transparentBlack));
+    dot->setStrokeFill(juce::FillType(tint));
+    dot->setStrokeThickness(1.5f);
+    return dot;
+}
+
 } // namespace
 
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
-                                                 IPresetManager* presetManager)
-    : ResultList(name, infos, *this), mPresetManager(presetManager)
+                                                 IPresetManager* presetManager, ColumnsToDisplay columns)
+    : ResultList(name, infos, *this), mPresetManager(presetManager), mColumnsToDisplay(columns)
 {
-    // The columns leave the rows' right end to the heart.
-    GetColumns() = {Column(0.42f), Column(0.30f), Column(kColumnsShare - 0.72f)};
+    GetColumns() = ColumnsOf(columns);
+    mStartDraggingPreset = CreateSignal<void()>("StartDraggingPreset");
+    mStartDraggingPresetRestricted = CreateSignal<void()>("StartDraggingPresetRestricted");
+    mStartDraggingPresetList = CreateSignal<void(int)>("StartDraggingPresetList");
+    mPresetDropped = CreateSignal<void()>("PresetDropped");
+    mOpenRecommendation = CreateSignal<void()>("OpenRecommendation");
+    mEscapePressed = CreateSignal<void()>("EscapePressed");
+    mCreateNewPlaylist = CreateSignal<void()>("CreateNewPlaylist");
+    mNbPresetsChanged = CreateSignal<void(const std::string&)>("NbPresetsChanged");
+    CreateSlot<void()>("OpenRecommendation", [this] {
+        RunUserAction("PresetBrowserResultList OpenRecommendation", this, [&] { OpenRecommendation(); });
+    });
     mExtraRows = 0;
     // Ctrl+click and Shift+click gather rows that the tags, the playlists, the drag and Delete
     // Preset then act on together.
@@ -53,9 +94,18 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
 {
     const Widgets::SResultListInfos infos =
         Widgets::ReadResultListInfos(node, "[PresetBrowserResultList] " + name, shared);
-    auto list = std::make_unique<PresetBrowserResultList>(name, infos, presetManager);
-    if (const std::optional<double> offset =
-            XMLUtils::FindAttributeValue("featured-icon-middle-offset-x", &node, shared.GetStyleOf(&node)))
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    const auto& constants = shared.GetNumericConstants();
+    const ColumnsToDisplay columns =
+        XMLUtils::GetBoolAttributeValue("display-only-preset-name", &node, style, false, constants)
+            ? ColumnsToDisplay::NameOnly
+        : XMLUtils::GetBoolAttributeValue("display-only-two-columns", &node, style, false, constants)
+            ? ColumnsToDisplay::NameAndType
+            : ColumnsToDisplay::All;
+    auto list = std::make_unique<PresetBrowserResultList>(name, infos, presetManager, columns);
+    const auto playlists = constants.find("IS_USING_PLAYLISTS");
+    list->SetPlaylistEntriesEnabled(playlists == constants.end() || playlists->second == 1.0);
+    if (const std::optional<double> offset = XMLUtils::FindAttributeValue("featured-icon-middle-offset-x", &node, style))
         list->SetFeaturedOffset(static_cast<int>(*offset));
     return list;
 }
@@ -99,6 +149,45 @@ void PresetBrowserResultList::RefreshRows()
     LayoutChildren();
     repaint();
     EmitListChanged();
+    EmitCount();
+}
+
+std::string PresetBrowserResultList::CountText(int rows)
+{
+    return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
+}
+
+void PresetBrowserResultList::EmitCount()
+{
+    std::string text = CountText(GetNbRows());
+    if (text == mCountText)
+        return;
+    mCountText = std::move(text);
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList count", mNbPresetsChanged, mCountText);
+}
+
+void PresetBrowserResultList::ShowAndGrabFocus()
+{
+    setVisible(true);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void PresetBrowserResultList::OpenRecommendation()
+{
+    if (mDragging)
+        return;
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList OpenRecommendation", mOpenRecommendation);
+    if (!GetSelection().empty() && GetScrollingContainer() != nullptr)
+        GetScrollingContainer()->SetViewY(ScrollTargetY(GetSelection().front()));
+}
+
+void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
+{
+    // The release that ends a drag of rows: whatever took the presets has them by now.
+    if (std::exchange(mDragging, false))
+        DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList dropped", mPresetDropped);
+    ResultList::mouseUp(e);
 }
 
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
@@ -136,6 +225,8 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
 
 bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
 {
+    if (key == juce::KeyPress(juce::KeyPress::escapeKey))
+        DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList escape", mEscapePressed);
     if (key == juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)
         || key == juce::KeyPress('L', juce::ModifierKeys::commandModifier, 0))
     {
@@ -186,10 +277,17 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
 void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                                             juce::Point<int> offset)
 {
-    if (container == nullptr)
+    const std::vector<std::string> paths = SelectedPaths();
+    if (container == nullptr || paths.empty())
         return;
-    container->startDragging(MakePresetsDragDescription(SelectedPaths()), this, juce::ScaledImage(image), false,
-                             &offset);
+    container->startDragging(MakePresetsDragDescription(paths), this, juce::ScaledImage(image), false, &offset);
+    mDragging = true;
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
+                                         static_cast<int>(paths.size()));
+    if (paths.size() != 1)
+        return;
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPreset);
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetRestricted);
 }
 
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
@@ -304,7 +402,8 @@ void PresetBrowserResultList::AskToDeleteSelection()
     const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
     const std::vector<std::string> paths = SelectedPaths();
     Ask(*mMessagePopup,
-        {Dialogs::MessageKind::Save, "Delete", PresetInfoViewer::DeleteQuestion(names), "Ok",
+        {Dialogs::MessageKind::Save, names.size() > 1 ? "Delete Presets" : "Delete Preset",
+         PresetInfoViewer::DeleteQuestion(names), "Ok",
          [safe, paths] {
              if (PresetBrowserResultList* list = safe.getComponent())
                  RunUserAction("PresetBrowserResultList delete", list, [&] { list->DeleteFiles(paths); });
@@ -327,34 +426,55 @@ void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
                                  + " presets could not be deleted.");
 }
 
-void PresetBrowserResultList::ShowContextMenu()
+juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::string>& playlistNames)
 {
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return;
     juce::PopupMenu menu;
-    menu.addItem(kDeleteId, "Delete Preset", CanDeleteSelection());
-    // The tags, each ticked when a selected preset holds it; a choice toggles it on the selection.
-    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
     const std::vector<std::string> paths = SelectedPaths();
-    juce::PopupMenu tagsMenu;
+    if (browser == nullptr || paths.empty())
+        return menu;
+    if (CanDeleteSelection())
+    {
+        menu.addItem(kDeleteId, "Delete Preset");
+        menu.addSeparator();
+    }
+    // The tags, each ticked when a selected preset holds it; a choice toggles it on the selection.
+    menu.addItem(kTagsTitleId, "Tags...", false);
+    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
     for (std::size_t i = 0; i < tags.size(); ++i)
     {
         const bool held = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
             return browser->GetTagsController().IsPresetInTag(path, tags[i].mName);
         });
-        tagsMenu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, !paths.empty(), held);
+        menu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, true, held,
+                     TagMenuIcon(tags[i].mColour, held));
     }
-    menu.addSubMenu("Tags", tagsMenu, !paths.empty());
-    juce::PopupMenu playlistsMenu;
-    playlistsMenu.addItem(kNewPlaylistId, "New Playlist", !paths.empty());
-    std::vector<std::string> playlistNames = PlaylistController(*browser).GetPlaylistNames();
-    for (std::size_t i = 0; i < playlistNames.size(); ++i)
-        playlistsMenu.addItem(kFirstPlaylistId + static_cast<int>(i), playlistNames[i], !paths.empty());
-    menu.addSubMenu("Add To Playlist", playlistsMenu, !paths.empty());
+    playlistNames = PlaylistController(*browser).GetPlaylistNames();
+    if (mPlaylistEntries)
+    {
+        juce::PopupMenu playlistsMenu;
+        for (std::size_t i = 0; i < playlistNames.size(); ++i)
+            playlistsMenu.addItem(kFirstPlaylistId + static_cast<int>(i), playlistNames[i]);
+        if (!playlistNames.empty())
+            playlistsMenu.addSeparator();
+        playlistsMenu.addItem(kNewPlaylistId, "+ New Playlist");
+        menu.addSubMenu("Add To Playlist", playlistsMenu);
+    }
     if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
-        menu.addSubMenu("Copy To Bank",
-                        Dialogs::MakeCopyToBankMenu(*browser, SelectedPaths(), *mMessagePopup, *mTextInputPopup));
+    {
+        menu.addSeparator();
+        menu.addSubMenu("Copy To Bank", Dialogs::MakeCopyToBankMenu(*browser, paths, *mMessagePopup, *mTextInputPopup));
+    }
+    return menu;
+}
+
+void PresetBrowserResultList::ShowContextMenu()
+{
+    std::vector<std::string> playlistNames;
+    juce::PopupMenu menu = BuildContextMenu(playlistNames);
+    // Rows without a file to act on get no menu.
+    if (menu.getNumItems() == 0)
+        return;
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [safe = juce::Component::SafePointer<PresetBrowserResultList>(this),
                         playlistNames = std::move(playlistNames)](int id) {
@@ -364,6 +484,15 @@ void PresetBrowserResultList::ShowContextMenu()
                        });
 }
 
+void PresetBrowserResultList::CreateNewPlaylist()
+{
+    // A description that has a new-playlist button asks the name there; without one, the list
+    // makes the next free "Playlist n" itself.
+    if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
+        return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
+    AddSelectionToPlaylist({});
+}
+
 void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string>& playlistNames)
 {
     if (id == kDeleteId)
@@ -371,7 +500,7 @@ void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string
     else if (id >= kFirstTagId && id < kNewPlaylistId)
         ToggleTag(static_cast<std::size_t>(id - kFirstTagId));
     else if (id == kNewPlaylistId)
-        AddSelectionToPlaylist({});
+        CreateNewPlaylist();
     else if (id >= kFirstPlaylistId && id - kFirstPlaylistId < static_cast<int>(playlistNames.size()))
         AddSelectionToPlaylist(playlistNames[static_cast<std::size_t>(id - kFirstPlaylistId)]);
 }
@@ -380,6 +509,7 @@ void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::IShared
 {
     ResultList::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    EmitCount();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -4,6 +4,8 @@
 #include "Widgets/ISRows.h"
 #include "Widgets/ResultList.h"
 
+#include <boost/signals2/signal.hpp>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
@@ -30,19 +32,36 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // A featured preset shows a star near the end of its name ("featured-icon-middle-offset-x", 40).
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
-// sound-design mode), Copy To Bank, Tags and Add To Playlist. Ctrl+1..9 toggles the tag of that
-// number on the selection; rows drag onto the tags and playlists of the side panel.
+// sound-design mode), the tags (ticked where a selected preset holds them), Add To Playlist and
+// Copy To Bank. Ctrl+1..9 toggles the tag of that number on the selection; rows drag onto the
+// tags and playlists of the side panel.
+//
+// Layout: "display-only-preset-name" shows the names alone, "display-only-two-columns" the names
+// and types; the GUI constant "IS_USING_PLAYLISTS" other than 1 leaves "Add To Playlist" out.
+// Signals: "StartDraggingPreset" and "StartDraggingPresetRestricted" (one preset dragged),
+// "StartDraggingPresetList" (any drag, with the number of presets), "PresetDropped" (the release
+// that ends a drag), "OpenRecommendation" (from the slot of that name, which also scrolls the first
+// selected row to the top), "EscapePressed" (Escape without modifiers), "CreateNewPlaylist" (the
+// menu's "+ New Playlist": a description connects it to its new-playlist button; unconnected, the
+// list makes the playlist itself) and "NbPresetsChanged" ("120 presets").
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
 {
 public:
+    // How many of the columns show: the name alone, the name and type, or all three.
+    enum class ColumnsToDisplay
+    {
+        NameOnly = 0,
+        NameAndType = 1,
+        All = 2,
+    };
     static constexpr int kNameColumn = 0;
     static constexpr int kTypeColumn = 1;
     static constexpr int kDesignerColumn = 2;
 
     PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
-                            IPresetManager* presetManager);
+                            IPresetManager* presetManager, ColumnsToDisplay columns = ColumnsToDisplay::All);
 
     // Throws the result list's reading errors.
     static std::unique_ptr<PresetBrowserResultList> Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -55,7 +74,16 @@ public:
     // After the browser's result changed: the selection follows the current preset.
     void RefreshRows() override;
 
+    ColumnsToDisplay GetColumnsToDisplay() const { return mColumnsToDisplay; }
+    void SetPlaylistEntriesEnabled(bool on) { mPlaylistEntries = on; }
+    bool ArePlaylistEntriesEnabled() const { return mPlaylistEntries; }
+    // "N preset", with "s" from two: what "NbPresetsChanged" carries.
+    static std::string CountText(int rows);
+    // Shows the list again and gives it the keyboard (after a search, say).
+    void ShowAndGrabFocus();
+
     void NotifyRowClicked(int row, int kind) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
@@ -70,6 +98,7 @@ public:
     // The context menu's Delete Preset entry, and whether it is offered for the selection; then the
     // tags (toggled on the selection) and the playlists the selection is copied into.
     static constexpr int kDeleteId = 1;
+    static constexpr int kTagsTitleId = 99;
     static constexpr int kFirstTagId = 2;
     static constexpr int kNewPlaylistId = 100;
     static constexpr int kFirstPlaylistId = 101;
@@ -79,6 +108,8 @@ public:
     void ToggleTag(std::size_t number);
     // Copies the selection into the playlist, or into a new one for an empty name; throws the reason.
     void AddSelectionToPlaylist(const std::string& playlist);
+    // The rows' menu for the selection as it is (see the class note).
+    juce::PopupMenu BuildContextMenu(std::vector<std::string>& playlistNames);
     // The selected rows' files go with the drag (see PresetsDrag.h).
     void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
@@ -99,10 +130,25 @@ public:
 
 private:
     void ShowContextMenu();
+    void EmitCount();
+    void OpenRecommendation();
+    void CreateNewPlaylist();
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
 
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
+    ColumnsToDisplay mColumnsToDisplay;
+    bool mPlaylistEntries = true;
+    bool mDragging = false;
+    std::string mCountText;
+    boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
+    boost::signals2::signal<void()>* mStartDraggingPresetRestricted = nullptr;
+    boost::signals2::signal<void(int)>* mStartDraggingPresetList = nullptr;
+    boost::signals2::signal<void()>* mPresetDropped = nullptr;
+    boost::signals2::signal<void()>* mOpenRecommendation = nullptr;
+    boost::signals2::signal<void()>* mEscapePressed = nullptr;
+    boost::signals2::signal<void()>* mCreateNewPlaylist = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mNbPresetsChanged = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -114,6 +114,34 @@ void PresetBrowserResultListHeader::PlaceToggles()
                                        mFavorites->getY());
 }
 
+void PresetBrowserResultListHeader::ResetSortColumns(int thirdKey)
+{
+    std::vector<Widgets::SResultListColumn>& columns = GetColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        Widgets::SResultListColumn& column = columns[i];
+        if (column.sortButton != nullptr)
+            column.sortButton->SetToggleState(false);
+        if (i >= 2)
+            continue;
+        column.selectedOption = 0;
+        if (!column.options.empty())
+            column.title = column.options.front();
+    }
+    if (thirdKey >= 0)
+    {
+        const auto key = static_cast<std::size_t>(thirdKey);
+        if (columns.size() > 2 && key < columns[2].options.size())
+        {
+            columns[2].selectedOption = key;
+            columns[2].title = columns[2].options[key];
+        }
+        NotifyOptionSelected(2, key, false);
+    }
+    SelectColumn(0);
+    repaint();
+}
+
 void PresetBrowserResultListHeader::SetResultCount(int selected, int total)
 {
     mCountText = std::to_string(total) + " preset" + (total >= 2 ? "s" : "");

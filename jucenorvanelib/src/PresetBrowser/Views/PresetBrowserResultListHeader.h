@@ -52,6 +52,10 @@ public:
     void resized() override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
+    // Every column back to its first key and unsorted look, the name column active; with a third
+    // key other than -1 the third column takes it (in the three-column layout) and the listeners
+    // hear of it, not as the user's choice.
+    void ResetSortColumns(int thirdKey);
     void SetTwoColumnsMode(bool twoColumns);
     bool IsTwoColumnsMode() const { return mTwoColumns; }
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }

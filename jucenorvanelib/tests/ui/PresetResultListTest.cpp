@@ -1,0 +1,180 @@
+// The preset result list's surface towards the rest of a description over a real preset database:
+// its layouts, its signals (count, Escape, drags, the new-playlist request, recommendations) and
+// the rows' menu as the selection and the description make it.
+#include "ui/BrowserPageFixture.h"
+#include "ui/ButtonTestSupport.h"
+#include "ui/SmartComponentTestSupport.h"
+
+#include "UserPresets/PlaylistController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using List = Views::PresetBrowserResultList;
+
+// The menu's entries: "text", with " (off)" when disabled and " [x]" when ticked; "---" for a
+// separator.
+Strings MenuLines(const juce::PopupMenu& menu)
+{
+    Strings lines;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        if (item.isSeparator)
+        {
+            lines.push_back("---");
+            continue;
+        }
+        lines.push_back(item.text.toStdString() + (item.isEnabled ? "" : " (off)") + (item.isTicked ? " [x]" : ""));
+    }
+    return lines;
+}
+
+const juce::PopupMenu* SubMenu(const juce::PopupMenu& menu, const std::string& name)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text.toStdString() == name)
+            return it.getItem().subMenu.get();
+    return nullptr;
+}
+
+class PresetResultList : public BrowserPageTest::Fixture
+{
+protected:
+    List& Build(const std::string& listAttributes = "", const std::string& constants = "")
+    {
+        const std::string page = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300">)" +
+                                 BrowserPageTest::ResultListElement(listAttributes) + "</presetbrowser>";
+        const std::string path = mFolder.Write("Test_gui.xml", Description(page, "", constants));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+        EXPECT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        return dynamic_cast<List&>(*Found("PRL Body"));
+    }
+    int RowOf(const std::string& name) const
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
+{
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 3},
+        {R"( display-only-two-columns="1")", 2},
+        {R"( display-only-preset-name="1")", 1},
+        {R"( display-only-preset-name="1" display-only-two-columns="1")", 1},
+        {R"( display-only-preset-name="0" display-only-two-columns="0")", 3},
+    };
+    for (const auto& [attributes, columns] : cases)
+        EXPECT_EQ(Build(attributes).GetColumns().size(), columns) << attributes;
+}
+
+TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
+{
+    List& list = Build();
+    EXPECT_EQ(List::CountText(0), "0 preset");
+    EXPECT_EQ(List::CountText(1), "1 preset");
+    EXPECT_EQ(List::CountText(2), "2 presets");
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {
+        heard.push_back(text);
+    });
+    for (const char* search : {"Pad", "Lead", "Lead"})
+    {
+        mBrowser->SetSearchText(search);
+        mBrowser->RefreshResults();
+        list.RefreshRows();
+    }
+    // Told when the text changes, not at every refresh.
+    EXPECT_EQ(heard, (Strings{"2 presets", "1 preset"}));
+
+    int escapes = 0;
+    UiTest::SignalOf<void()>(list, "EscapePressed").connect([&] { ++escapes; });
+    list.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    list.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ(escapes, 1);
+
+    Strings drags;
+    for (const char* name : {"StartDraggingPreset", "StartDraggingPresetRestricted", "PresetDropped"})
+        UiTest::SignalOf<void()>(list, name).connect([&drags, name] { drags.push_back(name); });
+    UiTest::SignalOf<void(int)>(list, "StartDraggingPresetList").connect([&](int n) {
+        drags.push_back("list " + std::to_string(n));
+    });
+    mBrowser->SetSearchText("");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    struct Container : juce::DragAndDropContainer
+    {
+    } container;
+    const juce::Image image(juce::Image::ARGB, 10, 10, true);
+    list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, false);
+    list.StartDragging(&container, image, {});
+    list.SetSelectedRows({RowOf("My Lead")}, false);
+    list.StartDragging(&container, image, {});
+    // The release that ends the drag.
+    list.mouseUp(ButtonTest::MouseAt(list, {5.0f, 5.0f}, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(drags, (Strings{"list 2", "list 1", "StartDraggingPreset", "StartDraggingPresetRestricted",
+                              "PresetDropped"}));
+}
+
+TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneListens)
+{
+    List& list = Build();
+    list.SetSelectedRows({RowOf("My Lead")}, false);
+    int asked = 0;
+    auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] { ++asked; });
+    list.OnMenuChoice(List::kNewPlaylistId, {});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames().empty());
+    // Nobody listening: the list makes the playlist itself.
+    connection.disconnect();
+    list.OnMenuChoice(List::kNewPlaylistId, {});
+    EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Playlist 1"});
+}
+
+TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow)
+{
+    List& list = Build();
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_FALSE(tags.empty());
+    list.SetSelectedRows({RowOf("My Lead")}, false);
+    list.ToggleTag(0);
+    Strings playlists;
+    juce::PopupMenu menu = list.BuildContextMenu(playlists);
+    Strings lines = MenuLines(menu);
+    ASSERT_GE(lines.size(), 3 + tags.size());
+    EXPECT_EQ((Strings{lines[0], lines[1], lines[2]}), (Strings{"Delete Preset", "---", "Tags... (off)"}));
+    EXPECT_EQ(lines[3], tags[0].mDisplayName + " [x]");
+    if (tags.size() > 1)
+    {
+        EXPECT_EQ(lines[4], tags[1].mDisplayName);
+    }
+    ASSERT_NE(SubMenu(menu, "Add To Playlist"), nullptr);
+    // No playlist yet: the new one alone, without a separator.
+    EXPECT_EQ(MenuLines(*SubMenu(menu, "Add To Playlist")), Strings{"+ New Playlist"});
+
+    // A factory preset in the selection is not offered for deletion (outside the sound-design mode).
+    list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);
+    menu = list.BuildContextMenu(playlists);
+    EXPECT_EQ(MenuLines(menu).front(), "Tags... (off)");
+
+    // A description that does without playlists gets no playlist entries.
+    List& noPlaylists = Build("", R"(<constants><double name="IS_USING_PLAYLISTS" value="0"/></constants>)");
+    noPlaylists.SetSelectedRows({RowOf("My Lead")}, false);
+    EXPECT_EQ(SubMenu(noPlaylists.BuildContextMenu(playlists), "Add To Playlist"), nullptr);
+}
+
+} // namespace
