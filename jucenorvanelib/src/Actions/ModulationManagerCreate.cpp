@@ -70,8 +70,7 @@ T* RequiredAs(const DUI::SShared& shared, const std::string& component, const st
 {
     auto* typed = dynamic_cast<T*>(DUI::GetRequiredComponent(shared, component, owner, ""));
     if (typed == nullptr)
-        throw CException("[" + owner + "] " + "Mandatory component " + component + " has wrong type." + " " + expected,
-                         "GetRequiredComponentAs", __LINE__);
+        DUI::ThrowWrongComponentType(component, owner, expected);
     return typed;
 }
 

@@ -27,6 +27,17 @@ SmartComponent* GetRequiredComponent(const SShared& context, std::string_view na
     throw CException(message, "GetRequiredComponent", __LINE__);
 }
 
+void ThrowWrongComponentType(std::string_view name, std::string_view requester, std::string_view detail)
+{
+    std::string message;
+    if (!requester.empty())
+        message += "[" + std::string(requester) + "] ";
+    message += "Mandatory component " + std::string(name) + " has wrong type.";
+    if (!detail.empty())
+        message += " " + std::string(detail);
+    throw CException(message, "GetRequiredComponentAs", __LINE__);
+}
+
 std::vector<std::string> ReadStringListAttribute(const BasicShared& context, std::string_view name,
                                                  const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
                                                  std::string_view separators)

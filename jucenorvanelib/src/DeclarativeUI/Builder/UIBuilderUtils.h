@@ -19,6 +19,22 @@ class SmartComponent;
 SmartComponent* GetRequiredComponent(const SShared& context, std::string_view name, std::string_view requester,
                                      std::string_view detail);
 
+// Throws the CException of a required component of another class, located at
+// "GetRequiredComponentAs": "[<requester>] " when requester is not empty, "Mandatory component
+// <name> has wrong type.", then " <detail>" when detail is not empty.
+[[noreturn]] void ThrowWrongComponentType(std::string_view name, std::string_view requester, std::string_view detail);
+
+// The component registered under name as a T: GetRequiredComponent's refusal when there is none,
+// ThrowWrongComponentType's when it is of another class.
+template <class T>
+T& GetRequiredComponentAs(const SShared& context, std::string_view name, std::string_view requester = {},
+                          std::string_view detail = {})
+{
+    if (auto* typed = dynamic_cast<T*>(GetRequiredComponent(context, name, requester, detail)))
+        return *typed;
+    ThrowWrongComponentType(name, requester, detail);
+}
+
 // The attribute (node first, then style; either may be null) with the base constant resolution,
 // cut at any of the separator characters; empty pieces are dropped. Absent: empty.
 std::vector<std::string> ReadStringListAttribute(const BasicShared& context, std::string_view name,

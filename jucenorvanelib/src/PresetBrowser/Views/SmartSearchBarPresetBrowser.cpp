@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
+
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
@@ -345,8 +347,7 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISh
         return;
     mDialog = dynamic_cast<SearchResultDialog*>(found->second);
     if (mDialog.getComponent() == nullptr)
-        throw CException(std::string("Mandatory component ") + SearchResultDialog::kName + " has wrong type.",
-                         "GetRequiredComponentAs", __LINE__);
+        DeclarativeUI::ThrowWrongComponentType(SearchResultDialog::kName, "", "");
     mDialog->SetOwner(this);
 }
 

@@ -40,10 +40,7 @@ void ConfirmationButton::InitAfterAllGUILoaded(const DeclarativeUI::ISharedConte
 {
     ButtonControlled::InitAfterAllGUILoaded(context);
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
-    DeclarativeUI::SmartComponent* found = DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", "");
-    mPopup = dynamic_cast<Dialogs::MessagePopup*>(found);
-    if (mPopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", "GetRequiredComponent", __LINE__);
+    mPopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
 }
 
 void ConfirmationButton::mouseDown(const juce::MouseEvent& e)

@@ -59,9 +59,7 @@ void HighlightMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         mListenedButton = found->second;
         mListenedButton->AddListener(this);
     }
-    mPopup = dynamic_cast<Dialogs::MessagePopup*>(DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", ""));
-    if (mPopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", "GetRequiredComponent", __LINE__);
+    mPopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
 }
 
 float HighlightMenu::ValueOf(std::size_t role)

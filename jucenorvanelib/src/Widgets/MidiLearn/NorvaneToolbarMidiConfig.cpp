@@ -83,9 +83,7 @@ void NorvaneToolbarMidiConfig::InitAfterAllGUILoaded(const DeclarativeUI::IShare
     mSaveHintLabel = mSavePopup->FindChild("Save MidiConfig Name Label", true, 1);
     if (mSaveHintLabel != nullptr)
         mSaveHintDefaultText = mSaveHintLabel->GetText();
-    mMessagePopup = dynamic_cast<Dialogs::MessagePopup*>(DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", ""));
-    if (mMessagePopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", "GetRequiredComponentAs", __LINE__);
+    mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
     UpdateConfigNameDisplay();
 }
 

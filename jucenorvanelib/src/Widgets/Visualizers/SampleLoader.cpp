@@ -145,9 +145,7 @@ void SampleLoader::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& co
     if (!mOptions.showMessagePopup)
         return;
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
-    mPopup = dynamic_cast<Dialogs::MessagePopup*>(DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", ""));
-    if (mPopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", "GetRequiredComponent", __LINE__);
+    mPopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
 }
 
 void SampleLoader::UpdateAfterChildrenLoading()

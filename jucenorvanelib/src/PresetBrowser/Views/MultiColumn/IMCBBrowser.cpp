@@ -223,10 +223,7 @@ void IMCBBrowser::AdoptDeclaredColumns()
 void IMCBBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
-    mMessagePopup = dynamic_cast<Dialogs::MessagePopup*>(
-        DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", ""));
-    if (mMessagePopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", "GetRequiredComponentAs", __LINE__);
+    mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
 }
 
 void IMCBBrowser::OnParamValueChanged(std::uint32_t paramId)

@@ -99,10 +99,7 @@ void MCBFileBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& 
 {
     IMCBBrowser::InitAfterAllGUILoaded(context);
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
-    mTextInputPopup = dynamic_cast<Dialogs::TextInputPopup*>(
-        DeclarativeUI::GetRequiredComponent(shared, "TextInputPopup", "", ""));
-    if (mTextInputPopup == nullptr)
-        throw CException("Mandatory component TextInputPopup has wrong type.", "GetRequiredComponentAs", __LINE__);
+    mTextInputPopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::TextInputPopup>(shared, "TextInputPopup");
 }
 
 bool MCBFileBrowser::RegisterSignalImpl(const std::string& name)

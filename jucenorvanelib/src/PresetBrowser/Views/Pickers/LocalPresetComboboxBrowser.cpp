@@ -36,11 +36,7 @@ bool Set(juce::Colour colour)
 template <class Popup>
 Popup* RequiredPopup(const DeclarativeUI::SShared& shared, const char* name)
 {
-    auto* popup = dynamic_cast<Popup*>(DeclarativeUI::GetRequiredComponent(shared, name, kRequester, ""));
-    if (popup == nullptr)
-        throw CException(std::string("[") + kRequester + "] Mandatory component " + name + " has wrong type.", kSource,
-                         __LINE__);
-    return popup;
+    return &DeclarativeUI::GetRequiredComponentAs<Popup>(shared, name, kRequester);
 }
 
 } // namespace

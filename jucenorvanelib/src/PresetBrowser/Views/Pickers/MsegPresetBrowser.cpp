@@ -106,9 +106,7 @@ void MsegPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     if (mPresetButtons.size() != mManager->GetFactoryList().size())
         throw CException("Mseg Preset Browser : Number of buttons and presets don't match.", kSource, __LINE__);
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
-    mMessagePopup = dynamic_cast<Dialogs::MessagePopup*>(DeclarativeUI::GetRequiredComponent(shared, "MessagePopup", "", ""));
-    if (mMessagePopup == nullptr)
-        throw CException("Mandatory component MessagePopup has wrong type.", kSource, __LINE__);
+    mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
     PlacePresetButtons();
 }
 

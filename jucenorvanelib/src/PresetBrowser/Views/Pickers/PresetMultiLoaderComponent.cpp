@@ -154,17 +154,13 @@ void PresetMultiLoaderComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISha
     };
     if (any(&VoiceEntry::mSave))
     {
-        mSavePopup = dynamic_cast<PresetSavePopup*>(DeclarativeUI::GetRequiredComponent(
-            shared, "PresetSavePopup", kMultiLoaderSource, "Required if you have Save buttons."));
-        if (mSavePopup == nullptr)
-            throw CException("Mandatory component PresetSavePopup has wrong type.", kMultiLoaderSource, __LINE__);
+        mSavePopup = &DeclarativeUI::GetRequiredComponentAs<PresetSavePopup>(
+            shared, "PresetSavePopup", kMultiLoaderSource, "Required if you have Save buttons.");
     }
     if (any(&VoiceEntry::mReset))
     {
-        mMessagePopup = dynamic_cast<Dialogs::MessagePopup*>(DeclarativeUI::GetRequiredComponent(
-            shared, "MessagePopup", kMultiLoaderSource, "Required if you have Reset buttons."));
-        if (mMessagePopup == nullptr)
-            throw CException("Mandatory component MessagePopup has wrong type.", kMultiLoaderSource, __LINE__);
+        mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(
+            shared, "MessagePopup", kMultiLoaderSource, "Required if you have Reset buttons.");
     }
     Refresh();
 }
