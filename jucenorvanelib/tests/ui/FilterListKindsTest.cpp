@@ -268,7 +268,8 @@ protected:
     {
         mPage = &BuildPage(BrowserPageTest::ResultListElement()
                            + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24")"
-                           + kColours + "/>");
+                           + kColours + "/>"
+                           + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
         return As<Views::SmartFilledTypes>("Types Filter");
     }
     Views::PresetBrowser* mPage = nullptr;
@@ -296,6 +297,14 @@ TEST_F(TypesList, ATypeBuildsItsSubtypeListWhenItFirstOpensAndASubtypeNarrowsThe
     EXPECT_EQ(mBrowser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{"Soft"}));
     EXPECT_EQ(ListedNames(*mPage), (Strings{"Warm Pad"}));
     EXPECT_TRUE(ChipOf(*pads, "Soft").mSelected);
+    // The chosen subtype shows among the active filters, and its cross takes it out again.
+    auto& active = As<Views::SimpleFilledComponent>("Active Filters");
+    EXPECT_EQ(NamesOf(active), (Strings{"Pad", "Soft"}));
+    active.ClickChip(ChipOf(active, "Soft"), false);
+    EXPECT_TRUE(mBrowser->GetSubtypesFilter().GetSelection().empty());
+    EXPECT_EQ(Sorted(ListedNames(*mPage)), (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_FALSE(ChipOf(*pads, "Soft").mSelected);
+    ClickOn(*pads, "Soft");
     // Opened again: the same list; another type gets its own, and the first one's hides.
     types.OpenType("Pad");
     EXPECT_EQ(types.FindSubtypeList("Pad"), pads);

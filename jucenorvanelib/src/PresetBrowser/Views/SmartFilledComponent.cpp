@@ -39,7 +39,8 @@ SmartFilledComponent::SmartFilledComponent(const std::string& name, IPresetManag
 
 const std::vector<std::string>& SmartFilledComponent::FilterNames()
 {
-    static const std::vector<std::string> names = {"banks", "types", "characteristics", "designers"};
+    // A subtype chosen in the types panel is a filter of its own: its chip follows its type's.
+    static const std::vector<std::string> names = {"banks", "types", "subtypes", "characteristics", "designers"};
     return names;
 }
 
