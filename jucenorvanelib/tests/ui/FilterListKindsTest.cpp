@@ -322,6 +322,15 @@ TEST_F(TypesList, ATypeBuildsItsSubtypeListWhenItFirstOpensAndASubtypeNarrowsThe
 TEST_F(TypesList, TabMovesBetweenTypesAndTheArrowsGoIntoTheSubtypes)
 {
     Views::SmartFilledTypes& types = BuildTypes();
+    // On screen, so that the keyboard focus is real.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    types.grabKeyboardFocus();
     const auto tab = [&](bool shift) {
         return Press(types, juce::KeyPress::tabKey, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys());
     };
@@ -345,11 +354,19 @@ TEST_F(TypesList, TabMovesBetweenTypesAndTheArrowsGoIntoTheSubtypes)
     ASSERT_NE(bass, nullptr);
     EXPECT_EQ(FocusedName(*bass), "Sub");
     EXPECT_EQ(bass->getTitle().toStdString(), std::string("Sub") + Views::SmartFilledTypes::kSubtypeHint);
+    EXPECT_TRUE(bass->hasKeyboardFocus(false));
+    // Escape goes back to the type.
+    ASSERT_TRUE(Press(*bass, juce::KeyPress::escapeKey));
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    EXPECT_EQ(FocusedName(types), "Bass");
+    ASSERT_TRUE(Press(types, juce::KeyPress::downKey));
+    EXPECT_TRUE(bass->hasKeyboardFocus(false));
     ASSERT_TRUE(Press(*bass, juce::KeyPress::returnKey));
     EXPECT_EQ(ListedNames(*mPage), (Strings{"Deep Bass"}));
     // Tab in the subtypes moves on to the next type; its Up enters at the last subtype.
     ASSERT_TRUE(Press(*bass, juce::KeyPress::tabKey));
     EXPECT_EQ(FocusedName(types), "Lead");
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
     ASSERT_TRUE(Press(types, juce::KeyPress::rightKey));
     ASSERT_TRUE(Press(types, juce::KeyPress::tabKey));
     ASSERT_TRUE(Press(types, juce::KeyPress::upKey));
