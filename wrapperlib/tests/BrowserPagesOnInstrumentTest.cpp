@@ -8,6 +8,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "UiTestHarness.h"
 
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/FactoryBankInstaller.h"
@@ -224,6 +225,25 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
         for (const auto& row : browser->GetResultRows())
             EXPECT_EQ(row.mId.mSubtype, "Sub Bass") << row.mId.mName;
         EXPECT_EQ(editor.page->GetResultList()->GetNbRows(), static_cast<int>(browser->GetResultRows().size()));
+        // The panel as the editor draws it: the chosen subtype on its row under the types.
+        const juce::Image shot = UiTest::RenderSnapshot(*types);
+        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                   .getParentDirectory()
+                                   .getChildFile("gallery-tarsel3-types.png");
+        out.deleteFile();
+        {
+            juce::FileOutputStream stream(out);
+            ASSERT_TRUE(stream.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+        }
+        for (const auto& chip : subtypes->GetChips())
+            if (chip.mName == "Sub Bass")
+            {
+                const juce::Point<int> at =
+                    types->getLocalPoint(subtypes, juce::Point<int>(chip.mBounds.getX() + 2, chip.mBounds.getCentreY()));
+                ASSERT_TRUE(shot.getBounds().contains(at)) << at.toString();
+                EXPECT_TRUE(UiTest::PixelIs(shot, at.x, at.y, juce::Colour(0xFF2F8FC0), 2)) << at.toString();
+            }
         Destroy(editor);
     });
 }
