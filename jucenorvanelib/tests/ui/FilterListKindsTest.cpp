@@ -135,6 +135,12 @@ TEST_F(FilterListKinds, TheUnboundListKeepsItsOwnItemsAndSelectionAndReportsEach
     });
     UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
         .connect([&](const std::string& name, int state) { changes.emplace_back(name, state); });
+    Strings clicked;
+    UiTest::SignalOf<void(const std::string&)>(list, "ElementClickedString").connect([&](const std::string& name) {
+        clicked.push_back(name);
+    });
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(list, "IsEmpty").connect([&](int isEmpty) { empty.push_back(isEmpty); });
     int changed = 0;
     list.SetChangedHandler([&] { ++changed; });
     // Every item toggles by itself: no key is needed to keep two.
@@ -146,9 +152,13 @@ TEST_F(FilterListKinds, TheUnboundListKeepsItsOwnItemsAndSelectionAndReportsEach
     EXPECT_EQ(selections, (Strings{"Warm", "Dark,Warm", "Dark"}));
     EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"Warm", 1}, {"Dark", 1}, {"Warm", 0}}));
     EXPECT_EQ(changed, 3);
+    EXPECT_EQ(clicked, (Strings{"Warm", "Dark", "Warm"}));
     // The owner's fill keeps a name still listed selected and drops the others.
     list.FillItems({"Bright", "Dark", "Soft"});
     EXPECT_EQ(list.GetSelectedNames(), (Strings{"Dark"}));
+    list.FillItems({});
+    EXPECT_TRUE(list.GetChips().empty());
+    EXPECT_EQ(empty, (std::vector<int>{0, 1}));
     // The slots of the description's wiring: a fill selects what it names, a selection replaces.
     UiTest::SlotOf<void(const std::string&)>(list, "FillWithNames")(",,Hollow,,Airy,");
     EXPECT_EQ(NamesOf(list), (Strings{"Hollow", "Airy"}));
