@@ -592,16 +592,23 @@ def preset_toolbar_lines(indent):
 
 
 
+# The types panel shows the subtypes of the type it opens on a row under the types.
+FILTER_ITEM_H = 24
+
+
 def filter_panel_lines(indent):
-    """The browser's filter panels, each titled on its left: the items of a filter of the database."""
+    """The browser's filter panels, each titled on its left: the items of a filter of the database
+    (the types with the subtypes of the open type under them)."""
     lines = []
     y = 48
     for title, kind in FILTER_PANELS:
         lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
-        lines.append(indent + "<smartfilledcomponent%s/>" % attributes(
-            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
-             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
-             ("item-active-color", BUTTON_ON_COLOUR)]))
+        tag, kind_attributes = ("smartfilledtypes", [("item-h", FILTER_ITEM_H)]) if kind == "types" \
+            else ("smartfilledcomponent", [("filter", kind)])
+        lines.append(indent + "<%s%s/>" % (tag, attributes(
+            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H)]
+            + kind_attributes + [("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
+                                 ("item-active-color", BUTTON_ON_COLOUR)])))
         y += FILTER_PANEL_H + 6
     return lines
 

@@ -3,10 +3,12 @@
 // installs and the user's bank, a click on a bank lists that bank's presets alone, and the liked
 // view lists exactly the liked presets, following each like and unlike; the search bar's
 // suggestions add a filter, the header's Random toggle shuffles until a column's sort, the home
-// view starts afresh and the user switch lists the user's presets alone.
+// view starts afresh and the user switch lists the user's presets alone; the types panel opens a
+// type on its subtypes, and a subtype narrows the list.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "UiTestHarness.h"
 
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/FactoryBankInstaller.h"
@@ -21,6 +23,7 @@
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
 #include "VST3/JucedUIBuilder.h"
@@ -176,6 +179,71 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
         ClickButton(editor, Views::PresetBrowser::kLikedButton);
         EXPECT_EQ(ShownNames(list), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+        Destroy(editor);
+    });
+}
+
+TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASubtypeNarrowsTheList)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    const Norvane::WrapperLib::FactoryBankInstall install =
+        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        auto* types = dynamic_cast<Views::SmartFilledTypes*>(editor.builder->FindComponent("Types Filter"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->GetSubtypeListCount(), 0u);
+        types->ClickItem("Bass", false);
+        EXPECT_EQ(types->GetOpenType(), "Bass");
+        const std::size_t basses = browser->GetResultRows().size();
+        Views::SmartFilledComponent* subtypes = types->FindSubtypeList("Bass");
+        ASSERT_NE(subtypes, nullptr);
+        Strings names;
+        for (const auto& chip : subtypes->GetChips())
+            names.push_back(chip.mName);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (Strings{"Bass Line", "Soft Bass", "Sub Bass"}));
+        EXPECT_TRUE(subtypes->isVisible());
+        // The click as the mouse gives it, on the subtype's item.
+        for (const auto& chip : subtypes->GetChips())
+            if (chip.mName == "Sub Bass")
+            {
+                const juce::Point<int> at = chip.mBounds.getCentre();
+                subtypes->mouseUp(UiTest::MouseAtTime(*subtypes, at.x, at.y, 0));
+            }
+        EXPECT_EQ(browser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{"Sub Bass"}));
+        ASSERT_FALSE(browser->GetResultRows().empty());
+        EXPECT_LT(browser->GetResultRows().size(), basses);
+        for (const auto& row : browser->GetResultRows())
+            EXPECT_EQ(row.mId.mSubtype, "Sub Bass") << row.mId.mName;
+        EXPECT_EQ(editor.page->GetResultList()->GetNbRows(), static_cast<int>(browser->GetResultRows().size()));
+        // The panel as the editor draws it: the chosen subtype on its row under the types.
+        const juce::Image shot = UiTest::RenderSnapshot(*types);
+        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                   .getParentDirectory()
+                                   .getChildFile("gallery-tarsel3-types.png");
+        out.deleteFile();
+        {
+            juce::FileOutputStream stream(out);
+            ASSERT_TRUE(stream.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+        }
+        for (const auto& chip : subtypes->GetChips())
+            if (chip.mName == "Sub Bass")
+            {
+                const juce::Point<int> at =
+                    types->getLocalPoint(subtypes, juce::Point<int>(chip.mBounds.getX() + 2, chip.mBounds.getCentreY()));
+                ASSERT_TRUE(shot.getBounds().contains(at)) << at.toString();
+                EXPECT_TRUE(UiTest::PixelIs(shot, at.x, at.y, juce::Colour(0xFF2F8FC0), 2)) << at.toString();
+            }
         Destroy(editor);
     });
 }

@@ -205,7 +205,8 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
         << mPresetBuilder->GetLastError();
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
                             "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer",
-                            "activefilterscomponent", "smartfilledbankimage", "smartfilledbanklist"})
+                            "activefilterscomponent", "smartfilledbankimage", "smartfilledbanklist",
+                            "simplefilledcomponent", "smartfilledicon", "smartfilledwithimage", "smartfilledtypes"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));

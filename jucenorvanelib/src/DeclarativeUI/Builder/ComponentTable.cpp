@@ -470,16 +470,16 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("search-result-dialog"), Browser::Views::Creators::SearchSuggestions}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
     {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
-    {TagHash("simplefilledcomponent"), nullptr}, // SimpleFilledComponent
+    {TagHash("simplefilledcomponent"), Browser::Views::Creators::SimpleList}, // SimpleFilledComponent
     {TagHash("smartcomponent"), CreatePlain},
     {TagHash("smartcomponentmousegroup"), CreateMouseGroup},
     {TagHash("smartcomponentover"), CreateOver},
     {TagHash("smartfilledbankimage"), Browser::Views::Creators::BankTiles}, // SmartFilledBankImage
     {TagHash("smartfilledbanklist"), Browser::Views::Creators::BankList}, // SmartFilledBankList
     {TagHash("smartfilledcomponent"), Browser::Views::Creators::FilterPanel}, // SmartFilledComponent
-    {TagHash("smartfilledicon"), nullptr}, // SmartFilledIcon
-    {TagHash("smartfilledtypes"), nullptr}, // SmartFilledTypes
-    {TagHash("smartfilledwithimage"), nullptr}, // SmartFilledWithImage
+    {TagHash("smartfilledicon"), Browser::Views::Creators::IconList}, // SmartFilledIcon
+    {TagHash("smartfilledtypes"), Browser::Views::Creators::TypesList}, // SmartFilledTypes
+    {TagHash("smartfilledwithimage"), Browser::Views::Creators::PictureList}, // SmartFilledWithImage
     {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
     {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), Widgets::CablesKeyboardsCreators::SoftKeyboard}, // SoftKeyboard

@@ -5,7 +5,7 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The chips of the active filters ("activefilterscomponent"): every item selected in the banks,
-// types, characteristics and designers filters, each with a cross; a click on a chip removes that
+// types, subtypes, characteristics and designers filters, each with a cross; a click on a chip removes that
 // filter, and the list is queried again.
 //
 // Thread: the message thread only.

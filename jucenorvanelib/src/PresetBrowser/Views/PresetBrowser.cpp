@@ -23,9 +23,11 @@ void CollectPanels(juce::Component& parent, std::vector<SmartFilledComponent*>& 
 {
     for (juce::Component* child : parent.getChildren())
     {
+        // A panel's own lists (the types' subtype lists) come and go with it: they are its business.
         if (auto* panel = dynamic_cast<SmartFilledComponent*>(child))
             panels.push_back(panel);
-        CollectPanels(*child, panels);
+        else
+            CollectPanels(*child, panels);
     }
 }
 

@@ -13,7 +13,11 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
@@ -60,6 +64,29 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::
 {
     return SmartFilledComponent::Create(request.node, request.name, request.builder.GetContext(),
                                         request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleList(const DeclarativeUI::ComponentRequest& request)
+{
+    return SimpleFilledComponent::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> IconList(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledIcon::Create(request.node, request.name, request.builder.GetContext(),
+                                   request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PictureList(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledWithImage::Create(request.node, request.name, request.builder.GetContext(),
+                                        request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> TypesList(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartFilledTypes::Create(request.node, request.name, request.builder.GetContext(),
+                                    request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CharacteristicsList(const DeclarativeUI::ComponentRequest& request)

@@ -17,6 +17,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::Co
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchSuggestions(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> ActiveFilters(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FilterPanel(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> IconList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> PictureList(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> TypesList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> CharacteristicsList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> PresetDropZone(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> BankTiles(const DeclarativeUI::ComponentRequest& request);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -47,28 +48,14 @@ juce::Image SmartFilledBankImage::GetTileImage(const std::string& bank)
 {
     const auto images = GetImages();
     const auto path = images ? images->ImagePathOf(bank) : std::nullopt;
-    const juce::File file = path ? juce::File(*path) : juce::File();
-    if (!path || !file.existsAsFile())
-    {
-        mImages.erase(bank);
-        return {};
-    }
-    const juce::Time modified = file.getLastModificationTime();
-    if (const auto cached = mImages.find(bank); cached != mImages.end() && cached->second.mModified == modified)
-        return cached->second.mImage;
-    // A picture someone put into the folder by hand may be of any size: its header is read first.
-    juce::Image image;
-    const auto size = Widgets::BankImages::ReadPictureSize(file);
-    if (size && size->first <= Widgets::BankImages::kMaxPictureSide &&
-        size->second <= Widgets::BankImages::kMaxPictureSide)
-        image = juce::ImageFileFormat::loadFrom(file);
-    mImages[bank] = {modified, image};
-    return image;
+    return path ? mPictures.Get(*path) : juce::Image();
 }
 
 void SmartFilledBankImage::ReloadBankImage(const std::string& bank)
 {
-    mImages.erase(bank);
+    const auto images = GetImages();
+    if (const auto path = images ? images->ImagePathOf(bank) : std::nullopt)
+        mPictures.Forget(*path);
     Refresh();
 }
 
@@ -97,7 +84,7 @@ void SmartFilledBankImage::PaintBackground(juce::Graphics& g)
 void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
 {
     const Look& look = GetLook();
-    const float alpha = chip.mMatching ? 1.0f : 0.4f;
+    const float alpha = ChipAlpha(chip);
     const juce::Rectangle<float> tile = chip.mBounds.toFloat();
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
     g.setFont(look.mFontSize);

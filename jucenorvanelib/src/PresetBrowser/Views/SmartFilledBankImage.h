@@ -1,10 +1,10 @@
 #pragma once
 
+#include "PresetBrowser/Views/FilledListPictures.h"
 #include "PresetBrowser/Views/SmartFilledBank.h"
 
 #include <juce_core/juce_core.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -44,13 +44,8 @@ public:
 private:
     void PaintTile(juce::Graphics& g, const Chip& chip);
 
-    struct CachedImage
-    {
-        juce::Time mModified;
-        juce::Image mImage;
-    };
     int mTileSize;
-    std::map<std::string, CachedImage> mImages;
+    FilledListPictures mPictures;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -102,6 +102,10 @@
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
@@ -196,6 +200,10 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
     {"smartfilledbankimage", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankImage)},
     {"smartfilledbanklist", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankList)},
+    {"simplefilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent)},
+    {"smartfilledicon", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledIcon)},
+    {"smartfilledwithimage", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledWithImage)},
+    {"smartfilledtypes", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledTypes)},
     {"tagslistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::TagsListComponent)},
     {"playlistsmenu", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu)},
     {"playlistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistComponent)},
@@ -337,6 +345,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
     {"preset-save-popup", "Missing mandatory components in PresetSavePopup"},
     {"smartfilledcomponent", "[SmartFilledComponent] t: unknown filter"},
+    {"simplefilledcomponent", "t: Attribute (item-h) required not defined"},
     {"circularbutton", "[CircularButton] You should not skip as many values"},
     {"combobox", "An IViewControlled does not have its IParameterController"},
     {"combobox-custom", "Attribute (custom-comp) required not defined"},

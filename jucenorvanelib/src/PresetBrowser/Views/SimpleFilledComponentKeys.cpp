@@ -1,5 +1,5 @@
-// The filter panels' keyboard navigation and what a screen reader hears of it.
-#include "PresetBrowser/Views/SmartFilledComponent.h"
+// The filter lists' keyboard navigation and what a screen reader hears of it.
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "DeclarativeUI/SmartComponentAH.h"
 #include "PresetBrowser/Views/ViewGuard.h"
@@ -7,7 +7,7 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-bool SmartFilledComponent::keyPressed(const juce::KeyPress& key)
+bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     const bool plain = !key.getModifiers().isAnyModifierKeyDown();
@@ -17,7 +17,7 @@ bool SmartFilledComponent::keyPressed(const juce::KeyPress& key)
     const bool activate = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey;
     if (!plain || !(previous || next || edge || activate))
         return SmartComponent::keyPressed(key);
-    RunUserAction("SmartFilledComponent key", this, [&] {
+    RunUserAction("SimpleFilledComponent key", this, [&] {
         if (activate)
             ActivateFocusedChip();
         else if (edge)
@@ -30,13 +30,13 @@ bool SmartFilledComponent::keyPressed(const juce::KeyPress& key)
     return true;
 }
 
-void SmartFilledComponent::FocusEdgeItem(bool next)
+void SimpleFilledComponent::FocusEdgeItem(bool next)
 {
     if (!mChips.empty())
         FocusChip(next ? 0 : mChips.size() - 1);
 }
 
-void SmartFilledComponent::MoveFocus(bool next)
+void SimpleFilledComponent::MoveFocus(bool next)
 {
     if (mChips.empty())
         return;
@@ -44,15 +44,17 @@ void SmartFilledComponent::MoveFocus(bool next)
     FocusChip(next ? std::min(from + 1, mChips.size() - 1) : (from == 0 ? 0 : from - 1));
 }
 
-void SmartFilledComponent::FocusChip(std::size_t index)
+void SimpleFilledComponent::FocusChip(std::size_t index)
 {
+    if (index >= mChips.size())
+        return;
     mFocusedChip = index;
     ShowChipInView(index);
     DescribeFocusedChip();
     repaint();
 }
 
-void SmartFilledComponent::ShowChipInView(std::size_t index)
+void SimpleFilledComponent::ShowChipInView(std::size_t index)
 {
     // Large enough that one step always brings the item in, however far it is.
     constexpr int kMaxScrollStep = 10000;
@@ -68,7 +70,7 @@ void SmartFilledComponent::ShowChipInView(std::size_t index)
     scroll->AutoScroll(0, top.y, chip.getHeight(), kMaxScrollStep);
 }
 
-void SmartFilledComponent::ActivateFocusedChip()
+void SimpleFilledComponent::ActivateFocusedChip()
 {
     if (!mFocusedChip || *mFocusedChip >= mChips.size())
         return;
@@ -76,15 +78,15 @@ void SmartFilledComponent::ActivateFocusedChip()
     OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
 }
 
-void SmartFilledComponent::DescribeFocusedChip()
+void SimpleFilledComponent::DescribeFocusedChip()
 {
     const std::string title =
-        mFocusedChip && *mFocusedChip < mChips.size() ? mChips[*mFocusedChip].mName + kNavigationHint
+        mFocusedChip && *mFocusedChip < mChips.size() ? mChips[*mFocusedChip].mName + mItemHint
                                                       : getName().toStdString() + kNavigationHint;
     SetAccessibilityTexts(title, "", "", true);
 }
 
-void SmartFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
+void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
 {
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
         return;
@@ -92,20 +94,20 @@ void SmartFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
     g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), 4.0f, 2.0f);
 }
 
-void SmartFilledComponent::focusGained(FocusChangeType cause)
+void SimpleFilledComponent::focusGained(FocusChangeType cause)
 {
     DescribeFocusedChip();
     repaint();
     SmartComponent::focusGained(cause);
 }
 
-void SmartFilledComponent::focusLost(FocusChangeType cause)
+void SimpleFilledComponent::focusLost(FocusChangeType cause)
 {
     repaint();
     SmartComponent::focusLost(cause);
 }
 
-std::unique_ptr<juce::AccessibilityHandler> SmartFilledComponent::createAccessibilityHandler()
+std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
 {
     return std::make_unique<DeclarativeUI::SmartComponentAH>(*this, juce::AccessibilityRole::button);
 }

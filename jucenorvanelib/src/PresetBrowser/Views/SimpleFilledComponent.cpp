@@ -1,0 +1,346 @@
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <XMLUtils.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
+                                  juce::Colour fallback)
+{
+    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
+    return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
+}
+
+// Larger than any screen: a larger size is a typo in the description.
+constexpr int kLargestFilledListSize = 4096;
+
+std::string JoinFilledListNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ",") + name;
+    return text;
+}
+
+} // namespace
+
+SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look& look)
+    : SmartComponent(name), mLook(look)
+{
+    setWantsKeyboardFocus(true);
+}
+
+SimpleFilledComponent::~SimpleFilledComponent() = default;
+
+std::unique_ptr<SimpleFilledComponent> SimpleFilledComponent::Create(const rapidxml::xml_node<>& node,
+                                                                     const std::string& name,
+                                                                     DeclarativeUI::SShared& shared)
+{
+    XMLUtils::CheckRequiredAttribute(node.first_attribute("item-h"), __FILE__, __LINE__, "item-h", name);
+    auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, shared));
+    list->FillItems(ReadItems(node, shared));
+    return list;
+}
+
+SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_node<>& node,
+                                                            DeclarativeUI::SShared& shared)
+{
+    Look look;
+    look.mText = ReadFilledListColour(shared, node, "text-color", look.mText);
+    look.mChip = ReadFilledListColour(shared, node, "item-color", look.mChip);
+    look.mActiveChip = ReadFilledListColour(shared, node, "item-active-color", look.mActiveChip);
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    const auto size = [&](const char* attribute, int fallback) {
+        return std::max(0, XMLUtils::GetAttributeValue<int>(attribute, &node, style, shared.GetNumericConstants(),
+                                                            fallback, kLargestFilledListSize));
+    };
+    look.mChipHeight = std::max(1, size("item-h", look.mChipHeight));
+    look.mGap = size("padding", look.mGap);
+    look.mColumns = size("elem-by-row", look.mColumns);
+    return look;
+}
+
+std::vector<std::string> SimpleFilledComponent::SplitNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        if (end > start)
+            names.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::vector<std::string> SimpleFilledComponent::ReadItems(const rapidxml::xml_node<>& node,
+                                                          DeclarativeUI::SShared& shared)
+{
+    return SplitNames(XMLUtils::GetStringAttribute(shared, "items", &node, shared.GetStyleOf(&node), ""));
+}
+
+// ---- own items and selection
+
+void SimpleFilledComponent::FillItems(std::vector<std::string> names)
+{
+    mItems = std::move(names);
+    std::erase_if(mSelected, [this](const std::string& name) {
+        return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
+    });
+    Refresh();
+    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, mItems.empty() ? 1 : 0);
+}
+
+std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
+{
+    std::vector<std::string> names;
+    for (const Chip& chip : mChips)
+        if (chip.mSelected)
+            names.push_back(chip.mName);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names)
+{
+    mSelected = std::set<std::string>(names.begin(), names.end());
+    Refresh();
+}
+
+void SimpleFilledComponent::ClearSelection()
+{
+    SetSelectedNames({});
+}
+
+std::vector<SimpleFilledComponent::Chip> SimpleFilledComponent::CollectChips() const
+{
+    std::vector<Chip> chips;
+    for (const std::string& item : mItems)
+        chips.push_back({item, {}, mSelected.count(item) != 0, true, {}, false});
+    return chips;
+}
+
+void SimpleFilledComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/)
+{
+    // Every item toggles by itself: the list never makes its selection single.
+    if (std::find(mItems.begin(), mItems.end(), chip.mName) == mItems.end())
+        return;
+    if (!mSelected.erase(chip.mName))
+        mSelected.insert(chip.mName);
+}
+
+// ---- refresh and layout
+
+void SimpleFilledComponent::Refresh()
+{
+    mChips = CollectChips();
+    // A name without text (a preset without subtype) would be a blank item nobody can read.
+    std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
+    // A fill keeps the keyboard's place, within the items there are now.
+    if (mFocusedChip && *mFocusedChip >= mChips.size())
+        mFocusedChip = mChips.empty() ? std::nullopt : std::optional<std::size_t>(mChips.size() - 1);
+    resized();
+    repaint();
+}
+
+void SimpleFilledComponent::resized()
+{
+    if (mLook.mColumns > 0)
+        LayoutGrid();
+    else
+        LayoutFlow();
+    OnLaidOut();
+}
+
+int SimpleFilledComponent::ChipWidth(const Chip& chip) const
+{
+    const juce::Font font(mLook.mFontSize);
+    const int cross = chip.mRemovable ? mLook.mChipHeight / 2 + mLook.mGap : 0;
+    return font.getStringWidth(juce::String::fromUTF8(chip.mName.c_str())) + 2 * mLook.mGap + 4 + cross;
+}
+
+void SimpleFilledComponent::LayoutFlow()
+{
+    int x = 0;
+    int y = 0;
+    for (Chip& chip : mChips)
+    {
+        const int width = ChipWidth(chip);
+        if (x > 0 && x + width > getWidth())
+        {
+            x = 0;
+            y += mLook.mChipHeight + mLook.mGap;
+        }
+        chip.mBounds = {x, y, width, mLook.mChipHeight};
+        x += width + mLook.mGap;
+    }
+}
+
+void SimpleFilledComponent::LayoutGrid()
+{
+    // The columns share the width; the gaps stay at least a pixel so that cells never touch.
+    const int columns = mLook.mColumns;
+    const int gap = std::max(mLook.mGap, 1);
+    const int width = std::max(1, (getWidth() - gap * (columns - 1)) / columns);
+    int index = 0;
+    for (Chip& chip : mChips)
+    {
+        chip.mBounds = {(index % columns) * (width + gap), (index / columns) * (mLook.mChipHeight + gap), width,
+                        mLook.mChipHeight};
+        ++index;
+    }
+}
+
+// ---- painting
+
+void SimpleFilledComponent::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    for (const Chip& chip : mChips)
+        if (g.clipRegionIntersects(chip.mBounds))
+            PaintChip(g, chip);
+    PaintKeyboardFocus(g);
+}
+
+void SimpleFilledComponent::PaintChip(juce::Graphics& g, const Chip& chip)
+{
+    PaintPlainChip(g, chip, chip.mBounds);
+}
+
+void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
+{
+    const float alpha = ChipAlpha(chip);
+    g.setFont(mLook.mFontSize);
+    g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
+    g.fillRoundedRectangle(chip.mBounds.toFloat(), 4.0f);
+    g.setColour(mLook.mText.withMultipliedAlpha(alpha));
+    if (chip.mRemovable)
+    {
+        // The cross that removes the filter, at the chip's right end.
+        const juce::Rectangle<float> cross =
+            text.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap)
+                .toFloat()
+                .withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
+        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+    }
+    g.drawText(juce::String::fromUTF8(chip.mName.c_str()), text, juce::Justification::centred, true);
+}
+
+// ---- clicks
+
+const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int> position) const
+{
+    for (const Chip& chip : mChips)
+        if (chip.mBounds.contains(position))
+            return &chip;
+    return nullptr;
+}
+
+void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
+{
+    RunUserAction("SimpleFilledComponent click", this, [&] {
+        // A copy: the click may refresh the chips.
+        if (const Chip* chip = ChipAt(e.getPosition()); chip != nullptr && isEnabled())
+            OnChipMouseUp(Chip(*chip), e.mods);
+    });
+}
+
+void SimpleFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
+{
+    ClickChip(chip, mods.isCommandDown());
+}
+
+void SimpleFilledComponent::ClickItem(const std::string& item, bool addToSelection)
+{
+    const auto shown =
+        std::find_if(mChips.begin(), mChips.end(), [&](const Chip& chip) { return chip.mName == item; });
+    ClickChip(shown != mChips.end() ? Chip(*shown) : Chip{item, {}, false, true, {}, false}, addToSelection);
+}
+
+void SimpleFilledComponent::ClickChip(const Chip& chip, bool addToSelection)
+{
+    ToggleChip(chip, addToSelection);
+    Refresh();
+    EmitSelection(chip);
+    NotifyChanged();
+}
+
+void SimpleFilledComponent::NotifyChanged()
+{
+    if (mChanged)
+        mChanged();
+}
+
+void SimpleFilledComponent::EmitSelection(const Chip& chip)
+{
+    const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });
+    const int state = now != mChips.end() && now->mSelected ? 1 : 0;
+    Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, chip.mName, state);
+    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinFilledListNames(GetSelectedNames()));
+    Emit("SimpleFilledComponent ElementClicked", mSignals.elementClicked);
+    Emit("SimpleFilledComponent ElementClickedString", mSignals.elementClickedString, chip.mName);
+}
+
+void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    Refresh();
+}
+
+// ---- signals and slots
+
+bool SimpleFilledComponent::RegisterSignalImpl(const std::string& name)
+{
+    if (name == "SelectedNames" || name == "ElementClickedString")
+    {
+        (name == "SelectedNames" ? mSignals.selectedNames : mSignals.elementClickedString) =
+            CreateSignal<void(const std::string&)>(name);
+        return true;
+    }
+    if (name == "AddOrRemoveNames")
+        mSignals.addOrRemoveNames = CreateSignal<void(const std::string&, int)>(name);
+    else if (name == "ElementClicked")
+        mSignals.elementClicked = CreateSignal<void()>(name);
+    else if (name == "IsEmpty")
+        mSignals.isEmpty = CreateSignal<void(int)>(name);
+    else
+        return SmartComponent::RegisterSignalImpl(name);
+    return true;
+}
+
+bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
+{
+    if (name == "FillWithNames")
+        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
+            RunUserAction("SimpleFilledComponent FillWithNames", this, [&] {
+                const std::vector<std::string> names = SplitNames(text);
+                mSelected = std::set<std::string>(names.begin(), names.end());
+                FillItems(names);
+            });
+        });
+    else if (name == "SelectedNames")
+        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
+            RunUserAction("SimpleFilledComponent SelectedNames", this, [&] { SetSelectedNames(SplitNames(text)); });
+        });
+    else if (name == "ClearSelection")
+        CreateSlot<void()>(name, [this] {
+            RunUserAction("SimpleFilledComponent ClearSelection", this, [&] { ClearSelection(); });
+        });
+    else
+        return SmartComponent::RegisterSlotImpl(name);
+    return true;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,111 @@
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "Widgets/BankImages.h"
+
+#include <XMLUtils.h>
+
+#include <algorithm>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+// Below this the name goes on a band over the picture's foot instead of under it.
+constexpr int kPictureCaptionHeight = 16;
+constexpr int kLargestPictureItemWidth = 2048;
+
+} // namespace
+
+SmartFilledWithImage::SmartFilledWithImage(const std::string& name, IPresetManager* presetManager,
+                                           std::string filter, const Look& look, PictureSource source)
+    : SmartFilledComponent(name, presetManager, std::move(filter), look), mSource(std::move(source))
+{
+}
+
+std::unique_ptr<SmartFilledWithImage> SmartFilledWithImage::Create(const rapidxml::xml_node<>& node,
+                                                                   const std::string& name,
+                                                                   DeclarativeUI::SShared& shared,
+                                                                   IPresetManager* presetManager)
+{
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    PictureSource source;
+    source.mFolder = XMLUtils::GetStringAttribute(shared, "image-path", &node, style, "");
+    source.mType = XMLUtils::GetStringAttribute(shared, "image-type", &node, style, source.mType);
+    source.mItemWidth = XMLUtils::GetAttributeValue<int>("item-w", &node, style, shared.GetNumericConstants(), 0,
+                                                         kLargestPictureItemWidth);
+    auto list = std::make_unique<SmartFilledWithImage>(name, presetManager, ReadOptionalFilter(node, name, shared),
+                                                       ReadLook(node, shared), source);
+    if (!list->IsBound())
+        list->FillItems(ReadItems(node, shared));
+    return list;
+}
+
+std::string SmartFilledWithImage::PicturePathOf(const std::string& item) const
+{
+    if (IsBankFilter())
+    {
+        try
+        {
+            const Widgets::BankImages images =
+                mSource.mFolder.empty() ? Widgets::BankImages::OfInstallation() : Widgets::BankImages(mSource.mFolder);
+            return images.ImagePathOf(item).value_or("");
+        }
+        catch (const std::exception&)
+        {
+            // No shared data folder: the banks go without pictures.
+            return {};
+        }
+    }
+    if (mSource.mFolder.empty())
+        return {};
+    return ContainedPicturePath(mSource.mFolder, item + "." + mSource.mType);
+}
+
+int SmartFilledWithImage::ChipWidth(const Chip& /*chip*/) const
+{
+    return mSource.mItemWidth > 0 ? mSource.mItemWidth : GetLook().mChipHeight;
+}
+
+juce::Rectangle<int> SmartFilledWithImage::PictureBounds(const Chip& chip) const
+{
+    const int padding = GetLook().mGap;
+    const int side = std::max(0, std::min(chip.mBounds.getWidth(), chip.mBounds.getHeight()) - 2 * padding);
+    return {chip.mBounds.getX() + padding, chip.mBounds.getY() + padding, side, side};
+}
+
+void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
+{
+    const juce::Image picture = mPictures.Get(PicturePathOf(chip.mName));
+    if (!picture.isValid())
+    {
+        PaintPlainChip(g, chip, chip.mBounds);
+        return;
+    }
+    const Look& look = GetLook();
+    const float alpha = ChipAlpha(chip);
+    g.setColour((chip.mSelected ? look.mActiveChip : look.mChip).withMultipliedAlpha(alpha));
+    g.fillRoundedRectangle(chip.mBounds.toFloat(), 4.0f);
+    const juce::Rectangle<int> square = PictureBounds(chip);
+    {
+        // A picture that is not square fills the square and is cut at its edges.
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(square);
+        g.setOpacity(alpha);
+        g.drawImage(picture, square.toFloat(), juce::RectanglePlacement::fillDestination);
+    }
+    juce::Rectangle<int> caption = chip.mBounds.withTop(square.getBottom());
+    if (caption.getHeight() < kPictureCaptionHeight)
+    {
+        caption = square.withTop(square.getBottom() - kPictureCaptionHeight);
+        g.setColour(juce::Colours::black.withAlpha(0.55f * alpha));
+        g.fillRect(caption);
+    }
+    g.setColour(look.mText.withMultipliedAlpha(alpha));
+    g.setFont(look.mFontSize);
+    g.drawFittedText(juce::String::fromUTF8(chip.mName.c_str()), caption.reduced(2, 0), juce::Justification::centred,
+                     1);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,514 @@
+// The filter lists beside the bound panel: the unbound list with items of its own, the picture
+// kinds (icons, items with a square picture) and the types with each type's subtypes, over a real
+// preset database.
+#include "ui/BrowserPageFixture.h"
+#include "ui/SmartComponentTestSupport.h"
+#include "ResultListTestSupport.h"
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/TagHash.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledIcon.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Chip = Views::SimpleFilledComponent::Chip;
+
+constexpr juce::uint32 kBlue = 0xFF2060D0;
+constexpr juce::uint32 kOrange = 0xFFE08020;
+constexpr juce::uint32 kChipColour = 0xFF3A4048;
+constexpr juce::uint32 kActiveColour = 0xFF2F8FC0;
+
+const std::string kColours = R"( text-color="FFFFFFFF" item-color="FF3A4048" item-active-color="FF2F8FC0")";
+
+class FilterListKinds : public BrowserPageTest::Fixture
+{
+protected:
+    template <class T>
+    T& As(const std::string& name) const
+    {
+        auto* found = dynamic_cast<T*>(Found(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    static Strings NamesOf(const Views::SimpleFilledComponent& list)
+    {
+        Strings names;
+        for (const Chip& chip : list.GetChips())
+            names.push_back(chip.mName);
+        return names;
+    }
+    static Chip ChipOf(const Views::SimpleFilledComponent& list, const std::string& name)
+    {
+        for (const Chip& chip : list.GetChips())
+            if (chip.mName == name)
+                return chip;
+        ADD_FAILURE() << "no item " << name;
+        return {};
+    }
+    static bool Press(Views::SimpleFilledComponent& list, int code, juce::ModifierKeys mods = {})
+    {
+        return list.keyPressed(juce::KeyPress(code, mods, 0));
+    }
+    static std::string FocusedName(const Views::SimpleFilledComponent& list)
+    {
+        const std::optional<std::size_t> index = list.GetFocusedChip();
+        return index ? list.GetChips()[*index].mName : std::string("(none)");
+    }
+    // As the mouse clicks the middle of the item.
+    static void ClickOn(Views::SimpleFilledComponent& list, const std::string& name, juce::ModifierKeys mods = {})
+    {
+        const juce::Point<int> at = ChipOf(list, name).mBounds.getCentre();
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+    }
+    std::string WritePicture(const std::string& file, int width, int height, juce::uint32 colour) const
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        image.clear(image.getBounds(), juce::Colour(colour));
+        const juce::File out(juce::String(mPictures + "/" + file));
+        out.deleteFile();
+        juce::FileOutputStream stream(out);
+        EXPECT_TRUE(stream.openedOk());
+        EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
+        return out.getFullPathName().toStdString();
+    }
+
+    std::string mPictures = mPresetFolder.MakeFolder("pictures");
+};
+
+TEST_F(FilterListKinds, EveryNewTagBuildsItsOwnClassAndTheUnboundListNeedsItsItemHeight)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Simple" w="300" h="30" item-h="24"/>)"
+                          R"(<smartfilledicon title="Icons" w="300" h="30"/>)"
+                          R"(<smartfilledwithimage title="Pictures" w="300" h="100" filter="banks"/>)"
+                          R"(<smartfilledtypes title="Types" w="300" h="60"/>)"))
+        << mPresetBuilder->GetLastError();
+    struct Case
+    {
+        const char* tag;
+        const char* name;
+        const std::type_info& type;
+    };
+    for (const Case& c : {Case{"simplefilledcomponent", "Simple", typeid(Views::SimpleFilledComponent)},
+                          Case{"smartfilledicon", "Icons", typeid(Views::SmartFilledIcon)},
+                          Case{"smartfilledwithimage", "Pictures", typeid(Views::SmartFilledWithImage)},
+                          Case{"smartfilledtypes", "Types", typeid(Views::SmartFilledTypes)}})
+    {
+        const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
+            Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(c.tag));
+        ASSERT_NE(entry, nullptr) << c.tag;
+        EXPECT_NE(entry->creator, nullptr) << c.tag;
+        EXPECT_EQ(typeid(*Found(c.name)), c.type) << c.tag;
+    }
+    EXPECT_FALSE(BuildWith(R"(<simplefilledcomponent title="No Height" w="300" h="30"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
+    EXPECT_FALSE(BuildWith(R"(<smartfilledicon title="Bad" w="300" h="30" filter="colours"/>)"));
+}
+
+TEST_F(FilterListKinds, TheUnboundListKeepsItsOwnItemsAndSelectionAndReportsEachChange)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="300" h="60" item-h="24")" + kColours
+                          + R"( items=",Dark,,Warm,Bright,"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& list = As<Views::SimpleFilledComponent>("Moods");
+    EXPECT_EQ(NamesOf(list), (Strings{"Dark", "Warm", "Bright"}));
+    Strings selections;
+    std::vector<std::pair<std::string, int>> changes;
+    UiTest::SignalOf<void(const std::string&)>(list, "SelectedNames").connect([&](const std::string& names) {
+        selections.push_back(names);
+    });
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string& name, int state) { changes.emplace_back(name, state); });
+    Strings clicked;
+    UiTest::SignalOf<void(const std::string&)>(list, "ElementClickedString").connect([&](const std::string& name) {
+        clicked.push_back(name);
+    });
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(list, "IsEmpty").connect([&](int isEmpty) { empty.push_back(isEmpty); });
+    int changed = 0;
+    list.SetChangedHandler([&] { ++changed; });
+    // Every item toggles by itself: no key is needed to keep two.
+    ClickOn(list, "Warm");
+    ClickOn(list, "Dark");
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Dark", "Warm"}));
+    ClickOn(list, "Warm");
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Dark"}));
+    EXPECT_EQ(selections, (Strings{"Warm", "Dark,Warm", "Dark"}));
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"Warm", 1}, {"Dark", 1}, {"Warm", 0}}));
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(clicked, (Strings{"Warm", "Dark", "Warm"}));
+    // The owner's fill keeps a name still listed selected and drops the others.
+    list.FillItems({"Bright", "Dark", "Soft"});
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Dark"}));
+    list.FillItems({});
+    EXPECT_TRUE(list.GetChips().empty());
+    EXPECT_EQ(empty, (std::vector<int>{0, 1}));
+    // The slots of the description's wiring: a fill selects what it names, a selection replaces.
+    UiTest::SlotOf<void(const std::string&)>(list, "FillWithNames")(",,Hollow,,Airy,");
+    EXPECT_EQ(NamesOf(list), (Strings{"Hollow", "Airy"}));
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Airy", "Hollow"}));
+    UiTest::SlotOf<void(const std::string&)>(list, "SelectedNames")("");
+    EXPECT_TRUE(list.GetSelectedNames().empty());
+    // A disabled list takes no clicks.
+    list.setEnabled(false);
+    ClickOn(list, "Airy");
+    EXPECT_TRUE(list.GetSelectedNames().empty());
+    EXPECT_EQ(changed, 3);
+}
+
+TEST_F(FilterListKinds, TheUnboundListSharesTheKeysOfThePanels)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="300" h="60" item-h="24" items="A,B,C"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& list = As<Views::SimpleFilledComponent>("Moods");
+    struct Step
+    {
+        int code;
+        std::string focused;
+    };
+    for (const Step& step : {Step{juce::KeyPress::downKey, "A"}, Step{juce::KeyPress::rightKey, "B"},
+                             Step{juce::KeyPress::endKey, "C"}, Step{juce::KeyPress::rightKey, "C"},
+                             Step{juce::KeyPress::homeKey, "A"}})
+    {
+        EXPECT_TRUE(Press(list, step.code)) << step.code;
+        EXPECT_EQ(FocusedName(list), step.focused) << step.code;
+    }
+    ASSERT_TRUE(Press(list, juce::KeyPress::returnKey));
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"A"}));
+    EXPECT_EQ(list.getTitle().toStdString(), std::string("A") + Views::SimpleFilledComponent::kNavigationHint);
+}
+
+TEST_F(FilterListKinds, AGridPlacesItsColumnsByTheListsWidthAndPadding)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Grid" w="300" h="100" item-h="20" elem-by-row="4")"
+                          R"( padding="10" items="a,b,c,d,e,f"/>)"))
+        << mPresetBuilder->GetLastError();
+    const auto& grid = As<Views::SimpleFilledComponent>("Grid");
+    // (300 - 3 gaps of 10) / 4 = 67 a column: the fifth item opens the second row.
+    EXPECT_EQ(ChipOf(grid, "a").mBounds, juce::Rectangle<int>(0, 0, 67, 20));
+    EXPECT_EQ(ChipOf(grid, "d").mBounds, juce::Rectangle<int>(231, 0, 67, 20));
+    EXPECT_EQ(ChipOf(grid, "e").mBounds, juce::Rectangle<int>(0, 30, 67, 20));
+    EXPECT_EQ(ChipOf(grid, "f").mBounds, juce::Rectangle<int>(77, 30, 67, 20));
+}
+
+TEST_F(FilterListKinds, AnIconIsItsPictureAtTheItemsHeightAndFallsBackToItsName)
+{
+    WritePicture("wide.png", 200, 100, kBlue);
+    WritePicture("../outside.png", 200, 100, kBlue);
+    std::ofstream(mPictures + "/broken.png") << "not a picture";
+    ASSERT_EQ(mkfifo((mPictures + "/pipe.png").c_str(), 0600), 0);
+    ASSERT_TRUE(BuildWith(R"(<smartfilledicon title="Icons" x="0" y="0" w="580" h="40" item-h="40" padding="4")"
+                          + kColours + R"( image-path=")" + mPictures
+                          + R"(" items="wide.png,missing.png,broken.png,pipe.png,../outside.png"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& icons = As<Views::SmartFilledIcon>("Icons");
+    // 200 x 100 at a height of 40: 80 wide.
+    const Chip wide = ChipOf(icons, "wide.png");
+    EXPECT_EQ(wide.mBounds.getWidth(), 80);
+    EXPECT_TRUE(icons.GetPicture("wide.png").isValid());
+    EXPECT_EQ(icons.PicturePathOf("../outside.png"), "");
+    const juce::Image shot = UiTest::RenderSnapshot(icons);
+    EXPECT_TRUE(UiTest::PixelIs(shot, wide.mBounds.getCentreX(), wide.mBounds.getCentreY(), juce::Colour(kBlue), 2));
+    // A missing file, one that holds no picture, a FIFO (never opened: it would block) and a name
+    // climbing out of the folder show their names on plain items.
+    for (const char* name : {"missing.png", "broken.png", "pipe.png", "../outside.png"})
+    {
+        EXPECT_FALSE(icons.GetPicture(name).isValid()) << name;
+        const Chip plain = ChipOf(icons, name);
+        EXPECT_TRUE(UiTest::PixelIs(shot, plain.mBounds.getX() + 2, plain.mBounds.getCentreY(),
+                                    juce::Colour(kChipColour), 2))
+            << name;
+    }
+    // A click chooses the icon as any item.
+    ClickOn(icons, "wide.png");
+    EXPECT_EQ(icons.GetSelectedNames(), (Strings{"wide.png"}));
+}
+
+TEST_F(FilterListKinds, ABankPictureSitsSquareInsideItsItemAndABankWithoutOneShowsItsName)
+{
+    WritePicture("Pads.png", 90, 60, kOrange);
+    std::ofstream(mPictures + "/Basses.png") << "not a picture";
+    BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledwithimage title="Bank Pictures" x="0" y="0")"
+              R"( w="580" h="180" item-h="180" item-w="150" padding="15" filter="banks" image-path=")"
+              + mPictures + "\"" + kColours + "/>");
+    auto& pictures = As<Views::SmartFilledWithImage>("Bank Pictures");
+    pictures.Refresh();
+    const Chip pads = ChipOf(pictures, "Pads");
+    EXPECT_EQ(pictures.PictureBounds(pads),
+              juce::Rectangle<int>(pads.mBounds.getX() + 15, pads.mBounds.getY() + 15, 120, 120));
+    const juce::Image shot = UiTest::RenderSnapshot(pictures);
+    const juce::Rectangle<int> square = pictures.PictureBounds(pads);
+    EXPECT_TRUE(UiTest::PixelIs(shot, square.getCentreX(), square.getCentreY(), juce::Colour(kOrange), 2));
+    EXPECT_FALSE(UiTest::PixelIs(shot, square.getX() - 5, square.getCentreY(), juce::Colour(kOrange), 40));
+    // Unreadable and missing pictures: the bank's name on a plain item.
+    for (const char* bank : {"Basses", "Ann's Bank"})
+    {
+        const Chip plain = ChipOf(pictures, bank);
+        EXPECT_FALSE(pictures.GetPicture(bank).isValid()) << bank;
+        EXPECT_TRUE(UiTest::PixelIs(shot, plain.mBounds.getX() + 20, plain.mBounds.getY() + 20,
+                                    juce::Colour(kChipColour), 2))
+            << bank;
+    }
+    // The list is the bank filter's: a click chooses the bank.
+    pictures.ClickItem("Pads", false);
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+    EXPECT_TRUE(ChipOf(pictures, "Pads").mSelected);
+}
+
+class TypesList : public FilterListKinds
+{
+protected:
+    Views::SmartFilledTypes& BuildTypes()
+    {
+        mPage = &BuildPage(BrowserPageTest::ResultListElement()
+                           + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24")"
+                           + kColours + "/>"
+                           + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
+        return As<Views::SmartFilledTypes>("Types Filter");
+    }
+    Views::PresetBrowser* mPage = nullptr;
+};
+
+TEST_F(TypesList, ATypeBuildsItsSubtypeListWhenItFirstOpensAndASubtypeNarrowsTheList)
+{
+    Views::SmartFilledTypes& types = BuildTypes();
+    EXPECT_EQ(NamesOf(types), (Strings{"Bass", "Lead", "Pad"}));
+    EXPECT_EQ(types.GetSubtypeListCount(), 0u) << "a subtype list was built before its type opened";
+    ClickOn(types, "Pad");
+    EXPECT_EQ(types.GetOpenType(), "Pad");
+    EXPECT_EQ(Sorted(ListedNames(*mPage)), (Strings{"Glass Pad", "Warm Pad"}));
+    Views::SmartFilledComponent* pads = types.FindSubtypeList("Pad");
+    ASSERT_NE(pads, nullptr);
+    EXPECT_EQ(pads->getName().toStdString(), "Types Filter subtypes filter Pad");
+    EXPECT_EQ(NamesOf(*pads), (Strings{"Soft"}));
+    EXPECT_EQ(types.GetSubtypeListCount(), 1u);
+    // The subtypes sit in a scroll area under the types, as wide as the list.
+    Norvane::JuceNorvaneLib::Widgets::ZoomableComponent* area = types.FindSubtypeArea("Pad");
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_EQ(area->getBounds(), juce::Rectangle<int>(0, 30, 580, 24));
+    ClickOn(*pads, "Soft");
+    EXPECT_EQ(mBrowser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{"Soft"}));
+    EXPECT_EQ(ListedNames(*mPage), (Strings{"Warm Pad"}));
+    EXPECT_TRUE(ChipOf(*pads, "Soft").mSelected);
+    // The chosen subtype shows among the active filters, and its cross takes it out again.
+    auto& active = As<Views::SimpleFilledComponent>("Active Filters");
+    EXPECT_EQ(NamesOf(active), (Strings{"Pad", "Soft"}));
+    active.ClickChip(ChipOf(active, "Soft"), false);
+    EXPECT_TRUE(mBrowser->GetSubtypesFilter().GetSelection().empty());
+    EXPECT_EQ(Sorted(ListedNames(*mPage)), (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_FALSE(ChipOf(*pads, "Soft").mSelected);
+    ClickOn(*pads, "Soft");
+    // Opened again: the same list; another type gets its own, and the first one's hides.
+    types.OpenType("Pad");
+    EXPECT_EQ(types.FindSubtypeList("Pad"), pads);
+    ClickOn(types, "Bass");
+    EXPECT_EQ(types.GetSubtypeListCount(), 2u);
+    EXPECT_FALSE(area->isVisible());
+    EXPECT_EQ(NamesOf(*types.FindSubtypeList("Bass")), (Strings{"Sub"}));
+    // The snapshot shows the open type's subtypes under the types.
+    const juce::Image shot = UiTest::RenderSnapshot(types);
+    const Chip sub = ChipOf(*types.FindSubtypeList("Bass"), "Sub");
+    EXPECT_TRUE(UiTest::PixelIs(shot, sub.mBounds.getX() + 2, 30 + sub.mBounds.getCentreY(),
+                                juce::Colour(kChipColour), 2));
+}
+
+TEST_F(TypesList, TabMovesBetweenTypesAndTheArrowsGoIntoTheSubtypes)
+{
+    Views::SmartFilledTypes& types = BuildTypes();
+    // On screen, so that the keyboard focus is real.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    types.grabKeyboardFocus();
+    const auto tab = [&](bool shift) {
+        return Press(types, juce::KeyPress::tabKey, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys());
+    };
+    struct Step
+    {
+        bool shift;
+        std::string focused;
+    };
+    // Tab stays on the last type, Shift+Tab on the first.
+    for (const Step& step : {Step{false, "Bass"}, Step{false, "Lead"}, Step{false, "Pad"}, Step{false, "Pad"},
+                             Step{true, "Lead"}, Step{true, "Bass"}, Step{true, "Bass"}})
+    {
+        ASSERT_TRUE(tab(step.shift));
+        EXPECT_EQ(FocusedName(types), step.focused);
+    }
+    EXPECT_EQ(types.GetSubtypeListCount(), 0u);
+    // Down opens the current type and goes to its first subtype; Up to its last.
+    ASSERT_TRUE(Press(types, juce::KeyPress::downKey));
+    EXPECT_EQ(types.GetOpenType(), "Bass");
+    Views::SmartFilledComponent* bass = types.FindSubtypeList("Bass");
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(FocusedName(*bass), "Sub");
+    EXPECT_EQ(bass->getTitle().toStdString(), std::string("Sub") + Views::SmartFilledTypes::kSubtypeHint);
+    EXPECT_TRUE(bass->hasKeyboardFocus(false));
+    // Escape goes back to the type.
+    ASSERT_TRUE(Press(*bass, juce::KeyPress::escapeKey));
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    EXPECT_EQ(FocusedName(types), "Bass");
+    ASSERT_TRUE(Press(types, juce::KeyPress::downKey));
+    EXPECT_TRUE(bass->hasKeyboardFocus(false));
+    ASSERT_TRUE(Press(*bass, juce::KeyPress::returnKey));
+    EXPECT_EQ(ListedNames(*mPage), (Strings{"Deep Bass"}));
+    // Tab in the subtypes moves on to the next type; its Up enters at the last subtype.
+    ASSERT_TRUE(Press(*bass, juce::KeyPress::tabKey));
+    EXPECT_EQ(FocusedName(types), "Lead");
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    ASSERT_TRUE(Press(types, juce::KeyPress::rightKey));
+    ASSERT_TRUE(Press(types, juce::KeyPress::tabKey));
+    ASSERT_TRUE(Press(types, juce::KeyPress::upKey));
+    EXPECT_EQ(types.GetOpenType(), "Pad");
+    EXPECT_EQ(FocusedName(*types.FindSubtypeList("Pad")), "Soft");
+    EXPECT_EQ(types.getTitle().toStdString(), std::string("Pad") + Views::SmartFilledTypes::kTypeHint);
+    // Arrows with a modifier are not the list's.
+    EXPECT_FALSE(Press(types, juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier));
+}
+
+TEST_F(TypesList, ATypeThatLeavesTheFilterTakesItsSubtypeListWithIt)
+{
+    Views::SmartFilledTypes& types = BuildTypes();
+    ClickOn(types, "Pad");
+    types.OpenType("Bass");
+    ASSERT_EQ(types.GetSubtypeListCount(), 2u);
+    const int children = types.getNumChildComponents();
+    // The types filter read again without Pad (as after its presets were deleted).
+    mBrowser->GetTypesFilter().UpdateItems("SELECT DISTINCT t.name FROM Preset_Id pi INNER JOIN Types_V2 t"
+                                           " ON t.key_id = pi.type_v2 WHERE t.name != 'Pad'",
+                                           false);
+    types.Refresh();
+    EXPECT_EQ(NamesOf(types), (Strings{"Bass", "Lead"}));
+    EXPECT_EQ(types.FindSubtypeArea("Pad"), nullptr);
+    EXPECT_EQ(types.FindChild(types.SubtypeAreaName("Pad"), false, 1), nullptr);
+    EXPECT_EQ(types.getNumChildComponents(), children - 1);
+    EXPECT_EQ(types.GetSubtypeListCount(), 1u);
+    EXPECT_EQ(types.GetOpenType(), "Bass");
+    // The page's refresh reaches the remaining list without touching the removed one.
+    mPage->ShowResults();
+    EXPECT_EQ(NamesOf(*types.FindSubtypeList("Bass")), (Strings{"Sub"}));
+}
+
+TEST_F(TypesList, WithoutABrowserTheTypesListShowsNothingAndItsKeysFallBack)
+{
+    ASSERT_TRUE(BuildWith(R"(<smartfilledtypes title="Lonely Types" w="300" h="60" item-h="24"/>)"));
+    auto& types = As<Views::SmartFilledTypes>("Lonely Types");
+    types.Refresh();
+    EXPECT_TRUE(types.GetChips().empty());
+    EXPECT_TRUE(Press(types, juce::KeyPress::tabKey));
+    EXPECT_TRUE(Press(types, juce::KeyPress::downKey));
+    types.OpenType("Keys");
+    ASSERT_NE(types.FindSubtypeList("Keys"), nullptr);
+    EXPECT_TRUE(types.FindSubtypeList("Keys")->GetChips().empty());
+}
+
+TEST_F(FilterListKinds, GalleryOfTheFilterLists)
+{
+    mRoot->setSize(600, 520);
+    WritePicture("wide.png", 120, 60, kBlue);
+    WritePicture("Pads.png", 64, 64, kOrange);
+    const std::string labels =
+        R"(<label title="L1" x="10" y="2" w="580" h="14" text="unbound: plain, selected, focused; disabled below")"
+        R"( text-color="FFFFFFFF"/>)"
+        R"(<label title="L2" x="10" y="92" w="580" h="14" text="bound: selected Pad, dimmed Bass; types: Pad open,)"
+        R"( its subtype chosen" text-color="FFFFFFFF"/>)"
+        R"(<label title="L3" x="10" y="232" w="580" h="14" text="icons: a picture, a missing one; bank pictures)"
+        R"( and the fallback" text-color="FFFFFFFF"/>)";
+    const std::string lists =
+        R"(<simplefilledcomponent title="Simple" x="10" y="20" w="580" h="30" item-h="24" items="Dark,Warm,Bright")"
+        + kColours + "/>"
+        + R"(<simplefilledcomponent title="Disabled" x="10" y="56" w="580" h="30" item-h="24" items="Dark,Warm")"
+        + kColours + "/>"
+        + R"(<smartfilledcomponent title="Types Panel" x="10" y="110" w="580" h="30" filter="types")" + kColours
+        + "/>"
+        + R"(<smartfilledtypes title="Types Filter" x="10" y="150" w="580" h="60" item-h="24")" + kColours + "/>"
+        + R"(<smartfilledicon title="Icons" x="10" y="250" w="580" h="40" item-h="40" image-path=")" + mPictures
+        + R"(" items="wide.png,missing.png")" + kColours + "/>"
+        + R"(<smartfilledwithimage title="Bank Pictures" x="10" y="300" w="580" h="110" item-h="110" item-w="90")"
+          R"( padding="8" filter="banks" image-path=")"
+        + mPictures + "\"" + kColours + "/>";
+    const std::string page =
+        R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="520" bg-color="FF16181C">)" + labels + lists
+        + R"(<presetbrowserresultlist title="PRL Body" x="10" y="420" w="580" h="90")" + BrowserPageTest::ListLook()
+        + "/></presetbrowser>";
+    ASSERT_TRUE(BuildWith(page)) << mPresetBuilder->GetLastError();
+    // On screen, so that the focused item's frame is drawn.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    auto& browser = As<Views::PresetBrowser>("PresetBrowser");
+    browser.OnShowingChanged(true);
+    auto& simple = As<Views::SimpleFilledComponent>("Simple");
+    simple.SetSelectedNames({"Warm"});
+    simple.grabKeyboardFocus();
+    simple.FocusChip(2);
+    As<Views::SimpleFilledComponent>("Disabled").setEnabled(false);
+    auto& types = As<Views::SmartFilledTypes>("Types Filter");
+    // The bank Pads leaves Bass and Lead without results: dimmed.
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+    types.ClickItem("Pad", false);
+    ClickOn(*types.FindSubtypeList("Pad"), "Soft");
+    browser.ShowResults();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 520});
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-filter-lists.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    EXPECT_GT(out.getSize(), 1000);
+    const auto at = [&](const std::string& list, const std::string& item) {
+        const auto& component = As<Views::SimpleFilledComponent>(list);
+        return ChipOf(component, item).mBounds + component.getBoundsInParent().getPosition();
+    };
+    const juce::Rectangle<int> warm = at("Simple", "Warm");
+    EXPECT_TRUE(UiTest::PixelIs(shot, warm.getX() + 2, warm.getCentreY(), juce::Colour(kActiveColour), 2));
+    const juce::Rectangle<int> dark = at("Simple", "Dark");
+    EXPECT_TRUE(UiTest::PixelIs(shot, dark.getX() + 2, dark.getCentreY(), juce::Colour(kChipColour), 2));
+    const juce::Rectangle<int> disabled = at("Disabled", "Dark");
+    EXPECT_FALSE(UiTest::PixelIs(shot, disabled.getX() + 2, disabled.getCentreY(), juce::Colour(kChipColour), 2))
+        << "a disabled list is not dimmed";
+    const juce::Rectangle<int> wide = at("Icons", "wide.png");
+    EXPECT_TRUE(UiTest::PixelIs(shot, wide.getCentreX(), wide.getCentreY(), juce::Colour(kBlue), 2));
+    const juce::Rectangle<int> bass = at("Types Panel", "Bass");
+    EXPECT_FALSE(UiTest::PixelIs(shot, bass.getX() + 2, bass.getCentreY(), juce::Colour(kChipColour), 2))
+        << "a type without results is not dimmed";
+    // The focused item is framed.
+    const juce::Rectangle<int> bright = at("Simple", "Bright");
+    EXPECT_TRUE(UiTest::PixelIs(shot, bright.getCentreX(), bright.getY() + 1,
+                                juce::Colour(Views::SimpleFilledComponent::kFocusFrameColour), 40));
+    // The open type's subtype, chosen, under the types.
+    const Views::SmartFilledComponent& soft = *types.FindSubtypeList("Pad");
+    const juce::Rectangle<int> chosen = ChipOf(soft, "Soft").mBounds + juce::Point<int>(10, 150 + 30);
+    EXPECT_TRUE(UiTest::PixelIs(shot, chosen.getX() + 2, chosen.getCentreY(), juce::Colour(kActiveColour), 2));
+}
+
+} // namespace
