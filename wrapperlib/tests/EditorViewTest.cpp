@@ -365,13 +365,13 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
     BaseController& instrument = MakeInstance();
     HostWindow window = MakeHostWindow();
     NksHost nks;
+    // Read on the message thread in the same call as what starts the timers: between two calls a
+    // busy machine may let the second's delay run out.
     const auto timers = [&] {
-        return OnMessageThread([&] {
-            const SizeUpdaterTimer* timer = instrument.GetRootView()->GetSizeTimer();
-            return timer == nullptr ? std::make_pair(false, false)
-                                    : std::make_pair(timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer),
-                                                     timer->isTimerRunning(SizeUpdaterTimer::kPollTimer));
-        });
+        const SizeUpdaterTimer* timer = instrument.GetRootView()->GetSizeTimer();
+        return timer == nullptr ? std::make_pair(false, false)
+                                : std::make_pair(timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer),
+                                                 timer->isTimerRunning(SizeUpdaterTimer::kPollTimer));
     };
     const std::pair<bool, bool> delayed{true, false};
     const std::pair<bool, bool> polling{false, true};
@@ -381,15 +381,20 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
         OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
-        EXPECT_EQ(timers(), inNksHost ? delayed : polling);
-        OnMessageThread([&] {
+        const auto [attachedResult, atFirst] = OnMessageThread([&] {
+            const tresult result = view->attached(window.mHandle, kX11);
+            return std::make_pair(result, timers());
+        });
+        ASSERT_EQ(attachedResult, kResultTrue);
+        EXPECT_EQ(atFirst, inNksHost ? delayed : polling);
+        const std::pair<bool, bool> afterLayout = OnMessageThread([&] {
             // The delay ends: polling every 100 ms; then a layout.
             auto* timer = const_cast<SizeUpdaterTimer*>(instrument.GetRootView()->GetSizeTimer());
             timer->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
             instrument.GetRootView()->LayoutChildren();
+            return timers();
         });
-        EXPECT_EQ(timers(), inNksHost ? delayed : polling);
+        EXPECT_EQ(afterLayout, inNksHost ? delayed : polling);
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
