@@ -15,6 +15,7 @@
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -37,6 +38,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::C
 std::unique_ptr<DeclarativeUI::SmartComponent> ResultListHeader(const DeclarativeUI::ComponentRequest& request)
 {
     return PresetBrowserResultListHeader::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PlainSearchBar(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartSearchBar::Create(request.node, request.name, request.builder.GetContext());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)
