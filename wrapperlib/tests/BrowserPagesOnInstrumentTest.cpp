@@ -410,6 +410,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresets
         editor.page->GetResultList()->SetSelectedRows({oak, flint}, false);
         ASSERT_EQ(viewer->GetShown().Count(), 2u);
         ASSERT_TRUE(add->isVisible());
+        EXPECT_TRUE(styles->getLocalBounds().contains(add->getBounds())) << add->getBounds().toString();
         add->mouseUp(UiTest::MouseAtTime(*add, 2, 2, 0));
         ASSERT_TRUE(add->IsEditing());
         JNL::Widgets::TextBox& field = *add->GetTextField();

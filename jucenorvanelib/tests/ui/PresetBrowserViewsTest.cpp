@@ -2152,7 +2152,8 @@ TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
     std::string viewer = kFullViewer;
     viewer.replace(viewer.find(R"(x="0" y="0" w="300" h="260")"), 27, R"(x="500" y="0" w="300" h="260" bg-color="FF2A2F36")");
     const std::string look = R"( text-color="FFCFD8DC" item-color="FF3A4048" item-active-color="FF2F8FC0")";
-    viewer.replace(viewer.find(R"(set="Styles")"), 12, R"(set="Styles" last-element="1")" + look);
+    viewer.replace(viewer.find(R"(set="Styles")"), 12,
+                   R"(set="Styles" last-element="1" text-fontsize="11" item-height="18" item-gap="4")" + look);
     const std::string zones =
         R"(<droppresetcomponent title="Zone Over" x="500" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)"
         R"(<droppresetcomponent title="Zone Flash" x="650" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)";
