@@ -105,6 +105,28 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    struct Details
+    {
+        Views::PresetInfoViewer* viewer = nullptr;
+        Views::EditableSmartFilledComponent* styles = nullptr;
+        Strings paths;
+    };
+    // The rows of names selected together in the list, and the details panel showing them.
+    static Details SelectTogether(Editor& editor, JNL::Browser::PresetBrowserController& browser, const Strings& names)
+    {
+        Details details;
+        details.viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
+        details.styles =
+            dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        std::vector<int> rows;
+        for (const std::string& name : names)
+        {
+            rows.push_back(RowOf(browser, name));
+            details.paths.push_back(browser.GetResultRows()[static_cast<std::size_t>(rows.back())].mPath);
+        }
+        editor.page->GetResultList()->SetSelectedRows(rows, false);
+        return details;
+    }
     static int RowOf(JNL::Browser::PresetBrowserController& browser, const std::string& name)
     {
         const auto& rows = browser.GetResultRows();
@@ -334,16 +356,10 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPr
     OnMessageThread([&] { Build(instrument, editor); });
     ASSERT_NE(editor.page, nullptr);
     OnMessageThread([&] {
-        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
-        auto* styles = dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
         ASSERT_NE(viewer, nullptr);
         ASSERT_NE(styles, nullptr);
         Views::PresetBrowserResultList& list = *editor.page->GetResultList();
-        const int oak = RowOf(*browser, "Oak");
-        const int flint = RowOf(*browser, "Flint");
-        const Strings paths{browser->GetResultRows()[static_cast<std::size_t>(oak)].mPath,
-                            browser->GetResultRows()[static_cast<std::size_t>(flint)].mPath};
-        list.SetSelectedRows({oak, flint}, false);
         ASSERT_EQ(viewer->GetShown().Count(), 2u);
         EXPECT_EQ(editor.builder->FindComponent("Preset Name")->GetText(), "");
         const auto chip = std::find_if(styles->GetChips().begin(), styles->GetChips().end(),
@@ -397,17 +413,11 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresets
     OnMessageThread([&] { Build(instrument, editor); });
     ASSERT_NE(editor.page, nullptr);
     OnMessageThread([&] {
-        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
-        auto* styles = dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
         ASSERT_NE(viewer, nullptr);
         ASSERT_NE(styles, nullptr);
         JNL::Widgets::EditableButton* add = styles->GetLastElement();
         ASSERT_NE(add, nullptr);
-        const int oak = RowOf(*browser, "Oak");
-        const int flint = RowOf(*browser, "Flint");
-        const Strings paths{browser->GetResultRows()[static_cast<std::size_t>(oak)].mPath,
-                            browser->GetResultRows()[static_cast<std::size_t>(flint)].mPath};
-        editor.page->GetResultList()->SetSelectedRows({oak, flint}, false);
         ASSERT_EQ(viewer->GetShown().Count(), 2u);
         ASSERT_TRUE(add->isVisible());
         EXPECT_TRUE(styles->getLocalBounds().contains(add->getBounds())) << add->getBounds().toString();

@@ -2095,6 +2095,12 @@ TEST_F(PresetDetailsTogether, ANewStyleTypedIntoTheLastElementReachesEveryShownP
     last->BeginEdit();
     last->GetTextField()->GetEditor().insertTextAtCaret("Pad/Lead\xC3\xA9");
     EXPECT_EQ(last->GetTextField()->GetEditor().getText().toStdString(), "PadLead");
+    last->GetTextField()->textEditorEscapeKeyPressed(last->GetTextField()->GetEditor());
+    // Presets the panel may not edit take no new name either.
+    styles.setEnabled(false);
+    EXPECT_FALSE(last->isVisible());
+    styles.setEnabled(true);
+    EXPECT_TRUE(last->isVisible());
 }
 
 TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSuccess)
