@@ -733,10 +733,12 @@ def details_panel_lines(indent, height):
         lines.append(box(child, 96, y, DETAILS_W - 108, 20, VALUE_COLOUR, 12))
         y += 26
     # The styles the shown presets carry are ticked; a click ticks or unticks one on all of them.
+    # The list ends with " + ": a new style typed there is ticked on all of them.
     lines += label_lines("Label_Details_Styles", "Styles", 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
     lines.append(inner + "<editablesmartfilledcomponent%s/>" % attributes(
         [("title", "Preset Styles"), ("x", 12), ("y", y + 22), ("w", DETAILS_W - 24), ("h", DETAILS_STYLES_H),
-         ("set", "Styles"), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
+         ("set", "Styles"), ("last-element", 1), ("edit-width", 120), ("edit-text-color", TITLE_COLOUR),
+         ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
          ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
     lines.append(indent + "</preset-viewer>")
     return lines

@@ -17,6 +17,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "Widgets/Button.h"
+#include "Widgets/EditableButton.h"
 #include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
@@ -106,6 +107,28 @@ protected:
             names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
         std::sort(names.begin(), names.end());
         return names;
+    }
+    struct Details
+    {
+        Views::PresetInfoViewer* viewer = nullptr;
+        Views::EditableSmartFilledComponent* styles = nullptr;
+        Strings paths;
+    };
+    // The rows of names selected together in the list, and the details panel showing them.
+    static Details SelectTogether(Editor& editor, JNL::Browser::PresetBrowserController& browser, const Strings& names)
+    {
+        Details details;
+        details.viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
+        details.styles =
+            dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        std::vector<int> rows;
+        for (const std::string& name : names)
+        {
+            rows.push_back(RowOf(browser, name));
+            details.paths.push_back(browser.GetResultRows()[static_cast<std::size_t>(rows.back())].mPath);
+        }
+        editor.page->GetResultList()->SetSelectedRows(rows, false);
+        return details;
     }
     static int RowOf(JNL::Browser::PresetBrowserController& browser, const std::string& name)
     {
@@ -401,16 +424,10 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPr
     OnMessageThread([&] { Build(instrument, editor); });
     ASSERT_NE(editor.page, nullptr);
     OnMessageThread([&] {
-        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
-        auto* styles = dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset Styles"));
+        const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
         ASSERT_NE(viewer, nullptr);
         ASSERT_NE(styles, nullptr);
         Views::PresetBrowserResultList& list = *editor.page->GetResultList();
-        const int oak = RowOf(*browser, "Oak");
-        const int flint = RowOf(*browser, "Flint");
-        const Strings paths{browser->GetResultRows()[static_cast<std::size_t>(oak)].mPath,
-                            browser->GetResultRows()[static_cast<std::size_t>(flint)].mPath};
-        list.SetSelectedRows({oak, flint}, false);
         ASSERT_EQ(viewer->GetShown().Count(), 2u);
         EXPECT_EQ(editor.builder->FindComponent("Preset Name")->GetText(), "");
         const auto chip = std::find_if(styles->GetChips().begin(), styles->GetChips().end(),
@@ -448,6 +465,44 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPr
         EXPECT_EQ(browser->GetPresetIdByPath(browser->GetResultRows()[static_cast<std::size_t>(ash)].mPath)
                       .mCharacteristics.count("Styles"),
                   0u);
+        Destroy(editor);
+    });
+}
+
+// A style no preset had, typed into the details panel's " + " with two rows selected: both rows of
+// the database carry it, and the styles the database offers include it.
+TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresetsAndTheDatabase)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(styles, nullptr);
+        JNL::Widgets::EditableButton* add = styles->GetLastElement();
+        ASSERT_NE(add, nullptr);
+        ASSERT_EQ(viewer->GetShown().Count(), 2u);
+        ASSERT_TRUE(add->isVisible());
+        EXPECT_TRUE(styles->getLocalBounds().contains(add->getBounds())) << add->getBounds().toString();
+        add->mouseUp(UiTest::MouseAtTime(*add, 2, 2, 0));
+        ASSERT_TRUE(add->IsEditing());
+        JNL::Widgets::TextBox& field = *add->GetTextField();
+        field.GetEditor().insertTextAtCaret("Tape Worn");
+        field.textEditorReturnKeyPressed(field.GetEditor());
+        for (const std::string& path : paths)
+        {
+            const JNL::PresetDataId id = browser->GetPresetIdByPath(path);
+            const auto found = id.mCharacteristics.find("Styles");
+            EXPECT_EQ(found == id.mCharacteristics.end() ? Strings{} : found->second, (Strings{"Tape Worn"})) << path;
+        }
+        const auto offered = browser->GetCharacteristicsByType()["Styles"];
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "Tape Worn"), offered.end());
+        EXPECT_EQ(add->GetText(), Views::EditableSmartFilledComponent::kLastElementName);
         Destroy(editor);
     });
 }

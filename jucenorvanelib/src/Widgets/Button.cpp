@@ -214,6 +214,13 @@ void Button::ApplyToggleState(bool on)
     EmitStatus();
 }
 
+void Button::ReapplyStateTextColours()
+{
+    if (mTextColoursInForce)
+        GetTextPart().WriteColour(mTextColours[mToggleState ? 1 : 0]);
+    ApplyHoverTextColour(mToggleState);
+}
+
 void Button::EmitStatus()
 {
     Emit("ToggleStatus", mSignals.status, mToggleState ? 1 : 0);

@@ -97,6 +97,11 @@ protected:
     juce::Image GetPlainStateImage() const;
     // Draws image stretched over the bounds, its alpha mask filled with the current colour.
     void FillImageShape(juce::Graphics& g, const juce::Image& image) const;
+    // The label's colour and the fill of a state, as the element gave them.
+    juce::Colour GetStateTextColour(bool on) const { return mTextColours[on ? 1 : 0]; }
+    juce::Colour GetStateBackgroundColour(bool on) const { return on ? mBackgroundActiveColour : mBackgroundInactiveColour; }
+    // Writes the current state's text colours to the label and its hover look again.
+    void ReapplyStateTextColours();
 
 private:
     struct NamedSignals

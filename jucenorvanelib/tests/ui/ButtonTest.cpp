@@ -1,6 +1,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "Widgets/Button.h"
+#include "Widgets/EditableButton.h"
 
 #include "ButtonTestSupport.h"
 #include "ExceptionText.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace {
@@ -377,9 +379,11 @@ TEST_F(ButtonLooksTest, EveryButtonTagBuildsAButton)
     ASSERT_TRUE(Build(Description(R"(
         <button title="A"/>
         <icon-button title="B" icon-text="X"/>
-        <button title="C" is-icon="1" text-active="Y" icon-text="X"/>)")))
+        <button title="C" is-icon="1" text-active="Y" icon-text="X"/>
+        <editablebutton title="D" editable="1"/>)")))
         << mBuilder->GetLastError();
-    EXPECT_NE(dynamic_cast<Button*>(Find("A")), nullptr);
+    EXPECT_EQ(std::type_index(typeid(*Find("A"))), std::type_index(typeid(Button)));
+    EXPECT_EQ(std::type_index(typeid(*Find("D"))), std::type_index(typeid(Norvane::JuceNorvaneLib::Widgets::EditableButton)));
     auto* icon = dynamic_cast<Button*>(Find("B"));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->HasIcon());

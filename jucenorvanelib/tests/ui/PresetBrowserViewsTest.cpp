@@ -35,7 +35,9 @@
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "Widgets/EditableButton.h"
 #include "UserPresets/PlaylistController.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
@@ -48,6 +50,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -195,6 +198,13 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::PresetBrowserResultList*>(Found("PRL Body")), nullptr);
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
+    ASSERT_TRUE(BuildWith(R"(<smartsearchbar title="Plain" w="200" h="24"/>)"
+                          R"(<editablesmartfilledcomponent title="Styles" w="300" h="60" set="Styles" last-element="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    EXPECT_EQ(typeid(*Found("Plain")), typeid(Views::SmartSearchBar));
+    EXPECT_EQ(typeid(*Found("Styles")), typeid(Views::EditableSmartFilledComponent));
+    EXPECT_FALSE(BuildWith(R"(<editablesmartfilledcomponent title="All" w="300" h="60" last-element="1"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("needs the \"set\""), std::string::npos) << mPresetBuilder->GetLastError();
     ASSERT_TRUE(BuildWith(R"(<smartfilledbankimage title="Tiles" w="300" h="100"/>)"
                           R"(<smartfilledbanklist title="Names" w="300" h="30" filter="banks"/>)"))
         << mPresetBuilder->GetLastError();
@@ -203,7 +213,8 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_FALSE(BuildWith(R"(<smartfilledbanklist title="Nope" w="100" h="20" filter="types"/>)"));
     EXPECT_NE(mPresetBuilder->GetLastError().find("not a bank filter"), std::string::npos)
         << mPresetBuilder->GetLastError();
-    for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser",
+    for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser", "smartsearchbar",
+                            "editablesmartfilledcomponent",
                             "browser_toolbar_preset", "smartfilledcomponent", "preset-save-popup", "preset-viewer",
                             "activefilterscomponent", "smartfilledbankimage", "smartfilledbanklist",
                             "simplefilledcomponent", "smartfilledicon", "smartfilledwithimage", "smartfilledtypes"})
@@ -2034,6 +2045,86 @@ TEST_F(PresetDetailsTogether, ACharacteristicTickedOnSeveralPresetsChangesOnlyTh
     EXPECT_EQ(Styles(viewer.GetShown().mPresets[1]), (Strings{"Dark"}));
 }
 
+// The styles list's last element takes a new style: it is ticked on every shown preset, saved in
+// their files and rows as a ticked one is, and offered from the database afterwards. A refused name
+// says why and writes nothing.
+TEST_F(PresetDetailsTogether, ANewStyleTypedIntoTheLastElementReachesEveryShownPreset)
+{
+    std::string description = kFullViewer;
+    description.replace(description.find(R"(set="Styles")"), 12, R"(set="Styles" last-element="1" edit-width="90")");
+    Build(description);
+    Select({mTrio[0], mTrio[3]});
+    auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
+    Norvane::JuceNorvaneLib::Widgets::EditableButton* last = styles.GetLastElement();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->GetText(), Views::EditableSmartFilledComponent::kLastElementName);
+    const auto type = [&](const std::string& text) {
+        last->BeginEdit();
+        last->GetTextField()->GetEditor().setText(juce::String::fromUTF8(text.c_str()), false);
+        last->GetTextField()->textEditorReturnKeyPressed(last->GetTextField()->GetEditor());
+    };
+    last->BeginEdit();
+    EXPECT_EQ(last->getWidth(), 90) << "wide while typing";
+    last->GetTextField()->textEditorEscapeKeyPressed(last->GetTextField()->GetEditor());
+    EXPECT_EQ(last->getWidth(), last->getHeight()) << "a square again";
+    type(" Glassy ");
+    EXPECT_EQ(Styles(Read(mTrio[0])), (Strings{"Bright", "Glassy", "Warm"}));
+    EXPECT_EQ(Styles(Read(mTrio[3])), (Strings{"Glassy"}));
+    EXPECT_EQ(Styles(mBrowser->GetPresetIdByPath(mTrio[3])), (Strings{"Glassy"}));
+    const auto offered = mBrowser->GetCharacteristicsByType()["Styles"];
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Glassy"), offered.end());
+    EXPECT_EQ(last->GetText(), Views::EditableSmartFilledComponent::kLastElementName);
+    EXPECT_EQ(last->getWidth(), last->getHeight());
+    // Refusals, shown; not a byte of a file changes.
+    struct Refusal
+    {
+        std::string typed;
+        std::string message;
+        // Typed into the field and shown, or (characters the field keeps out) handed to the list.
+        bool throughTheField;
+    };
+    const std::string rule = " cannot be a characteristic: use letters, digits, blanks and ._-(){}[]&' only.";
+    const std::vector<Refusal> refusals{
+        {"gLASSY", "\"Glassy\" is listed already.", true},
+        {"   ", "A characteristic needs a name.", true},
+        {"Pad/Lead", "\"Pad/Lead\"" + rule, false},
+        {"Caf\xE9", "\"Caf\xE9\"" + rule, false},
+    };
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Select({mTrio[0], mTrio[3]});
+    const std::string before = bytes(mTrio[3]);
+    for (const Refusal& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.typed);
+        Message().setVisible(false);
+        const std::size_t items = styles.GetItems().size();
+        if (refusal.throughTheField)
+        {
+            type(refusal.typed);
+            ASSERT_TRUE(Message().isVisible());
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(), refusal.message);
+        }
+        else
+            EXPECT_EQ(styles.AddName(refusal.typed), refusal.message);
+        EXPECT_EQ(styles.GetItems().size(), items);
+        EXPECT_EQ(bytes(mTrio[3]), before);
+    }
+    // The field itself keeps those characters out.
+    last->BeginEdit();
+    last->GetTextField()->GetEditor().insertTextAtCaret("Pad/Lead\xC3\xA9");
+    EXPECT_EQ(last->GetTextField()->GetEditor().getText().toStdString(), "PadLead");
+    last->GetTextField()->textEditorEscapeKeyPressed(last->GetTextField()->GetEditor());
+    // Presets the panel may not edit take no new name either.
+    styles.setEnabled(false);
+    EXPECT_FALSE(last->isVisible());
+    styles.setEnabled(true);
+    EXPECT_TRUE(last->isVisible());
+}
+
 TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSuccess)
 {
     Views::PresetInfoViewer& viewer = Build(kFullViewer);
@@ -2089,7 +2180,8 @@ TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
     std::string viewer = kFullViewer;
     viewer.replace(viewer.find(R"(x="0" y="0" w="300" h="260")"), 27, R"(x="500" y="0" w="300" h="260" bg-color="FF2A2F36")");
     const std::string look = R"( text-color="FFCFD8DC" item-color="FF3A4048" item-active-color="FF2F8FC0")";
-    viewer.replace(viewer.find(R"(set="Styles")"), 12, R"(set="Styles")" + look);
+    viewer.replace(viewer.find(R"(set="Styles")"), 12,
+                   R"(set="Styles" last-element="1" text-fontsize="11" item-height="18" item-gap="4")" + look);
     const std::string zones =
         R"(<droppresetcomponent title="Zone Over" x="500" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)"
         R"(<droppresetcomponent title="Zone Flash" x="650" y="300" w="140" h="60" fg_drag_color="FFC0392B" bg-color="FF3A4048"/>)";

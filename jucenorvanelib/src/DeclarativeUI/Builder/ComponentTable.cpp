@@ -28,6 +28,7 @@
 #include "Widgets/CpuMeter.h"
 #include "Widgets/CustomShapedComponent.h"
 #include "Widgets/DoubleSlider.h"
+#include "Widgets/EditableButton.h"
 #include "Widgets/GLAnimatedImage.h"
 #include "Widgets/Glower.h"
 #include "Widgets/Joystick.h"
@@ -254,6 +255,11 @@ std::unique_ptr<SmartComponent> CreateButton(const ComponentRequest& r)
     return Widgets::Button::Create(r.node, r.name, r.builder.GetContext());
 }
 
+std::unique_ptr<SmartComponent> CreateEditableButton(const ComponentRequest& r)
+{
+    return Widgets::EditableButton::Create(r.node, r.name, r.builder.GetContext());
+}
+
 std::unique_ptr<SmartComponent> CreateButtonControlled(const ComponentRequest& r)
 {
     return Widgets::ButtonControlled::Create(r.node, r.name, r.builder.GetContext());
@@ -339,7 +345,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("dropcomponentmousegroup"), CreateDropMouseGroup},
     {TagHash("droppresetcomponent"), Browser::Views::Creators::PresetDropZone}, // DropPresetComponent
     {TagHash("dynalist"), Widgets::ListsMetersCreators::DynaList}, // DynaList
-    {TagHash("editablebutton"), nullptr}, // EditableButton
+    {TagHash("editablebutton"), CreateEditableButton}, // EditableButton
     {TagHash("editablesmartfilledcomponent"), Browser::Views::Creators::CharacteristicsList}, // EditableSmartFilledComponent
     {TagHash("effect-pedals"), Widgets::CablesKeyboardsCreators::EffectPedals}, // EffectPedals
     {TagHash("eight-positions-keyboard"), Widgets::CablesKeyboardsCreators::EightPositionsKeyboard}, // EightPositionsKeyboard
@@ -480,7 +486,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("smartfilledicon"), Browser::Views::Creators::IconList}, // SmartFilledIcon
     {TagHash("smartfilledtypes"), Browser::Views::Creators::TypesList}, // SmartFilledTypes
     {TagHash("smartfilledwithimage"), Browser::Views::Creators::PictureList}, // SmartFilledWithImage
-    {TagHash("smartsearchbar"), nullptr}, // SmartSearchBar
+    {TagHash("smartsearchbar"), Browser::Views::Creators::PlainSearchBar}, // SmartSearchBar
     {TagHash("smartsearchbarpresetbrowser"), Browser::Views::Creators::SearchBar}, // SmartSearchBarPresetBrowser
     {TagHash("soft-keyboard"), Widgets::CablesKeyboardsCreators::SoftKeyboard}, // SoftKeyboard
     {TagHash("softvumeter"), Widgets::ListsMetersCreators::SoftVuMeter}, // SoftVuMeter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "PresetBrowser/Views/PresetSelectionInfo.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 
@@ -7,6 +8,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+class EditableButton;
+}
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -17,10 +22,26 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // offers every set's names. "text-fontsize", "item-height" and "item-gap" size the chips. A
 // disabled list takes no clicks.
 //
+// With "last-element" (a list of one "set" only), the list ends with a " + " button renamed in
+// place: a name typed into it joins the list ticked, and the owner hears it as a tick, so a new
+// characteristic is saved as the ticked ones are. A name that is empty, already listed (in any
+// case) or holds other than the name characters is refused, saying so, and nothing is added.
+// While typing, the button is "edit-width" wide (100) and its text "edit-text-color" (white).
+//
 // Thread: the message thread only.
-class EditableSmartFilledComponent : public SmartFilledComponent
+class EditableSmartFilledComponent : public SmartFilledComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
+    static constexpr const char* kLastElementName = " + ";
+    static constexpr int kNameLength = 16;
+
+    struct LastElement
+    {
+        bool mShown = false;
+        int mEditWidth = 100;
+        juce::Colour mEditTextColour{0xFFFFFFFF};
+    };
+
     struct Item
     {
         std::string mSet;
@@ -29,7 +50,9 @@ public:
     };
 
     EditableSmartFilledComponent(const std::string& name, IPresetManager* presetManager, std::string set,
-                                 const Look& look);
+                                 const Look& look, const LastElement& lastElement);
+    ~EditableSmartFilledComponent() override;
+    // Throws CException for "last-element" without a "set".
     static std::unique_ptr<EditableSmartFilledComponent> Create(const rapidxml::xml_node<>& node,
                                                                 const std::string& name,
                                                                 DeclarativeUI::SShared& shared,
@@ -44,15 +67,29 @@ public:
     void SetToggledHandler(std::function<void(const CharacteristicChange&)> handler) { mToggled = std::move(handler); }
     // What a click on the characteristic's chip does.
     void Toggle(const std::string& name);
+    // Adds the name ticked and tells the owner; the refusal's text (nothing added) otherwise.
+    std::string AddName(const std::string& name);
+    // Null without "last-element".
+    Widgets::EditableButton* GetLastElement() const { return mLastElement.get(); }
+
+    // The last element's edit: begun (wider) or ended (its text added).
+    void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component) override;
+    void resized() override;
+    void enablementChanged() override;
 
 protected:
     std::vector<Chip> CollectChips() const override;
     void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
 
 private:
+    void MakeLastElement();
+    void OnLastElementToggled(bool editing);
+
     std::string mSet;
     std::vector<Item> mItems;
     std::function<void(const CharacteristicChange&)> mToggled;
+    LastElement mLastElementSettings;
+    std::unique_ptr<Widgets::EditableButton> mLastElement;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

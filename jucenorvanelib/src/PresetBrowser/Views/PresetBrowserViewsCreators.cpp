@@ -19,6 +19,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -41,6 +42,11 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ResultList(const DeclarativeUI::C
 std::unique_ptr<DeclarativeUI::SmartComponent> ResultListHeader(const DeclarativeUI::ComponentRequest& request)
 {
     return PresetBrowserResultListHeader::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PlainSearchBar(const DeclarativeUI::ComponentRequest& request)
+{
+    return SmartSearchBar::Create(request.node, request.name, request.builder.GetContext());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SearchBar(const DeclarativeUI::ComponentRequest& request)

@@ -15,20 +15,18 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record)
-    : TextBox(name, record)
+    : SmartSearchBar(name, record)
 {
     mFilterValidatedVoid = CreateSignal<void()>("FilterValidatedVoid");
     mFilterValidated = CreateSignal<void(int)>("FilterValidated");
     mDeleteKeyPressed = CreateSignal<void()>("DeleteKeyPressed");
-    GetEditor().addKeyListener(this);
     // Tab out of the text leaves the keyboard on the bar, where Return goes back into the text.
     setWantsKeyboardFocus(true);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
 {
-    stopTimer();
-    GetEditor().removeKeyListener(this);
+    StopRefresh();
     if (mDialog != nullptr && mDialog->GetOwner() == this)
         mDialog->SetOwner(nullptr);
 }
@@ -37,22 +35,25 @@ std::unique_ptr<SmartSearchBarPresetBrowser> SmartSearchBarPresetBrowser::Create
                                                                                  const std::string& name,
                                                                                  DeclarativeUI::SShared& shared)
 {
-    STextBoxAttribute record = GetTextBoxAttribute(node, shared);
-    record.mEditable = true;
+    STextBoxAttribute record = ReadRecord(node, shared);
     record.mMultiLine = false;
     record.mImmediateTextUpdate = true;
-    return std::make_unique<SmartSearchBarPresetBrowser>(name, record);
+    const std::int32_t delay = ReadRefreshDelay(node, shared);
+    auto bar = std::make_unique<SmartSearchBarPresetBrowser>(name, record);
+    bar->SetRefreshDelay(delay);
+    return bar;
 }
 
 void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)
 {
-    TextBox::textEditorTextChanged(editor);
-    startTimer(kSettleMs);
+    SmartSearchBar::textEditorTextChanged(editor);
+    if (!IsRefreshPending())
+        RestartRefresh();
 }
 
 void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
-    TextBox::textEditorReturnKeyPressed(editor);
+    SmartSearchBar::textEditorReturnKeyPressed(editor);
     RunUserAction("SmartSearchBarPresetBrowser return", this, [&] {
         if (mDialog != nullptr && mDialog->IsShown())
         {
@@ -74,12 +75,13 @@ void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     // Escape in a search field empties it: the base's "back to the last value" would keep the text.
     RunUserAction("SmartSearchBarPresetBrowser escape", this, [&] {
-        stopTimer();
         if (mDialog != nullptr)
             mDialog->Close();
         GetEditor().setText({}, false);
         CommitEditorText();
         SetEditing(false);
+        // Handed on now: no pause for an emptied search.
+        StopRefresh();
         HandOn({});
     });
 }
@@ -118,12 +120,18 @@ void SmartSearchBarPresetBrowser::focusLost(FocusChangeType cause)
 
 bool SmartSearchBarPresetBrowser::SettleNow()
 {
-    if (!isTimerRunning())
+    if (!IsRefreshPending())
         return false;
-    stopTimer();
-    HandOn(GetEditor().getText().toStdString());
-    RefreshSuggestions();
+    RunRefresh();
     return true;
+}
+
+void SmartSearchBarPresetBrowser::OnRefreshTimer()
+{
+    RunUserAction("SmartSearchBarPresetBrowser pause", this, [&] {
+        HandOn(GetEditor().getText().toStdString());
+        RefreshSuggestions();
+    });
 }
 
 void SmartSearchBarPresetBrowser::RefreshSuggestions()
@@ -151,9 +159,9 @@ void SmartSearchBarPresetBrowser::ApplySuggestion(const SearchFilters::ActiveFil
     }
     // The search empties with the chosen filter: the filter's own query then lists its presets
     // under no search text, and the emptied bar asks for nothing more.
-    stopTimer();
     GetEditor().setText({}, false);
     CommitEditorText();
+    StopRefresh();
     mSettledText.clear();
     if (filter.mBrowser != nullptr)
         filter.mBrowser->SetSearchText({});
@@ -283,7 +291,7 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
         }
         used = HandleDeleteKey(key) || HandleDialogKeys(key);
     });
-    return used || TextBox::keyPressed(key);
+    return used || SmartSearchBar::keyPressed(key);
 }
 
 bool SmartSearchBarPresetBrowser::OnDialogKey(const juce::KeyPress& key)
@@ -315,11 +323,6 @@ void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& e)
     TextBox::mouseDown(e);
 }
 
-void SmartSearchBarPresetBrowser::timerCallback()
-{
-    RunUserAction("SmartSearchBarPresetBrowser pause", this, [&] { SettleNow(); });
-}
-
 void SmartSearchBarPresetBrowser::HandOn(const std::string& text)
 {
     if (text == mSettledText)
@@ -331,7 +334,7 @@ void SmartSearchBarPresetBrowser::HandOn(const std::string& text)
 
 void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
-    TextBox::InitAfterAllGUILoaded(context);
+    SmartSearchBar::InitAfterAllGUILoaded(context);
     InitPopups(context);
     const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
     if (shared == nullptr)

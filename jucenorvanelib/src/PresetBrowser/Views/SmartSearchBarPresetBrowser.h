@@ -2,10 +2,9 @@
 
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
-#include "Widgets/TextBox.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 
 #include <boost/signals2/signal.hpp>
-#include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <functional>
@@ -20,10 +19,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class ActiveFiltersComponent;
 
-// The preset browser's search bar ("smartsearchbarpresetbrowser"), an always editable text box.
-// Typing only restarts a pause: the text is handed on once typing has paused for kSettleMs, so a
-// word typed at any speed costs one query, not one per keystroke. Return hands the text on at once
-// and asks for the first result's load; Escape clears the search.
+// The preset browser's search bar ("smartsearchbarpresetbrowser"), the plain search bar's pause
+// driving the browser: the text is handed on once typing has paused (kSettleMs unless
+// "refresh-delay" says otherwise), so a word typed at any speed costs one query, not one per
+// keystroke. Return hands the text on at once and asks for the first result's load; Escape clears
+// the search.
 //
 // With the editor's "SearchResultDialog" (a search-result-dialog), each pause also shows the
 // dialog's suggestions under the bar: Down walks into them, Return or a click on one adds it to
@@ -36,14 +36,10 @@ class ActiveFiltersComponent;
 // the active filters and what Return does with the text.
 //
 // Thread: the message thread only.
-class SmartSearchBarPresetBrowser : public Widgets::TextBox,
-                                    public Dialogs::PopupsHelper,
-                                    public ISearchResultOwner,
-                                    public juce::KeyListener,
-                                    private juce::Timer
+class SmartSearchBarPresetBrowser : public SmartSearchBar, public Dialogs::PopupsHelper, public ISearchResultOwner
 {
 public:
-    static constexpr int kSettleMs = 400;
+    static constexpr int kSettleMs = kDefaultRefreshDelayMs;
 
     struct Handlers
     {
@@ -66,10 +62,12 @@ public:
     void SetHandlers(Handlers handlers) { mHandlers = std::move(handlers); }
     // Hands on a pending text now, as the end of the pause does; false when nothing was pending.
     bool SettleNow();
-    bool IsSettlePending() const { return isTimerRunning(); }
+    bool IsSettlePending() const { return IsRefreshPending(); }
     // The text last handed on.
     const std::string& GetSettledText() const { return mSettledText; }
 
+    // Any change in the text restarts the pause, also one that leaves the applied text as it was
+    // (the suggestions follow what the text shows).
     void textEditorTextChanged(juce::TextEditor& editor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
@@ -98,8 +96,11 @@ public:
     // The keys of the bar's own editor, seen before the editor's.
     bool keyPressed(const juce::KeyPress& key, juce::Component* originator) override;
 
+protected:
+    // The pause's end: the text is handed on and its suggestions shown.
+    void OnRefreshTimer() override;
+
 private:
-    void timerCallback() override;
     bool HandleDialogKeys(const juce::KeyPress& key);
     // Delete or Backspace while the text is not being edited.
     bool HandleDeleteKey(const juce::KeyPress& key);

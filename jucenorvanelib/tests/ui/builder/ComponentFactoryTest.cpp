@@ -18,6 +18,7 @@
 #include "Dialogs/NorvaneDialog.h"
 #include "Dialogs/OkCancelDialog.h"
 #include "Widgets/Button.h"
+#include "Widgets/EditableButton.h"
 #include "Widgets/Modulation/ModulationDragSource.h"
 #include "Widgets/Modulation/ModulationDragTarget.h"
 #include "Widgets/ButtonControlled.h"
@@ -106,6 +107,7 @@
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "PresetBrowser/Views/SmartSearchBar.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
@@ -198,6 +200,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"droppresetcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::DropPresetComponent)},
     {"editablesmartfilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::EditableSmartFilledComponent)},
     {"smartsearchbarpresetbrowser", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBarPresetBrowser)},
+    {"smartsearchbar", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartSearchBar)},
     {"smartfilledbankimage", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankImage)},
     {"smartfilledbanklist", typeid(Norvane::JuceNorvaneLib::Browser::Views::SmartFilledBankList)},
     {"simplefilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent)},
@@ -286,6 +289,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"data_message_textbox", typeid(Norvane::JuceNorvaneLib::Widgets::TextBox)},
     {"codebox", typeid(Norvane::JuceNorvaneLib::Widgets::CodeBox)},
     {"button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
+    {"editablebutton", typeid(Norvane::JuceNorvaneLib::Widgets::EditableButton)},
     {"icon-button", typeid(Norvane::JuceNorvaneLib::Widgets::Button)},
     {"buttoncontrolled", typeid(Norvane::JuceNorvaneLib::Widgets::ButtonControlled)},
     {"ibutton", typeid(Norvane::JuceNorvaneLib::Widgets::Buttons::IButton)},
