@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "SharedConstants.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -56,8 +57,7 @@ std::unique_ptr<T> TakeTemplate(DeclarativeUI::SmartComponent& owner, const std:
 
 const std::vector<std::string>& IMCBBrowser::ParameterNames()
 {
-    static const std::vector<std::string> names{"selected-item", "pre-selected-item", "selected-item-name",
-                                                "pre-selected-item-name", "legacy-activated"};
+    static const std::vector<std::string> names(MCBBoundParameterNames.begin(), MCBBoundParameterNames.end());
     return names;
 }
 
