@@ -1,7 +1,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+// Names and texts both libraries read. Texts and ordered lists are constexpr (nothing runs at load);
+// sets and maps are functions returning a container built on first use, so that no reader in
+// another static initialiser can see one half-built. Preset-specific groups have their own headers
+// beside this one (PresetFolderNames.h, PresetMetadataKeys.h, PresetLoaderNames.h, TutorialNames.h,
+// ReservedFileNames.h).
 
 // Characters a user-given name may hold (naming dialogs, and the default set a text box accepts).
 inline constexpr std::string_view AllowedNameCharacters =
@@ -12,6 +19,55 @@ inline constexpr std::string_view ExtraTextCharacters = "+,;:!?=<>#/\\\"";
 
 // The path component under which an imported bank's picture is kept among its additional files.
 inline constexpr std::string_view BankImagePathComponent = "__Bank_Image";
+
+// Members of an instrument's product information that hold a link.
+inline constexpr std::string_view ResourcesUrlKey = "ResourcesUrl";
+inline constexpr std::string_view FaqUrlKey = "FAQUrl";
+
+// Reserved node paths of the multi-column browsers' reorder and regroup files.
+inline constexpr std::string_view MCBRootNodeName = "##ROOT";
+inline constexpr std::string_view MCBLegacyNodeName = "##LEGACY";
+
+// The parameters every multi-column browser binds first, at positions 0 to 4 in this order.
+inline constexpr std::array<std::string_view, 5> MCBBoundParameterNames = {
+    "selected-item", "pre-selected-item", "selected-item-name", "pre-selected-item-name", "legacy-activated"};
+
+// The tag of liked presets, which the tag views keep apart from the user's own tags.
+inline constexpr std::string_view LikedTagName = "Liked";
+
+// Attributes of component shadow effects. The composed names are written out so that they stay
+// constexpr; SharedConstantsTest holds them to their parts (prefix + "shadow" + suffix).
+inline constexpr std::string_view ShadowAttr = "shadow";
+inline constexpr std::string_view ShadowColorAttr = "shadow-color";
+inline constexpr std::string_view ShadowRadiusAttr = "shadow-radius";
+inline constexpr std::string_view ShadowOffsetAttr = "shadow-offset";
+inline constexpr std::string_view DropPrefix = "drop-";
+inline constexpr std::string_view InnerPrefix = "inner-";
+inline constexpr std::string_view UseCacheAttr = "use-cache";
+inline constexpr std::string_view OnValue = "on";
+inline constexpr std::string_view DropShadowFx = "drop-shadow";
+inline constexpr std::string_view DropShadowApproxAttr = "drop-shadow-allow-approximation";
+inline constexpr std::string_view InnerShadowFx = "inner-shadow";
+inline constexpr std::string_view InnerShadowOverChildrenAttr = "inner-shadow-over-children";
+inline constexpr std::string_view InnerShadowApproxAttr = "inner-shadow-allow-approximation";
+inline constexpr std::string_view DualInnerShadowFx = "dual-inner-shadow";
+inline constexpr std::string_view DualInnerShadowOverChildrenAttr = "dual-inner-shadow-over-children";
+inline constexpr std::string_view DualInnerShadowApproxAttr = "dual-inner-shadow-allow-approximation";
+
+// What a reader that has no text returns by reference.
+inline const std::string EmptyText;
+
+// Pieces of the description the widget editor's preview shows: PreviewOpen, then the widget's own
+// description or the message element (opening, text attribute, closing), then PreviewClose.
+inline constexpr std::string_view PreviewOpen = R"(<components title="GUI" x="0" y="0" w="PW" h="PH">)";
+inline constexpr std::string_view PreviewClose =
+    R"(<smartcomponent title="Toolbar_bottom_BG" x="0" y="0" w="PW" h="PH" hide="1" /> </components>)";
+// Ends with a blank and without its closing: the text attribute follows.
+inline constexpr std::string_view PreviewMessageElement =
+    R"(<smartcomponent title="message" center-x="PW/2" center-y="PH/2" w="FILL" h="20" text-color="BABABA" font-size="20" )";
+inline constexpr std::string_view PreviewElementEnd = "/>";
+inline constexpr std::string_view PreviewNoWidgetAttr = R"(text="No widget to show")";
+inline constexpr std::string_view PreviewNoWidgetText = "No widget to show";
 
 // Names of MIDI notes 0 to 127; note 60 is C3.
 inline constexpr std::array<std::string_view, 128> MidiNoteNames = {

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
+#include "PresetFolderNames.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -146,8 +147,8 @@ public:
     std::size_t GetCurrentPreset() const { return mCurrentPreset; }
     std::size_t GetTargetCount() const { return mTargets.size(); }
     const std::filesystem::path& GetBaseFolder() const { return mBaseFolder; }
-    std::filesystem::path GetFactoryFolder() const { return mBaseFolder / "Factory"; }
-    std::filesystem::path GetUserFolder() const { return mBaseFolder / "User"; }
+    std::filesystem::path GetFactoryFolder() const { return mBaseFolder / FactoryFolderName; }
+    std::filesystem::path GetUserFolder() const { return mBaseFolder / UserFolderName; }
     const std::vector<CollectedEntry>& GetCollectedList() const { return mCollected; }
 
 private:

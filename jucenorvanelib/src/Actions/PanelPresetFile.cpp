@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "xml_tools.h"
+#include "PresetFolderNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -130,9 +131,9 @@ std::optional<std::vector<PanelPresetFile::StoredValue>> PanelPresetFile::ReadVa
 bool PanelPresetFile::IsFactory(const rapidxml::xml_node<>& root)
 {
     const auto* flag = FindXmlAttribute(FindXmlChildElement(&root, "protection"), "flag");
-    if (flag == nullptr || ValueOf(*flag) == "User")
+    if (flag == nullptr || ValueOf(*flag) == UserFolderName)
         return false;
-    if (ValueOf(*flag) == "Factory")
+    if (ValueOf(*flag) == FactoryFolderName)
         return true;
     LogError(" Unkonwn protection flag. Set to User by default");
     return false;
@@ -143,7 +144,7 @@ bool PanelPresetFile::Build(rapidxml::xml_document<>& document, const std::vecto
     auto* root = CreateXmlDocument(&document);
     if (root == nullptr)
         return false;
-    AddXmlAttribute(&document, AddXmlNode(&document, "protection", root), "flag", "User");
+    AddXmlAttribute(&document, AddXmlNode(&document, "protection", root), "flag", UserFolderName);
     AddXmlAttribute(&document, AddXmlNode(&document, "size", root), "nb-params", std::to_string(values.size()));
     for (const WrittenValue& value : values)
     {

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "Widgets/NTopLevelComponent.h"
+#include "PresetFolderNames.h"
 
 #include <filesystem>
 
@@ -35,7 +36,8 @@ void ShowRefusal(IMessagePopup& popup, const std::string& message)
 
 fs::path UserBankFolder(Browser::PresetBrowserController& browser, const std::string& name)
 {
-    return fs::path(browser.GetModel().GetPresetsFolder()) / GetInstrumentName(ThisInstrumentId, true) / "User" / name;
+    return fs::path(browser.GetModel().GetPresetsFolder()) / GetInstrumentName(ThisInstrumentId, true) /
+           UserFolderName / name;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/ComponentShadowFX.h"
+#include "SharedConstants.h"
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -11,7 +12,7 @@ class ComponentDropShadow : public ComponentShadowFX
 public:
     explicit ComponentDropShadow(DeclarativeUI::SmartComponent& owner);
 
-    std::string_view GetType() const override { return "drop-shadow"; }
+    std::string_view GetType() const override { return DropShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int> componentBounds) const override;
     void CopyToImpl(ComponentShadowFX& target) const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/ComponentShadowFX.h"
+#include "SharedConstants.h"
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -11,7 +12,7 @@ class ComponentDualInnerShadow : public ComponentShadowFX
 public:
     explicit ComponentDualInnerShadow(DeclarativeUI::SmartComponent& owner);
 
-    std::string_view GetType() const override { return "dual-inner-shadow"; }
+    std::string_view GetType() const override { return DualInnerShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int>) const override { return {}; }
     void CopyToImpl(ComponentShadowFX& target) const override;
 

@@ -7,6 +7,7 @@
 #include "Graphics/ComponentDropShadow.h"
 #include "Graphics/ComponentDualInnerShadow.h"
 #include "Graphics/ComponentInnerShadow.h"
+#include "SharedConstants.h"
 
 #include <functional>
 #include <map>
@@ -27,61 +28,61 @@ struct Declaration
     const DeclarativeUI::ISharedContext& shared;
     std::string prefix; // "fxN-"
 
-    bool Bool(const std::string& name, bool absent) const
+    bool Bool(std::string_view name, bool absent) const
     {
-        return XMLUtils::GetBoolAttributeValue(prefix + name, node, style, absent, shared.GetNumericConstants());
+        return XMLUtils::GetBoolAttributeValue(prefix + std::string(name), node, style, absent,
+                                               shared.GetNumericConstants());
     }
     // A declared shadow is on whatever its own "shadow" attribute says.
-    ShadowEffect Shadow(const std::string& kind, bool inner) const
+    ShadowEffect Shadow(std::string_view kind, bool inner) const
     {
         ShadowEffect shadow;
         shadow.inner = inner;
-        ShadowEffect::InitFromXML(shadow, node, style, shared, prefix + kind);
+        ShadowEffect::InitFromXML(shadow, node, style, shared, prefix + std::string(kind));
         shadow.enabled = true;
         return shadow;
     }
-    IComponentFX::Layer InnerLayer(const std::string& kind) const
+    IComponentFX::Layer InnerLayer(std::string_view overChildrenAttr) const
     {
-        return Bool(kind + "shadow-over-children", false) ? IComponentFX::OverChildren
-                                                          : IComponentFX::AfterBackground;
+        return Bool(overChildrenAttr, false) ? IComponentFX::OverChildren : IComponentFX::AfterBackground;
     }
 };
 
 std::unique_ptr<ComponentShadowFX> MakeDropShadow(const Declaration& d)
 {
     auto fx = std::make_unique<ComponentDropShadow>(d.owner);
-    fx->shadow = d.Shadow("drop-", false);
-    fx->SetAllowApproximation(d.Bool("drop-shadow-allow-approximation", true));
+    fx->shadow = d.Shadow(DropPrefix, false);
+    fx->SetAllowApproximation(d.Bool(DropShadowApproxAttr, true));
     return fx;
 }
 
 std::unique_ptr<ComponentShadowFX> MakeInnerShadow(const Declaration& d)
 {
     auto fx = std::make_unique<ComponentInnerShadow>(d.owner);
-    fx->shadow = d.Shadow("inner-", true);
-    fx->SetLayer(d.InnerLayer("inner-"));
-    fx->SetAllowApproximation(d.Bool("inner-shadow-allow-approximation", true));
+    fx->shadow = d.Shadow(InnerPrefix, true);
+    fx->SetLayer(d.InnerLayer(InnerShadowOverChildrenAttr));
+    fx->SetAllowApproximation(d.Bool(InnerShadowApproxAttr, true));
     return fx;
 }
 
 std::unique_ptr<ComponentShadowFX> MakeDualInnerShadow(const Declaration& d)
 {
     auto fx = std::make_unique<ComponentDualInnerShadow>(d.owner);
-    fx->rim = d.Shadow("dual-inner-", true);
+    fx->rim = d.Shadow("dual-" + std::string(InnerPrefix), true);
     fx->core = fx->rim;
     fx->core.inner = false;
-    fx->SetLayer(d.InnerLayer("dual-inner-"));
-    fx->SetAllowApproximation(d.Bool("dual-inner-shadow-allow-approximation", true));
+    fx->SetLayer(d.InnerLayer(DualInnerShadowOverChildrenAttr));
+    fx->SetAllowApproximation(d.Bool(DualInnerShadowApproxAttr, true));
     return fx;
 }
 
 std::unique_ptr<ComponentShadowFX> MakeEmpty(std::string_view type, SmartComponent& owner)
 {
-    if (type == "drop-shadow")
+    if (type == DropShadowFx)
         return std::make_unique<ComponentDropShadow>(owner);
-    if (type == "inner-shadow")
+    if (type == InnerShadowFx)
         return std::make_unique<ComponentInnerShadow>(owner);
-    if (type == "dual-inner-shadow")
+    if (type == DualInnerShadowFx)
         return std::make_unique<ComponentDualInnerShadow>(owner);
     return nullptr;
 }
@@ -91,9 +92,9 @@ using Maker = std::function<std::unique_ptr<ComponentShadowFX>(const Declaration
 const std::map<std::string, Maker, std::less<>>& Makers()
 {
     static const std::map<std::string, Maker, std::less<>> makers = {
-        {"drop-shadow", MakeDropShadow},
-        {"inner-shadow", MakeInnerShadow},
-        {"dual-inner-shadow", MakeDualInnerShadow},
+        {std::string(DropShadowFx), MakeDropShadow},
+        {std::string(InnerShadowFx), MakeInnerShadow},
+        {std::string(DualInnerShadowFx), MakeDualInnerShadow},
     };
     return makers;
 }
@@ -118,8 +119,8 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(SmartComponent
         if (maker == Makers().end())
             NORVANE_THROW("[ComponentFXStack] Unknown fx type : " + kind);
         auto fx = maker->second(d);
-        fx->SetUseCache(d.Bool("use-cache", true));
-        const bool on = d.Bool("on", true);
+        fx->SetUseCache(d.Bool(UseCacheAttr, true));
+        const bool on = d.Bool(OnValue, true);
         if (on != fx->IsEnabled())
             fx->ReleaseCachedImage();
         fx->SetEnabled(on);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/ComponentShadowFX.h"
+#include "SharedConstants.h"
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -10,7 +11,7 @@ class ComponentInnerShadow : public ComponentShadowFX
 public:
     explicit ComponentInnerShadow(DeclarativeUI::SmartComponent& owner);
 
-    std::string_view GetType() const override { return "inner-shadow"; }
+    std::string_view GetType() const override { return InnerShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int>) const override { return {}; }
     void CopyToImpl(ComponentShadowFX& target) const override;
 

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/ISharedContext.h"
 #include "LookAndFeel/NColour.h"
+#include "SharedConstants.h"
 
 #include <limits>
 #include <string>
@@ -362,12 +363,12 @@ void ShadowEffect::InitFromXML(ShadowEffect& shadow, const rapidxml::xml_node<>*
 {
     const std::string p(prefix);
     const ConstantsHashMap& numbers = shared.GetNumericConstants();
-    shadow.enabled = XMLUtils::GetBoolAttributeValue(p + "shadow", node, style, false, numbers);
-    if (const auto* colour = XMLUtils::FindAttributeOrStyle(p + "shadow-color", node, style))
+    shadow.enabled = XMLUtils::GetBoolAttributeValue(p + std::string(ShadowAttr), node, style, false, numbers);
+    if (const auto* colour = XMLUtils::FindAttributeOrStyle(p + std::string(ShadowColorAttr), node, style))
         shadow.colour = LookAndFeel::NColour::ParseColourAttribute(colour, shared);
-    shadow.radius = XMLUtils::GetAttributeValue<float>(p + "shadow-radius", node, style, numbers, shadow.radius,
-                                                       std::numeric_limits<float>::max());
-    const std::string offset = XMLUtils::GetStringAttribute(shared, p + "shadow-offset", node, style, "");
+    shadow.radius = XMLUtils::GetAttributeValue<float>(p + std::string(ShadowRadiusAttr), node, style, numbers,
+                                                       shadow.radius, std::numeric_limits<float>::max());
+    const std::string offset = XMLUtils::GetStringAttribute(shared, p + std::string(ShadowOffsetAttr), node, style, "");
     if (offset.empty())
         return;
     shadow.offset = ParseOffset(offset, numbers);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/AttributesMap.h"
+#include "SharedConstants.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -81,20 +82,18 @@ void ShadowEffect::AddAttributesToMapImpl(DeclarativeUI::AttributesMap& map, Sha
             std::move(defaultValue));
     };
     entry(
-        "shadow", [](const ShadowEffect& s) { return s.enabled; },
+        std::string(ShadowAttr), [](const ShadowEffect& s) { return s.enabled; },
         [](ShadowEffect& s, const AttributeValue& v) { s.enabled = static_cast<bool>(v); }, false);
     entry(
-        "shadow-color", [](const ShadowEffect& s) { return s.colour; },
+        std::string(ShadowColorAttr), [](const ShadowEffect& s) { return s.colour; },
         [](ShadowEffect& s, const AttributeValue& v) { s.colour = static_cast<juce::Colour>(v); },
         juce::Colour(0xff000000));
     entry(
-        "shadow-radius", [](const ShadowEffect& s) { return s.radius; },
+        std::string(ShadowRadiusAttr), [](const ShadowEffect& s) { return s.radius; },
         [](ShadowEffect& s, const AttributeValue& v) { s.radius = static_cast<float>(v); }, 0.0f);
     entry(
-        "shadow-offset", [](const ShadowEffect& s) { return OffsetToText(s.offset); },
-        [](ShadowEffect& s, const AttributeValue& v) {
-            s.offset = OffsetFromText(static_cast<const std::string&>(v));
-        },
+        std::string(ShadowOffsetAttr), [](const ShadowEffect& s) { return OffsetToText(s.offset); },
+        [](ShadowEffect& s, const AttributeValue& v) { s.offset = OffsetFromText(static_cast<const std::string&>(v)); },
         std::string());
 }
 

@@ -5,6 +5,8 @@
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
+#include "PresetFolderNames.h"
+#include "PresetMetadataKeys.h"
 
 #include <array>
 #include <charconv>
@@ -301,10 +303,14 @@ std::string CharacteristicsText(const CharacteristicsMap& characteristics)
     std::string text;
     for (const auto& [kind, values] : characteristics)
     {
-        text += kind + ",";
+        text += kind + CharacteristicsNameSeparator;
         for (std::size_t i = 0; i < values.size(); ++i)
-            text += (i ? "|" : "") + values[i];
-        text += ";";
+        {
+            if (i > 0)
+                text += CharacteristicsValueSeparator;
+            text += values[i];
+        }
+        text += CharacteristicsEntryTerminator;
     }
     return text;
 }
@@ -327,58 +333,59 @@ std::vector<std::string> SplitDroppingEmpty(std::string_view text, char separato
 
 void ParseCharacteristics(std::string_view text, CharacteristicsMap& characteristics)
 {
-    for (const auto& segment : SplitDroppingEmpty(text, ';'))
+    for (const auto& segment : SplitDroppingEmpty(text, CharacteristicsEntryTerminator))
     {
-        const auto tokens = SplitDroppingEmpty(segment, ',');
+        const auto tokens = SplitDroppingEmpty(segment, CharacteristicsNameSeparator);
         if (tokens.empty())
             continue;
-        characteristics[tokens[0]] = tokens.size() > 1 ? SplitDroppingEmpty(tokens[1], '|') : std::vector<std::string>{};
+        characteristics[tokens[0]] = tokens.size() > 1 ? SplitDroppingEmpty(tokens[1], CharacteristicsValueSeparator)
+                                                       : std::vector<std::string>{};
     }
 }
 
 void MirrorIntoMetadata(PresetDataId& id)
 {
     auto& meta = id.mMetadata;
-    meta.erase("Tags");
-    const auto setIf = [&meta](const char* key, bool present, const std::string& text) {
+    meta.erase(std::string(MetaKeyTags));
+    const auto setIf = [&meta](std::string_view key, bool present, const std::string& text) {
         if (present)
-            meta[key] = text;
+            meta[std::string(key)] = text;
         else
-            meta.erase(key);
+            meta.erase(std::string(key));
     };
-    setIf("PlaylistPreset", id.mPlaylistPreset > 0, std::to_string(id.mPlaylistPreset));
-    setIf("InstrumentPart1", id.mInstrumentPart1 != 0, std::to_string(id.mInstrumentPart1));
-    setIf("InstVersionPart1", id.mInstrumentPart1 != 0, id.mInstVersionPart1);
-    setIf("InstrumentPart2", id.mInstrumentPart2 != 0, std::to_string(id.mInstrumentPart2));
-    setIf("InstVersionPart2", id.mInstrumentPart2 != 0, id.mInstVersionPart2);
-    setIf("InstrumentPart1VariationIdx", id.mInstrumentPart1VariationIdx != -1,
+    setIf(MetaKeyPlaylistPreset, id.mPlaylistPreset > 0, std::to_string(id.mPlaylistPreset));
+    setIf(MetaKeyInstrumentPart1, id.mInstrumentPart1 != 0, std::to_string(id.mInstrumentPart1));
+    setIf(MetaKeyInstVersionPart1, id.mInstrumentPart1 != 0, id.mInstVersionPart1);
+    setIf(MetaKeyInstrumentPart2, id.mInstrumentPart2 != 0, std::to_string(id.mInstrumentPart2));
+    setIf(MetaKeyInstVersionPart2, id.mInstrumentPart2 != 0, id.mInstVersionPart2);
+    setIf(MetaKeyVariationPart1, id.mInstrumentPart1VariationIdx != -1,
           std::to_string(id.mInstrumentPart1VariationIdx));
-    setIf("InstrumentPart2VariationIdx", id.mInstrumentPart2VariationIdx != -1,
+    setIf(MetaKeyVariationPart2, id.mInstrumentPart2VariationIdx != -1,
           std::to_string(id.mInstrumentPart2VariationIdx));
-    setIf("TimbrehallVersionFirst", !id.mTimbrehallVersionFirst.empty(), id.mTimbrehallVersionFirst);
-    setIf("TimbrehallVersionLast", !id.mTimbrehallVersionLast.empty(), id.mTimbrehallVersionLast);
-    setIf("OriginalPackName", !id.mOriginalPackName.empty(), id.mOriginalPackName);
-    setIf("OriginalPresetName", !id.mOriginalPresetName.empty(), id.mOriginalPresetName);
-    setIf("OriginalFactory", id.mOriginalFactory, "1");
-    setIf("Artist", !id.mArtist.empty(), id.mArtist);
-    setIf("Subtype", !id.mSubtype.empty(), id.mSubtype);
-    setIf("Type", !id.mType.empty(), id.mType);
-    setIf("Characteristics", !id.mCharacteristics.empty(), CharacteristicsText(id.mCharacteristics));
-    setIf("HardwareVersion", id.mHardwareVersion != -1, std::to_string(id.mHardwareVersion));
-    setIf("IsInitPreset", id.mIsInitPreset != -1, std::to_string(id.mIsInitPreset));
+    setIf(MetaKeyHostVersionFirst, !id.mTimbrehallVersionFirst.empty(), id.mTimbrehallVersionFirst);
+    setIf(MetaKeyHostVersionLast, !id.mTimbrehallVersionLast.empty(), id.mTimbrehallVersionLast);
+    setIf(MetaKeyOriginalPackName, !id.mOriginalPackName.empty(), id.mOriginalPackName);
+    setIf(MetaKeyOriginalPresetName, !id.mOriginalPresetName.empty(), id.mOriginalPresetName);
+    setIf(MetaKeyOriginalFactory, id.mOriginalFactory, "1");
+    setIf(MetaKeyArtist, !id.mArtist.empty(), id.mArtist);
+    setIf(MetaKeySubtype, !id.mSubtype.empty(), id.mSubtype);
+    setIf(MetaKeyType, !id.mType.empty(), id.mType);
+    setIf(MetaKeyCharacteristics, !id.mCharacteristics.empty(), CharacteristicsText(id.mCharacteristics));
+    setIf(MetaKeyHardwareVersion, id.mHardwareVersion != -1, std::to_string(id.mHardwareVersion));
+    setIf(MetaKeyIsInitPreset, id.mIsInitPreset != -1, std::to_string(id.mIsInitPreset));
 }
 
 void ReadFromMetadata(PresetDataId& id)
 {
     const auto& meta = id.mMetadata;
-    const auto text = [&meta](const char* key) {
-        const auto it = meta.find(key);
+    const auto text = [&meta](std::string_view key) {
+        const auto it = meta.find(std::string(key));
         return it == meta.end() ? std::string() : it->second;
     };
     // Absent keys give their member's "absent" value. A value that is no number, or none that fits,
     // is logged and read as absent too: one damaged optional field must not hide the whole preset.
-    const auto number = [&meta, &id](const char* key, std::int32_t absent) {
-        const auto it = meta.find(key);
+    const auto number = [&meta, &id](std::string_view key, std::int32_t absent) {
+        const auto it = meta.find(std::string(key));
         if (it == meta.end())
             return absent;
         try
@@ -392,28 +399,28 @@ void ReadFromMetadata(PresetDataId& id)
             return absent;
         }
     };
-    id.mPlaylistPreset = number("PlaylistPreset", 0);
-    id.mInstrumentPart1 = number("InstrumentPart1", 0);
-    id.mInstVersionPart1 = text("InstVersionPart1");
-    id.mInstrumentPart2 = number("InstrumentPart2", 0);
-    id.mInstVersionPart2 = text("InstVersionPart2");
-    id.mInstrumentPart1VariationIdx = number("InstrumentPart1VariationIdx", -1);
-    id.mInstrumentPart2VariationIdx = number("InstrumentPart2VariationIdx", -1);
-    id.mTimbrehallVersionFirst = text("TimbrehallVersionFirst");
-    id.mTimbrehallVersionLast = text("TimbrehallVersionLast");
-    id.mOriginalPackName = text("OriginalPackName");
-    id.mOriginalPresetName = text("OriginalPresetName");
-    id.mOriginalFactory = number("OriginalFactory", 0) > 0;
-    id.mArtist = text("Artist");
-    id.mSubtype = text("Subtype");
-    id.mType = text("Type");
-    const auto characteristics = meta.find("Characteristics");
+    id.mPlaylistPreset = number(MetaKeyPlaylistPreset, 0);
+    id.mInstrumentPart1 = number(MetaKeyInstrumentPart1, 0);
+    id.mInstVersionPart1 = text(MetaKeyInstVersionPart1);
+    id.mInstrumentPart2 = number(MetaKeyInstrumentPart2, 0);
+    id.mInstVersionPart2 = text(MetaKeyInstVersionPart2);
+    id.mInstrumentPart1VariationIdx = number(MetaKeyVariationPart1, -1);
+    id.mInstrumentPart2VariationIdx = number(MetaKeyVariationPart2, -1);
+    id.mTimbrehallVersionFirst = text(MetaKeyHostVersionFirst);
+    id.mTimbrehallVersionLast = text(MetaKeyHostVersionLast);
+    id.mOriginalPackName = text(MetaKeyOriginalPackName);
+    id.mOriginalPresetName = text(MetaKeyOriginalPresetName);
+    id.mOriginalFactory = number(MetaKeyOriginalFactory, 0) > 0;
+    id.mArtist = text(MetaKeyArtist);
+    id.mSubtype = text(MetaKeySubtype);
+    id.mType = text(MetaKeyType);
+    const auto characteristics = meta.find(std::string(MetaKeyCharacteristics));
     if (characteristics == meta.end())
         id.mCharacteristics.clear();
     else
         ParseCharacteristics(characteristics->second, id.mCharacteristics);
-    id.mHardwareVersion = number("HardwareVersion", -1);
-    id.mIsInitPreset = number("IsInitPreset", -1);
+    id.mHardwareVersion = number(MetaKeyHardwareVersion, -1);
+    id.mIsInitPreset = number(MetaKeyIsInitPreset, -1);
 }
 
 // ---- collections ----
@@ -508,7 +515,7 @@ void ReadId(ArchiveReader& in, PresetDataId& id)
         id.mSoundDesigner = in.Text();
         id.mLegacyType = in.Text();
         id.mIsFactory = in.Bool();
-        id.mBank = id.mIsFactory ? "Factory" : "User";
+        id.mBank = id.mIsFactory ? FactoryFolderName : UserFolderName;
         return;
     }
     id.mBank = in.Text();
@@ -541,7 +548,7 @@ void ReadId(ArchiveReader& in, PresetDataId& id)
     {
         const std::uint64_t sampleDuration = in.Unsigned();
         if (sampleDuration != 0)
-            id.mMetadata.emplace("SampleDuration", std::to_string(sampleDuration));
+            id.mMetadata.emplace(MetaKeySampleDuration, std::to_string(sampleDuration));
     }
     if (version >= 7)
     {

@@ -4,6 +4,7 @@
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ std::string PresetDataId::ToString() const
             text << (i ? ", " : "") << values[i];
         text << "] ";
     }
-    text << "] (" << (mIsFactory ? "Factory" : "User") << ")";
+    text << "] (" << (mIsFactory ? FactoryFolderName : UserFolderName) << ")";
     return text.str();
 }
 
@@ -201,7 +202,8 @@ std::string GetPresetFilePath(const PresetDataId& id, const std::string& root, b
 {
     // Joined as text: a component that looks absolute must not replace the root. An empty root adds
     // no component (the check reports name files relative to the instrument that way).
-    return (root.empty() ? std::string() : root + "/") + (factory ? "Factory" : "User") + "/" + id.mBank + "/" + id.mName;
+    return (root.empty() ? std::string() : root + "/") + std::string(factory ? FactoryFolderName : UserFolderName) +
+           "/" + id.mBank + "/" + id.mName;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "ZipFile.h"
 #include "xml_tools.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,7 +88,8 @@ std::string EntryName(const PresetDataId& id)
 {
     const InstrumentInfo* info = FindInstrumentInfo(id.mInstrument);
     const std::string instrument = info ? info->name : std::string();
-    return (instrument.empty() ? std::string() : instrument + "/") + "User/" + id.mBank + "/" + id.mName;
+    return (instrument.empty() ? std::string() : instrument + "/") + std::string(UserFolderName) + "/" + id.mBank +
+           "/" + id.mName;
 }
 
 // Writes the additional files of one imported preset under destination; false when one could not

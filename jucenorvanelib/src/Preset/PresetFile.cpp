@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/PlatformFolders.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <atomic>
@@ -347,7 +348,7 @@ std::string GetTemporaryPresetPath(const std::string& presetsFolder, const std::
 {
     if (name.empty() || !IsSafeComponent(name) || (!bank.empty() && !IsSafeComponent(bank)))
         return {};
-    std::string path = presetsFolder + "/" + kTemporaryPresetFolderName + "/";
+    std::string path = presetsFolder + "/" + std::string(TempFolderName) + "/";
     if (!bank.empty())
         path += bank + "/";
     return path + name;
@@ -358,7 +359,7 @@ bool ClearTemporaryPresetFolder(const std::string& presetsFolder)
     const fs::path root(presetsFolder);
     if (presetsFolder.empty() || !root.is_absolute())
         return false;
-    const fs::path folder = root / kTemporaryPresetFolderName;
+    const fs::path folder = root / TempFolderName;
     if (!fs::exists(fs::symlink_status(folder)))
         return false;
     return fs::remove_all(folder) > 0;

@@ -10,9 +10,6 @@ namespace SoundDesignManager {
 struct PresetCheckResultContainer;
 }
 
-// Name of the temporary preset folder under the presets folder.
-inline constexpr const char* kTemporaryPresetFolderName = "tmp";
-
 // Name of the preset database file in the presets root.
 inline constexpr const char* kPresetsDatabaseFileName = "db.db3";
 

@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "SharedConstants.h"
 #include "stlutils/PathUtils.h"
+#include "PresetFolderNames.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,10 +39,10 @@ std::string GetFactoryFavoritePath(const std::string& presetPath)
     const std::string instrumentFolder = stlutils::GetParentFolder(kindFolder);
     const std::string root = stlutils::GetParentFolder(instrumentFolder);
     std::string bank = stlutils::GetFileName(bankFolder);
-    if (bank == "Vintage Factory")
-        bank = "Factory";
-    return root + "/FactoryEdit/" + stlutils::GetFileName(instrumentFolder) + "/" + stlutils::GetFileName(kindFolder) +
-           "/" + bank + "/" + file + ".info";
+    if (bank == VintageFactoryBankName)
+        bank = FactoryBankName;
+    return root + "/" + std::string(FactoryEditFolderName) + "/" + stlutils::GetFileName(instrumentFolder) + "/" +
+           stlutils::GetFileName(kindFolder) + "/" + bank + "/" + file + ".info";
 }
 
 void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id)

@@ -1,11 +1,11 @@
 #include "Preset/PresetTaxonomy.h"
 
 #include "Preset/InstrumentTable.h"
+#include "ReservedFileNames.h"
 
 #include <algorithm>
 #include <cctype>
 #include <locale>
-#include <unordered_set>
 
 namespace Norvane::JuceNorvaneLib {
 namespace {
@@ -134,10 +134,6 @@ CharacteristicGroups BuildEffectGroups()
     };
 }
 
-const std::unordered_set<std::string> kReservedFileNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-
 } // namespace
 
 const SubtypesByType& GetSubtypesByTypeTable(bool effect)
@@ -171,7 +167,7 @@ int CheckNameValidity(const std::string& name)
     std::string upper = name;
     const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
     facet.toupper(upper.data(), upper.data() + upper.size());
-    if (kReservedFileNames.count(upper))
+    if (ReservedFileNames().count(upper))
         return 4;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetFolderNames.h"
 
 #include <chrono>
 #include <optional>
@@ -211,7 +212,7 @@ std::string PresetBrowserController::OwnFolder() const
 
 std::string PresetBrowserController::GetUserFolder() const
 {
-    return OwnFolder() + "/User";
+    return OwnFolder() + "/" + std::string(UserFolderName);
 }
 
 // ---- life cycle

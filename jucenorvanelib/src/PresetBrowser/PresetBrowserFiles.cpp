@@ -275,7 +275,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
     LimitHostWait(limit);
     try
     {
-        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == "Factory" ||
+        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == FactoryBankName ||
             oldName == "Timbrehall Factory" || !IsUserBank(oldName) || NamesAnotherBank(oldName, newName))
             return false;
         const fs::path from = fs::path(GetUserFolder()) / oldName;
@@ -339,7 +339,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
 
 bool PresetBrowserController::DeleteBank(const std::string& name)
 {
-    if (!IsBankNameUsable(name) || name == "Factory" || !IsUserBank(name))
+    if (!IsBankNameUsable(name) || name == FactoryBankName || !IsUserBank(name))
         return false;
     // Every statement of the bank's deletion together waits no longer than one host call may.
     std::optional<DatabaseWaitLimit> limit;

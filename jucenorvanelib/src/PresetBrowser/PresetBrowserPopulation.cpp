@@ -12,6 +12,7 @@
 #include "UserPresets/TagFile.h"
 #include "XMLReader.h"
 #include "stlutils/StringUtils.h"
+#include "PresetFolderNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -31,7 +32,7 @@ namespace {
 constexpr const char* kCategory = "database";
 constexpr int kScanBatch = 33;
 constexpr int kRepairBatch = 31;
-constexpr const char* kSkippedTopFolders[] = {"FactoryEdit", "tmp", "Shared"};
+constexpr std::string_view kSkippedTopFolders[] = {FactoryEditFolderName, TempFolderName, SharedFolderName};
 
 CLog& Log()
 {
@@ -157,7 +158,7 @@ void PresetBrowserController::ImportLegacyPlaylists()
 
 void PresetBrowserController::MirrorDefaultTags()
 {
-    fs::create_directories(fs::path(mModel->GetPresetsFolder()) / "Shared" / "Tags");
+    fs::create_directories(fs::path(mModel->GetPresetsFolder()) / SharedFolderName / TagsFolderName);
     std::string names;
     for (const JsonData::Tag& tag : GetDefaultTags())
     {
@@ -479,7 +480,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
     {
         if (!kind.is_directory(error))
             continue;
-        if (kind.path().filename() == "Playlists")
+        if (kind.path().filename() == PlaylistsFolderName)
         {
             // Playlist presets are indexed as hidden rows; the playlists themselves are mirrored
             // by the playlist files.

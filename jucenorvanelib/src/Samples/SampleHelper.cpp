@@ -7,6 +7,7 @@
 #include "SampleBrowser/InstrumentUsesSamples.h"
 #include "stlutils/PathUtils.h"
 #include "xml_tools.h"
+#include "PresetFolderNames.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -159,7 +160,7 @@ SampleCheckFolders MakeSampleCheckFolders(const std::string& workspace, const st
 bool IsFactorySamplePath(const std::string& path)
 {
     const std::string first = path.substr(0, path.find('/'));
-    return first == "Factory" || first == "Norvane" || first == "DezozediRoziru";
+    return first == FactoryFolderName || first == "Norvane" || first == "DezozediRoziru";
 }
 
 std::string CheckPresetSamples(PresetData& preset, bool& changed, const SampleCheckFolders& folders)

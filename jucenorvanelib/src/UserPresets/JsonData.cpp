@@ -1,5 +1,7 @@
 #include "UserPresets/JsonData.h"
 
+#include "PresetFolderNames.h"
+
 #include <cmath>
 
 namespace Norvane::JuceNorvaneLib::JsonData {
@@ -14,7 +16,7 @@ using nlohmann::json;
                                    &value);
 }
 
-std::int32_t ReadInt(const json& document, const char* key)
+std::int32_t ReadInt(const json& document, std::string_view key)
 {
     const json& value = document.at(key);
     switch (value.type())
@@ -39,7 +41,7 @@ std::int32_t ReadInt(const json& document, const char* key)
     }
 }
 
-std::uint64_t ReadDate(const json& document, const char* key)
+std::uint64_t ReadDate(const json& document, std::string_view key)
 {
     const json& value = document.at(key);
     switch (value.type())
@@ -60,7 +62,7 @@ std::uint64_t ReadDate(const json& document, const char* key)
     }
 }
 
-std::string ReadString(const json& document, const char* key)
+std::string ReadString(const json& document, std::string_view key)
 {
     const json& value = document.at(key);
     if (!value.is_string())
@@ -68,7 +70,7 @@ std::string ReadString(const json& document, const char* key)
     return value.get<std::string>();
 }
 
-bool ReadBool(const json& document, const char* key)
+bool ReadBool(const json& document, std::string_view key)
 {
     const json& value = document.at(key);
     if (!value.is_boolean())
@@ -76,7 +78,7 @@ bool ReadBool(const json& document, const char* key)
     return value.get<bool>();
 }
 
-const json& ReadArray(const json& document, const char* key)
+const json& ReadArray(const json& document, std::string_view key)
 {
     const json& value = document.at(key);
     if (!value.is_array())
@@ -87,28 +89,28 @@ const json& ReadArray(const json& document, const char* key)
 TagPreset ReadTagPreset(const json& document)
 {
     TagPreset preset;
-    preset.name = ReadString(document, "name");
-    preset.path = ReadString(document, "path");
-    preset.date_added = ReadDate(document, "date_added");
+    preset.name = ReadString(document, JsonKeyName);
+    preset.path = ReadString(document, JsonKeyPath);
+    preset.date_added = ReadDate(document, JsonKeyDateAdded);
     return preset;
 }
 
 PlaylistPreset ReadPlaylistPreset(const json& document)
 {
     PlaylistPreset preset;
-    preset.name = ReadString(document, "name");
-    preset.uuid = ReadString(document, "uuid");
-    preset.path = ReadString(document, "path");
-    preset.idx = ReadInt(document, "idx");
+    preset.name = ReadString(document, JsonKeyName);
+    preset.uuid = ReadString(document, JsonKeyUuid);
+    preset.path = ReadString(document, JsonKeyPath);
+    preset.idx = ReadInt(document, JsonKeyIdx);
     return preset;
 }
 
 Song ReadSong(const json& document)
 {
     Song song;
-    song.name = ReadString(document, "name");
-    song.idx = ReadInt(document, "idx");
-    for (const json& preset : ReadArray(document, "presets"))
+    song.name = ReadString(document, JsonKeyName);
+    song.idx = ReadInt(document, JsonKeyIdx);
+    for (const json& preset : ReadArray(document, JsonKeyPresets))
         song.presets.push_back(ReadPlaylistPreset(preset));
     return song;
 }
@@ -118,13 +120,13 @@ Song ReadSong(const json& document)
 Tag ReadTag(const nlohmann::json& document)
 {
     Tag tag;
-    tag.version = ReadInt(document, "version");
-    tag.idx = ReadInt(document, "idx");
-    tag.name = ReadString(document, "name");
-    tag.display_name = ReadString(document, "display_name");
-    tag.color = ReadString(document, "color");
-    tag.show_in_menu = ReadBool(document, "show_in_menu");
-    for (const json& preset : ReadArray(document, "presets"))
+    tag.version = ReadInt(document, JsonKeyVersion);
+    tag.idx = ReadInt(document, JsonKeyIdx);
+    tag.name = ReadString(document, JsonKeyName);
+    tag.display_name = ReadString(document, JsonKeyDisplayName);
+    tag.color = ReadString(document, JsonKeyColor);
+    tag.show_in_menu = ReadBool(document, JsonKeyShowInMenu);
+    for (const json& preset : ReadArray(document, JsonKeyPresets))
         tag.presets.push_back(ReadTagPreset(preset));
     return tag;
 }
@@ -132,14 +134,14 @@ Tag ReadTag(const nlohmann::json& document)
 Playlist ReadPlaylist(const nlohmann::json& document)
 {
     Playlist playlist;
-    playlist.version = ReadInt(document, "version");
-    playlist.name = ReadString(document, "name");
-    playlist.instrument = ReadString(document, "instrument");
-    for (const json& song : ReadArray(document, "songs"))
+    playlist.version = ReadInt(document, JsonKeyVersion);
+    playlist.name = ReadString(document, JsonKeyName);
+    playlist.instrument = ReadString(document, JsonKeyInstrument);
+    for (const json& song : ReadArray(document, JsonKeySongs))
         playlist.songs.push_back(ReadSong(song));
     // A first-version file has no position among the instrument's playlists.
     if (playlist.version > 1)
-        playlist.idx = ReadInt(document, "idx");
+        playlist.idx = ReadInt(document, JsonKeyIdx);
     return playlist;
 }
 
@@ -147,11 +149,11 @@ nlohmann::json ToJson(const Tag& tag)
 {
     json presets = json::array();
     for (const TagPreset& preset : tag.presets)
-        presets.push_back({{"name", preset.name}, {"path", preset.path}, {"date_added", preset.date_added}});
-    return {{"version", tag.version},           {"idx", tag.idx},
-            {"name", tag.name},                 {"display_name", tag.display_name},
-            {"color", tag.color},               {"show_in_menu", tag.show_in_menu},
-            {"presets", std::move(presets)}};
+        presets.push_back(
+            {{JsonKeyName, preset.name}, {JsonKeyPath, preset.path}, {JsonKeyDateAdded, preset.date_added}});
+    return {{JsonKeyVersion, tag.version},          {JsonKeyIdx, tag.idx},     {JsonKeyName, tag.name},
+            {JsonKeyDisplayName, tag.display_name}, {JsonKeyColor, tag.color}, {JsonKeyShowInMenu, tag.show_in_menu},
+            {JsonKeyPresets, std::move(presets)}};
 }
 
 nlohmann::json ToJson(const Playlist& playlist)
@@ -161,15 +163,17 @@ nlohmann::json ToJson(const Playlist& playlist)
     {
         json presets = json::array();
         for (const PlaylistPreset& preset : song.presets)
-            presets.push_back(
-                {{"name", preset.name}, {"uuid", preset.uuid}, {"path", preset.path}, {"idx", preset.idx}});
-        songs.push_back({{"name", song.name}, {"idx", song.idx}, {"presets", std::move(presets)}});
+            presets.push_back({{JsonKeyName, preset.name},
+                               {JsonKeyUuid, preset.uuid},
+                               {JsonKeyPath, preset.path},
+                               {JsonKeyIdx, preset.idx}});
+        songs.push_back({{JsonKeyName, song.name}, {JsonKeyIdx, song.idx}, {JsonKeyPresets, std::move(presets)}});
     }
-    return {{"version", playlist.version},
-            {"name", playlist.name},
-            {"instrument", playlist.instrument},
-            {"songs", std::move(songs)},
-            {"idx", playlist.idx}};
+    return {{JsonKeyVersion, playlist.version},
+            {JsonKeyName, playlist.name},
+            {JsonKeyInstrument, playlist.instrument},
+            {JsonKeySongs, std::move(songs)},
+            {JsonKeyIdx, playlist.idx}};
 }
 
 } // namespace Norvane::JuceNorvaneLib::JsonData

@@ -5,6 +5,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,10 +21,9 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 bool LivePlaylist::Exists(const std::string& name) const
 {
     std::error_code error;
-    return IsPlainFileName(name) &&
-           fs::is_regular_file(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / "Playlists" / name /
-                                   (name + ".json"),
-                               error);
+    return IsPlainFileName(name) && fs::is_regular_file(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument /
+                                                            PlaylistsFolderName / name / (name + ".json"),
+                                                        error);
 }
 
 void LivePlaylist::SetPlaylist(const std::string& name)

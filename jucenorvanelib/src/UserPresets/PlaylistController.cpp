@@ -8,6 +8,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <filesystem>
 
@@ -95,7 +96,7 @@ void PlaylistController::RemoveMissingPlaylists()
     {
         const std::string instrument = GetInstrumentName(std::atoll(row.instrument.c_str()), true);
         std::error_code error;
-        if (fs::exists(fs::path(model.GetPresetsFolder()) / instrument / "Playlists" / row.name, error))
+        if (fs::exists(fs::path(model.GetPresetsFolder()) / instrument / PlaylistsFolderName / row.name, error))
             continue;
         ScopedTransaction transaction(model.GetDatabase());
         const std::string key = SqlKey(row.key);

@@ -8,6 +8,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -99,7 +100,8 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
     const auto taken = [&](const std::string& candidate) {
         std::error_code fsError;
         return std::find(names.begin(), names.end(), candidate) != names.end() ||
-               fs::exists(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / "Playlists" / candidate,
+               fs::exists(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / PlaylistsFolderName /
+                              candidate,
                           fsError);
     };
     if (taken(name))
@@ -253,7 +255,7 @@ bool PlaylistController::Export(const std::string& name, const std::string& arch
     if (!IsPlainFileName(name))
         return false;
     const juce::File folder(
-        (fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / "Playlists" / name).string());
+        (fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / PlaylistsFolderName / name).string());
     if (!folder.isDirectory())
     {
         error = "This playlist does not exist";

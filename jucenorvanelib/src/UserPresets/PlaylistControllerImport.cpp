@@ -7,6 +7,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
 
@@ -26,7 +27,7 @@ PlaylistController::ImportResult RunImport(const std::string& archivePath, const
 {
     // A scratch folder of its own, so that nothing another import or the database fill left in
     // "tmp" is taken in, and nothing of theirs is deleted.
-    const fs::path scratch = fs::path(presetsFolder) / "tmp" / ("playlist-import-" + MakePlaylistUuid());
+    const fs::path scratch = fs::path(presetsFolder) / TempFolderName / ("playlist-import-" + MakePlaylistUuid());
     PlaylistController::ImportResult result;
     try
     {

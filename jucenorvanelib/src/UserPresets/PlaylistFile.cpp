@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,7 +71,7 @@ void MarkAsPlaylistPreset(PresetDataId& id)
     id.mPlaylistPreset = 1;
     id.mIsFactory = false;
     id.mIsFavorite = false;
-    id.mBank = "User";
+    id.mBank = UserFolderName;
 }
 
 bool IsPlainFileName(const std::string& name)
@@ -86,7 +87,8 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     RequirePlainName(name, "playlist");
     RequirePlainName(instrument, "instrument");
     mStem = name;
-    mPath = fs::weakly_canonical(fs::path(mPresetsFolder) / instrument / "Playlists" / name / (name + ".json")).string();
+    mPath = fs::weakly_canonical(fs::path(mPresetsFolder) / instrument / PlaylistsFolderName / name / (name + ".json"))
+                .string();
     mData = {};
     ParseJsonFile(JsonData::ReadPlaylist);
     if (mDocument.is_null())
@@ -286,7 +288,7 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
 bool PlaylistFile::Delete()
 {
     const fs::path folder = GetPlaylistFolder();
-    const fs::path playlists = fs::path(mPresetsFolder) / mData.instrument / "Playlists";
+    const fs::path playlists = fs::path(mPresetsFolder) / mData.instrument / PlaylistsFolderName;
     // Only ever a direct child of the instrument's playlists folder goes.
     if (folder.parent_path().lexically_normal() != playlists.lexically_normal() || !IsPlainFileName(mStem))
         return false;
@@ -311,7 +313,7 @@ bool PlaylistFile::Delete()
 
 std::string PlaylistFile::GetPlaylistFolder() const
 {
-    return (fs::path(mPresetsFolder) / mData.instrument / "Playlists" / mData.name).string();
+    return (fs::path(mPresetsFolder) / mData.instrument / PlaylistsFolderName / mData.name).string();
 }
 
 void PlaylistFile::RegisterSongRow(const JsonData::Song& song)
@@ -364,7 +366,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
         for (PresetDataId& child : data.mChildren)
         {
             child.mIsFactory = false;
-            child.mBank = "User";
+            child.mBank = UserFolderName;
             child.mPlaylistPreset = 1;
         }
         Log().Log("playlists", CLog::Warning, "[Playlist] Convert preset ", id.mName,

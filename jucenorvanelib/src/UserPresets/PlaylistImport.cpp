@@ -7,6 +7,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -212,7 +213,7 @@ std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::
     std::vector<fs::path> folders;
     for (std::int64_t id = 1; id <= 104; ++id)
         if (const std::string instrument = GetInstrumentName(id, true); !instrument.empty())
-            folders.push_back(fs::path(presetsFolder) / instrument / "Playlists");
+            folders.push_back(fs::path(presetsFolder) / instrument / PlaylistsFolderName);
     const auto taken = [&](const std::string& candidate) {
         std::error_code error;
         return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
@@ -241,8 +242,9 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (!fs::is_regular_file(fs::symlink_status(json, error)) && IsLegacyProject(unpacked.string()))
     {
         // An older archive: its folder is the project's name with the archive's extension.
-        std::string project = fs::path(archiveFolder).extension() == ".nplst" ? fs::path(archiveFolder).stem().string()
-                                                                               : archiveFolder;
+        std::string project = fs::path(archiveFolder).extension() == PlaylistExtension
+                                  ? fs::path(archiveFolder).stem().string()
+                                  : archiveFolder;
         if (IsPlainFileName(archiveStem))
             project = archiveStem;
         return PrepareLegacyPlaylist(scratchFolder, unpacked.string(), project, presetsFolder, instrument);
@@ -264,10 +266,11 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse("The playlist belongs to another instrument (" + playlist.instrument + ").");
 
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
-    const fs::path playlists = fs::path(presetsFolder) / instrument / "Playlists";
+    const fs::path playlists = fs::path(presetsFolder) / instrument / PlaylistsFolderName;
     playlist.name = finalName;
     playlist.version = 2;
-    RebuildEntries(playlist, unpacked, "/" + instrument + "/Playlists/" + finalName, finalName != name);
+    RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
+                   finalName != name);
     fs::remove(json, error);
     const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!WriteUserFile((unpacked / (finalName + ".json")).string(), text))

@@ -8,6 +8,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,8 +19,6 @@ namespace Norvane::JuceNorvaneLib::PlaylistImport {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kProjectFolder = "Playlist";
-constexpr const char* kProjectFile = "plugin.concert.xml";
 
 Outcome RefuseLegacy(const std::string& error)
 {
@@ -55,16 +54,17 @@ bool WritePlaylistCopy(const fs::path& source, const fs::path& destination)
 bool IsLegacyProject(const std::string& folder)
 {
     std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(fs::path(folder) / kProjectFolder / kProjectFile, error));
+    return fs::is_regular_file(
+        fs::symlink_status(fs::path(folder) / LegacyPlaylistWord / LegacyConcertFileName, error));
 }
 
 Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::string& projectFolder,
                               const std::string& projectName, const std::string& presetsFolder,
                               const std::string& instrument)
 {
-    const fs::path legacyFolder = fs::path(projectFolder) / kProjectFolder;
+    const fs::path legacyFolder = fs::path(projectFolder) / LegacyPlaylistWord;
     std::vector<PlaylistSong> songs;
-    if (!PlaylistLegacyImporter::ParseFromFile((legacyFolder / kProjectFile).string(), songs))
+    if (!PlaylistLegacyImporter::ParseFromFile((legacyFolder / LegacyConcertFileName).string(), songs))
         return RefuseLegacy("The older playlist project could not be read.");
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, projectName);
     if (!IsPlainFileName(finalName))
@@ -72,8 +72,8 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
 
     // Built beside the unpacked project, then moved into place in one rename.
     const fs::path staged = fs::path(scratchFolder) / (".legacy-" + MakePlaylistUuid()) / finalName;
-    const fs::path playlists = fs::path(presetsFolder) / instrument / "Playlists";
-    const std::string finalRelative = "/" + instrument + "/Playlists/" + finalName;
+    const fs::path playlists = fs::path(presetsFolder) / instrument / PlaylistsFolderName;
+    const std::string finalRelative = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName;
     JsonData::Playlist playlist{2, finalName, instrument, {}, CountPlaylists(playlists)};
     for (const PlaylistSong& song : songs)
     {

@@ -11,6 +11,7 @@
 #include "XMLUtils.h"
 #include "stlutils/NumberUtils.h"
 #include "xml_tools.h"
+#include "PresetFolderNames.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Zip/Compress.h>
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* kCategory = "init";
 // This instrument's own presets folder, a fixed name.
 constexpr const char* kOwnFolder = "Tarsel3";
-constexpr const char* kExtension = ".nplst";
 
 bool Exists(const fs::path& path)
 {
@@ -63,7 +63,7 @@ std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFold
     try
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(projectsFolder))
-            if (entry.path().extension() == kExtension)
+            if (entry.path().extension() == PlaylistExtension)
             {
                 const std::string file = entry.path().filename().string();
                 names.push_back(file.substr(0, file.size() - 6));
@@ -80,7 +80,7 @@ std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFold
 bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name)
 {
     const std::string unpackFolder = Join(projectsFolder, name);
-    const std::string archive = unpackFolder + kExtension;
+    const std::string archive = unpackFolder + std::string(PlaylistExtension);
     ClearPath(unpackFolder);
     try
     {
@@ -99,9 +99,10 @@ bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string&
     for (const fs::directory_entry& entry : fs::directory_iterator(unpackFolder, error))
     {
         const fs::path& path = entry.path();
-        if ((path.extension() != kExtension && path.extension() != ".thconcert") || path.filename() == name)
+        if ((path.extension() != PlaylistExtension && path.extension() != LegacyProjectExtension) ||
+            path.filename() == name)
             continue;
-        const fs::path target = path.parent_path() / (name + kExtension);
+        const fs::path target = path.parent_path() / (name + std::string(PlaylistExtension));
         NORVANE_LOG(kCategory, CLog::Notice, " [ImportLegacyTHV::UnzipAndRenameProject] Renaming ", path.string(),
                     " To ", target);
         std::error_code renameError;
@@ -142,23 +143,24 @@ void RequireSafe(bool safe, const std::string& what, const std::string& value)
 
 PlaylistSong ReadSong(const rapidxml::xml_node<>& node, std::int32_t index)
 {
-    XMLUtils::CheckRequiredAttribute(node.first_attribute("name"), __FILE__, __LINE__, "name");
+    XMLUtils::CheckRequiredAttribute(node.first_attribute(LegacyNameAttr.data()), __FILE__, __LINE__, LegacyNameAttr);
     PlaylistSong song;
     song.index = index;
-    song.name = node.first_attribute("name")->value();
+    song.name = node.first_attribute(LegacyNameAttr.data())->value();
     RequireSafe(IsPlainFileName(song.name), "playlist name", song.name);
-    if (const auto* notes = node.first_attribute("notes"))
+    if (const auto* notes = node.first_attribute(LegacyNotesAttr.data()))
         song.notes = notes->value();
     std::int32_t presetIndex = 0;
-    for (const rapidxml::xml_node<>* preset = node.first_node("preset"); preset != nullptr;
-         preset = preset->next_sibling("preset"))
+    for (const rapidxml::xml_node<>* preset = node.first_node(LegacyPresetNode.data()); preset != nullptr;
+         preset = preset->next_sibling(LegacyPresetNode.data()))
     {
-        XMLUtils::CheckRequiredAttribute(preset->first_attribute("path"), __FILE__, __LINE__, "path");
+        XMLUtils::CheckRequiredAttribute(preset->first_attribute(LegacyPathAttr.data()), __FILE__, __LINE__,
+                                         LegacyPathAttr);
         PlaylistSongPreset entry;
         entry.index = presetIndex++;
-        entry.path = preset->first_attribute("path")->value();
+        entry.path = preset->first_attribute(LegacyPathAttr.data())->value();
         entry.identifier = stlutils::ReplacePercentWithRandomHex("%%%%-%%%%-%%%%-%%%%");
-        if (const auto* presetName = preset->first_attribute("name"))
+        if (const auto* presetName = preset->first_attribute(LegacyNameAttr.data()))
             entry.name = presetName->value();
         else
             entry.name = entry.path.substr(entry.path.find_last_of('/') == std::string::npos
@@ -193,8 +195,8 @@ bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>
             return false;
         }
         std::int32_t index = 0;
-        for (const rapidxml::xml_node<>* song = root->first_node("playlist"); song != nullptr;
-             song = song->next_sibling("playlist"))
+        for (const rapidxml::xml_node<>* song = root->first_node(LegacyPlaylistNode.data()); song != nullptr;
+             song = song->next_sibling(LegacyPlaylistNode.data()))
             read.push_back(ReadSong(*song, index++));
     }
     catch (const std::exception& e)
@@ -223,7 +225,7 @@ bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>
 bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<PlaylistSong>& songs,
                             const std::string& playlistName, std::vector<PresetFileMove>& moves)
 {
-    const fs::path playlistsRoot = fs::path(GetPresetsRootFolder()) / kOwnFolder / "Playlists" / playlistName;
+    const fs::path playlistsRoot = fs::path(GetPresetsRootFolder()) / kOwnFolder / PlaylistsFolderName / playlistName;
     const std::size_t before = moves.size();
     for (PlaylistSong& song : songs)
         for (PlaylistSongPreset& preset : song.presets)
@@ -291,7 +293,8 @@ bool BackupFolder(const std::string& folder, const std::string& archivePath)
         std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
         Poco::Zip::Compress compress(out, true);
         Poco::Path base(folder + "/");
-        compress.addRecursive(base, Poco::Zip::ZipCommon::CL_MAXIMUM, false, Poco::Path("projects/"));
+        compress.addRecursive(base, Poco::Zip::ZipCommon::CL_MAXIMUM, false,
+                              Poco::Path(std::string(LegacyProjectsFolderName) + "/"));
         compress.close();
     }
     return Exists(archivePath);
@@ -342,7 +345,7 @@ std::string ChoosePlaylistName(const std::string& projectName)
         renamed = false;
         for (std::int32_t index = 0; index < kInstrumentCount; ++index)
         {
-            const fs::path playlists = fs::path(root) / GetInstrumentName(index, true) / "Playlists";
+            const fs::path playlists = fs::path(root) / GetInstrumentName(index, true) / PlaylistsFolderName;
             if (!Exists(playlists / candidate))
                 continue;
             std::string attempt;
@@ -359,8 +362,8 @@ std::string ChoosePlaylistName(const std::string& projectName)
 bool ImportLegacyTHV(ImportResult& result)
 {
     const std::string resources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
-    const std::string projects = Join(resources, "projects");
-    if (!Exists(Join(projects, "project_info.xml")))
+    const std::string projects = Join(resources, std::string(LegacyProjectsFolderName));
+    if (!Exists(Join(projects, std::string(LegacyProjectInfoFileName))))
         return true;
     const std::vector<std::string> names = GetAvailableProjectsTHV(projects);
     if (names.empty())
@@ -372,7 +375,7 @@ bool ImportLegacyTHV(ImportResult& result)
     {
         if (name == "Demo Playlist")
             continue;
-        const std::string archive = Join(projects, name) + kExtension;
+        const std::string archive = Join(projects, name) + std::string(PlaylistExtension);
         if (!Exists(archive))
         {
             NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't load project ", name, ". File not found: ",
@@ -381,12 +384,13 @@ bool ImportLegacyTHV(ImportResult& result)
         }
         if (!UnzipAndRenameProject(projects, name))
             continue;
-        const std::string playlistFolder = Join(Join(Join(projects, name), name + kExtension), "Playlist");
-        const std::string description = Join(playlistFolder, "plugin.concert.xml");
+        const std::string playlistFolder =
+            Join(Join(Join(projects, name), name + std::string(PlaylistExtension)), std::string(LegacyPlaylistWord));
+        const std::string description = Join(playlistFolder, std::string(LegacyConcertFileName));
         if (!Exists(description))
         {
-            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't find ", "plugin.concert.xml", " For project: ",
-                        archive);
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't find ", LegacyConcertFileName,
+                        " For project: ", archive);
             continue;
         }
         std::vector<PlaylistSong> songs;
@@ -403,10 +407,10 @@ bool ImportLegacyTHV(ImportResult& result)
         ClearPath(Join(projects, name));
         result[chosen] = std::move(songs);
     }
-    if (!BackupFolder(projects, Join(resources, "ProjectsBackup.zip")))
+    if (!BackupFolder(projects, Join(resources, std::string(LegacyProjectsBackupName))))
     {
         NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n",
-                    Join(resources, "ProjectsBackup.zip"));
+                    Join(resources, std::string(LegacyProjectsBackupName)));
         return false;
     }
     return ClearPath(projects);

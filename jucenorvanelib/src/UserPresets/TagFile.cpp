@@ -6,6 +6,7 @@
 
 #include "CException.h"
 #include "stlutils/StringUtils.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,7 +53,9 @@ TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& c
 
 void TagFile::Init(const std::string& tagName)
 {
-    mPath = fs::weakly_canonical(fs::path(mModel->GetPresetsFolder()) / "Shared" / "Tags" / (tagName + ".json")).string();
+    mPath = fs::weakly_canonical(fs::path(mModel->GetPresetsFolder()) / SharedFolderName / TagsFolderName /
+                                 (tagName + ".json"))
+                .string();
     mStem = tagName;
     ParseJsonFile(JsonData::ReadTag);
     const JsonData::Tag* builtIn = FindDefaultTag(mStem);

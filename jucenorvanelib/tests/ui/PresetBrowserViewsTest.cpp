@@ -357,7 +357,10 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad");
     mPresets.mModified = true;
     toolbar.UpdateDisplay();
-    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad *");
+    // The same mark as the preset loaders: the name, then "*" with no blank between, once.
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad*");
+    toolbar.UpdateDisplay();
+    EXPECT_EQ(Found("Toolbar_Preset_Name")->GetText(), "Warm Pad*");
     ASSERT_TRUE(mBrowser->SelectPresetAt(1));
     mBrowser->mLoads.clear();
     // A burst of clicks steps the shown preset at once and loads once, at its end.

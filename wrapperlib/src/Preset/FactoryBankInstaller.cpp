@@ -5,6 +5,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "Resources.h"
+#include "PresetFolderNames.h"
 
 #include <unistd.h>
 
@@ -83,7 +84,8 @@ void InstallShippedFactoryBank()
 {
     const fs::path shipped = fs::path(CSingleton<Resources>::GetInstance().GetResourcesFolder()) / "FactoryPresets";
     const fs::path factory = fs::path(JuceNorvaneLib::GetPresetsRootFolder()) /
-                             JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) / "Factory";
+                             JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) /
+                             FactoryFolderName;
     const FactoryBankInstall install = InstallFactoryBank(shipped, factory);
     CLog& log = CSingleton<CLog>::GetInstance();
     switch (install.mOutcome)

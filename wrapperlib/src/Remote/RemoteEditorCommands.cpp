@@ -15,6 +15,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "Widgets/TextBox.h"
+#include "TutorialNames.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -33,7 +34,7 @@ using ClickHandler = std::string (*)(JucedUIBuilder&, const RemoteController::To
 class ConsoleSignal final : public DUI::Signals
 {
 public:
-    static constexpr const char* kName = "__Internal_PreAction";
+    static constexpr const char* kName = InternalPreActionName.data();
 
     bool RegisterSignalImpl(const std::string& name) override
     {

@@ -2,6 +2,7 @@
 
 #include "Preset/InstrumentTable.h"
 
+#include "PresetFolderNames.h"
 #include "XMLReader.h"
 
 #include <algorithm>
@@ -72,8 +73,9 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
             return path;
     }
 
-    const std::string folderBank = bank.empty() ? std::string("Factory") : bank;
-    const fs::path folder = fs::path(presetsRoot + "/" + product + "/Factory/" + folderBank + "/");
+    const std::string folderBank = bank.empty() ? std::string(FactoryFolderName) : bank;
+    const std::string factoryFolder = "/" + std::string(FactoryFolderName) + "/";
+    const fs::path folder = fs::path(presetsRoot + "/" + product + factoryFolder + folderBank + "/");
     if (!fs::is_directory(folder, error))
         return {};
     // In name order: what the file system returns varies between machines.
@@ -84,7 +86,7 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
     if (names.empty())
         return {};
     std::sort(names.begin(), names.end());
-    return product + "/Factory/" + folderBank + "/" + names.front();
+    return product + factoryFolder + folderBank + "/" + names.front();
 }
 
 } // namespace Norvane::WrapperLib

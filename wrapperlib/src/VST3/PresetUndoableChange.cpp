@@ -5,6 +5,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "PresetFolderNames.h"
 
 #include <utility>
 
@@ -42,7 +43,7 @@ bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool 
     if (named.mId.mName.empty())
         named.mId.mName = "Untitled";
     if (named.mId.mBank.empty())
-        named.mId.mBank = "User";
+        named.mId.mBank = UserFolderName;
     std::string path;
     if (!mPresetManager.WritePresetToTemporaryFile(path, named))
     {

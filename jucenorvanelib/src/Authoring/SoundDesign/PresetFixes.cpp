@@ -3,6 +3,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetNamingRules.h"
 #include "Preset/PresetValidation.h"
+#include "PresetFolderNames.h"
 
 #include <cctype>
 #include <functional>
@@ -109,8 +110,8 @@ bool FixFactory(PresetCheckResult& result)
         return true;
     id.mIsFactory = true;
     const std::string tail = id.mBank + "/" + id.mName;
-    if (const std::size_t at = result.path.find("User/" + tail); at != std::string::npos)
-        result.path = result.path.substr(0, at) + "Factory/" + tail;
+    if (const std::size_t at = result.path.find(std::string(UserFolderName) + "/" + tail); at != std::string::npos)
+        result.path = result.path.substr(0, at) + std::string(FactoryFolderName) + "/" + tail;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Authoring/TutorialEditor/TutoEditorController.h"
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
 #include "Widgets/Tutorials/TutorialModel.h"
+#include "TutorialNames.h"
 
 namespace Norvane::JuceNorvaneLib::TutoEditor {
 
@@ -59,7 +60,12 @@ void SubstepComponent::buttonClicked(juce::Button*)
 
 void SubstepComponent::comboBoxChanged(juce::ComboBox* box)
 {
-    RunGuarded("substep style", [&] { mController.SetSubstepStyle(mIndex, box->getSelectedId()); });
+    RunGuarded("substep style", [&] {
+        // The menu's ids are the style numbers; the table says so for every style there is.
+        const auto& numbers = TutorialTextStyleMenuNumbers();
+        const auto style = numbers.find(box->getSelectedId());
+        mController.SetSubstepStyle(mIndex, style == numbers.end() ? box->getSelectedId() : style->second);
+    });
 }
 
 } // namespace Norvane::JuceNorvaneLib::TutoEditor

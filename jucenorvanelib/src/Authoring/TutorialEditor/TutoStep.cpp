@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "xml_tools.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 #include <array>
@@ -265,21 +266,16 @@ float UsableScale(float scale)
 
 std::string_view SwitchActionName(int action)
 {
-    switch (action)
-    {
-        case kSwitchOn: return "SwitchOn";
-        case kSwitchOff: return "SwitchOff";
-        default: return {};
-    }
+    const auto& names = TutorialSwitchStateNames();
+    const auto it = names.find(action);
+    return it == names.end() ? std::string_view() : std::string_view(it->second);
 }
 
 int FindSwitchAction(std::string_view slot)
 {
-    if (slot == "SwitchOn")
-        return kSwitchOn;
-    if (slot == "SwitchOff")
-        return kSwitchOff;
-    return 0;
+    const auto& numbers = TutorialSwitchStateNumbers();
+    const auto it = numbers.find(std::string(slot));
+    return it == numbers.end() ? 0 : it->second;
 }
 
 bool EditorZone::IsHidden() const

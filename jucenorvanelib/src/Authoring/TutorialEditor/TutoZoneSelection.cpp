@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignatureTraits.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "XMLUtils.h"
+#include "TutorialNames.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,7 @@ TutoZoneSelection::TutoZoneSelection(const std::string& name) : SmartComponent(n
 {
     // The zones follow the scroll area through GetScrollOffset at every paint; the slot only asks
     // for that paint.
-    RegisterSlot("ViewportScrolled", DeclarativeUI::SignatureOf<void(int)>,
+    RegisterSlot(ViewportScrolledSlot, DeclarativeUI::SignatureOf<void(int)>,
                  std::function<void(int)>([this](int) { repaint(); }));
 }
 
@@ -55,7 +56,7 @@ std::unique_ptr<TutoZoneSelection> TutoZoneSelection::Create(const rapidxml::xml
 {
     auto picker = std::make_unique<TutoZoneSelection>(name);
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
-    const std::string viewport = XMLUtils::GetStringAttribute(shared, "viewport", &node, style, "");
+    const std::string viewport = XMLUtils::GetStringAttribute(shared, ViewportAttr, &node, style, "");
     if (viewport.empty())
         return picker;
     const auto it = shared.mComponents.find(viewport);
@@ -69,7 +70,7 @@ std::unique_ptr<TutoZoneSelection> TutoZoneSelection::Create(const rapidxml::xml
         return picker;
     }
     picker->mViewport = zoomable;
-    if (!DeclarativeUI::SignalConnector(*zoomable, *picker).Connect("IsScrolling", "ViewportScrolled"))
+    if (!DeclarativeUI::SignalConnector(*zoomable, *picker).Connect("IsScrolling", std::string(ViewportScrolledSlot)))
         throw CException(name + ": can't connect to signal IsScrolling of zoomable " + zoomable->getName().toStdString(),
                          __FILE__, __LINE__);
     return picker;

@@ -1,6 +1,6 @@
 #include "Authoring/WidgetEditor/WidgetEditorAdvancedPanel.h"
 
-#include "DeclarativeUI/Builder/PlaceholderGui.h"
+#include "SharedConstants.h"
 
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -84,7 +84,7 @@ void WidgetEditorAdvancedPanel::Init()
 
 void WidgetEditorAdvancedPanel::ShowEmptyPreview()
 {
-    mPreview->ShowEmpty(std::string(DeclarativeUI::PlaceholderGui::kMessageText));
+    mPreview->ShowEmpty(std::string(PreviewNoWidgetText));
 }
 
 void WidgetEditorAdvancedPanel::SetLabel(SmartComponent& label, const std::string& text)

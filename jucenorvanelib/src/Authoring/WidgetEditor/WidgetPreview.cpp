@@ -1,6 +1,6 @@
 #include "Authoring/WidgetEditor/WidgetPreview.h"
 
-#include "DeclarativeUI/Builder/PlaceholderGui.h"
+#include "SharedConstants.h"
 
 #include "Authoring/WidgetEditor/BasicUIBuilder.h"
 #include "Authoring/WidgetEditor/WidgetPreviewText.h"
@@ -91,7 +91,7 @@ bool WidgetPreview::Build(const std::string& widgetText, const std::vector<std::
     catch (const std::exception& e)
     {
         const std::string message = e.what();
-        ShowMessage(message.empty() ? std::string(DeclarativeUI::PlaceholderGui::kMessageText) : message);
+        ShowMessage(message.empty() ? std::string(PreviewNoWidgetText) : message);
         return false;
     }
     rapidxml::xml_node<>* components = document->GetRoot();

@@ -103,7 +103,7 @@ std::string WrapPreviewComponents(const std::string& text)
     namespace Gui = DeclarativeUI::PlaceholderGui;
     if (text.empty())
         return Gui::NoWidgetDescription();
-    return std::string(Gui::kRootOpening) + text + std::string(Gui::kHiddenBackgroundAndRootClosing);
+    return std::string(PreviewOpen) + text + std::string(PreviewClose);
 }
 
 void CentrePreviewWidget(rapidxml::xml_node<>& components)

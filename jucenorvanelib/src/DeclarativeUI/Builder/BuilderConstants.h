@@ -28,7 +28,6 @@ inline constexpr std::array<std::string_view, 7> kInitialVariables = {
     kParentWidth, kParentHeight, kPreviousXBegin, kPreviousXEnd, kPreviousYBegin, kPreviousYEnd, kFill};
 
 inline constexpr std::string_view kSkinsFolder = "gui_xml/skins/";
-inline constexpr std::string_view kResourcesUrlKey = "ResourcesUrl";
 inline constexpr std::string_view kProgressBarPopup = "ProgressBarPopup";
 inline constexpr std::string_view kTextInputPopup = "TextInputPopup";
 inline constexpr std::string_view kBrowserComboboxMessagePopup = "BrowserComboboxMessagePopup";

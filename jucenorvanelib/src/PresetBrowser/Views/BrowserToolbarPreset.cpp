@@ -184,7 +184,7 @@ void BrowserToolbarPreset::UpdateDisplay()
     if (mPresetManager == nullptr)
         return;
     const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
-    std::string shown = id.mName + (mPresetManager->mModified ? kEditedMark : "");
+    std::string shown = id.mName + (mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
     if (shown != mShownName)
     {
         mShownName = std::move(shown);

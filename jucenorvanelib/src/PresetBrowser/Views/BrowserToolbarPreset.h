@@ -5,6 +5,7 @@
 #include "Dialogs/FileChooser.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
+#include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
 
@@ -53,7 +54,6 @@ public:
     static constexpr const char* kHeart = "Toolbar_Preset_Heart";
     static constexpr const char* kList = "Toolbar_Preset_List";
     static constexpr const char* kSettings = "Toolbar_Preset_Settings";
-    static constexpr const char* kEditedMark = " *";
     // How often the edited mark is checked: edits reach the preset manager from many places.
     static constexpr int kEditCheckMs = 250;
     // Previous and next step the shown preset at once and load once the clicks pause this long, so
@@ -141,7 +141,7 @@ public:
     bool ImportFile(const std::string& path);
     // A picked playlist exchange archive goes to the playlists, unpacked on a worker: the files
     // picked after it wait for it, and the success shows once every file is in.
-    static constexpr const char* kPlaylistExtension = ".nplst";
+    static constexpr const char* kPlaylistExtension = PlaylistExtension.data();
     // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
     std::vector<std::string> ExportableBanks() const;
     // The dialogs; the toolkit's unless a test puts its own in place.

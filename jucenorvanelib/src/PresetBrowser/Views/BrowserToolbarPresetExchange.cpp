@@ -9,6 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 
@@ -125,7 +126,8 @@ void BrowserToolbarPreset::ExportPreset()
     PresetData preset = mPresetManager->GetCurrentEditedPresetData();
     const std::string name =
         ExportInstrumentName(preset) + "_Preset_" + preset.mId.mName + "_" + MakeExportTimeStamp(juce::Time::getCurrentTime());
-    const std::string title = "Export Preset " + std::string(preset.mId.mIsFactory ? "Factory" : "User") + "/" +
+    const std::string title = "Export Preset " +
+                              std::string(preset.mId.mIsFactory ? FactoryFolderName : UserFolderName) + "/" +
                               preset.mId.mBank + "/" + preset.mId.mName;
     ShowWaiting("Export Preset", "Exporting , please wait . . .", false);
     if (!mChooser)
@@ -157,9 +159,9 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
         return;
     const std::string name = GetInstrumentName(ThisInstrumentId, true) + "_Bank_" + bank + "_" +
                              MakeExportTimeStamp(juce::Time::getCurrentTime());
-    const std::string title = "Export Bank " +
-                              std::string(mPresetManager->mCurrentPreset.mId.mIsFactory ? "Factory" : "User") + "/" +
-                              bank;
+    const std::string title =
+        "Export Bank " +
+        std::string(mPresetManager->mCurrentPreset.mId.mIsFactory ? FactoryFolderName : UserFolderName) + "/" + bank;
     ShowWaiting("Export Bank", "Exporting, please wait . . .", true);
     RequireBrowser(mPresetManager);
     if (!mChooser)

@@ -179,8 +179,9 @@ void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bo
 
 void PlaylistsMenu::Choose(bool save, const std::string& playlist)
 {
-    const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
-                                 .getChildFile(juce::String(playlist.empty() ? "Playlist" : playlist) + kExtension);
+    const juce::File start =
+        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+            .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) + kExtension);
     mChooser = std::make_unique<juce::FileChooser>(save ? "Export Playlist" : "Import Playlist", start,
                                                    juce::String("*") + kExtension);
     const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "UserPresets/PlaylistController.h"
+#include "PresetFolderNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -37,7 +38,7 @@ class PlaylistsMenu : public DeclarativeUI::SmartComponent,
 {
 public:
     static constexpr const char* kNewRow = "+ New Playlist";
-    static constexpr const char* kExtension = ".nplst";
+    static constexpr const char* kExtension = PlaylistExtension.data();
     enum MenuId
     {
         kRenameId = 1,

@@ -5,6 +5,7 @@
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetSaveAsHelper.h"
+#include "PresetFolderNames.h"
 
 #include <functional>
 #include <string>
@@ -35,7 +36,7 @@ class PresetSavePopup : public DeclarativeUI::SmartComponent,
                         public PresetSaveAsHelper
 {
 public:
-    static constexpr const char* kDefaultBank = "User";
+    static constexpr const char* kDefaultBank = UserFolderName.data();
     static constexpr const char* kCaseTitle = "Overwriting (Case-Sensitive)";
     static constexpr const char* kCaseMessage = "You are trying to update to an existing preset.\nOperation not permitted.";
     static constexpr const char* kOverwriteMessage =

@@ -5,6 +5,7 @@
 #include "SampleBrowser/Views/FolderEntries.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 #include <xml_tools.h>
@@ -24,7 +25,7 @@ constexpr ItemKind kFactoryBank{true, true, false, true, false};
 constexpr ItemKind kUserBank{false, true, false, true, false};
 constexpr ItemKind kAddedFolder{false, false, false, true, false};
 
-std::string Join(const std::string& root, const char* part, const std::string& subfolder)
+std::string Join(const std::string& root, std::string_view part, const std::string& subfolder)
 {
     fs::path joined = fs::path(root) / part;
     if (!subfolder.empty())
@@ -45,8 +46,8 @@ std::unique_ptr<NewSampleBankList> NewSampleBankList::Create(const rapidxml::xml
     auto list = std::make_unique<NewSampleBankList>(name);
     list->ReadListAttributes(node, shared);
     const Widgets::NodeAttributes a(node, shared, true);
-    list->mIgnoredBanks = SplitBankNames(a.Text("ignore-banks"));
-    list->mSampleType = a.Text("sample-type", "sample");
+    list->mIgnoredBanks = SplitBankNames(a.Text(IgnoreBanksAttr));
+    list->mSampleType = a.Text(SampleTypeAttr, "sample");
     return list;
 }
 
@@ -61,7 +62,7 @@ void NewSampleBankList::RefreshItems(bool /*factory*/, bool /*addNone*/)
 
 void NewSampleBankList::ListBanks()
 {
-    const std::string factoryRoot = Join(mRootFolder, "Factory", mSetup.mBankSubfolder);
+    const std::string factoryRoot = Join(mRootFolder, FactoryFolderName, mSetup.mBankSubfolder);
     std::error_code error;
     if (fs::exists(factoryRoot, error))
     {
@@ -76,7 +77,7 @@ void NewSampleBankList::ListBanks()
         }
     }
     const std::size_t factoryCount = mItems.size();
-    const std::string userRoot = Join(mRootFolder, "User", mSetup.mBankSubfolder);
+    const std::string userRoot = Join(mRootFolder, UserFolderName, mSetup.mBankSubfolder);
     try
     {
         fs::create_directories(userRoot);

@@ -8,6 +8,7 @@
 // Thread: the message thread only.
 
 #include "SampleBrowser/Views/NewSampleBrowserList.h"
+#include "PresetFolderNames.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ namespace Norvane::JuceNorvaneLib::SampleBrowser {
 class NewSampleBankList : public NewSampleBrowserList
 {
 public:
-    static constexpr const char* kFolderListFile = "folder_explorer_path.xml";
+    static constexpr const char* kFolderListFile = FolderExplorerPathFileName.data();
 
     class Owner
     {

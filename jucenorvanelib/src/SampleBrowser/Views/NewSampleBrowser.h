@@ -29,6 +29,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "SampleBrowser/Views/NewSampleBankList.h"
 #include "SampleBrowser/Views/NewSampleList.h"
+#include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
 
@@ -164,7 +165,10 @@ private:
     };
 
     std::string Sub() const;
-    std::string KindRoot(bool factory) const { return (factory ? "Factory" : "User") + Sub(); }
+    std::string KindRoot(bool factory) const
+    {
+        return std::string(factory ? FactoryFolderName : UserFolderName) + Sub();
+    }
     void ReadParameterLocation(std::uint32_t id, const std::string& data);
     void EmitSampleNames();
     void EmitText(SignalIndex index, const std::string& text);

@@ -5,6 +5,7 @@
 #include "SampleBrowser/Views/NewSampleBrowser.h"
 
 #include "SampleBrowser/Views/SampleBankFiles.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 #include <xml_tools.h>
@@ -47,7 +48,8 @@ bool NewSampleBrowser::IsWritableBank(const std::string& folder) const
 
 bool NewSampleBrowser::IsDeletableSample(const std::string& path) const
 {
-    return IsSampleFileIn(path, mSoundDesignMode ? mSettings.mRootFolder : mSettings.mRootFolder + "/User");
+    return IsSampleFileIn(path, mSoundDesignMode ? mSettings.mRootFolder
+                                                 : mSettings.mRootFolder + "/" + std::string(UserFolderName));
 }
 
 // ---- imports

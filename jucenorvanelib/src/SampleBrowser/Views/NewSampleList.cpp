@@ -3,6 +3,7 @@
 #include "AudioFile/SoundFile.h"
 #include "SampleBrowser/Views/FolderEntries.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 
@@ -77,7 +78,7 @@ NewSampleList::Options NewSampleList::OptionsOf(const rapidxml::xml_node<>& node
 std::vector<std::string> NewSampleList::WildcardExtensions(const rapidxml::xml_node<>& node,
                                                            DeclarativeUI::SShared& shared)
 {
-    return ExtensionsOf(Widgets::NodeAttributes(node, shared, true).Text("wildcard", "*.wav"));
+    return ExtensionsOf(Widgets::NodeAttributes(node, shared, true).Text("wildcard", SampleFileWildcard));
 }
 
 void NewSampleList::ReadStyleAndType(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
@@ -85,7 +86,7 @@ void NewSampleList::ReadStyleAndType(const rapidxml::xml_node<>& node, Declarati
     ReadListAttributes(node, shared);
     if (mStyle.itemHeight == 0.0f)
         mStyle.itemHeight = 30.0f;
-    mSampleType = Widgets::NodeAttributes(node, shared, true).Text("sample-type", "sample");
+    mSampleType = Widgets::NodeAttributes(node, shared, true).Text(SampleTypeAttr, "sample");
 }
 
 bool NewSampleList::HasAcceptedExtension(const std::string& path) const

@@ -2,6 +2,7 @@
 
 #include "SampleBrowser/Views/FolderEntries.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 
@@ -27,12 +28,12 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(const rapidxml::xml_node<
     list->ReadCommonAttributes(node, shared);
     const Widgets::NodeAttributes own(node, shared, true);
     // Names are compared exactly, blanks included.
-    list->mIgnoredBanks = SplitBankNames(own.Text("ignore-banks"));
+    list->mIgnoredBanks = SplitBankNames(own.Text(IgnoreBanksAttr));
     list->mAdditionalElementName = own.Text("additional-element-name");
     return list;
 }
 
-std::string SampleBankList::KindFolder(const char* kind) const
+std::string SampleBankList::KindFolder(std::string_view kind) const
 {
     fs::path folder = fs::path(mRootFolder) / kind;
     if (!mSetup.mBankSubfolder.empty())
@@ -47,7 +48,7 @@ void SampleBankList::RefreshItems(bool /*factory*/, bool /*addNone*/)
     {
         std::vector<std::string> names;
         std::error_code error;
-        if (const std::string folder = KindFolder("Factory"); fs::exists(folder, error))
+        if (const std::string folder = KindFolder(FactoryFolderName); fs::exists(folder, error))
         {
             try
             {
@@ -74,7 +75,7 @@ void SampleBankList::AddUserBanks()
     std::vector<std::string> names;
     try
     {
-        const std::string folder = KindFolder("User");
+        const std::string folder = KindFolder(UserFolderName);
         fs::create_directories(folder);
         fs::create_directories(fs::path(folder) / mSetup.mDefaultUserBank);
         names = BankFolderNames(folder, mIgnoredBanks);

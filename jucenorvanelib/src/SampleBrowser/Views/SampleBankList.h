@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
@@ -61,7 +62,7 @@ protected:
     std::string GetDeleteConfirmationText(const std::string& name) const override;
 
 private:
-    std::string KindFolder(const char* kind) const;
+    std::string KindFolder(std::string_view kind) const;
     void AddUserBanks();
 
     Setup mSetup;

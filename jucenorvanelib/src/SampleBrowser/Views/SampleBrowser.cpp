@@ -337,8 +337,8 @@ void SampleBrowser::OnSlotChanged()
         }
         if (mParamBank == mSettings.mDefaultBank && mParamRoot == KindRoot(true))
         {
-            mParamBank = "Factory";
-            SwitchToBankList(true, "Factory");
+            mParamBank = FactoryFolderName;
+            SwitchToBankList(true, std::string(FactoryFolderName));
         }
     }
     OnCurrentPathChanged();
@@ -600,7 +600,8 @@ void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
 void SampleBrowser::RemoveSample(const std::string& path)
 {
     // One file at a time, and only inside the user banks (the factory ones for the sound designers).
-    const std::string allowed = mSoundDesignMode ? mSettings.mRootFolder : mSettings.mRootFolder + "/User";
+    const std::string allowed =
+        mSoundDesignMode ? mSettings.mRootFolder : mSettings.mRootFolder + "/" + std::string(UserFolderName);
     std::error_code error;
     if (path.empty() || !IsSampleFileIn(path, allowed) || !fs::remove(path, error))
     {

@@ -27,6 +27,7 @@
 #include "SampleBrowser/Views/SampleBankList.h"
 #include "SampleBrowser/Views/SampleList.h"
 #include "Widgets/NTopLevelComponent.h"
+#include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
 
@@ -126,7 +127,10 @@ public:
 
 private:
     std::string Sub() const;
-    std::string KindRoot(bool factory) const { return (factory ? "Factory" : "User") + Sub(); }
+    std::string KindRoot(bool factory) const
+    {
+        return std::string(factory ? FactoryFolderName : UserFolderName) + Sub();
+    }
     std::uint32_t IdAt(int position) const { return GetParamIdFromIdx(position); }
     int AdditionalPosition();
     bool AdditionalOn();

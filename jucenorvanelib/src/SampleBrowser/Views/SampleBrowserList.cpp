@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SignatureTraits.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,7 +28,7 @@ SampleBrowserList::SampleBrowserList(const std::string& name) : NewSampleBrowser
 void SampleBrowserList::ReadCommonAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     ReadListAttributes(node, shared);
-    mSampleType = Widgets::NodeAttributes(node, shared, true).Text("sample-type", "sample");
+    mSampleType = Widgets::NodeAttributes(node, shared, true).Text(SampleTypeAttr, "sample");
 }
 
 ItemKind SampleBrowserList::KindOf(bool isProtected, bool withLogo, bool rootEntry, bool folder)

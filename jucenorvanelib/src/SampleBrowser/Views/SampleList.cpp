@@ -2,6 +2,7 @@
 
 #include "SampleBrowser/Views/FolderEntries.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +54,7 @@ std::unique_ptr<SampleList> SampleList::Create(const rapidxml::xml_node<>& node,
 {
     const Widgets::NodeAttributes own(node, shared, true);
     auto list = std::make_unique<SampleList>(name, static_cast<float>(own.Number("item-height", 30.0)),
-                                             ExtensionsOfWildcard(own.Text("wildcard", "*.wav")));
+                                             ExtensionsOfWildcard(own.Text("wildcard", SampleFileWildcard)));
     list->ReadCommonAttributes(node, shared);
     return list;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetFolderNames.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <filesystem>
@@ -61,7 +63,7 @@ public:
     static bool IsAcceptableName(const std::string& name);
 
 private:
-    std::filesystem::path FolderOf(bool user) const { return mBase / (user ? "User" : "Factory"); }
+    std::filesystem::path FolderOf(bool user) const { return mBase / (user ? UserFolderName : FactoryFolderName); }
     void List(bool user);
 
     std::filesystem::path mBase;

@@ -12,6 +12,7 @@
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/Tutorials/FocusGeometry.h"
 #include "XMLUtils.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ using DeclarativeUI::SmartComponent;
 TutoFocusComponent::TutoFocusComponent(const std::string& name, DeclarativeUI::SShared* shared)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mShared(shared)
 {
-    RegisterSlot("ViewportScrolled", DeclarativeUI::SignatureOf<void(int)>,
+    RegisterSlot(ViewportScrolledSlot, DeclarativeUI::SignatureOf<void(int)>,
                  std::function<void(int)>([this](int) { UpdateFocusArea(); }));
     setInterceptsMouseClicks(true, false);
 }
@@ -44,10 +45,10 @@ std::unique_ptr<TutoFocusComponent> TutoFocusComponent::Create(const rapidxml::x
 {
     auto overlay = std::make_unique<TutoFocusComponent>(name, &shared);
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
-    if (const std::string colour = XMLUtils::GetStringAttribute(shared, "focus-color", &node, style, "");
+    if (const std::string colour = XMLUtils::GetStringAttribute(shared, FocusColorAttr, &node, style, "");
         !colour.empty())
         overlay->mFocusColour = LookAndFeel::NColour::ParseColour(shared, colour);
-    const std::string viewport = XMLUtils::GetStringAttribute(shared, "viewport", &node, style, "");
+    const std::string viewport = XMLUtils::GetStringAttribute(shared, ViewportAttr, &node, style, "");
     if (!viewport.empty())
     {
         const auto it = shared.mComponents.find(viewport);
@@ -56,7 +57,8 @@ std::unique_ptr<TutoFocusComponent> TutoFocusComponent::Create(const rapidxml::x
         if (auto* zoomable = dynamic_cast<ZoomableComponent*>(it->second))
         {
             overlay->mViewport = zoomable;
-            if (!DeclarativeUI::SignalConnector(*zoomable, *overlay).Connect("IsScrolling", "ViewportScrolled"))
+            if (!DeclarativeUI::SignalConnector(*zoomable, *overlay)
+                     .Connect("IsScrolling", std::string(ViewportScrolledSlot)))
                 throw CException(name + ": can't connect to signal IsScrolling of zoomable " + zoomable->getName().toStdString(),
                                  __FILE__, __LINE__);
         }

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
 #include "Widgets/Tutorials/TutorialAction.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void TutoListComponent::AddCategory(const std::string& name, const std::vector<s
         it->header->SetText(name);
         addAndMakeVisible(*it->header);
     }
-    if (name != "Routing Help")
+    if (name != RoutingHelpName)
     {
         for (const auto& n : names)
             AddItem(*it, n);
@@ -104,8 +105,8 @@ void TutoListComponent::AddCategory(const std::string& name, const std::vector<s
     const std::string host = mTutorialAction != nullptr ? mTutorialAction->GetHostName() : std::string();
     if (std::find(names.begin(), names.end(), host) != names.end() && !host.empty())
         AddItem(*it, host);
-    else if (std::find(names.begin(), names.end(), "Unknown Host") != names.end())
-        AddItem(*it, "Unknown Host");
+    else if (std::find(names.begin(), names.end(), UnknownHostName) != names.end())
+        AddItem(*it, std::string(UnknownHostName));
     else
         mCategories.erase(it);
 }

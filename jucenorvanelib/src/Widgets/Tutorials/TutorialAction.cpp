@@ -1,6 +1,7 @@
 #include "Widgets/Tutorials/TutorialAction.h"
 
 #include "CLog.h"
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -18,6 +19,7 @@
 #include "Widgets/Tutorials/TutorialReader.h"
 #include "math/mapping/PotardMappingHolder.h"
 #include "xml_tools.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,14 +75,14 @@ TutorialAction::TutorialAction(Setup setup)
     if (setup.generator != nullptr && !ids.empty())
         CreateParameterControllers(ids);
     mBoundIds = ids;
-    RegisterSignal("TutoLaunched", DeclarativeUI::SignatureOf<void(int)>, &mTutoLaunched);
-    RegisterSignal("TutoLaunchedVoid", DeclarativeUI::SignatureOf<void()>, &mTutoLaunchedVoid);
-    RegisterSignal("TutoHelpLaunched", DeclarativeUI::SignatureOf<void()>, &mTutoHelpLaunched);
-    RegisterSignal("TutoClosedVoid", DeclarativeUI::SignatureOf<void()>, &mTutoClosedVoid);
+    RegisterSignal(TutoLaunchedSignal, DeclarativeUI::SignatureOf<void(int)>, &mTutoLaunched);
+    RegisterSignal(TutoLaunchedVoidSignal, DeclarativeUI::SignatureOf<void()>, &mTutoLaunchedVoid);
+    RegisterSignal(TutoHelpLaunchedSignal, DeclarativeUI::SignatureOf<void()>, &mTutoHelpLaunched);
+    RegisterSignal(TutoClosedVoidSignal, DeclarativeUI::SignatureOf<void()>, &mTutoClosedVoid);
     const auto slot = [this](const char* where, auto work) {
         return std::function<void()>([this, where, work] { Guarded(where, [&] { work(); return true; }); });
     };
-    RegisterSlot("LoadTutoHelp", DeclarativeUI::SignatureOf<void()>, slot("LoadTutoHelp", [this] {
+    RegisterSlot(LoadTutoHelpSlot, DeclarativeUI::SignatureOf<void()>, slot(LoadTutoHelpSlot.data(), [this] {
                      const int index = GetTutoIdFromName(mHostName);
                      if (index != -1 && index != mCurrentTutoIndex)
                      {
@@ -88,12 +90,12 @@ TutorialAction::TutorialAction(Setup setup)
                          LoadTuto(index);
                      }
                  }));
-    RegisterSlot("CloseTutoHelp", DeclarativeUI::SignatureOf<void()>, slot("CloseTutoHelp", [this] {
+    RegisterSlot(CloseTutoHelpSlot, DeclarativeUI::SignatureOf<void()>, slot(CloseTutoHelpSlot.data(), [this] {
                      const int index = GetTutoIdFromName(mHostName);
                      if (index != -1 && index == mCurrentTutoIndex)
                          CloseTuto();
                  }));
-    RegisterSlot("CloseTuto", DeclarativeUI::SignatureOf<void()>, slot("CloseTuto", [this] {
+    RegisterSlot(CloseTutoSlot, DeclarativeUI::SignatureOf<void()>, slot(CloseTutoSlot.data(), [this] {
                      if (mLastTutoIndex >= 0)
                          CloseTuto();
                  }));
@@ -109,9 +111,11 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     setup.presets = presets;
     setup.shared = &shared;
     setup.generator = shared.mControllerGenerator;
-    if (const auto* launch = FindXmlAttribute(&node, "launch-first-time"))
-        setup.launchFirstTime = ParseXmlBool(shared.ResolveConstants(launch->value()), "tuto_action", "launch-first-time");
-    const auto attributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
+    // The element's own attribute, else its predefined style's.
+    if (const auto* launch = XMLUtils::FindAttributeOrStyle(LaunchFirstTimeAttr, &node, shared.GetStyleOf(&node)))
+        setup.launchFirstTime =
+            ParseXmlBool(shared.ResolveConstants(launch->value()), "tuto_action", LaunchFirstTimeAttr);
+    const auto attributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, TutoParamAttr);
     if (attributes.mGenerator != nullptr)
         setup.generator = attributes.mGenerator;
     if (attributes.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
@@ -119,8 +123,8 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     if (auto* settings = dynamic_cast<ITutorialSettings*>(presets))
     {
         std::string stored;
-        if (!settings->GetSlotSetting("StartTutoOnLaunch", stored, 0))
-            settings->SetSlotSetting("StartTutoOnLaunch", setup.launchFirstTime ? "1" : "0", false, 0);
+        if (!settings->GetSlotSetting(std::string(StartTutoOnLaunchName), stored, 0))
+            settings->SetSlotSetting(std::string(StartTutoOnLaunchName), setup.launchFirstTime ? "1" : "0", false, 0);
     }
     return std::make_unique<TutorialAction>(std::move(setup));
 }
@@ -552,7 +556,7 @@ void TutorialAction::OnParamValueChanged(std::uint32_t paramId)
         if (mList == nullptr)
             return true;
         for (const auto& [category, names] : GroupTutorialsByCategory())
-            if (category == "Routing Help")
+            if (category == RoutingHelpName)
                 mList->AddCategory(category, names);
         mList->LayoutList();
         return true;

@@ -1,4 +1,5 @@
 #include "Widgets/Tutorials/TutorialModel.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +9,15 @@ namespace Norvane::JuceNorvaneLib::Widgets::Tutorials {
 
 const std::vector<std::string>& TextStyleNames()
 {
-    static const std::vector<std::string> names = {"title", "header", "body", "header2", "body2", "header3",
-                                                   "body3", "tips", "image", "maintitle", "above-header"};
+    static const std::vector<std::string> names(TutorialTextStyles.begin(), TutorialTextStyles.end());
     return names;
 }
 
 int FindTextStyle(std::string_view name)
 {
-    const auto& names = TextStyleNames();
-    const auto it = std::find(names.begin(), names.end(), name);
-    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+    const auto& numbers = TutorialTextStyleNumbers();
+    const auto it = numbers.find(std::string(name));
+    return it == numbers.end() ? -1 : it->second;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
+#include "TutorialNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,8 +69,8 @@ std::string RequiredText(const Node& node, std::string_view name, DeclarativeUI:
 
 SlotCall ReadSlotCall(const Node& node, DeclarativeUI::SShared& shared)
 {
-    return {RequiredText(node, "dest", shared, "set"), RequiredText(node, "slot", shared, "set"),
-            Text(node, "value", shared)};
+    return {RequiredText(node, TutoDestAttr, shared, TutoSetNode),
+            RequiredText(node, TutoSlotAttr, shared, TutoSetNode), Text(node, TutoValueAttr, shared)};
 }
 
 class FileReader
@@ -87,22 +88,22 @@ public:
         std::string previous;
         for (const Node* child = root.first_node(); child != nullptr; child = child->next_sibling())
         {
-            if (child->type() != rapidxml::node_element || Expression(*child, "skip", mShared) >= 1)
+            if (child->type() != rapidxml::node_element || Expression(*child, TutoSkipAttr, mShared) >= 1)
                 continue;
             const std::string_view name = NameOf(*child);
-            if (previous == "set" && name != "screen")
+            if (previous == TutoSetNode && name != TutoScreenNode)
             {
                 Fail("Tutorials - The node 'Set' isn't followed by a node 'Screen'");
                 continue;
             }
             mTutorial.steps.resize(i + 1);
-            if (name == "set")
+            if (name == TutoSetNode)
                 ReadSet(*child, mTutorial.steps[i]);
-            else if (name == "category")
+            else if (name == TutoCategoryNode)
                 ReadCategory(*child);
-            else if (name == "screen" && ReadScreen(*child, mTutorial.steps[i]))
+            else if (name == TutoScreenNode && ReadScreen(*child, mTutorial.steps[i]))
                 ++i;
-            else if (name == "screen")
+            else if (name == TutoScreenNode)
                 continue;
             previous = name;
         }
@@ -121,7 +122,7 @@ private:
     {
         // A category without a title is read as an empty one: the tour then falls back to the
         // category before it, as a file without category does.
-        mTutorial.category = Raw(node, "title");
+        mTutorial.category = Raw(node, TutoTitleAttr);
         mReading.hasCategory = true;
     }
 
@@ -129,11 +130,11 @@ private:
     {
         std::vector<std::pair<std::uint32_t, std::string>> kept;
         DeclarativeUI::ProcessChildNodes(node, mShared, "multiple_params", [&](const Node& params) {
-            const auto* attribute = Attr(params, "param");
+            const auto* attribute = Attr(params, TutoParamAttr);
             if (attribute == nullptr)
                 throw std::invalid_argument("No parameter attribute for node " + mTutorial.name);
             const auto ref = DeclarativeUI::ReadParameterAttribute(&params, mTutorial.name, attribute, mShared);
-            const std::string title = RequiredText(params, "title", mShared, "title");
+            const std::string title = RequiredText(params, TutoTitleAttr, mShared, TutoTitleAttr);
             if (ref.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
                 kept.emplace_back(ref.mParamId, title);
         });
@@ -144,7 +145,8 @@ private:
                     {id, static_cast<float>(std::atof(title.c_str() + colon + 1)), title.compare(0, colon, "SetToMapped") == 0});
             mReading.paramIds.push_back(id);
         }
-        for (const Node* child = node.first_node("signal"); child != nullptr; child = child->next_sibling("signal"))
+        for (const Node* child = node.first_node(TutoSignalNode.data()); child != nullptr;
+             child = child->next_sibling(TutoSignalNode.data()))
             step.action.slotCalls.push_back(ReadSlotCall(*child, mShared));
     }
 
@@ -152,7 +154,7 @@ private:
     {
         Screen screen;
         const std::string& name = mTutorial.name;
-        if (const auto* cond = Attr(node, "cond"))
+        if (const auto* cond = Attr(node, TutoCondAttr))
         {
             const std::string text(cond->value(), cond->value_size());
             if (text == "next")
@@ -164,18 +166,19 @@ private:
             }
         }
         screen.title = name;
-        if (Attr(node, "title") != nullptr)
+        if (Attr(node, TutoTitleAttr) != nullptr)
         {
-            screen.title = Text(node, "title", mShared);
+            screen.title = Text(node, TutoTitleAttr, mShared);
             screen.texts.push_back({kStyleTitle, screen.title});
         }
-        if (const auto* news = Attr(node, "is-news-tuto"); news != nullptr && ParseXmlBool(news->value(), "screen", "is-news-tuto"))
+        if (const auto* news = Attr(node, "is-news-tuto");
+            news != nullptr && ParseXmlBool(news->value(), TutoScreenNode, "is-news-tuto"))
             mReading.newsTutoName = name;
-        if (Attr(node, "preset") != nullptr && !ReadPreset(Text(node, "preset", mShared), step))
+        if (Attr(node, TutoPresetAttr) != nullptr && !ReadPreset(Text(node, TutoPresetAttr, mShared), step))
             return false;
-        if (Attr(node, "text") != nullptr)
-            screen.texts.push_back({kStyleBody, Raw(node, "text")});
-        screen.components = Raw(node, "components");
+        if (Attr(node, TutoTextAttr) != nullptr)
+            screen.texts.push_back({kStyleBody, Raw(node, TutoTextAttr)});
+        screen.components = Raw(node, TutoComponentsAttr);
         ReadBodiesAndSignals(node, screen, step);
         ReadZones(node, screen);
         ReadTooltips(node, screen);
@@ -206,41 +209,45 @@ private:
             if (child->type() != rapidxml::node_element)
                 continue;
             const std::string_view tag = NameOf(*child);
-            if ((tag != "body" && tag != "signal") || Expression(*child, "hide", mShared) >= 1)
+            if ((tag != TutoBodyNode && tag != TutoSignalNode) || Expression(*child, TutoBodyHideAttr, mShared) >= 1)
                 continue;
-            if (tag == "signal")
+            if (tag == TutoSignalNode)
             {
                 step.action.slotCalls.push_back(ReadSlotCall(*child, mShared));
                 continue;
             }
-            const std::string style = Raw(*child, "style");
+            const std::string style = Raw(*child, TutoStyleAttr);
             const int id = FindTextStyle(style);
             if (id < 0)
                 Fail("Tutorials - Style doesn't exists  : " + style + " " + mTutorial.name);
             else
-                screen.texts.push_back({id, RequiredText(*child, id == kStyleImage ? "path" : "text", mShared)});
+                screen.texts.push_back(
+                    {id, RequiredText(*child, id == kStyleImage ? TutoPathAttr : TutoTextAttr, mShared)});
         }
     }
 
     void ReadZones(const Node& node, Screen& screen)
     {
-        for (const Node* child = node.first_node("zone"); child != nullptr; child = child->next_sibling("zone"))
+        for (const Node* child = node.first_node(TutoZoneNode.data()); child != nullptr;
+             child = child->next_sibling(TutoZoneNode.data()))
         {
-            if (!Attr(*child, "x") || !Attr(*child, "y") || !Attr(*child, "w") || !Attr(*child, "h"))
+            if (!Attr(*child, TutoXAttr) || !Attr(*child, TutoYAttr) || !Attr(*child, TutoWAttr) ||
+                !Attr(*child, TutoHAttr))
             {
                 Fail("Tutorials - A zone is missing a mandatory argument for step " + screen.title + " " + mTutorial.name);
                 return;
             }
-            if (Expression(*child, "hide", mShared) != 0)
+            if (Expression(*child, TutoHideAttr, mShared) != 0)
                 continue;
             Zone zone;
-            zone.id = Raw(*child, "id");
-            zone.designBounds = {Decimal(*child, "x"), Decimal(*child, "y"), Decimal(*child, "w"), Decimal(*child, "h")};
-            if (Attr(*child, "parent") != nullptr)
+            zone.id = Raw(*child, TutoIdAttr);
+            zone.designBounds = {Decimal(*child, TutoXAttr), Decimal(*child, TutoYAttr), Decimal(*child, TutoWAttr),
+                                 Decimal(*child, TutoHAttr)};
+            if (Attr(*child, TutoParentAttr) != nullptr)
             {
-                zone.parentName = Raw(*child, "parent");
-                if (Attr(*child, "offset-y") != nullptr)
-                    zone.offsetY = std::stoi(Raw(*child, "offset-y"));
+                zone.parentName = Raw(*child, TutoParentAttr);
+                if (Attr(*child, TutoOffsetYAttr) != nullptr)
+                    zone.offsetY = std::stoi(Raw(*child, TutoOffsetYAttr));
             }
             screen.zones.push_back(std::move(zone));
         }
@@ -248,22 +255,24 @@ private:
 
     void ReadTooltips(const Node& node, Screen& screen)
     {
-        for (const Node* child = node.first_node("tooltip"); child != nullptr; child = child->next_sibling("tooltip"))
+        for (const Node* child = node.first_node(TutoTooltipNode.data()); child != nullptr;
+             child = child->next_sibling(TutoTooltipNode.data()))
         {
-            if (!Attr(*child, "id") || !Attr(*child, "text"))
+            if (!Attr(*child, TutoIdAttr) || !Attr(*child, TutoTextAttr))
             {
                 Fail("Tutorials - A tooltip is missing a mandatory argument for step " + screen.title + " "
                      + mTutorial.name);
                 return;
             }
             Tooltip tooltip;
-            tooltip.id = Raw(*child, "id");
-            tooltip.text = Raw(*child, "text");
+            tooltip.id = Raw(*child, TutoIdAttr);
+            tooltip.text = Raw(*child, TutoTextAttr);
             for (std::size_t at = tooltip.text.find("\\n"); at != std::string::npos; at = tooltip.text.find("\\n", at + 1))
                 tooltip.text.replace(at, 2, "\n");
             auto& list = screen.tooltips[tooltip.id];
-            if (Attr(*child, "x") && Attr(*child, "y") && Attr(*child, "w"))
-                tooltip.designBounds = {Decimal(*child, "x"), Decimal(*child, "y"), Decimal(*child, "w"), 1};
+            if (Attr(*child, TutoXAttr) && Attr(*child, TutoYAttr) && Attr(*child, TutoWAttr))
+                tooltip.designBounds = {Decimal(*child, TutoXAttr), Decimal(*child, TutoYAttr),
+                                        Decimal(*child, TutoWAttr), 1};
             else
             {
                 if (std::any_of(list.begin(), list.end(), [](const Tooltip& t) { return t.emptyCoords; }))

@@ -6,6 +6,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/ITutorialSettings.h"
+#include "TutorialNames.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -93,8 +94,9 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(int index)
 
 void TutorialAction::OfferWelcome()
 {
-    const bool firstStart = Preference(mPresets, "StartTutoOnLaunch") > 0.0f;
-    const bool news = !mNewsTutoName.empty() && static_cast<int>(Preference(mPresets, "StartNewsTuto")) != 3;
+    const bool firstStart = Preference(mPresets, std::string(StartTutoOnLaunchName)) > 0.0f;
+    const bool news =
+        !mNewsTutoName.empty() && static_cast<int>(Preference(mPresets, std::string(StartNewsTutoName))) != 3;
     if (!firstStart && !news)
         return;
     MessagePopup& popup = RequiredPopup(mShared, "First Start MessagePopup");
@@ -139,8 +141,8 @@ void TutorialAction::OfferWelcome()
         return;
     if (auto* settings = dynamic_cast<ITutorialSettings*>(mPresets))
     {
-        settings->SetSlotSetting("StartTutoOnLaunch", "0", true, 0);
-        settings->SetSlotSetting("StartNewsTuto", "3", true, 0);
+        settings->SetSlotSetting(std::string(StartTutoOnLaunchName), "0", true, 0);
+        settings->SetSlotSetting(std::string(StartNewsTutoName), "3", true, 0);
     }
     popup.setVisible(true);
     popup.toFront(false);

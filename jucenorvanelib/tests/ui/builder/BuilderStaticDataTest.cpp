@@ -1,7 +1,6 @@
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/PlaceholderGui.h"
 #include "DeclarativeUI/Builder/ScaleTable.h"
-#include "DeclarativeUI/Builder/WidgetAttributeNames.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -44,14 +43,8 @@ TEST(BuilderStaticDataTest, ScalesWeighTheirMembersAboveTheRest)
     EXPECT_EQ(kNoteNames[11], "B");
 }
 
-TEST(BuilderStaticDataTest, ComposedNamesAndThePlaceholderDescription)
+TEST(BuilderStaticDataTest, ThePlaceholderDescription)
 {
-    using namespace WidgetAttributeNames;
-    EXPECT_EQ(kShadowColor, "shadow-color");
-    EXPECT_EQ(kDropShadowApproximation, "drop-shadow-allow-approximation");
-    EXPECT_EQ(kInnerShadowOverChildren, "inner-shadow-over-children");
-    EXPECT_EQ(kDualInnerShadowApproximation, "dual-inner-shadow-allow-approximation");
-
     std::string text = PlaceholderGui::NoWidgetDescription();
     rapidxml::xml_document<> document;
     document.parse<0>(text.data());

@@ -188,7 +188,7 @@ TEST(MCBTreeNodeTest, MoveChildCreatesTheDestinationJoinsThePathAndRefusesAMoveI
     t.PruneChildren();
     EXPECT_EQ(Names(t), (std::vector<std::string>{"m"}));
 
-    EXPECT_EQ(MCBTreeNode::MoveChild(*root, t, std::string(MC::kLegacyNodeName), "m"), nullptr);
+    EXPECT_EQ(MCBTreeNode::MoveChild(*root, t, std::string(MCBLegacyNodeName), "m"), nullptr);
     EXPECT_EQ(t.GetChildCount(), 0u);
 
     // A folder moved below itself would own itself and vanish from the tree.
@@ -209,7 +209,7 @@ TEST(MCBTreeNodeTest, ReorderMovesPatternsAndOrdersAFoldersChildrenInFileOrder)
     for (const char* name : {"c", "a", "b", "d"})
         keys.AddChild(Leaf(name));
     root->ApplyReorder({
-        {std::string(MC::kRootNodeName), {{"Pads/*", "Ambient"}}},
+        {std::string(MCBRootNodeName), {{"Pads/*", "Ambient"}}},
         {"Keys", {{"a", "Keys"}, {"b", "Keys"}, {"c", "Keys"}}},
     });
     EXPECT_EQ(root->FindChild("Pads"), nullptr);

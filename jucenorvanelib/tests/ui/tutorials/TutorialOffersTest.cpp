@@ -74,6 +74,10 @@ class TutorialOffersTest : public TutorialsTest::TourFixture
 protected:
     bool BuildWith(const std::string& launch)
     {
+        return BuildWithAction("<tuto_action title=\"Tutorial\" launch-first-time=\"" + launch + "\"/>");
+    }
+    bool BuildWithAction(const std::string& action, const std::string& extra = "")
+    {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), &mPresets);
@@ -83,10 +87,8 @@ protected:
             popups.insert(at + 15, "hide=\"1\" ");
         const std::string components =
             "<smartcomponent title=\"Holder\" x=\"0\" y=\"0\" w=\"800\" h=\"600\">" + popups + "</smartcomponent>";
-        return mStoreBuilder->BuildUI(
-            mFolder.Write("Test_gui.xml", Description(components, "<tuto_action title=\"Tutorial\" launch-first-time=\""
-                                                                      + launch + "\"/>")),
-            "", "", false, nullptr);
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, action, extra)), "", "",
+                                      false, nullptr);
     }
     MessagePopup& Popup(const std::string& name) { return *Find<MessagePopup>(name); }
     TutorialAction& Action()
@@ -111,6 +113,24 @@ TEST_F(TutorialOffersTest, TheWelcomeIsOfferedOnceOnAFirstStart)
     EXPECT_TRUE(mPresets.mSaved);
     ASSERT_TRUE(BuildWith("1")) << LastError();
     EXPECT_FALSE(Popup("First Start MessagePopup").isVisible()) << "the stored values keep it from coming back";
+}
+
+TEST_F(TutorialOffersTest, TheFirstStartSwitchMayComeFromTheActionsStyle)
+{
+    WriteTour("1_News.xml", Tour(R"(<screen cond="next" is-news-tuto="1"/>)"));
+    const std::string styles =
+        R"(<predefined-styles><predefined-style title="tour" launch-first-time="1"/></predefined-styles>)";
+    ASSERT_TRUE(BuildWithAction(R"(<tuto_action title="Tutorial" predefined-style="tour"/>)", styles)) << LastError();
+    EXPECT_TRUE(Popup("First Start MessagePopup").isVisible());
+    EXPECT_EQ(Popup("First Start MessagePopup").GetTitleComponent()->GetText(), "Welcome");
+
+    // The element's own value wins over its style's.
+    mPresets.mSettings.clear();
+    ASSERT_TRUE(
+        BuildWithAction(R"(<tuto_action title="Tutorial" predefined-style="tour" launch-first-time="0"/>)", styles))
+        << LastError();
+    EXPECT_EQ(mPresets.mSettings["0StartTutoOnLaunch"], "0");
+    EXPECT_NE(Popup("First Start MessagePopup").GetTitleComponent()->GetText(), "Welcome");
 }
 
 TEST_F(TutorialOffersTest, AnUpdateOffersTheNewsTourAndYesRunsIt)

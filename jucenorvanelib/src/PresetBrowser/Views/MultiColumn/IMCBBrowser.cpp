@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
+#include "SharedConstants.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -57,8 +58,7 @@ std::unique_ptr<T> TakeTemplate(DeclarativeUI::SmartComponent& owner, const std:
 
 const std::vector<std::string>& IMCBBrowser::ParameterNames()
 {
-    static const std::vector<std::string> names{"selected-item", "pre-selected-item", "selected-item-name",
-                                                "pre-selected-item-name", "legacy-activated"};
+    static const std::vector<std::string> names(MCBBoundParameterNames.begin(), MCBBoundParameterNames.end());
     return names;
 }
 

@@ -62,7 +62,7 @@ void IMCBBrowser::RestructureTree()
         }
         if (!group.entries.empty())
         {
-            group.path = std::string(kRootNodeName);
+            group.path = std::string(MCBRootNodeName);
             mRoot->ApplyReorder({group});
         }
     }

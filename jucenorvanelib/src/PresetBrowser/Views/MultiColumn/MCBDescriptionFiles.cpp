@@ -55,7 +55,7 @@ std::vector<ReorderGroup> ReadReorderFile(const std::string& path, bool legacyAc
         const std::vector<std::string> fields = SplitFields(line);
         if (fields.size() < 3)
             return IllFormed(path, line);
-        if (legacyActivated && fields[2] == kLegacyNodeName)
+        if (legacyActivated && fields[2] == MCBLegacyNodeName)
             return;
         GroupOf(groups, index, fields[1]).entries.push_back({fields[0], fields[2]});
     });

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "SharedConstants.h"
 
 #include <CLog.h>
 
@@ -34,7 +35,7 @@ std::unique_ptr<MCBDispatcher> MCBDispatcher::Create(const rapidxml::xml_node<>&
     const Widgets::NodeAttributes a(node, shared);
     DeclarativeUI::ParamAttributesWithExpectedNames parameters;
     parameters.mAttributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    parameters.mExpectedNames = {"selected-item"};
+    parameters.mExpectedNames = {std::string(MCBBoundParameterNames[0])};
     return std::make_unique<MCBDispatcher>(name, parameters, a.Text("default-browser"));
 }
 

@@ -9,6 +9,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "PresetFolderNames.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -46,12 +47,17 @@ MCBFileBrowser::MCBFileBrowser(const std::string& name,
 {
     SetNodeFilter([](const MCBTreeNode& node) { return node.IsLeaf() || node.HasChildren(); });
     if (GetOptions().mUsesFactoryUserPath)
-        mRootFolders = {mSettings.mRootFolder + "/Factory", mSettings.mRootFolder + "/User"};
+    {
+        mRootFolders.clear();
+        for (const std::string_view kind : PresetRootKinds)
+            mRootFolders.push_back(mSettings.mRootFolder + "/" + std::string(kind));
+    }
     else
         mRootFolders = {mSettings.mRootFolder};
     if (mSettings.mCreateUserDirectory && GetOptions().mUsesFactoryUserPath)
     {
-        mUserDirectory = fs::path(mSettings.mBasePath) / (mSettings.mRootFolder + "/User") / "User";
+        mUserDirectory = fs::path(mSettings.mBasePath) / (mSettings.mRootFolder + "/" + std::string(UserFolderName)) /
+                         UserFolderName;
         if (!fs::create_directories(mUserDirectory))
             NORVANE_LOG("init", CLog::Debug, "Could not create folder. Path is : \"", mUserDirectory.string(), "\"");
     }

@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
+#include "PresetFolderNames.h"
 
 #include <CLog.h>
 #include <stlutils/StringUtils.h>
@@ -158,7 +159,8 @@ std::unique_ptr<MCBFileBrowserTreeNode> BuildFileTree(const FileTreeOptions& opt
     }
     // Files of the first column too: a file directly in the User folder is the user's own.
     for (std::size_t i = 0; i < root->GetChildCount(); ++i)
-        root->GetChild(i)->mIsFactory = root->GetChild(i)->GetPath(false).find("/Factory/") != std::string::npos;
+        root->GetChild(i)->mIsFactory =
+            root->GetChild(i)->GetPath(false).find("/" + std::string(FactoryFolderName) + "/") != std::string::npos;
     while (!level.empty())
     {
         std::vector<MCBFileBrowserTreeNode*> next;
@@ -174,13 +176,13 @@ bool CompareFileNodes(const MCBTreeNode& a, const MCBTreeNode& b)
 {
     const std::string_view x = a.GetDisplayName();
     const std::string_view y = b.GetDisplayName();
-    if (x == "User")
+    if (x == UserFolderName)
         return false;
-    if (x == "Factory")
+    if (x == FactoryFolderName)
         return true;
-    if (y == "User")
+    if (y == UserFolderName)
         return true;
-    if (y == "Factory")
+    if (y == FactoryFolderName)
         return false;
     if (a.IsLeaf() != b.IsLeaf())
         return !a.IsLeaf();

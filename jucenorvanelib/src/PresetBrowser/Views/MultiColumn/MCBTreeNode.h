@@ -8,6 +8,8 @@
 //
 // Thread: the message thread only (the tree is never shared).
 
+#include "SharedConstants.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,11 +21,6 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
-
-// The reserved texts of the restructuring files: the root as a group's node, and the destination
-// that removes an entry from the tree.
-inline constexpr std::string_view kRootNodeName = "##ROOT";
-inline constexpr std::string_view kLegacyNodeName = "##LEGACY";
 
 struct ReorderEntry
 {

@@ -35,7 +35,7 @@ std::string LastPathElement(const std::string& piece)
 MCBTreeNode* MCBTreeNode::MoveChild(MCBTreeNode& base, MCBTreeNode& from, std::string_view destination,
                                     std::string_view name)
 {
-    if (destination == kLegacyNodeName)
+    if (destination == MCBLegacyNodeName)
     {
         if (MCBTreeNode* child = from.FindChild(name); child != nullptr && child->mIndexInParent.has_value())
             from.RemoveChildAt(*child->mIndexInParent);
@@ -88,7 +88,7 @@ void MCBTreeNode::ApplyReorder(const std::vector<ReorderGroup>& groups)
         return;
     for (const ReorderGroup& group : groups)
     {
-        MCBTreeNode* node = group.path == kRootNodeName ? this : FindByPath(group.path);
+        MCBTreeNode* node = group.path == MCBRootNodeName ? this : FindByPath(group.path);
         if (node == nullptr)
             continue;
         for (const ReorderEntry& entry : group.entries)
@@ -134,7 +134,7 @@ void MCBTreeNode::ApplyRegroupAndRename(const std::vector<RegroupGroup>& groups)
             for (const std::string& name : names)
             {
                 // Nothing follows the prefix: there is no new name to give, so the entry stays.
-                if (name.size() == rule.prefix.size() && rule.destination != kLegacyNodeName)
+                if (name.size() == rule.prefix.size() && rule.destination != MCBLegacyNodeName)
                 {
                     NORVANE_LOG("gui", CLog::Warning, "Regroup rule: entry ", name, " is only the prefix: kept");
                     continue;

@@ -3,26 +3,28 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "xml_tools.h"
+#include "PresetFolderNames.h"
+#include "PresetLoaderNames.h"
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
 
 namespace {
 
-bool BoolAttribute(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name, bool fallback)
+bool BoolAttribute(const rapidxml::xml_node<>& node, std::string_view attribute, const std::string& name, bool fallback)
 {
-    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+    const rapidxml::xml_attribute<>* found = node.first_attribute(attribute.data(), attribute.size());
     return found == nullptr ? fallback : ParseXmlBool(XmlValueOf(*found), name, attribute);
 }
 
 int ModeOf(const rapidxml::xml_node<>& node)
 {
-    const rapidxml::xml_attribute<>* found = node.first_attribute("mode");
+    const rapidxml::xml_attribute<>* found =
+        node.first_attribute(PresetLoaderModeAttr.data(), PresetLoaderModeAttr.size());
     const std::string text = found == nullptr ? std::string() : XmlValueOf(*found);
-    if (text == "single")
-        return PresetPopupMenu::kSingle;
-    if (text == "multi")
-        return PresetPopupMenu::kMulti;
-    return PresetPopupMenu::kAll;
+    for (const auto& [key, mode] : PresetLoaderModes)
+        if (text == key)
+            return mode;
+    return PresetLoaderDefaultMode;
 }
 
 } // namespace
@@ -32,8 +34,8 @@ std::unique_ptr<PresetLoaderComponent> PresetLoaderComponent::Create(const rapid
 {
     Options options;
     options.mMode = ModeOf(node);
-    options.mDisplayMultiChild = BoolAttribute(node, "display-multi-child", name, true);
-    options.mDisplayPresetName = BoolAttribute(node, "display-preset-name", name, true);
+    options.mDisplayMultiChild = BoolAttribute(node, DisplayMultiChildAttr, name, true);
+    options.mDisplayPresetName = BoolAttribute(node, DisplayPresetNameAttr, name, true);
     return std::make_unique<PresetLoaderComponent>(name, manager, options);
 }
 
@@ -42,8 +44,8 @@ PresetLoaderComponent::PresetLoaderComponent(const std::string& name, IPresetMan
 {
     if (mManager != nullptr)
         mPopupMenu = std::make_unique<PresetPopupMenu>(*mManager, mOptions.mMode, mOptions.mDisplayMultiChild);
-    mOpenPopup = CreateSignal<void(const std::string&)>("PresetLoader_OpenPopup");
-    mNameHovered = CreateSignal<void(const std::string&)>("CurrentPresetNameHovered");
+    mOpenPopup = CreateSignal<void(const std::string&)>(OpenPopupSignal);
+    mNameHovered = CreateSignal<void(const std::string&)>(PresetNameHoveredSignal);
 }
 
 PresetLoaderComponent::~PresetLoaderComponent() = default;
@@ -73,7 +75,7 @@ void PresetLoaderComponent::RefreshModifiedMark()
 {
     if (!mOptions.mDisplayPresetName || mManager == nullptr)
         return;
-    const std::string mark = mManager->mModified ? "*" : "";
+    const std::string mark = mManager->mModified ? std::string(ModifiedMark) : std::string();
     const std::string text = GetText();
     if (text.empty())
         SetText((mPopupMenu != nullptr ? mPopupMenu->GetSelectedPreset().mName : std::string()) + mark);

@@ -13,6 +13,8 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/Button.h"
+#include "PresetFolderNames.h"
+#include "PresetLoaderNames.h"
 
 #include <XMLUtils.h>
 
@@ -54,9 +56,9 @@ std::unique_ptr<PresetMultiLoaderComponent> PresetMultiLoaderComponent::Create(c
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     Options options;
     options.mVoiceCount =
-        XMLUtils::GetRequiredAttributeValue<int>("nb-child", &node, style, shared.mVariables, INT_MAX, name);
-    options.mSingleType = XMLUtils::GetStringAttribute(shared, "single-type", &node, style, "single");
-    options.mResetPresetName = XMLUtils::GetStringAttribute(shared, "reset-preset-name", &node, style, "");
+        XMLUtils::GetRequiredAttributeValue<int>(NbChildAttr, &node, style, shared.mVariables, INT_MAX, name);
+    options.mSingleType = XMLUtils::GetStringAttribute(shared, SingleTypeAttr, &node, style, DefaultSingleType);
+    options.mResetPresetName = XMLUtils::GetStringAttribute(shared, ResetPresetNameAttr, &node, style, "");
     return std::make_unique<PresetMultiLoaderComponent>(name, *manager, *model, options);
 }
 
@@ -79,17 +81,17 @@ PresetMultiLoaderComponent::~PresetMultiLoaderComponent()
 
 void PresetMultiLoaderComponent::CreateSignalsAndSlots()
 {
-    mChildrenStateChanged = CreateSignal<void(int, int)>("Children_State_Changed");
-    mGroupPresetName = CreateSignal<void(const std::string&)>("CurrentGroupChanged_PresetName");
-    mGroupId = CreateSignal<void(const std::string&)>("CurrentGroupChanged_Id");
-    mSingleWasReset = CreateSignal<void(int)>("SingleWasReset");
-    CreateSlot<void(const std::string&)>("presetchanged",
+    mChildrenStateChanged = CreateSignal<void(int, int)>(ChildrenStateChangedSignal);
+    mGroupPresetName = CreateSignal<void(const std::string&)>(GroupPresetNameSignal);
+    mGroupId = CreateSignal<void(const std::string&)>(GroupIdSignal);
+    mSingleWasReset = CreateSignal<void(int)>(SingleWasResetSignal);
+    CreateSlot<void(const std::string&)>(PresetChangedSlot,
                                          [this](const std::string& loader) { LoadChosenPresetIntoGroup(loader); });
-    CreateSlot<void(int)>("presetmodified", [this](int voice) { MarkVoiceModified(voice); });
-    CreateSlot<void(const std::string&)>("EditPreviousGroup", [this](const std::string&) { SelectGroup(-1); });
-    CreateSlot<void(const std::string&)>("EditNextGroup", [this](const std::string&) { SelectGroup(+1); });
-    CreateSlot<void(const std::string&, int)>("SetSingleName",
-                                              [this](const std::string& text, int voice) { SetSingleName(text, voice); });
+    CreateSlot<void(int)>(PresetModifiedSlot, [this](int voice) { MarkVoiceModified(voice); });
+    CreateSlot<void(const std::string&)>(EditPreviousGroupSlot, [this](const std::string&) { SelectGroup(-1); });
+    CreateSlot<void(const std::string&)>(EditNextGroupSlot, [this](const std::string&) { SelectGroup(+1); });
+    CreateSlot<void(const std::string&, int)>(
+        SetSingleNameSlot, [this](const std::string& text, int voice) { SetSingleName(text, voice); });
 }
 
 std::array<DeclarativeUI::SmartComponent*, 7> PresetMultiLoaderComponent::VoiceEntry::Controls() const
@@ -133,8 +135,8 @@ void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
             menu->SetShowFilter(false);
         DeclarativeUI::SignalInfo changed;
         if (!voice.mLoader->GetSignal("ComponentChanged", changed))
-            throw CException("Cannot connect signal ComponentChanged from PresetLoaderComponent to slot presetchanged "
-                             "from PresetMultiLoaderComponent",
+            throw CException("Cannot connect signal ComponentChanged from PresetLoaderComponent to slot " +
+                                 std::string(PresetChangedSlot) + " from PresetMultiLoaderComponent",
                              kMultiLoaderSource, __LINE__);
         auto* signal = boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(changed.mValue);
         mLoaderConnections.emplace_back(signal->connect([this](const std::string& loader) {
@@ -204,7 +206,7 @@ bool PresetMultiLoaderComponent::ShowsMulti() const
 
 std::string PresetMultiLoaderComponent::Mark() const
 {
-    return mManager.mModified ? "*" : "";
+    return mManager.mModified ? std::string(ModifiedMark) : std::string();
 }
 
 int PresetMultiLoaderComponent::GetVoiceGroup(int voice) const

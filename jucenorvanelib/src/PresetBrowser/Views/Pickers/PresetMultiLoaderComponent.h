@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/Views/Pickers/IMultiPartModel.h"
 #include "PresetBrowser/Views/Pickers/VoiceGroups.h"
+#include "PresetLoaderNames.h"
 
 #include <boost/signals2/connection.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -52,7 +53,7 @@ public:
     {
         int mVoiceCount = 0;
         // The word of the reset question ("Are you sure you want to reset this <word>?").
-        std::string mSingleType = "single";
+        std::string mSingleType = std::string(DefaultSingleType);
         // The factory preset a reset loads; empty: the voice's parameters go back to their defaults.
         std::string mResetPresetName;
     };

@@ -8,6 +8,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "PresetLoaderNames.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -165,7 +166,7 @@ juce::PopupMenu PresetPopupMenu::Build(int kind)
         menu = BuildBankMenu({}, 2, selection);
     else
     {
-        AddBranch(menu, "All Packs", BuildBankMenu({}, 2, selection), false);
+        AddBranch(menu, std::string(AllPacksText), BuildBankMenu({}, 2, selection), false);
         menu.addSeparator();
         for (const std::string& bank : BankNames(mCatalogue, 0))
             AddBranch(menu, bank, BuildBankMenu(bank, 0, selection),
@@ -182,7 +183,8 @@ juce::PopupMenu PresetPopupMenu::Build(int kind)
 juce::PopupMenu PresetPopupMenu::BuildBankMenu(const std::string& bank, int bankKind, const Selection& selection)
 {
     juce::PopupMenu menu;
-    AddBranch(menu, "All Presets", AddPresets({bank, bankKind, {}, {}, {}}), selection.mTypes.empty() && !selection.mQuiet);
+    AddBranch(menu, std::string(AllPresetsText), AddPresets({bank, bankKind, {}, {}, {}}),
+              selection.mTypes.empty() && !selection.mQuiet);
     menu.addSeparator();
     mAllPresetsMark = static_cast<int>(mEntries.size());
     if (mShowFilter)
@@ -206,7 +208,7 @@ void PresetPopupMenu::AddFilterBranch(juce::PopupMenu& menu, bool quiet)
             mEntries.push_back({row.mId, -1});
             branch.addItem(static_cast<int>(mEntries.size()), Text(row.mId.mName), true, Ticks(row.mId));
         }
-    AddBranch(menu, "Filter", branch, quiet);
+    AddBranch(menu, std::string(FilterText), branch, quiet);
     menu.addSeparator();
     mFilterCount = static_cast<int>(mEntries.size() - before);
 }
@@ -266,7 +268,8 @@ void PresetPopupMenu::AddCharacteristicBranches(juce::PopupMenu& menu, const std
             groupBranch = AddPresets({bank, bankKind, {}, {}, base});
         else
         {
-            AddBranch(groupBranch, "All Presets", AddPresets({bank, bankKind, {}, {}, base}), selection.mTypes.empty());
+            AddBranch(groupBranch, std::string(AllPresetsText), AddPresets({bank, bankKind, {}, {}, base}),
+                      selection.mTypes.empty());
             for (const std::string& sub : group.mSubCombinations)
             {
                 std::vector<std::string> names = Split(sub, '+');

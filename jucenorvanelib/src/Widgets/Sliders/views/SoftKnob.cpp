@@ -10,6 +10,7 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
+#include "SharedConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,7 @@ void SoftKnob::ReadCenterLooks(const SliderAttributeReader& r)
     mCenterHoverShadow = r.Bool("center-hover-shadow", mCenterShadow);
     mCenterShadowPosition = ParseCenterLayer(r.Text("center-shadow-position", "under-everything"), tag);
     mCenterPosition = ParseCenterLayer(r.Text("center-position", "over-outlines-ring"), tag);
-    mShadowColor = r.Colour("shadow-color", mShadowColor);
+    mShadowColor = r.Colour(ShadowColorAttr, mShadowColor);
     mShadowOffsetXFactor = r.Float("shadow-offset-x-factor", mShadowOffsetXFactor);
     mShadowOffsetYFactor = r.Float("shadow-offset-y-factor", mShadowOffsetYFactor);
     mCenterShadowSize = r.Float("center-shadow-size", mCenterShadowSize);
@@ -259,7 +260,7 @@ const DeclarativeUI::AttributesMap& SoftKnob::GetAttributesMap() const
         built.DefReadWrite("center-gradient", &SoftKnob::mCenterGradient, false);
         built.DefReadWrite("center-shadow", &SoftKnob::mCenterShadow, false);
         built.DefReadWrite("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
-        built.DefReadWrite("shadow-color", &SoftKnob::mShadowColor, juce::Colour(0x90000000));
+        built.DefReadWrite(ShadowColorAttr, &SoftKnob::mShadowColor, juce::Colour(0x90000000));
         built.DefReadWrite("shadow-hover-color", &SoftKnob::mShadowHoverColor, juce::Colour(0x90000000));
         built.DefReadWrite("shadow-offset-x-factor", &SoftKnob::mShadowOffsetXFactor, 4.0f);
         built.DefReadWrite("shadow-offset-y-factor", &SoftKnob::mShadowOffsetYFactor, 4.0f);
