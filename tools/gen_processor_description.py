@@ -484,9 +484,12 @@ def editor_internal_parameters(b):
           flags=dict(NOT_SENT))
     b.add("MidiEvent", "MIDI Activity", LINEAR, name="MidiEvent", default=0.0, flags=hidden)
     b.module("On-screen Keyboard", "Editor")
+    # A note held is playing, not sound: the no-modify mark keeps the keys out of the A/B states
+    # (and panel presets), whose switch would otherwise release or replay the notes shown.
+    keys = dict(hidden, notsetmodified="1")
     for n in range(1, KEYBOARD_NOTES + 1):
         name = "KeyboardNote%d" % n
-        b.add(name, "Note %d" % n, LINEAR, name=name, default=0.0, flags=hidden)
+        b.add(name, "Note %d" % n, LINEAR, name=name, default=0.0, flags=keys)
 
 
 # What the editor's scope and spectrum read: each stream parameter names one of the instrument's

@@ -651,11 +651,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
 
 // The toolbar's A/B: a click on the switch makes the other sound state heard (the one the editor
 // came with) and back, the switch showing "A" or "B"; "Copy" puts the heard state on the other side
-// too. Each click is one step of the instrument's history, and undoing a switch turns it back.
+// too. Each click is one step of the instrument's history, and undoing a switch turns it back. A
+// note is playing, not sound: the keyboard's lit key (the host's held note, shown once the engine's
+// note display arrives) stays as it is, where a switch used to release the note or play it again.
 TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSoundStateEachAsOneStep)
 {
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId heldKey = *instrument.FindParamId(0, "KeyboardNote60");
     Editor editor;
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
@@ -663,7 +666,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
         Build(instrument, editor);
         // The host moves the level after the editor came: the heard state is no longer the other.
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
+        instrument.SetParamValue(kOriginEngine, heldKey, ParamValue(0.8f));
     });
+    const auto keyLit = [&] { return OnMessageThread([&] { return instrument.GetParamFloatValue(heldKey); }); };
     const auto click = [&](const std::string& title) {
         OnMessageThread([&] {
             SmartComponent* button = editor.builder->FindComponent(title);
@@ -687,9 +692,12 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     EXPECT_FLOAT_EQ(level(), 0.25f) << "the state the editor came with is heard";
     EXPECT_EQ(shown(), "B");
     EXPECT_EQ(steps(), before + 1);
+    EXPECT_FLOAT_EQ(keyLit(), 0.8f) << "the switch released the held note";
+    OnMessageThread([&] { instrument.SetParamValue(kOriginEngine, heldKey, ParamValue(0.0f)); });
     click("AB_Switch");
     EXPECT_FLOAT_EQ(level(), 0.75f);
     EXPECT_EQ(shown(), "A");
+    EXPECT_FLOAT_EQ(keyLit(), 0.0f) << "the switch played the released note again";
 
     click("AB_Copy");
     EXPECT_EQ(steps(), before + 3);

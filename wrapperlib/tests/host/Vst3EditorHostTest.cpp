@@ -435,6 +435,19 @@ protected:
                 return true;
         return false;
     }
+    // Blocks until one's peak is heard as asked, the editor's events served after each: for what
+    // follows an event that reaches the plug-in in its own time (the pointer's press and release
+    // come through the display server), which a count of blocks, rendered faster than real time,
+    // would race. A minute only bounds a wait that never ends.
+    bool SoundsOnceDelivered(const std::function<bool(float)>& heard)
+    {
+        juce::MidiBuffer midi;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline)
+            if (heard(PeakOfNextBlock(midi)))
+                return true;
+        return false;
+    }
     // A point near the bottom of a white key of the editor's keyboard (below the black keys); the
     // keyboard starts at C 36, its 36 white keys spread over its width.
     static juce::Point<int> WhiteKeyPoint(const Placed& keyboard, int whiteKey)
@@ -589,9 +602,9 @@ TEST_F(Vst3EditorHost, AKeyOfTheEditorsKeyboardHeldDownWithThePointerSounds)
     // Middle C is the keyboard's fifteenth white key.
     const juce::Point<int> key = mEditor->getScreenPosition() + WhiteKeyPoint(*keyboard, 14);
     Press(key, true);
-    EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak > 0.05f; })) << "the key held at " << key.x << "," << key.y;
+    EXPECT_TRUE(SoundsOnceDelivered([](float peak) { return peak > 0.05f; })) << "the key held at " << key.x << "," << key.y;
     Press(key, false);
-    EXPECT_TRUE(soundsWithin(400, [](float peak) { return peak < 1e-3f; })) << "the note ends with the release";
+    EXPECT_TRUE(SoundsOnceDelivered([](float peak) { return peak < 1e-3f; })) << "the note ends with the release";
     mInstance->releaseResources();
     CloseEditor();
 }
@@ -1825,13 +1838,14 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     EXPECT_TRUE(SoundsWithin(20, silent));
     const juce::Point<int> key = mEditor->getScreenPosition() + WhiteKeyPoint(*keyboard, 14);
     Press(key, true);
-    EXPECT_TRUE(SoundsWithin(400, heard)) << "the key held at " << key.toString();
+    EXPECT_TRUE(SoundsOnceDelivered(heard)) << "the key held at " << key.toString();
     Press(key, false);
-    EXPECT_TRUE(SoundsWithin(400, silent)) << "the note ends with the release";
+    EXPECT_TRUE(SoundsOnceDelivered(silent)) << "the note ends with the release";
 
     // A/B with a held note: A, patched, sounds it; B is the state the editor came with (nothing
     // patched) and silences it at once; back on A the held note sounds again. Each switch is what
-    // the host reads.
+    // the host reads. The keyboard lights the host's note when the engine's note display reaches
+    // the editor, which may come before or after a switch: the switches leave the note alone.
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
     float inA = 0.0f;

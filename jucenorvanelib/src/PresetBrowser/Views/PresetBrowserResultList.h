@@ -71,6 +71,8 @@ public:
     // ---- rows (ISRows)
     int GetNbRows() const override;
     std::string GetText(int row, int column) const override;
+    // The drawable's text stays callable beside the rows' texts.
+    using Graphics::NDrawable::GetText;
     // After the browser's result changed: the selection follows the current preset.
     void RefreshRows() override;
 

@@ -79,7 +79,13 @@ Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const char* kind
     jackName = manager.GetTitle() + " " + kind + " " + std::to_string(number);
     auto* jack = dynamic_cast<Jack*>(manager.FindChild(jackName, true, 1));
     if (jack == nullptr)
-        Refuse(std::string("Cable ") + (kind[0] == 'I' ? "input" : "output") + " not found: " + jackName, __LINE__);
+    {
+        // Appended in place: a chain of temporaries here makes GCC's bounds check misread the
+        // moved-from strings (-Warray-bounds) once the race detector's instrumentation is inlined.
+        std::string message = kind[0] == 'I' ? "Cable input not found: " : "Cable output not found: ";
+        message += jackName;
+        Refuse(message, __LINE__);
+    }
     return *jack;
 }
 

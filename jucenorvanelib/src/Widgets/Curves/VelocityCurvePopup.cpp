@@ -43,9 +43,15 @@ void VelocityCurvePopupItem::PaintBackground(juce::Graphics& g)
                juce::Justification::centredLeft, true);
     if (!mIsUserCurve)
         return;
-    g.setFont(mIconFont.withHeight(static_cast<float>(h) * 0.7f));
-    g.drawText(juce::String::charToString(static_cast<juce::juce_wchar>(0xE905)), static_cast<int>(0.9 * w), 0,
-               static_cast<int>(0.1 * w), h, juce::Justification::centred, false);
+    // The toolkit leaves out a glyph wider than its box: in a narrow entry the delete glyph,
+    // 0.7 of the height tall, would vanish, so it shrinks to the right tenth's width instead.
+    const juce::String glyph = juce::String::charToString(static_cast<juce::juce_wchar>(0xE905));
+    const int glyphWidth = static_cast<int>(0.1 * w);
+    juce::Font icon = mIconFont.withHeight(static_cast<float>(h) * 0.7f);
+    if (const float natural = icon.getStringWidthFloat(glyph); natural > static_cast<float>(glyphWidth))
+        icon = icon.withHeight(icon.getHeight() * static_cast<float>(glyphWidth) / natural);
+    g.setFont(icon);
+    g.drawText(glyph, static_cast<int>(0.9 * w), 0, glyphWidth, h, juce::Justification::centred, false);
 }
 
 void VelocityCurvePopupMenu::Rebuild()

@@ -113,6 +113,8 @@ public:
     virtual void SetBipolar(bool bipolar);
     // Reads the shared attributes ("segment-color" and "max-points" required). Throws CException.
     virtual void InitFromXML(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    // The drawable's own reader stays callable beside it.
+    using Graphics::NDrawable::InitFromXML;
     // Follows a new count from the model.
     virtual void SetActivePointCount(int n);
     virtual void SelectPoint(int i);

@@ -73,7 +73,11 @@ public:
     void LayoutChildren() override;
     void UpdateAfterChildrenLoading() override;
 
-    // Point handlers: position is the centre the point proposes, in this widget's pixels.
+    // Point handlers: position is the centre the point proposes, in this widget's pixels. The
+    // owner interface's handlers of the same names stay visible beside them.
+    using DraggablePoint::Owner::OnPointDoubleClicked;
+    using DraggablePoint::Owner::OnPointPressed;
+    using DraggablePoint::Owner::OnPointReleased;
     void OnPointPressed(int band, const juce::MouseEvent& e);
     void OnPointDragged(int band, juce::Point<int> position, const juce::MouseEvent& e);
     // The band points handle their own mouse and call the handlers above; a drag reported through

@@ -149,6 +149,33 @@ TEST_F(BrowsableVelocityEditorTest, TheMenuListsFactoryThenUserCurvesAndMarksThe
     Answer(0);
 }
 
+// The toolkit drops a glyph wider than its box: the delete glyph must fit the right tenth of a
+// narrow entry as of a wide one, and a factory entry keeps that tenth empty.
+TEST_F(BrowsableVelocityEditorTest, AUserEntryShowsItsDeleteGlyphInItsRightTenthHoweverNarrow)
+{
+    BrowsableVelocityEditor* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr) << LastError();
+    Click(*editor);
+    ASSERT_NE(mMenu, nullptr);
+    ASSERT_EQ(mMenu->mItems.size(), 5u);
+    const auto inkInRightTenth = [](Norvane::JuceNorvaneLib::Widgets::VelocityCurvePopupItem& entry, int w, int h) {
+        entry.mTextColour = juce::Colours::white;
+        entry.setSize(w, h);
+        const juce::Image image = UiTest::RenderSnapshot(entry);
+        int inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = static_cast<int>(0.9 * w); x < w; ++x)
+                inked += image.getPixelAt(x, y).getAlpha() > 100 ? 1 : 0;
+        return inked;
+    };
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{130, 52}, {60, 52}, {200, 24}, {400, 52}})
+    {
+        EXPECT_GT(inkInRightTenth(*mMenu->mItems[3], w, h), 2) << "user entry " << w << "x" << h;
+        EXPECT_EQ(inkInRightTenth(*mMenu->mItems[0], w, h), 0) << "factory entry " << w << "x" << h;
+    }
+    Answer(0);
+}
+
 TEST_F(BrowsableVelocityEditorTest, AGlyphPressDeletesExactlyThatUserCurveAndTheMenuComesBackWithoutIt)
 {
     BrowsableVelocityEditor* editor = BuildEditor();
