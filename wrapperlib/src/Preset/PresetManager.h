@@ -130,6 +130,7 @@ public:
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
+    void SelectMidiController(const std::string& name) override;
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;

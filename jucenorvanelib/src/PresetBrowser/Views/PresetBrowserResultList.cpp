@@ -13,6 +13,7 @@
 #include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -99,6 +100,15 @@ void PresetBrowserResultList::RefreshRows()
     LayoutChildren();
     repaint();
     EmitListChanged();
+}
+
+void PresetBrowserResultList::ShowRow(int row)
+{
+    const Widgets::IScrollingContainer* container = GetScrollingContainer();
+    if (container == nullptr ||
+        container->GetViewArea().contains(juce::Rectangle<int>(0, ScrollTargetY(row), 1, GetRowHeight())))
+        return;
+    ScrollToRow(row, INT_MAX);
 }
 
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)

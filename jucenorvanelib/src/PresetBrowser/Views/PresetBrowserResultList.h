@@ -54,6 +54,8 @@ public:
     std::string GetText(int row, int column) const override;
     // After the browser's result changed: the selection follows the current preset.
     void RefreshRows() override;
+    // Scrolls the list's container to bring the row into view; a row in view already stays where it is.
+    void ShowRow(int row);
 
     void NotifyRowClicked(int row, int kind) override;
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
