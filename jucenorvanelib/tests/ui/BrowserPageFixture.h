@@ -30,7 +30,9 @@ class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
 public:
     Presets() : IPresetManager(nullptr) {}
     void SelectMidiController(const std::string& name) override { mMidiControllers.push_back(name); }
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
     Strings mMidiControllers;
+    Strings mAnnouncements;
 };
 
 class LoadRecordingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController

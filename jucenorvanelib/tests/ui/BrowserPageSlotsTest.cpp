@@ -162,7 +162,10 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
         {"SwitchToFilterModePreset", [](auto& p) { Call<void()>(p, "SwitchToFilterModePreset"); }, View::AllSounds,
          explore, [this] { EXPECT_TRUE(mBrowser->mLoads.empty()); }},
         {"ClearAllFilters", [](auto& p) { Call<void()>(p, "ClearAllFilters"); }, View::Home, {},
-         [this] { EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty()); }},
+         [this] {
+             EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+             EXPECT_EQ(mPresets.mAnnouncements, (Strings{"Clear all filters"}));
+         }},
         {"SelectPackInBrowser", [](auto& p) { Call<void(const std::string&)>(p, "SelectPackInBrowser", "Basses"); },
          View::AllSounds, plus(plus(explore, closing), {"SetBankName(Basses)", "SetBankImage()"}),
          [this] {
@@ -207,6 +210,7 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
     {
         SCOPED_TRACE(c.name);
         mBrowser->mLoads.clear();
+        mPresets.mAnnouncements.clear();
         mBrowser->SetRandomOrder(false);
         for (Norvane::JuceNorvaneLib::SmartFilledController* filter :
              std::initializer_list<Norvane::JuceNorvaneLib::SmartFilledController*>{

@@ -524,6 +524,12 @@ void PresetManager::SelectMidiController(const std::string& name)
         mController->SelectMidiController(name);
 }
 
+void PresetManager::AnnounceForAccessibility(const std::string& text)
+{
+    if (mController)
+        mController->AnnounceForAccessibility(text);
+}
+
 void PresetManager::BeginPresetChange(int kind)
 {
     JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();

@@ -391,7 +391,7 @@ public:
     // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
     virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const;
+    void AnnounceForAccessibility(const std::string& text) const override;
     // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
     // is skipped unless forced.
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);

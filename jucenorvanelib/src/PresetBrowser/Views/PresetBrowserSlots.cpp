@@ -271,6 +271,8 @@ void PresetBrowser::ClearAllFilters()
         mSearchBar->SetTextBoxText("");
     ShowResults();
     mList->ShowRow(0);
+    if (mPresetManager != nullptr)
+        mPresetManager->AnnounceForAccessibility("Clear all filters");
 }
 
 void PresetBrowser::SetTagsMode()
