@@ -766,7 +766,7 @@ def tags_playlists_panel_lines(indent, height):
                                                                 ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
                                                                 ("h", tags_h)] + look))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
-    lines.append(indent + "<playlistsmenu%s/>" % attributes([("title", "Playlists"), ("x", x), ("y", playlists_y + 24),
+    lines.append(indent + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", x), ("y", playlists_y + 24),
                                                             ("w", half), ("h", rows_h),
                                                             ("editor", "Playlist Editor")] + look))
     lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
@@ -1143,6 +1143,15 @@ def macro_drawer_connections(indent):
                                                   ("slot", "OpenOrClose"), ("dest", "macroPanel")]),
             indent + "<connect%s/>" % attributes([("src", "MacroContent"), ("signal", "OpenMacroPanel"),
                                                   ("slot", "SwitchOn"), ("dest", "MacroPanelSwitch")])]
+
+
+def browser_page_connections(indent):
+    """The browser page's liked and explore requests (the hardware's among them) bring the Browser page
+    to the front; the page itself shows the liked or the all-sounds view."""
+    ident = BROWSER_PAGE.replace(" ", "_")
+    return [indent + "<connect%s/>" % attributes([("src", "PresetBrowser"), ("signal", signal),
+                                                  ("slot", "SetActivePage_Tab_" + ident), ("dest", "Pages")])
+            for signal in ("OpenGuiPageLiked", "OpenGuiPageExplore")]
 
 
 def page_names():
@@ -1702,6 +1711,7 @@ def main(argv):
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
+    lines += browser_page_connections("\t\t")
     lines += sequencer_tool_connections("\t\t")
     lines += ab_action_lines("\t\t")
     lines += macro_drawer_connections("\t\t")

@@ -27,6 +27,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
+#include "VST3/HardwareBrowserAdaptor.h"
 #include "VST3/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>
@@ -349,7 +350,8 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSearchBarsSuggestionsAddTheirFilterToThe
         ASSERT_EQ(dialog->GetItems().size(), 1u);
         dialog->GetItems().front()->mouseDown(dialog->MakeSyntheticMouseEvent());
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Birch", "Oak"}));
-        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+        // The count follows the selection: the first row is marked for the keyboard.
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets ( 1 selected )");
         Destroy(editor);
     });
 }
@@ -405,6 +407,46 @@ TEST_F(BrowserPagesOnInstrumentTest, RandomHomeAndTheUserSwitchChangeWhatTheList
         for (const auto& row : browser->GetResultRows())
             EXPECT_EQ(row.mId.mType, "Pad") << row.mId.mName;
         Destroy(editor);
+    });
+}
+
+// The hardware's liked and explore requests bring the editor's Browser page to the front, with
+// the liked presets or every preset listed.
+TEST_F(BrowserPagesOnInstrumentTest, TheHardwaresLikedRequestShowsTheBrowserPageWithTheLikedView)
+{
+    BaseController& instrument = MakeInstance();
+    auto* browser = AddUserBrowser(instrument, mFolder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        JNL::DeclarativeUI::SmartComponent* browserPage = editor.builder->FindComponent("Page_Browser");
+        JNL::DeclarativeUI::SmartComponent* firstPage = editor.builder->FindComponent("Page_Patch");
+        ASSERT_NE(browserPage, nullptr);
+        ASSERT_NE(firstPage, nullptr);
+        const auto showFirstPage = [&] {
+            JNL::DeclarativeUI::SignalInfo info;
+            ASSERT_TRUE(editor.builder->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", info));
+            boost::any_cast<std::function<void()>>(info.mValue)();
+            ASSERT_TRUE(firstPage->isVisible());
+            ASSERT_FALSE(browserPage->isVisible());
+        };
+        Norvane::WrapperLib::HardwareBrowserAdaptor hardware(ManagerOf(instrument));
+        showFirstPage();
+        ASSERT_TRUE(hardware.OpenLikedPage());
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_FALSE(firstPage->isVisible());
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Liked);
+        EXPECT_EQ(browser->GetResultMode(), 1);
+
+        showFirstPage();
+        ASSERT_TRUE(hardware.EnterExploreFromHome());
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+        Destroy(editor);
+        EXPECT_FALSE(hardware.OpenLikedPage()) << "the closed editor's page is gone";
     });
 }
 

@@ -21,6 +21,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "PresetBrowser/IBrowserPage.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -1215,6 +1216,47 @@ TEST_F(FilterScreenOnInstrumentTest, CategoryNamesChooseTheListAndUnknownNamesCh
 }
 
 // A list with no row says so, and back then leaves the filters without loading a preset.
+// Stands in for an open editor's browser page: the pages it was asked for.
+class RecordingBrowserPage final : public Norvane::JuceNorvaneLib::Browser::IBrowserPage
+{
+public:
+    void EnterExploreFromHome() override { mPages.push_back("explore"); }
+    void EnterLikedPage() override { mPages.push_back("liked"); }
+    bool IsHomePageActive() const override { return false; }
+    void ShowResultView(bool) override {}
+    void ScrollToCurrentPreset() override {}
+    std::vector<std::string> mPages;
+};
+
+// The screen's liked switch opens the editor's liked page at 1 and above, the explore page below;
+// with no editor open there is no page to show and the request is only logged.
+TEST_F(FilterScreenOnInstrumentTest, TheLikedSwitchOpensTheEditorsLikedOrExplorePage)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
+    StatePresetBrowserController* browser = StartWithScreens();
+    const auto setLiked = [&](int value) {
+        OnHardware([&](OutputHWManager& hw) {
+            Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+            ASSERT_TRUE(hw.GetScreenComponent()->GetSlot("SetLikedFilter", info));
+            boost::any_cast<std::function<void(int)>>(info.mValue)(value);
+        });
+    };
+    setLiked(1);
+    EXPECT_TRUE(recorder.WaitForLine("no browser page to open the liked page in"));
+
+    RecordingBrowserPage page;
+    OnMessageThread([&] { browser->AttachPage(&page); });
+    for (const int value : {1, 5, 0, -1})
+        setLiked(value);
+    EXPECT_EQ(OnMessageThread([&] { return page.mPages; }),
+              (std::vector<std::string>{"liked", "liked", "explore", "explore"}));
+    OnMessageThread([&] { browser->DetachPage(&page); });
+    setLiked(0);
+    EXPECT_TRUE(recorder.WaitForLine("no browser page to open the explore page in"));
+    Terminate();
+}
+
 TEST_F(FilterScreenOnInstrumentTest, AnEmptyListShowsNoPresetsAndBackLoadsNothing)
 {
     StartWithScreens();

@@ -172,6 +172,12 @@ public:
     virtual int GetProductInfo() { return 0; }
     virtual void RefreshPresetViewer() {}
     virtual WrapperLib::OutputHWManager* GetOutputHWManager() { return nullptr; }
+    // Makes the hardware controller of that name the one the plug-in talks to; nothing without a
+    // plug-in controller.
+    virtual void SelectMidiController(const std::string& /*name*/) {}
+    // Speaks the text to a screen reader while the plug-in's accessibility mode is on; nothing
+    // without a plug-in controller.
+    virtual void AnnounceForAccessibility(const std::string& /*text*/) {}
     virtual void OnHardwareConnectionChanged() {}
     virtual int GetHardwareState() { return 0; }
     virtual std::string GetMappedControlName(const std::string& name) { return name; }

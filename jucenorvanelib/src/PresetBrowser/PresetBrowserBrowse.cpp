@@ -192,7 +192,7 @@ void PresetBrowserController::StartBrowsing()
         mManager->SetBrowseStateParam(0.0);
 }
 
-PresetDataId PresetBrowserController::ExitBrowsing(bool)
+PresetDataId PresetBrowserController::ExitBrowsing(bool showInList)
 {
     mHardwareBrowsing = false;
     mStepAccumulator = 0.0f;
@@ -209,6 +209,8 @@ PresetDataId PresetBrowserController::ExitBrowsing(bool)
         if (!IsPlaylistMode())
             SendPresetToHardware(shown);
     }
+    if (showInList)
+        ShowCurrentPresetInList();
     return shown;
 }
 

@@ -40,6 +40,8 @@ class IPresetManager;
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
+class IBrowserPage;
+
 // Stored stamps of the indexed files: path -> (time_last_save, key_id).
 using PresetFileStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
 
@@ -308,12 +310,34 @@ public:
     LivePlaylist& GetLivePlaylist() { return mLivePlaylist; }
     const LivePlaylist& GetLivePlaylist() const { return mLivePlaylist; }
 
+    // ---- the browser page of an open editor (not owned: the page attaches itself once built and
+    // detaches in its destructor; a page that is not the attached one detaches nothing)
+    void AttachPage(IBrowserPage* page) { mPage = page; }
+    void DetachPage(const IBrowserPage* page)
+    {
+        if (mPage == page)
+            mPage = nullptr;
+    }
+    IBrowserPage* GetAttachedPage() const { return mPage; }
+    // The page shows the rows; with updateBrowser its filter panels close and, unless its liked or
+    // sound-banks view is in front, it goes to the list of every sound. Nothing without a page.
+    void ShowResults(bool updateBrowser);
+    // The page leaves its home page for the list of every sound, or shows the liked presets, and
+    // tells the editor; false, changing nothing, without a page.
+    bool EnterExploreFromHome();
+    bool OpenLikedPage();
+    // The page's list shows the current rows, scrolled to the current preset.
+    void ShowCurrentPresetInList();
+    // The bank's presets alone: every filter, the search and the liked or tag view are left.
+    void ListBankAlone(const std::string& bank);
+
     // ---- the hardware browse tree (a controller's encoder walks categories, then presets)
     void BuildBrowseTree();
     void BuildFavoritesBranch();
     void BuildPlaylistsBranch();
     void StartBrowsing();
-    PresetDataId ExitBrowsing(bool notifyWidget);
+    // Ends the hardware's browsing; with showInList the page's list is scrolled to the current preset.
+    PresetDataId ExitBrowsing(bool showInList);
     BrowseDisplayInfo BrowseTurn(int steps, float fraction, bool wrap);
     BrowseDisplayInfo BrowseClick(bool apply);
     void BrowseBack();
@@ -487,6 +511,7 @@ private:
     BrowseCapabilities mBrowseCapabilities;
     IBrowseHardware* mBrowseHardware = nullptr;
     IBrowsePlaylists* mBrowsePlaylists = nullptr;
+    IBrowserPage* mPage = nullptr;
     HardwareButtons mHardwareButtons;
     bool mStarted = false;
     std::pair<int, int> mLastFilterSnapshot{-1, -1};

@@ -18,10 +18,7 @@ namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 using View = Views::PresetBrowser::View;
 
 const std::string kViewsContent =
-    R"(<button title="Home Page Button" x="10" y="10" w="60" h="24" text="Home"/>)"
-    R"(<button title="All Sounds Button" x="80" y="10" w="60" h="24" text="All"/>)"
-    R"(<button title="Liked Sounds Button" x="150" y="10" w="60" h="24" text="Liked"/>)"
-    R"(<button title="User Filter Button" x="220" y="10" w="60" h="24" text="User"/>)"
+    BrowserPageTest::kViewButtons +
     R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
     R"(<smartfilledcomponent title="Home Types" x="10" y="10" w="560" h="60" filter="types"/>)"
     R"(</smartcomponent>)";
@@ -143,13 +140,7 @@ TEST_F(HomeAndUserViews, EachPageShowsItsPartsAndAChoiceOnHomeKeepsTheKeyboardFr
           R"(<button title="Browser Sound Banks Button" x="550" y="10" w="40" h="24" text="Banks"/>)"
           R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)");
     // On screen, so that the keyboard focus is real.
-    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mRoot->setVisible(true);
-    struct OffDesktop
-    {
-        juce::Component& root;
-        ~OffDesktop() { root.removeFromDesktop(); }
-    } offDesktop{*mRoot};
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
 
     struct Case
     {

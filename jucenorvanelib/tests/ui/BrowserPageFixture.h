@@ -29,6 +29,10 @@ class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
 {
 public:
     Presets() : IPresetManager(nullptr) {}
+    void SelectMidiController(const std::string& name) override { mMidiControllers.push_back(name); }
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    Strings mMidiControllers;
+    Strings mAnnouncements;
 };
 
 class LoadRecordingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
@@ -39,6 +43,30 @@ public:
 
 protected:
     void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+};
+
+// The page's Home, All Sounds, Liked and User Filter buttons, in a row at the top.
+inline const std::string kViewButtons =
+    R"(<button title="Home Page Button" x="10" y="10" w="60" h="24" text="Home"/>)"
+    R"(<button title="All Sounds Button" x="80" y="10" w="60" h="24" text="All"/>)"
+    R"(<button title="Liked Sounds Button" x="150" y="10" w="60" h="24" text="Liked"/>)"
+    R"(<button title="User Filter Button" x="220" y="10" w="60" h="24" text="User"/>)";
+
+// The root on the desktop for a scope, so that keyboard focus is real.
+class OnDesktop
+{
+public:
+    explicit OnDesktop(juce::Component& root) : mRoot(root)
+    {
+        root.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        root.setVisible(true);
+    }
+    ~OnDesktop() { mRoot.removeFromDesktop(); }
+    OnDesktop(const OnDesktop&) = delete;
+    OnDesktop& operator=(const OnDesktop&) = delete;
+
+private:
+    juce::Component& mRoot;
 };
 
 // The attributes the result list and its header require.

@@ -835,6 +835,7 @@ TEST_F(ToolbarPicker, ChoicesSetOrClearTheMainBrowsersFiltersSoBothListTheSame)
     EXPECT_EQ(SortedShownNames(*mPage), (Strings{"Air Pad", "Deep Bass", "Glass Pad", "My Lead", "Warm Pad"}));
     EXPECT_EQ(Column(picker, 0), (Strings{"All", "Bass", "Lead", "Pad"}));
     EXPECT_EQ(std::filesystem::path(mBrowser->GetCurrentPath()).stem(), "Deep Bass") << "the main list marks the preset";
+    EXPECT_EQ(mPage->GetResultList()->GetSelection(), (std::vector<int>{RowOf("Deep Bass")})) << "before its load";
     EXPECT_EQ(LastLoadName(), "Deep Bass");
     EXPECT_EQ(picker.GetLastCategory(), "All");
     ASSERT_NE(picker.GetCurrentNode(), nullptr);

@@ -226,13 +226,7 @@ TEST_F(SearchSuggestions, TheBarTakingTheKeyboardClosesTheSuggestionsAndItsTextT
 
     // On screen, the keyboard reaching the bar goes on into its text, which shows the suggestions
     // of the text afresh.
-    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mRoot->setVisible(true);
-    struct OffDesktop
-    {
-        juce::Component& root;
-        ~OffDesktop() { root.removeFromDesktop(); }
-    } offDesktop{*mRoot};
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
     page.GetResultList()->grabKeyboardFocus();
     Dialog().Close();
     bar.grabKeyboardFocus();

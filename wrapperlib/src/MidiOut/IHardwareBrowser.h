@@ -56,6 +56,11 @@ public:
     virtual HardwareFilterInfo ValidateFilter() = 0;
     // Runs the result query again from the current filters.
     virtual void RefilterPresetList() = 0;
+
+    // The browser page of an open editor shows the liked presets, or leaves its home page for the
+    // list of every sound, and tells the editor; false, changing nothing, while no page is attached.
+    virtual bool OpenLikedPage() = 0;
+    virtual bool EnterExploreFromHome() = 0;
 };
 
 } // namespace Norvane::WrapperLib

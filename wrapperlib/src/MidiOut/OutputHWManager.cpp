@@ -187,9 +187,12 @@ bool OutputHWManager::DispatchControllerEvent(const ControllerEvent& event)
 
 void OutputHWManager::SetLikedFilter(bool liked)
 {
-    RequireBrowser();
-    NORVANE_LOG("controllers", CLog::Warning, "OutputHWManager - the browser has no ", liked ? "liked" : "explore",
-                " page to open");
+    IHardwareBrowser& browser = RequireBrowser();
+    const bool opened = liked ? browser.OpenLikedPage() : browser.EnterExploreFromHome();
+    // The pages live in the editor: while it is closed there is nothing to show them in.
+    if (!opened)
+        NORVANE_LOG("controllers", CLog::Info, "OutputHWManager - no browser page to open the ",
+                    liked ? "liked" : "explore", " page in");
 }
 
 void OutputHWManager::SelectHotswappedSlot(int slot)

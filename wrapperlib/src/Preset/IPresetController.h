@@ -104,6 +104,10 @@ public:
     // Message thread: the view of part 1 or 2 of the current preset is shown in the editor (built
     // when the part's instrument changed). May throw; controllers without an editor show nothing.
     virtual void ShowPartView(std::uint32_t /*part*/) {}
+    // Makes the hardware controller of that name the one the plug-in talks to.
+    virtual void SelectMidiController(const std::string& /*name*/) {}
+    // Speaks the text to a screen reader while the plug-in's accessibility mode is on.
+    virtual void AnnounceForAccessibility(const std::string& /*text*/) const {}
     // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so
     // that a widget built outside the editor (the widget editor's preview) binds to this
     // instrument's parameters and uses its own widgets. Null for controllers without an editor.

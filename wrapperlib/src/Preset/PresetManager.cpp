@@ -518,6 +518,18 @@ JuceNorvaneLib::IUndoSystem* PresetManager::GetUndoSystem()
     return mController ? mController->GetUndoSystem() : nullptr;
 }
 
+void PresetManager::SelectMidiController(const std::string& name)
+{
+    if (mController)
+        mController->SelectMidiController(name);
+}
+
+void PresetManager::AnnounceForAccessibility(const std::string& text)
+{
+    if (mController)
+        mController->AnnounceForAccessibility(text);
+}
+
 void PresetManager::BeginPresetChange(int kind)
 {
     JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();

@@ -130,6 +130,8 @@ public:
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
+    void SelectMidiController(const std::string& name) override;
+    void AnnounceForAccessibility(const std::string& text) override;
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;

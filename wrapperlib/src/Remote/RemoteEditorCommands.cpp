@@ -11,6 +11,8 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -76,7 +78,8 @@ std::string SimulateClick(SmartComponent* component)
     return "MouseClick " + component->getName().toStdString();
 }
 
-std::string ClickPlaylist(JucedUIBuilder& /*builder*/, const RemoteController::Tokens& tokens)
+// Selects the playlist at an index of the browser's playlists menu, as a click on its row would.
+std::string ClickPlaylist(JucedUIBuilder& builder, const RemoteController::Tokens& tokens)
 {
     if (tokens.size() != 3)
         return "Error: incorrect number of arguments in command 'playlist'";
@@ -84,16 +87,50 @@ std::string ClickPlaylist(JucedUIBuilder& /*builder*/, const RemoteController::T
         return "Error, should be a number between 0-9";
     if (tokens[2].empty() || tokens[2][0] < '0' || tokens[2][0] > '9')
         return "Error: Wrong index";
-    // The editor's description declares no playlist titles menu.
-    return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+    auto* menu = dynamic_cast<JuceNorvaneLib::Browser::Views::PlaylistsMenu*>(FindComponent(builder, "Playlist Titles"));
+    if (menu == nullptr)
+        return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+    const auto index = static_cast<std::size_t>(tokens[2][0] - '0');
+    try
+    {
+        menu->SelectPlaylist(menu->GetNames().at(index));
+    }
+    catch (const std::exception&)
+    {
+        return "Error: Wrong index";
+    }
+    return "Selected playlist " + tokens[2];
 }
 
-// No widget of the editor fills itself with items: a name given here is never such a component.
-std::string ClickSmartFilled(JucedUIBuilder& /*builder*/, const RemoteController::Tokens& tokens)
+// A click on the item at an index of a filter panel. The panel's items are drawn, not child
+// components: the click is the panel's own click on that item, and "smartfilledchild" finds no
+// child component in any item.
+std::string ClickSmartFilled(JucedUIBuilder& builder, const RemoteController::Tokens& tokens)
 {
     if (tokens.size() != 4)
         return "Error: incorrect number of arguments in command '" + tokens[1] + "'.\n";
-    return "Error: Component " + tokens[2] + " doesn't exists";
+    auto* panel = dynamic_cast<JuceNorvaneLib::Browser::Views::SmartFilledComponent*>(FindComponent(builder, tokens[2]));
+    if (panel == nullptr)
+        return "Error: Component " + tokens[2] + " doesn't exists";
+    const bool child = tokens[1] == "smartfilledchild";
+    std::size_t index = 0;
+    try
+    {
+        const int read = std::stoi(tokens[3]);
+        index = read < 0 ? panel->GetChips().size() : static_cast<std::size_t>(read);
+    }
+    catch (const std::exception&)
+    {
+        return (child ? "Error: Wrong index " : "Error: Wrong index") + tokens[3];
+    }
+    if (child)
+        return "Error: Component not found";
+    if (index >= panel->GetChips().size())
+        return SimulateClick(nullptr);
+    // The click rebuilds the items it is given.
+    const JuceNorvaneLib::Browser::Views::SmartFilledComponent::Chip chip = panel->GetChips()[index];
+    panel->ClickChip(chip, false);
+    return "MouseClick " + chip.mName;
 }
 
 std::string ClickTextBox(JucedUIBuilder& builder, const RemoteController::Tokens& tokens)

@@ -303,6 +303,7 @@ public:
     // part, an empty part or before the interface is built. Throws std::runtime_error without a
     // preset browser controller.
     void ShowPartView(std::uint32_t part) override;
+    void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root; the open editor's builder. For the widget editor's previews.
     std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
@@ -390,7 +391,7 @@ public:
     // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
     virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const;
+    void AnnounceForAccessibility(const std::string& text) const override;
     // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
     // is skipped unless forced.
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);

@@ -198,4 +198,14 @@ void HardwareBrowserAdaptor::RefilterPresetList()
     StartedBrowser(mPresets).filterPresetList(true, true);
 }
 
+bool HardwareBrowserAdaptor::OpenLikedPage()
+{
+    return RequireBrowser(mPresets).OpenLikedPage();
+}
+
+bool HardwareBrowserAdaptor::EnterExploreFromHome()
+{
+    return RequireBrowser(mPresets).EnterExploreFromHome();
+}
+
 } // namespace Norvane::WrapperLib

@@ -35,6 +35,8 @@ public:
     HardwareFilterInfo OpenFilterCategory(int category) override;
     HardwareFilterInfo ValidateFilter() override;
     void RefilterPresetList() override;
+    bool OpenLikedPage() override;
+    bool EnterExploreFromHome() override;
 
 private:
     JuceNorvaneLib::IPresetManager& mPresets;

@@ -10,6 +10,9 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -44,6 +47,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1124,9 +1128,66 @@ TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWh
         {"click smartfilledchild Nope", "Error: incorrect number of arguments in command 'smartfilledchild'.\n"},
         {"click playlist 12", "Error, should be a number between 0-9"},
         {"click playlist x", "Error: Wrong index"},
-        {"click playlist 3", "Error: Couldn't get [Playlist Titles] (playlistsmenu) component "},
+        {"click playlist 3", "Error: Wrong index"},
     };
     // Executed directly: the replies' final blanks and line breaks are part of what is checked.
     for (const auto& [request, reply] : refusals)
         EXPECT_EQ(Execute(request), reply) << request;
+}
+
+// The editor's browser page answers the console: a filter panel's item is clicked by its index, and
+// the page's own slots run by name.
+TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsSlots)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "Factory", "Basses", "Deep", 0.2f);
+    WritePreset(root, "Factory", "Leads", "Screamer", 0.4f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    EditorOpen editor(*mController);
+    ASSERT_TRUE(editor.IsOpen());
+    const std::string panel = "\"Banks Filter\"";
+    const std::string first = OnMessageThread<std::string>([&] {
+        // The page as the user opens it: the browser fills its filter lists at its first showing.
+        if (auto* page = dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::PresetBrowser*>(
+                mController->GetGuiBuilder()->FindComponent("PresetBrowser")))
+            page->OnShowingChanged(true);
+        auto* banks = dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::SmartFilledComponent*>(
+            mController->GetGuiBuilder()->FindComponent("Banks Filter"));
+        return banks == nullptr || banks->GetChips().empty() ? std::string() : banks->GetChips().front().mName;
+    });
+    ASSERT_FALSE(first.empty());
+    const auto selected = [&] {
+        return OnMessageThread<std::set<std::string>>([&] { return browser.GetBanksFilter().GetSelection(); });
+    };
+    EXPECT_EQ(Execute("click smartfilled " + panel + " 0"), "MouseClick " + first);
+    EXPECT_EQ(selected(), (std::set<std::string>{first}));
+    EXPECT_EQ(Execute("signal ClearAllFilters PresetBrowser"), "ClearAllFiltersPresetBrowser");
+    EXPECT_TRUE(selected().empty());
+    const std::pair<std::string, std::string> refusals[] = {
+        {"click smartfilled " + panel + " 9", "Error: Component doesn't exists "},
+        {"click smartfilled " + panel + " x", "Error: Wrong indexx"},
+        {"click smartfilledchild " + panel + " x", "Error: Wrong index x"},
+        {"click smartfilledchild " + panel + " 0", "Error: Component not found"},
+        {"click smartfilled PresetBrowser 0", "Error: Component PresetBrowser doesn't exists"},
+    };
+    for (const auto& [request, reply] : refusals)
+        EXPECT_EQ(Execute(request), reply) << request;
+    EXPECT_TRUE(selected().empty());
+
+    // The playlists menu's rows by index.
+    const auto playlists = [&] {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu*>(
+            mController->GetGuiBuilder()->FindComponent("Playlist Titles"));
+    };
+    OnMessageThread<int>([&] {
+        EXPECT_NE(playlists(), nullptr);
+        if (playlists() != nullptr)
+            for (const char* name : {"Set One", "Set Two"})
+                playlists()->CreatePlaylist(name, {browser.GetResultRows().front().mPath});
+        return 0;
+    });
+    EXPECT_EQ(Execute("click playlist 2"), "Error: Wrong index");
+    EXPECT_EQ(Execute("click playlist 0"), "Selected playlist 0");
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return playlists()->GetSelected(); }), "Set One");
 }

@@ -53,21 +53,8 @@ int ResultModeOfView(PresetBrowser::View view)
 PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager)
 {
-    CreateSlot<void(int)>("SetRandomPresetMode", [this](int value) {
-        RunUserAction("PresetBrowser SetRandomPresetMode", this, [&] { SetRandomMode(value > 0); });
-    });
-    // The views by name, for descriptions that switch them from elsewhere than the page's buttons.
-    for (const auto& [slot, view] : {std::pair{"SetHomeMode", View::Home}, std::pair{"SetExploreMode", View::AllSounds},
-                                     std::pair{"SetLikedMode", View::Liked}})
-        CreateSlot<void()>(slot, [this, view = view, slot = slot] {
-            RunUserAction(slot, this, [&] { ShowView(view); });
-        });
-    CreateSlot<void(int)>("ToggleUserMode", [this](int on) {
-        RunUserAction("ToggleUserMode", this, [&] { ShowView(on != 0 ? View::UserOnly : View::AllSounds); });
-    });
-    CreateSlot<void(int)>("FocusSearchBar", [this](int edit) {
-        RunUserAction("FocusSearchBar", this, [&] { FocusSearchBar(edit != 0); });
-    });
+    RegisterPageSignals();
+    RegisterPageSlots();
 }
 
 PresetBrowser::~PresetBrowser()
@@ -83,6 +70,10 @@ PresetBrowser::~PresetBrowser()
     }
     for (const auto& [button, view] : mViewButtons)
         button->RemoveListener(this);
+    if (mList != nullptr)
+        mList->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->DetachPage(this);
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -95,6 +86,7 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     if (mList == nullptr)
         throw CException("[PresetBrowser] " + getName().toStdString() + ": Missing mandatory component " + kListName,
                          "PresetBrowser", __LINE__);
+    mList->AddListener(static_cast<Widgets::ResultList::IListener*>(this));
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
     mCount = FindChild(kCountName, true, 1);
     if (mHeader == nullptr)
@@ -120,6 +112,8 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         mPresetManager->mListeners.insert(this);
         mListening = true;
     }
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->AttachPage(this);
     ShowResults();
 }
 
@@ -278,31 +272,6 @@ void PresetBrowser::DescribeUserFilter()
             button->SetAccessibilityTexts(title, "", "", true);
 }
 
-bool PresetBrowser::IsHomePageActive() const
-{
-    for (const auto& [button, view] : mViewButtons)
-        if (view == View::Home)
-            if (auto* toggle = dynamic_cast<const Widgets::ButtonBase*>(button))
-                return toggle->GetToggleState() && mHomePanel != nullptr && mHomePanel->isShowing();
-    return false;
-}
-
-void PresetBrowser::FocusSearchBar(bool edit)
-{
-    if (std::exchange(mHomePageWasActive, false))
-        return;
-    for (const auto& [button, view] : mViewButtons)
-        if (auto* toggle = dynamic_cast<const Widgets::ButtonBase*>(button); view == View::Home && toggle != nullptr)
-            if (toggle->GetToggleState())
-                return;
-    if (mSearchBar == nullptr || !mSearchBar->isShowing())
-        return;
-    if (edit)
-        mSearchBar->BeginEditing();
-    else
-        mSearchBar->grabKeyboardFocus();
-}
-
 void PresetBrowser::ShowViewChildren()
 {
     const bool listed = mView != View::Home && mView != View::SoundBanks;
@@ -344,14 +313,19 @@ void PresetBrowser::ShowResults()
     mList->RefreshRows();
     for (SmartFilledComponent* panel : mPanels)
         panel->Refresh();
-    if (mCount != nullptr)
-        mCount->SetText(CountText(mList->GetNbRows(), static_cast<int>(mList->GetSelection().size())));
+    ShowCount();
     if (mHeader != nullptr)
-    {
-        mHeader->SetResultCount(static_cast<int>(mList->GetSelection().size()), mList->GetNbRows());
         if (Widgets::Button* favorites = mHeader->GetFavoritesButton())
             favorites->SetToggleState(mView == View::Liked);
-    }
+}
+
+void PresetBrowser::ShowCount()
+{
+    const int selected = static_cast<int>(mList->GetSelection().size());
+    if (mCount != nullptr)
+        mCount->SetText(CountText(mList->GetNbRows(), selected));
+    if (mHeader != nullptr)
+        mHeader->SetResultCount(selected, mList->GetNbRows());
 }
 
 void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption, bool ascending)
@@ -422,7 +396,12 @@ void PresetBrowser::SetRandomMode(bool on)
 
 void PresetBrowser::OnPresetManagerChanged()
 {
-    RunUserAction("PresetBrowser preset manager changed", nullptr, [&] { ShowResults(); });
+    RunUserAction("PresetBrowser preset manager changed", nullptr, [&] {
+        // A browser made since the page was built has no page yet.
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mList != nullptr)
+            browser->AttachPage(this);
+        ShowResults();
+    });
 }
 
 void PresetBrowser::OnPresetLoaded()

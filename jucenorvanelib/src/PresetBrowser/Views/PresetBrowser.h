@@ -4,7 +4,9 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "Widgets/ResultList.h"
 
 #include <juce_events/juce_events.h>
 
@@ -50,6 +52,12 @@ class SmartSearchBarPresetBrowser;
 // (and the slot "SetRandomPresetMode", on for a value above 0) lists the rows in a random order;
 // a click on a column's sort ends both the featured and the random order.
 //
+// The page attaches itself to the preset browser (IBrowserPage), which then reaches it from the
+// hardware's liked and explore requests and from the toolbar's picker; the page's named signals
+// tell the editor what it shows ("OpenGuiPageLiked", "OpenGuiPageExplore", the bank chosen, the
+// selection) and its named slots let a description drive every view, filter panel and selection
+// (PresetBrowserSlots.cpp lists them).
+//
 // Thread: the message thread only.
 class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
@@ -57,6 +65,8 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
                       public IPresetManager::IListener,
                       public Widgets::ResultListHeader::IListener,
                       public PresetBrowserResultListHeader::IToggleListener,
+                      public IBrowserPage,
+                      private Widgets::ResultList::IListener,
                       private juce::Timer
 {
 public:
@@ -74,6 +84,7 @@ public:
     static constexpr const char* kUserFilterButton = "User Filter Button";
     static constexpr const char* kFilterButtons[] = {"Variations Filter Button", "Types Filter Button",
                                                      "Characteristics Filter Button", "Packs Filter Button"};
+    static constexpr const char* kCurrentTagTitle = "Browse Panel Title Current Tag";
 
     enum class View
     {
@@ -115,8 +126,22 @@ public:
     void OnFavoritesToggled(bool on) override;
     void OnFeaturedToggled(bool on) override;
     void SetRandomMode(bool on);
-    // The home page is shown on screen and its button is on.
-    bool IsHomePageActive() const;
+    // ---- IBrowserPage
+    void EnterExploreFromHome() override;
+    void EnterLikedPage() override;
+    bool IsHomePageActive() const override;
+    void ShowResultView(bool closePanels) override;
+    void ScrollToCurrentPreset() override;
+
+    // Closes the banks panel and tells the description to close its filter panels.
+    void CloseFilterPanels();
+    // Tells the description to show the banks panel (and hide the search and filters) or the reverse.
+    void ShowBanksPanel(bool show);
+    // The bank's presets alone, listed in the all-sounds view; the description learns the bank's
+    // name and image ("SetBankName", "SetBankImage").
+    void SelectPack(const std::string& bank);
+    // Closes the filter panels and gives the search bar the keyboard (editing with edit), except on
+    // the home page and once right after the home page led to the list.
     void FocusSearchBar(bool edit);
 
     PresetBrowserResultList* GetResultList() const { return mList; }
@@ -124,6 +149,52 @@ public:
     SmartSearchBarPresetBrowser* GetSearchBar() const { return mSearchBar; }
 
 private:
+    // The page's named signals, registered in this order.
+    struct PageSignals
+    {
+        boost::signals2::signal<void(const std::string&, int)>* mNewPresetToDisplay = nullptr;
+        boost::signals2::signal<void()>* mResultListSelectionChanged = nullptr;
+        boost::signals2::signal<void(int)>* mShowHideBanksPanel = nullptr;
+        boost::signals2::signal<void(int)>* mShowHideSearchAndFiltersPanel = nullptr;
+        boost::signals2::signal<void(const std::string&)>* mSetBankName = nullptr;
+        boost::signals2::signal<void(const std::string&)>* mSetBankImage = nullptr;
+        boost::signals2::signal<void()>* mCloseFilterPanels = nullptr;
+        boost::signals2::signal<void()>* mOpenGuiPageLibrary = nullptr;
+        boost::signals2::signal<void()>* mOpenGuiPageExplore = nullptr;
+        boost::signals2::signal<void()>* mOpenGuiPageInstrument = nullptr;
+        boost::signals2::signal<void()>* mOpenGuiPageLiked = nullptr;
+        boost::signals2::signal<void(int)>* mShowHideResultButton = nullptr;
+        boost::signals2::signal<void()>* mOpenSidePanelSettings = nullptr;
+        boost::signals2::signal<void()>* mCloseSidePanelSettings = nullptr;
+        boost::signals2::signal<void(int)>* mHideShowMidiAssignPanel = nullptr;
+        boost::signals2::signal<void(int)>* mChangeMidiFocusBtnState = nullptr;
+        boost::signals2::signal<void(const std::string&)>* mChangeMidiController = nullptr;
+        boost::signals2::signal<void(int)>* mShowLinkMidiControllerBtn = nullptr;
+        boost::signals2::signal<void()>* mFlashMidiLed = nullptr;
+    };
+
+private:
+    // PresetBrowserSlots.cpp.
+    void RegisterPageSignals();
+    void RegisterPageSlots();
+    // Leaves the home page for the list and loads the row's preset.
+    void SelectResultAt(int row);
+    void ClearAllFilters();
+    void SetTagsMode();
+    void FocusResultList();
+    void HandleTabSwitch(int tab);
+    void SetFilterVisible(std::size_t filter, bool visible);
+    void SetCurrentTag(const std::string& tag);
+    void SetListedChildrenVisible(bool list, bool search, bool filterButtons);
+    SmartComponent* FindViewButton(View view) const;
+    bool IsViewButtonOn(View view) const;
+
+    // ---- the result list's notifications: a selection the user changed
+    void OnRowClicked(int, int) override {}
+    void OnDeleteRequested(const std::vector<int>&) override {}
+    void OnSelectionChanged(const std::vector<int>& selection) override;
+    void OnRowHovered(int) override {}
+
     void timerCallback() override;
     void BindViewButtons();
     void BindHeader();
@@ -133,6 +204,8 @@ private:
     void DescribeUserFilter();
     // The list, the search bar and the filter buttons that the view shows.
     void ShowViewChildren();
+    // The count of rows and of selected rows, in "PRL Count" and the header.
+    void ShowCount();
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
 
@@ -151,6 +224,9 @@ private:
     bool mHomePageWasActive = false;
     View mView = View::AllSounds;
     bool mListening = false;
+    PageSignals mSignals;
+    // Set while the selection's signals run, so that a slot they reach does not select again.
+    bool mInSelectionNotification = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

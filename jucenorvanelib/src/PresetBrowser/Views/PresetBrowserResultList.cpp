@@ -14,6 +14,7 @@
 #include "UserPresets/PlaylistController.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -188,6 +189,15 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
     if (std::exchange(mDragging, false))
         DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList dropped", mPresetDropped);
     ResultList::mouseUp(e);
+}
+
+void PresetBrowserResultList::ShowRow(int row)
+{
+    const Widgets::IScrollingContainer* container = GetScrollingContainer();
+    if (container == nullptr ||
+        container->GetViewArea().contains(juce::Rectangle<int>(0, ScrollTargetY(row), 1, GetRowHeight())))
+        return;
+    ScrollToRow(row, INT_MAX);
 }
 
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)

@@ -75,6 +75,8 @@ public:
     using Graphics::NDrawable::GetText;
     // After the browser's result changed: the selection follows the current preset.
     void RefreshRows() override;
+    // Scrolls the list's container to bring the row into view; a row in view already stays where it is.
+    void ShowRow(int row);
 
     ColumnsToDisplay GetColumnsToDisplay() const { return mColumnsToDisplay; }
     void SetPlaylistEntriesEnabled(bool on) { mPlaylistEntries = on; }

@@ -148,11 +148,7 @@ void SmartFilledBank::SelectBank(const std::string& bank)
     PresetBrowserController* browser = FindBrowser(GetPresetManager());
     if (browser == nullptr)
         return;
-    // All presets of the bank: out of the liked or tag views, without other filters or search.
-    browser->SetResultMode(0, false);
-    browser->ClearFilters(false);
-    browser->GetSoundBanksFilter().SetSelectedItems({bank}, false);
-    browser->GetBanksFilter().SetSelectedItems({bank}, true);
+    browser->ListBankAlone(bank);
     Refresh();
     NotifyChanged();
     if (mBankChosen)

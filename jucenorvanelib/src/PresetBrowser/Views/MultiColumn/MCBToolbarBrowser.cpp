@@ -219,9 +219,11 @@ bool MCBToolbarBrowser::SyncMainFilters(PresetBrowserController& controller, con
     if (!category || modeFilters || controller.HasNonTypeFilterSelection())
     {
         // A step of the hardware browsing still pending would land on the list about to change.
-        controller.ExitBrowsing(true);
+        controller.ExitBrowsing(false);
         controller.ClearFilters(true);
         controller.SelectEntry(path);
+        // The main list, unfiltered now, shows the preset picked here.
+        controller.ShowCurrentPresetInList();
     }
     bool filtered = modeFilters || controller.HasFilterSelectionBeyondOneType();
     bool apply = false;

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+// What the preset browser asks of the browser page of an open editor: the page attaches itself
+// once its children exist and detaches in its destructor, so the browser never holds a page that
+// is gone. Message thread only.
+class IBrowserPage
+{
+public:
+    // Leaves the home, liked or sound-banks view for the list of every sound (the user switch stays
+    // as it is), noting whether the home page was the one in front, and tells the editor
+    // ("OpenGuiPageExplore").
+    virtual void EnterExploreFromHome() = 0;
+    // Shows the liked presets and tells the editor ("OpenGuiPageLiked").
+    virtual void EnterLikedPage() = 0;
+    // The home page is shown on screen and its button is on.
+    virtual bool IsHomePageActive() const = 0;
+    // Shows the browser's rows; with closePanels the filter panels close and, unless the liked or
+    // sound-banks view is in front, the page goes to the list of every sound (EnterExploreFromHome).
+    virtual void ShowResultView(bool closePanels) = 0;
+    // Shows the browser's rows with the current preset's row marked and scrolled into view.
+    virtual void ScrollToCurrentPreset() = 0;
+
+protected:
+    ~IBrowserPage() = default;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser

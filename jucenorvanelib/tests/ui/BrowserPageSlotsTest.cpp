@@ -1,0 +1,358 @@
+// The preset browser page's named signals and slots over a real preset database: each slot's
+// signature and what it does, the signals a description hears, the page attached to the browser
+// (and detached whichever of the two goes first) and the list scrolled to the current preset.
+#include "ui/BrowserPageFixture.h"
+
+#include "DeclarativeUI/SignatureTraits.h"
+#include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "Widgets/ButtonBase.h"
+#include "Widgets/IScrollingContainer.h"
+
+#include <boost/signals2/signal.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using View = Views::PresetBrowser::View;
+
+const std::string kButtons =
+    BrowserPageTest::kViewButtons +
+    R"(<button title="Browser Sound Banks Button" x="290" y="10" w="60" h="24" text="Banks"/>)"
+    R"(<button title="Types Filter Button" x="360" y="10" w="40" h="24" text="Types"/>)"
+    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24" bg-color="FF2A2F36"/>)"
+    R"(<label title="Browse Panel Title Current Tag" x="540" y="10" w="50" h="24" text=""/>)"
+    R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C"/>)"
+    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)";
+
+// What the page's signals said, one "Name(arguments)" line per emission.
+class SignalLog
+{
+public:
+    explicit SignalLog(Views::PresetBrowser& page)
+    {
+        for (const char* name : {"ResultListSelectionChanged", "CloseFilterPanels", "OpenGuiPageLibrary",
+                                 "OpenGuiPageExplore", "OpenGuiPageInstrument", "OpenGuiPageLiked",
+                                 "OpenSidePanelSettings", "CloseSidePanelSettings", "FlashMidiLed"})
+            Connect<void()>(page, name, [this, name] { mLines.push_back(std::string(name) + "()"); });
+        for (const char* name : {"ShowHideBanksPanel", "ShowHideSearchAndFiltersPanel", "ShowHideResultButton",
+                                 "HideShowMidiAssignPanel", "ChangeMidiFocusBtnState", "ShowLinkMidiControllerBtn"})
+            Connect<void(int)>(page, name, [this, name](int v) {
+                mLines.push_back(std::string(name) + "(" + std::to_string(v) + ")");
+            });
+        for (const char* name : {"SetBankName", "SetBankImage", "ChangeMidiController"})
+            Connect<void(const std::string&)>(page, name, [this, name](const std::string& v) {
+                mLines.push_back(std::string(name) + "(" + v + ")");
+            });
+        Connect<void(const std::string&, int)>(page, "NewPresetToDisplay", [this](const std::string& v, int n) {
+            mLines.push_back("NewPresetToDisplay(" + v + "," + std::to_string(n) + ")");
+        });
+    }
+    Strings Take() { return std::exchange(mLines, {}); }
+    std::size_t Count() const { return mConnections.size(); }
+
+private:
+    template <class F>
+    void Connect(Views::PresetBrowser& page, const std::string& name, std::function<F> body)
+    {
+        DUI::SignalInfo info;
+        ASSERT_TRUE(page.GetSignal(name, info)) << name;
+        ASSERT_EQ(page.GetSignalSignature(name), DUI::SignatureOf<F>) << name;
+        mConnections.emplace_back(boost::any_cast<boost::signals2::signal<F>*>(info.mValue)->connect(body));
+    }
+
+    Strings mLines;
+    std::vector<boost::signals2::scoped_connection> mConnections;
+};
+
+class BrowserPageSlots : public BrowserPageTest::Fixture
+{
+protected:
+    Views::PresetBrowser& Build(const std::string& extra = kButtons)
+    {
+        return BuildPage(BrowserPageTest::ResultListElement() + extra);
+    }
+    template <class F, class... Args>
+    static void Call(Views::PresetBrowser& page, const std::string& slot, Args... args)
+    {
+        DUI::SignalInfo info;
+        ASSERT_TRUE(page.GetSlot(slot, info)) << slot;
+        ASSERT_EQ(page.GetSlotSignature(slot), DUI::SignatureOf<F>) << slot;
+        boost::any_cast<std::function<F>>(info.mValue)(args...);
+    }
+    bool IsOn(const std::string& button) const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(*Found(button)).GetToggleState();
+    }
+    std::string PathOfRow(int row) const { return mBrowser->GetResultRows().at(static_cast<std::size_t>(row)).mPath; }
+};
+
+TEST_F(BrowserPageSlots, EverySignalAndSlotIsOfferedByNameWithItsSignature)
+{
+    Views::PresetBrowser& page = Build();
+    EXPECT_EQ(SignalLog(page).Count(), 19u);
+    const std::pair<const char*, DUI::SignalSignature> slots[] = {
+        {"SetSelectedPreset", DUI::SignatureOf<void(const std::string&, int)>},
+        {"ClearAllFilters", DUI::SignatureOf<void()>},
+        {"UpdateSearchBar", DUI::SignatureOf<void()>},
+        {"UpdateResultListToCurrentPreset", DUI::SignatureOf<void()>},
+        {"SelectPackInBrowser", DUI::SignatureOf<void(const std::string&)>},
+        {"SelectVariation", DUI::SignatureOf<void(const std::string&)>},
+        {"ScrollToCurrentPresetOnResultList", DUI::SignatureOf<void()>},
+        {"SetRandomPresetMode", DUI::SignatureOf<void(int)>},
+        {"SwitchToFilterModePreset", DUI::SignatureOf<void()>},
+        {"SetHomeMode", DUI::SignatureOf<void()>},
+        {"SetExploreMode", DUI::SignatureOf<void()>},
+        {"SetLikedMode", DUI::SignatureOf<void()>},
+        {"SetTagsMode", DUI::SignatureOf<void()>},
+        {"ToggleUserMode", DUI::SignatureOf<void(int)>},
+        {"SelectFirstPreset", DUI::SignatureOf<void()>},
+        {"FocusResultList", DUI::SignatureOf<void()>},
+        {"FocusSearchBar", DUI::SignatureOf<void(int)>},
+        {"HandleTabSwitch", DUI::SignatureOf<void(int)>},
+        {"SetVariationsFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetTypesFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetCharacteristicsFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetPacksFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetDesignersFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetArtistsFilterVisible", DUI::SignatureOf<void(int)>},
+        {"SetCurrentTag", DUI::SignatureOf<void(const std::string&)>},
+        {"SelectMidiController", DUI::SignatureOf<void(const std::string&)>},
+    };
+    for (const auto& [name, signature] : slots)
+    {
+        ASSERT_TRUE(page.IsSlotRegistered(name)) << name;
+        EXPECT_EQ(page.GetSlotSignature(name), signature) << name;
+    }
+}
+
+// Each slot from the home page with the "Pads" bank chosen: the view it leads to, the signals it
+// raises and what it changed in the browser.
+TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Views::PresetBrowser&)> call;
+        View view;
+        Strings signals;
+        std::function<void()> check;
+    };
+    const auto none = [] {};
+    const Strings closing = {"ShowHideBanksPanel(0)", "ShowHideSearchAndFiltersPanel(1)", "CloseFilterPanels()",
+                             "ShowHideResultButton(0)"};
+    const auto plus = [](Strings a, const Strings& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Strings explore = plus(closing, {"OpenGuiPageExplore()"});
+    const Case cases[] = {
+        {"SetSelectedPreset", [](auto& p) { Call<void(const std::string&, int)>(p, "SetSelectedPreset", "x", 1); },
+         View::AllSounds, explore,
+         [this] { EXPECT_EQ(mBrowser->mLoads, (Strings{PathOfRow(1)})); }},
+        {"SelectFirstPreset", [](auto& p) { Call<void()>(p, "SelectFirstPreset"); }, View::AllSounds, explore,
+         [this] { EXPECT_EQ(mBrowser->mLoads, (Strings{PathOfRow(0)})); }},
+        {"SwitchToFilterModePreset", [](auto& p) { Call<void()>(p, "SwitchToFilterModePreset"); }, View::AllSounds,
+         explore, [this] { EXPECT_TRUE(mBrowser->mLoads.empty()); }},
+        {"ClearAllFilters", [](auto& p) { Call<void()>(p, "ClearAllFilters"); }, View::Home, {},
+         [this] {
+             EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+             EXPECT_EQ(mPresets.mAnnouncements, (Strings{"Clear all filters"}));
+         }},
+        {"SelectPackInBrowser", [](auto& p) { Call<void(const std::string&)>(p, "SelectPackInBrowser", "Basses"); },
+         View::AllSounds, plus(plus(explore, closing), {"SetBankName(Basses)", "SetBankImage()"}),
+         [this] {
+             EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
+             EXPECT_EQ(mBrowser->GetResultRows().size(), 1u);
+         }},
+        {"SelectVariation", [](auto& p) { Call<void(const std::string&)>(p, "SelectVariation", "Classic"); },
+         View::Home, {},
+         [this] {
+             EXPECT_EQ(mBrowser->GetVariationsFilter().GetSelection(), (std::set<std::string>{"Classic"}));
+         }},
+        {"SetTagsMode", [](auto& p) { Call<void()>(p, "SetTagsMode"); }, View::AllSounds, closing,
+         [this] { EXPECT_EQ(mBrowser->GetResultMode(), 2); }},
+        {"SetLikedMode", [](auto& p) { Call<void()>(p, "SetLikedMode"); }, View::Liked, closing,
+         [this] { EXPECT_EQ(mBrowser->GetResultMode(), 1); }},
+        {"SetExploreMode", [](auto& p) { Call<void()>(p, "SetExploreMode"); }, View::AllSounds, closing, none},
+        {"ToggleUserMode", [](auto& p) { Call<void(int)>(p, "ToggleUserMode", 1); }, View::UserOnly, closing,
+         [this] { EXPECT_EQ(mBrowser->GetResultMode(), 3); }},
+        {"SetRandomPresetMode on", [](auto& p) { Call<void(int)>(p, "SetRandomPresetMode", 1); }, View::Home, {},
+         [this] { EXPECT_TRUE(mBrowser->IsRandomOrder()); }},
+        {"SetRandomPresetMode negative", [](auto& p) {
+             Call<void(int)>(p, "SetRandomPresetMode", 1);
+             Call<void(int)>(p, "SetRandomPresetMode", -3);
+         }, View::Home, {}, [this] { EXPECT_FALSE(mBrowser->IsRandomOrder()); }},
+        {"UpdateResultListToCurrentPreset", [](auto& p) { Call<void()>(p, "UpdateResultListToCurrentPreset"); },
+         View::Home, {"NewPresetToDisplay(,0)"}, none},
+        {"SelectMidiController", [](auto& p) { Call<void(const std::string&)>(p, "SelectMidiController", "Keys 49"); },
+         View::Home, {}, [this] { EXPECT_EQ(mPresets.mMidiControllers, (Strings{"Keys 49"})); }},
+        {"SetTypesFilterVisible", [](auto& p) { Call<void(int)>(p, "SetTypesFilterVisible", 1); }, View::Home, {},
+         [this] {
+             EXPECT_TRUE(mBrowser->GetTypesFilter().TracksMatching());
+             EXPECT_FALSE(mBrowser->GetBanksFilter().TracksMatching());
+             EXPECT_FALSE(mBrowser->GetDesignersFilter().TracksMatching());
+         }},
+        {"SetPacksFilterVisible off", [](auto& p) { Call<void(int)>(p, "SetPacksFilterVisible", 0); }, View::Home,
+         {}, [this] {
+             EXPECT_FALSE(mBrowser->GetBanksFilter().TracksMatching());
+             EXPECT_TRUE(mBrowser->GetTypesFilter().TracksMatching());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mBrowser->mLoads.clear();
+        mPresets.mAnnouncements.clear();
+        mBrowser->SetRandomOrder(false);
+        for (Norvane::JuceNorvaneLib::SmartFilledController* filter :
+             std::initializer_list<Norvane::JuceNorvaneLib::SmartFilledController*>{
+                 &mBrowser->GetTypesFilter(), &mBrowser->GetBanksFilter(), &mBrowser->GetDesignersFilter()})
+            filter->SetTrackMatching(true);
+        Views::PresetBrowser& page = Build();
+        Call<void()>(page, "SetHomeMode");
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+        SignalLog signals(page);
+        c.call(page);
+        EXPECT_EQ(page.GetView(), c.view);
+        EXPECT_EQ(signals.Take(), c.signals);
+        c.check();
+    }
+}
+
+TEST_F(BrowserPageSlots, TheCurrentTagTitleNamesTheTagAndTheLikedOnesReadAsPresets)
+{
+    Views::PresetBrowser& page = Build();
+    DUI::SmartComponent& title = *Found(Views::PresetBrowser::kCurrentTagTitle);
+    for (const auto& [tag, shown] : {std::pair{"Liked", "Liked Presets"}, std::pair{"liked", "liked"},
+                                     std::pair{"Red", "Red"}})
+    {
+        Call<void(const std::string&)>(page, "SetCurrentTag", tag);
+        EXPECT_EQ(title.GetText(), shown) << tag;
+        EXPECT_EQ(title.getPosition(), juce::Point<int>(540, 10)) << tag;
+    }
+}
+
+TEST_F(BrowserPageSlots, ATabSwitchShowsOrHidesTheListTheSearchAndTheFilterButtons)
+{
+    struct Case
+    {
+        bool home;
+        int tab;
+        bool list, search, buttons;
+    };
+    const std::string withoutHome = R"(<button title="Browser Sound Banks Button" x="220" y="10" w="60" h="24"/>)"
+                                    R"(<button title="Types Filter Button" x="360" y="10" w="40" h="24"/>)"
+                                    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24"/>)";
+    for (const Case c : {Case{true, 0, false, true, false}, Case{true, 1, true, true, true},
+                         Case{true, 2, false, false, false}, Case{false, 1, false, false, false},
+                         Case{false, 0, true, true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.home) + " tab " + std::to_string(c.tab));
+        Views::PresetBrowser& page = Build(c.home ? kButtons : withoutHome);
+        Call<void(int)>(page, "HandleTabSwitch", c.tab);
+        EXPECT_EQ(page.GetResultList()->isVisible(), c.list);
+        EXPECT_EQ(page.GetSearchBar()->isVisible(), c.search);
+        EXPECT_EQ(Found("Types Filter Button")->isVisible(), c.buttons);
+    }
+}
+
+TEST_F(BrowserPageSlots, TheUserSwitchSlotWorksWithoutItsButton)
+{
+    Views::PresetBrowser& page = Build("");
+    Call<void(int)>(page, "ToggleUserMode", 1);
+    EXPECT_EQ(mBrowser->GetResultMode(), 3);
+    EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+}
+
+TEST_F(BrowserPageSlots, TheBrowserReachesItsPageWhicheverOfTheTwoGoesFirst)
+{
+    Views::PresetBrowser& page = Build();
+    EXPECT_EQ(mBrowser->GetAttachedPage(), static_cast<Norvane::JuceNorvaneLib::Browser::IBrowserPage*>(&page));
+    SignalLog signals(page);
+    EXPECT_TRUE(mBrowser->OpenLikedPage());
+    EXPECT_EQ(page.GetView(), View::Liked);
+    EXPECT_TRUE(mBrowser->EnterExploreFromHome());
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    EXPECT_EQ(signals.Take(), (Strings{"OpenGuiPageLiked()", "OpenGuiPageExplore()"}));
+
+    // The page goes first: the browser forgets it and opens nothing.
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mBrowser->GetAttachedPage(), nullptr);
+    EXPECT_FALSE(mBrowser->OpenLikedPage());
+    EXPECT_FALSE(mBrowser->EnterExploreFromHome());
+    mBrowser->ShowResults(true);
+    mBrowser->ExitBrowsing(true);
+
+    // The browser goes first: the page's end touches nothing of it, and a later page attaches.
+    Build();
+    mPresets.mPresetBrowserController.reset();
+    mBrowser = nullptr;
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+}
+
+TEST_F(BrowserPageSlots, AChoiceThatLeavesTheHomePageKeepsTheKeyboardFromTheSearchOnce)
+{
+    Views::PresetBrowser& page = Build();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    Call<void()>(page, "SetHomeMode");
+    ASSERT_TRUE(page.IsHomePageActive());
+    Call<void()>(page, "SelectFirstPreset");
+    EXPECT_EQ(page.GetView(), View::AllSounds);
+    page.GetResultList()->grabKeyboardFocus();
+    Call<void(int)>(page, "FocusSearchBar", 0);
+    EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+    Call<void(int)>(page, "FocusSearchBar", 0);
+    EXPECT_TRUE(page.GetSearchBar()->hasKeyboardFocus(true));
+    Call<void()>(page, "FocusResultList");
+    EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+}
+
+// A list taller than its viewport: ending the hardware's browsing, and the slot, bring the current
+// preset's row into view.
+TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
+{
+    Views::PresetBrowser& page = BuildPage(
+        R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
+        R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8"><presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
+        + BrowserPageTest::ListLook()
+        + "/></zoomablecomponent>");
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    auto* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_GT(list.getHeight(), container->GetViewArea().getHeight());
+    const int last = list.GetNbRows() - 1;
+    const juce::Rectangle<int> lastRow(0, last * list.GetRowHeight(), 10, list.GetRowHeight());
+    for (const char* via : {"ExitBrowsing", "ScrollToCurrentPresetOnResultList"})
+    {
+        SCOPED_TRACE(via);
+        mBrowser->SelectEntry(PathOfRow(0));
+        page.ShowResults();
+        container->SetViewY(0);
+        mBrowser->SelectEntry(PathOfRow(last));
+        ASSERT_FALSE(container->GetViewArea().contains(lastRow));
+        if (std::string(via) == "ExitBrowsing")
+            mBrowser->ExitBrowsing(true);
+        else
+            Call<void()>(page, via);
+        EXPECT_TRUE(container->GetViewArea().contains(lastRow)) << container->GetViewArea().toString() << " list "
+            << list.getBounds().toString() << " row " << lastRow.toString() << " parent "
+            << (list.getParentComponent() ? list.getParentComponent()->getBounds().toString() : juce::String("none"));
+        EXPECT_EQ(list.GetSelection(), (std::vector<int>{last}));
+    }
+    // Without the flag the list stays where it is.
+    container->SetViewY(0);
+    mBrowser->ExitBrowsing(false);
+    EXPECT_EQ(container->GetViewArea().getY(), 0);
+}
+
+} // namespace
