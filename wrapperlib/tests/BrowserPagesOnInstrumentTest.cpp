@@ -14,6 +14,8 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Widgets/BrowserCombobox.h"
 #include "Widgets/Button.h"
 #include "Widgets/TextBox.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -380,6 +382,79 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPr
         EXPECT_EQ(browser->GetPresetIdByPath(browser->GetResultRows()[static_cast<std::size_t>(ash)].mPath)
                       .mCharacteristics.count("Styles"),
                   0u);
+        Destroy(editor);
+    });
+}
+
+// The instrument's details panel takes an artist and a bank for the rows selected together, and
+// its save dialog saves a new subtype typed under a type with the artist typed: each reaches the
+// files and the database's rows.
+TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtistBankAndType)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}, {"Ash"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
+        auto* artist = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("Preset Artist"));
+        auto* bank = dynamic_cast<JNL::Widgets::BrowserCombobox*>(
+            editor.builder->FindComponent(Views::PresetInfoViewer::kPackSelector));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(artist, nullptr);
+        ASSERT_NE(bank, nullptr);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        ASSERT_EQ(viewer->GetShown().Count(), 2u);
+        EXPECT_EQ(bank->GetChildText(), "Woods");
+        artist->SetTextBoxText("Zed");
+        viewer->onSmartComponentEditFinished(artist, true);
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        bank->SetText("Forest");
+        viewer->onSmartComponentEditFinished(bank, true);
+        const std::string users = root + "/" + JNL::GetInstrumentName(2, true) + "/User/";
+        for (const char* name : {"Oak", "Flint"})
+        {
+            const JNL::PresetDataId id = browser->GetPresetIdByPath(users + "Forest/" + name);
+            EXPECT_EQ(id.mName, name);
+            EXPECT_EQ(id.mArtist, "Zed") << name;
+            EXPECT_EQ(id.mBank, "Forest") << name;
+        }
+        EXPECT_EQ(browser->GetPresetIdByPath(users + "Woods/Ash").mArtist, "");
+
+        // The save dialog: " + New" under Pad, a subtype typed, an artist typed.
+        auto* dialog = dynamic_cast<Views::PresetSavePopup*>(editor.builder->FindComponent("PresetSavePopup"));
+        auto* type = dynamic_cast<JNL::Widgets::BrowserCombobox*>(editor.builder->FindComponent("PresetSavePopup Type"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(type, nullptr);
+        JNL::PresetData preset;
+        preset.mId = browser->GetPresetIdByPath(users + "Woods/Ash");
+        dialog->Prepare(preset);
+        const auto menu = type->BuildMenu();
+        const auto pad = std::find_if(menu.mSubMenus.begin(), menu.mSubMenus.end(),
+                                      [](const auto& sub) { return sub.mName == "Pad"; });
+        ASSERT_NE(pad, menu.mSubMenus.end());
+        type->ApplyMenuChoice(pad->mEntries.back().mId);
+        ASSERT_TRUE(type->mCustomEntry);
+        type->SetText("Glassy");
+        type->OnTextEditFinished(true);
+        const auto set = [&](const std::string& field, const std::string& text) {
+            auto* box = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("PresetSavePopup " + field));
+            ASSERT_NE(box, nullptr) << field;
+            box->SetTextBoxText(text);
+        };
+        set("Name", "Birch");
+        set("Bank", "Woods");
+        set("Artist", "Ida");
+        ASSERT_TRUE(dialog->TrySave());
+        const JNL::PresetDataId saved = browser->GetPresetIdByPath(users + "Woods/Birch");
+        EXPECT_EQ(saved.mName, "Birch");
+        EXPECT_EQ(saved.mType, "Pad");
+        EXPECT_EQ(saved.mSubtype, "Glassy");
+        EXPECT_EQ(saved.mArtist, "Ida");
         Destroy(editor);
     });
 }
