@@ -871,7 +871,7 @@ def save_popup_lines(indent):
     author, artist, bank, type (a subtype chosen under its type, or a new one typed), comment and
     styles, Cancel and Save."""
     inner = indent + "\t"
-    width, height = 420, 370
+    width, height = 420, 410
     field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
              ("text-justify", "l")]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]

@@ -25,6 +25,7 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
+#include "UiTestHarness.h"
 #include "VST3/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -449,6 +451,39 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtis
         set("Name", "Birch");
         set("Bank", "Woods");
         set("Artist", "Ida");
+        // Drawn: the details panel of the two rows with its bank chooser beside the dialog with its
+        // type chooser, each chooser's button over its own background.
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        EXPECT_EQ(bank->GetChildText(), "Forest");
+        const juce::Image details = UiTest::RenderSnapshot(*viewer);
+        const juce::Image saving = UiTest::RenderSnapshot(*dialog);
+        juce::Image both(juce::Image::ARGB, details.getWidth() + saving.getWidth() + 12,
+                         std::max(details.getHeight(), saving.getHeight()), true);
+        {
+            juce::Graphics g(both);
+            g.drawImageAt(details, 0, 0);
+            g.drawImageAt(saving, details.getWidth() + 12, 0);
+        }
+        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                   .getParentDirectory()
+                                   .getChildFile("gallery-browser-details.png");
+        out.deleteFile();
+        {
+            juce::FileOutputStream stream(out);
+            ASSERT_TRUE(stream.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(both, stream));
+        }
+        for (const auto& [shot, owner, chooser] :
+             {std::tuple{details, static_cast<juce::Component*>(viewer), static_cast<JNL::Widgets::BrowserCombobox*>(bank)},
+              std::tuple{saving, static_cast<juce::Component*>(dialog), type}})
+        {
+            const juce::Point<int> at =
+                owner->getLocalArea(chooser, chooser->GetButtonChild()->getBounds()).getCentre().translated(-4, -4);
+            const juce::Point<int> beside = owner->getLocalArea(chooser, chooser->getBounds().withPosition(0, 0))
+                                                .getTopLeft()
+                                                .translated(-4, chooser->getHeight() / 2);
+            EXPECT_NE(shot.getPixelAt(at.x, at.y), shot.getPixelAt(beside.x, beside.y)) << chooser->getName();
+        }
         ASSERT_TRUE(dialog->TrySave());
         const JNL::PresetDataId saved = browser->GetPresetIdByPath(users + "Woods/Birch");
         EXPECT_EQ(saved.mName, "Birch");

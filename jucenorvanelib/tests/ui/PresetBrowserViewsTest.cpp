@@ -37,6 +37,7 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
@@ -2380,6 +2381,27 @@ TEST_F(PresetDetailsTogether, EverySlotDoesWhatItsNameSays)
         step.act();
         step.check();
     }
+}
+
+// The playlist title names the live playlist and its entry while that entry's preset is shown;
+// another preset leaves it as it was.
+TEST_F(PresetDetailsTogether, ThePlaylistTitleNamesThePlaylistWhileItsEntryIsShown)
+{
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Gig", "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        ASSERT_TRUE(file.AddPreset(mTrio[1]));
+        ASSERT_TRUE(file.Save(true));
+    }
+    mBrowser->GetLivePlaylist().SetPlaylist("Gig");
+    ASSERT_TRUE(mBrowser->GetLivePlaylist().SelectEntryAt(0, false));
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    EXPECT_EQ(Found(Views::PresetInfoViewer::kPlaylistTitle)->GetText(), "Gig: Trio 2");
+    MakeCurrent(RowOf("Trio 3"));
+    viewer.UpdateInfo();
+    EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 3");
+    EXPECT_EQ(Found(Views::PresetInfoViewer::kPlaylistTitle)->GetText(), "Gig: Trio 2");
 }
 
 // Several rows: the name stays locked whatever ToggleEdit says, and a factory preset among them
