@@ -1727,7 +1727,10 @@ TEST_F(PresetSaveDialog, TheTypeArtistAndStylesAreSavedAndASetWithoutItsListKeep
     ASSERT_NE(soft, 0);
     type.ApplyMenuChoice(soft);
     styles.Toggle("Warm");
-    field("Artist Name Editor").SetTextBoxText("Zed");
+    // A committed edit of the artist loses its blanks at once.
+    field("Artist Name Editor").SetTextBoxText(" Zed ");
+    dialog.onSmartComponentEditFinished(&field("Artist Name Editor"), true);
+    EXPECT_EQ(field("Artist Name Editor").GetText(), "Zed");
     saved = save("Changed");
     EXPECT_EQ(saved.mType, "Pad");
     EXPECT_EQ(saved.mSubtype, "Soft");
@@ -2255,6 +2258,24 @@ TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
     styles.Toggle("Warm");
     EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright", "Warm"}));
     EXPECT_EQ(Styles(viewer.GetShown().mPresets.front()), (Strings{"Bright", "Warm"}));
+}
+
+// "editable-characteristics" of the panel and of the dialog: on unless the element says otherwise.
+TEST_F(PresetDetails, EditableCharacteristicsAreOnUnlessTheElementSaysOtherwise)
+{
+    for (const auto& [attribute, editable] : {std::pair{"", true}, std::pair{R"( editable-characteristics="0")", false},
+                                              std::pair{R"( editable-characteristics="1")", true}})
+    {
+        std::string viewer = kViewer;
+        viewer.insert(viewer.find('>'), attribute);
+        std::string dialog = kSavePopup;
+        dialog.insert(dialog.find('>'), attribute);
+        ASSERT_TRUE(BuildWith(kPage + viewer + dialog + kMessagePopup)) << mPresetBuilder->GetLastError();
+        EXPECT_EQ(dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer")).AreCharacteristicsEditable(), editable)
+            << attribute;
+        EXPECT_EQ(dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup")).AreCharacteristicsEditable(), editable)
+            << attribute;
+    }
 }
 
 // What each of the panel's slots does to the shown preset, one after the other on Trio 2.
